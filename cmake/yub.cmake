@@ -1,0 +1,32 @@
+# Build helpers shared by every folder.
+
+set(YUB_EXPORTS_MAP ${CMAKE_CURRENT_LIST_DIR}/exports.map)
+set(YUB_SANITIZER_DIR ${CMAKE_CURRENT_LIST_DIR}/sanitizers)
+
+# yub_deliverable(<name> SHARED|MODULE <sources>...)
+# A library that other code loads by path: no "lib" prefix, only YUB_* exported,
+# every symbol resolved at link time.
+function(yub_deliverable name kind)
+  add_library(${name} ${kind} ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS ${YUB_EXPORTS_MAP})
+  target_link_options(${name} PRIVATE -Wl,--version-script=${YUB_EXPORTS_MAP} -Wl,--no-undefined)
+endfunction()
+
+# Environment every test runs in: no real display, sanitizer reports from system
+# libraries silenced by the suppression files kept beside this script.
+set(YUB_TEST_ENV
+  QT_QPA_PLATFORM=offscreen
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  "LSAN_OPTIONS=suppressions=${YUB_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${YUB_SANITIZER_DIR}/ubsan.supp")
+
+# yub_test(<name> SOURCES <files>... LIBS <targets>...)
+# One GoogleTest program; each of its tests becomes a CTest test.
+function(yub_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "${YUB_TEST_ENV}")
+endfunction()
