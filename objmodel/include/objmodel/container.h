@@ -1,0 +1,108 @@
+// YUB_Container: the scripting language's object, array, map, queue and stack, the
+// alternative raw byte buffer, and the name table behind every table-driven entry.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+
+// One element: a name ("" for an array element) and its value. Units live on the heap
+// and never move, so a reference to a unit's value stays valid while the unit exists.
+struct ContainerUnit {
+  std::string name;
+  YUB_X value;
+};
+
+// Scripts and other libraries reach a container only through its method names (the
+// shared table of 62); code of this library may use the direct operations below.
+// Created with new: "delete" destroys it. Single-threaded: one thread at a time.
+class YUB_Container final : public YUB_IEntry {
+public:
+  YUB_Container() noexcept;
+  ~YUB_Container();
+  YUB_Container(const YUB_Container&) = delete;
+  YUB_Container& operator=(const YUB_Container&) = delete;
+
+  // The table-driven entry: a record without a name, or with more than ten arguments,
+  // is refused; a name of the shared table runs its handler; any other name goes,
+  // unchanged, to the extension object when one is set (a record that comes back
+  // around an extension loop is refused), else 0.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  // ---- name tables --------------------------------------------------------------------
+  // Stores handler as a method value under name with the set-by-name rule: a new name is
+  // appended, a present one keeps its place and takes the new handler; a null or empty
+  // name appends a nameless unit that is never found. 0 only when memory is short.
+  uint8_t registerMethod(const char* name, YUB_Handler handler) noexcept;
+  // The handler registered under name; null for a null name, a missing name or a unit
+  // holding anything but a method value.
+  YUB_Handler findMethod(const char* name) const noexcept;
+
+  // ---- direct operations ----------------------------------------------------------------
+  // Empties units, index and byte buffer and returns to units mode; the extension stays.
+  // Elements are detached before their values are released, so code that a release runs
+  // sees the container already empty.
+  void removeAll() noexcept;
+  // The byte-buffer mode ends before any operation on units (its content is dropped).
+  void ensureUnitsMode() noexcept;
+
+  ContainerUnit* findUnit(const char* name) const noexcept;
+  bool hasName(const char* name) const noexcept;
+  // Position of the unit carrying name; -1 when the name is not indexed.
+  int32_t indexOfName(const char* name) const noexcept;
+
+  // A present non-empty name has its value replaced in place; a new non-empty name is
+  // appended and indexed; a null or empty name appends a nameless unit. 0 only when
+  // memory or the element limit runs out.
+  uint8_t setByName(const char* name, const YUB_IX* value) noexcept;
+  // A nameless copy of value at the end, at the front, or before the unit at index (an
+  // index below 0 or not below the size appends). 0 only when memory or the limit runs out.
+  uint8_t appendUnit(const YUB_IX* value) noexcept;
+  uint8_t prependUnit(const YUB_IX* value) noexcept;
+  uint8_t insertUnit(int32_t index, const YUB_IX* value) noexcept;
+
+  // Shallow and deep copy of any object answering "isObject", "getSize" and "get" into
+  // this container (emptied first, whatever follows). 1 on success. The deep copy makes
+  // each sub-container through "Util::assureObject" and answers 0 for a source that
+  // contains itself.
+  uint8_t copyFrom(YUB_IEntry* source) noexcept;
+  uint8_t copyTreeFrom(YUB_IEntry* source) noexcept;
+
+  // Releases one detached unit's value and frees the unit.
+  static void freeUnit(ContainerUnit* unit) noexcept;
+  // The destructor, then the memory (the container must have been made with new).
+  void destroy() noexcept;
+
+  // ---- reading ----------------------------------------------------------------------------
+  int32_t unitCount() const noexcept { return static_cast<int32_t>(units.size()); }
+  ContainerUnit* unitAt(int32_t index) const noexcept {
+    return index >= 0 && index < unitCount() ? units[index] : nullptr;
+  }
+  bool isByteBuffer() const noexcept { return mode != 0; }
+  YUB_IEntry* extensionEntry() const noexcept { return extension; }
+
+  // The library's shared table of the container's method names, filled on first use.
+  static YUB_Container& callTable() noexcept;
+
+  // Most elements a container holds: a 32-bit process of the original platform could
+  // never hold more, and refusing larger growth beats exhausting memory.
+  static constexpr int32_t kMaxUnits = 1 << 25;
+
+private:
+  friend struct ContainerAccess;  // the method handlers
+  struct TableTag {};
+  explicit YUB_Container(TableTag) noexcept {}
+  static void initCallTable(YUB_Container& table) noexcept;
+
+  int32_t mode = 0;                       // 0 units, 1 byte buffer
+  std::vector<ContainerUnit*> units;      // element order
+  std::map<std::string, ContainerUnit*, std::less<>> nameIndex;  // every named unit, once
+  uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
+  int32_t bufferSize = 0;
+  YUB_IEntry* extension = nullptr;        // not owned, not counted
+};

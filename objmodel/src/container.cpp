@@ -1,0 +1,216 @@
+// YUB_Container core: construction, the table-driven entry with its extension, the
+// name table operations, and the direct operations on units.
+#include "objmodel/container.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "container_access.h"
+#include "objmodel/named_call.h"
+
+namespace {
+
+// The records this thread is currently forwarding to an extension, as a list threaded
+// through the forwarding frames on the stack. A record that reaches a container which is
+// already forwarding it has gone around an extension loop.
+struct ForwardFrame {
+  const YUB_Container* container;
+  const YUB_CallRecord* record;
+  ForwardFrame* previous;
+};
+thread_local ForwardFrame* t_forwarding = nullptr;
+
+bool isForwarding(const YUB_Container* container, const YUB_CallRecord* record) noexcept {
+  for (ForwardFrame* f = t_forwarding; f != nullptr; f = f->previous)
+    if (f->container == container && f->record == record) return true;
+  return false;
+}
+
+bool hasRoomFor(const std::vector<ContainerUnit*>& units, int64_t more) noexcept {
+  return static_cast<int64_t>(units.size()) + more <= YUB_Container::kMaxUnits;
+}
+
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------
+
+YUB_Container::YUB_Container() noexcept { callTable(); }
+
+YUB_Container::~YUB_Container() { removeAll(); }
+
+void YUB_Container::destroy() noexcept { delete this; }
+
+YUB_Container& YUB_Container::callTable() noexcept {
+  static YUB_Container table{TableTag{}};
+  static const bool filled = (initCallTable(table), true);
+  (void)filled;
+  return table;
+}
+
+// ---- entry --------------------------------------------------------------------------
+
+uint8_t YUB_Container::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (YUB_Handler handler = callTable().findMethod(record->name)) return handler(this, record);
+  YUB_IEntry* target = extension;
+  if (target == nullptr || isForwarding(this, record)) return 0;
+  ForwardFrame frame{this, record, t_forwarding};
+  t_forwarding = &frame;
+  uint8_t answer = target->entry(record);
+  t_forwarding = frame.previous;  // this container may be gone by now: not touched again
+  return answer;
+}
+
+// ---- name tables --------------------------------------------------------------------
+
+uint8_t YUB_Container::registerMethod(const char* name, YUB_Handler handler) noexcept {
+  YUB_X method;
+  method.setMethod(handler);
+  return setByName(name, &method);
+}
+
+YUB_Handler YUB_Container::findMethod(const char* name) const noexcept {
+  const ContainerUnit* unit = findUnit(name);
+  return unit != nullptr ? unit->value.getMethod() : nullptr;
+}
+
+// ---- direct operations --------------------------------------------------------------
+
+void YUB_Container::removeAll() noexcept {
+  std::vector<ContainerUnit*> detached;
+  detached.swap(units);
+  nameIndex.clear();
+  mode = 0;
+  std::free(buffer);
+  buffer = nullptr;
+  bufferSize = 0;
+  ContainerAccess::freeUnits(detached);
+}
+
+void YUB_Container::ensureUnitsMode() noexcept {
+  if (mode != 0) removeAll();
+}
+
+ContainerUnit* YUB_Container::findUnit(const char* name) const noexcept {
+  if (name == nullptr) return nullptr;
+  auto found = nameIndex.find(std::string_view(name));
+  return found != nameIndex.end() ? found->second : nullptr;
+}
+
+bool YUB_Container::hasName(const char* name) const noexcept { return findUnit(name) != nullptr; }
+
+int32_t YUB_Container::indexOfName(const char* name) const noexcept {
+  const ContainerUnit* unit = findUnit(name);
+  if (unit == nullptr) return -1;
+  auto at = std::find(units.begin(), units.end(), unit);
+  return at != units.end() ? static_cast<int32_t>(at - units.begin()) : -1;
+}
+
+uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept {
+  ensureUnitsMode();
+  if (name == nullptr || *name == '\0') return appendUnit(value);
+  if (ContainerUnit* unit = findUnit(name)) {
+    unit->value.assign(value);
+    return 1;
+  }
+  if (!hasRoomFor(units, 1)) return 0;
+  try {
+    auto unit = std::make_unique<ContainerUnit>();
+    unit->name = name;
+    unit->value.assign(value);
+    units.reserve(units.size() + 1);
+    nameIndex.emplace(unit->name, unit.get());
+    units.push_back(unit.release());
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+uint8_t YUB_Container::appendUnit(const YUB_IX* value) noexcept {
+  return insertUnit(-1, value);
+}
+
+uint8_t YUB_Container::prependUnit(const YUB_IX* value) noexcept {
+  return insertUnit(0, value);
+}
+
+uint8_t YUB_Container::insertUnit(int32_t index, const YUB_IX* value) noexcept {
+  ensureUnitsMode();
+  if (!hasRoomFor(units, 1)) return 0;
+  try {
+    auto unit = std::make_unique<ContainerUnit>();
+    unit->value.assign(value);
+    if (index < 0 || index >= unitCount()) units.push_back(unit.get());
+    else units.insert(units.begin() + index, unit.get());
+    unit.release();
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+void YUB_Container::freeUnit(ContainerUnit* unit) noexcept { delete unit; }
+
+// ---- shared by the handlers ---------------------------------------------------------
+
+ContainerUnit* ContainerAccess::detachAt(YUB_Container& c, int32_t index) noexcept {
+  ContainerUnit* unit = c.unitAt(index);
+  if (unit == nullptr) return nullptr;
+  c.units.erase(c.units.begin() + index);
+  if (!unit->name.empty()) {
+    auto found = c.nameIndex.find(unit->name);
+    if (found != c.nameIndex.end() && found->second == unit) c.nameIndex.erase(found);
+  }
+  return unit;
+}
+
+bool ContainerAccess::growTo(YUB_Container& c, int64_t count) noexcept {
+  int64_t more = count - c.unitCount();
+  if (more <= 0) return true;
+  if (!hasRoomFor(c.units, more)) return false;
+  std::size_t before = c.units.size();
+  try {
+    c.units.reserve(static_cast<std::size_t>(count));
+    for (int64_t i = 0; i < more; ++i) c.units.push_back(new ContainerUnit());
+  } catch (...) {
+    // Units of none hold nothing to release: undo the partial growth directly.
+    for (std::size_t i = before; i < c.units.size(); ++i) delete c.units[i];
+    c.units.resize(before);
+    return false;
+  }
+  return true;
+}
+
+void ContainerAccess::freeUnits(std::vector<ContainerUnit*>& detached) noexcept {
+  for (ContainerUnit* unit : detached) YUB_Container::freeUnit(unit);
+  detached.clear();
+}
+
+uint8_t ContainerAccess::setByKey(YUB_Container& c, const YUB_IX* key, const YUB_IX* value) noexcept {
+  objmodel::Key k = objmodel::readKey(key);
+  switch (k.kind) {
+    case objmodel::Key::Index:
+      if (k.index < 0 || !growTo(c, int64_t{k.index} + 1)) return 0;
+      return c.units[k.index]->value.assign(value);
+    case objmodel::Key::Name:
+      return c.setByName(k.name, value);
+    default:
+      return 0;
+  }
+}
+
+objmodel::Key objmodel::readKey(const YUB_IX* value) noexcept {
+  Key key;
+  if (value == nullptr) return key;
+  if (value->isInt()) {
+    key.kind = Key::Index;
+    value->getInt(key.index);
+  } else if (value->isString()) {
+    key.kind = Key::Name;
+    const char* text = value->getCStr();
+    key.name = text ? text : "";
+  }
+  return key;
+}

@@ -1,0 +1,316 @@
+// YUB_X: construction, the 30 operations, and the reference-count announcements.
+#include "objmodel/value.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "objmodel/named_call.h"
+#include "platform/numtext.h"
+
+namespace {
+
+// An owned malloc copy of len bytes, or null when memory is short. One allocation pair
+// for every library, so any library can free a string another one set.
+char* copyText(const char* text, std::size_t len) noexcept {
+  char* copy = static_cast<char*>(std::malloc(len + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text, len);
+  copy[len] = '\0';
+  return copy;
+}
+
+int foldAscii(unsigned char c) noexcept { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+// Case-insensitive for ASCII letters only; other bytes (double-byte characters too)
+// compare as they are.
+int compareNoCase(const char* a, const char* b) noexcept {
+  for (;; ++a, ++b) {
+    int ca = foldAscii(static_cast<unsigned char>(*a));
+    int cb = foldAscii(static_cast<unsigned char>(*b));
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+}
+
+// Real to int as the system has always done it: add 0.5, truncate toward zero;
+// anything outside the 32-bit range (NaN too) gives the smallest int.
+int32_t roundReal(double r) noexcept {
+  double t = std::trunc(r + 0.5);
+  if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
+  return INT32_MIN;
+}
+
+void announce(YUB_X* value, const char* name) noexcept {
+  if (YUB_IEntry* runtime = objmodel::runtimeEntry())
+    objmodel::sendCall(runtime, name, nullptr, {value});
+}
+
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------
+
+YUB_X::YUB_X(int32_t value) noexcept { setInt(value); }
+YUB_X::YUB_X(double value) noexcept { setReal(value); }
+YUB_X::YUB_X(float value) noexcept { setReal(value); }
+YUB_X::YUB_X(const char* text) noexcept { setString(text); }
+YUB_X::YUB_X(const std::string& text) noexcept { setString(text); }
+YUB_X::YUB_X(YUB_IEntry* object) noexcept {
+  tag = YUB_XTag::Object;
+  payload.o = object;
+  announce(this, "Runtime::incReferCount");
+}
+YUB_X::YUB_X(const YUB_X& other) noexcept { assign(&other); }
+YUB_X& YUB_X::operator=(const YUB_X& other) noexcept {
+  assign(&other);
+  return *this;
+}
+YUB_X::YUB_X(YUB_X&& other) noexcept : tag(other.tag), payload(other.payload) {
+  other.tag = YUB_XTag::None;
+  other.payload.bits = 0;
+}
+YUB_X& YUB_X::operator=(YUB_X&& other) noexcept {
+  if (this != &other) {
+    Payload taken = other.payload;
+    YUB_XTag takenTag = other.tag;
+    other.tag = YUB_XTag::None;
+    other.payload.bits = 0;
+    install(takenTag, taken);
+  }
+  return *this;
+}
+YUB_X::~YUB_X() { clear(); }
+
+// ---- release ------------------------------------------------------------------------
+
+// Stores the new content, then lets the old go. Letting go may run arbitrary code
+// (a decrement can delete objects, even the one this value lives in), so nothing
+// touches this value afterwards.
+void YUB_X::install(YUB_XTag newTag, Payload newPayload) noexcept {
+  YUB_XTag oldTag = tag;
+  Payload oldPayload = payload;
+  tag = newTag;
+  payload = newPayload;
+  letGo(oldTag, oldPayload);
+}
+
+// Frees an owned string; announces an object let go. The decrement is sent with a
+// stack value still holding the object, because the value it came from already holds
+// its new content (and may even be gone once the runtime deletes the object).
+void YUB_X::letGo(YUB_XTag oldTag, Payload oldPayload) noexcept {
+  if (oldTag == YUB_XTag::String) {
+    std::free(oldPayload.s);
+  } else if (oldTag == YUB_XTag::Object && objmodel::runtimeEntry() != nullptr) {
+    YUB_X holder;
+    holder.tag = YUB_XTag::Object;
+    holder.payload = oldPayload;
+    announce(&holder, "Runtime::decReferCount");
+    holder.tag = YUB_XTag::None;
+    holder.payload.bits = 0;
+  }
+}
+
+uint8_t YUB_X::clear() noexcept {
+  install(YUB_XTag::None, Payload{.bits = 0});
+  return 1;
+}
+
+// ---- type tests ---------------------------------------------------------------------
+
+uint8_t YUB_X::isNone() const noexcept { return tag == YUB_XTag::None; }
+uint8_t YUB_X::isNumber() const noexcept { return tag == YUB_XTag::Int || tag == YUB_XTag::Real; }
+uint8_t YUB_X::isInt() const noexcept { return tag == YUB_XTag::Int; }
+uint8_t YUB_X::isReal() const noexcept { return tag == YUB_XTag::Real; }
+uint8_t YUB_X::isString() const noexcept { return tag == YUB_XTag::String; }
+uint8_t YUB_X::isMethod() const noexcept { return tag == YUB_XTag::Method; }
+uint8_t YUB_X::isObject() const noexcept { return tag == YUB_XTag::Object; }
+uint8_t YUB_X::isRef() const noexcept { return tag == YUB_XTag::Ref; }
+uint8_t YUB_X::isData() const noexcept { return tag == YUB_XTag::Data; }
+
+// ---- setters ------------------------------------------------------------------------
+
+uint8_t YUB_X::setInt(int32_t value) noexcept {
+  Payload p{.bits = 0};
+  p.i = value;
+  install(YUB_XTag::Int, p);
+  return 1;
+}
+
+uint8_t YUB_X::setReal(double value) noexcept {
+  Payload p{.bits = 0};
+  p.r = value;
+  install(YUB_XTag::Real, p);
+  return 1;
+}
+
+uint8_t YUB_X::setString(const std::string& text) noexcept {
+  Payload p{.bits = 0};
+  p.s = copyText(text.data(), text.size());
+  install(YUB_XTag::String, p);
+  return 1;
+}
+
+uint8_t YUB_X::setString(const char* text) noexcept {
+  Payload p{.bits = 0};
+  p.s = text ? copyText(text, std::strlen(text)) : nullptr;
+  install(YUB_XTag::String, p);
+  return 1;
+}
+
+uint8_t YUB_X::setMethod(YUB_Handler handler) noexcept {
+  Payload p{.bits = 0};
+  p.m = handler;
+  install(YUB_XTag::Method, p);
+  return 1;
+}
+
+// Taking the object already held changes nothing: announcing it again after letting it
+// go could let the runtime delete an object whose only reference this value is.
+uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
+  if (tag == YUB_XTag::Object && payload.o == object) return 1;
+  YUB_XTag oldTag = tag;
+  Payload oldPayload = payload;
+  tag = YUB_XTag::Object;
+  payload.bits = 0;
+  payload.o = object;
+  announce(this, "Runtime::incReferCount");
+  letGo(oldTag, oldPayload);
+  return 1;
+}
+
+uint8_t YUB_X::setRef(YUB_IX* target) noexcept {
+  Payload p{.bits = 0};
+  p.ref = target;
+  install(YUB_XTag::Ref, p);
+  return 1;
+}
+
+uint8_t YUB_X::setData(void* data) noexcept {
+  Payload p{.bits = 0};
+  p.d = data;
+  install(YUB_XTag::Data, p);
+  return 1;
+}
+
+// ---- getters ------------------------------------------------------------------------
+
+uint8_t YUB_X::getNumber(double& out) const noexcept {
+  if (tag == YUB_XTag::Int) out = payload.i;
+  else if (tag == YUB_XTag::Real) out = payload.r;
+  else return 0;
+  return 1;
+}
+
+uint8_t YUB_X::getInt(int32_t& out) const noexcept {
+  switch (tag) {
+    case YUB_XTag::Int: out = payload.i; return 1;
+    case YUB_XTag::Real: out = roundReal(payload.r); return 1;
+    case YUB_XTag::String:
+      if (payload.s == nullptr) return 0;
+      out = platform::parseInt(payload.s);
+      return 1;
+    default: return 0;
+  }
+}
+
+uint8_t YUB_X::getReal(double& out) const noexcept {
+  switch (tag) {
+    case YUB_XTag::Int: out = payload.i; return 1;
+    case YUB_XTag::Real: out = payload.r; return 1;
+    case YUB_XTag::String:
+      if (payload.s == nullptr) return 0;
+      out = platform::parseReal(payload.s);
+      return 1;
+    default: return 0;
+  }
+}
+
+uint8_t YUB_X::getString(std::string& out) const noexcept {
+  if (tag != YUB_XTag::String) return 0;
+  if (payload.s == nullptr) return 1;
+  try {
+    out.assign(payload.s);
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+const char* YUB_X::getCStr() const noexcept { return tag == YUB_XTag::String ? payload.s : nullptr; }
+YUB_Handler YUB_X::getMethod() const noexcept { return tag == YUB_XTag::Method ? payload.m : nullptr; }
+YUB_IEntry* YUB_X::getObject() const noexcept { return tag == YUB_XTag::Object ? payload.o : nullptr; }
+YUB_IX* YUB_X::getRef() const noexcept { return tag == YUB_XTag::Ref ? payload.ref : nullptr; }
+void* YUB_X::getData() const noexcept { return tag == YUB_XTag::Data ? payload.d : nullptr; }
+
+// Follows references to the first value that is not one. A null reference, or a chain
+// longer than kMaxDerefHops (a cycle), stops at the reference value reached.
+YUB_IX* YUB_X::deref() noexcept {
+  YUB_IX* current = this;
+  for (int hop = 0; hop < kMaxDerefHops && current->isRef(); ++hop) {
+    YUB_IX* next = current->getRef();
+    if (next == nullptr) break;
+    current = next;
+  }
+  return current;
+}
+
+// ---- compare and assign -------------------------------------------------------------
+
+// Kinds order as none < int < real < string < everything else (equal among themselves);
+// an int is below every real whatever the numbers. References are not followed.
+int YUB_X::compare(const YUB_IX* other) const noexcept {
+  if (other == nullptr) return tag == YUB_XTag::None ? 0 : 1;
+  switch (tag) {
+    case YUB_XTag::None: return other->isNone() ? 0 : -1;
+    case YUB_XTag::Int: {
+      if (other->isNone()) return 1;
+      int32_t v = 0;
+      if (!other->isInt() || !other->getInt(v)) return -1;
+      return payload.i < v ? -1 : (payload.i > v ? 1 : 0);
+    }
+    case YUB_XTag::Real: {
+      if (other->isNone() || other->isInt()) return 1;
+      double v = 0;
+      if (!other->isReal() || !other->getReal(v)) return -1;
+      return payload.r < v ? -1 : (payload.r > v ? 1 : 0);
+    }
+    case YUB_XTag::String: {
+      if (other->isNone() || other->isNumber()) return 1;
+      if (!other->isString()) return -1;
+      const char* theirs = other->getCStr();
+      if (payload.s == nullptr || theirs == nullptr)
+        return (payload.s == nullptr ? 0 : 1) - (theirs == nullptr ? 0 : 1);
+      return compareNoCase(payload.s, theirs);
+    }
+    default: return 0;
+  }
+}
+
+// Copies another value (possibly of another library) through its operations. The new
+// content is taken before the old is let go, so a source living inside an object this
+// value releases is read while it still exists. A null string becomes "".
+uint8_t YUB_X::assign(const YUB_IX* other) noexcept {
+  if (other == nullptr) return 0;
+  if (other == this) return 1;
+  if (other->isNone()) return clear();
+  if (other->isInt()) {
+    int32_t v = 0;
+    other->getInt(v);
+    return setInt(v);
+  }
+  if (other->isReal()) {
+    double v = 0;
+    other->getReal(v);
+    return setReal(v);
+  }
+  if (other->isString()) {
+    const char* text = other->getCStr();
+    return setString(text ? text : "");
+  }
+  if (other->isMethod()) return setMethod(other->getMethod());
+  if (other->isObject()) return setObject(other->getObject());
+  if (other->isRef()) return setRef(other->getRef());
+  if (other->isData()) return setData(other->getData());
+  clear();
+  return 0;
+}

@@ -1,0 +1,204 @@
+// The container as a whole: extension forwarding, deletion, copies, and what code run
+// by a release sees.
+#include <gtest/gtest.h>
+
+#include "fake_runtime.h"
+#include "test_helpers.h"
+
+using namespace objmodel_test;
+
+namespace {
+
+// Answers every name with 1 and remembers the last one.
+struct Recorder final : YUB_IEntry {
+  std::string last;
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    last = r->name;
+    return 1;
+  }
+};
+
+YUB_X objectValue(YUB_IEntry* e) { return YUB_X(e); }
+
+TEST(ContainerCore, UnknownNamesGoToTheExtension) {
+  Recorder ext;
+  auto* box = new YUB_Container();
+  YUB_X r;
+  EXPECT_EQ(call(box, "frobnicate", &r), 0);
+  EXPECT_EQ(call(box, "injectObjectExt", nullptr, {objectValue(&ext)}), 1);
+  EXPECT_EQ(call(box, "frobnicate", &r), 1);
+  EXPECT_EQ(ext.last, "frobnicate");
+  EXPECT_EQ(call(box, "getSize", &r), 1);  // table names are not forwarded
+  EXPECT_EQ(ext.last, "frobnicate");
+  EXPECT_EQ(call(box, "injectObjectExt", nullptr, {I(1)}), 0);
+  EXPECT_EQ(call(box, "injectObjectExt", nullptr, {objectValue(nullptr)}), 1);  // takes it out
+  EXPECT_EQ(call(box, "frobnicate", &r), 0);
+  box->destroy();
+}
+
+// Extension chains that come back around answer 0 instead of recursing without end.
+TEST(ContainerCore, ExtensionLoopsEnd) {
+  auto* a = new YUB_Container();
+  auto* b = new YUB_Container();
+  call(a, "injectObjectExt", nullptr, {objectValue(a)});
+  EXPECT_EQ(call(a, "unknown", nullptr), 0);
+  call(a, "injectObjectExt", nullptr, {objectValue(b)});
+  call(b, "injectObjectExt", nullptr, {objectValue(a)});
+  EXPECT_EQ(call(a, "unknown", nullptr), 0);
+  EXPECT_EQ(call(b, "unknown", nullptr), 0);
+  EXPECT_EQ(call(a, "isObject", nullptr), 1);
+  a->destroy();
+  b->destroy();
+}
+
+TEST(ContainerCore, DeleteAndIsObject) {
+  auto* box = new YUB_Container();
+  YUB_X r;
+  EXPECT_EQ(call(box, "isObject", &r), 1);
+  EXPECT_EQ(repr(r), "1");
+  EXPECT_EQ(call(box, "isObject", &r, {I(1)}), 0);
+  EXPECT_EQ(call(box, "delete", nullptr, {I(1)}), 0);  // destroys nothing
+  EXPECT_EQ(call(box, "getSize", &r), 1);
+  EXPECT_EQ(call(box, "delete", nullptr), 1);  // the sanitizer checks it is freed once
+}
+
+TEST(ContainerCore, ShallowCopyArguments) {
+  Recorder notAContainer;  // answers "isObject" without an int result
+  auto* box = new YUB_Container();
+  auto* other = new YUB_Container();
+  fill(other, {{"a", I(1)}, {"", S("x")}});
+  YUB_X ref;
+  YUB_X otherValue = objectValue(other);
+  ref.setRef(&otherValue);
+  struct {
+    const char* what;
+    const char* method;
+    YUB_X arg;
+    uint8_t answer;
+    std::string after;
+  } cases[] = {
+      {"int is refused, nothing changes", "cloneObject", I(1), 0, "k:0"},
+      {"reference to an object is refused", "clone", ref, 0, "k:0"},
+      {"null object is refused", "cloneObject", objectValue(nullptr), 0, "k:0"},
+      {"a non-container empties and fails", "cloneObject", objectValue(&notAContainer), 0, ""},
+      {"copies elements and names", "clone", otherValue, 1, "a:1 'x'"},
+      {"itself: empty, success", "cloneObject", objectValue(box), 1, ""},
+      {"deep copy of itself: empty, success", "cloneTree", objectValue(box), 1, ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    call(box, "clear", nullptr);
+    call(box, "set", nullptr, {S("k"), I(0)});
+    EXPECT_EQ(call(box, c.method, nullptr, {c.arg}), c.answer);
+    EXPECT_EQ(dump(box), c.after);
+  }
+  box->destroy();
+  other->destroy();
+}
+
+// Containers copied shallowly share their sub-containers; deep copies own new ones.
+// Every reference a value takes is given back once the values are gone.
+TEST(ContainerCore, DeepAndShallowCopies) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X source = newObject(rt), sub = newObject(rt);
+    fill(sub.getObject(), {{"k", I(1)}});
+    fill(source.getObject(), {{"n", S("top")}, {"sub", sub}});
+
+    YUB_X deep = newObject(rt), shallow = newObject(rt);
+    EXPECT_EQ(call(deep.getObject(), "cloneObjectTree", nullptr, {source}), 1);
+    EXPECT_EQ(call(shallow.getObject(), "cloneObject", nullptr, {source}), 1);
+
+    YUB_X deepSub, shallowSub;
+    call(deep.getObject(), "get", &deepSub, {S("sub")});
+    call(shallow.getObject(), "get", &shallowSub, {S("sub")});
+    EXPECT_EQ(shallowSub.getObject(), sub.getObject());
+    ASSERT_NE(deepSub.getObject(), sub.getObject());
+    EXPECT_EQ(dump(deepSub.getObject()), "k:1");
+
+    call(deepSub.getObject(), "set", nullptr, {S("k"), I(2)});
+    EXPECT_EQ(dump(sub.getObject()), "k:1");
+    EXPECT_EQ(dump(deep.getObject()), "n:'top' sub:obj");
+  }
+  EXPECT_TRUE(rt.counts.empty());
+  EXPECT_EQ(rt.deleted, 5);
+}
+
+// A container that holds itself has no deep copy: the copy answers 0 and stops.
+TEST(ContainerCore, DeepCopyOfACycleIsRefused) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X a = newObject(rt), b = newObject(rt);
+    fill(a.getObject(), {{"n", I(1)}, {"me", a}});
+    EXPECT_EQ(call(b.getObject(), "cloneTree", nullptr, {a}), 0);
+    call(a.getObject(), "clear", nullptr);  // break the cycle so a can die
+  }
+  EXPECT_TRUE(rt.counts.empty());
+}
+
+TEST(ContainerCore, DeepCopyNeedsTheRuntime) {
+  auto* source = new YUB_Container();
+  auto* sub = new YUB_Container();
+  auto* box = new YUB_Container();
+  fill(source, {{"s", objectValue(sub)}});
+  EXPECT_EQ(call(box, "cloneTree", nullptr, {objectValue(source)}), 0);
+  fill(source, {{"s", I(1)}});
+  EXPECT_EQ(call(box, "cloneTree", nullptr, {objectValue(source)}), 1);  // no sub-objects
+  EXPECT_EQ(dump(box), "s:1");
+  for (auto* c : {source, sub, box}) c->destroy();
+}
+
+// Deleted as its last element lets it go, this object asks the container about itself.
+struct Observer final : YUB_IEntry {
+  YUB_Container* watched = nullptr;
+  std::vector<std::string> seen;
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    if (std::string(r->name) == "delete") seen.push_back(dump(watched));
+    return 1;
+  }
+};
+
+TEST(ContainerCore, ReleasesRunAfterTheContainerIsConsistent) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  YUB_X holder = newObject(rt);
+  auto* box = static_cast<YUB_Container*>(holder.getObject());
+  Observer observer;
+  observer.watched = box;
+  struct {
+    const char* method;
+    std::vector<YUB_X> args;
+    std::string seen;
+  } cases[] = {
+      {"erase", {S("o")}, "a:1 b:2"},
+      {"removeAt", {I(1)}, "a:1 b:2"},
+      {"pop", {}, "a:1 b:2"},
+      {"clear", {}, ""},
+      {"clearNameless", {}, "a:1 b:2"},
+      {"setSize", {I(2)}, "a:1 b:2"},
+      {"set", {S("o"), I(5)}, "a:1 o:5 b:2"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    call(box, "clear", nullptr);
+    observer.seen.clear();
+    {
+      rt.put(&observer);
+      YUB_X watched(static_cast<YUB_IEntry*>(&observer));
+      fill(box, {{"a", I(1)}, {std::string(c.method) == "clearNameless" ? "" : "o", watched}, {"b", I(2)}});
+      if (std::string(c.method) == "pop" || std::string(c.method) == "setSize") {
+        call(box, "moveUnit", nullptr, {I(1), I(3)});
+      }
+    }
+    ASSERT_EQ(rt.countOf(&observer), 2);
+    rt.counts[&observer] = 1;  // as if the element were its only holder
+    YUB_X result;
+    call(box, c.method, std::string(c.method) == "pop" ? nullptr : &result, c.args);
+    ASSERT_EQ(observer.seen.size(), 1u);
+    EXPECT_EQ(observer.seen[0], c.seen);
+  }
+}
+
+}  // namespace

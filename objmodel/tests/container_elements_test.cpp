@@ -1,0 +1,276 @@
+// The element methods of the container, driven purely through named calls.
+#include <gtest/gtest.h>
+
+#include "fake_runtime.h"
+#include "test_helpers.h"
+
+using namespace objmodel_test;
+
+namespace {
+
+// a:1, then the nameless 'x', then b:2.
+std::vector<Item> abx() { return {{"a", I(1)}, {"", S("x")}, {"b", I(2)}}; }
+std::vector<Item> letters() {
+  return {{"", S("A")}, {"", S("B")}, {"", S("C")}, {"", S("D")}, {"", S("E")}};
+}
+
+struct Case {
+  const char* what;
+  std::vector<Item> start;
+  const char* method;
+  std::vector<YUB_X> args;
+  uint8_t answer;
+  std::string result;  // repr of the result value; it starts as 'untouched'
+  std::string after;   // the elements afterwards
+};
+
+void runCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = new YUB_Container();
+    fill(box, c.start);
+    YUB_X result("untouched");
+    EXPECT_EQ(call(box, c.method, &result, c.args), c.answer);
+    EXPECT_EQ(repr(result), c.result);
+    EXPECT_EQ(dump(box), c.after);
+    box->destroy();
+  }
+}
+
+TEST(ContainerElements, ReadingByKey) {
+  const YUB_X nullName(static_cast<const char*>(nullptr));
+  runCases({
+      {"get without key", abx(), "get", {}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get with three args", abx(), "get", {I(0), None(), None()}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get real key", abx(), "get", {R(1.0)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get none key", abx(), "get", {None()}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get index", abx(), "get", {I(1)}, 1, "'x'", "a:1 'x' b:2"},
+      {"get index too large", abx(), "get", {I(99)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get negative index", abx(), "get", {I(-1)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get name", abx(), "get", {S("b")}, 1, "2", "a:1 'x' b:2"},
+      {"get missing name clears", abx(), "get", {S("zz")}, 0, "~", "a:1 'x' b:2"},
+      {"get null name is the empty name", abx(), "get", {nullName}, 0, "~", "a:1 'x' b:2"},
+      {"get index, name-out needs an int", abx(), "get", {S("a"), None()}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"get index, name-out out of range", abx(), "get", {I(3), None()}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"getPropName", abx(), "getPropName", {I(0)}, 1, "'a'", "a:1 'x' b:2"},
+      {"getPropName nameless", abx(), "getPropName", {I(1)}, 1, "''", "a:1 'x' b:2"},
+      {"getPropName out of range", abx(), "getPropName", {I(5)}, 0, "''", "a:1 'x' b:2"},
+      {"getPropName by name", abx(), "getPropName", {S("a")}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"have index", abx(), "have", {I(2)}, 1, "1", "a:1 'x' b:2"},
+      {"have index past end", abx(), "have", {I(3)}, 1, "0", "a:1 'x' b:2"},
+      {"have name", abx(), "have", {S("a")}, 1, "1", "a:1 'x' b:2"},
+      {"have missing name", abx(), "have", {S("q")}, 1, "0", "a:1 'x' b:2"},
+      {"have real", abx(), "have", {R(1)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"getSize", abx(), "getSize", {}, 1, "3", "a:1 'x' b:2"},
+      {"getSize with an argument", abx(), "getSize", {I(1)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"isEmpty", abx(), "isEmpty", {}, 1, "0", "a:1 'x' b:2"},
+      {"isEmpty of nothing", {}, "isEmpty", {}, 1, "1", ""},
+  });
+}
+
+TEST(ContainerElements, Writing) {
+  runCases({
+      {"set one arg", abx(), "set", {I(0)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"set index past end grows", {}, "set", {I(5), I(7)}, 1, "'untouched'", "~ ~ ~ ~ ~ 7"},
+      {"set index keeps name", abx(), "set", {I(0), S("y")}, 1, "'untouched'", "a:'y' 'x' b:2"},
+      {"set existing name keeps place", abx(), "set", {S("a"), I(9)}, 1, "'untouched'", "a:9 'x' b:2"},
+      {"set new name appends", abx(), "set", {S("c"), I(3)}, 1, "'untouched'", "a:1 'x' b:2 c:3"},
+      {"set empty name appends nameless", abx(), "set", {S(""), I(5)}, 1, "'untouched'", "a:1 'x' b:2 5"},
+      {"set negative index", abx(), "set", {I(-1), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"set real key", abx(), "set", {R(0), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"set huge index", abx(), "set", {I(2147483647), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"setPropName", abx(), "setPropName", {I(1), S("c")}, 1, "'untouched'", "a:1 c:'x' b:2"},
+      {"setPropName to a taken name", abx(), "setPropName", {I(0), S("b")}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"setPropName to its own name", abx(), "setPropName", {I(0), S("a")}, 1, "'untouched'", "a:1 'x' b:2"},
+      {"setPropName to nameless", abx(), "setPropName", {I(0), S("")}, 1, "'untouched'", "1 'x' b:2"},
+      {"setPropName out of range", abx(), "setPropName", {I(3), S("z")}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"setPropName by name", abx(), "setPropName", {S("a"), S("z")}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"push", abx(), "push", {I(4)}, 1, "'untouched'", "a:1 'x' b:2 4"},
+      {"add", abx(), "add", {S("y")}, 1, "'untouched'", "a:1 'x' b:2 'y'"},
+      {"pushRandom appends", abx(), "pushRandom", {I(4)}, 1, "'untouched'", "a:1 'x' b:2 4"},
+      {"push without value", abx(), "push", {}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"pushFirst", abx(), "pushFirst", {I(0)}, 1, "'untouched'", "0 a:1 'x' b:2"},
+      {"addEmpty adds nothing", abx(), "addEmpty", {}, 1, "'untouched'", "a:1 'x' b:2"},
+      {"insertAt front", abx(), "insertAt", {I(0), I(9)}, 1, "1", "9 a:1 'x' b:2"},
+      {"insertAt size appends", abx(), "insertAt", {I(3), I(9)}, 1, "1", "a:1 'x' b:2 9"},
+      {"insertAt negative appends", abx(), "insertAt", {I(-1), I(9)}, 1, "1", "a:1 'x' b:2 9"},
+      {"insertAt before a name", abx(), "insertAt", {S("b"), I(9)}, 1, "1", "a:1 'x' 9 b:2"},
+      {"insertAt unknown name appends", abx(), "insertAt", {S("q"), I(9)}, 1, "1", "a:1 'x' b:2 9"},
+      {"insertAt real key", abx(), "insertAt", {R(1), I(9)}, 1, "0", "a:1 'x' b:2"},
+      {"moveUnit 1 to 3", letters(), "moveUnit", {I(1), I(3)}, 1, "1", "'A' 'C' 'B' 'D' 'E'"},
+      {"moveUnit 3 to 1", letters(), "moveUnit", {I(3), I(1)}, 1, "1", "'A' 'D' 'B' 'C' 'E'"},
+      {"moveUnit 0 to 5", letters(), "moveUnit", {I(0), I(5)}, 1, "1", "'B' 'C' 'D' 'E' 'A'"},
+      {"moveUnit 4 to -1", letters(), "moveUnit", {I(4), I(-1)}, 1, "1", "'A' 'B' 'C' 'D' 'E'"},
+      {"moveUnit in place", letters(), "moveUnit", {I(2), I(2)}, 1, "1", "'A' 'B' 'C' 'D' 'E'"},
+      {"moveUnit from out of range", letters(), "moveUnit", {I(5), I(0)}, 1, "0", "'A' 'B' 'C' 'D' 'E'"},
+      {"moveUnit real", letters(), "moveUnit", {R(1), I(0)}, 0, "'untouched'", "'A' 'B' 'C' 'D' 'E'"},
+      {"moveUnit keeps names", abx(), "moveUnit", {I(0), I(3)}, 1, "1", "'x' b:2 a:1"},
+  });
+}
+
+TEST(ContainerElements, Removing) {
+  std::vector<Item> gaps = {{"", I(1)}, {"", None()}, {"", I(2)}, {"", None()}};
+  runCases({
+      {"pop", abx(), "pop", {}, 1, "2", "a:1 'x'"},
+      {"pop with an argument", abx(), "pop", {I(0)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"pop empty", {}, "pop", {}, 0, "'untouched'", ""},
+      {"pop last one", {{"", I(7)}}, "pop", {}, 1, "7", ""},
+      {"popRandom takes the last", abx(), "popRandom", {}, 1, "2", "a:1 'x'"},
+      {"popFirst", abx(), "popFirst", {}, 1, "1", "'x' b:2"},
+      {"popFirst empty", {}, "popFirst", {}, 0, "'untouched'", ""},
+      {"erase name", abx(), "erase", {S("a")}, 1, "1", "'x' b:2"},
+      {"erase missing name counts as removed", abx(), "erase", {S("zz")}, 1, "1", "a:1 'x' b:2"},
+      {"erase index", abx(), "erase", {I(1)}, 1, "1", "a:1 b:2"},
+      {"erase index -1", abx(), "erase", {I(-1)}, 1, "0", "a:1 'x' b:2"},
+      {"erase index past end", abx(), "erase", {I(3)}, 1, "0", "a:1 'x' b:2"},
+      {"erase real", abx(), "erase", {R(0)}, 1, "0", "a:1 'x' b:2"},
+      {"removeAt is erase", abx(), "removeAt", {I(0)}, 1, "1", "'x' b:2"},
+      {"clear", abx(), "clear", {}, 1, "'untouched'", ""},
+      {"clearEmptys", gaps, "clearEmptys", {}, 1, "'untouched'", "1 2"},
+      {"clearNameless", abx(), "clearNameless", {}, 1, "'untouched'", "a:1 b:2"},
+      {"setSize grows", abx(), "setSize", {I(5)}, 1, "'untouched'", "a:1 'x' b:2 ~ ~"},
+      {"setSize shrinks", abx(), "setSize", {I(1)}, 1, "'untouched'", "a:1"},
+      {"setSize zero", abx(), "setSize", {I(0)}, 1, "'untouched'", ""},
+      {"setSize negative", abx(), "setSize", {I(-3)}, 1, "'untouched'", ""},
+      {"setSize converts text", abx(), "setSize", {S("2")}, 1, "'untouched'", "a:1 'x'"},
+      {"setSize needs a number", abx(), "setSize", {None()}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"setSize huge", abx(), "setSize", {I(2147483647)}, 0, "'untouched'", "a:1 'x' b:2"},
+  });
+}
+
+// A removed name leaves the index with its element; a renamed element is found by its
+// new name only.
+TEST(ContainerElements, NameIndexFollowsRemovalAndRenaming) {
+  auto* box = new YUB_Container();
+  fill(box, abx());
+  YUB_X r;
+  call(box, "popFirst", &r);
+  EXPECT_EQ(call(box, "get", &r, {S("a")}), 0);
+  call(box, "setPropName", nullptr, {I(1), S("c")});
+  EXPECT_EQ(call(box, "get", &r, {S("b")}), 0);
+  EXPECT_EQ(call(box, "get", &r, {S("c")}), 1);
+  EXPECT_EQ(repr(r), "2");
+  call(box, "set", nullptr, {S("b"), I(5)});
+  EXPECT_EQ(dump(box), "'x' c:2 b:5");
+  box->destroy();
+}
+
+TEST(ContainerElements, GetWithNameOut) {
+  auto* box = new YUB_Container();
+  fill(box, abx());
+  for (int i = 0; i < 3; ++i) {
+    YUB_X index(i), name(7), value;
+    YUB_CallRecord record{"get", &value, 2, {&index, &name}};
+    EXPECT_EQ(box->entry(&record), 1);
+    EXPECT_EQ(repr(name), i == 0 ? "'a'" : i == 1 ? "''" : "'b'");
+  }
+  box->destroy();
+}
+
+// A reference from "getPtr" reaches the element itself, and stays valid while the list
+// grows and moves around it.
+TEST(ContainerElements, GetPtrGivesALiveReference) {
+  auto* box = new YUB_Container();
+  fill(box, abx());
+  YUB_X ref("untouched");
+  EXPECT_EQ(call(box, "getPtr", &ref, {S("n")}), 1);
+  ASSERT_TRUE(ref.isRef());
+  ref.getRef()->setInt(42);
+  for (int i = 0; i < 100; ++i) call(box, "pushFirst", nullptr, {I(i)});
+  ref.getRef()->setString("moved");
+  YUB_X v;
+  call(box, "get", &v, {S("n")});
+  EXPECT_EQ(repr(v), "'moved'");
+
+  EXPECT_EQ(call(box, "getPtr", &ref, {I(200)}), 1);
+  EXPECT_EQ(call(box, "getSize", &v), 1);
+  EXPECT_EQ(repr(v), "201");
+
+  struct Bad {
+    const char* what;
+    YUB_X key;
+    std::string result;
+  } bad[] = {
+      {"empty name keeps a null reference", S(""), "ref"},
+      {"negative index", I(-1), "ref"},
+      {"real key leaves the result", R(1), "'untouched'"},
+  };
+  for (Bad& b : bad) {
+    SCOPED_TRACE(b.what);
+    YUB_X out("untouched");
+    EXPECT_EQ(call(box, "getPtr", &out, {b.key}), 0);
+    EXPECT_EQ(repr(out), b.result);
+    if (out.isRef()) {
+      EXPECT_EQ(out.getRef(), nullptr);
+    }
+  }
+  box->destroy();
+}
+
+// Methods whose only purpose is their result answer 1 at once without one; the others
+// do their work regardless.
+TEST(ContainerElements, NoResultWanted) {
+  struct {
+    const char* method;
+    std::vector<YUB_X> args;
+    std::string after;
+  } cases[] = {
+      {"get", {S("missing")}, "a:1 'x' b:2"},
+      {"getPropName", {I(9)}, "a:1 'x' b:2"},
+      {"getPtr", {S("new")}, "a:1 'x' b:2"},
+      {"have", {I(0)}, "a:1 'x' b:2"},
+      {"pop", {}, "a:1 'x'"},
+      {"erase", {S("a")}, "'x' b:2"},
+      {"insertAt", {I(0), I(9)}, "9 a:1 'x' b:2"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    auto* box = new YUB_Container();
+    fill(box, abx());
+    EXPECT_EQ(call(box, c.method, nullptr, c.args), 1);
+    EXPECT_EQ(dump(box), c.after);
+    box->destroy();
+  }
+}
+
+TEST(ContainerElements, NullArgumentPointerIsRefused) {
+  auto* box = new YUB_Container();
+  fill(box, abx());
+  YUB_X result("untouched");
+  for (const char* method : {"get", "set", "push", "erase", "have", "getPtr", "insertAt", "moveUnit"}) {
+    SCOPED_TRACE(method);
+    YUB_X one(0);
+    bool two = std::string(method) == "set" || std::string(method) == "insertAt" ||
+               std::string(method) == "moveUnit";
+    YUB_CallRecord record{method, &result, static_cast<uint16_t>(two ? 2 : 1), {two ? &one : nullptr, nullptr}};
+    EXPECT_EQ(box->entry(&record), 0);
+  }
+  EXPECT_EQ(repr(result), "'untouched'");
+  EXPECT_EQ(dump(box), "a:1 'x' b:2");
+  box->destroy();
+}
+
+// Element values are copies: a string is not shared with the value it was set from, and
+// an object value is counted once more for each element holding it.
+TEST(ContainerElements, ElementsHoldCopies) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X box = newObject(rt);
+    YUB_X inner = newObject(rt);
+    YUB_X text("abc");
+    call(box.getObject(), "push", nullptr, {text});
+    call(box.getObject(), "set", nullptr, {S("o"), inner});
+    call(box.getObject(), "push", nullptr, {inner});
+    EXPECT_EQ(rt.countOf(inner.getObject()), 3);
+    YUB_X back;
+    call(box.getObject(), "get", &back, {I(0)});
+    EXPECT_NE(back.getCStr(), text.getCStr());
+    call(box.getObject(), "erase", nullptr, {S("o")});
+    EXPECT_EQ(rt.countOf(inner.getObject()), 2);
+  }
+  EXPECT_TRUE(rt.counts.empty());
+  EXPECT_EQ(rt.deleted, 2);
+}
+
+}  // namespace
