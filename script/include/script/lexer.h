@@ -1,0 +1,52 @@
+// The script scanner: turns one source text into tokens and does the scan-time work of each
+// token (value slots, block marks, function and class begin, comments, data blocks) through
+// the hooks of the parser that owns it.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "script/token.h"
+
+namespace script {
+
+class calc_sparser;
+struct LexerActions;
+
+class MyLexer {
+public:
+  explicit MyLexer(calc_sparser& owner);
+  ~MyLexer();
+  MyLexer(const MyLexer&) = delete;
+  MyLexer& operator=(const MyLexer&) = delete;
+
+  // Copies the text up to its first zero byte (a zero byte always ends a script) and puts
+  // the read position at its start. Whatever was left of the previous text is dropped.
+  void setSource(std::string_view text);
+
+  // Scans the next token: returns its number (a character code for one-character tokens,
+  // a TK_ number otherwise, 0 at the end of the text) and sets `value` for tokens that carry
+  // one. Blanks, comments, data blocks and invalid bytes are skipped here and never returned.
+  int next(TokenValue& value);
+
+  const std::string& source() const { return source_; }
+
+  // The read position: just past the last token scanned, or past the text a comment or data
+  // block consumed. After an unterminated string literal the rest of the text has been read
+  // into the take-back buffer, so the position is then the end of the text.
+  std::size_t readPosition() const { return drained_ ? source_.size() : pos_; }
+
+  calc_sparser& owner() { return owner_; }
+
+private:
+  friend struct LexerActions;
+
+  calc_sparser& owner_;
+  std::string source_;
+  void* scanner_ = nullptr;  // the generated scanner's state
+  void* buffer_ = nullptr;   // its buffer over source_
+  std::size_t pos_ = 0;      // end of the last match in source_
+  bool drained_ = false;     // an unterminated literal pulled the rest of the text back
+};
+
+}  // namespace script
