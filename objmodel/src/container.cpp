@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "container_access.h"
+#include "objmodel/byte_buffers.h"
 #include "objmodel/named_call.h"
 
 namespace {
@@ -82,6 +83,7 @@ void YUB_Container::removeAll() noexcept {
   detached.swap(units);
   nameIndex.clear();
   mode = 0;
+  objmodel::forgetByteBuffer(buffer);
   std::free(buffer);
   buffer = nullptr;
   bufferSize = 0;

@@ -89,5 +89,46 @@ uint8_t methodPopFirst(YUB_Container&, YUB_CallRecord&);
 uint8_t methodPopRandom(YUB_Container&, YUB_CallRecord&);
 uint8_t methodInsertAt(YUB_Container&, YUB_CallRecord&);
 uint8_t methodMoveUnit(YUB_Container&, YUB_CallRecord&);
+// Ordering and distribution.
+uint8_t methodReverse(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSortingByPropName(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSortingByPropNameNoCase(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSortingByPropVal(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSortingBySubObjPropVal(YUB_Container&, YUB_CallRecord&);
+uint8_t methodShuffle(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSplite(YUB_Container&, YUB_CallRecord&);
+uint8_t methodPolling(YUB_Container&, YUB_CallRecord&);
+// Sets and ranges.
+uint8_t methodAppend(YUB_Container&, YUB_CallRecord&);
+uint8_t methodMerge(YUB_Container&, YUB_CallRecord&);
+uint8_t methodIntersection(YUB_Container&, YUB_CallRecord&);
+uint8_t methodUnion(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSub(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetSubset(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetLeft(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetRightFrom(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetRight(YUB_Container&, YUB_CallRecord&);
+// Text, method list and member scripts.
+uint8_t methodTrace(YUB_Container&, YUB_CallRecord&);
+uint8_t methodTraceLine(YUB_Container&, YUB_CallRecord&);
+uint8_t methodToString(YUB_Container&, YUB_CallRecord&);
+uint8_t methodEnumAPIs(YUB_Container&, YUB_CallRecord&);
+uint8_t methodSetProps(YUB_Container&, YUB_CallRecord&);
+// Table view.
+uint8_t methodGetRow(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetColumn(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetCell(YUB_Container&, YUB_CallRecord&);
+// Byte buffer.
+uint8_t methodNewByteBuffer(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetByteBufferPtr(YUB_Container&, YUB_CallRecord&);
+uint8_t methodGetByteBufferSize(YUB_Container&, YUB_CallRecord&);
+uint8_t methodAjustByteBufferSize(YUB_Container&, YUB_CallRecord&);
+
+// An argument that must be an object value holding an object (a reference to one is
+// refused): its object, or null.
+inline YUB_IEntry* objectAt(const YUB_CallRecord& record, int index) noexcept {
+  const YUB_X* arg = argAt(&record, index);
+  return arg != nullptr && arg->isObject() ? arg->getObject() : nullptr;
+}
 
 }  // namespace objmodel

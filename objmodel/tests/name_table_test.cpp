@@ -77,14 +77,26 @@ TEST(NameTable, ContainerCallTableOrder) {
   std::vector<std::string> names;
   for (int32_t i = 0; i < table.unitCount(); ++i) names.push_back(table.unitAt(i)->name);
   const std::vector<std::string> expected = {
-      "injectObjectExt", "delete", "erase", "removeAt", "isObject", "cloneObject", "clone",
-      "cloneObjectTree", "cloneTree", "isEmpty", "clear", "clearEmptys", "clearNameless",
-      "setSize", "getSize", "get", "getPropName", "getPtr", "have", "set", "setPropName",
-      "push", "add", "addEmpty", "pushFirst", "pushRandom", "pop", "popFirst", "popRandom",
-      "insertAt", "moveUnit"};
+      "injectObjectExt", "setProps", "delete", "erase", "removeAt", "isObject", "cloneObject",
+      "clone", "cloneObjectTree", "cloneTree", "isEmpty", "clear", "clearEmptys",
+      "clearNameless", "setSize", "getSize", "get", "getPropName", "getPtr", "have", "set",
+      "setPropName", "push", "add", "addEmpty", "pushFirst", "pushRandom", "pop", "popFirst",
+      "popRandom", "reverse", "sortingByPropName", "sortingByPropNameNoCase",
+      "sortingByPropVal", "sortingBySubObjPropVal", "shuffle", "splite", "polling", "append",
+      "merge", "intersection", "union", "sub", "getSubset", "getLeft", "getRightFrom",
+      "getRight", "trace", "traceLine", "traceLn", "toString", "getRow", "getColumn",
+      "getCell", "newByteBuffer", "getByteBufferPtr", "getByteBufferSize",
+      "ajustByteBufferSize", "enumAPIs", "sort", "insertAt", "moveUnit"};
+  ASSERT_EQ(expected.size(), 62u);
   EXPECT_EQ(names, expected);
-  EXPECT_EQ(table.findMethod("add"), table.findMethod("push"));
-  EXPECT_EQ(table.findMethod("removeAt"), table.findMethod("erase"));
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(table.findMethod(name.c_str()), nullptr);
+  }
+  const std::pair<const char*, const char*> shared[] = {
+      {"add", "push"}, {"removeAt", "erase"}, {"clone", "cloneObject"},
+      {"cloneTree", "cloneObjectTree"}, {"traceLn", "traceLine"}, {"sort", "sortingByPropVal"}};
+  for (const auto& [alias, name] : shared) EXPECT_EQ(table.findMethod(alias), table.findMethod(name)) << alias;
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+// Making the folders of a path and listing the current folder, in a private temporary folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "objmodel/folders.h"
+#include "platform/ospath.h"
+
+using namespace objmodel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A temporary folder made the current one while the test runs; both undone afterwards.
+class FolderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    std::string pattern = (fs::temp_directory_path() / "yub-objmodel-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    fs::current_path(root);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  // The temporary folder in the system's drive form.
+  std::string systemRoot() const { return platform::fromOsPath(root.string()); }
+  void touch(const char* name) { std::ofstream(root / name) << "x"; }
+
+  fs::path previous, root;
+};
+
+TEST_F(FolderTest, CreatePathFolders) {
+  struct {
+    std::string path;
+    const char* made;  // folder expected to exist afterwards ("" when nothing)
+  } cases[] = {
+      {systemRoot() + "/a/b/c/file.txt", "a/b/c"},
+      {systemRoot() + "\\d\\e\\", "d/e"},      // separators of either kind
+      {"rel/sub/x.ini", "rel/sub"},             // relative: under the current folder
+      {systemRoot() + "/A/b/new/f", "a/b/new"},  // an existing folder under another case is used
+      {"plainname", ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(createPathFolders(c.path.c_str()));
+    if (*c.made) {
+      EXPECT_TRUE(fs::is_directory(root / c.made));
+    }
+  }
+  EXPECT_FALSE(fs::exists(root / "A"));
+  EXPECT_FALSE(fs::exists(root / "a/b/c/file.txt"));  // the file name is not a folder
+  EXPECT_EQ(fs::current_path(), root);
+  EXPECT_FALSE(createPathFolders(nullptr));
+}
+
+TEST_F(FolderTest, CreateStopsAtAFolderThatCannotBeMade) {
+  touch("blocker");
+  EXPECT_TRUE(createPathFolders((systemRoot() + "/blocker/x/y/f").c_str()));
+  EXPECT_TRUE(fs::is_regular_file(root / "blocker"));
+  EXPECT_FALSE(fs::exists(root / "x"));
+}
+
+TEST_F(FolderTest, ListSubFoldersSorted) {
+  for (const char* name : {"zeta", "Alpha", "beta", "\xe8\xa1\xa8"})  // 表 in UTF-8 on disk
+    fs::create_directory(root / name);
+  touch("file.txt");
+  std::vector<std::string> list = {"stale"};
+  EXPECT_TRUE(listSubFolders(list));
+  EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "zeta", "\xb1\xed"}));  // GBK names
+}
+
+TEST_F(FolderTest, ListWebSiteLists) {
+  std::vector<std::string> list = {"stale"};
+  EXPECT_FALSE(listWebSiteLists(list));
+  EXPECT_TRUE(list.empty());
+
+  for (const char* name : {"webSites2.lst", "WEBSITES.LST", "webSites_a.lst", "webSites.txt",
+                           "mySites.lst", "webSites.lst.bak"})
+    touch(name);
+  fs::create_directory(root / "webSitesDir.lst");
+  EXPECT_TRUE(listWebSiteLists(list));
+  EXPECT_EQ(list, (std::vector<std::string>{"WEBSITES.LST", "webSites2.lst", "webSites_a.lst"}));
+}
+
+}  // namespace
