@@ -1,0 +1,92 @@
+// The kernel's construction, its entry (routing by namespace) and its shut-down.
+#include "kernel.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "objmodel/named_call.h"
+#include "util/util_module.h"
+
+YUB_Runtime::YUB_Runtime() noexcept {
+  runtime::registerRuntimeNames(functions);
+  try {
+    utility = new YUB_Module();
+  } catch (...) {
+    utility = nullptr;
+  }
+  if (utility != nullptr) mountModuleObject(utility, 0);
+}
+
+// Members are released with the library's runtime pointer already cleared (see
+// YUB_freeRuntime), so the values they hold announce nothing to a half-destroyed kernel.
+YUB_Runtime::~YUB_Runtime() = default;
+
+uint8_t YUB_Runtime::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (YUB_Handler handler = functions.findMethod(record->name)) return handler(this, record);
+  if (YUB_IEntry* owner = findNamespaceModule(record->name)) return owner->entry(record);
+  return 0;
+}
+
+YUB_IEntry* YUB_Runtime::findNamespaceModule(const char* name) const noexcept {
+  if (name == nullptr) return nullptr;
+  const char* split = std::strstr(name, "::");
+  if (split == nullptr || split == name) return nullptr;  // no namespace, or the empty one
+  try {
+    std::string space(name, split);
+    ContainerUnit* unit = namespaces.findUnit(space.c_str());
+    if (unit == nullptr || !unit->value.isObject()) return nullptr;
+    return unit->value.getObject();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+// Asks the module for its namespaces through a temporary list and enters each one not yet
+// taken. A module that refuses the question owns nothing.
+void YUB_Runtime::registerNamespaces(YUB_IEntry* module) noexcept {
+  if (module == nullptr) return;
+  YUB_Container list;
+  YUB_X result(static_cast<YUB_IEntry*>(&list));
+  if (objmodel::sendCall(module, "PhyModule::queryLogicModules", &result) != 1) return;
+  for (int32_t i = 0; i < list.unitCount(); ++i) {
+    std::string space;
+    if (!list.unitAt(i)->value.getString(space) || space.empty()) continue;
+    if (namespaces.hasName(space.c_str())) continue;  // the first claim keeps it
+    YUB_X owner(module);
+    namespaces.setByName(space.c_str(), &owner);
+  }
+}
+
+// The namespaces stay taken (ids and namespaces are never handed out twice) but point at
+// no module any more, so a call into them cannot reach the released module.
+void YUB_Runtime::detachNamespaces(YUB_IEntry* module) noexcept {
+  if (module == nullptr) return;
+  for (int32_t i = 0; i < namespaces.unitCount(); ++i) {
+    YUB_X& value = namespaces.unitAt(i)->value;
+    if (value.isObject() && value.getObject() == module) value.clear();
+  }
+}
+
+std::vector<void*> YUB_Runtime::shutDown() noexcept {
+  // Deleting one object may release others; each pass takes whatever is still listed.
+  auto drain = [this] {
+    while (!LC.empty()) deleteNow(LC.begin()->first);
+  };
+  drain();
+  // Library modules the host left mounted are released too, in mount order: a module
+  // that outlived its kernel would keep sending to it.
+  std::vector<int32_t> left;
+  for (const ModuleRecord& m : modules)
+    if (m.library != nullptr) left.push_back(m.id);
+  for (int32_t id : left) unmountModule(id);
+  drain();  // what the modules' teardown let go of
+  if (utility != nullptr) {
+    YUB_Module* dying = utility;
+    utility = nullptr;
+    detachNamespaces(dying);
+    delete dying;
+  }
+  return std::move(retiredLibraries);
+}

@@ -1,0 +1,97 @@
+// YUB_Runtime: the kernel through which every library reaches every other. It mounts
+// module libraries, keeps the namespace table, routes named calls by namespace, and keeps
+// the life-cycle list of objects made for scripts.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "objmodel/abi.h"
+#include "objmodel/container.h"
+
+class YUB_Module;
+
+// One mounted module.
+struct ModuleRecord {
+  void* library = nullptr;                    // null for a module mounted as an object
+  YUB_GetIEntryPtrModuleFn getEntry = nullptr;
+  YUB_FreeModuleFn freeModule = nullptr;
+  YUB_IEntry* entry = nullptr;                // the module object
+  uint8_t notOwned = 0;                       // 1: the kernel never frees the module object
+  int32_t id = 0;
+};
+
+class YUB_Runtime final : public YUB_IEntry {
+public:
+  // Registers the "Runtime::" names, then creates the utility module and mounts it as
+  // module 1 (namespace "Util").
+  YUB_Runtime() noexcept;
+  ~YUB_Runtime();
+  YUB_Runtime(const YUB_Runtime&) = delete;
+  YUB_Runtime& operator=(const YUB_Runtime&) = delete;
+
+  // The kernel's own "Runtime::" names first; any other name goes unchanged to the module
+  // owning the part before its first "::"; 0, silently, when there is none.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  // Id of the utility module, which the kernel owns and never unmounts.
+  static constexpr int32_t kUtilityModuleId = 1;
+
+  // ---- mounting (kernel_modules.cpp) ----------------------------------------------------
+  // Loads the library at path and mounts its module; the new id, or 0 (no id used) when
+  // the path is null, the library cannot be loaded or lacks either module export.
+  int32_t mountModuleFile(const char* path) noexcept;
+  // Mounts an existing module object; the new id, or 0 for a null entry.
+  int32_t mountModuleObject(YUB_IEntry* module, uint8_t notOwned) noexcept;
+  // Releases the module with that id; false for an unknown id and for the utility module.
+  // Its namespaces stay taken but lose their owner, so later calls into them answer 0.
+  bool unmountModule(int32_t id) noexcept;
+  // Owner of the namespace of name (the part before the first "::"); null when the name
+  // has no "::" or the namespace has no live owner.
+  YUB_IEntry* findNamespaceModule(const char* name) const noexcept;
+
+  // ---- life-cycle list (kernel_life.cpp) ------------------------------------------------
+  // Each returns false when the object is null or (except putIntoLC) not registered.
+  bool putIntoLC(YUB_IEntry* object) noexcept;
+  bool incRefer(YUB_IEntry* object) noexcept;
+  bool decRefer(YUB_IEntry* object) noexcept;
+  bool deleteNow(YUB_IEntry* object) noexcept;
+  bool removeFromLC(YUB_IEntry* object) noexcept;
+  void bindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
+  bool hasLifeBinding(YUB_IEntry* owner, YUB_IEntry* dependent) const noexcept;
+  void unbindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
+  void deleteLifeDependents(YUB_IEntry* owner) noexcept;
+
+  // Shut-down, run by YUB_freeRuntime before the kernel is destroyed: deletes every object
+  // still registered (while the libraries that built them are loaded), releases the library
+  // modules still mounted, then the utility module. Returns the libraries of all released
+  // modules, which the caller closes last.
+  std::vector<void*> shutDown() noexcept;
+
+  // Read access for the handlers and tests.
+  YUB_Container& functionTable() noexcept { return functions; }
+
+private:
+  void registerNamespaces(YUB_IEntry* module) noexcept;
+  void detachNamespaces(YUB_IEntry* module) noexcept;
+  int32_t nextModuleId() noexcept;
+
+  std::mutex lock;                         // guards lastModuleId only
+  int32_t lastModuleId = 0;
+  std::vector<ModuleRecord> modules;       // mount order
+  YUB_Container namespaces;                // namespace -> object value of its module
+  YUB_Container functions;                 // the "Runtime::" names
+  std::map<YUB_IEntry*, int32_t> LC;       // registered object -> reference count
+  std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order
+
+  YUB_Module* utility = nullptr;           // module 1, owned
+  // Libraries of unmounted modules. They stay loaded until shut-down: objects they built
+  // may still be alive in the life-cycle list, and deleting one runs the library's code.
+  std::vector<void*> retiredLibraries;
+};
+
+// The ten "Runtime::" names and their handlers, in registration order (kernel_names.cpp).
+namespace runtime {
+void registerRuntimeNames(YUB_Container& table) noexcept;
+}

@@ -1,0 +1,58 @@
+// Mounting and unmounting modules: loading a module library by path, binding its two
+// exports, numbering modules, and releasing them again.
+#include <algorithm>
+
+#include "kernel.h"
+#include "platform/dylib.h"
+
+int32_t YUB_Runtime::nextModuleId() noexcept {
+  std::lock_guard<std::mutex> hold(lock);
+  return ++lastModuleId;
+}
+
+int32_t YUB_Runtime::mountModuleFile(const char* path) noexcept {
+  if (path == nullptr) return 0;
+  void* library = platform::openLibrary(path);
+  if (library == nullptr) return 0;
+  // Both exports are needed (one to obtain the module, one to release it), so a library
+  // lacking either is refused before any of its code runs.
+  auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
+      platform::findSymbol(library, "YUB_getIEntryPtr_Module"));
+  auto freeModule =
+      reinterpret_cast<YUB_FreeModuleFn>(platform::findSymbol(library, "YUB_freeModule"));
+  if (getEntry == nullptr || freeModule == nullptr) {
+    platform::closeLibrary(library);
+    return 0;
+  }
+  YUB_IEntry* module = getEntry(this);
+  int32_t id = nextModuleId();
+  modules.push_back({library, getEntry, freeModule, module, 0, id});
+  registerNamespaces(module);
+  return id;
+}
+
+int32_t YUB_Runtime::mountModuleObject(YUB_IEntry* module, uint8_t notOwned) noexcept {
+  if (module == nullptr) return 0;
+  int32_t id = nextModuleId();
+  modules.push_back({nullptr, nullptr, nullptr, module, notOwned, id});
+  registerNamespaces(module);
+  return id;
+}
+
+bool YUB_Runtime::unmountModule(int32_t id) noexcept {
+  // Every script can send the unmount; without the utility module nothing would work.
+  if (id == kUtilityModuleId) return false;
+  auto found = std::find_if(modules.begin(), modules.end(),
+                            [id](const ModuleRecord& m) { return m.id == id; });
+  if (found == modules.end()) return false;
+  ModuleRecord record = *found;
+  modules.erase(found);  // first, so calls made while the module goes find it gone
+  detachNamespaces(record.entry);
+  if (record.library != nullptr) {
+    record.freeModule();
+    retiredLibraries.push_back(record.library);
+  }
+  // A module mounted as an object through the named call belongs to its caller; the one
+  // object module the kernel owns is the utility module, which is never unmounted.
+  return true;
+}

@@ -1,0 +1,129 @@
+// The kernel's ten "Runtime::" names: mounting, the direct-call lookup and the life-cycle
+// services. Each handler checks its exact count and that every argument is present.
+#include <string>
+
+#include "kernel.h"
+#include "objmodel/named_call.h"
+
+namespace runtime {
+namespace {
+
+YUB_Runtime& kernelOf(YUB_IEntry* self) noexcept { return *static_cast<YUB_Runtime*>(self); }
+
+bool argsAre(const YUB_CallRecord* record, uint16_t count) noexcept {
+  return objmodel::argcIs(record, count) && objmodel::argsPresent(record);
+}
+
+// count arguments, all present and all object values (whose pointers may be null).
+bool objectArgs(const YUB_CallRecord* record, uint16_t count) noexcept {
+  if (!argsAre(record, count)) return false;
+  for (uint16_t i = 0; i < count; ++i)
+    if (!record->argv[i]->isObject()) return false;
+  return true;
+}
+
+uint8_t answerFlag(YUB_CallRecord* record, bool flag) noexcept {
+  if (record->result != nullptr) record->result->setInt(flag ? 1 : 0);
+  return 1;
+}
+
+uint8_t amountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  YUB_X* what = r->argv[0];
+  int32_t id = 0;
+  if (what->isString())
+    id = kernelOf(self).mountModuleFile(what->getCStr());
+  else if (what->isObject())
+    id = kernelOf(self).mountModuleObject(what->getObject(), 1);  // the caller keeps it
+  if (id == 0) return 0;
+  return r->result != nullptr ? r->result->setInt(id) : 1;
+}
+
+uint8_t unAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  int32_t id = 0;
+  if (!argsAre(r, 1) || !r->argv[0]->isInt() || !r->argv[0]->getInt(id)) return 0;
+  return kernelOf(self).unmountModule(id) ? 1 : 0;
+}
+
+// The kernel answers for its own names and hands the unchanged record to the owner of the
+// asked-for name's namespace; every module answers for its own table.
+uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string name;
+  if (!argsAre(r, 3) || !r->argv[0]->isString() || !r->argv[0]->getString(name)) {
+    if (r->result != nullptr) r->result->setInt(0);
+    return 0;
+  }
+  YUB_Runtime& kernel = kernelOf(self);
+  if (YUB_Handler handler = kernel.functionTable().findMethod(name.c_str())) {
+    r->argv[1]->setObject(self);
+    r->argv[2]->setMethod(handler);
+    if (r->result != nullptr) r->result->setInt(1);
+    return 1;
+  }
+  if (YUB_IEntry* owner = kernel.findNamespaceModule(name.c_str())) return owner->entry(r);
+  if (r->result != nullptr) r->result->setInt(0);
+  return 0;
+}
+
+uint8_t putObjIntoLC(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).putIntoLC(r->argv[0]->getObject()));
+}
+
+uint8_t removeObjFromLC(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).removeFromLC(r->argv[0]->getObject()));
+}
+
+uint8_t incReferCount(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).incRefer(r->argv[0]->getObject()));
+}
+
+uint8_t decReferCount(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).decRefer(r->argv[0]->getObject()));
+}
+
+uint8_t bindingLife(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 2)) return 0;
+  kernelOf(self).bindLife(r->argv[0]->getObject(), r->argv[1]->getObject());
+  return 1;
+}
+
+uint8_t unbindingLife(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 2)) return 0;
+  kernelOf(self).unbindLife(r->argv[0]->getObject(), r->argv[1]->getObject());
+  return 1;
+}
+
+uint8_t decReferCountTo0(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).deleteNow(r->argv[0]->getObject()));
+}
+
+struct NameRow {
+  const char* name;
+  YUB_Handler handler;
+};
+
+constexpr NameRow kRuntimeNames[] = {
+    {"Runtime::amountModule", &amountModule},
+    {"Runtime::unAmountModule", &unAmountModule},
+    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+    {"Runtime::putObjIntoLC", &putObjIntoLC},
+    {"Runtime::removeObjFromLC", &removeObjFromLC},
+    {"Runtime::incReferCount", &incReferCount},
+    {"Runtime::decReferCount", &decReferCount},
+    {"Runtime::bindingLife", &bindingLife},
+    {"Runtime::unbindingLife", &unbindingLife},
+    {"Runtime::decReferCountTo0", &decReferCountTo0},
+};
+
+}  // namespace
+
+void registerRuntimeNames(YUB_Container& table) noexcept {
+  for (const NameRow& row : kRuntimeNames) table.registerMethod(row.name, row.handler);
+}
+
+}  // namespace runtime

@@ -1,0 +1,72 @@
+// The Windows C runtime's command-line rules (the ones every program built with it applies
+// to its own command line).
+#include "sys/command_line.h"
+
+namespace sys {
+
+std::vector<std::string> splitWindowsCommandLine(std::string_view line) {
+  std::vector<std::string> args;
+  std::size_t p = 0;
+  const std::size_t n = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+
+  while (p < n && blank(line[p])) ++p;
+  if (p >= n) return args;
+
+  // The program token: quotes group, nothing escapes.
+  std::string program;
+  bool quoted = false;
+  while (p < n && (quoted || !blank(line[p]))) {
+    if (line[p] == '"') quoted = !quoted;
+    else program += line[p];
+    ++p;
+  }
+  args.push_back(std::move(program));
+
+  for (;;) {
+    while (p < n && blank(line[p])) ++p;
+    if (p >= n) break;
+    std::string arg;
+    quoted = false;
+    for (;;) {
+      std::size_t slashes = 0;
+      while (p < n && line[p] == '\\') {
+        ++p;
+        ++slashes;
+      }
+      bool copyChar = true;
+      if (p < n && line[p] == '"') {
+        if (slashes % 2 == 0) {
+          if (quoted && p + 1 < n && line[p + 1] == '"') {
+            ++p;  // "" inside quotes: one literal quote, still quoted
+          } else {
+            copyChar = false;
+            quoted = !quoted;
+          }
+        }
+        slashes /= 2;
+      }
+      arg.append(slashes, '\\');
+      if (p >= n || (!quoted && blank(line[p]))) break;
+      if (copyChar) arg += line[p];
+      ++p;
+    }
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
+std::string programPathOf(std::string_view token) {
+  std::string path(token);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (drive) {
+    path.erase(0, 2);
+    if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  }
+  return path;
+}
+
+}  // namespace sys

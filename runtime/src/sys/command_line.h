@@ -1,0 +1,27 @@
+// Splitting a command line into arguments by the Windows C runtime's rules, so that a
+// command line written for Windows starts the same program with the same arguments
+// without any shell in between.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// The arguments of a command line, the program first. The text must be one in which the
+// bytes of a multi-byte character are never ASCII (UTF-8), since the rules look at blank,
+// tab, quote and backslash bytes.
+//
+// The program token ends at the first blank or tab outside quotes; quotes in it only
+// group and are dropped, backslashes are plain characters. In the other arguments:
+// 2n backslashes before a quote give n backslashes and the quote opens or closes a quoted
+// part; 2n+1 backslashes before a quote give n backslashes and a literal quote; inside a
+// quoted part two quotes give one literal quote; backslashes before anything else stay as
+// they are. Blanks and tabs outside quoted parts separate arguments.
+std::vector<std::string> splitWindowsCommandLine(std::string_view line);
+
+// The program token as this system names it: "\" becomes "/" and a leading drive ("C:")
+// becomes the root, as at every path boundary of the system.
+std::string programPathOf(std::string_view token);
+
+}  // namespace sys

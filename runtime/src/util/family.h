@@ -1,0 +1,26 @@
+// How a family of utility services hands its handlers to the utility module.
+//
+// Each family file (numbers, strings, files, time ...) defines one row table with every
+// name it answers, aliases included, and nothing else. The module registers names in the
+// one fixed order of kUtilNameOrder (util_order.cpp); a name of that order for which no
+// family has a row is not registered. A family therefore never touches the order list,
+// and a family that is not built yet simply leaves its names out.
+#pragma once
+#include <span>
+
+#include "objmodel/abi.h"
+
+namespace util {
+
+struct Row {
+  const char* name;      // full name, e.g. "Util::trim" (GBK bytes)
+  YUB_Handler handler;   // called with (the utility module, the record)
+};
+
+// Every family's rows, joined; defined in families.cpp, which lists the families.
+std::span<const std::span<const Row>> allFamilies();
+
+// The names in registration order ("Util::enumAPIs" lists them so).
+std::span<const char* const> utilNameOrder();
+
+}  // namespace util

@@ -1,0 +1,71 @@
+// Whole-file reading and writing for the file, checksum and archive services. Paths are
+// system paths (GBK, drive form or relative to the current folder); each crosses the
+// platform boundary (drive mapping, separators, the case-insensitive retry) here. A
+// folder is never a file: reading or opening one fails as a missing file would.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace util::fileio {
+
+// Largest file read whole: lengths travel as signed 32-bit ints (buffer sizes, results),
+// so a file of 2 GiB or more cannot be handed back and is refused.
+inline constexpr int64_t kMaxWholeFile = INT32_MAX;
+
+// A regular file open for reading; closed when it dies.
+class InputFile {
+public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  InputFile(InputFile&& other) noexcept;
+  InputFile& operator=(InputFile&& other) noexcept;
+
+  // Opens the file at a system path; false when it is missing, a folder or unreadable.
+  bool open(std::string_view systemPath) noexcept;
+  // Opens a path already in the operating system's form.
+  bool openOs(const std::string& osPath) noexcept;
+
+  bool isOpen() const noexcept { return fd >= 0; }
+  int64_t size() const noexcept { return bytes; }
+  // Reads up to n bytes at the current position; the count read, 0 at the end, -1 on error.
+  int64_t read(void* into, std::size_t n) noexcept;
+  // Reads exactly n bytes; false on an error or when the file ends first.
+  bool readExactly(void* into, std::size_t n) noexcept;
+  // The device and inode of the open file (for telling two paths of one file apart).
+  uint64_t device() const noexcept { return dev; }
+  uint64_t inode() const noexcept { return ino; }
+
+private:
+  void close() noexcept;
+  int fd = -1;
+  int64_t bytes = 0;
+  uint64_t dev = 0;
+  uint64_t ino = 0;
+};
+
+// The file's bytes up to its first zero byte. Empty when the file is missing, a folder,
+// unreadable, 2 GiB or larger, or could not be read whole.
+std::optional<std::string> readText(std::string_view systemPath) noexcept;
+
+// Creates or empties the file and writes the bytes (binary, unchanged). makeFolders first
+// makes the missing folders of the path's folder part. False when the file cannot be
+// created or a write or the close fails.
+bool writeBytes(std::string_view systemPath, std::string_view bytes, bool makeFolders) noexcept;
+
+// Appends the bytes at the end of the file, which is created when missing (no folders made).
+bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept;
+
+// Appends a text as the text mode of the Windows C library wrote it: every line feed
+// becomes carriage return and line feed. False when the file cannot be opened or a write
+// or the close fails.
+bool appendText(std::string_view systemPath, std::string_view text) noexcept;
+
+// Makes the missing folders, then creates the file or empties an existing one.
+bool createEmpty(std::string_view systemPath) noexcept;
+
+}  // namespace util::fileio

@@ -1,0 +1,77 @@
+// The module frame's own names: the namespace answer the kernel asks for at mounting, the
+// direct-call lookup, and listing and extending the name table while the process runs.
+#include <string>
+
+#include "family.h"
+#include "handler.h"
+
+namespace util {
+namespace {
+
+// Fills the kernel's list (the result) with the one namespace this module answers.
+uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  YUB_IEntry* list = r->result->isObject() ? r->result->getObject() : nullptr;
+  if (!objmodel::answersTrue(list, "isObject")) return 0;
+  if (objmodel::sendCall(list, "clear", nullptr) != 1) return 0;
+  YUB_X space("Util");
+  return objmodel::sendCall(list, "add", nullptr, {&space}) == 1 ? 1 : 0;
+}
+
+// (name, out entry, out handler): this module and the raw handler of a name of its table,
+// for callers that bind a call once and then call the handler directly.
+uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 3)) return 0;
+  if (!r->argv[0]->isString()) {
+    answerInt(r, 0);
+    return 0;
+  }
+  std::string name;
+  if (!r->argv[0]->getString(name)) return 0;
+  YUB_Handler handler = moduleOf(self).table->findMethod(name.c_str());
+  if (handler == nullptr) {
+    answerInt(r, 0);
+    return 0;
+  }
+  r->argv[1]->setObject(self);
+  r->argv[2]->setMethod(handler);
+  answerInt(r, 1);
+  return 1;
+}
+
+// (name, handler): a new name is appended to the table; an existing one keeps its place
+// and takes the new handler. Calls bound earlier keep the handler they were given.
+uint8_t injectAPI(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2) || !r->argv[0]->isString() || !r->argv[1]->isMethod()) return 0;
+  std::string name;
+  YUB_Handler handler = r->argv[1]->getMethod();
+  if (!r->argv[0]->getString(name) || name.empty() || handler == nullptr) return 0;
+  return moduleOf(self).table->registerMethod(name.c_str(), handler) ? 1 : 0;
+}
+
+// The result becomes a container copy of the name table: one unit per registration, in
+// registration order, named by the service and holding its handler. Always answers 1.
+uint8_t enumAPIs(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  if (callService("Util::assureObject", nullptr, {r->result}) != 1) return 1;
+  YUB_IEntry* list = r->result->isObject() ? r->result->getObject() : nullptr;
+  if (list == nullptr || objmodel::sendCall(list, "clear", nullptr) != 1) return 1;
+  YUB_X source(static_cast<YUB_IEntry*>(moduleOf(self).table));
+  objmodel::sendCall(list, "cloneObject", nullptr, {&source});
+  return 1;
+}
+
+constexpr Row kRows[] = {
+    {"PhyModule::queryLogicModules", &queryLogicModules},
+    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+    {"Util::injectAPI", &injectAPI},
+    {"Util::enumAPIs", &enumAPIs},
+};
+
+}  // namespace
+
+std::span<const Row> frameRows() { return kRows; }
+
+}  // namespace util

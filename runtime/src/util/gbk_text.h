@@ -1,0 +1,59 @@
+// Character-level operations on GBK text (code page 936): a lead byte 0x81-0xFE takes the
+// byte after it, whatever that byte is, as one double-byte character; every other byte
+// (ASCII, 0x80, 0xFF, a lead byte at the very end) is a character of its own. Only ASCII
+// letters ever change case, independently of the process locale.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace util::text {
+
+inline bool isLeadByte(unsigned char byte) noexcept { return byte >= 0x81 && byte <= 0xFE; }
+
+// Bytes of the character that starts at pos (pos < text.size()): 2 for a lead byte with a
+// byte after it, else 1.
+inline std::size_t charLengthAt(std::string_view text, std::size_t pos) noexcept {
+  return isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+}
+
+// For each byte position, whether a character starts there (walking from the start).
+std::vector<bool> charStarts(std::string_view text);
+
+inline bool isAsciiLower(unsigned char c) noexcept { return c >= 'a' && c <= 'z'; }
+inline bool isAsciiUpper(unsigned char c) noexcept { return c >= 'A' && c <= 'Z'; }
+inline char asciiUpper(char c) noexcept {
+  return isAsciiLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline char asciiLower(char c) noexcept {
+  return isAsciiUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Case changes of the single-byte letters; double-byte characters are copied unchanged
+// (their trail byte may lie in the letter range).
+std::string toUpper(std::string_view text);
+std::string toLower(std::string_view text);
+std::string swapCase(std::string_view text);
+// In each run of ASCII letters the first upper-cased and the rest lower-cased; any other
+// byte and any double-byte character ends a run.
+std::string capitalize(std::string_view text);
+
+// Characters in reverse order, each double-byte character keeping its own byte order. A
+// lead byte at the very end has no partner and is written with its high bit cleared.
+std::string reverse(std::string_view text);
+
+// One piece per character.
+std::vector<std::string> splitChars(std::string_view text);
+
+// The six bytes trimmed when no set (or an empty one) is given: "\t\n\v\f\r ".
+inline constexpr std::string_view kDefaultTrimSet = "\t\n\v\f\r ";
+
+// Trimming removes whole characters that occur in the set (its characters read the same
+// way), so a set byte never splits a double-byte character. An empty set means
+// kDefaultTrimSet.
+std::string trim(std::string_view text, std::string_view set);
+std::string trimLeft(std::string_view text, std::string_view set);
+std::string trimRight(std::string_view text, std::string_view set);
+
+}  // namespace util::text

@@ -1,0 +1,70 @@
+// What every utility handler shares: its module, the argument gate, the "no result
+// wanted" shortcut, writing the result, and reaching other services by name.
+//
+//   uint8_t trim(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+//     if (!util::argsAre(r, 1)) return 0;
+//     if (util::noResultWanted(r)) return 1;
+//     std::string text;
+//     if (!r->argv[0]->isString() || !r->argv[0]->getString(text)) return 0;
+//     return util::answerText(r, trimmed(text));
+//   }
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "objmodel/value.h"
+#include "util_module.h"
+
+namespace util {
+
+// The module a handler is called with (the kernel and direct calls pass the module).
+inline YUB_Module& moduleOf(YUB_IEntry* self) noexcept { return *static_cast<YUB_Module*>(self); }
+
+// Exactly count arguments, every one present: the first two checks of every handler.
+inline bool argsAre(const YUB_CallRecord* r, uint16_t count) noexcept {
+  return objmodel::argcIs(r, count) && objmodel::argsPresent(r);
+}
+
+// True when the caller wants no result. A handler whose only effect is its result then
+// answers 1 at once, before checking kinds; handlers with other effects go on.
+inline bool noResultWanted(const YUB_CallRecord* r) noexcept { return r->result == nullptr; }
+
+// Result writers: each writes only when a result is wanted and answers 1, or the setter's
+// own answer. Booleans are written as int 1 or 0.
+inline uint8_t answerInt(YUB_CallRecord* r, int32_t value) noexcept {
+  return r->result ? r->result->setInt(value) : 1;
+}
+inline uint8_t answerBool(YUB_CallRecord* r, bool value) noexcept {
+  return answerInt(r, value ? 1 : 0);
+}
+inline uint8_t answerReal(YUB_CallRecord* r, double value) noexcept {
+  return r->result ? r->result->setReal(value) : 1;
+}
+inline uint8_t answerText(YUB_CallRecord* r, const std::string& text) noexcept {
+  return r->result ? r->result->setString(text) : 1;
+}
+inline uint8_t answerText(YUB_CallRecord* r, const char* text) noexcept {
+  return r->result ? r->result->setString(text) : 1;
+}
+inline uint8_t answerObject(YUB_CallRecord* r, YUB_IEntry* object) noexcept {
+  return r->result ? r->result->setObject(object) : 1;
+}
+
+// Another service by its full name, sent through the kernel so that a service replaced
+// with "Util::injectAPI" is used by every other one too. 0 while no kernel is bound.
+inline uint8_t callService(const char* name, YUB_X* result,
+                           std::initializer_list<YUB_X*> args = {}) noexcept {
+  return objmodel::sendRuntime(name, result, args);
+}
+
+// The text of a value as "Util::toString" gives it (every print, trace, join and
+// concatenation goes through it). False when the service refuses (text emptied) or gives
+// no string.
+inline bool textOf(YUB_X* value, std::string& text) noexcept {
+  return objmodel::sendUtil_toString(value, text);
+}
+
+}  // namespace util

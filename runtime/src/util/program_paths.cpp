@@ -1,0 +1,195 @@
+// The program-path services: the program's, current and temporary folders, the path rule,
+// absolute forms, parent and folder parts, separator changes and splitting.
+#include <string>
+
+#include "objmodel/paths.h"
+#include "util/family.h"
+#include "util/handler.h"
+#include "util/path_args.h"
+#include "util/path_forms.h"
+
+namespace util {
+namespace {
+
+// ---- folders of the program and the process --------------------------------------------
+
+uint8_t getExeDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string folder;
+  objmodel::getExeFolder(folder);
+  return answerText(r, folder);
+}
+
+uint8_t getExeName(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  try {
+    return answerText(r, paths::programFile());
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t getCurrentDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  try {
+    return answerText(r, paths::currentFolder().value_or(""));
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Changes the current folder whether or not a result is wanted; failure only in the result.
+uint8_t setCurrentDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  std::string path;
+  if (!textArg(r->argv[0], path)) return 0;
+  return answerBool(r, paths::setCurrentFolder(path));
+}
+
+// Ends with "/"; refused when the system has no temporary folder.
+uint8_t getTempDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  if (noResultWanted(r)) return 1;
+  try {
+    std::optional<std::string> folder = paths::tempFolder();
+    return folder ? answerText(r, *folder) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Linux has neither a Windows folder nor a system folder: refused, as for a system that
+// reports none.
+uint8_t getWindowsDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  return noResultWanted(r) ? 1 : 0;
+}
+
+uint8_t getSystemDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  return noResultWanted(r) ? 1 : 0;
+}
+
+// ---- path forms ---------------------------------------------------------------------------
+
+// Everything before the last separator; "" when there is none or the path is too long.
+uint8_t getPrvDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path, parent;
+  if (!textArg(r->argv[0], path)) return 0;
+  objmodel::getParentFolder(parent, path.c_str());
+  return answerText(r, parent);
+}
+
+uint8_t getFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path, full;
+  if (!textArg(r->argv[0], path)) return 0;
+  objmodel::getFullPath(path.c_str(), full);
+  return answerText(r, full);
+}
+
+// (path [, base]): the path rule; a base that is missing, empty or not a text is the
+// program folder.
+uint8_t getYubFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if ((r->argc != 1 && r->argc != 2) || !objmodel::argsPresent(r)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path, base, full;
+  if (!textArg(r->argv[0], path)) return 0;
+  if (r->argc == 2 && !textArg(r->argv[1], base)) base.clear();
+  objmodel::resolvePagePath(path.c_str(), full, base.c_str());
+  return answerText(r, full);
+}
+
+// The drive and folder of the absolute form, ending with "/".
+uint8_t getFileDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path, full;
+  if (!textArg(r->argv[0], path)) return 0;
+  objmodel::getFullPath(path.c_str(), full);
+  try {
+    return answerText(r, paths::folderPart(full));
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t stdPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path;
+  if (!textArg(r->argv[0], path)) return 0;
+  try {
+    return answerText(r, paths::withSlashes(path));
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t stdWindowsPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (noResultWanted(r)) return 1;
+  std::string path;
+  if (!textArg(r->argv[0], path)) return 0;
+  try {
+    return answerText(r, paths::withBackslashes(path));
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (path, drive out, folder out, name out, extension out); the result is not written.
+uint8_t splitePath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 5)) return 0;
+  std::string path;
+  if (!textArg(r->argv[0], path)) return 0;
+  try {
+    paths::Parts parts = paths::split(path);
+    r->argv[1]->setString(parts.drive);
+    r->argv[2]->setString(parts.folder);
+    r->argv[3]->setString(parts.name);
+    r->argv[4]->setString(parts.extension);
+  } catch (...) {
+    return 0;
+  }
+  return 1;
+}
+
+constexpr Row kRows[] = {
+    {"Util::getExeDir", &getExeDir},
+    {"Util::getExeDirectory", &getExeDir},
+    {"Util::getExePath", &getExeDir},
+    {"Util::getPrvDir", &getPrvDir},
+    {"Util::getPrvDirectory", &getPrvDir},
+    {"Util::getPrvPath", &getPrvDir},
+    {"Util::getExeName", &getExeName},
+    {"Util::getCurrentDir", &getCurrentDir},
+    {"Util::getCurrentDirectory", &getCurrentDir},
+    {"Util::getCurrentPath", &getCurrentDir},
+    {"Util::getFullPath", &getFullPath},
+    {"Util::getSystemDirectory", &getSystemDir},
+    {"Util::getSystemDir", &getSystemDir},
+    {"Util::getWindowsDirectory", &getWindowsDir},
+    {"Util::getWindowsDir", &getWindowsDir},
+    {"Util::getTempDirectory", &getTempDir},
+    {"Util::getTempDir", &getTempDir},
+    {"Util::stdPath", &stdPath},
+    {"Util::stdWindowsPath", &stdWindowsPath},
+    {"Util::splitePath", &splitePath},
+    {"Util::setCurrentDir", &setCurrentDir},
+    {"Util::setCurrentDirectory", &setCurrentDir},
+    {"Util::getFileDir", &getFileDir},
+    {"Util::getYubFullPath", &getYubFullPath},
+};
+
+}  // namespace
+
+std::span<const Row> programPathRows() { return kRows; }
+
+}  // namespace util

@@ -1,0 +1,43 @@
+// The utility module object: construction (filling the name table in the one fixed
+// order), its entry and its teardown.
+#include "util_module.h"
+
+#include <ctime>
+#include <string_view>
+#include <unordered_map>
+
+#include "family.h"
+#include "objmodel/named_call.h"
+#include "platform/crtrand.h"
+#include "platform/debug.h"
+
+YUB_Module::YUB_Module() {
+  platform::crtSrand(static_cast<uint32_t>(std::time(nullptr)));
+  table = new YUB_Container();
+  std::unordered_map<std::string_view, YUB_Handler> rows;
+  for (std::span<const util::Row> family : util::allFamilies())
+    for (const util::Row& row : family)
+      if (row.name != nullptr && row.handler != nullptr) rows.emplace(row.name, row.handler);
+  for (const char* name : util::utilNameOrder())
+    if (auto found = rows.find(name); found != rows.end())
+      table->registerMethod(name, found->second);
+}
+
+YUB_Module::~YUB_Module() {
+  app.clear();
+  separator.clear();
+  delete table;
+}
+
+uint8_t YUB_Module::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (YUB_Handler handler = table->findMethod(record->name)) return handler(this, record);
+  // The whole name is written, however long: the line is built to fit it.
+  try {
+    std::string line = "YUB Call Err-- no find func: ";
+    line += record->name;
+    platform::debugOutput(line);
+  } catch (...) {
+  }
+  return 0;
+}

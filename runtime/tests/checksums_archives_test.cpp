@@ -1,0 +1,191 @@
+// Checksums, zlib streams and one-file ZIP archives, called directly.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "temp_folder.h"
+#include "util/archives.h"
+#include "util/checksums.h"
+#include "util/compression.h"
+#include "util/md5.h"
+
+namespace runtime_test {
+namespace {
+
+using namespace util;
+
+constexpr const char* kFox = "The quick brown fox jumps over the lazy dog";
+
+TEST(Checksums, KnownVectors) {
+  struct Case {
+    std::string bytes;
+    uint32_t crc;
+    const char* md5;
+  } cases[] = {
+      {"", 0, "d41d8cd98f00b204e9800998ecf8427e"},
+      {kFox, 0x414FA339, "9e107d9d372bb6826bd81d3542a419d6"},
+      {"a", 0xE8B7BE43, "0cc175b9c0f1b6a831c399e269772661"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       0x7CA94A72, "57edf4a22be3c955ac49da2e2107b67a"},  // more than one block
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(checksum::crc32Of(c.bytes), c.crc);
+    EXPECT_EQ(checksum::md5Of(c.bytes), c.md5);
+  }
+  EXPECT_LT(static_cast<int32_t>(checksum::crc32Of("a")), 0);  // top bit set: a negative int
+}
+
+TEST(Checksums, Md5FedInPiecesEqualsOneUpdateAndMisuseChangesNothing) {
+  std::string text(1000, 'x');
+  for (std::size_t split : {0u, 1u, 55u, 56u, 63u, 64u, 65u, 999u}) {
+    SCOPED_TRACE(split);
+    checksum::Md5 digest;
+    digest.update(text.data(), split);
+    digest.update(text.data() + split, text.size() - split);
+    digest.finalize();
+    EXPECT_EQ(digest.hexDigest(), checksum::md5Of(text));
+  }
+  checksum::Md5 digest;
+  EXPECT_EQ(digest.hexDigest(), "");  // not finalized
+  digest.finalize();
+  digest.update("more", 4);  // refused
+  digest.finalize();         // refused
+  EXPECT_EQ(digest.hexDigest(), checksum::md5Of(""));
+}
+
+TEST(Checksums, Files) {
+  TempFolder dir;
+  dir.write("fox.txt", kFox);
+  dir.write("empty.txt", "");
+  std::string big(250000, '\0');  // spans several reading chunks of both readers
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  dir.write("big.bin", big);
+  std::filesystem::create_directories(dir.os("folder"));
+  struct Case {
+    const char* name;
+    uint32_t crc;
+    std::string md5;
+  } cases[] = {
+      {"fox.txt", 0x414FA339, "9e107d9d372bb6826bd81d3542a419d6"},
+      {"empty.txt", 0, "d41d8cd98f00b204e9800998ecf8427e"},
+      {"big.bin", checksum::crc32Of(big), checksum::md5Of(big)},
+      {"folder", 0, ""},
+      {"missing", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(checksum::fileCrc32(dir.system(c.name)), c.crc);
+    EXPECT_EQ(checksum::fileMd5(dir.system(c.name)), c.md5);
+  }
+}
+
+TEST(Compression, TextRoundTripsAndForeignDataFails) {
+  std::string text;  // compresses well, but to more than a twentieth
+  for (int i = 0; i < 1000; ++i) text += std::to_string(i * 7919 % 1000) + " ";
+  std::vector<uint8_t> packed, unpacked;
+  ASSERT_TRUE(compression::compress(text, packed, compression::compressRoom(text.size())));
+  EXPECT_LT(packed.size(), text.size());
+  EXPECT_EQ(packed[0], 0x78);  // a zlib header
+  std::string_view stream(reinterpret_cast<const char*>(packed.data()), packed.size());
+  ASSERT_TRUE(compression::uncompress(stream, unpacked, compression::uncompressRoom(packed.size())));
+  EXPECT_EQ(std::string(unpacked.begin(), unpacked.end()), text);
+
+  // Too little room: more than twenty times the stream.
+  std::string zeros(100000, '\0');
+  ASSERT_TRUE(compression::compress(zeros, packed, compression::compressRoom(zeros.size())));
+  stream = std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size());
+  EXPECT_FALSE(compression::uncompress(stream, unpacked, compression::uncompressRoom(packed.size())));
+
+  EXPECT_FALSE(compression::uncompress("not a zlib stream", unpacked, 1000));
+  EXPECT_FALSE(compression::uncompress("", unpacked, 0));
+  ASSERT_TRUE(compression::compress("", packed, compression::compressRoom(0)));  // empty input
+  stream = std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size());
+  ASSERT_TRUE(compression::uncompress(stream, unpacked, 10));
+  EXPECT_TRUE(unpacked.empty());
+  EXPECT_EQ(compression::compressRoom(INT32_MAX), -1);  // no 32-bit buffer holds it
+  EXPECT_EQ(compression::uncompressRoom(INT32_MAX / 10), -1);
+}
+
+// The output of a command, or "" when it cannot run.
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (std::FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buf[512];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+TEST(Archives, FileZippedAndUnzippedComesBackByteForByte) {
+  TempFolder dir;
+  std::string content;
+  for (int i = 0; i < 5000; ++i) content += std::to_string(i * i) + "\n";
+  dir.write("src/data.txt", content);
+  ASSERT_TRUE(archive::packFile(dir.system("src/data.txt"), dir.system("out.zip")));
+  ASSERT_TRUE(archive::unpackFirst(dir.system("out.zip"), dir.system("made/here/copy.txt")));
+  EXPECT_EQ(dir.read("made/here/copy.txt"), content);
+
+  // Standard tools read the archive, and the entry carries only the file's name.
+  if (::access("/usr/bin/unzip", X_OK) == 0) {
+    std::string listing = commandOutput("unzip -l '" + dir.os("out.zip") + "'");
+    EXPECT_NE(listing.find(" data.txt\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("src/"), std::string::npos) << listing;
+    EXPECT_NE(commandOutput("unzip -tq '" + dir.os("out.zip") + "'").find("No errors"),
+              std::string::npos);
+  }
+
+  // An existing archive is replaced.
+  dir.write("other.txt", "second");
+  ASSERT_TRUE(archive::packFile(dir.system("other.txt"), dir.system("out.zip")));
+  ASSERT_TRUE(archive::unpackFirst(dir.system("OUT.ZIP"), dir.system("copy2.txt")));
+  EXPECT_EQ(dir.read("copy2.txt"), "second");
+}
+
+TEST(Archives, FailuresLeaveNothingHalfMade) {
+  TempFolder dir;
+  dir.write("a.txt", "a");
+  dir.write("junk.zip", "this is no archive");
+  std::filesystem::create_directories(dir.os("folder"));
+  EXPECT_FALSE(archive::packFile(dir.system("missing.txt"), dir.system("x.zip")));
+  EXPECT_FALSE(dir.exists("x.zip"));
+  EXPECT_FALSE(archive::packFile(dir.system("folder"), dir.system("x.zip")));
+  EXPECT_FALSE(archive::packFile(dir.system("a.txt"), dir.system("a.txt")));  // itself
+  EXPECT_EQ(dir.read("a.txt"), "a");
+  EXPECT_FALSE(archive::packFile(dir.system("a.txt"), dir.system("no/folder/x.zip")));
+
+  EXPECT_FALSE(archive::unpackFirst(dir.system("missing.zip"), dir.system("t.txt")));
+  EXPECT_FALSE(archive::unpackFirst(dir.system("junk.zip"), dir.system("t.txt")));
+  EXPECT_FALSE(dir.exists("t.txt"));
+
+  ASSERT_TRUE(archive::packFile(dir.system("a.txt"), dir.system("a.zip")));
+  ::chmod(dir.os("a.zip").c_str(), 0444);  // read-only: it is opened for writing too
+  EXPECT_FALSE(archive::unpackFirst(dir.system("a.zip"), dir.system("t.txt")));
+  ::chmod(dir.os("a.zip").c_str(), 0644);
+  EXPECT_FALSE(archive::unpackFirst(dir.system("a.zip"), dir.system("a.zip")));  // itself
+  EXPECT_TRUE(archive::unpackFirst(dir.system("a.zip"), dir.system("t.txt")));
+}
+
+TEST(Archives, AFolderAsFirstEntryMakesTheTargetAFolder) {
+  TempFolder dir;
+  zipFile zip = zipOpen64(dir.os("tree.zip").c_str(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zip, nullptr);
+  zip_fileinfo info{};
+  ASSERT_EQ(zipOpenNewFileInZip64(zip, "inner/", &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0),
+            ZIP_OK);
+  zipCloseFileInZip(zip);
+  zipClose(zip, nullptr);
+  EXPECT_TRUE(archive::unpackFirst(dir.system("tree.zip"), dir.system("out/folder")));
+  EXPECT_TRUE(dir.isFolder("out/folder"));
+}
+
+}  // namespace
+}  // namespace runtime_test

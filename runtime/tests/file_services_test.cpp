@@ -1,0 +1,387 @@
+// The file, folder, program-path, checksum and compression services through the real
+// runtime library: argument kinds, the path rule, byte buffers and the live-buffer check,
+// and the services that must work even when the call wants no result.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "objmodel/named_call.h"
+#include "temp_folder.h"
+#include "util_calls.h"
+
+namespace runtime_test {
+namespace {
+
+constexpr const char* kFox = "The quick brown fox jumps over the lazy dog";
+
+class FileServicesTest : public UtilTest {
+protected:
+  // A container whose byte buffer holds the bytes, and a data value of its pointer.
+  struct Buffer {
+    YUB_X holder;
+    YUB_X pointer;
+  };
+  Buffer buffer(const std::string& bytes) {
+    Buffer b{newObject(), YUB_X()};
+    YUB_X size(static_cast<int32_t>(bytes.size())), flag;
+    EXPECT_EQ(objmodel::sendCall(b.holder.getObject(), "newByteBuffer", &flag, {&size}), 1);
+    EXPECT_EQ(objmodel::sendCall(b.holder.getObject(), "getByteBufferPtr", &b.pointer), 1);
+    if (!bytes.empty()) std::memcpy(b.pointer.getData(), bytes.data(), bytes.size());
+    return b;
+  }
+  // The bytes of the byte buffer of the container a value holds; "<no buffer>" otherwise.
+  std::string bytesOf(YUB_X& holder) {
+    if (!holder.isObject() || holder.getObject() == nullptr) return "<no buffer>";
+    YUB_X pointer, size;
+    int32_t n = 0;
+    objmodel::sendCall(holder.getObject(), "getByteBufferPtr", &pointer);
+    objmodel::sendCall(holder.getObject(), "getByteBufferSize", &size);
+    if (!pointer.isData() || !size.getInt(n)) return "<no buffer>";
+    return n == 0 ? "" : std::string(static_cast<const char*>(pointer.getData()), n);
+  }
+  // The elements of a container as "name=value" texts ("value" for a nameless one).
+  std::vector<std::string> elementsOf(YUB_X& holder) {
+    std::vector<std::string> out;
+    YUB_X size;
+    int32_t n = 0;
+    if (!holder.isObject() || !objmodel::sendCall(holder.getObject(), "getSize", &size) ||
+        !size.getInt(n))
+      return {"<not a container>"};
+    for (int32_t i = 0; i < n; ++i) {
+      YUB_X index(i), name, value;
+      objmodel::sendCall(holder.getObject(), "get", &value, {&index, &name});
+      std::string shown = show(value);
+      out.push_back(name.getCStr() && *name.getCStr() ? name.getCStr() + ("=" + shown) : shown);
+    }
+    return out;
+  }
+
+  TempFolder dir;
+};
+
+std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
+
+// ---- program paths ----------------------------------------------------------------------
+
+TEST_F(FileServicesTest, PathServices) {
+  std::string app = dir.system("app");
+  std::string bin = dir.system("app/bin");
+  CurrentFolder here(dir.os());
+  std::string cwd = dir.system();
+  runTable({
+      {"Util::getExeDir", {}, inQuotes(bin).c_str()},
+      {"Util::getExePath", {I(1)}, "refused"},
+      {"Util::getYubFullPath", {S("%/data/x.ini")}, inQuotes(app + "/data/x.ini").c_str()},
+      {"Util::getYubFullPath", {S("%data")}, inQuotes(app + "data").c_str()},
+      {"Util::getYubFullPath", {S("/yubBrowserData/a.txt")},
+       inQuotes(app + "/wwwroot/yubBrowserData/a.txt").c_str()},
+      {"Util::getYubFullPath", {S("\\index.sca")}, inQuotes(app + "/wwwroot/index.sca").c_str()},
+      {"Util::getYubFullPath", {S("pages/a.sca")}, inQuotes(bin + "/pages/a.sca").c_str()},
+      {"Util::getYubFullPath", {S("pages\\..\\b.sca")}, inQuotes(bin + "/b.sca").c_str()},
+      {"Util::getYubFullPath", {S("D:\\x\\y.txt")}, "'D:/x/y.txt'"},
+      {"Util::getYubFullPath", {S("n.txt"), S("D:/base")}, "'D:/base/n.txt'"},
+      {"Util::getYubFullPath", {S("n.txt"), S("")}, inQuotes(bin + "/n.txt").c_str()},
+      {"Util::getYubFullPath", {S("n.txt"), I(3)}, inQuotes(bin + "/n.txt").c_str()},
+      {"Util::getYubFullPath", {I(3)}, "refused"},
+      {"Util::getPrvDir", {S("C:/a/b/")}, "'C:/a/b'"},
+      {"Util::getPrvDirectory", {S("C:/a/b.txt")}, "'C:/a'"},
+      {"Util::getPrvPath", {S("C:\\a\\b.txt")}, "'C:\\a'"},
+      {"Util::getPrvDir", {S("name")}, "''"},
+      {"Util::getPrvDir", {I(1)}, "refused"},
+      {"Util::getFileDir", {S("C:/a/b.txt")}, "'C:/a/'"},
+      {"Util::getFileDir", {S("C:/a/b/")}, "'C:/a/b/'"},
+      {"Util::getFileDir", {S("rel.txt")}, inQuotes(cwd + "/").c_str()},
+      {"Util::getFullPath", {S("Z:/a/./b/../c")}, "'Z:/a/c'"},
+      {"Util::getFullPath", {S("x\\y")}, inQuotes(cwd + "/x/y").c_str()},
+      {"Util::getCurrentDir", {}, inQuotes(cwd).c_str()},
+      {"Util::stdPath", {S("a\\b/c")}, "'a/b/c'"},
+      {"Util::stdWindowsPath", {S("a/b\\c")}, "'a\\b\\c'"},
+      {"Util::stdPath", {R(1.5)}, "refused"},
+      {"Util::getWindowsDir", {}, "refused"},  // Linux has no such folder
+      {"Util::getSystemDirectory", {}, "refused"},
+  });
+  // Without a result the path services answer 1 before they look at the argument.
+  YUB_X number(1);
+  EXPECT_EQ(outcome("Util::getPrvDir", {&number}, false), "'<untouched>'");
+  EXPECT_EQ(outcome("Util::getWindowsDir", {}, false), "'<untouched>'");
+
+  std::string temp = run("Util::getTempDir", {});
+  EXPECT_EQ(temp.substr(0, 4), "'Z:/");
+  EXPECT_EQ(temp.substr(temp.size() - 2), "/'");
+  std::string exe = run("Util::getExeName", {});
+  EXPECT_EQ(exe.substr(0, bin.size() + 2), "'" + bin + "/");
+}
+
+TEST_F(FileServicesTest, SplitePathWritesItsFourOutValues) {
+  struct Case {
+    const char* path;
+    const char* drive;
+    const char* folder;
+    const char* name;
+    const char* extension;
+  } cases[] = {
+      {"C:\\x\\y.tar.gz", "C:", "\\x\\", "y.tar", ".gz"},
+      {"a/b/c", "", "a/b/", "c", ""},
+      {"name.txt", "", "", "name", ".txt"},
+      {"D:dir.x/file", "D:", "dir.x/", "file", ""},  // a point in a folder is no extension
+      {"/x/.profile", "", "/x/", "", ".profile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    YUB_X path(c.path), drive, folder, name, extension;
+    EXPECT_EQ(outcome("Util::splitePath", {&path, &drive, &folder, &name, &extension}),
+              "'<untouched>'");  // the result is not written
+    EXPECT_STREQ(drive.getCStr(), c.drive);
+    EXPECT_STREQ(folder.getCStr(), c.folder);
+    EXPECT_STREQ(name.getCStr(), c.name);
+    EXPECT_STREQ(extension.getCStr(), c.extension);
+  }
+  YUB_X path(5), a, b, c, d;
+  EXPECT_EQ(outcome("Util::splitePath", {&path, &a, &b, &c, &d}), "refused");
+  EXPECT_EQ(outcome("Util::splitePath", {&path, &a, &b, &c}), "refused");
+}
+
+TEST_F(FileServicesTest, SetCurrentDirWorksWithoutAResult) {
+  CurrentFolder here(dir.os());
+  std::filesystem::create_directories(dir.os("Sub"));
+  YUB_X sub(dir.system("SUB").c_str()), missing("no-such-folder");
+  EXPECT_EQ(outcome("Util::setCurrentDir", {&sub}, false), "'<untouched>'");
+  EXPECT_EQ(run("Util::getCurrentDirectory", {}), inQuotes(dir.system("Sub")));
+  EXPECT_EQ(outcome("Util::setCurrentDirectory", {&missing}), "0");
+}
+
+// ---- whole files ----------------------------------------------------------------------------
+
+TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
+  runTable({
+      {"Util::writeTextFile", {S("%/data/t.txt"), S("a\nb")}, "1"},  // makes app/data
+      {"Util::appendTextFile", {S(dir.system("app/data/t.txt").c_str()), S("\nc")}, "1"},
+      {"Util::readTextFile", {S("%/data/t.txt")}, "'a\nb\r\nc'"},
+      {"Util::readTextFile", {S("%/data/missing.txt")}, "0:''"},
+      {"Util::readTextFile", {S("%/data")}, "0:''"},  // a folder reads as a missing file
+      {"Util::createEmptyFile", {S("made/e.txt")}, "1"},  // under the program folder
+      {"Util::readTextFile", {S("made/e.txt")}, "''"},
+      {"Util::writeTextFile", {S("/site/index.txt"), S("page")}, "1"},
+      {"Util::readTextFile", {S(dir.system("app/wwwroot/site/index.txt").c_str())}, "'page'"},
+      {"Util::writeTextFile", {S("x.txt"), I(1)}, "refused"},
+      {"Util::readTextFile", {I(1)}, "refused"},
+      {"Util::appendTextFile", {S(dir.system("no/folder/t.txt").c_str()), S("x")}, "0"},
+  });
+  EXPECT_EQ(dir.read("app/data/t.txt"), "a\nb\r\nc");
+  EXPECT_TRUE(dir.exists("app/bin/made/e.txt"));
+}
+
+TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {
+  dir.write("app/bin/a.txt", "A");
+  dir.write("app/bin/b.txt", "B");
+  std::string nested = dir.system("n1/n2/n3");
+  runTable({
+      {"Util::moveFile", {S("a.txt"), S("b.txt")}, "0"},  // never replaces
+      {"Util::renameFile", {S("a.txt"), S("c.txt")}, "1"},
+      {"Util::copyFile", {S("c.txt"), S("b.txt")}, "1"},  // replaces
+      {"Util::copyFile", {S("c.txt"), S("%/copies/c.txt")}, "1"},  // makes app/copies
+      {"Util::deleteFile", {S("c.txt")}, "1"},
+      {"Util::deleteFile", {S("c.txt")}, "0"},
+      {"Util::moveFile", {S("a.txt"), I(1)}, "refused"},
+      {"Util::createDir", {S("")}, "0"},
+      {"Util::createDirectory", {S(nested.c_str())}, "1"},
+      {"Util::isFileExist", {S(nested.c_str())}, "1"},
+      {"Util::deleteDir", {S(dir.system("n1/n2").c_str())}, "0"},  // not empty
+      {"Util::deleteDirectory", {S(nested.c_str())}, "1"},
+      {"Util::isFileExist", {S(nested.c_str())}, "0"},
+      {"Util::getFileSize", {S(dir.system("app/bin/b.txt").c_str())}, "1"},
+      {"Util::getFileSize", {S(dir.system("app/bin").c_str())}, "0"},
+      {"Util::createDir", {S(dir.system("app/bin/b.txt/sub").c_str())}, "0"},
+  });
+  EXPECT_EQ(dir.read("app/bin/b.txt"), "A");
+  EXPECT_EQ(dir.read("app/copies/c.txt"), "A");
+}
+
+TEST_F(FileServicesTest, ServicesThatWriteFilesWorkWithoutAResult) {
+  dir.write("src.txt", "packed");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* made;
+  } cases[] = {
+      {"Util::writeTextFile", {"%/w.txt"}, "app/w.txt"},
+      {"Util::createEmptyFile", {"%/e.txt"}, "app/e.txt"},
+      {"Util::createDir", {dir.system("d1/d2")}, "d1/d2"},
+      {"Util::copyFile", {dir.system("src.txt"), dir.system("copy.txt")}, "copy.txt"},
+      {"Util::compressFile", {dir.system("src.txt"), dir.system("src.zip")}, "src.zip"},
+      {"Util::appendTextFile", {dir.system("a.txt"), "x"}, "a.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<YUB_X> values;
+    for (const std::string& a : c.args) values.emplace_back(a);
+    if (std::string(c.name) == "Util::writeTextFile") values.emplace_back("text");
+    std::vector<YUB_X*> pointers;
+    for (YUB_X& v : values) pointers.push_back(&v);
+    EXPECT_EQ(outcome(c.name, pointers, false), "'<untouched>'");
+    EXPECT_TRUE(dir.exists(c.made));
+  }
+  YUB_X zip(dir.system("src.zip")), out(dir.system("unpacked.txt"));
+  EXPECT_EQ(outcome("Util::uncompressFile", {&zip, &out}, false), "'<untouched>'");
+  EXPECT_EQ(dir.read("unpacked.txt"), "packed");
+  EXPECT_EQ(run("Util::compressFile", {S(dir.system("missing").c_str()), S("x.zip")}), "0");
+  EXPECT_EQ(run("Util::compressFile", {S("a"), I(1)}), "refused");
+}
+
+// ---- byte buffers ---------------------------------------------------------------------------
+
+TEST_F(FileServicesTest, ByteFilesThroughBuffers) {
+  std::string bytes("a\0b\nc", 5);
+  Buffer data = buffer(bytes);
+  YUB_X path(dir.system("bin.dat")), length(5), zero(0), longer(6), target(7);
+  EXPECT_EQ(outcome("Util::writeFile", {&path, &data.pointer, &length}), "1");
+  EXPECT_EQ(dir.read("bin.dat"), bytes);  // binary: unchanged
+  EXPECT_EQ(outcome("Util::appendFile", {&path, &data.pointer, &length}), "1");
+  EXPECT_EQ(dir.read("bin.dat"), bytes + bytes);
+  EXPECT_EQ(outcome("Util::readFile", {&path, &target}), "1");
+  EXPECT_EQ(bytesOf(target), bytes + bytes);
+
+  // Scripts choose pointer and length: a range past the buffer is refused.
+  EXPECT_EQ(outcome("Util::writeFile", {&path, &data.pointer, &longer}), "refused");
+  EXPECT_EQ(outcome("Util::appendFile", {&path, &data.pointer, &longer}), "refused");
+  char stack[8] = {};
+  YUB_X foreign;
+  foreign.setData(stack);
+  EXPECT_EQ(outcome("Util::writeFile", {&path, &foreign, &length}), "refused");
+  EXPECT_EQ(dir.read("bin.dat"), bytes + bytes);
+
+  // Length 0: writeFile leaves an empty file, appendFile touches nothing.
+  YUB_X fresh(dir.system("fresh.dat"));
+  EXPECT_EQ(outcome("Util::appendFile", {&fresh, &data.pointer, &zero}), "1");
+  EXPECT_FALSE(dir.exists("fresh.dat"));
+  EXPECT_EQ(outcome("Util::writeFile", {&path, &data.pointer, &zero}), "1");
+  EXPECT_EQ(dir.read("bin.dat"), "");
+
+  // An empty file gives an empty buffer; a missing one leaves the target alone.
+  YUB_X other(9), missing(dir.system("missing.dat"));
+  EXPECT_EQ(outcome("Util::readFile", {&path, &target}), "1");
+  EXPECT_EQ(bytesOf(target), "");
+  EXPECT_EQ(outcome("Util::readFile", {&missing, &other}), "0");
+  EXPECT_EQ(show(other), "9");
+  EXPECT_EQ(outcome("Util::writeFile", {&path, &length, &length}), "refused");  // not data
+}
+
+TEST_F(FileServicesTest, ChecksumsOfBuffersAndFiles) {
+  Buffer fox = buffer(kFox);
+  YUB_X length(static_cast<int32_t>(std::strlen(kFox))), zero(0), negative(-1), longer(100);
+  EXPECT_EQ(outcome("Util::calCrc32", {&fox.pointer, &length}), std::to_string(0x414FA339));
+  EXPECT_EQ(outcome("Util::calMd5", {&fox.pointer, &length}), "'9e107d9d372bb6826bd81d3542a419d6'");
+  EXPECT_EQ(outcome("Util::calCrc32", {&fox.pointer, &zero}), "0");
+  EXPECT_EQ(outcome("Util::calMd5", {&fox.pointer, &zero}), "'d41d8cd98f00b204e9800998ecf8427e'");
+  EXPECT_EQ(outcome("Util::calCrc32", {&fox.pointer, &negative}), "refused");
+  EXPECT_EQ(outcome("Util::calMd5", {&fox.pointer, &longer}), "refused");
+  EXPECT_EQ(outcome("Util::calCrc32", {&fox.pointer, &longer}), "refused");
+
+  Buffer a = buffer("a");
+  YUB_X one(1);
+  EXPECT_EQ(outcome("Util::calCrc32", {&a.pointer, &one}), std::to_string(int32_t(0xE8B7BE43)));
+
+  dir.write("fox.txt", kFox);
+  runTable({
+      {"Util::calFileCrc32", {S(dir.system("fox.txt").c_str())}, std::to_string(0x414FA339).c_str()},
+      {"Util::calFileMd5", {S(dir.system("fox.txt").c_str())}, "'9e107d9d372bb6826bd81d3542a419d6'"},
+      {"Util::calFileCrc32", {S(dir.system().c_str())}, "0"},
+      {"Util::calFileMd5", {S(dir.system("missing").c_str())}, "''"},
+      {"Util::calFileMd5", {I(1)}, "refused"},
+  });
+}
+
+TEST_F(FileServicesTest, CompressAndUncompressBuffers) {
+  std::string text;  // compresses well, but to more than a twentieth
+  for (int i = 0; i < 300; ++i) text += std::to_string(i * 7919 % 1000) + " ";
+  Buffer source = buffer(text);
+  YUB_X length(static_cast<int32_t>(text.size())), packed(0), unpacked;
+  // The target is filled even when the call wants no result.
+  EXPECT_EQ(outcome("Util::compress", {&source.pointer, &length, &packed}, false), "'<untouched>'");
+  std::string stream = bytesOf(packed);
+  ASSERT_FALSE(stream.empty());
+  EXPECT_LT(stream.size(), text.size());
+
+  YUB_X pointer, size;
+  objmodel::sendCall(packed.getObject(), "getByteBufferPtr", &pointer);
+  objmodel::sendCall(packed.getObject(), "getByteBufferSize", &size);
+  EXPECT_EQ(outcome("Util::uncompress", {&pointer, &size, &unpacked}), "1");
+  EXPECT_EQ(bytesOf(unpacked), text);
+
+  // The target may be the container whose buffer is the input.
+  EXPECT_EQ(outcome("Util::uncompress", {&pointer, &size, &packed}), "1");
+  EXPECT_EQ(bytesOf(packed), text);
+
+  Buffer junk = buffer("not a zlib stream");
+  YUB_X junkLength(17), empty(0), negative(-1), longer(18);
+  EXPECT_EQ(outcome("Util::uncompress", {&junk.pointer, &junkLength, &unpacked}), "0");
+  EXPECT_EQ(outcome("Util::compress", {&junk.pointer, &longer, &unpacked}), "refused");
+  EXPECT_EQ(outcome("Util::compress", {&junk.pointer, &negative, &unpacked}), "refused");
+  EXPECT_EQ(outcome("Util::compress", {&junk.pointer, &empty, &unpacked}), "1");  // empty input
+  EXPECT_EQ(bytesOf(unpacked).substr(0, 1), "\x78");
+  EXPECT_EQ(outcome("Util::compress", {&junkLength, &junkLength, &unpacked}), "refused");
+}
+
+// ---- information and listings ---------------------------------------------------------------
+
+TEST_F(FileServicesTest, FileInfoFillsTheTarget) {
+  dir.write("f.txt", "abc");
+  struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, dir.os("f.txt").c_str(), times, 0), 0);
+  YUB_X path(dir.system("f.txt")), target(3);
+  EXPECT_EQ(outcome("Util::getFileInfo", {&path, &target}), "1");
+  std::vector<std::string> members = elementsOf(target);
+  ASSERT_EQ(members.size(), 9u);
+  EXPECT_EQ(members[0], "fileAttributes=32");
+  EXPECT_EQ(members[1], "fileSizeLow=3");
+  EXPECT_EQ(members[2], "fileSizeHigh=0");
+  EXPECT_EQ(members[3].substr(0, 17), "fileCreationDate=");
+  EXPECT_EQ(members[7], "fileLastWriteDate=20231114");
+  EXPECT_EQ(members[8], "fileLastWriteTime=221320");
+
+  YUB_X missing(dir.system("missing"));
+  EXPECT_EQ(outcome("Util::getFileInfo", {&missing, &target}), "0");
+  EXPECT_TRUE(elementsOf(target).empty());  // emptied
+}
+
+TEST_F(FileServicesTest, ListingsAndDrives) {
+  for (const char* f : {"b.txt", "A.TXT", "dir2/x", "dir1/y"}) dir.write(std::string("l/") + f, "");
+  YUB_X all(dir.system("l/*")), texts(dir.system("l/*.txt")), none(dir.system("l/*.none"));
+  YUB_X result;
+  auto list = [&](const char* name, YUB_X& pattern) {
+    YUB_X out;
+    EXPECT_EQ(call(name, &out, {&pattern}), 1);
+    return elementsOf(out);
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(list("Util::findDirs", all), (V{"'dir1'", "'dir2'"}));
+  EXPECT_EQ(list("Util::findFiles", texts), (V{"'A.TXT'", "'b.txt'"}));
+  EXPECT_EQ(list("Util::findFiles", none), V{});
+  EXPECT_EQ(call("Util::getLogicalDrives", &result), 1);
+  EXPECT_EQ(elementsOf(result), V{"'Z'"});
+  runTable({
+      {"Util::getDriveType", {S(dir.system("missing").c_str())}, "1"},
+      {"Util::getDiskSpace", {S(dir.system("missing").c_str())}, "0"},
+      {"Util::findDirs", {I(1)}, "refused"},
+  });
+  EXPECT_NE(run("Util::getDiskSpace", {S(dir.system().c_str())}), "0");
+}
+
+TEST_F(FileServicesTest, FindExecutableSetsItsOutValue) {
+  dir.write("tool.sh", "#!/bin/sh\n");
+  ::chmod(dir.os("tool.sh").c_str(), 0755);
+  YUB_X document("tool.sh"), folder(dir.system()), out(5), missing("missing.doc");
+  EXPECT_EQ(outcome("Util::findExecutable", {&document, &folder, &out}, false), "'<untouched>'");
+  EXPECT_EQ(show(out), inQuotes(dir.system("tool.sh")));
+  EXPECT_EQ(outcome("Util::findExecutable", {&missing, &folder, &out}), "0");
+  EXPECT_EQ(show(out), "''");
+}
+
+}  // namespace
+}  // namespace runtime_test

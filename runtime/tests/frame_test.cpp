@@ -1,0 +1,193 @@
+// The utility module frame through the real library: its entry, the namespace answer,
+// "Util::injectAPI" and "Util::enumAPIs".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "family.h"
+#include "objmodel/container.h"
+#include "objmodel/stubs.h"
+#include "platform/debug.h"
+#include "runtime_host.h"
+
+namespace runtime_test {
+namespace {
+
+uint8_t answerH1(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->result) r->result->setString("h1");
+  return 1;
+}
+uint8_t answerH2(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->result) r->result->setString("h2");
+  return 1;
+}
+
+using Listing = std::vector<std::pair<std::string, YUB_Handler>>;
+
+class FrameTest : public RuntimeHost {
+protected:
+  uint8_t inject(const char* name, YUB_Handler handler) {
+    YUB_X n(name), h;
+    h.setMethod(handler);
+    return call("Util::injectAPI", nullptr, {&n, &h});
+  }
+
+  // "Util::enumAPIs" read back through the container's own methods.
+  Listing listing() {
+    YUB_X list(5);
+    EXPECT_EQ(call("Util::enumAPIs", &list), 1);
+    Listing out;
+    YUB_X size;
+    int32_t n = 0;
+    if (objmodel::sendCall(list.getObject(), "getSize", &size) != 1 || !size.getInt(n)) {
+      ADD_FAILURE() << "no container";
+      return out;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      YUB_X index(i), name, value;
+      objmodel::sendCall(list.getObject(), "get", &value, {&index, &name});
+      out.emplace_back(name.getCStr() ? name.getCStr() : "", value.getMethod());
+    }
+    return out;
+  }
+
+  // The handler a name reaches through the kernel: "h1", "h2" or "".
+  std::string reach(const char* name) { return text(name); }
+
+  YUB_IEntry* utilityModule() {
+    YUB_X name("Util::enumAPIs"), entry, handler, found;
+    call("Runtime::getDirectCallInfo", &found, {&name, &entry, &handler});
+    return entry.getObject();
+  }
+};
+
+TEST_F(FrameTest, UnknownNameWritesTheErrorLine) {
+  platform::DebugCapture debug;
+  YUB_X result("untouched");
+  EXPECT_EQ(call("Util::Trim", &result), 0);
+  EXPECT_EQ(debug.text(), "YUB Call Err-- no find func: Util::Trim");
+  EXPECT_STREQ(result.getCStr(), "untouched");
+
+  debug.clear();
+  YUB_X extra(1);
+  EXPECT_EQ(call("Util::enumAPIs", &result, {&extra}), 0);  // a refusal writes nothing
+  EXPECT_EQ(debug.text(), "");
+
+  std::string longName = "Util::" + std::string(20000, 'x');  // longer than any buffer
+  EXPECT_EQ(call(longName.c_str(), nullptr), 0);
+  EXPECT_EQ(debug.text(), "YUB Call Err-- no find func: " + longName);
+}
+
+TEST_F(FrameTest, AnswersItsNamespaceIntoTheKernelsList) {
+  YUB_IEntry* module = utilityModule();
+  ASSERT_NE(module, nullptr);
+  const char* query = "PhyModule::queryLogicModules";
+  EXPECT_EQ(objmodel::sendCall(module, query, nullptr), 1);
+  YUB_X number(3), arg(1);
+  EXPECT_EQ(objmodel::sendCall(module, query, &number), 0);
+  EXPECT_EQ(objmodel::sendCall(module, query, nullptr, {&arg}), 0);
+
+  auto* list = new YUB_Container();
+  YUB_X result(static_cast<YUB_IEntry*>(list)), junk("junk");
+  objmodel::sendRuntime_putObjIntoLC(&result);
+  list->appendUnit(&junk);
+  ASSERT_EQ(objmodel::sendCall(module, query, &result), 1);
+  ASSERT_EQ(list->unitCount(), 1);
+  EXPECT_STREQ(list->unitAt(0)->value.getCStr(), "Util");
+  EXPECT_EQ(objmodel::sendCall(module, query, &result, {&arg}), 0);
+}
+
+TEST_F(FrameTest, InjectAppendsNewNamesAndReplacesExistingOnesInPlace) {
+  const Listing before = listing();
+  ASSERT_GE(before.size(), 4u);
+
+  YUB_X name("Util::testNew"), empty(""), number(5), method, nullMethod;
+  method.setMethod(&answerH1);
+  nullMethod.setMethod(nullptr);
+  struct Bad {
+    const char* label;
+    uint16_t argc;
+    YUB_X* args[3];
+  } bad[] = {
+      {"empty name", 2, {&empty, &method}},
+      {"name not a string", 2, {&number, &method}},
+      {"handler not a method", 2, {&name, &number}},
+      {"null handler", 2, {&name, &nullMethod}},
+      {"missing argument", 2, {&name, nullptr}},
+      {"one argument", 1, {&name}},
+      {"three arguments", 3, {&name, &method, &method}},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.label);
+    YUB_CallRecord r{"Util::injectAPI", nullptr, b.argc, {}};
+    for (int i = 0; i < b.argc; ++i) r.argv[i] = b.args[i];
+    EXPECT_EQ(kernel->entry(&r), 0);
+  }
+  EXPECT_EQ(listing(), before);
+
+  // A new name goes last and is reached through the kernel.
+  ASSERT_EQ(inject("Util::testNew", &answerH1), 1);
+  Listing after = listing();
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after.back(), std::make_pair(std::string("Util::testNew"), &answerH1));
+  EXPECT_EQ(reach("Util::testNew"), "h1");
+
+  // Replacing keeps size and place; a call bound earlier keeps its old handler.
+  YUB_X asked("Util::testNew"), entry, bound, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &entry, &bound}), 1);
+  ASSERT_EQ(inject("Util::testNew", &answerH2), 1);
+  ASSERT_EQ(inject("PhyModule::queryLogicModules", &answerH2), 1);
+  Listing replaced = listing();
+  ASSERT_EQ(replaced.size(), after.size());
+  EXPECT_EQ(replaced.back(), std::make_pair(std::string("Util::testNew"), &answerH2));
+  EXPECT_EQ(replaced.front(),
+            std::make_pair(std::string("PhyModule::queryLogicModules"), &answerH2));
+  EXPECT_EQ(reach("Util::testNew"), "h2");
+  YUB_X result;
+  YUB_CallRecord direct{"Util::testNew", &result, 0, {}};
+  EXPECT_EQ(bound.getMethod()(entry.getObject(), &direct), 1);
+  EXPECT_STREQ(result.getCStr(), "h1");
+
+  // Names are bytes: a GBK name ("Util::打印行") is injected and called like any other.
+  ASSERT_EQ(inject("Util::\xB4\xF2\xD3\xA1\xD0\xD0", &answerH1), 1);
+  EXPECT_EQ(reach("Util::\xB4\xF2\xD3\xA1\xD0\xD0"), "h1");
+}
+
+TEST_F(FrameTest, EnumListsTheTableInRegistrationOrder) {
+  // A result holding an int becomes a container of the whole table.
+  Listing names = listing();
+  ASSERT_GE(names.size(), 4u);
+  // Every listed name is in the registration order, in that order, with a handler.
+  std::span<const char* const> order = util::utilNameOrder();
+  size_t next = 0;
+  for (const auto& [name, handler] : names) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(handler, nullptr);
+    while (next < order.size() && name != order[next]) ++next;
+    ASSERT_LT(next, order.size()) << "listed out of order or not a utility name";
+    ++next;
+  }
+  for (const char* frameName : {"PhyModule::queryLogicModules", "Runtime::getDirectCallInfo",
+                                "Util::injectAPI", "Util::enumAPIs"})
+    EXPECT_NE(std::find_if(names.begin(), names.end(),
+                           [&](const auto& row) { return row.first == frameName; }),
+              names.end())
+        << frameName;
+
+  // Without a result it does nothing and still answers 1; a container result is emptied first.
+  EXPECT_EQ(call("Util::enumAPIs", nullptr), 1);
+  auto* list = new YUB_Container();
+  YUB_X result(static_cast<YUB_IEntry*>(list)), junk("junk");
+  objmodel::sendRuntime_putObjIntoLC(&result);
+  list->appendUnit(&junk);
+  ASSERT_EQ(call("Util::enumAPIs", &result), 1);
+  EXPECT_EQ(result.getObject(), list);
+  EXPECT_EQ(static_cast<size_t>(list->unitCount()), names.size());
+  EXPECT_EQ(list->unitAt(0)->name, "PhyModule::queryLogicModules");
+}
+
+}  // namespace
+}  // namespace runtime_test

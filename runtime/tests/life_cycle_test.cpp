@@ -1,0 +1,216 @@
+// The life-cycle list through the real library: reference counts, deletion at zero and
+// life bindings, watched through objects that log their deletion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime_host.h"
+
+namespace runtime_test {
+namespace {
+
+// Logs its name when it is sent "delete", runs an optional hook, then destroys itself.
+class LogObject final : public YUB_IEntry {
+public:
+  LogObject(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    if (std::string(r->name) != "delete" || r->argc != 0) return 0;
+    log.push_back(name);
+    if (onDelete) onDelete();
+    delete this;
+    return 1;
+  }
+  std::string name;
+  std::vector<std::string>& log;
+  std::function<void()> onDelete;
+};
+
+// Values made here are plain arguments: this program's runtime pointer stays null, so they
+// hold objects without counting them and only the calls below change the counts.
+class LifeCycleTest : public RuntimeHost {
+protected:
+  void SetUp() override {
+    RuntimeHost::SetUp();
+    objmodel::setRuntimeEntry(nullptr);
+  }
+  void TearDown() override {
+    for (auto& [name, object] : objects)
+      if (!deleted(name)) sendDelete(object);  // the ones the test left alive
+    RuntimeHost::TearDown();
+  }
+
+  LogObject* make(const std::string& name) {
+    auto* object = new LogObject(name, log);
+    objects[name] = object;
+    return object;
+  }
+  bool deleted(const std::string& name) const {
+    return std::find(log.begin(), log.end(), name) != log.end();
+  }
+  static void sendDelete(YUB_IEntry* object) { objmodel::sendCall(object, "delete", nullptr); }
+
+  // One "Runtime::" call on objects; the answer and the int result (-1: not written).
+  std::pair<int, int> op(const char* name, std::initializer_list<YUB_IEntry*> objs) {
+    std::vector<YUB_X> values;
+    values.reserve(objs.size());
+    for (YUB_IEntry* o : objs) values.emplace_back(o);
+    YUB_X result(-1);
+    YUB_CallRecord r{name, &result, static_cast<uint16_t>(values.size()), {}};
+    for (size_t i = 0; i < values.size(); ++i) r.argv[i] = &values[i];
+    int answer = kernel->entry(&r);
+    int32_t out = -1;
+    result.getInt(out);
+    return {answer, out};
+  }
+
+  std::vector<std::string> log;
+  std::map<std::string, YUB_IEntry*> objects;
+};
+
+TEST_F(LifeCycleTest, CountsAndDeletesAtZero) {
+  YUB_IEntry* a = make("a");
+  YUB_IEntry* never = make("never");
+  YUB_IEntry* null = nullptr;
+  struct Step {
+    const char* name;
+    YUB_IEntry* object;
+    int answer, result;
+    std::vector<std::string> logAfter;
+  } steps[] = {
+      {"Runtime::putObjIntoLC", null, 1, 0, {}},
+      {"Runtime::incReferCount", never, 1, 0, {}},
+      {"Runtime::decReferCount", never, 1, 0, {}},
+      {"Runtime::decReferCountTo0", never, 1, 0, {}},
+      {"Runtime::removeObjFromLC", never, 1, 0, {}},
+      {"Runtime::putObjIntoLC", a, 1, 1, {}},
+      {"Runtime::putObjIntoLC", a, 1, 0, {}},   // twice: the count stays 1
+      {"Runtime::incReferCount", a, 1, 1, {}},  // 2
+      {"Runtime::decReferCount", a, 1, 1, {}},  // 1
+      {"Runtime::decReferCount", a, 1, 1, {"a"}},
+      {"Runtime::decReferCount", a, 1, 0, {"a"}},  // gone: nothing deleted twice
+      {"Runtime::incReferCount", a, 1, 0, {"a"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.name) + (s.object == a ? " a" : s.object ? " never" : " null"));
+    EXPECT_EQ(op(s.name, {s.object}), std::make_pair(s.answer, s.result));
+    EXPECT_EQ(log, s.logAfter);
+  }
+
+  // Refusals: no answer, no result, no change.
+  YUB_X text("a"), none, obj(never);
+  struct Bad {
+    const char* name;
+    uint16_t argc;
+    YUB_X* args[3];
+  } bad[] = {
+      {"Runtime::putObjIntoLC", 1, {&text}},
+      {"Runtime::putObjIntoLC", 1, {&none}},
+      {"Runtime::putObjIntoLC", 1, {nullptr}},
+      {"Runtime::putObjIntoLC", 0, {}},
+      {"Runtime::putObjIntoLC", 2, {&obj, &obj}},
+      {"Runtime::decReferCount", 1, {&text}},
+      {"Runtime::bindingLife", 1, {&obj}},
+      {"Runtime::bindingLife", 2, {&obj, &text}},
+      {"Runtime::unbindingLife", 3, {&obj, &obj, &obj}},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    YUB_X result(-1);
+    YUB_CallRecord r{b.name, &result, b.argc, {}};
+    for (int i = 0; i < b.argc; ++i) r.argv[i] = b.args[i];
+    EXPECT_EQ(kernel->entry(&r), 0);
+    EXPECT_EQ(intOf(result), -1);
+  }
+  EXPECT_EQ(op("Runtime::incReferCount", {never}), std::make_pair(1, 0));  // never listed
+}
+
+TEST_F(LifeCycleTest, DeleteNowAndRemoveIgnoreTheCount) {
+  YUB_IEntry* a = make("a");
+  YUB_IEntry* b = make("b");
+  op("Runtime::putObjIntoLC", {a});
+  op("Runtime::incReferCount", {a});
+  op("Runtime::incReferCount", {a});  // 3
+  EXPECT_EQ(op("Runtime::decReferCountTo0", {a}), std::make_pair(1, 1));
+  EXPECT_EQ(log, std::vector<std::string>{"a"});
+  EXPECT_EQ(op("Runtime::decReferCount", {a}), std::make_pair(1, 0));
+
+  op("Runtime::putObjIntoLC", {b});
+  EXPECT_EQ(op("Runtime::removeObjFromLC", {b}), std::make_pair(1, 1));
+  EXPECT_EQ(op("Runtime::removeObjFromLC", {b}), std::make_pair(1, 0));
+  EXPECT_EQ(op("Runtime::decReferCount", {b}), std::make_pair(1, 0));
+  EXPECT_EQ(log, std::vector<std::string>{"a"});  // b is the caller's now
+}
+
+TEST_F(LifeCycleTest, OwnerDiesFirstThenItsDependentsInBindingOrder) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> unbind;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"all bound", {}, {"o", "b", "c", "d"}},
+      {"middle unbound", {{"o", "c"}}, {"o", "b", "d"}},
+      {"never bound pair unbound", {{"b", "c"}, {"o", "x"}}, {"o", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    log.clear();
+    objects.clear();
+    YUB_IEntry* o = make("o");
+    for (const char* name : {"b", "c", "d", "x"}) make(name);
+    op("Runtime::putObjIntoLC", {o});
+    for (const char* name : {"b", "c", "d", "b"})  // b twice: bound once
+      EXPECT_EQ(op("Runtime::bindingLife", {o, objects[name]}), std::make_pair(1, -1));
+    op("Runtime::bindingLife", {o, o});  // bound to itself: still deleted once
+    op("Runtime::bindingLife", {o, nullptr});
+    for (auto [owner, dependent] : c.unbind)
+      EXPECT_EQ(op("Runtime::unbindingLife", {objects[owner], objects[dependent]}),
+                std::make_pair(1, -1));
+    op("Runtime::decReferCount", {o});
+    EXPECT_EQ(log, c.expected);
+    for (auto& [name, object] : objects)
+      if (!deleted(name)) sendDelete(object);
+  }
+  objects.clear();
+}
+
+// A dependent's "delete" may change the owner's bindings; a registered dependent leaves the
+// list before it is deleted, so a later release of it deletes nothing.
+TEST_F(LifeCycleTest, DependentsMayRebindWhileTheOwnerDies) {
+  auto* o = make("o");
+  auto* b = make("b");
+  YUB_IEntry* c = make("c");
+  YUB_IEntry* d = make("d");
+  YUB_IEntry* e = make("e");
+  op("Runtime::putObjIntoLC", {o});
+  op("Runtime::putObjIntoLC", {c});
+  for (YUB_IEntry* dependent : {static_cast<YUB_IEntry*>(b), c, d})
+    op("Runtime::bindingLife", {o, dependent});
+  std::pair<int, int> selfRelease;
+  o->onDelete = [&] { selfRelease = op("Runtime::decReferCount", {o}); };
+  b->onDelete = [&] {
+    op("Runtime::unbindingLife", {o, d});
+    op("Runtime::bindingLife", {o, e});
+  };
+  EXPECT_EQ(op("Runtime::decReferCountTo0", {o}), std::make_pair(1, 1));
+  EXPECT_EQ(selfRelease, std::make_pair(1, 0));  // the dying owner is no longer listed
+  EXPECT_EQ(log, (std::vector<std::string>{"o", "b", "c", "e"}));
+  EXPECT_EQ(op("Runtime::decReferCount", {c}), std::make_pair(1, 0));
+  EXPECT_FALSE(deleted("d"));
+}
+
+TEST_F(LifeCycleTest, ShutDownDeletesWhatIsStillListed) {
+  YUB_IEntry* a = make("a");
+  YUB_IEntry* b = make("b");
+  op("Runtime::putObjIntoLC", {a});
+  op("Runtime::incReferCount", {a});
+  op("Runtime::bindingLife", {a, b});
+  freeKernel();
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace runtime_test
