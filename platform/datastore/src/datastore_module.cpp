@@ -1,0 +1,203 @@
+// The module object, its frame names and its table of "DS::" handlers.
+#include "datastore_module.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "file_text.h"
+#include "ini_object.h"
+#include "ldl_fill.h"
+#include "list_build.h"
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+#include "script_objects.h"
+
+namespace {
+
+using objmodel::argcIs;
+using objmodel::argsPresent;
+
+// The count is n and every argument is present.
+bool argsAre(const YUB_CallRecord* r, uint16_t n) { return argcIs(r, n) && argsPresent(r); }
+
+// Argument 0 as text when it is a string value.
+bool textArg(const YUB_CallRecord* r, std::string& out) {
+  return r->argv[0]->isString() && r->argv[0]->getString(out) == 1;
+}
+
+// Data read from a file stops at its first zero byte, as text handed over in a string value does.
+bool readDataFile(const std::string& pagePath, std::string& text) {
+  if (!datastore::readWholeFile(datastore::resolveDataPath(pagePath), text)) return false;
+  text.resize(std::min(text.size(), text.find('\0')));
+  return true;
+}
+
+// ---- frame ------------------------------------------------------------------------------
+
+// The kernel's list (the result) receives the one namespace this module answers.
+uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 0)) return 0;
+  if (r->result == nullptr) return 1;
+  YUB_IEntry* list = datastore::objectOf(*r->result);
+  if (!objmodel::answersTrue(list, "isObject")) return 0;
+  if (objmodel::sendCall(list, "clear", nullptr) != 1) return 0;
+  YUB_X space("DS");
+  return objmodel::sendCall(list, "add", nullptr, {&space}) == 1 ? 1 : 0;
+}
+
+// (name, out entry, out handler): this module and the raw handler of a name of its table.
+uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 3)) return 0;
+  std::string name;
+  YUB_Handler handler = nullptr;
+  const YUB_Container* table = static_cast<YUB_Module_DataStore*>(self)->table();
+  try {
+    if (r->argv[0]->isString() && r->argv[0]->getString(name) && table != nullptr)
+      handler = table->findMethod(name.c_str());
+  } catch (...) {
+  }
+  if (handler == nullptr) {
+    if (r->result) r->result->setInt(0);
+    return 0;
+  }
+  r->argv[1]->setObject(self);
+  r->argv[2]->setMethod(handler);
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
+
+// ---- LDL --------------------------------------------------------------------------------
+
+// Fills the object argument 1 holds from the text; a result, when wanted, gets int 1.
+uint8_t fillFromText(YUB_CallRecord* r, const std::string& text) {
+  YUB_IEntry* target = datastore::objectOf(*r->argv[1]);
+  if (target == nullptr) return 0;
+  datastore::fillFromLdl(target, datastore::parseLdl(text));
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
+
+// (LDL text, object to fill).
+uint8_t loadLDLString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2)) return 0;
+  try {
+    std::string text;
+    return textArg(r, text) ? fillFromText(r, text) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (path, object to fill): 0 when the file cannot be read.
+uint8_t loadLDLFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2)) return 0;
+  try {
+    std::string path, text;
+    if (!textArg(r, path) || datastore::objectOf(*r->argv[1]) == nullptr) return 0;
+    return readDataFile(path, text) ? fillFromText(r, text) : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// ---- LIST and LISTEXT -------------------------------------------------------------------
+
+enum class Source { String, File };
+
+// (text or path; result): the result receives the table's container.
+template <Source source, bool withNames>
+uint8_t loadList(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string argument, text;
+    if (!textArg(r, argument)) return 0;
+    if constexpr (source == Source::File) {
+      if (!readDataFile(argument, text)) return 0;
+    } else {
+      text = std::move(argument);
+    }
+    return datastore::buildList(datastore::parseList(text, withNames), *r->result) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// ---- ini objects ------------------------------------------------------------------------
+
+// (path; result): a new ini object on the file the page path names, registered in the
+// life-cycle list. The file need not exist; it is made by the first "setVal".
+uint8_t newIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string path;
+    if (!textArg(r, path)) return 0;
+    datastore::IniObject* ini = datastore::IniObject::create(datastore::resolveDataPath(path));
+    if (ini == nullptr) return 0;
+    datastore::handOut(ini, *r->result);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (ini object): ends the object at once, through the life-cycle list when it is listed
+// there, else directly. Refuses anything that is not a live ini object of this module.
+uint8_t delIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  YUB_IEntry* object = datastore::objectOf(*r->argv[0]);
+  if (!datastore::IniObject::isLive(object)) return 0;
+  YUB_X listed;
+  objmodel::sendRuntime("Runtime::decReferCountTo0", &listed, {r->argv[0]});
+  if (datastore::IniObject::isLive(object)) static_cast<datastore::IniObject*>(object)->destroy();
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
+
+// ---- not built --------------------------------------------------------------------------
+
+// The ODBC, SQLite and data-access objects: no caller relies on them.
+uint8_t notBuilt(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
+
+struct Row {
+  const char* name;
+  YUB_Handler handler;
+};
+
+// The module's names, one row each: the frame names, then the names the runtime forwards.
+constexpr Row kRows[] = {
+    {"PhyModule::queryLogicModules", &queryLogicModules},
+    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+    {"DS::loadLDLString", &loadLDLString},
+    {"DS::loadLDLFile", &loadLDLFile},
+    {"DS::loadLISTString", &loadList<Source::String, false>},
+    {"DS::loadLISTFile", &loadList<Source::File, false>},
+    {"DS::loadLISTEXTString", &loadList<Source::String, true>},
+    {"DS::loadLISTEXTFile", &loadList<Source::File, true>},
+    {"DS::newIniObj", &newIniObj},
+    {"DS::delIniObj", &delIniObj},
+    {"DS::newOdbcObj", &notBuilt},
+    {"DS::newSQLite3Obj", &notBuilt},
+    {"DS::newStdDA3Obj", &notBuilt},
+    {"DS::delOdbcObj", &notBuilt},
+    {"DS::delSQLite3Obj", &notBuilt},
+};
+
+}  // namespace
+
+YUB_Module_DataStore::YUB_Module_DataStore() noexcept : table_(new (std::nothrow) YUB_Container()) {
+  if (table_ == nullptr) return;
+  for (const Row& row : kRows) table_->registerMethod(row.name, row.handler);
+}
+
+YUB_Module_DataStore::~YUB_Module_DataStore() {
+  if (table_ != nullptr) table_->destroy();
+}
+
+uint8_t YUB_Module_DataStore::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record) || table_ == nullptr) return 0;
+  YUB_Handler handler = table_->findMethod(record->name);
+  return handler ? handler(this, record) : 0;
+}

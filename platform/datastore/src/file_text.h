@@ -1,0 +1,20 @@
+// Whole files by system path (GBK, drive form or relative; see platform/ospath.h).
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace datastore {
+
+// The path a page or script names, resolved by the page-path rule against the program
+// folder ("/x" under the web root, "%x" beside the program folder, "D:..." as it is).
+std::string resolveDataPath(std::string_view pagePath);
+
+// The file's whole content into out. False, out untouched, when it cannot be read.
+bool readWholeFile(const std::string& systemPath, std::string& out) noexcept;
+
+// Replaces the file's content (creating the file, not its folder): written to a temporary
+// file beside it, then renamed over it, so a failure never leaves a half-written file.
+// An existing file keeps its permission bits. False when it cannot be written.
+bool writeWholeFile(const std::string& systemPath, std::string_view content) noexcept;
+
+}  // namespace datastore

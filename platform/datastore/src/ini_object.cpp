@@ -1,0 +1,160 @@
+// The ini object's methods and the list of live ini objects.
+#include "ini_object.h"
+
+#include <mutex>
+#include <new>
+#include <set>
+#include <string_view>
+
+#include "file_text.h"
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+#include "platform/numtext.h"
+#include "profile_text.h"
+#include "scalar.h"
+
+namespace datastore {
+namespace {
+
+std::mutex g_liveLock;
+std::set<const YUB_IEntry*>& liveObjects() {
+  static std::set<const YUB_IEntry*> live;
+  return live;
+}
+
+IniObject& self(YUB_IEntry* entry) { return *static_cast<IniObject*>(entry); }
+
+// The arguments at 0 and 1 as section and key, both string values.
+bool readNames(const YUB_CallRecord* r, std::string& section, std::string& key) {
+  return r->argv[0]->isString() && r->argv[1]->isString() && r->argv[0]->getString(section) &&
+         r->argv[1]->getString(key);
+}
+
+// The file's text; a file that cannot be read reads as empty, so every key is missing.
+std::string profileText(const IniObject& ini) {
+  std::string text;
+  readWholeFile(ini.path(), text);
+  return text;
+}
+
+// The value to write: a string as it is, a number as "Util::toString" writes it.
+bool valueText(const YUB_IX& value, std::string& out) {
+  int32_t whole = 0;
+  double real = 0;
+  if (value.isString()) return value.getString(out) == 1;
+  if (value.isInt() && value.getInt(whole)) return out = platform::formatInt(whole), true;
+  if (value.isReal() && value.getReal(real)) return out = realText(real), true;
+  return false;
+}
+
+uint8_t getIntVal(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 2) || !objmodel::argsPresent(r)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string section, key;
+    if (!readNames(r, section, key)) return 0;
+    std::optional<std::string> value = profile::findValue(profileText(self(entry)), section, key);
+    return r->result->setInt(value ? profile::intOfValue(*value) : 0);
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t getStringVal(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 2) || !objmodel::argsPresent(r)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string section, key;
+    if (!readNames(r, section, key)) return 0;
+    std::optional<std::string> value = profile::findValue(profileText(self(entry)), section, key);
+    return r->result->setString(value ? *value : std::string());
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Writes the file at once; refuses (0) a name or value that would break the file's lines
+// and a file that cannot be written.
+uint8_t setVal(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 3) || !objmodel::argsPresent(r)) return 0;
+  try {
+    std::string section, key, value;
+    if (!readNames(r, section, key) || !valueText(*r->argv[2], value)) return 0;
+    if (!profile::isWritable(section, key, value)) return 0;
+    const IniObject& ini = self(entry);
+    std::string text = profile::withValue(profileText(ini), section, key, value);
+    if (!writeWholeFile(ini.path(), text)) return 0;
+    if (r->result) r->result->setInt(1);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t deleteObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  self(entry).destroy();
+  return 1;
+}
+
+struct MethodRow {
+  const char* name;
+  YUB_Handler handler;
+};
+
+constexpr MethodRow kMethods[] = {
+    {"getIntVal", &getIntVal},
+    {"getStringVal", &getStringVal},
+    {"setVal", &setVal},
+    {"delete", &deleteObject},
+};
+
+// The class's name table, filled on first use and shared by every ini object.
+const YUB_Container& methodTable() {
+  static YUB_Container* table = [] {
+    auto* made = new YUB_Container();
+    for (const MethodRow& row : kMethods) made->registerMethod(row.name, row.handler);
+    return made;
+  }();
+  return *table;
+}
+
+}  // namespace
+
+IniObject::IniObject(std::string systemPath) : path_(std::move(systemPath)) {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  liveObjects().insert(this);
+}
+
+IniObject::~IniObject() {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  liveObjects().erase(this);
+}
+
+IniObject* IniObject::create(std::string systemPath) noexcept {
+  try {
+    return new IniObject(std::move(systemPath));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void IniObject::destroy() noexcept { delete this; }
+
+bool IniObject::isLive(const YUB_IEntry* object) noexcept {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  return object != nullptr && liveObjects().count(object) != 0;
+}
+
+uint8_t IniObject::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  YUB_Handler handler;
+  try {
+    handler = methodTable().findMethod(record->name);
+  } catch (...) {
+    return 0;
+  }
+  return handler ? handler(this, record) : 0;
+}
+
+}  // namespace datastore

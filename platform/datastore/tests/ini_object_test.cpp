@@ -1,0 +1,178 @@
+// Ini objects made through "DS::newIniObj": reading, writing at once, keeping the file's
+// other lines, and ending the object.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "../src/datastore_module.h"
+#include "../src/ini_object.h"
+#include "calls.h"
+#include "fake_runtime.h"
+#include "objmodel/proxies.h"
+#include "temp_folder.h"
+#include "tree_text.h"
+
+namespace {
+
+using namespace datastore_test;
+
+class IniTest : public ::testing::Test {
+protected:
+  // A new ini object on the file name of the temporary folder.
+  YUB_X open(const std::string& name) {
+    YUB_X path(folder.sys(name)), ini;
+    EXPECT_EQ(call(&module, "DS::newIniObj", &ini, {&path}), 1);
+    return ini;
+  }
+
+  void TearDown() override { EXPECT_TRUE(rt.counts.empty()) << "objects left alive"; }
+
+  FakeRuntime rt;
+  RuntimeScope scope{&rt};
+  YUB_Module_DataStore module;
+  TempFolder folder;
+};
+
+TEST_F(IniTest, AMissingFileReadsAsDefaults) {
+  YUB_X ini = open("none.ini");
+  Wrapper_YUB_IIniObj proxy(ini);
+  std::string text = "x";
+  EXPECT_EQ(proxy.getIntVal("Args", "HtmlSwitchCtrlMode"), 0);
+  EXPECT_TRUE(proxy.getStringVal("SearchEngines", "Engine1", text));
+  EXPECT_EQ(text, "");
+  EXPECT_FALSE(folder.exists("none.ini"));
+}
+
+TEST_F(IniTest, TheBrowserConfigurationReadsAsTheHostExpects) {
+  folder.write("yubBrowser.ini",
+               "[Args]\r\nHtmlSwitchCtrlMode=2\r\ndefaultBrowserType=1\r\n"
+               "[SearchEngines]\r\nEngine1=https://a.example/?q=\r\nEngine3=https://c.example/?q=\r\n");
+  YUB_X ini = open("yubBrowser.ini");
+  Wrapper_YUB_IIniObj proxy(ini);
+  EXPECT_EQ(proxy.getIntVal("Args", "HtmlSwitchCtrlMode"), 2);
+  EXPECT_EQ(proxy.getIntVal("args", "DEFAULTBROWSERTYPE"), 1);
+  std::vector<std::string> engines;
+  for (int n = 1;; ++n) {
+    std::string value;
+    if (!proxy.getStringVal("SearchEngines", ("Engine" + std::to_string(n)).c_str(), value) ||
+        value.empty())
+      break;
+    engines.push_back(value);
+  }
+  EXPECT_EQ(engines, std::vector<std::string>{"https://a.example/?q="});
+}
+
+TEST_F(IniTest, SetValWritesAtOnceKeepingEveryOtherLine) {
+  folder.write("a.ini", "; settings\r\n[Args]\r\n; the engine\r\ndefaultBrowserType = 0\r\nx=1\r\n");
+  YUB_X ini = open("a.ini");
+  Wrapper_YUB_IIniObj proxy(ini);
+  YUB_X one(1), real(2.5), text("\xD6\xD0\xCE\xC4");  // 中文
+  EXPECT_EQ(proxy.setVal("Args", "defaultBrowserType", &one), 1);
+  EXPECT_EQ(proxy.setVal("Args", "rate", &real), 1);
+  EXPECT_EQ(proxy.setVal("New", "name", &text), 1);
+  EXPECT_EQ(folder.read("a.ini"),
+            "; settings\r\n[Args]\r\n; the engine\r\ndefaultBrowserType = 1\r\nx=1\r\nrate=2.5000\r\n"
+            "\r\n[New]\r\nname=\xD6\xD0\xCE\xC4\r\n");
+  EXPECT_EQ(proxy.getIntVal("Args", "defaultBrowserType"), 1);
+
+  // a second object on the same file sees the writes of the first, and the other way round
+  YUB_X other = open("a.ini");
+  Wrapper_YUB_IIniObj second(other);
+  std::string read;
+  EXPECT_TRUE(second.getStringVal("new", "NAME", read));
+  EXPECT_EQ(read, "\xD6\xD0\xCE\xC4");
+  YUB_X seven(7);
+  EXPECT_EQ(second.setVal("Args", "x", &seven), 1);
+  EXPECT_EQ(proxy.getIntVal("Args", "x"), 7);
+}
+
+TEST_F(IniTest, SetValCreatesAMissingFile) {
+  YUB_X ini = open("made.ini"), zero(0), result;
+  YUB_X section("Args"), key("defaultBrowserType");
+  EXPECT_EQ(call(ini.getObject(), "setVal", &result, {&section, &key, &zero}), 1);
+  EXPECT_EQ(treeText(result), "1");
+  EXPECT_EQ(folder.read("made.ini"), "[Args]\r\ndefaultBrowserType=0\r\n");
+}
+
+TEST_F(IniTest, RefusedCallsChangeNothing) {
+  folder.write("a.ini", "[A]\r\nk=1\r\n");
+  YUB_X ini = open("a.ini");
+  YUB_X a("A"), k("k"), number(3), broken("1\r\n[Evil]\r\nk=2"), object = open("b.ini");
+  YUB_X badSection("A]"), badKey("k=x");
+  struct Case {
+    const char* name;
+    std::vector<YUB_X*> args;
+  } cases[] = {
+      {"getIntVal", {&a}},
+      {"getIntVal", {&a, &number}},
+      {"getStringVal", {&number, &k}},
+      {"getStringVal", {&a, nullptr}},
+      {"setVal", {&a, &k}},
+      {"setVal", {&a, &k, &object}},
+      {"setVal", {&a, &k, &broken}},  // a line break would add lines of its own
+      {"setVal", {&badSection, &k, &number}},
+      {"setVal", {&a, &badKey, &number}},
+      {"delete", {&a}},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YUB_X result("untouched");
+    EXPECT_EQ(call(ini.getObject(), c.name, &result, c.args), 0);
+    EXPECT_EQ(treeText(result), "'untouched'");
+  }
+  EXPECT_EQ(folder.read("a.ini"), "[A]\r\nk=1\r\n");
+}
+
+TEST_F(IniTest, AFileThatCannotBeWrittenIsRefused) {
+  YUB_X ini = open("no/such/folder/a.ini"), a("A"), k("k"), v("v");
+  EXPECT_EQ(call(ini.getObject(), "setVal", nullptr, {&a, &k, &v}), 0);
+  EXPECT_FALSE(folder.exists("no"));
+}
+
+TEST_F(IniTest, WritingKeepsPermissionsAndLinks) {
+  folder.write("real.ini", "[A]\r\nk=1\r\n");
+  ::chmod(folder.os("real.ini").c_str(), 0640);
+  std::filesystem::create_symlink(folder.os("real.ini"), folder.os("link.ini"));
+  YUB_X ini = open("link.ini"), a("A"), k("k"), v("2");
+  EXPECT_EQ(call(ini.getObject(), "setVal", nullptr, {&a, &k, &v}), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.os("link.ini")));
+  EXPECT_EQ(folder.read("real.ini"), "[A]\r\nk=2\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(folder.os("real.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // no temporary file left behind
+}
+
+TEST_F(IniTest, IniObjectsAreListedAndEnded) {
+  YUB_X ini = open("a.ini");
+  YUB_IEntry* object = ini.getObject();
+  EXPECT_EQ(rt.counts.count(object), 1u);
+  EXPECT_TRUE(datastore::IniObject::isLive(object));
+  YUB_X done;
+  EXPECT_EQ(call(&module, "DS::delIniObj", &done, {&ini}), 1);
+  EXPECT_EQ(treeText(done), "1");
+  EXPECT_FALSE(datastore::IniObject::isLive(object));
+  EXPECT_EQ(rt.counts.count(object), 0u);
+  EXPECT_EQ(call(&module, "DS::delIniObj", nullptr, {&ini}), 0);  // already ended
+  ini.clear();
+
+  // "delete" ends the object itself; released by counting, it is ended once.
+  YUB_X second = open("a.ini");
+  EXPECT_EQ(rt.counts.size(), 1u);
+  second.clear();
+  EXPECT_TRUE(rt.counts.empty());
+  EXPECT_EQ(rt.sent("Runtime::putObjIntoLC"), 2);
+}
+
+TEST_F(IniTest, NoResultMakesNoObject) {
+  YUB_X path(folder.sys("a.ini"));
+  EXPECT_EQ(call(&module, "DS::newIniObj", nullptr, {&path}), 1);
+  EXPECT_TRUE(rt.counts.empty());
+}
+
+}  // namespace
