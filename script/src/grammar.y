@@ -137,12 +137,18 @@ controlStatement
   | TK_IF '(' expr ')' '{' statements '}'                  { P.onIf($3); }
   | TK_IF '(' expr ')' '{' statements '}' TK_ELSE '{' statements '}'
                                                            { P.onIfElse($3); }
-  | TK_FOR '(' expr ';' expr ';' expr ')' '{' statements '}'
-                                                           { P.onFor($3, $5, $7); }
+  | TK_FOR '(' expr ';' forClauseEnd expr ';' forClauseEnd expr ')' '{' statements '}'
+                                                           { P.onFor($3, $6, $9); }
   | TK_WHILE '(' expr ')' '{' statements '}'               { P.onWhile($3); }
   | TK_DO '{' statements '}' TK_WHILE '(' expr ')' ';'     { P.onDoWhile($7); }
   | TK_CONTINUE ';'                                        { P.onContinue(); }
   | TK_BREAK ';'                                           { P.onBreak(); }
+  ;
+
+/* Reduced as soon as the ";" before it is shifted, without a look-ahead token, so the hook
+   sees the instruction count at the end of the first and of the second `for` expression. */
+forClauseEnd
+  : %empty  { P.onForClauseEnd(); }
   ;
 
 classDefinition

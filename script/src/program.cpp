@@ -7,7 +7,7 @@ namespace script {
 
 const char* instructionName(uint8_t kind) {
   switch (kind) {
-#define SCRIPT_INS_NAME(k, number, text) \
+#define SCRIPT_INS_NAME(k, number, text, member, fields) \
   case k:                                \
     return text;
     SCRIPT_INSTRUCTIONS(SCRIPT_INS_NAME)
@@ -131,12 +131,21 @@ bool tagFUNCTABLE::rename(int32_t index, const char* newName) {
   if (index < 0 || static_cast<std::size_t>(index) >= functions.size() || !newName) return false;
   tagFUNCINFO* f = functions[static_cast<std::size_t>(index)].get();
   if (f->name == newName) return true;
-  // The old entry goes only when it is this record's: a record whose name another one took
-  // over in the index no longer owns that entry.
+  if (byName.contains(std::string_view(newName))) return false;
   if (const auto it = byName.find(f->name); it != byName.end() && it->second == f) byName.erase(it);
   f->name = newName;
-  byName.insert_or_assign(f->name, f);
+  byName.emplace(f->name, f);
   return true;
+}
+
+std::unique_ptr<tagFUNCINFO> tagFUNCTABLE::removeAt(int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= functions.size()) return nullptr;
+  const auto at = functions.begin() + index;
+  std::unique_ptr<tagFUNCINFO> record = std::move(*at);
+  functions.erase(at);
+  if (const auto it = byName.find(record->name); it != byName.end() && it->second == record.get())
+    byName.erase(it);
+  return record;
 }
 
 bool tagCLASSTABLE::add(std::unique_ptr<tagCLASSINFO>&& record) {

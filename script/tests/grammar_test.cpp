@@ -145,7 +145,10 @@ TEST(Grammar, StatementHooks) {
       {"if ($a) { } else { }", "{ } { } ifelse($a)"},
       {"while ($a) { }", "WHILE { } while($a)"},
       {"do { } while ($a);", "DO { } WHILE dowhile($a)"},
-      {"for ($i; $i < 3; $i) { }", "FOR 3 ($i<3) { } for($i;($i<3);$i)"},
+      {"for ($i; $i < 3; $i) { }", "FOR ; 3 ($i<3) ; { } for($i;($i<3);$i)"},
+      // The clause ends come before the next token: the data block after ";" follows them.
+      {"for ($a; $b + 1; $c) { }", "FOR ; 1 ($b+1) ; { } for($a;($b+1);$c)"},
+      {"for ($a; $b; <d>x</d> $c) { }", "FOR ; ; <d||x> { } for($a;$b;$c)"},
       {"class C { function m($a) { } }", "CLASS { FUNCTION { } function m($a) } class C"},
       {"function Ns::f($a, $b) { return $a; }", "FUNCTION { return($a) } function Ns::f($a,$b)"},
       {"function $o->m() { }", "FUNCTION $o->m { } function $o->m()"},

@@ -73,12 +73,20 @@ TEST(Program, FunctionTable) {
   EXPECT_EQ(t.find("Util::m@C"), t.functions[1].get());
   EXPECT_EQ(t.functions[1]->name, "Util::m@C");
 
-  // A second class's method renamed onto an existing name takes its index entry over.
+  // A second class's method renamed onto an existing name is refused: the first record keeps
+  // its name and index entry, and the refused one can be taken out.
   EXPECT_TRUE(t.add(named("Util::m@")));
-  EXPECT_TRUE(t.rename(2, "Util::m@C"));
-  EXPECT_EQ(t.find("Util::m@C"), t.functions[2].get());
+  EXPECT_FALSE(t.rename(2, "Util::m@C"));
+  EXPECT_EQ(t.find("Util::m@C"), t.functions[1].get());
+  EXPECT_EQ(t.find("Util::m@"), t.functions[2].get());
+  auto removed = t.removeAt(2);
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->name, "Util::m@");
+  EXPECT_EQ(t.find("Util::m@"), nullptr);
+  EXPECT_EQ(t.functions.size(), 2u);
+  EXPECT_EQ(t.removeAt(2), nullptr);
   EXPECT_TRUE(t.rename(1, "Util::old"));
-  EXPECT_EQ(t.find("Util::m@C"), t.functions[2].get());
+  EXPECT_EQ(t.find("Util::m@C"), nullptr);
   EXPECT_EQ(t.find("Util::old"), t.functions[1].get());
 }
 

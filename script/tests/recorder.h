@@ -120,6 +120,9 @@ public:
   void onFor(int32_t a, int32_t b, int32_t c) override {
     note("for(" + text(a) + ";" + text(b) + ";" + text(c) + ")");
   }
+  void onForClauseEnd() override {
+    if (recordScanWork) trace.emplace_back(";");
+  }
   void onIf(int32_t c) override { note("if(" + text(c) + ")"); }
   void onReturnVoid() override { note("return"); }
   void onReturn(int32_t v) override { note("return(" + text(v) + ")"); }

@@ -89,6 +89,9 @@ public:
   virtual void onWhile(int32_t condition) = 0;
   virtual void onDoWhile(int32_t condition) = 0;
   virtual void onFor(int32_t first, int32_t second, int32_t third) = 0;
+  // The ";" after the first or the second `for` expression was shifted; called before the
+  // next token is scanned, once that expression's instructions are all emitted.
+  virtual void onForClauseEnd() = 0;
   virtual void onIf(int32_t condition) = 0;
   virtual void onReturnVoid() = 0;
   virtual void onReturn(int32_t value) = 0;

@@ -37,25 +37,43 @@ enum : int32_t {
   SPECIAL_NEWCLASS = 1,  // "Util::newClass"
 };
 
-// The instruction set, defined once: kind, number, dump name.
-#define SCRIPT_INSTRUCTIONS(X) \
-  X(INS_CALL, 1, "call")       \
-  X(INS_IF, 2, "if")           \
-  X(INS_IFELSE, 3, "ifelse")   \
-  X(INS_JUMP, 4, "jump")       \
-  X(INS_RETURN, 5, "return")   \
-  X(INS_WHILE, 6, "while")     \
-  X(INS_CONTINUE, 7, "continue") \
-  X(INS_BREAK, 8, "break")     \
-  X(INS_DOWHILE, 9, "dowhile") \
-  X(INS_KIND10, 10, "kind10")  \
-  X(INS_DATABLOCK, 255, "datablock")
+// Fields of the control layouts, in their fixed order; each is a signed 32-bit number read
+// by its role: SLOT a slot index of the function (-1: none); INDEX an instruction index of the
+// same function (-1: not set yet), which moves with the instruction it names whenever an
+// instruction is inserted in front of that one.
+#define SCRIPT_FIELDS_NONE(F)
+#define SCRIPT_FIELDS_IF(F) F(SLOT, condSlot) F(INDEX, thenStart) F(INDEX, thenEnd)
+#define SCRIPT_FIELDS_IFELSE(F) \
+  F(SLOT, condSlot) F(INDEX, thenStart) F(INDEX, thenEnd) F(INDEX, elseStart) F(INDEX, elseEnd)
+#define SCRIPT_FIELDS_JUMP(F) F(INDEX, target)
+#define SCRIPT_FIELDS_RETURN(F) F(SLOT, valueSlot)
+#define SCRIPT_FIELDS_WHILE(F) \
+  F(SLOT, condSlot) F(INDEX, condStart) F(INDEX, bodyStart) F(INDEX, bodyEnd)
+#define SCRIPT_FIELDS_DOWHILE(F) \
+  F(INDEX, bodyStart) F(INDEX, condStart) F(SLOT, condSlot) F(INDEX, exitIndex)
+
+// The instruction set, defined once: kind, number, dump name, the member of tagINSTRUCTION
+// that holds its layout, and the layout's control fields (none for a call or a data block).
+#define SCRIPT_INSTRUCTIONS(X)                                \
+  X(INS_CALL, 1, "call", call, SCRIPT_FIELDS_NONE)            \
+  X(INS_IF, 2, "if", ifs, SCRIPT_FIELDS_IF)                   \
+  X(INS_IFELSE, 3, "ifelse", ifElse, SCRIPT_FIELDS_IFELSE)    \
+  X(INS_JUMP, 4, "jump", jump, SCRIPT_FIELDS_JUMP)            \
+  X(INS_RETURN, 5, "return", ret, SCRIPT_FIELDS_RETURN)       \
+  X(INS_WHILE, 6, "while", loop, SCRIPT_FIELDS_WHILE)         \
+  X(INS_CONTINUE, 7, "continue", jump, SCRIPT_FIELDS_JUMP)    \
+  X(INS_BREAK, 8, "break", jump, SCRIPT_FIELDS_JUMP)          \
+  X(INS_DOWHILE, 9, "dowhile", doWhile, SCRIPT_FIELDS_DOWHILE) \
+  X(INS_KIND10, 10, "kind10", loop, SCRIPT_FIELDS_WHILE)      \
+  X(INS_DATABLOCK, 255, "datablock", data, SCRIPT_FIELDS_NONE)
 
 enum : uint8_t {
-#define SCRIPT_INS_ENUM(kind, number, text) kind = number,
+#define SCRIPT_INS_ENUM(kind, number, text, member, fields) kind = number,
   SCRIPT_INSTRUCTIONS(SCRIPT_INS_ENUM)
 #undef SCRIPT_INS_ENUM
 };
+
+enum class FieldRole { SLOT, INDEX };
 
 // The dump name of an instruction kind ("call", "while"); "?" for a number that is none.
 const char* instructionName(uint8_t kind);
@@ -71,16 +89,23 @@ struct tagVALUEINFO {
   uint8_t kind = SLOT_EMPTY;
   uint8_t storage = VAR_LOCAL;  // meaningful for SLOT_VALUE; name entries keep VAR_LOCAL
   YUB_X value;              // constant, temporary or static value, member name, callee
+  // 1 for a VAR_STATIC slot that holds an operator's or call's result: such a slot lives in
+  // each activation of the function (like a local), not in this record, so recursion and
+  // threads do not overwrite each other's intermediate results. Literals and `static`
+  // variables keep 0 and stay shared.
+  uint8_t temporary = 0;
 };
 
-// Control layouts; all indexes are absolute positions in the function's code, the *End and
-// exitIndex fields point just past their range.
-struct IfLayout { int32_t condSlot, thenStart, thenEnd; };
-struct IfElseLayout { int32_t condSlot, thenStart, thenEnd, elseStart, elseEnd; };
-struct JumpLayout { int32_t target; };  // INS_JUMP, INS_CONTINUE, INS_BREAK (-1: unpatched)
-struct ReturnLayout { int32_t valueSlot; };  // -1: no value
-struct WhileLayout { int32_t condSlot, condStart, bodyStart, bodyEnd; };  // also INS_KIND10
-struct DoWhileLayout { int32_t bodyStart, condStart, condSlot, exitIndex; };
+// Control layouts, made from the field lists above; all indexes are absolute positions in
+// the function's code, the *End and exitIndex fields point just past their range.
+#define SCRIPT_DECLARE_FIELD(role, name) int32_t name;
+struct IfLayout { SCRIPT_FIELDS_IF(SCRIPT_DECLARE_FIELD) };
+struct IfElseLayout { SCRIPT_FIELDS_IFELSE(SCRIPT_DECLARE_FIELD) };
+struct JumpLayout { SCRIPT_FIELDS_JUMP(SCRIPT_DECLARE_FIELD) };  // also continue and break
+struct ReturnLayout { SCRIPT_FIELDS_RETURN(SCRIPT_DECLARE_FIELD) };
+struct WhileLayout { SCRIPT_FIELDS_WHILE(SCRIPT_DECLARE_FIELD) };  // also INS_KIND10
+struct DoWhileLayout { SCRIPT_FIELDS_DOWHILE(SCRIPT_DECLARE_FIELD) };
+#undef SCRIPT_DECLARE_FIELD
 
 struct CallLayout {
   int32_t objectSlot = -1;  // the object whose method is called; -1 for a named call
@@ -122,6 +147,26 @@ struct tagINSTRUCTION {
   CallLayout call;       // INS_CALL
   DataBlockLayout data;  // INS_DATABLOCK
 };
+
+// Calls fn(role, field name, field) for each control field of the instruction in layout
+// order; nothing for a call, a data block or a kind outside the table. The instruction may be
+// const, and the field is then read-only.
+template <class Instruction, class Fn>
+void forEachControlField(Instruction& ins, Fn&& fn) {
+  switch (ins.kind) {
+#define SCRIPT_VISIT_FIELD(role, name) fn(FieldRole::role, #name, layout.name);
+#define SCRIPT_VISIT_KIND(kind, number, text, member, fields) \
+  case kind: {                                                \
+    [[maybe_unused]] auto& layout = ins.member;               \
+    fields(SCRIPT_VISIT_FIELD) break;                         \
+  }
+    SCRIPT_INSTRUCTIONS(SCRIPT_VISIT_KIND)
+#undef SCRIPT_VISIT_KIND
+#undef SCRIPT_VISIT_FIELD
+    default:
+      break;
+  }
+}
 
 // A block mark: the instruction count of the function when "{", "}", `while`, `do` or
 // `for` was scanned.
@@ -176,10 +221,13 @@ struct tagFUNCTABLE {
   // the caller's pointer untouched, when a function of that exact name exists.
   bool add(std::unique_ptr<tagFUNCINFO>&& record);
   tagFUNCINFO* find(std::string_view name) const;
-  // Gives the record at the index a new name, keeping its position. False for a bad index
-  // or a null name; true, changing nothing, when the name is already that. A record that
-  // already holds the new name loses its index entry to the renamed one.
+  // Gives the record at the index a new name, keeping its position. False, changing
+  // nothing, for a bad index, a null name, or a name another record holds (the first record
+  // of a name keeps it); true, changing nothing, when the name is already that.
   bool rename(int32_t index, const char* newName);
+  // Takes the record at the index out of the table (later records move down one place);
+  // null for a bad index.
+  std::unique_ptr<tagFUNCINFO> removeAt(int32_t index);
 };
 
 // A script class: its name, its methods' full names (before "@" and the class are added)

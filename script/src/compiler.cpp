@@ -1,0 +1,124 @@
+// The compiler's program and compile state, its emission helpers, the scanner hooks that make
+// value slots and block marks, and the error report.
+#include "script/compiler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/debug.h"
+
+namespace script {
+
+MyScriptCompiler::MyScriptCompiler() { resetProgram(); }
+
+MyScriptCompiler::~MyScriptCompiler() = default;
+
+bool MyScriptCompiler::compile(std::string_view text) {
+  resetProgram();
+  lexer().setSource(text);
+  const bool parsed = parse();
+  return parsed && !failed_;
+}
+
+void MyScriptCompiler::resetProgram() {
+  function_.reset();
+  class_.reset();
+  main_ = std::make_unique<tagFUNCINFO>();
+  functions_ = std::make_unique<tagFUNCTABLE>();
+  classes_ = std::make_unique<tagCLASSTABLE>();
+  nestedFunctions_ = 0;
+  nestedClasses_ = 0;
+  forClauseEnds_.clear();
+  mainIsCurrent_ = false;
+  failed_ = false;
+}
+
+ScriptProgram MyScriptCompiler::takeProgram() {
+  return ScriptProgram{std::move(main_), std::move(functions_), std::move(classes_)};
+}
+
+void MyScriptCompiler::adoptProgram(ScriptProgram&& program) {
+  main_ = std::move(program.main);
+  functions_ = std::move(program.functions);
+  classes_ = std::move(program.classes);
+}
+
+tagFUNCINFO& MyScriptCompiler::current() const {
+  return function_ && !mainIsCurrent_ ? *function_ : *main_;
+}
+
+int32_t MyScriptCompiler::instructionCount() const {
+  return static_cast<int32_t>(current().code.size());
+}
+
+int32_t MyScriptCompiler::appendInstruction(int32_t index,
+                                            std::unique_ptr<tagINSTRUCTION> instruction) {
+  auto& code = current().code;
+  const int32_t count = instructionCount();
+  if (index < 0 || index > count) index = count;
+  code.insert(code.begin() + index, std::move(instruction));
+  return index;
+}
+
+int32_t MyScriptCompiler::newConstant(const YUB_X& value) {
+  tagFUNCINFO& f = current();
+  f.addValue(value);
+  return f.slotCount() - 1;
+}
+
+int32_t MyScriptCompiler::newTemp() { return newConstant(YUB_X()); }
+
+// A variable is local inside a function definition and a context member at top level, until
+// `static` or `extern` says otherwise.
+int32_t MyScriptCompiler::onVar(std::string_view text) {
+  tagFUNCINFO& f = current();
+  const int32_t found = f.findVariable(text);
+  if (found >= 0) return found;
+  f.addVariable(text, YUB_X(), function_ ? VAR_LOCAL : VAR_EXTERN);
+  return f.slotCount() - 1;
+}
+
+int32_t MyScriptCompiler::onName(std::string_view text) {
+  tagFUNCINFO& f = current();
+  const int32_t found = f.findVariable(text);
+  if (found >= 0) return found;
+  f.addName(text, YUB_X());
+  return f.slotCount() - 1;
+}
+
+int32_t MyScriptCompiler::onString(std::string_view value) {
+  return newConstant(YUB_X(std::string(value)));
+}
+
+int32_t MyScriptCompiler::onInteger(int32_t value) { return newConstant(YUB_X(value)); }
+
+int32_t MyScriptCompiler::onReal(double value) { return newConstant(YUB_X(value)); }
+
+void MyScriptCompiler::onBlockMark(BlockKind kind) {
+  current().blocks.push_back({kind, instructionCount()});
+}
+
+// Data blocks are instructions of their own, appended when scanned.
+void MyScriptCompiler::onDataBlock(std::string_view tag, std::string_view attributes,
+                                   std::string_view body) {
+  appendInstruction(instructionCount(), tagINSTRUCTION::makeDataBlock(tag, attributes, body));
+}
+
+// The include statement is the compile driver's: it resolves, reads and compiles the file.
+// Here it compiles nothing, as a failed include does.
+void MyScriptCompiler::onInclude(int32_t) {}
+
+void MyScriptCompiler::reportError(const char* message) {
+  if (failed_) return;
+  failed_ = true;
+  std::fprintf(stderr, "%s\n", message);
+  platform::debugOutput(std::string("ERROR: ") + message);
+  const std::string& source = lexer().source();
+  if (!source.empty()) {
+    const std::size_t at = std::min(lexer().readPosition(), source.size());
+    platform::debugOutput("ERROR Context: " + source.substr(at, 40));
+  }
+}
+
+}  // namespace script
