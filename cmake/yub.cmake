@@ -30,3 +30,25 @@ function(yub_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${YUB_TEST_ENV}")
 endfunction()
+
+# yub_golden_tests(<folder>)
+# Golden script tests: every *.yub and *.yubx under the folder (relative to the calling
+# CMakeLists.txt; one subfolder per language feature or family of built-ins) becomes one
+# CTest test, "golden/<path>", that runs the console host on it and compares standard output
+# with the "// expect: <line>" comments (in page templates also "/* expect: <line> */") and
+# the exit status with "// expect-exit: <n>" (0 when absent). Needs the console host and its
+# driver, so only in test builds.
+function(yub_golden_tests folder)
+  if(NOT YUB_TESTS)
+    return()
+  endif()
+  get_filename_component(root ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${root}/*.yub ${root}/*.yubx)
+  list(SORT scripts)
+  foreach(script IN LISTS scripts)
+    file(RELATIVE_PATH name ${root} ${script})
+    add_test(NAME golden/${name} COMMAND yub_golden $<TARGET_FILE:yubConsole> ${script})
+    set_tests_properties(golden/${name} PROPERTIES
+      ENVIRONMENT "${YUB_TEST_ENV}" LABELS golden TIMEOUT 60)
+  endforeach()
+endfunction()

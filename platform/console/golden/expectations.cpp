@@ -1,0 +1,80 @@
+// Reading a golden script's expectations and comparing a run with them.
+#include "expectations.h"
+
+#include <charconv>
+
+namespace golden {
+namespace {
+
+constexpr std::string_view kLineMarker = "// expect:";
+constexpr std::string_view kBlockMarker = "/* expect:";
+constexpr std::string_view kBlockEnd = "*/";
+constexpr std::string_view kExitMarker = "// expect-exit:";
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end < text.size() ? end + 1 : end);
+  }
+  return lines;
+}
+
+std::string_view afterMarker(std::string_view line, std::size_t at, std::string_view marker) {
+  std::string_view rest = line.substr(at + marker.size());
+  if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  return rest;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+Expectations readExpectations(std::string_view script) {
+  Expectations expected;
+  int number = 0;
+  for (std::string_view line : splitLines(script)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (std::size_t at = line.find(kExitMarker); at != std::string_view::npos) {
+      std::string_view digits = afterMarker(line, at, kExitMarker);
+      std::from_chars(digits.data(), digits.data() + digits.size(), expected.exitStatus);
+    } else if (std::size_t at = line.find(kLineMarker); at != std::string_view::npos) {
+      expected.lines.push_back({number, std::string(afterMarker(line, at, kLineMarker))});
+    } else if (std::size_t at = line.find(kBlockMarker); at != std::string_view::npos) {
+      std::string_view text = afterMarker(line, at, kBlockMarker);
+      text = text.substr(0, text.find(kBlockEnd));
+      if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+      expected.lines.push_back({number, std::string(text)});
+    }
+  }
+  return expected;
+}
+
+std::vector<std::string> compareRun(const Expectations& expected, std::string_view out,
+                                    int status, std::string_view scriptName) {
+  std::vector<std::string> failures;
+  const std::string where = std::string(scriptName) + ":";
+  std::vector<std::string_view> actual = splitLines(out);
+  std::size_t i = 0;
+  for (; i < expected.lines.size() && i < actual.size(); ++i) {
+    const ExpectedLine& line = expected.lines[i];
+    if (line.text != actual[i])
+      failures.push_back(where + std::to_string(line.sourceLine) + ": expected " +
+                         quoted(line.text) + ", got " + quoted(actual[i]));
+  }
+  for (std::size_t j = i; j < expected.lines.size(); ++j)
+    failures.push_back(where + std::to_string(expected.lines[j].sourceLine) + ": expected " +
+                       quoted(expected.lines[j].text) + ", got no more output");
+  for (std::size_t j = i; j < actual.size(); ++j)
+    failures.push_back(where + " unexpected output line " + std::to_string(j + 1) + ": " +
+                       quoted(actual[j]));
+  if (status != expected.exitStatus)
+    failures.push_back(where + " expected exit status " + std::to_string(expected.exitStatus) +
+                       ", got " + std::to_string(status));
+  return failures;
+}
+
+}  // namespace golden

@@ -1,0 +1,73 @@
+// yubConsole: runs one console script or page template with the runtime and the modules
+// found beside it, as the browser starts console scripts:
+//
+//   yubConsole SCRIPT
+//
+// Exit status 0 when the script compiled (and so ran), 1 on bad usage, a missing script,
+// a missing runtime or script engine, or a script that does not compile; each failure is
+// one line on standard error.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host.h"
+#include "platform/ospath.h"
+#include "script_path.h"
+
+namespace {
+
+// The modules a console script may use, mounted in this order (the script tool's) when
+// their files are present.
+constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so", "yubMedia.so",
+                                    "yubSCADA.so"};
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "yubConsole: %s\n", message.c_str());
+  return 1;
+}
+
+std::string currentFolder() {
+  std::string folder(platform::kMaxPath, '\0');
+  if (::getcwd(folder.data(), folder.size()) == nullptr) return {};
+  folder.resize(folder.find('\0'));
+  return folder;
+}
+
+// Everything between loading the runtime and releasing it; the host's destructor
+// unmounts and frees whatever this leaves.
+int runScript(const std::string& typed, const std::string& path) {
+  std::string error;
+  std::unique_ptr<console::RuntimeHost> host =
+      console::RuntimeHost::open(platform::programFolder(), error);
+  if (!host) return fail(error);
+
+  for (const std::string& refused : host->mountPresent(kModules))
+    std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
+                 refused.c_str());
+
+  const char* compile = console::isPageTemplate(path) ? "SE::compileFileYubx" : "SE::compileFile";
+  if (!host->answers(compile))
+    return fail("no script engine (" + platform::programFolder() + "/yubScriptEngine.so)");
+
+  YUB_X pathValue(path), result;
+  uint8_t compiled = host->call(compile, &result, {&pathValue});
+  result.clear();  // a returned object is let go while its library is still loaded
+  if (compiled != 1) return fail(typed + " did not compile");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: yubConsole SCRIPT\n");
+    return 1;
+  }
+  const std::string typed = argv[1];
+  const std::string path = console::systemScriptPath(typed, currentFolder());
+  int status =
+      console::isRegularFile(path) ? runScript(typed, path) : fail("cannot open " + typed);
+  if (std::fflush(stdout) != 0) return fail("cannot write standard output");
+  return status;
+}

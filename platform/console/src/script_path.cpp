@@ -1,0 +1,45 @@
+// Script paths from the command line.
+#include "script_path.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/ospath.h"
+
+namespace console {
+namespace {
+
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string systemScriptPath(std::string_view typed, std::string_view currentFolder) {
+  if (typed.size() >= 2 && isAsciiLetter(typed[0]) && typed[1] == ':') return std::string(typed);
+  std::filesystem::path os(typed);
+  if (!os.is_absolute()) {
+    if (currentFolder.empty()) return {};
+    os = std::filesystem::path(currentFolder) / os;
+  }
+  return platform::fromOsPath(os.lexically_normal().string());
+}
+
+bool isRegularFile(const std::string& systemPath) {
+  if (systemPath.empty()) return false;
+  std::optional<std::string> os = platform::osPathFor(systemPath);
+  struct stat st;
+  return os && ::stat(os->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isPageTemplate(std::string_view path) {
+  constexpr std::string_view kTemplate = ".yubx";
+  if (path.size() < kTemplate.size()) return false;
+  std::string_view tail = path.substr(path.size() - kTemplate.size());
+  for (std::size_t i = 0; i < tail.size(); ++i)
+    if (foldAscii(tail[i]) != kTemplate[i]) return false;
+  return true;
+}
+
+}  // namespace console

@@ -1,0 +1,25 @@
+// The script path a user types on the command line, turned into the path the system is
+// handed: absolute, in drive form, GBK.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// A path with a drive letter and a colon ("Z:/home/a.yub", "C:\x\a.yub") is already in the
+// system's form and is returned as it is. Any other text is an operating-system path
+// (UTF-8): a relative one is placed under currentFolder (an absolute operating-system
+// path), "." and ".." parts are folded, and the result is converted with
+// platform::fromOsPath ("/home/a.yub" becomes "Z:/home/a.yub"). Empty for a relative path
+// when there is no current folder.
+std::string systemScriptPath(std::string_view typed, std::string_view currentFolder);
+
+// True when a system path names a regular file (found as the system finds files: the drive
+// mapped, each component retried without regard to case).
+bool isRegularFile(const std::string& systemPath);
+
+// True for a page template (".yubx", in any letter case), which prints its page;
+// every other script is compiled as script text.
+bool isPageTemplate(std::string_view path);
+
+}  // namespace console

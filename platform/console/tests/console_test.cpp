@@ -1,0 +1,141 @@
+// The console host as users and the browser start it: a child process, its standard output,
+// standard error and exit status. Failures that need no script engine run always; the runs
+// of real scripts skip themselves while the program folder has no script engine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ospath.h"
+#include "process.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kConsole = YUB_CONSOLE_PROGRAM;
+const fs::path kBinFolder = kConsole.parent_path();
+
+bool binHas(const char* file) { return fs::is_regular_file(kBinFolder / file); }
+
+int lineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A program folder of its own holding the host and the named libraries of the build's
+// program folder, to run the host without the others.
+std::string stageProgramFolder(const console_test::TempFolder& folder,
+                               std::vector<const char*> libraries) {
+  fs::create_directories(folder.path("bin"));
+  libraries.push_back("yubConsole");
+  libraries.push_back("yubPlatform.so");
+  for (const char* file : libraries)
+    fs::copy_file(kBinFolder / file, folder.path("bin") + "/" + file);
+  return folder.path("bin/yubConsole");
+}
+
+TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
+  console_test::TempFolder folder;
+  fs::create_directory(folder.path("dir.yub"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  } cases[] = {
+      {{}, "usage: yubConsole SCRIPT\n"},
+      {{"a.yub", "b.yub"}, "usage: yubConsole SCRIPT\n"},
+      {{""}, "yubConsole: cannot open \n"},
+      {{"missing.yub"}, "yubConsole: cannot open missing.yub\n"},
+      {{"dir.yub"}, "yubConsole: cannot open dir.yub\n"},
+      {{"Z:/no/such/folder/x.yub"}, "yubConsole: cannot open Z:/no/such/folder/x.yub\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    golden::ProcessResult run = golden::runProgram(kConsole, c.args, folder.root);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// Without the runtime, or with the runtime and the other modules but no script engine, the
+// host says so and fails; everything it loaded is released on the way out (the sanitizers'
+// leak check runs in the child). A module file the runtime refuses only earns a warning.
+TEST(ConsoleHost, FailsCleanlyWithoutRuntimeOrScriptEngine) {
+  ASSERT_TRUE(binHas("yubRuntime.so"));
+  std::vector<const char*> modules = {"yubRuntime.so"};
+  if (binHas("yubDataStore.so")) modules.push_back("yubDataStore.so");
+  struct Case {
+    const char* name;
+    std::vector<const char*> libraries;
+    bool brokenModule;  // a yubMedia.so that is no library
+    std::string err;    // how standard error begins
+    int lines;          // how many lines it has
+  } cases[] = {
+      {"no runtime", {}, false, "yubConsole: cannot load the runtime ", 1},
+      {"no script engine", modules, false, "yubConsole: no script engine (", 1},
+      {"broken module", modules, true,
+       "yubConsole: warning: the runtime refused the module Z:/", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console_test::TempFolder folder;
+    const std::string console = stageProgramFolder(folder, c.libraries);
+    if (c.brokenModule) folder.write("bin/yubMedia.so", "not a library");
+    const std::string script = folder.write("hello.yub", "printLn 'hello';\n");
+    golden::ProcessResult run = golden::runProgram(console, {script}, folder.root);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_EQ(lineCount(run.err), c.lines) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+class ConsoleScripts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!binHas("yubScriptEngine.so")) GTEST_SKIP() << "the build has no script engine yet";
+  }
+};
+
+// Scripts and templates, named as users type them; the output reaches standard output
+// whole (flushed at exit), and the status tells whether the script compiled.
+TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
+  console_test::TempFolder folder;
+  folder.write("sub/calc.yub", "printLn 1 + 2;\nprintLn 'abc', 4;\n");
+  folder.write("sub/page.YUBX", "<% setSep ''; $n = 6 * 7; %>n = <% print $n; %>.\n");
+  folder.write("sub/console.yubc", "print 'no line end';");
+  folder.write("sub/bad.yub", "printLn 1 +;\n");
+  const std::string calc = "3\nabc 4\n";
+  struct Case {
+    std::string typed;
+    std::string out;
+    int status;
+    std::string err;  // part of standard error
+  } cases[] = {
+      {"sub/calc.yub", calc, 0, ""},
+      {"./sub/../sub/calc.yub", calc, 0, ""},
+      {folder.path("sub/calc.yub"), calc, 0, ""},
+      {platform::fromOsPath(folder.path("sub/calc.yub")), calc, 0, ""},
+      {"sub/page.YUBX", "n = 42.\n", 0, ""},
+      {"sub/console.yubc", "no line end ", 0, ""},
+      {"sub/bad.yub", "", 1, "yubConsole: sub/bad.yub did not compile\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    golden::ProcessResult run = golden::runProgram(kConsole, {c.typed}, folder.root);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(ConsoleScripts, RunsTheBundledExample) {
+  golden::ProcessResult run = golden::runProgram(kConsole, {YUB_CONSOLE_EXAMPLE});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Hello from yub!\n", 0), 0u) << run.out;
+}
+
+}  // namespace

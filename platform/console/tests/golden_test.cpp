@@ -1,0 +1,100 @@
+// The golden-script driver: reading expectations, comparing a run, and the driver program
+// itself (run here on shell scripts, with /bin/sh standing in for the console host).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "expectations.h"
+#include "process.h"
+#include "temp_folder.h"
+
+namespace {
+
+TEST(GoldenExpectations, CollectedInFileOrder) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> lines;
+    std::vector<int> sourceLines;
+    int exitStatus;
+  } cases[] = {
+      {"", {}, {}, 0},
+      {"printLn 1;\n", {}, {}, 0},
+      {"printLn 1 + 2; // expect: 3\nprintLn 'a';   // expect: a\n", {"3", "a"}, {1, 2}, 0},
+      {"printLn 'x'; // expect:x\r\n", {"x"}, {1}, 0},  // no blank after the colon, CR LF
+      {"printLn '';  // expect:\nprintLn ' '; // expect:  \n", {"", " "}, {1, 2}, 0},
+      {"<% print 5; /* expect: 5 */ %>\n<% /* expect: a b */ %>", {"5", "a b"}, {1, 2}, 0},
+      {"syntax error here\n// expect-exit: 1\n", {}, {}, 1},
+      {"printLn 2; // expect: 2\n// expect-exit: 3", {"2"}, {1}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    golden::Expectations expected = golden::readExpectations(c.script);
+    std::vector<std::string> lines;
+    std::vector<int> sourceLines;
+    for (const golden::ExpectedLine& line : expected.lines) {
+      lines.push_back(line.text);
+      sourceLines.push_back(line.sourceLine);
+    }
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(sourceLines, c.sourceLines);
+    EXPECT_EQ(expected.exitStatus, c.exitStatus);
+  }
+}
+
+TEST(GoldenExpectations, ComparisonNamesEachDifference) {
+  const golden::Expectations expected =
+      golden::readExpectations("printLn 3; // expect: 3\n\nprintLn 4; // expect: 4\n");
+  struct Case {
+    const char* out;
+    int status;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"3\n4\n", 0, {}},
+      {"3\n4", 0, {}},  // a last line without its line end still counts
+      {"3\n5\n", 0, {"t.yub:3: expected \"4\", got \"5\""}},
+      {"3\n", 0, {"t.yub:3: expected \"4\", got no more output"}},
+      {"3\n4\n\n", 0, {"t.yub: unexpected output line 3: \"\""}},
+      {"3\n4\n", 1, {"t.yub: expected exit status 0, got 1"}},
+      {"", 134,
+       {"t.yub:1: expected \"3\", got no more output",
+        "t.yub:3: expected \"4\", got no more output",
+        "t.yub: expected exit status 0, got 134"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    EXPECT_EQ(golden::compareRun(expected, c.out, c.status, "t.yub"), c.failures);
+  }
+}
+
+// The driver runs the host from the script's folder with the script's absolute path and
+// reports through its exit status; /bin/sh runs shell scripts written as golden scripts
+// (":" ignores its arguments, so the expectations can stand on the lines).
+TEST(GoldenDriver, ChecksOutputAndExitStatus) {
+  console_test::TempFolder folder;
+  const std::string name = std::filesystem::path(folder.root).filename().string();
+  struct Case {
+    const char* file;
+    std::string script;
+    int status;
+    const char* message;  // part of the driver's standard error
+  } cases[] = {
+      {"pass.sh", "echo 3; : // expect: 3\nbasename \"$PWD\"; : // expect: " + name + "\n", 0, ""},
+      {"exit.sh", "echo x >&2; exit 1\n: // expect-exit: 1\n", 0, ""},
+      {"wrong.sh", "echo 4; : // expect: 3\n", 1, "wrong.sh:1: expected \"3\", got \"4\""},
+      {"status.sh", "echo problem >&2; exit 2\n", 1,
+       "expected exit status 0, got 2\n--- standard error of the host:\nproblem\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string script = folder.write(c.file, c.script);
+    golden::ProcessResult run = golden::runProgram(YUB_GOLDEN_PROGRAM, {"/bin/sh", script});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  golden::ProcessResult unreadable =
+      golden::runProgram(YUB_GOLDEN_PROGRAM, {"/bin/sh", folder.path("missing.sh")});
+  EXPECT_EQ(unreadable.status, 2);
+}
+
+}  // namespace
