@@ -9,7 +9,10 @@
 namespace platform {
 
 // What a handle stands for; an id resolves only under the kind it was registered with.
-// Later kinds are added here.
+// Later kinds are added here. A Window handle registers the window's QWidget (dialogs take
+// it as their owner; messages are delivered to its invokable
+// onWindowMessage(uint message, qulonglong wParam, qlonglong lParam)); a Cursor handle a
+// QCursor.
 enum class HandleKind : int { Window = 1, DeviceContext, Cursor };
 
 // Registers `object` under a new id: positive, never handed out before and never reused

@@ -33,6 +33,15 @@ std::span<const Row> checksumRows();     // checksums.cpp
 std::span<const Row> compressionRows();  // compression.cpp
 std::span<const Row> archiveRows();      // archives.cpp
 
+std::span<const Row> consoleRows();      // console.cpp
+std::span<const Row> appObjectRows();    // app_object.cpp
+std::span<const Row> dialogRows();       // dialogs.cpp
+std::span<const Row> cursorRows();       // cursors.cpp
+std::span<const Row> speechRows();       // speech.cpp
+std::span<const Row> soundRows();        // sound.cpp
+std::span<const Row> workbookRows();     // workbooks.cpp
+std::span<const Row> downloadRows();     // downloads.cpp
+
 std::span<const std::span<const Row>> allFamilies() {
   static const std::span<const Row> families[] = {
       frameRows(),
@@ -61,6 +70,14 @@ std::span<const std::span<const Row>> allFamilies() {
       checksumRows(),
       compressionRows(),
       archiveRows(),
+      consoleRows(),
+      appObjectRows(),
+      dialogRows(),
+      cursorRows(),
+      speechRows(),
+      soundRows(),
+      workbookRows(),
+      downloadRows(),
   };
   return families;
 }

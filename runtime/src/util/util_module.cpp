@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "family.h"
+#include "speech_engine.h"
 #include "objmodel/named_call.h"
 #include "platform/crtrand.h"
 #include "platform/debug.h"
@@ -24,6 +25,7 @@ YUB_Module::YUB_Module() {
 }
 
 YUB_Module::~YUB_Module() {
+  util::releaseSpeechVoice();
   app.clear();
   separator.clear();
   delete table;

@@ -1,0 +1,32 @@
+// Where the utility services meet Qt: whether this process has a GUI application, running
+// GUI work on the GUI thread, and posting Windows-style messages to a window handle.
+// Nothing here creates an application; a console host simply has none.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace util::gui {
+
+// True when a QGuiApplication (or QApplication) exists: cursors need it.
+bool guiApplicationExists() noexcept;
+// True when a QApplication exists: dialogs and message boxes need widgets.
+bool widgetApplicationExists() noexcept;
+
+// Runs work on the GUI application's thread and waits for it (at once when called there).
+// False, work not run, when there is no application or work threw.
+bool runOnGuiThread(const std::function<void()>& work) noexcept;
+
+// The widget registered as window handle `window`; null for 0, a stale or forged id.
+// Call on the GUI thread only (a window dies there).
+QWidget* windowOf(int32_t window) noexcept;
+
+// Posts a message to the window registered as `window`, delivered later on the GUI thread
+// by calling the window's invokable method
+//   onWindowMessage(uint message, qulonglong wParam, qlonglong lParam)
+// when it has one. The handle is resolved at delivery, so a window closed meanwhile gets
+// nothing. Does nothing without an application or for handle 0. Safe from any thread.
+void postWindowMessage(int32_t window, uint32_t message, uint64_t wParam, int64_t lParam) noexcept;
+
+}  // namespace util::gui

@@ -1,0 +1,57 @@
+// Workbooks read without Excel: .xlsx (Office Open XML, through minizip and Qt's XML
+// stream reader) and .xls (BIFF, through FreeXL). A workbook is its worksheets in order,
+// each with its used range counted from A1 and its cells with their raw values and
+// number formats. Texts here are UTF-8.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace util::workbook {
+
+struct Cell {
+  enum class Kind { Empty, Number, Text, Boolean, Error };
+  Kind kind = Kind::Empty;
+  double number = 0;   // Number (dates as serial numbers); Boolean 1 or 0
+  std::string text;    // Text; Error ("#DIV/0!", "#N/A" ...)
+  std::string format;  // the cell's number format code; "" for General
+};
+
+struct Sheet {
+  std::string name;
+  // From A1 through the last used row and column; an empty sheet is one empty cell, as
+  // Excel's used range of an empty sheet is A1.
+  int32_t rows = 1;
+  int32_t columns = 1;
+  std::map<std::pair<int32_t, int32_t>, Cell> cells;  // by (row, column), from 0
+
+  const Cell* at(int32_t row, int32_t column) const {
+    auto found = cells.find({row, column});
+    return found == cells.end() ? nullptr : &found->second;
+  }
+};
+
+struct Workbook {
+  std::vector<Sheet> sheets;
+  bool date1904 = false;  // serial 0 is 1904-01-01 instead of 1900-01-00
+};
+
+// Cells a whole workbook may span (rows times columns, summed over its sheets): every one
+// becomes a script value, and a few million of them already take hundreds of megabytes.
+inline constexpr int64_t kMaxCells = int64_t{1} << 22;
+
+// The workbook in the file, by its content (a ZIP archive or an OLE2 compound file);
+// nullopt when it cannot be opened or read, or spans more than kMaxCells.
+std::optional<Workbook> read(const std::string& osPath);
+
+std::optional<Workbook> readXlsx(const std::string& osPath);
+std::optional<Workbook> readXls(const std::string& osPath);
+
+// Excel's cell grid: 1,048,576 rows of 16,384 columns.
+inline constexpr int32_t kMaxRows = 1 << 20;
+inline constexpr int32_t kMaxColumns = 1 << 14;
+
+}  // namespace util::workbook

@@ -1,0 +1,170 @@
+// The console services against standard input that is closed, empty or a pipe (never a
+// terminal that could wait for a person), the terminal key mapping, "asc" and "chr", and
+// the application-object slot.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "user_services_host.h"
+#include "util/console_keys.h"
+
+namespace {
+
+using user_test::Capture;
+using user_test::Redirect;
+
+class Console : public user_test::ServicesTest {};
+
+TEST_F(Console, AscAndChr) {
+  struct Case {
+    const char* name;
+    std::vector<YUB_X> args;
+    const char* expect;
+  };
+  const std::vector<Case> cases = {
+      {"Util::asc", {}, "refused"},
+      {"Util::asc", {YUB_X(65)}, "refused"},
+      {"Util::asc", {YUB_X("")}, "0"},
+      {"Util::asc", {YUB_X("A")}, "65"},
+      {"Util::asc", {YUB_X("\xB0\xA1")}, "-80"},  // "啊": a lead byte is negative
+      {"Util::chr", {}, "refused"},
+      {"Util::chr", {YUB_X(65.0)}, "refused"},
+      {"Util::chr", {YUB_X("65")}, "refused"},
+      {"Util::chr", {YUB_X(65)}, "'A'"},
+      {"Util::chr", {YUB_X(0)}, "''"},
+      {"Util::chr", {YUB_X(321)}, "'A'"},
+      {"Util::chr", {YUB_X(256)}, "''"},
+      {"Util::chr", {YUB_X(-191)}, "'A'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + (c.args.empty() ? "()" : show(c.args[0])));
+    EXPECT_EQ(outcome(c.name, c.args), c.expect);
+  }
+}
+
+// Closed, or at its end: every read answers at once with the end of input.
+TEST_F(Console, ReadsAtTheEndOfInputReturnAtOnce) {
+  int devNull = open("/dev/null", O_RDONLY);
+  ASSERT_GE(devNull, 0);
+  for (int replacement : {devNull, -1}) {
+    SCOPED_TRACE(replacement < 0 ? "closed" : "/dev/null");
+    Redirect input(STDIN_FILENO, replacement);
+    EXPECT_EQ(outcome("Util::getch", {}), "-1");
+    EXPECT_EQ(outcome("Util::getche", {}), "-1");
+    EXPECT_EQ(outcome("Util::gets", {}), "''");
+    EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "0");
+    EXPECT_EQ(outcome("Util::getch", {YUB_X(1)}), "refused");
+    Capture out(STDOUT_FILENO);
+    EXPECT_EQ(outcome("Util::waitingForKey", {YUB_X("Press"), YUB_X(1)}), "-1");
+    EXPECT_EQ(out.text(), "Press 1 \r\n");
+  }
+  close(devNull);
+}
+
+// Writes bytes into a pipe that becomes standard input, its writing end closed.
+class PipedInput {
+public:
+  explicit PipedInput(const std::string& bytes) {
+    int ends[2];
+    if (pipe(ends) != 0) ADD_FAILURE() << "pipe";
+    if (write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      ADD_FAILURE() << "pipe write";
+    close(ends[1]);
+    redirect_ = std::make_unique<Redirect>(STDIN_FILENO, ends[0]);
+    close(ends[0]);
+  }
+
+private:
+  std::unique_ptr<Redirect> redirect_;
+};
+
+TEST_F(Console, PipedKeysAndLines) {
+  std::string longLine(1500, 'x');
+  std::string cutDoubleByte = std::string(1022, 'y') + "\xB0\xA1" + "z";  // "啊" would end at 1024
+  PipedInput input("ab\r\nline two\n" + longLine + "\n" + cutDoubleByte + "\nlast");
+  EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "1");
+  EXPECT_EQ(outcome("Util::getch", {}), "97");
+  {
+    Capture out(STDOUT_FILENO);
+    EXPECT_EQ(outcome("Util::getche", {}), "98");
+    EXPECT_EQ(out.text(), "b");
+  }
+  EXPECT_EQ(outcome("Util::gets", {}), "''");  // the rest of "ab\r\n"
+  EXPECT_EQ(outcome("Util::gets", {}), "'line two'");
+  EXPECT_EQ(outcome("Util::gets", {}), "'" + std::string(1023, 'x') + "'");
+  EXPECT_EQ(outcome("Util::gets", {}), "'" + std::string(1022, 'y') + "'");
+  EXPECT_EQ(outcome("Util::gets", {}), "'last'");
+  EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "0");
+  EXPECT_EQ(outcome("Util::gets", {}), "''");
+}
+
+uint8_t printsX(YUB_IEntry*, YUB_CallRecord*) noexcept {
+  std::fputs("X", stdout);
+  return 1;
+}
+
+TEST_F(Console, WaitingForKeyPrintsWithTheModulesOwnPrint) {
+  YUB_X name("Util::print"), handler;
+  handler.setMethod(&printsX);
+  ASSERT_EQ(call("Util::injectAPI", nullptr, {&name, &handler}), 1);
+  PipedInput input("k");
+  Capture out(STDOUT_FILENO);
+  EXPECT_EQ(outcome("Util::print", {YUB_X("hi")}), "'<untouched>'");
+  EXPECT_EQ(outcome("Util::waitingForKey", {YUB_X("hi")}), "107");
+  EXPECT_EQ(out.text(), "Xhi \r\n");
+}
+
+TEST(ConsoleKeys, TerminalSequencesBecomeWindowsCodes) {
+  using util::console::specialKeyCodes;
+  struct Case {
+    const char* sequence;
+    std::vector<int> codes;  // empty: not a known key
+  };
+  const Case cases[] = {
+      {"[A", {224, 72}}, {"OB", {224, 80}}, {"[C", {224, 77}}, {"[D", {224, 75}},
+      {"[H", {224, 71}}, {"[4~", {224, 79}}, {"[3~", {224, 83}}, {"[6~", {224, 81}},
+      {"OP", {0, 59}},   {"[15~", {0, 63}}, {"[21~", {0, 68}}, {"[24~", {224, 134}},
+      {"[Z", {}},        {"[99~", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sequence);
+    auto codes = specialKeyCodes(c.sequence);
+    EXPECT_EQ(codes.value_or(std::vector<int>{}), c.codes);
+  }
+  using util::console::escapeSequenceComplete;
+  EXPECT_FALSE(escapeSequenceComplete(""));
+  EXPECT_FALSE(escapeSequenceComplete("["));
+  EXPECT_FALSE(escapeSequenceComplete("[1"));
+  EXPECT_FALSE(escapeSequenceComplete("[["));
+  EXPECT_TRUE(escapeSequenceComplete("[15~"));
+  EXPECT_TRUE(escapeSequenceComplete("[[A"));
+  EXPECT_TRUE(escapeSequenceComplete("OP"));
+  EXPECT_TRUE(escapeSequenceComplete("x"));
+
+  using util::console::characterCodes;
+  EXPECT_EQ(characterCodes("\n"), std::vector<int>{13});
+  EXPECT_EQ(characterCodes("\x7f"), std::vector<int>{8});
+  EXPECT_EQ(characterCodes("a"), std::vector<int>{97});
+  EXPECT_EQ(characterCodes("\xE5\x95\x8A"), (std::vector<int>{0xB0, 0xA1}));  // "啊" in GBK
+  EXPECT_EQ(characterCodes("\xF0\x9F\x98\x80"), std::vector<int>{'?'});     // no GBK form
+}
+
+class AppObject : public user_test::ServicesTest {};
+
+TEST_F(AppObject, SetAndGet) {
+  EXPECT_EQ(outcome("Util::getApp", {}), "null object");
+  EXPECT_EQ(outcome("Util::getApp", {YUB_X(1)}), "refused");
+  YUB_X app;
+  ASSERT_EQ(call("Util::newObject", &app), 1);
+  EXPECT_EQ(outcome("Util::setApp", {YUB_X(5)}), "0:0");
+  EXPECT_EQ(outcome("Util::setApp", {}), "refused");
+  EXPECT_EQ(outcome("Util::setApp", {app}), "1");
+  EXPECT_EQ(outcome("Util::setApp", {YUB_X("not an object")}), "0:0");
+  YUB_X got;
+  ASSERT_EQ(call("Util::getApp", &got), 1);
+  EXPECT_EQ(got.getObject(), app.getObject());
+}
+
+}  // namespace

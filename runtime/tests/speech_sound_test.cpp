@@ -1,0 +1,360 @@
+// The speech and sound services against recording fakes (nothing is spoken or played),
+// wave decoding, and the end-of-MIDI notification posted to a window handle.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#include "platform/debug.h"
+#include "platform/handles.h"
+#include "temp_folder.h"
+#include "user_services_host.h"
+#include "util/gui_bridge.h"
+#include "util/sound_player.h"
+#include "util/speech_engine.h"
+#include "util/wave_file.h"
+
+namespace {
+
+// ---- speech ---------------------------------------------------------------------------------
+
+struct SpeechLog {
+  int voicesMade = 0;
+  std::vector<std::string> calls;
+};
+
+struct FakeVoice : util::SpeechVoice {
+  explicit FakeVoice(SpeechLog& log) : log(log) {}
+  ~FakeVoice() override { log.calls.push_back("released"); }
+  void speak(const std::string& utf8) override { log.calls.push_back("say " + utf8); }
+  void pause() override { log.calls.push_back("pause"); }
+  void resume() override { log.calls.push_back("resume"); }
+  void stop() override { log.calls.push_back("stop"); }
+  void waitUntilDone(std::optional<std::chrono::milliseconds> limit) override {
+    log.calls.push_back(limit ? "wait " + std::to_string(limit->count()) : "wait forever");
+  }
+  SpeechLog& log;
+};
+
+struct FakeEngine : util::SpeechEngine {
+  bool reachable = true;
+  SpeechLog log;
+  std::unique_ptr<util::SpeechVoice> createVoice() override {
+    if (!reachable) return nullptr;
+    ++log.voicesMade;
+    return std::make_unique<FakeVoice>(log);
+  }
+};
+
+class Speech : public user_test::ServicesTest {
+protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    engine = std::make_shared<FakeEngine>();
+    util::setSpeechEngine(engine);
+  }
+  void TearDown() override {
+    util::releaseSpeechVoice();
+    util::setSpeechEngine(nullptr);
+    ServicesTest::TearDown();
+  }
+  std::shared_ptr<FakeEngine> engine;
+};
+
+TEST_F(Speech, EveryArgumentIsQueuedInOrder) {
+  EXPECT_EQ(outcome("Util::speak", {YUB_X("first"), YUB_X("\xC4\xE3\xBA\xC3"), YUB_X(3)}), "1");  // "你好"
+  EXPECT_EQ(engine->log.calls,
+            (std::vector<std::string>{"say first", "say \xE4\xBD\xA0\xE5\xA5\xBD", "say 3"}));
+  EXPECT_EQ(engine->log.voicesMade, 1);
+}
+
+TEST_F(Speech, NoArgumentMakesTheVoiceAndSpeaksNothing) {
+  EXPECT_EQ(outcome("Util::speak", {}), "1");
+  EXPECT_EQ(engine->log.voicesMade, 1);
+  EXPECT_TRUE(engine->log.calls.empty());
+}
+
+TEST_F(Speech, NoSpeechServiceRefusesWithZero) {
+  engine->reachable = false;
+  EXPECT_EQ(outcome("Util::speak", {YUB_X("x")}), "0:0");
+  // Without a voice the others do nothing and return at once.
+  EXPECT_EQ(outcome("Util::pauseSpeak", {}), "'<untouched>'");
+  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {}), "'<untouched>'");
+  EXPECT_TRUE(engine->log.calls.empty());
+}
+
+TEST_F(Speech, AMissingArgumentStopsButKeepsWhatWasQueued) {
+  YUB_X first("first"), result;
+  YUB_CallRecord record{"Util::speak", &result, 2, {&first, nullptr}};
+  EXPECT_EQ(kernel->entry(&record), 0);
+  EXPECT_EQ(engine->log.calls, std::vector<std::string>{"say first"});
+}
+
+TEST_F(Speech, PauseResumeWaitAndEnd) {
+  outcome("Util::speak", {YUB_X("a")});
+  outcome("Util::pauseSpeak", {YUB_X("ignored")});
+  outcome("Util::resumeSpeak", {});
+  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {YUB_X(250), YUB_X("ignored")}), "'<untouched>'");
+  outcome("Util::waitingSpeakFinish", {});
+  outcome("Util::waitingSpeakFinish", {YUB_X(-1)});
+  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {YUB_X()}), "refused");
+  outcome("Util::endSpeak", {});
+  outcome("Util::speak", {YUB_X("b")});
+  EXPECT_EQ(engine->log.calls,
+            (std::vector<std::string>{"say a", "pause", "resume", "wait 250", "wait forever",
+                                      "wait forever", "stop", "released", "say b"}));
+  EXPECT_EQ(engine->log.voicesMade, 2);
+}
+
+// ---- sound ----------------------------------------------------------------------------------
+
+struct FakePlayer : util::SoundPlayer {
+  bool device = true;
+  int32_t nextId = 1;
+  std::vector<std::string> calls;
+  std::function<void(int32_t)> atEnd;
+
+  bool playWave(const std::string& osPath) override {
+    calls.push_back("wave " + osPath);
+    return device;
+  }
+  int32_t openMidi(const std::string& osPath, std::function<void(int32_t)> end) override {
+    calls.push_back("open " + osPath);
+    if (!device) return 0;
+    atEnd = std::move(end);
+    return nextId++;
+  }
+  void closeMidi(int32_t id) override { calls.push_back("close " + std::to_string(id)); }
+  void forgetMidi(int32_t id) override { calls.push_back("forget " + std::to_string(id)); }
+};
+
+class Sound : public user_test::ServicesTest {
+protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    player = std::make_shared<FakePlayer>();
+    util::setSoundPlayer(player);
+  }
+  void TearDown() override {
+    util::setSoundPlayer(nullptr);
+    ServicesTest::TearDown();
+  }
+  std::shared_ptr<FakePlayer> player;
+  runtime_test::TempFolder folder;
+};
+
+TEST_F(Sound, MidiDeviceOpenedRememberedAndClosed) {
+  platform::DebugCapture debug;
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(debug.text(), "");
+  EXPECT_EQ(outcome("Util::playMidiFile", {}), "refused");
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X(1)}), "refused");
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("music\\a.mid")}), "1");
+  EXPECT_EQ(debug.text(), "open midi device:1");
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {YUB_X(1)}), "refused");
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(debug.text(), "open midi device:1close midi device:1");
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(debug.text(), "open midi device:1close midi device:1");
+  EXPECT_EQ(player->calls, (std::vector<std::string>{"open " + folder.os("app/bin/music/a.mid"), "close 1"}));
+}
+
+TEST_F(Sound, ANewDeviceLeavesTheOldOneToFinishAlone) {
+  platform::DebugCapture debug;
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("/a.mid"), YUB_X("not a window")}), "1");
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("%/b.mid"), YUB_X(0)}), "1");
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(debug.text(), "open midi device:1open midi device:2close midi device:2");
+  EXPECT_EQ(player->calls, (std::vector<std::string>{"open " + folder.os("app/wwwroot/a.mid"),
+                                                     "open " + folder.os("app/b.mid"), "forget 1",
+                                                     "close 2"}));
+}
+
+TEST_F(Sound, NoAudioDeviceGivesZero) {
+  player->device = false;
+  platform::DebugCapture debug;
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("a.mid")}), "0");
+  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(debug.text(), "");
+  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X("ding.wav")}), "0");
+  player->device = true;
+  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X("ding.wav")}), "1");
+  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X(1)}), "refused");
+  EXPECT_EQ(player->calls.back(), "wave " + folder.os("app/bin/ding.wav"));
+}
+
+// A window with the message slot window handles promise.
+class MessageWindow : public QWidget {
+  Q_OBJECT
+public:
+  Q_INVOKABLE void onWindowMessage(uint message, qulonglong wParam, qlonglong lParam) {
+    received.push_back({message, wParam, lParam});
+  }
+  struct Message {
+    uint message;
+    qulonglong wParam;
+    qlonglong lParam;
+  };
+  std::vector<Message> received;
+};
+
+TEST_F(Sound, TheEndOfAMidiFileIsPostedToTheWindow) {
+  int argc = 1;
+  char name[] = "sound-test";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  MessageWindow window;
+  QWidget plain;  // no message slot: gets nothing and nothing fails
+  const int32_t handle = platform::registerHandle(platform::HandleKind::Window, &window);
+  const int32_t plainHandle = platform::registerHandle(platform::HandleKind::Window, &plain);
+
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("a.mid"), YUB_X(plainHandle)}), "1");
+  std::thread([end = player->atEnd]() { end(1); }).join();
+  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("b.mid"), YUB_X(handle)}), "1");
+  std::thread([end = player->atEnd]() { end(2); }).join();  // from the player's thread
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.received.size(), 1u);
+  EXPECT_EQ(window.received[0].message, 0x3B9u);  // MM_MCINOTIFY
+  EXPECT_EQ(window.received[0].wParam, 1u);       // MCI_NOTIFY_SUCCESSFUL
+  EXPECT_EQ(window.received[0].lParam, 2);        // the device
+
+  // A window closed before the message arrives gets nothing.
+  platform::releaseHandle(handle, platform::HandleKind::Window);
+  util::gui::postWindowMessage(handle, 0x3B9, 1, 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window.received.size(), 1u);
+  platform::releaseHandle(plainHandle, platform::HandleKind::Window);
+}
+
+// ---- wave files -----------------------------------------------------------------------------
+
+void put16(std::string& s, uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>(v >> 8 & 0xFF);
+}
+void put32(std::string& s, uint32_t v) {
+  put16(s, v & 0xFFFF);
+  put16(s, v >> 16);
+}
+
+std::string waveFile(uint32_t format, uint32_t channels, uint32_t bits, const std::string& data,
+                     bool extensible = false) {
+  std::string fmt;
+  put16(fmt, extensible ? 0xFFFE : format);
+  put16(fmt, channels);
+  put32(fmt, 22050);
+  put32(fmt, 22050 * channels * bits / 8);
+  put16(fmt, channels * bits / 8);
+  put16(fmt, bits);
+  if (extensible) {
+    put16(fmt, 22);
+    put16(fmt, bits);
+    put32(fmt, 3);  // speaker mask
+    put16(fmt, format);
+    fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  }
+  std::string body = "WAVE";
+  body += "fmt ";
+  put32(body, static_cast<uint32_t>(fmt.size()));
+  body += fmt;
+  body += "LIST";  // an unrelated chunk of odd size, padded
+  put32(body, 3);
+  body += "abc";
+  body += '\0';
+  body += "data";
+  put32(body, static_cast<uint32_t>(data.size()));
+  body += data;
+  std::string out = "RIFF";
+  put32(out, static_cast<uint32_t>(body.size()));
+  return out + body;
+}
+
+TEST(WaveFiles, SampleFormatsDecodeToFloats) {
+  std::string pcm16;
+  for (int v : {0, 16384, -32768, 32767}) put16(pcm16, static_cast<uint16_t>(v));
+  std::string pcm24 = std::string("\x00\x00\x40", 3) + std::string("\x00\x00\xC0", 3);
+  std::string float32(8, '\0');
+  const float floats[] = {0.25f, -1.0f};
+  std::memcpy(float32.data(), floats, 8);
+  struct Case {
+    std::string file;
+    int channels;
+    std::vector<float> samples;
+  };
+  const Case cases[] = {
+      {waveFile(1, 2, 16, pcm16), 2, {0.0f, 0.5f, -1.0f, 32767 / 32768.0f}},
+      {waveFile(1, 1, 8, std::string("\x80\xC0\x00", 3)), 1, {0.0f, 0.5f, -1.0f}},
+      {waveFile(1, 1, 24, pcm24), 1, {0.5f, -0.5f}},
+      {waveFile(3, 2, 32, float32), 2, {0.25f, -1.0f}},
+      {waveFile(1, 2, 16, pcm16, true), 2, {0.0f, 0.5f, -1.0f, 32767 / 32768.0f}},
+      {waveFile(1, 2, 16, pcm16).substr(0, waveFile(1, 2, 16, pcm16).size() - 3), 2, {0.0f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.size());
+    auto sound = util::decodeWave(c.file);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->sampleRate, 22050);
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_EQ(sound->samples, c.samples);
+  }
+  for (const std::string& bad : {std::string(), std::string("RIFF\0\0\0\0WAVE", 12),
+                                 waveFile(2, 1, 4, "\x11\x22"),        // ADPCM
+                                 waveFile(1, 1, 12, "\x11\x22"),       // 12-bit PCM
+                                 waveFile(1, 0, 16, "\x11\x22"),       // no channels
+                                 std::string("not a wave file at all")}) {
+    SCOPED_TRACE(bad.size());
+    EXPECT_FALSE(util::decodeWave(bad));
+  }
+}
+
+// A format-0 MIDI file of one program change (FluidSynth's player then needs its two
+// seconds of grace for the voices to fade, and reports its end).
+std::string midiFile() {
+  const std::string track("\x00\xC0\x00\x0A\xFF\x2F\x00", 7);
+  std::string out("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+  out += "MTrk";
+  out += std::string("\0\0\0", 3) + static_cast<char>(track.size());
+  return out + track;
+}
+
+// The FluidSynth player itself, rendering into a file instead of a sound card.
+TEST(FluidSynthPlayer, MidiFilesPlayToTheirEnd) {
+  runtime_test::TempFolder folder;
+  folder.write("a.mid", midiFile());
+  folder.write("a.wav", waveFile(1, 1, 16, std::string(400, '\0')));
+  folder.write("notes.txt", "no music");
+  auto player = util::makeFluidSynthPlayer(
+      {{"audio.driver", "file"}, {"audio.file.name", folder.os("rendered.wav")}});
+
+  // Two devices at once; the second is no longer remembered and closes itself at its end.
+  std::promise<int32_t> ended;
+  std::atomic<int> forgottenEnds{0};
+  const int32_t first = player->openMidi(folder.os("a.mid"), [&](int32_t id) { ended.set_value(id); });
+  ASSERT_GT(first, 0) << "the General MIDI SoundFont (timgm6mb-soundfont) must be installed";
+  const int32_t second = player->openMidi(folder.os("a.mid"), [&](int32_t) { ++forgottenEnds; });
+  EXPECT_GT(second, first);  // ids are never reused
+  player->forgetMidi(second);
+  std::future<int32_t> end = ended.get_future();
+  ASSERT_EQ(end.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(end.get(), first);
+  for (int i = 0; i < 200 && forgottenEnds == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(forgottenEnds, 1);
+  player->closeMidi(first);
+  player->closeMidi(first);  // already closed: ignored
+
+  EXPECT_EQ(player->openMidi(folder.os("notes.txt"), nullptr), 0);
+  EXPECT_EQ(player->openMidi(folder.os("missing.mid"), nullptr), 0);
+  // Wave files need a driver that takes samples; the file driver takes none.
+  EXPECT_FALSE(player->playWave(folder.os("a.wav")));
+  EXPECT_FALSE(player->playWave(folder.os("notes.txt")));
+}
+
+}  // namespace
+
+#include "speech_sound_test.moc"

@@ -1,0 +1,233 @@
+// The workbook services on an .xlsx made here with libxlsxwriter and a small .xls shipped
+// with the tests, and the displayed-text rules on a table of formats.
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ospath.h"
+#include "temp_folder.h"
+#include "user_services_host.h"
+#include "util/cell_text.h"
+
+namespace {
+
+using user_test::show;
+
+class Workbooks : public user_test::ServicesTest {
+protected:
+  // Sheet name -> rows -> cells, as show() writes them.
+  using Grid = std::vector<std::vector<std::string>>;
+
+  std::vector<std::pair<std::string, Grid>> readBack(YUB_X& target) {
+    std::vector<std::pair<std::string, Grid>> out;
+    YUB_IEntry* book = target.getObject();
+    YUB_X size;
+    int32_t sheets = 0;
+    if (!book || objmodel::sendCall(book, "getSize", &size) != 1 || !size.getInt(sheets)) return out;
+    for (int32_t s = 0; s < sheets; ++s) {
+      YUB_X index(s), name, sheet;
+      objmodel::sendCall(book, "getPropName", &name, {&index});
+      objmodel::sendCall(book, "get", &sheet, {&index});
+      Grid grid;
+      for (int32_t r = 0; r < sizeOf(sheet); ++r) {
+        YUB_X row = at(sheet, r);
+        grid.emplace_back();
+        for (int32_t c = 0; c < sizeOf(row); ++c) grid.back().push_back(show(at(row, c)));
+      }
+      out.emplace_back(textOf(name), grid);
+    }
+    return out;
+  }
+
+  runtime_test::TempFolder folder;
+};
+
+// Two sheets; the first's data starts at C3 (so A1:B2 are empty) and holds Chinese text, a
+// number, a boolean, a date, a formula's cached result and formatted numbers.
+std::string makeWorkbook(const std::string& path) {
+  lxw_workbook* book = workbook_new(path.c_str());
+  lxw_worksheet* a = workbook_add_worksheet(book, "A");
+  lxw_worksheet* b = workbook_add_worksheet(book, "\xE7\xAC\xAC\xE4\xBA\x8C");  // "第二"
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "yyyy-mm-dd");
+  lxw_format* percent = workbook_add_format(book);
+  format_set_num_format(percent, "0.0%");
+  lxw_format* money = workbook_add_format(book);
+  format_set_num_format(money, "#,##0.00");
+  worksheet_write_string(a, 2, 2, "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE6\x9C\xAC", nullptr);  // "中文文本"
+  worksheet_write_number(a, 2, 3, 42.5, nullptr);
+  worksheet_write_boolean(a, 3, 2, 1, nullptr);
+  lxw_datetime day = {2024, 1, 15, 0, 0, 0};
+  worksheet_write_datetime(a, 3, 3, &day, date);
+  worksheet_write_formula_num(a, 4, 4, "=D3*2", nullptr, 85);
+  worksheet_write_number(a, 4, 2, 0.256, percent);
+  worksheet_write_number(a, 4, 3, 1234567.891, money);
+  worksheet_write_number(b, 0, 0, 7, nullptr);
+  return workbook_close(book) == LXW_NO_ERROR ? path : "";
+}
+
+TEST_F(Workbooks, XlsxRawValuesFromA1) {
+  ASSERT_NE(makeWorkbook(folder.os("book.xlsx")), "");
+  YUB_X path(folder.system("book.xlsx")), target(5), result;
+  ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
+  EXPECT_EQ(show(result), "1");
+  const std::string chinese = "'\xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE'";  // GBK
+  Grid sheetA = {
+      {"none", "none", "none", "none", "none"},
+      {"none", "none", "none", "none", "none"},
+      {"none", "none", chinese, "42.5", "none"},
+      {"none", "none", "1", "45306.0", "none"},
+      {"none", "none", "0.256", "1234567.891", "85.0"},
+  };
+  auto sheets = readBack(target);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[0].first, "A");
+  EXPECT_EQ(sheets[0].second, sheetA);
+  EXPECT_EQ(sheets[1].first, "\xB5\xDA\xB6\xFE");  // "第二" in GBK
+  EXPECT_EQ(sheets[1].second, Grid{{"7.0"}});
+}
+
+TEST_F(Workbooks, XlsxDisplayedTexts) {
+  ASSERT_NE(makeWorkbook(folder.os("book.xlsx")), "");
+  YUB_X path(folder.system("book.xlsx")), target, result;
+  ASSERT_EQ(call("Util::readExcelFileAndCellToString", &result, {&path, &target}), 1);
+  EXPECT_EQ(show(result), "1");
+  auto sheets = readBack(target);
+  ASSERT_EQ(sheets.size(), 2u);
+  const Grid& a = sheets[0].second;
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_EQ(a[0], (std::vector<std::string>{"''", "''", "''", "''", "''"}));
+  EXPECT_EQ(a[2][3], "'42.5'");
+  EXPECT_EQ(a[3], (std::vector<std::string>{"''", "''", "'TRUE'", "'2024-01-15'", "''"}));
+  EXPECT_EQ(a[4], (std::vector<std::string>{"''", "''", "'25.6%'", "'1,234,567.89'", "'85'"}));
+  EXPECT_EQ(sheets[1].second, Grid{{"'7'"}});
+}
+
+TEST_F(Workbooks, XlsFile) {
+  YUB_X path(platform::fromOsPath(TEST_DATA_DIR "/two_sheets.xls")), raw, text, result;
+  ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &raw}), 1);
+  EXPECT_EQ(show(result), "1");
+  ASSERT_EQ(call("Util::readExcelFileAndCellToString", &result, {&path, &text}), 1);
+  auto rawSheets = readBack(raw), textSheets = readBack(text);
+  ASSERT_EQ(rawSheets.size(), 2u);
+  ASSERT_EQ(textSheets.size(), 2u);
+  EXPECT_EQ(rawSheets[0].first, "A");
+  EXPECT_EQ(rawSheets[1].first, "\xB5\xDA\xB6\xFE");
+  const std::string chinese = "'\xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE'";
+  // Booleans come as the numbers 1 and 0 from .xls files.
+  EXPECT_EQ(rawSheets[0].second, (Grid{{"none", "none", "none", "none"},
+                                       {"none", "none", "none", "none"},
+                                       {"none", "none", chinese, "42.5"},
+                                       {"none", "none", "1.0", "45306.0"}}));
+  EXPECT_EQ(textSheets[0].second[3], (std::vector<std::string>{"''", "''", "'1'", "'2024/1/15'"}));
+  EXPECT_EQ(rawSheets[1].second, (Grid{{"7.0", "none"}, {"none", "'x'"}}));
+}
+
+TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {
+  folder.write("notes.txt", "just text");
+  folder.write("broken.xlsx", "PK\x03\x04 not really a zip");
+  for (const char* name : {"missing.xlsx", "notes.txt", "broken.xlsx"}) {
+    SCOPED_TRACE(name);
+    YUB_X path(folder.system(name)), target(1), result;
+    ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
+    EXPECT_EQ(show(result), "0");
+    EXPECT_EQ(sizeOf(target), 0);
+  }
+  EXPECT_EQ(outcome("Util::readExcelFile", {YUB_X(1), YUB_X()}), "refused");
+  EXPECT_EQ(outcome("Util::readExcelFileAndCellToString", {YUB_X("a.xlsx")}), "refused");
+}
+
+TEST(CellText, FormatsAsExcelShowsThem) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "", "0"},
+      {42.5, "", "42.5"},
+      {-1.5, "", "-1.5"},
+      {1.0 / 3, "", "0.333333333"},
+      {0.1 + 0.2, "", "0.3"},
+      {123456789012.0, "", "1.23457E+11"},
+      {12345678901.0, "", "12345678901"},
+      {0.00001, "", "1E-05"},
+      {0.0001, "", "0.0001"},
+      {1e100, "", "1E+100"},
+      {3.14159, "0.00", "3.14"},
+      {0.5, "#.00", ".50"},
+      {2.5, "#.##", "2.5"},
+      {1234567, "#,##0", "1,234,567"},
+      {1234567, "#,##0,", "1,235"},
+      {0, "#,##0", "0"},
+      {0.256, "0%", "26%"},
+      {12345, "0.00E+00", "1.23E+04"},
+      {0.00012, "0.0E+00", "1.2E-04"},
+      {123456789, "000-00-0000", "123-45-6789"},
+      {7, "000", "007"},
+      {-2.5, "0.00;(0.00)", "(2.50)"},
+      {0, "0;-0;\"zero\"", "zero"},
+      {-3, "0;-0;;@", "-3"},
+      {1234.5, "\xC2\xA5#,##0.00", "\xC2\xA5" "1,234.50"},
+      {1234.5, "[$\xC2\xA5-804]#,##0.0", "\xC2\xA5" "1,234.5"},
+      {5, "[Red]0", "5"},
+      {12, "@", "12"},
+      {45306, "yyyy/m/d", "2024/1/15"},
+      {45306, "yyyy-mm-dd", "2024-01-15"},
+      {45306.5, "yyyy-mm-dd hh:mm:ss", "2024-01-15 12:00:00"},
+      {45306.75, "h:mm AM/PM", "6:00 PM"},
+      {45306.25, "h:mm:ss AM/PM", "6:00:00 AM"},
+      {1.5, "[h]:mm:ss", "36:00:00"},
+      {0.000011574, "mm:ss.0", "00:01.0"},
+      {45306, "mmm d, yyyy", "Jan 15, 2024"},
+      {45306, "dddd", "Monday"},
+      {45306, "yyyy\"\xE5\xB9\xB4\"m\"\xE6\x9C\x88\"d\"\xE6\x97\xA5\"", "2024\xE5\xB9\xB4" "1\xE6\x9C\x88" "15\xE6\x97\xA5"},
+      {45306.75, "\xE4\xB8\x8A\xE5\x8D\x88/\xE4\xB8\x8B\xE5\x8D\x88h\"\xE6\x97\xB6\"mm\"\xE5\x88\x86\"",
+       "\xE4\xB8\x8B\xE5\x8D\x88" "6\xE6\x97\xB6" "00\xE5\x88\x86"},
+      {59, "yyyy-mm-dd", "1900-02-28"},
+      {60, "yyyy-mm-dd", "1900-02-29"},  // the day Excel counts that never was
+      {61, "yyyy-mm-dd", "1900-03-01"},
+      {-1, "yyyy-mm-dd", "########"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.value));
+    EXPECT_EQ(util::workbook::formatNumber(c.value, c.format, false), c.text);
+  }
+  EXPECT_EQ(util::workbook::formatNumber(0, "yyyy-mm-dd", true), "1904-01-01");
+  EXPECT_EQ(util::workbook::builtinFormat(14), "yyyy/m/d");
+  EXPECT_EQ(util::workbook::builtinFormat(0), "");
+
+  using Cell = util::workbook::Cell;
+  EXPECT_EQ(util::workbook::displayText({Cell::Kind::Boolean, 0, "", ""}, false), "FALSE");
+  EXPECT_EQ(util::workbook::displayText({Cell::Kind::Error, 0, "#DIV/0!", ""}, false), "#DIV/0!");
+  EXPECT_EQ(util::workbook::displayText({Cell::Kind::Text, 0, "7", "\"ID-\"@"}, false), "ID-7");
+  EXPECT_EQ(util::workbook::displayText({Cell::Kind::Text, 0, "t", "0.00"}, false), "t");
+  EXPECT_EQ(util::workbook::displayText({}, false), "");
+}
+
+TEST(CellText, SerialNumbersOfIsoDates) {
+  struct Case {
+    const char* text;
+    std::optional<double> serial;
+  };
+  const Case cases[] = {
+      {"2024-01-15", 45306},
+      {"1900-02-28", 59},
+      {"1900-03-01", 61},
+      {"12:00:00", 0.5},
+      {"2024-01-15 18:00:00", 45306.75},
+      {"2024-01-15T06:00:00Z", 45306.25},
+      {"", std::nullopt},
+      {"2024-13-01", std::nullopt},
+      {"yesterday", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(util::workbook::serialFromIso(c.text, false), c.serial);
+  }
+  EXPECT_EQ(util::workbook::serialFromIso("1904-01-02", true), 1);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The link pass: after a compile, every named call of the program is bound once to the
+// module object and raw handler that answer it, so that running it needs no name lookup.
+#pragma once
+
+namespace script {
+
+struct tagFUNCINFO;
+struct tagFUNCTABLE;
+
+// For each call instruction of the function, in order:
+// - a call named "Util::runtimeInclude" or "Util::newClass" (any letter case) is marked as
+//   one the runner answers itself;
+// - any other named call (no target object) is bound through "Runtime::getDirectCallInfo"
+//   to its entry and handler; both stay null when no module answers the name, and the
+//   call is then looked up by name when it runs;
+// - an unnamed static slot that receives a call's result is marked a temporary (it lives
+//   in each activation of the function).
+// Method calls are never bound. Nothing is reported; without a runtime nothing is bound.
+void linkFunction(tagFUNCINFO& function) noexcept;
+
+// linkFunction over the main function, then over every function of the table in order.
+// Either may be null.
+void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept;
+
+}  // namespace script

@@ -1,0 +1,162 @@
+// MyScriptRunner: the script-visible object that owns one compiled program and runs it
+// against a context object holding the script's top-level ("$") variables.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "script/compiler.h"
+#include "script/program.h"
+
+namespace script {
+
+class ScriptFrame;
+
+// Made with new and destroyed through "delete" (or, for a runner a host keeps to itself,
+// with delete while none of its methods runs). "delete" while the runner's code is running
+// only marks it: the runner goes when the outermost call into it returns.
+//
+// Methods, compared byte for byte in this order: "delete", "loadScript"(text),
+// "loadScriptFile"(path), "run"([variables object]), "runScript"(text),
+// "setExternVar"(key, value), "eraseExternVar"(key), "copyExternVars"(value).
+//
+// Threads: one thread at a time runs code of a runner; the interruption requests below may
+// be raised from any thread.
+class MyScriptRunner final : public YUB_IEntry {
+public:
+  MyScriptRunner() noexcept;
+  ~MyScriptRunner();
+  MyScriptRunner(const MyScriptRunner&) = delete;
+  MyScriptRunner& operator=(const MyScriptRunner&) = delete;
+
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  // ---- loading ----------------------------------------------------------------------------
+  // Compiles the text (relative includes resolve against currentFile when given) and, on
+  // success, takes the program over. False, keeping the previous program, when it does not
+  // compile.
+  bool loadText(std::string_view text, const std::string* currentFile) noexcept;
+  // Reads the file (page-path rule, program folder as base) and loadText's it with the path
+  // as given as its current file. False when it cannot be read whole or does not compile.
+  bool loadFile(const std::string& path) noexcept;
+  // Takes a compiled program over. A program replaced while code of this runner is running
+  // stays alive until the runner goes idle.
+  void takeProgram(ScriptProgram&& program) noexcept;
+
+  // ---- running ----------------------------------------------------------------------------
+  // One run of the main function: a fresh context, the "$" members of variables copied in,
+  // the program run, the context's "$" members copied back out. result (when given) receives
+  // a copy of the value the top-level `return` gave (references followed), or none.
+  void runMain(YUB_IEntry* variables, YUB_X* result) noexcept;
+  // Runs the function's code in the current context, without clearing or copying.
+  void runInContext(tagFUNCINFO* function) noexcept;
+  // Compiles the text and runs its top-level code in the current context; its own function
+  // definitions are discarded (calls by name find this runner's functions). False when it
+  // does not compile.
+  bool compileAndRun(std::string_view text) noexcept;
+  // Calls a script function of this runner for a call record from outside (a class
+  // instance's method): the function is the table's entry named like the record. 0 when
+  // there is none or the nesting limit is reached; else 1, with the record's result (when
+  // given) holding the returned value or none.
+  uint8_t invokeFunction(YUB_CallRecord* record) noexcept;
+
+  // ---- variables ---------------------------------------------------------------------------
+  // Copies each member of source whose name begins with "$" into the context (made first
+  // when needed). Nothing for a null source or one that does not answer "isObject".
+  void importVars(YUB_IEntry* source) noexcept;
+  // Copies each "$" member of the context into the destination.
+  void exportVars(YUB_IEntry* destination) noexcept;
+  // The context object (made first when needed); null without a runtime.
+  YUB_IEntry* assureContext() noexcept;
+
+  // ---- interruption at instruction boundaries ----------------------------------------------
+  // Code of this runner that is running ends at its next instruction: every running frame
+  // returns without a value. A request made while nothing runs is dropped by the next call
+  // into the runner.
+  void requestCancel() noexcept;
+  // The yield handler (when one is set) runs once, on the running thread, at the next
+  // instruction boundary; a page's worker threads use it to let the window's thread in.
+  void requestYield() noexcept;
+  void setYieldHandler(void (*handler)(void* data), void* data) noexcept;
+
+  // ---- for the interpreter and the engine's other services ----------------------------------
+  tagFUNCINFO* mainFunction() const noexcept { return main_.get(); }
+  tagFUNCTABLE* functionTable() const noexcept { return functions_.get(); }
+  YUB_IEntry* runtime() const noexcept { return runtimeEntry_; }
+  YUB_IEntry* contextObject() const noexcept { return context_.getObject(); }
+  // Changes whenever the context object is replaced or loses a member: values a frame found
+  // by name in the context before are looked up again.
+  uint32_t contextEpoch() const noexcept { return contextEpoch_; }
+  // Whether frames of this runner are running (on any nesting level).
+  bool isRunning() const noexcept { return running_ > 0; }
+
+  // Runs the frame's function from its first instruction until it returns, is cancelled or
+  // control leaves the instruction list.
+  void runFunctionBody(ScriptFrame& frame) noexcept;
+  // Runs a script function (or, when function is null, the table's entry named like the
+  // record) for a call record: parameters are bound by reference to the arguments, missing
+  // ones are none, extra ones ignored. 0 (result untouched) when there is no such function,
+  // it has more than ten parameters or a parameter slot outside its slots, or the thread's
+  // nesting limit is reached; else 1. For the runner's own code; a call from outside goes
+  // through invokeFunction, which holds the runner for its duration.
+  uint8_t callScriptFunction(tagFUNCINFO* function, YUB_CallRecord* record) noexcept;
+
+  // The calls the runner answers itself ("Util::newClass", "Util::runtimeInclude") and data
+  // blocks; their answers are not used by the instruction loop.
+  uint8_t newClassObject(ScriptFrame& frame, YUB_CallRecord* record) noexcept;
+  uint8_t runtimeInclude(ScriptFrame& frame, YUB_CallRecord* record) noexcept;
+  void loadDataBlock(ScriptFrame& frame, const DataBlockLayout& block) noexcept;
+
+  // Holds the runner for the duration of a call into it: the runner is not destroyed, and
+  // programs and contexts it replaced are not freed, before the outermost scope ends.
+  class Scope {
+  public:
+    explicit Scope(MyScriptRunner& runner) noexcept;
+    ~Scope();  // may destroy the runner (a "delete" that arrived meanwhile)
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+  private:
+    MyScriptRunner& runner_;
+  };
+
+private:
+  friend class ScriptFrame;
+
+  enum : uint32_t { kCancel = 1u, kYield = 2u };
+
+  uint8_t answerMethod(YUB_CallRecord* record) noexcept;
+  uint8_t methodRun(YUB_CallRecord* record) noexcept;
+  uint8_t methodEraseExternVar(YUB_CallRecord* record) noexcept;
+  // Installs a new, empty context object; the old one is kept while frames may use it.
+  void installFreshContext() noexcept;
+  void retireContext() noexcept;
+  // One instruction call: resolves operands and result once, then dispatches.
+  uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
+  // Handles the raised requests; true when the frame must end.
+  bool atBoundary(ScriptFrame& frame) noexcept;
+  void leave() noexcept;
+
+  std::unique_ptr<tagFUNCINFO> main_;
+  std::unique_ptr<tagFUNCTABLE> functions_;
+  std::unique_ptr<tagCLASSTABLE> classes_;
+  YUB_X context_;                       // the context object, counted
+  YUB_IEntry* runtimeEntry_ = nullptr;  // set by every successful load
+  uint32_t contextEpoch_ = 0;
+  int32_t running_ = 0;                 // live frames of this runner
+  int32_t scopes_ = 0;                  // calls into the runner in progress
+  bool deletePending_ = false;
+  std::vector<ScriptProgram> retiredPrograms_;
+  std::vector<YUB_X> retiredContexts_;
+  std::atomic<uint32_t> requests_{0};
+  void (*yieldHandler_)(void*) = nullptr;
+  void* yieldData_ = nullptr;
+};
+
+}  // namespace script

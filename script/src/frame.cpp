@@ -1,0 +1,184 @@
+// Frames: the per-thread nesting levels and their reused storage, slot binding and the slow
+// paths of slot resolution.
+#include "frame.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "objmodel/named_call.h"
+#include "platform/debug.h"
+#include "script/runner.h"
+
+namespace script {
+namespace {
+
+// The nesting levels of the calling thread. Frames are made and dropped strictly in nested
+// order on one thread, so the storage of a level belongs to the one frame that holds it.
+struct ThreadFrames {
+  std::vector<std::unique_ptr<FrameStorage>> levels;
+  int depth = 0;
+};
+
+thread_local ThreadFrames t_frames;
+
+std::atomic<uint64_t> g_programGeneration{1};
+
+// Where a slot's value lives when the frame is made; null: the slow path decides.
+YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
+  if (record == nullptr) return nullptr;
+  if (record->kind != SLOT_VALUE) return &record->value;
+  switch (record->storage) {
+    case VAR_STATIC:
+      return record->temporary ? &slot.cell : &record->value;
+    case VAR_LOCAL:
+      return &slot.cell;
+    default:  // VAR_EXTERN, or a storage no compiler makes
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what) noexcept
+    : runner(owner), function(fn) {
+  ThreadFrames& t = t_frames;
+  if (t.depth >= kMaxScriptNesting) {
+    std::string line = "YUB Script Err-- calls nested deeper than " +
+                       std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
+                       "\n";
+    platform::debugOutput(line);
+    return;
+  }
+  try {
+    if (t.levels.size() <= static_cast<std::size_t>(t.depth))
+      t.levels.push_back(std::make_unique<FrameStorage>());
+    FrameStorage* store = t.levels[static_cast<std::size_t>(t.depth)].get();
+    const std::size_t count = function ? function->values.size() : 0;
+    const uint64_t generation = g_programGeneration.load(std::memory_order_acquire);
+    if (store->plannedFunction == function && store->plannedSlots == count &&
+        store->plannedGeneration == generation) {
+      for (uint32_t i : store->externSlots) store->slots[i].value = nullptr;
+    } else {
+      plan(*store, count, generation);
+    }
+    store_ = store;
+    slots_ = store->slots.data();
+    boundSlots_ = static_cast<uint32_t>(count);
+  } catch (...) {
+    return;  // out of memory: the frame runs nothing
+  }
+  ++t.depth;
+  ++runner.running_;
+  epoch_ = runner.contextEpoch();
+}
+
+ScriptFrame::~ScriptFrame() {
+  if (store_ == nullptr) return;
+  // Released before the level is given back: code that a release runs nests deeper. Only
+  // cells this activation used can hold anything.
+  for (uint32_t i : store_->cellSlots) slots_[i].cell.clear();
+  if (!store_->lateCells.empty()) store_->lateCells.clear();
+  if (blanksUsed_)
+    for (YUB_X& b : store_->blanks) b.clear();
+  --runner.running_;
+  --t_frames.depth;
+}
+
+// Works out where each slot's value lives and which slots the frame must look after.
+void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
+  store.plannedFunction = nullptr;  // invalid until complete
+  if (store.slots.size() < count) store.slots.resize(count);
+  store.externSlots.clear();
+  store.cellSlots.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    FrameSlot& slot = store.slots[i];
+    tagVALUEINFO* record = function->values[i].get();
+    slot.value = boundValue(record, slot);
+    if (slot.value == &slot.cell) store.cellSlots.push_back(static_cast<uint32_t>(i));
+    if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
+      store.externSlots.push_back(static_cast<uint32_t>(i));
+  }
+  if (function != nullptr) {  // parameters are bound in their cell whatever their storage
+    for (int32_t i = 0; i < function->paramCount && i < kMaxOperands; ++i) {
+      const int32_t p = function->params[i];
+      if (p < 0 || static_cast<std::size_t>(p) >= count) continue;
+      if (store.slots[p].value != &store.slots[p].cell)
+        store.cellSlots.push_back(static_cast<uint32_t>(p));
+    }
+  }
+  store.plannedFunction = function;
+  store.plannedSlots = count;
+  store.plannedGeneration = generation;
+}
+
+void noteProgramsFreed() noexcept { g_programGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+YUB_X* ScriptFrame::parameterCell(int32_t slot) noexcept {
+  if (slot < 0 || store_ == nullptr) return nullptr;
+  if (static_cast<uint32_t>(slot) < boundSlots_) return &slots_[slot].cell;
+  return function && function->slot(slot) ? lateCell(slot) : nullptr;
+}
+
+YUB_X* ScriptFrame::findVariable(std::string_view name) noexcept {
+  if (function == nullptr) return nullptr;
+  const auto it = function->nameIndex.find(name);
+  return it == function->nameIndex.end() ? nullptr : slotValue(it->second);
+}
+
+YUB_X* ScriptFrame::resolveSlow(int32_t slot) noexcept {
+  if (store_ == nullptr || function == nullptr) return nullptr;
+  tagVALUEINFO* record = function->slot(slot);
+  if (record == nullptr) return nullptr;
+  if (static_cast<uint32_t>(slot) < boundSlots_) {
+    if (record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
+      return externValue(slot, *record);
+    return nullptr;
+  }
+  // A slot the function gained after this frame was made.
+  if (record->kind != SLOT_VALUE) return &record->value;
+  switch (record->storage) {
+    case VAR_STATIC:
+      return record->temporary ? lateCell(slot) : &record->value;
+    case VAR_LOCAL:
+      return lateCell(slot);
+    case VAR_EXTERN:
+      return externValue(slot, *record);
+    default:
+      return nullptr;
+  }
+}
+
+YUB_X* ScriptFrame::lateCell(int32_t slot) noexcept {
+  const std::size_t index = static_cast<std::size_t>(slot) - boundSlots_;
+  try {
+    // Growing a deque at its end keeps every element where it is.
+    while (store_->lateCells.size() <= index) store_->lateCells.emplace_back();
+  } catch (...) {
+    return nullptr;
+  }
+  return &store_->lateCells[index];
+}
+
+void ScriptFrame::forgetExterns() noexcept {
+  epoch_ = runner.contextEpoch();
+  if (store_ == nullptr) return;
+  for (uint32_t i : store_->externSlots) slots_[i].value = nullptr;
+}
+
+// The member of the runner's current context named like the slot ("getPtr" makes a missing
+// one). The member found stays the slot's value until the context changes.
+YUB_X* ScriptFrame::externValue(int32_t slot, const tagVALUEINFO& record) noexcept {
+  followContext();
+  YUB_IEntry* context = runner.contextObject();
+  if (context == nullptr || record.name.empty()) return nullptr;
+  YUB_X name(record.name), found;
+  if (objmodel::sendCall(context, "getPtr", &found, {&name}) != 1 || !found.isRef()) return nullptr;
+  // Every value of the system is a YUB_X; a reference only ever points at one.
+  auto* member = static_cast<YUB_X*>(found.getRef());
+  if (static_cast<uint32_t>(slot) < boundSlots_)
+    store_->slots[static_cast<uint32_t>(slot)].value = member;
+  return member;
+}
+
+}  // namespace script

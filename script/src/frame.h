@@ -1,0 +1,114 @@
+// ScriptFrame: one activation of a script function, and where each of its slots' values
+// lives while it runs.
+//
+//   slot                                   value used                       lives
+//   name entry, literal, `static` variable the slot record's own value       the program
+//   local variable, parameter, temporary   the frame's cell for the slot     the activation
+//   extern (top-level) variable            the context member of that name   the context
+//
+// Each slot is resolved once per frame; a context member found by name is looked up again
+// after the runner's context changed (contextEpoch), never kept across such a change.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "objmodel/value.h"
+#include "script/program.h"
+#include "script/runner.h"
+
+namespace script {
+
+// The most script calls (functions, methods, runs, event texts) one thread nests. Each level
+// costs a few native frames; 1000 stays well inside the smallest stack a host gives a worker
+// thread, and no page script recurses that deep on purpose.
+inline constexpr int kMaxScriptNesting = 1000;
+
+struct FrameSlot {
+  YUB_X* value = nullptr;  // static value, this frame's cell, or the context member found
+                           // for an extern slot; null: resolved when used
+  YUB_X cell;              // the slot's value in this activation (locals, temporaries)
+};
+
+// What one nesting level of a thread reuses for every frame made on it, so that calls do
+// not allocate once the levels have been reached.
+struct FrameStorage {
+  std::vector<FrameSlot> slots;
+  std::deque<YUB_X> lateCells;  // local slots the function gained while running (data blocks)
+  YUB_X blanks[kMaxOperands];   // frame-owned none values for operands that yield no value
+
+  // The binding worked out for the last function bound on this level; a frame of the same
+  // function (with as many slots, and no program freed since) reuses it.
+  const tagFUNCINFO* plannedFunction = nullptr;
+  std::size_t plannedSlots = 0;
+  uint64_t plannedGeneration = 0;
+  std::vector<uint32_t> externSlots;  // looked up again by every frame
+  std::vector<uint32_t> cellSlots;    // slots whose cell the activation may fill
+};
+
+// To be called whenever compiled functions are freed: bindings worked out for them are not
+// reused, even by a function that a later allocation places at the same address.
+void noteProgramsFreed() noexcept;
+
+class ScriptFrame {
+public:
+  // Takes the next nesting level of the calling thread and binds the function (null: a
+  // frame that runs nothing). Beyond kMaxScriptNesting the frame is not made: ok() is false
+  // and one line naming `what` goes to the debugger output.
+  ScriptFrame(MyScriptRunner& runner, tagFUNCINFO* function, const char* what) noexcept;
+  // Releases every value the activation held.
+  ~ScriptFrame();
+  ScriptFrame(const ScriptFrame&) = delete;
+  ScriptFrame& operator=(const ScriptFrame&) = delete;
+
+  bool ok() const noexcept { return store_ != nullptr; }
+
+  // The value the slot denotes in this frame; null when it denotes none (a bad index, an
+  // extern slot without a context object or without a name).
+  YUB_X* slotValue(int32_t slot) noexcept {
+    if (static_cast<uint32_t>(slot) < boundSlots_)
+      if (YUB_X* v = slots_[static_cast<uint32_t>(slot)].value) return v;
+    return resolveSlow(slot);
+  }
+
+  // The value of the variable registered under the name; null when there is none.
+  YUB_X* findVariable(std::string_view name) noexcept;
+
+  // A frame-owned none value standing for operand i.
+  YUB_X* blank(int i) noexcept {
+    YUB_X* b = &store_->blanks[i];
+    b->clear();
+    blanksUsed_ = true;
+    return b;
+  }
+
+  // The cell a parameter is bound in: the activation's element at the slot index.
+  YUB_X* parameterCell(int32_t slot) noexcept;
+
+  // Forgets the context members found so far when the runner's context changed since; the
+  // instruction loop asks at every instruction, before any slot of it is resolved.
+  void followContext() noexcept {
+    if (epoch_ != runner.contextEpoch()) forgetExterns();
+  }
+
+  MyScriptRunner& runner;
+  tagFUNCINFO* const function;
+  uint8_t returned = 0;
+  int32_t returnSlot = -1;
+
+private:
+  void plan(FrameStorage& store, std::size_t count, uint64_t generation);
+  YUB_X* resolveSlow(int32_t slot) noexcept;
+  YUB_X* lateCell(int32_t slot) noexcept;
+  YUB_X* externValue(int32_t slot, const tagVALUEINFO& record) noexcept;
+  void forgetExterns() noexcept;
+
+  FrameStorage* store_ = nullptr;
+  FrameSlot* slots_ = nullptr;  // store_->slots.data()
+  uint32_t boundSlots_ = 0;  // slots the function had when the frame was made
+  uint32_t epoch_ = 0;       // the runner's context epoch the extern hits belong to
+  bool blanksUsed_ = false;
+};
+
+}  // namespace script

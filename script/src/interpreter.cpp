@@ -1,0 +1,197 @@
+// The instruction loop: control instructions, the call instruction's dispatch, and calling a
+// script function with its parameters bound by reference.
+//
+// Control flow runs flat: a branch or loop body is entered by going on at its first
+// instruction, and when it ends control simply goes on after it, or wherever a jump in it
+// leads. Iteration and branching therefore never deepen the native stack; only script calls
+// nest.
+#include <cstdint>
+
+#include "frame.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "script/runner.h"
+
+namespace script {
+namespace {
+
+// A condition is true when its value, references followed, reads as a non-zero int: none,
+// objects, methods and data are false; a real is rounded, a string read as its leading
+// number.
+bool truth(ScriptFrame& frame, int32_t slot) noexcept {
+  YUB_X* v = frame.slotValue(slot);
+  if (v == nullptr) return false;
+  int32_t n = 0;
+  return v->deref()->getInt(n) && n != 0;
+}
+
+// Where control goes when a range [start, end) is entered from pc: its first instruction;
+// its end when it is empty; the next instruction when the range is malformed.
+int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
+  if (start < 0 || end < start) return pc + 1;
+  return start;
+}
+
+// Makes the value an object unless it already holds one: a method call on a variable that
+// holds none, a number or a text first turns it into an empty container.
+YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
+  YUB_IX* target = value->deref();
+  if (target->isObject() && target->getObject() != nullptr) return target->getObject();
+  objmodel::sendUtil_assureObject(static_cast<YUB_X*>(target));
+  return target->isObject() ? target->getObject() : nullptr;
+}
+
+}  // namespace
+
+// One call instruction: operands and result are resolved once, then the call goes to its
+// target. Inlined into the loop; everything but a bound call goes through dispatchCall.
+[[gnu::always_inline]] inline uint8_t MyScriptRunner::execCall(ScriptFrame& frame,
+                                                               CallLayout& call) noexcept {
+  const auto argc = static_cast<uint16_t>(call.operandCount);
+  if (argc > YUB_MAX_ARGS) return 0;
+  YUB_CallRecord record;
+  record.name = call.name.c_str();
+  record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  record.argc = argc;
+  // Arguments are the values themselves, never references: a handler that writes into an
+  // argument writes into the variable or slot it came from.
+  for (uint16_t i = 0; i < argc; ++i) {
+    YUB_X* v = frame.slotValue(call.operands[i]);
+    if (v == nullptr) {
+      v = frame.blank(i);
+    } else if (v->isRef()) {
+      v = static_cast<YUB_X*>(v->deref());
+    }
+    record.argv[i] = v;
+  }
+  if (call.objectSlot < 0 && call.directHandler != nullptr && call.directEntry != nullptr)
+    return call.directHandler(call.directEntry, &record);
+  return dispatchCall(frame, call, &record);
+}
+
+// The targets of a call that is not bound, in order: a method call's object, the calls the
+// runner answers itself, a script function of this runner, the runtime.
+uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
+                                     YUB_CallRecord* record) noexcept {
+  if (call.objectSlot >= 0) {
+    YUB_X* object = frame.slotValue(call.objectSlot);
+    YUB_IEntry* target = object ? assureObjectValue(object) : nullptr;
+    return target ? target->entry(record) : 0;
+  }
+  if (call.directHandler != nullptr && call.directEntry != nullptr)
+    return call.directHandler(call.directEntry, record);
+  if (call.special == SPECIAL_INCLUDE) return runtimeInclude(frame, record);
+  if (call.special == SPECIAL_NEWCLASS) return newClassObject(frame, record);
+  tagFUNCINFO* fn = call.cachedFunction;
+  if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
+  if (fn != nullptr) return callScriptFunction(fn, record);
+  return runtimeEntry_ ? runtimeEntry_->entry(record) : 0;
+}
+
+void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
+  if (!frame.ok() || frame.function == nullptr) return;
+  const auto& code = frame.function->code;
+  const int32_t n = static_cast<int32_t>(code.size());
+  int32_t pc = 0;
+  while (pc < n) {
+    if (requests_.load(std::memory_order_relaxed) != 0 && atBoundary(frame)) return;
+    frame.followContext();
+    tagINSTRUCTION* ins = code[static_cast<std::size_t>(pc)].get();
+    int32_t next = pc + 1;
+    if (ins != nullptr) {
+      switch (ins->kind) {
+        case INS_CALL:
+          execCall(frame, ins->call);
+          break;
+        case INS_IF:
+          next = truth(frame, ins->ifs.condSlot)
+                     ? enterRange(pc, ins->ifs.thenStart, ins->ifs.thenEnd)
+                     : ins->ifs.thenEnd;
+          break;
+        case INS_IFELSE:
+          next = truth(frame, ins->ifElse.condSlot)
+                     ? enterRange(pc, ins->ifElse.thenStart, ins->ifElse.thenEnd)
+                     : enterRange(pc, ins->ifElse.elseStart, ins->ifElse.elseEnd);
+          break;
+        case INS_WHILE:
+        case INS_KIND10:
+          next = truth(frame, ins->loop.condSlot)
+                     ? enterRange(pc, ins->loop.bodyStart, ins->loop.bodyEnd)
+                     : ins->loop.bodyEnd;
+          break;
+        case INS_DOWHILE:
+          if (truth(frame, ins->doWhile.condSlot)) next = ins->doWhile.bodyStart;
+          break;
+        case INS_JUMP:
+        case INS_CONTINUE:  // an unpatched target (-1) does nothing
+        case INS_BREAK:
+          if (ins->jump.target >= 0 && ins->jump.target != pc) next = ins->jump.target;
+          break;
+        case INS_RETURN: {
+          const int32_t v = ins->ret.valueSlot;
+          frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
+          frame.returned = 1;
+          break;
+        }
+        case INS_DATABLOCK:
+          loadDataBlock(frame, ins->data);
+          break;
+        default:
+          break;
+      }
+    }
+    if (frame.returned) return;
+    if (next != pc + 1 && (next < 0 || next >= n)) return;
+    pc = next;
+  }
+}
+
+// Instruction requests raised from other threads: a yield runs the host's handler here, a
+// cancel ends every running frame of this runner.
+bool MyScriptRunner::atBoundary(ScriptFrame& frame) noexcept {
+  if (requests_.fetch_and(~uint32_t{kYield}, std::memory_order_acq_rel) & kYield) {
+    if (yieldHandler_) yieldHandler_(yieldData_);
+  }
+  if (requests_.load(std::memory_order_acquire) & kCancel) {
+    frame.returnSlot = -1;
+    frame.returned = 1;
+    return true;
+  }
+  return false;
+}
+
+uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record) noexcept {
+  if (record == nullptr) return 0;
+  if (fn == nullptr) {
+    if (!functions_ || record->name == nullptr) return 0;
+    fn = functions_->find(record->name);
+    if (fn == nullptr) return 0;
+  }
+  if (fn->paramCount > kMaxOperands) return 0;
+  ScriptFrame frame(*this, fn, record->name);
+  if (!frame.ok()) return 0;
+  for (int32_t i = 0; i < fn->paramCount; ++i) {
+    YUB_X* cell = frame.parameterCell(fn->params[i]);
+    if (cell == nullptr) return 0;
+    YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
+    if (arg != nullptr) {
+      cell->setRef(arg);
+    } else {
+      cell->clear();
+    }
+  }
+  runFunctionBody(frame);
+  if (record->result != nullptr) {
+    // The returned value itself, not a reference: a returned parameter may refer to a value
+    // that dies with its caller's call (a method's "$this").
+    YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
+    if (value != nullptr) {
+      record->result->assign(value->deref());
+    } else {
+      record->result->clear();
+    }
+  }
+  return 1;
+}
+
+}  // namespace script

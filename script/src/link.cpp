@@ -1,0 +1,51 @@
+// The link pass: special calls, direct binding of named calls, and result temporaries.
+#include "script/link.h"
+
+#include <strings.h>
+
+#include "objmodel/named_call.h"
+#include "script/program.h"
+
+namespace script {
+namespace {
+
+// Asks the runtime who answers the name; leaves the call unbound when nobody does.
+void bindCall(CallLayout& call) noexcept {
+  YUB_X name(call.name), entry, handler, answer;
+  if (objmodel::sendRuntime("Runtime::getDirectCallInfo", &answer, {&name, &entry, &handler}) != 1)
+    return;
+  call.directEntry = entry.isObject() ? entry.getObject() : nullptr;
+  call.directHandler = handler.isMethod() ? handler.getMethod() : nullptr;
+}
+
+void markTemporary(tagFUNCINFO& function, int32_t slot) noexcept {
+  tagVALUEINFO* v = function.slot(slot);
+  if (v && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->name.empty()) v->temporary = 1;
+}
+
+}  // namespace
+
+void linkFunction(tagFUNCINFO& function) noexcept {
+  for (const auto& ins : function.code) {
+    if (!ins || ins->kind != INS_CALL) continue;
+    CallLayout& call = ins->call;
+    markTemporary(function, call.resultSlot);
+    if (call.objectSlot >= 0) continue;
+    if (strcasecmp(call.name.c_str(), "Util::runtimeInclude") == 0) {
+      call.special = SPECIAL_INCLUDE;
+    } else if (strcasecmp(call.name.c_str(), "Util::newClass") == 0) {
+      call.special = SPECIAL_NEWCLASS;
+    } else {
+      bindCall(call);
+    }
+  }
+}
+
+void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept {
+  if (main) linkFunction(*main);
+  if (!functions) return;
+  for (const auto& f : functions->functions)
+    if (f) linkFunction(*f);
+}
+
+}  // namespace script

@@ -1,0 +1,197 @@
+// Programs built by hand through the program model: the link pass, and instruction layouts
+// and operands no compile produces (malformed ranges, unknown kinds, missing slots).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "run_host.h"
+#include "script/link.h"
+
+namespace script::test {
+namespace {
+
+// Builds one main function.
+struct Builder {
+  ScriptProgram program{std::make_unique<tagFUNCINFO>(), std::make_unique<tagFUNCTABLE>(),
+                        std::make_unique<tagCLASSTABLE>()};
+  tagFUNCINFO& f = *program.main;
+
+  int32_t constant(int32_t v) {
+    f.addValue(YUB_X(v));
+    return f.slotCount() - 1;
+  }
+  int32_t text(const char* v) {
+    f.addValue(YUB_X(v));
+    return f.slotCount() - 1;
+  }
+  int32_t temp() {
+    f.addValue(YUB_X());
+    return f.slotCount() - 1;
+  }
+  int32_t var(const char* name) {
+    f.addVariable(name, YUB_X(), VAR_EXTERN);
+    return f.slotCount() - 1;
+  }
+  void call(const char* name, std::initializer_list<int32_t> operands, int32_t result = -1,
+            int32_t object = -1) {
+    f.code.push_back(tagINSTRUCTION::makeCall(object, name, operands, result));
+  }
+  void print(int32_t slot) { call("Util::print", {slot}); }
+  tagINSTRUCTION& control(uint8_t kind) {
+    f.code.push_back(std::make_unique<tagINSTRUCTION>(kind));
+    return *f.code.back();
+  }
+  int32_t next() const { return static_cast<int32_t>(f.code.size()); }
+};
+
+class Interpreter : public RunHost {
+public:
+  // Links the built program, runs it in a fresh runner and returns what it printed.
+  std::string runBuilt(Builder& b, YUB_X* result = nullptr) {
+    linkProgram(b.program.main.get(), b.program.functions.get());
+    auto* runner = new MyScriptRunner();
+    runner->takeProgram(std::move(b.program));
+    StdoutCapture out;
+    EXPECT_EQ(call(runner, "run", result), 1);
+    std::string printed = out.text();
+    destroy(runner);
+    return printed;
+  }
+};
+
+TEST_F(Interpreter, LinkPass) {
+  Builder b;
+  const int32_t one = b.constant(1), t1 = b.temp(), t2 = b.temp(), t3 = b.temp(), x = b.var("$x");
+  b.call("Util::add", {one, one}, t1);
+  b.call("util::NEWCLASS", {}, t2);
+  b.call("UTIL::runtimeinclude", {one});
+  b.call("Nowhere::f", {}, t3);
+  b.call("getSize", {}, x, one);   // a method call: never bound
+  linkFunction(b.f);
+
+  const CallLayout& add = b.f.code[0]->call;
+  EXPECT_EQ(add.special, SPECIAL_NONE);
+  EXPECT_NE(add.directEntry, nullptr);
+  EXPECT_NE(add.directHandler, nullptr);
+  EXPECT_EQ(b.f.code[1]->call.special, SPECIAL_NEWCLASS);
+  EXPECT_EQ(b.f.code[1]->call.directHandler, nullptr);
+  EXPECT_EQ(b.f.code[2]->call.special, SPECIAL_INCLUDE);
+  EXPECT_EQ(b.f.code[3]->call.directEntry, nullptr);
+  EXPECT_EQ(b.f.code[3]->call.directHandler, nullptr);
+  EXPECT_EQ(b.f.code[4]->call.directHandler, nullptr);
+
+  EXPECT_EQ(b.f.slot(t1)->temporary, 1);
+  EXPECT_EQ(b.f.slot(t2)->temporary, 1);
+  EXPECT_EQ(b.f.slot(t3)->temporary, 1);
+  EXPECT_EQ(b.f.slot(x)->temporary, 0);
+  EXPECT_EQ(b.f.slot(one)->temporary, 0);
+}
+
+// Control layouts run as the nested ranges would: a malformed range falls through to the
+// next instruction, a target outside the code ends the function, a jump to itself, an
+// unpatched break and an unknown kind do nothing.
+TEST_F(Interpreter, ControlLayouts) {
+  struct Case {
+    const char* what;
+    std::function<void(Builder&)> build;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"if with a missing start falls into its block",
+       [](Builder& b) {
+         const int32_t yes = b.constant(1), a = b.text("a");
+         b.control(INS_IF).ifs = {yes, -1, 2};
+         b.print(a);
+         b.print(a);
+       },
+       "a a "},
+      {"false if whose end lies past the code ends the function",
+       [](Builder& b) {
+         const int32_t no = b.constant(0), a = b.text("a");
+         b.control(INS_IF).ifs = {no, 1, 99};
+         b.print(a);
+       },
+       ""},
+      {"if else with a reversed else range falls through",
+       [](Builder& b) {
+         const int32_t no = b.constant(0), a = b.text("a"), e = b.text("e");
+         b.control(INS_IFELSE).ifElse = {no, 1, 2, 3, 2};
+         b.print(a);
+         b.print(e);
+       },
+       "a e "},
+      {"empty then range continues at its end",
+       [](Builder& b) {
+         const int32_t yes = b.constant(1), a = b.text("a"), c = b.text("c");
+         b.control(INS_IF).ifs = {yes, 2, 2};
+         b.print(a);
+         b.print(c);
+       },
+       "c "},
+      {"the unused loop kind loops like while",
+       [](Builder& b) {
+         const int32_t i = b.var("$i"), zero = b.constant(0), three = b.constant(3),
+                       t = b.temp();
+         b.call("Util::=", {zero, i});                // 0
+         b.call("Util::<", {i, three}, t);            // 1
+         b.control(INS_KIND10).loop = {t, 1, 3, 6};   // 2
+         b.print(i);                                  // 3
+         b.call("Util::++", {i});                     // 4
+         b.control(INS_JUMP).jump = {1};              // 5
+       },
+       "0 1 2 "},
+      {"jump to itself, unpatched break and unknown kind do nothing",
+       [](Builder& b) {
+         const int32_t a = b.text("a");
+         b.control(INS_JUMP).jump = {0};
+         b.control(INS_BREAK).jump = {-1};
+         b.control(77);
+         b.print(a);
+       },
+       "a "},
+      {"do while loops back while true",
+       [](Builder& b) {
+         const int32_t i = b.var("$i"), zero = b.constant(0), two = b.constant(2),
+                       t = b.temp();
+         b.call("Util::=", {zero, i});                     // 0
+         b.call("Util::++", {i});                          // 1
+         b.print(i);                                       // 2
+         b.call("Util::<", {i, two}, t);                   // 3
+         b.control(INS_DOWHILE).doWhile = {1, 3, t, 5};    // 4
+       },
+       "1 2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Builder b;
+    c.build(b);
+    EXPECT_EQ(runBuilt(b), c.printed);
+  }
+}
+
+// Operand slots that yield no value reach the handler as none values the frame owns, never
+// as null pointers; a result slot of -1 gives the call no result.
+TEST_F(Interpreter, OperandsWithoutValue) {
+  Builder b;
+  const int32_t t = b.temp(), x = b.var("$x"), five = b.constant(5);
+  b.call("Util::=", {five, -1});        // written into a frame-owned none value
+  b.call("Util::isNone", {-1}, t);      // which is none again at the next use
+  b.print(t);
+  b.call("Util::=", {five, x});
+  b.call("Util::=", {99, x});           // a slot beyond the function: none
+  b.call("Util::isNone", {x}, t);
+  b.print(t);
+  b.call("Util::isNone", {x});          // no result wanted
+  EXPECT_EQ(runBuilt(b), "1 1 ");
+}
+
+TEST_F(Interpreter, ReturnOfASlotOutsideTheFunctionGivesNone) {
+  Builder b;
+  b.control(INS_RETURN).ret = {42};
+  YUB_X result(3);
+  EXPECT_EQ(runBuilt(b, &result), "");
+  EXPECT_TRUE(result.isNone());
+}
+
+}  // namespace
+}  // namespace script::test
