@@ -1,5 +1,5 @@
-// The compiler's program and compile state, its emission helpers, the scanner hooks that make
-// value slots and block marks, and the error report.
+// The compiler's program and compile state, the compile with its link pass, its emission
+// helpers, the scanner hooks that make value slots and block marks, and the error report.
 #include "script/compiler.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "script/link.h"
 
 namespace script {
 
@@ -17,8 +18,10 @@ MyScriptCompiler::~MyScriptCompiler() = default;
 bool MyScriptCompiler::compile(std::string_view text) {
   resetProgram();
   lexer().setSource(text);
-  const bool parsed = parse();
-  return parsed && !failed_;
+  if (!parse() || failed_) return false;
+  // Classes need no pass of their own: their methods are functions of the table.
+  linkProgram(main_.get(), functions_.get());
+  return true;
 }
 
 void MyScriptCompiler::resetProgram() {
@@ -67,7 +70,13 @@ int32_t MyScriptCompiler::newConstant(const YUB_X& value) {
   return f.slotCount() - 1;
 }
 
-int32_t MyScriptCompiler::newTemp() { return newConstant(YUB_X()); }
+// Temporaries live in each activation of the function (the frame keeps them), so recursion
+// and threads running the same function do not share intermediate results.
+int32_t MyScriptCompiler::newTemp() {
+  const int32_t slot = newConstant(YUB_X());
+  current().values.back()->temporary = 1;
+  return slot;
+}
 
 // A variable is local inside a function definition and a context member at top level, until
 // `static` or `extern` says otherwise.
@@ -104,10 +113,6 @@ void MyScriptCompiler::onDataBlock(std::string_view tag, std::string_view attrib
                                    std::string_view body) {
   appendInstruction(instructionCount(), tagINSTRUCTION::makeDataBlock(tag, attributes, body));
 }
-
-// The include statement is the compile driver's: it resolves, reads and compiles the file.
-// Here it compiles nothing, as a failed include does.
-void MyScriptCompiler::onInclude(int32_t) {}
 
 void MyScriptCompiler::reportError(const char* message) {
   if (failed_) return;

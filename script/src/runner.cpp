@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include "class_object.h"
 #include "frame.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "script/file_reader.h"
-#include "script/link.h"
 
 namespace script {
 namespace {
@@ -48,6 +48,8 @@ void copyDollarMembers(YUB_IEntry* source, YUB_IEntry* target) noexcept {
 MyScriptRunner::MyScriptRunner() noexcept = default;
 
 MyScriptRunner::~MyScriptRunner() {
+  // First: releasing the context below may end instances, which must not reach back.
+  ScriptClassObject::detachAll(*this);
   freeProgram(ScriptProgram{std::move(main_), std::move(functions_), std::move(classes_)});
 }
 
@@ -166,9 +168,7 @@ bool MyScriptRunner::loadText(std::string_view text, const std::string* currentF
     MyScriptCompiler compiler;
     if (currentFile) compiler.setFilePath(*currentFile);
     if (!compiler.compile(text)) return false;
-    ScriptProgram program = compiler.takeProgram();
-    linkProgram(program.main.get(), program.functions.get());
-    takeProgram(std::move(program));
+    takeProgram(compiler.takeProgram());
     return true;
   } catch (...) {
     return false;
@@ -273,7 +273,6 @@ bool MyScriptRunner::compileAndRun(std::string_view text) noexcept {
   } catch (...) {
     return false;
   }
-  linkProgram(program.main.get(), program.functions.get());
   runInContext(program.main.get());
   freeProgram(std::move(program));
   return true;

@@ -26,9 +26,22 @@ public:
   MyScriptCompiler();
   ~MyScriptCompiler() override;
 
-  // Resets the program, then parses the text into it. True when the text parsed and no
-  // definition was refused; on false the partly built program stays with the compiler.
+  // Resets the program, parses the text into it and runs the link pass over the whole
+  // program (main function, then every function of the table). True when the text parsed
+  // and no definition was refused; on false nothing is linked and the partly built program
+  // stays with the compiler. Compiling again is allowed: every compile starts afresh.
   bool compile(std::string_view text);
+
+  // Converts the page template to script text (templateToScript) and compiles that. False,
+  // without a message and without touching the program, when a "<%" is not closed.
+  bool compileYubx(std::string_view templateText);
+
+  // Compiles an included text into this compiler's program with a second compiler that
+  // shares it: no reset and no link pass (the including compile links once it has
+  // finished). path, when given, becomes the nested compile's current file, and a path with
+  // the extension ".yubx" (any case) makes the text a page template. On failure what the
+  // text added before its error stays, except the block marks it left in the main function.
+  bool compileInclude(std::string_view text, const std::string* path);
 
   // Destroys the program, the function and class being defined and every piece of compile
   // state, and starts an empty program.
@@ -57,7 +70,8 @@ public:
   // Takes the instruction over and inserts it at the index when 0 <= index <= count, else
   // appends it; returns its position.
   int32_t appendInstruction(int32_t index, std::unique_ptr<tagINSTRUCTION> instruction);
-  // A new temporary (an unnamed VAR_STATIC slot holding none); returns its index.
+  // A new temporary (an unnamed VAR_STATIC slot holding none, marked `temporary`: each
+  // activation of the function has its own); returns its index.
   int32_t newTemp();
 
   // ---- scanner hooks ----------------------------------------------------------------------
@@ -73,7 +87,22 @@ public:
   // ---- literals, include ------------------------------------------------------------------
   int32_t onInteger(int32_t value) override;
   int32_t onReal(double value) override;
+  // `include 'path';`: resolves the path (resolveIncludePath), reads the file and compiles
+  // it into the program (compileInclude). Skipped without a message when the operand is not
+  // a string known at compile time, the file cannot be read, it is already being compiled
+  // by this compile or an including one, the includes nest deeper than kMaxIncludeDepth, or
+  // the text does not compile; the including compile goes on either way.
   void onInclude(int32_t path) override;
+  // The file an include path names: "/x" or "\x" under the web root; with a current file,
+  // any path without a drive ("X:...") taken from the folder of the current file (itself
+  // resolved with the page-path rule first); otherwise the path as written (the file reader
+  // places a relative one under the program folder).
+  std::string resolveIncludePath(const std::string& path) const;
+
+  // Nested includes deeper than this fail: enough for any layering of libraries, and it
+  // bounds the native stack a chain of includes can take (each level is a parser and a
+  // scanner on it).
+  static constexpr int kMaxIncludeDepth = 32;
 
   // ---- references and callee constants ----------------------------------------------------
   int32_t onArrow(int32_t ref, int32_t name) override;
@@ -184,6 +213,12 @@ private:
   bool mainIsCurrent_ = false;
   bool failed_ = false;
   std::string filePath_;
+  // The compile whose include statement started this one (null for a top-level compile),
+  // and how many includes deep this compile is.
+  const MyScriptCompiler* includer_ = nullptr;
+  int includeDepth_ = 0;
+  // Whether this compile or one that includes it reads the file (by its identity key).
+  bool isCompiling(const std::string& fileKey) const;
 };
 
 }  // namespace script

@@ -14,8 +14,10 @@ struct tagFUNCTABLE;
 //   to its entry and handler; both stay null when no module answers the name, and the
 //   call is then looked up by name when it runs;
 // - an unnamed static slot that receives a call's result is marked a temporary (it lives
-//   in each activation of the function).
+//   in each activation of the function). The compiler marks its temporaries itself; this
+//   covers programs built by other means and changes nothing in a compiled one.
 // Method calls are never bound. Nothing is reported; without a runtime nothing is bound.
+// MyScriptCompiler::compile runs the pass; running it again binds the same way.
 void linkFunction(tagFUNCINFO& function) noexcept;
 
 // linkFunction over the main function, then over every function of the table in order.

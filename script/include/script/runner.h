@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "objmodel/abi.h"
@@ -15,6 +16,7 @@
 
 namespace script {
 
+class ScriptClassObject;
 class ScriptFrame;
 
 // Made with new and destroyed through "delete" (or, for a runner a host keeps to itself,
@@ -126,6 +128,7 @@ public:
   };
 
 private:
+  friend class ScriptClassObject;
   friend class ScriptFrame;
 
   enum : uint32_t { kCancel = 1u, kYield = 2u };
@@ -157,6 +160,9 @@ private:
   std::atomic<uint32_t> requests_{0};
   void (*yieldHandler_)(void*) = nullptr;
   void* yieldData_ = nullptr;
+  // The class instances this runner made: they keep an uncounted pointer to it, which the
+  // destructor clears. Changed only under the class objects' lock.
+  std::unordered_set<ScriptClassObject*> classObjects_;
 };
 
 }  // namespace script

@@ -1,0 +1,131 @@
+// The module object, its frame names and its table of "SE::" handlers.
+#include "engine_module.h"
+
+#include <new>
+#include <string>
+
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "script/compiler.h"
+#include "script/file_reader.h"
+#include "script/runner.h"
+
+namespace {
+
+using objmodel::argcIs;
+using objmodel::argsPresent;
+
+// ---- frame ------------------------------------------------------------------------------
+
+// The kernel's list (the result) receives the one namespace this module answers.
+uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 0)) return 0;
+  if (r->result == nullptr) return 1;
+  YUB_IEntry* list = r->result->isObject() ? r->result->getObject() : nullptr;
+  if (!objmodel::answersTrue(list, "isObject")) return 0;
+  if (objmodel::sendCall(list, "clear", nullptr) != 1) return 0;
+  YUB_X space("SE");
+  return objmodel::sendCall(list, "add", nullptr, {&space}) == 1 ? 1 : 0;
+}
+
+// (name, out entry, out handler): this module and the raw handler of a name of its table;
+// the result, when wanted, an int flag.
+uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 3) || !argsPresent(r)) return 0;
+  YUB_Handler handler = nullptr;
+  const YUB_Container* table = static_cast<YUB_Module_ScriptEngine*>(self)->table();
+  if (r->argv[0]->isString() && table != nullptr) handler = table->findMethod(r->argv[0]->getCStr());
+  if (handler == nullptr) {
+    if (r->result) r->result->setInt(0);
+    return 0;
+  }
+  r->argv[1]->setObject(self);
+  r->argv[2]->setMethod(handler);
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
+
+// ---- compile and run --------------------------------------------------------------------
+
+enum class Source { Text, File };
+enum class Kind { Script, PageTemplate };
+
+// (text or path[, variables object]): compiles with a fresh compiler and runs the program
+// once in a temporary runner that exchanges the "$" variables with the object; the result
+// receives a copy of the top-level return value (or none). 1 when the text compiled,
+// whatever happened while it ran; its functions and classes end with the call.
+template <Source source, Kind kind>
+uint8_t compileAndRun(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if ((r->argc != 1 && r->argc != 2) || !argsPresent(r) || !r->argv[0]->isString()) return 0;
+  try {
+    std::string argument, text;
+    if (!r->argv[0]->getString(argument)) return 0;
+    YUB_IEntry* variables = r->argc == 2 ? r->argv[1]->getObject() : nullptr;
+    script::MyScriptCompiler compiler;
+    if constexpr (source == Source::File) {
+      if (!script::readFileToString(argument.c_str(), text)) return 0;
+      compiler.setFilePath(argument);  // relative includes resolve against it
+    } else {
+      text = std::move(argument);
+    }
+    const bool compiled =
+        kind == Kind::PageTemplate ? compiler.compileYubx(text) : compiler.compile(text);
+    if (!compiled) return 0;
+    script::MyScriptRunner runner;  // the compile has linked the program
+    runner.takeProgram(compiler.takeProgram());
+    runner.runMain(variables, r->result);
+    return 1;
+  } catch (...) {
+    return 0;  // out of memory while compiling
+  }
+}
+
+// (): a new, empty runner in the result, registered in the life-cycle list, which deletes
+// it when its last value lets it go.
+uint8_t newScriptRunner(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 0)) return 0;
+  if (r->result == nullptr) return 1;
+  auto* runner = new (std::nothrow) script::MyScriptRunner();
+  if (runner == nullptr) return 0;
+  if (r->result->setObject(runner) != 1) {
+    delete runner;
+    return 0;
+  }
+  objmodel::sendRuntime_putObjIntoLC(r->result);
+  return 1;
+}
+
+struct Row {
+  const char* name;
+  YUB_Handler handler;
+};
+
+// The module's names in their fixed order: the frame names, then the "SE::" calls.
+constexpr Row kRows[] = {
+    {"PhyModule::queryLogicModules", &queryLogicModules},
+    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+    {"SE::compile", &compileAndRun<Source::Text, Kind::Script>},
+    {"SE::compileFile", &compileAndRun<Source::File, Kind::Script>},
+    {"SE::newScriptRunner", &newScriptRunner},
+    {"SE::compileYubx", &compileAndRun<Source::Text, Kind::PageTemplate>},
+    {"SE::compileFileYubx", &compileAndRun<Source::File, Kind::PageTemplate>},
+};
+
+}  // namespace
+
+YUB_Module_ScriptEngine::YUB_Module_ScriptEngine() noexcept
+    : table_(new (std::nothrow) YUB_Container()) {
+  if (table_ == nullptr) return;
+  for (const Row& row : kRows) table_->registerMethod(row.name, row.handler);
+}
+
+YUB_Module_ScriptEngine::~YUB_Module_ScriptEngine() {
+  if (table_ != nullptr) table_->destroy();
+}
+
+uint8_t YUB_Module_ScriptEngine::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record) || table_ == nullptr) return 0;
+  YUB_Handler handler = table_->findMethod(record->name);
+  return handler ? handler(this, record) : 0;
+}

@@ -1,0 +1,144 @@
+// Script classes: instances made by "Util::newClass", their methods, their life in the
+// runtime's life-cycle list and what happens when they outlive the runner that made them.
+#include <gtest/gtest.h>
+
+#include "../src/class_object.h"
+#include "engine_host.h"
+
+namespace script::test {
+namespace {
+
+class Classes : public EngineHost {
+public:
+  void SetUp() override {
+    EngineHost::SetUp();
+    ASSERT_TRUE(mount(YUB_SCRIPT_ENGINE_LIBRARY));
+    ASSERT_EQ(ScriptClassObject::liveCount(), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(ScriptClassObject::liveCount(), 0) << "class objects left alive";
+    EngineHost::TearDown();
+  }
+};
+
+const char kPoint[] =
+    "class Point {"
+    "  function Point($x, $y) { $this.x = $x; $this.y = $y; }"
+    "  function sum() { return $this.x + $this.y; }"
+    "  function move($d) { $this.x += $d; $this->touch(); }"
+    "  function touch() { static $count; if (isNone($count)) { $count = 0; } $count++;"
+    "    return $count; }"
+    "  function push($v) { return 'class push'; }"
+    "  function args($a, $b) { return isNone($b); }"
+    "  function nothing() { }"
+    "}"
+    "class Bare { function hello() { return 'hi'; } }";
+
+TEST_F(Classes, InstancesAndMethods) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* printed;
+  } cases[] = {
+      {"constructor and members", "$p = newClass('Point', 3, 4); printLn $p.x, $p->get('y');",
+       "3 4\n"},
+      {"method with result", "$p = newClass('Point', 3, 4); printLn $p->sum();", "7\n"},
+      {"method calling a method on $this",
+       "$p = newClass('Point', 1, 1); $p->move(5); printLn $p.x, $p->touch();", "6 2\n"},
+      {"separate members, shared statics",
+       "$a = newClass('Point', 1, 2); $b = newClass('Point', 10, 20); $a->touch(); $b->touch(); "
+       "printLn $a->sum(), $b->sum(), $a->touch();",
+       "3 30 3\n"},
+      {"container method wins over a class method",
+       "$p = newClass('Point', 0, 0); $p->push(9); printLn $p->getSize(), $p[2];", "3 9\n"},
+      {"missing arguments are none", "$p = newClass('Point'); printLn $p->args(1), isNone($p.x);",
+       "1 1\n"},
+      {"method without return clears the result",
+       "$p = newClass('Point', 1, 2); $r = 5; $r = $p->nothing(); printLn isNone($r);", "1\n"},
+      {"class without constructor", "$b = newClass('Bare', 1); printLn $b->hello(), $b->getSize();",
+       "hi 0\n"},
+      {"unknown class", "$u = newClass('Nothing'); printLn isObject($u), $u->hello();", "1 \n"},
+      {"newClass without result makes nothing", "newClass('Point', 1, 2); printLn 'ok';", "ok\n"},
+      {"name in any letter case", "$p = util::NEWCLASS('Point', 2, 2); printLn $p->sum();", "4\n"},
+  };
+  platform::DebugCapture debug;  // unknown names are reported there
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(runText(std::string(kPoint) + c.script), c.printed);
+    EXPECT_EQ(ScriptClassObject::liveCount(), 0);
+  }
+}
+
+// The members live in the life-cycle list; when the last value lets them go, the class object
+// receives "delete" once (a second one would take the count below zero before the sanitizer
+// stops the test).
+TEST_F(Classes, ClassObjectGoesWithItsLastValue) {
+  auto* runner = new MyScriptRunner();
+  YUB_X vars = newObject();
+  run(*runner, std::string(kPoint) +
+                   "$t = newClass('Point'); $t = 0; $$kept = newClass('Point', 1, 2); "
+                   "$copy = $$kept; $$list = newArray(); $$list->push($copy);",
+      &vars);
+  EXPECT_EQ(ScriptClassObject::liveCount(), 1);
+  destroy(runner);  // the host's variables hold $$kept, $copy and the list
+  EXPECT_EQ(ScriptClassObject::liveCount(), 1);
+  YUB_X instance, zero(0), list = member(vars, "$$list");
+  call(list.getObject(), "get", &instance, {&zero});
+  list.clear();
+  vars.clear();
+  EXPECT_EQ(ScriptClassObject::liveCount(), 1);  // still held here
+  EXPECT_EQ(intOf(member(instance, "y")), 2);
+  instance.clear();
+  EXPECT_EQ(ScriptClassObject::liveCount(), 0);
+}
+
+// An instance handed out by a runner keeps working while the runner lives; afterwards its
+// method calls answer 0 and change nothing.
+TEST_F(Classes, InstanceOutlivesItsRunner) {
+  auto* runner = new MyScriptRunner();
+  YUB_X vars = newObject();
+  run(*runner, std::string(kPoint) + "$$p = newClass('Point', 2, 3);", &vars);
+  YUB_X instance = member(vars, "$$p"), result(-1), five(5);
+  ASSERT_TRUE(instance.isObject());
+  EXPECT_EQ(call(instance.getObject(), "sum", &result), 1);
+  EXPECT_EQ(intOf(result), 5);
+  // A missing method, and a call with no room left for "$this", leave the result.
+  YUB_CallRecord ten{};
+  ten.name = "sum";
+  ten.result = &result;
+  ten.argc = 10;
+  for (YUB_X*& arg : ten.argv) arg = &five;
+  EXPECT_EQ(instance.getObject()->entry(&ten), 0);
+  EXPECT_EQ(call(instance.getObject(), "nope", &result), 0);
+  EXPECT_EQ(intOf(result), 5);
+  destroy(runner);
+  result.setInt(-1);
+  EXPECT_EQ(call(instance.getObject(), "sum", &result), 0);
+  EXPECT_EQ(call(instance.getObject(), "move", nullptr, {&five}), 0);
+  EXPECT_EQ(intOf(result), -1);
+  EXPECT_EQ(intOf(member(instance, "x")), 2);  // the members stay readable
+  EXPECT_EQ(ScriptClassObject::liveCount(), 1);
+  instance.clear();
+  vars.clear();
+  EXPECT_EQ(ScriptClassObject::liveCount(), 0);
+}
+
+// The same through the module: "SE::compile" runs the text in a runner that ends with the
+// call, while the instance lives on in the variables object.
+TEST_F(Classes, InstanceMadeUnderCompileOutlivesTheCall) {
+  YUB_X vars = newObject(), text(std::string(kPoint) +
+                                 "$$p = newClass('Point', 2, 3); $$s = $$p->sum();");
+  ASSERT_EQ(send("SE::compile", nullptr, {&text, &vars}), 1);
+  EXPECT_EQ(intOf(member(vars, "$$s")), 5);
+  YUB_X instance = member(vars, "$$p"), result(-1);
+  EXPECT_EQ(call(instance.getObject(), "sum", &result), 0);
+  EXPECT_EQ(intOf(result), -1);
+  // And from a script of another runner.
+  YUB_X again("$$r = $$p->sum(); $$x = $$p.x;");
+  ASSERT_EQ(send("SE::compile", nullptr, {&again, &vars}), 1);
+  EXPECT_TRUE(member(vars, "$$r").isNone());
+  EXPECT_EQ(intOf(member(vars, "$$x")), 2);
+}
+
+}  // namespace
+}  // namespace script::test
