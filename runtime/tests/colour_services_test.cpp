@@ -18,12 +18,7 @@ using ColourServices = ServiceTest;
 
 TEST_F(ColourServices, Table) {
   const std::string untouched = S("untouched");
-  const struct {
-    const char* name;
-    Args args;
-    uint8_t answer;
-    std::string result;
-  } cases[] = {
+  runAnswerTable({
       // Refused: counts and kinds.
       {"Util::RGB", {X(1), X(2)}, 0, untouched},
       {"Util::RGB", {X("1"), X(2), X(3)}, 0, untouched},
@@ -61,14 +56,7 @@ TEST_F(ColourServices, Table) {
       {"Util::ajustBright", {X(0x203040), X(0.5)}, 1, I(0x101820)},
       {"Util::ajustBright", {X(0x203040), X("0.5")}, 1, I(0x101820)},
       {"Util::ajustBright", {X(0x102030), X(2)}, 1, I(0x204060)},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
-    Args args = c.args;
-    YUB_X result("untouched");
-    EXPECT_EQ(run(c.name, args, &result), c.answer);
-    EXPECT_EQ(describe(result), c.result);
-  }
+  });
 }
 
 TEST_F(ColourServices, EveryNameIsRegistered) {
@@ -82,7 +70,7 @@ TEST_F(ColourServices, EveryNameIsRegistered) {
 TEST_F(ColourServices, GradientListsTheSteps) {
   Args args{X(0), X(0xFFFFFF)};
   YUB_X result(3);  // not a list: a new one is made
-  ASSERT_EQ(run("Util::getColors", args, &result), 1);
+  ASSERT_EQ(send("Util::getColors", &result, args), 1);
   std::vector<std::string> steps = elementsOf(result);
   ASSERT_EQ(steps.size(), 256u);
   EXPECT_EQ(steps.front(), I(0));
@@ -90,18 +78,18 @@ TEST_F(ColourServices, GradientListsTheSteps) {
   EXPECT_EQ(steps.back(), I(0xFFFFFF));
 
   // A list already there keeps its elements; the colours follow them.
-  YUB_X list = listOf({X("first")});
+  YUB_X list = newObject({X("first")});
   Args same{X("red"), X("#ff0000")};
-  ASSERT_EQ(run("Util::getColors", same, &list), 1);
+  ASSERT_EQ(send("Util::getColors", &list, same), 1);
   EXPECT_EQ(elementsOf(list), (std::vector<std::string>{S("first"), I(0x0000FF)}));
 
   Args none{X(""), X(0)};
   YUB_X pair;
-  ASSERT_EQ(run("Util::getColors", none, &pair), 1);
+  ASSERT_EQ(send("Util::getColors", &pair, none), 1);
   EXPECT_EQ(elementsOf(pair), (std::vector<std::string>{I(-16777216), I(0)}));
 
   Args refused{X(1.0), X(0)};
-  EXPECT_EQ(run("Util::getColors", refused, nullptr), 1);  // no result wanted: nothing checked
+  EXPECT_EQ(send("Util::getColors", nullptr, refused), 1);  // no result wanted: nothing checked
 }
 
 }  // namespace

@@ -7,23 +7,17 @@
 
 #include <string>
 
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/console_keys.h"
 
+namespace runtime_test {
 namespace {
 
-using user_test::Capture;
-using user_test::Redirect;
 
-class Console : public user_test::ServicesTest {};
+class Console : public KernelHost {};
 
 TEST_F(Console, AscAndChr) {
-  struct Case {
-    const char* name;
-    std::vector<YUB_X> args;
-    const char* expect;
-  };
-  const std::vector<Case> cases = {
+  runTable({
       {"Util::asc", {}, "refused"},
       {"Util::asc", {YUB_X(65)}, "refused"},
       {"Util::asc", {YUB_X("")}, "0"},
@@ -37,11 +31,7 @@ TEST_F(Console, AscAndChr) {
       {"Util::chr", {YUB_X(321)}, "'A'"},
       {"Util::chr", {YUB_X(256)}, "''"},
       {"Util::chr", {YUB_X(-191)}, "'A'"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + (c.args.empty() ? "()" : show(c.args[0])));
-    EXPECT_EQ(outcome(c.name, c.args), c.expect);
-  }
+  });
 }
 
 // Closed, or at its end: every read answers at once with the end of input.
@@ -51,13 +41,13 @@ TEST_F(Console, ReadsAtTheEndOfInputReturnAtOnce) {
   for (int replacement : {devNull, -1}) {
     SCOPED_TRACE(replacement < 0 ? "closed" : "/dev/null");
     Redirect input(STDIN_FILENO, replacement);
-    EXPECT_EQ(outcome("Util::getch", {}), "-1");
-    EXPECT_EQ(outcome("Util::getche", {}), "-1");
-    EXPECT_EQ(outcome("Util::gets", {}), "''");
-    EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "0");
-    EXPECT_EQ(outcome("Util::getch", {YUB_X(1)}), "refused");
+    EXPECT_EQ(run("Util::getch", {}), "-1");
+    EXPECT_EQ(run("Util::getche", {}), "-1");
+    EXPECT_EQ(run("Util::gets", {}), "''");
+    EXPECT_EQ(run("Util::isKeyboardHit", {}), "0");
+    EXPECT_EQ(run("Util::getch", {YUB_X(1)}), "refused");
     Capture out(STDOUT_FILENO);
-    EXPECT_EQ(outcome("Util::waitingForKey", {YUB_X("Press"), YUB_X(1)}), "-1");
+    EXPECT_EQ(run("Util::waitingForKey", {YUB_X("Press"), YUB_X(1)}), "-1");
     EXPECT_EQ(out.text(), "Press 1 \r\n");
   }
   close(devNull);
@@ -84,20 +74,20 @@ TEST_F(Console, PipedKeysAndLines) {
   std::string longLine(1500, 'x');
   std::string cutDoubleByte = std::string(1022, 'y') + "\xB0\xA1" + "z";  // "啊" would end at 1024
   PipedInput input("ab\r\nline two\n" + longLine + "\n" + cutDoubleByte + "\nlast");
-  EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "1");
-  EXPECT_EQ(outcome("Util::getch", {}), "97");
+  EXPECT_EQ(run("Util::isKeyboardHit", {}), "1");
+  EXPECT_EQ(run("Util::getch", {}), "97");
   {
     Capture out(STDOUT_FILENO);
-    EXPECT_EQ(outcome("Util::getche", {}), "98");
+    EXPECT_EQ(run("Util::getche", {}), "98");
     EXPECT_EQ(out.text(), "b");
   }
-  EXPECT_EQ(outcome("Util::gets", {}), "''");  // the rest of "ab\r\n"
-  EXPECT_EQ(outcome("Util::gets", {}), "'line two'");
-  EXPECT_EQ(outcome("Util::gets", {}), "'" + std::string(1023, 'x') + "'");
-  EXPECT_EQ(outcome("Util::gets", {}), "'" + std::string(1022, 'y') + "'");
-  EXPECT_EQ(outcome("Util::gets", {}), "'last'");
-  EXPECT_EQ(outcome("Util::isKeyboardHit", {}), "0");
-  EXPECT_EQ(outcome("Util::gets", {}), "''");
+  EXPECT_EQ(run("Util::gets", {}), "''");  // the rest of "ab\r\n"
+  EXPECT_EQ(run("Util::gets", {}), "'line two'");
+  EXPECT_EQ(run("Util::gets", {}), "'" + std::string(1023, 'x') + "'");
+  EXPECT_EQ(run("Util::gets", {}), "'" + std::string(1022, 'y') + "'");
+  EXPECT_EQ(run("Util::gets", {}), "'last'");
+  EXPECT_EQ(run("Util::isKeyboardHit", {}), "0");
+  EXPECT_EQ(run("Util::gets", {}), "''");
 }
 
 uint8_t printsX(YUB_IEntry*, YUB_CallRecord*) noexcept {
@@ -111,8 +101,8 @@ TEST_F(Console, WaitingForKeyPrintsWithTheModulesOwnPrint) {
   ASSERT_EQ(call("Util::injectAPI", nullptr, {&name, &handler}), 1);
   PipedInput input("k");
   Capture out(STDOUT_FILENO);
-  EXPECT_EQ(outcome("Util::print", {YUB_X("hi")}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::waitingForKey", {YUB_X("hi")}), "107");
+  EXPECT_EQ(run("Util::print", {YUB_X("hi")}), "'<untouched>'");
+  EXPECT_EQ(run("Util::waitingForKey", {YUB_X("hi")}), "107");
   EXPECT_EQ(out.text(), "Xhi \r\n");
 }
 
@@ -151,20 +141,21 @@ TEST(ConsoleKeys, TerminalSequencesBecomeWindowsCodes) {
   EXPECT_EQ(characterCodes("\xF0\x9F\x98\x80"), std::vector<int>{'?'});     // no GBK form
 }
 
-class AppObject : public user_test::ServicesTest {};
+class AppObject : public KernelHost {};
 
 TEST_F(AppObject, SetAndGet) {
-  EXPECT_EQ(outcome("Util::getApp", {}), "null object");
-  EXPECT_EQ(outcome("Util::getApp", {YUB_X(1)}), "refused");
+  EXPECT_EQ(run("Util::getApp", {}), "null object");
+  EXPECT_EQ(run("Util::getApp", {YUB_X(1)}), "refused");
   YUB_X app;
   ASSERT_EQ(call("Util::newObject", &app), 1);
-  EXPECT_EQ(outcome("Util::setApp", {YUB_X(5)}), "0:0");
-  EXPECT_EQ(outcome("Util::setApp", {}), "refused");
-  EXPECT_EQ(outcome("Util::setApp", {app}), "1");
-  EXPECT_EQ(outcome("Util::setApp", {YUB_X("not an object")}), "0:0");
+  EXPECT_EQ(run("Util::setApp", {YUB_X(5)}), "0:0");
+  EXPECT_EQ(run("Util::setApp", {}), "refused");
+  EXPECT_EQ(run("Util::setApp", {app}), "1");
+  EXPECT_EQ(run("Util::setApp", {YUB_X("not an object")}), "0:0");
   YUB_X got;
   ASSERT_EQ(call("Util::getApp", &got), 1);
   EXPECT_EQ(got.getObject(), app.getObject());
 }
 
 }  // namespace
+}  // namespace runtime_test

@@ -35,7 +35,7 @@ public:
   uint8_t answer = 1;
 };
 
-class DataStoreTest : public UtilTest {
+class DataStoreTest : public RuntimeHost {
 protected:
   FakeDataStore store;  // outlives the kernel, which is freed in TearDown
 };

@@ -11,15 +11,16 @@
 #include "platform/handles.h"
 #include "platform/ospath.h"
 #include "temp_folder.h"
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/cursor_backend.h"
 #include "util/cursor_file.h"
 #include "util/dialog_provider.h"
 #include "util/file_filter.h"
+#include "util/little_endian.h"
 
+namespace runtime_test {
 namespace {
 
-using user_test::Capture;
 
 // ---- dialogs --------------------------------------------------------------------------------
 
@@ -41,47 +42,35 @@ struct FakeDialogs : util::DialogProvider {
   }
 };
 
-class Dialogs : public user_test::ServicesTest {
-protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    fake = std::make_shared<FakeDialogs>();
-    util::setDialogProvider(fake);
-  }
-  void TearDown() override {
-    util::setDialogProvider(nullptr);
-    ServicesTest::TearDown();
-  }
-  std::shared_ptr<FakeDialogs> fake;
-};
+using Dialogs = WithFake<FakeDialogs, &util::setDialogProvider>;
 
 TEST_F(Dialogs, MessageBoxes) {
-  EXPECT_EQ(outcome("Util::alert", {}), "refused");
-  EXPECT_EQ(outcome("Util::messageBox", {YUB_X(1)}), "refused");
-  EXPECT_EQ(outcome("Util::alert", {YUB_X(2.5)}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::messageBox", {YUB_X(77), YUB_X("text"), YUB_X("cap")}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::messageBox", {YUB_X("no owner"), YUB_X(3)}), "'<untouched>'");
+  EXPECT_EQ(run("Util::alert", {}), "refused");
+  EXPECT_EQ(run("Util::messageBox", {YUB_X(1)}), "refused");
+  EXPECT_EQ(run("Util::alert", {YUB_X(2.5)}), "'<untouched>'");
+  EXPECT_EQ(run("Util::messageBox", {YUB_X(77), YUB_X("text"), YUB_X("cap")}), "'<untouched>'");
+  EXPECT_EQ(run("Util::messageBox", {YUB_X("no owner"), YUB_X(3)}), "'<untouched>'");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"box 0 '2.5000' ''", "box 77 'text' 'cap'",
                                                    "box 0 '3' ''"}));
 }
 
 TEST_F(Dialogs, SelectColour) {
-  EXPECT_EQ(outcome("Util::selectColor", {YUB_X(1), YUB_X(2)}), "refused");
-  EXPECT_EQ(outcome("Util::selectColor", {YUB_X()}), "refused");
-  EXPECT_EQ(outcome("Util::selectColor", {}), "0");  // cancelled
+  EXPECT_EQ(run("Util::selectColor", {YUB_X(1), YUB_X(2)}), "refused");
+  EXPECT_EQ(run("Util::selectColor", {YUB_X()}), "refused");
+  EXPECT_EQ(run("Util::selectColor", {}), "0");  // cancelled
   fake->colour = 0x4080FF;
-  EXPECT_EQ(outcome("Util::selectColor", {YUB_X("255")}), std::to_string(0x4080FF));
-  EXPECT_EQ(outcome("Util::selectColor", {YUB_X(0x123456)}), std::to_string(0x4080FF));
+  EXPECT_EQ(run("Util::selectColor", {YUB_X("255")}), std::to_string(0x4080FF));
+  EXPECT_EQ(run("Util::selectColor", {YUB_X(0x123456)}), std::to_string(0x4080FF));
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"colour 0", "colour 255", "colour 1193046"}));
 }
 
 TEST_F(Dialogs, SelectFile) {
-  runtime_test::TempFolder folder;
-  EXPECT_EQ(outcome("Util::selectFile", {YUB_X(1)}), "refused");
-  EXPECT_EQ(outcome("Util::selectFile", {YUB_X("a"), YUB_X(2)}), "refused");
-  EXPECT_EQ(outcome("Util::selectFile", {}), "''");  // cancelled
+  TempFolder folder;
+  EXPECT_EQ(run("Util::selectFile", {YUB_X(1)}), "refused");
+  EXPECT_EQ(run("Util::selectFile", {YUB_X("a"), YUB_X(2)}), "refused");
+  EXPECT_EQ(run("Util::selectFile", {}), "''");  // cancelled
   fake->file = "Z:\\home\\user\\b.txt";
-  EXPECT_EQ(outcome("Util::selectFile", {YUB_X("%/data/a.txt"), YUB_X("Text|*.txt;*.log|All|*.*||")}),
+  EXPECT_EQ(run("Util::selectFile", {YUB_X("%/data/a.txt"), YUB_X("Text|*.txt;*.log|All|*.*||")}),
             "'Z:\\home\\user\\b.txt'");
   std::string initial = folder.system("app") + "/data/a.txt";
   for (char& c : initial)
@@ -116,19 +105,19 @@ TEST(FileFilter, MfcFormBecomesQtForm) {
 }
 
 // The system's dialogs and cursors, with no fake in place.
-class SystemBackends : public user_test::ServicesTest {};
+class SystemBackends : public KernelHost {};
 
 // Without a QApplication: message boxes go to standard error, dialogs answer cancelled.
 TEST_F(SystemBackends, DialogsWithoutAGuiAnswerAsTheConsole) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   {
     Capture err(STDERR_FILENO);
-    EXPECT_EQ(outcome("Util::messageBox", {YUB_X(0), YUB_X("saved"), YUB_X("Editor")}), "'<untouched>'");
-    EXPECT_EQ(outcome("Util::alert", {YUB_X("done")}), "'<untouched>'");
+    EXPECT_EQ(run("Util::messageBox", {YUB_X(0), YUB_X("saved"), YUB_X("Editor")}), "'<untouched>'");
+    EXPECT_EQ(run("Util::alert", {YUB_X("done")}), "'<untouched>'");
     EXPECT_EQ(err.text(), "[Editor] saved\ndone\n");
   }
-  EXPECT_EQ(outcome("Util::selectFile", {YUB_X("x.txt"), YUB_X("T|*.txt||")}), "''");
-  EXPECT_EQ(outcome("Util::selectColor", {YUB_X(255)}), "0");
+  EXPECT_EQ(run("Util::selectFile", {YUB_X("x.txt"), YUB_X("T|*.txt||")}), "''");
+  EXPECT_EQ(run("Util::selectColor", {YUB_X(255)}), "0");
 }
 
 // ---- cursors --------------------------------------------------------------------------------
@@ -163,105 +152,87 @@ struct FakeCursors : util::CursorBackend {
   }
 };
 
-class Cursors : public user_test::ServicesTest {
-protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    fake = std::make_shared<FakeCursors>();
-    util::setCursorBackend(fake);
-  }
-  void TearDown() override {
-    util::setCursorBackend(nullptr);
-    ServicesTest::TearDown();
-  }
-  std::shared_ptr<FakeCursors> fake;
-};
+using Cursors = WithFake<FakeCursors, &util::setCursorBackend>;
 
 TEST_F(Cursors, SystemCursorsByName) {
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {}), "refused");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X(32513)}), "refused");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("ibeam")}), "105");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("SIZEWE")}), "113");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("AppStarting")}), "100");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("Pointer")}), "0");
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("")}), "0");
+  EXPECT_EQ(run("Util::loadSystemCursor", {}), "refused");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X(32513)}), "refused");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("ibeam")}), "105");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("SIZEWE")}), "113");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("AppStarting")}), "100");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("Pointer")}), "0");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("")}), "0");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"system 5", "system 13", "system 0"}));
 }
 
 TEST_F(Cursors, CurrentCursorFileCursorsAndDestroying) {
-  runtime_test::TempFolder folder;
-  EXPECT_EQ(outcome("Util::getCursor", {}), "500");
-  EXPECT_EQ(outcome("Util::setCursor", {YUB_X(7.0)}), "refused");
-  EXPECT_EQ(outcome("Util::setCursor", {YUB_X(105)}), "500");
-  EXPECT_EQ(outcome("Util::getCursor", {}), "105");
-  EXPECT_EQ(outcome("Util::loadCursorFromFile", {YUB_X("cursors\\busy.ani")}), "300");
-  EXPECT_EQ(outcome("Util::destroyCursor", {YUB_X(0)}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::destroyCursor", {YUB_X(300)}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::destroyCursor", {YUB_X("300")}), "refused");
+  TempFolder folder;
+  EXPECT_EQ(run("Util::getCursor", {}), "500");
+  EXPECT_EQ(run("Util::setCursor", {YUB_X(7.0)}), "refused");
+  EXPECT_EQ(run("Util::setCursor", {YUB_X(105)}), "500");
+  EXPECT_EQ(run("Util::getCursor", {}), "105");
+  EXPECT_EQ(run("Util::loadCursorFromFile", {YUB_X("cursors\\busy.ani")}), "300");
+  EXPECT_EQ(run("Util::destroyCursor", {YUB_X(0)}), "'<untouched>'");
+  EXPECT_EQ(run("Util::destroyCursor", {YUB_X(300)}), "'<untouched>'");
+  EXPECT_EQ(run("Util::destroyCursor", {YUB_X("300")}), "refused");
   EXPECT_EQ(fake->calls, (std::vector<std::string>{
                              "set 105", "file " + folder.os("app/bin/cursors/busy.ani"), "destroy 300"}));
 }
 
 TEST_F(Cursors, WaitCursorAndDisplayCount) {
-  outcome("Util::beginWaitCursor", {});
-  outcome("Util::beginWaitCursor", {YUB_X("any")});
-  outcome("Util::endWaitCursor", {});
-  outcome("Util::endWaitCursor", {});
-  outcome("Util::hideCursor", {});
-  outcome("Util::hideCursor", {});
-  outcome("Util::showCursor", {});
-  outcome("Util::showCursor", {YUB_X(1), YUB_X(2)});
-  outcome("Util::showCursor", {});
-  outcome("Util::hideCursor", {});
+  run("Util::beginWaitCursor", {});
+  run("Util::beginWaitCursor", {YUB_X("any")});
+  run("Util::endWaitCursor", {});
+  run("Util::endWaitCursor", {});
+  run("Util::hideCursor", {});
+  run("Util::hideCursor", {});
+  run("Util::showCursor", {});
+  run("Util::showCursor", {YUB_X(1), YUB_X(2)});
+  run("Util::showCursor", {});
+  run("Util::hideCursor", {});
   EXPECT_EQ(fake->calls, (std::vector<std::string>{"wait on", "wait off", "hide", "show"}));
 }
 
 TEST_F(Cursors, Position) {
   YUB_X x("x"), y("y"), result;
-  EXPECT_EQ(outcome("Util::getCursorPos", {YUB_X()}), "refused");
+  EXPECT_EQ(run("Util::getCursorPos", {YUB_X()}), "refused");
   ASSERT_EQ(call("Util::getCursorPos", &result, {&x, &y}), 1);
-  EXPECT_EQ(user_test::show(result), "1");
-  EXPECT_EQ(user_test::show(x), "12.5");
-  EXPECT_EQ(user_test::show(y), "7.0");
+  EXPECT_EQ(show(result), "1");
+  EXPECT_EQ(show(x), "12.5");
+  EXPECT_EQ(show(y), "7.0");
   fake->positionKnown = false;
   YUB_X x2("x"), y2("y");
   ASSERT_EQ(call("Util::getCursorPos", &result, {&x2, &y2}), 1);
-  EXPECT_EQ(user_test::show(result), "0");
-  EXPECT_EQ(user_test::show(x2), "'x'");
+  EXPECT_EQ(show(result), "0");
+  EXPECT_EQ(show(x2), "'x'");
 }
 
 TEST_F(Cursors, WithoutAGuiNothingHappensAndCallsFail) {
   fake->gui = false;
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("Arrow")}), "0");
-  EXPECT_EQ(outcome("Util::loadCursorFromFile", {YUB_X("a.cur")}), "0");
-  EXPECT_EQ(outcome("Util::getCursor", {}), "0");
-  EXPECT_EQ(outcome("Util::setCursor", {YUB_X(105)}), "0");
-  EXPECT_EQ(outcome("Util::getCursorPos", {YUB_X(), YUB_X()}), "0");
-  outcome("Util::beginWaitCursor", {});
-  outcome("Util::hideCursor", {});
-  outcome("Util::destroyCursor", {YUB_X(300)});
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("Arrow")}), "0");
+  EXPECT_EQ(run("Util::loadCursorFromFile", {YUB_X("a.cur")}), "0");
+  EXPECT_EQ(run("Util::getCursor", {}), "0");
+  EXPECT_EQ(run("Util::setCursor", {YUB_X(105)}), "0");
+  EXPECT_EQ(run("Util::getCursorPos", {YUB_X(), YUB_X()}), "0");
+  run("Util::beginWaitCursor", {});
+  run("Util::hideCursor", {});
+  run("Util::destroyCursor", {YUB_X(300)});
   EXPECT_TRUE(fake->calls.empty());
 }
 
 TEST_F(SystemBackends, CursorsWithoutAGuiFail) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
-  EXPECT_EQ(outcome("Util::loadSystemCursor", {YUB_X("Arrow")}), "0");
-  EXPECT_EQ(outcome("Util::getCursor", {}), "0");
-  EXPECT_EQ(outcome("Util::setCursor", {YUB_X(1)}), "0");
+  EXPECT_EQ(run("Util::loadSystemCursor", {YUB_X("Arrow")}), "0");
+  EXPECT_EQ(run("Util::getCursor", {}), "0");
+  EXPECT_EQ(run("Util::setCursor", {YUB_X(1)}), "0");
   YUB_X x, y;
-  EXPECT_EQ(outcome("Util::getCursorPos", {x, y}), "0");
+  EXPECT_EQ(run("Util::getCursorPos", {x, y}), "0");
 }
 
 // ---- cursor files ---------------------------------------------------------------------------
 
-void put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void put32(std::string& s, uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
+using util::le::put16;
+using util::le::put32;
 
 // A 16 x 16 cursor of 32-bit pixels (all opaque `colour`) with its hot spot.
 std::string curFile(int hotX, int hotY, uint32_t colour = 0xFF0000FF) {
@@ -340,7 +311,7 @@ TEST(CursorFiles, HotSpotsAndFirstFrames) {
 // The Qt backend on the offscreen platform: shared system cursors, file cursors with their
 // hot spots, the override cursor that setCursor, the wait cursor and hiding show.
 TEST_F(SystemBackends, QtCursorsBehindHandles) {
-  runtime_test::TempFolder folder;
+  TempFolder folder;
   folder.write("app/bin/arrow.cur", curFile(3, 5));
   folder.write("app/bin/busy.ani", aniFile({1, 0}));
   int argc = 1;
@@ -367,38 +338,39 @@ TEST_F(SystemBackends, QtCursorsBehindHandles) {
     EXPECT_EQ(cursor->hotSpot(), QPoint(hotX, hotY));
     EXPECT_EQ(cursor->pixmap().size(), QSize(16, 16));
   }
-  EXPECT_EQ(outcome("Util::loadCursorFromFile", {YUB_X("missing.cur")}), "0");
+  EXPECT_EQ(run("Util::loadCursorFromFile", {YUB_X("missing.cur")}), "0");
 
   YUB_X file("arrow.cur"), handle;
   ASSERT_EQ(call("Util::loadCursorFromFile", &handle, {&file}), 1);
   YUB_X arrow;
   ASSERT_EQ(call("Util::getCursor", &arrow), 1);
-  EXPECT_EQ(outcome("Util::setCursor", {handle}), std::to_string(intOf(arrow)));
+  EXPECT_EQ(run("Util::setCursor", {handle}), std::to_string(intOf(arrow)));
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
-  outcome("Util::beginWaitCursor", {});
+  run("Util::beginWaitCursor", {});
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  outcome("Util::hideCursor", {});
+  run("Util::hideCursor", {});
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
-  outcome("Util::showCursor", {});
-  outcome("Util::endWaitCursor", {});
+  run("Util::showCursor", {});
+  run("Util::endWaitCursor", {});
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
-  EXPECT_EQ(outcome("Util::setCursor", {ibeam}), std::to_string(intOf(handle)));
+  EXPECT_EQ(run("Util::setCursor", {ibeam}), std::to_string(intOf(handle)));
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
-  EXPECT_EQ(outcome("Util::setCursor", {YUB_X(999999)}), "0");  // no such cursor: nothing changes
+  EXPECT_EQ(run("Util::setCursor", {YUB_X(999999)}), "0");  // no such cursor: nothing changes
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::IBeamCursor);
 
-  outcome("Util::destroyCursor", {handle});
+  run("Util::destroyCursor", {handle});
   EXPECT_EQ(platform::resolveHandle(intOf(handle), platform::HandleKind::Cursor), nullptr);
-  outcome("Util::destroyCursor", {ibeam});  // shared: stays
+  run("Util::destroyCursor", {ibeam});  // shared: stays
   EXPECT_NE(platform::resolveHandle(intOf(ibeam), platform::HandleKind::Cursor), nullptr);
 
   YUB_X x, y, read;
   ASSERT_EQ(call("Util::getCursorPos", &read, {&x, &y}), 1);
-  EXPECT_EQ(user_test::show(read), "1");
+  EXPECT_EQ(show(read), "1");
   EXPECT_TRUE(x.isReal() && y.isReal());
   // Back to the arrow for the next application.
-  outcome("Util::setCursor", {arrow});
+  run("Util::setCursor", {arrow});
 }
 
 }  // namespace
+}  // namespace runtime_test

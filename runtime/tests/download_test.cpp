@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "temp_folder.h"
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/download.h"
 
+namespace runtime_test {
 namespace {
 
 // Serves fixed resources on 127.0.0.1 at an ephemeral port, one connection at a time,
@@ -94,7 +95,7 @@ std::string allBytes() {
   return bytes + "\r\n\n\r" + bytes;
 }
 
-class Downloads : public user_test::ServicesTest {
+class Downloads : public KernelHost {
 protected:
   Downloads()
       : server({{"/bin", {200, allBytes()}},
@@ -103,7 +104,7 @@ protected:
 
   // "1" or "0" as the service answers; "refused" when it refuses the call.
   std::string download(const char* service, const std::string& url, const std::string& target) {
-    return outcome(service, {YUB_X(url), YUB_X(folder.system(target))});
+    return run(service, {YUB_X(url), YUB_X(folder.system(target))});
   }
   // Nothing but the named files in the folder: no temporary file was left behind.
   std::vector<std::string> filesIn(const std::string& relative) {
@@ -114,7 +115,7 @@ protected:
     return names;
   }
 
-  runtime_test::TempFolder folder;
+  TempFolder folder;
   LoopbackServer server;
 };
 
@@ -175,9 +176,9 @@ TEST_F(Downloads, FileUrlsInDriveForm) {
 }
 
 TEST_F(Downloads, Arguments) {
-  EXPECT_EQ(outcome("Util::downloadFile", {YUB_X(server.url("/bin"))}), "refused");
-  EXPECT_EQ(outcome("Util::downloadFile", {YUB_X(1), YUB_X("x")}), "refused");
-  EXPECT_EQ(outcome("Util::downloadURL", {YUB_X(server.url("/bin")), YUB_X(2)}), "refused");
+  EXPECT_EQ(run("Util::downloadFile", {YUB_X(server.url("/bin"))}), "refused");
+  EXPECT_EQ(run("Util::downloadFile", {YUB_X(1), YUB_X("x")}), "refused");
+  EXPECT_EQ(run("Util::downloadURL", {YUB_X(server.url("/bin")), YUB_X(2)}), "refused");
 }
 
 TEST(DownloadText, LineFeedsBecomeCrLfOnceAcrossPieces) {
@@ -190,3 +191,4 @@ TEST(DownloadText, LineFeedsBecomeCrLfOnceAcrossPieces) {
 }
 
 }  // namespace
+}  // namespace runtime_test

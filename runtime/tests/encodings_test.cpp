@@ -3,9 +3,10 @@
 
 #include "system_services_host.h"
 
+namespace runtime_test {
 namespace {
 
-class Encodings : public system_test::KernelHost {};
+class Encodings : public KernelHost {};
 
 // GBK 汉字, its UTF-8 form, its traditional form 漢字 in Big5, GBK and UTF-8.
 constexpr const char* kGbkHanzi = "\xBA\xBA\xD7\xD6";
@@ -66,8 +67,9 @@ TEST_F(Encodings, EveryServiceKeepsEmptyAndAsciiTextAndRefusesOtherKinds) {
     EXPECT_EQ(run(name, {YUB_X("Hello, world! ~")}), "'Hello, world! ~'");
     EXPECT_EQ(run(name, {YUB_X(5)}), "refused");
     EXPECT_EQ(run(name, {}), "refused");
-    EXPECT_EQ(run(name, {YUB_X(5)}, false), "1");  // no result: answered before the kind
+    EXPECT_EQ(run(name, {YUB_X(5)}, false), "'<untouched>'");  // no result: answered before the kind
   }
 }
 
 }  // namespace
+}  // namespace runtime_test

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kFox = "The quick brown fox jumps over the lazy dog";
 
-class FileServicesTest : public UtilTest {
+class FileServicesTest : public RuntimeHost {
 protected:
   // A container whose byte buffer holds the bytes, and a data value of its pointer.
   struct Buffer {
@@ -44,22 +44,6 @@ protected:
     objmodel::sendCall(holder.getObject(), "getByteBufferSize", &size);
     if (!pointer.isData() || !size.getInt(n)) return "<no buffer>";
     return n == 0 ? "" : std::string(static_cast<const char*>(pointer.getData()), n);
-  }
-  // The elements of a container as "name=value" texts ("value" for a nameless one).
-  std::vector<std::string> elementsOf(YUB_X& holder) {
-    std::vector<std::string> out;
-    YUB_X size;
-    int32_t n = 0;
-    if (!holder.isObject() || !objmodel::sendCall(holder.getObject(), "getSize", &size) ||
-        !size.getInt(n))
-      return {"<not a container>"};
-    for (int32_t i = 0; i < n; ++i) {
-      YUB_X index(i), name, value;
-      objmodel::sendCall(holder.getObject(), "get", &value, {&index, &name});
-      std::string shown = show(value);
-      out.push_back(name.getCStr() && *name.getCStr() ? name.getCStr() + ("=" + shown) : shown);
-    }
-    return out;
   }
 
   TempFolder dir;

@@ -6,12 +6,13 @@
 #include <set>
 #include <string>
 
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/family.h"
 
+namespace runtime_test {
 namespace {
 
-class FullTable : public user_test::ServicesTest {};
+class FullTable : public KernelHost {};
 
 TEST_F(FullTable, AllNamesInOrderEachReachingItsHandler) {
   std::map<std::string, YUB_Handler> rows;
@@ -52,3 +53,4 @@ TEST_F(FullTable, AllNamesInOrderEachReachingItsHandler) {
 }
 
 }  // namespace
+}  // namespace runtime_test

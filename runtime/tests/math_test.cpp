@@ -13,7 +13,7 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 const double kNaN = std::nan("");
 const double kInf = std::numeric_limits<double>::infinity();
 
-using MathTest = UtilTest;
+using MathTest = RuntimeHost;
 
 TEST_F(MathTest, RoundingAndIntegerProducts) {
   runTable({

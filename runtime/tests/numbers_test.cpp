@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 const double kInf = std::numeric_limits<double>::infinity();
 
-using NumberTest = UtilTest;
+using NumberTest = RuntimeHost;
 
 // An object that answers "toString" with a fixed text.
 class Named final : public YUB_IEntry {

@@ -9,7 +9,7 @@
 namespace runtime_test {
 namespace {
 
-using ObjectTest = UtilTest;
+using ObjectTest = RuntimeHost;
 
 // An object that records the methods it is sent; "isObject" is answered only when asked
 // to pretend to be a container, and "delete" marks it deleted.
@@ -34,23 +34,11 @@ private:
   bool isObject_;
 };
 
-int32_t sizeOf(YUB_X& object) {
-  YUB_X size;
-  objmodel::sendCall(object.getObject(), "getSize", &size);
-  return intOf(size);
-}
-
 TEST_F(ObjectTest, NewObjectHoldsCopiesOfItsArguments) {
   YUB_X object, one(1), text("a"), real(2.5);
   ASSERT_EQ(call("Util::newObject", &object, {&one, &text, &real}), 1);
   ASSERT_EQ(sizeOf(object), 3);
-  std::vector<std::string> elements;
-  for (int32_t i = 0; i < 3; ++i) {
-    YUB_X index(i), element;
-    objmodel::sendCall(object.getObject(), "get", &element, {&index});
-    elements.push_back(show(element));
-  }
-  EXPECT_EQ(elements, (std::vector<std::string>{"1", "'a'", "2.5"}));
+  EXPECT_EQ(elementsOf(object), (std::vector<std::string>{"1", "'a'", "2.5"}));
   // Registered once, with the one count the result holds (the sanitizer's leak check
   // sees a count that never falls back to zero).
   YUB_X registered;
@@ -212,12 +200,8 @@ TEST_F(ObjectTest, PrintFamilyWritesToStandardOutput) {
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StdoutCapture out;
-    YUB_CallRecord record{};
-    record.name = c.name;
-    record.argc = static_cast<uint16_t>(c.args.size());
-    for (std::size_t i = 0; i < c.args.size(); ++i) record.argv[i] = c.args[i];
-    EXPECT_EQ(kernel->entry(&record), c.answer);
+    Capture out(STDOUT_FILENO);
+    EXPECT_EQ(send(c.name, nullptr, c.args), c.answer);
     EXPECT_EQ(out.text(), c.written);
   }
 }
@@ -228,14 +212,14 @@ TEST_F(ObjectTest, SeparatorAndTrace) {
   EXPECT_EQ(call("Util::setSep", nullptr, {&number}), 0);
   ASSERT_EQ(call("Util::setSep", nullptr, {&empty}), 1);
   {
-    StdoutCapture out;
+    Capture out(STDOUT_FILENO);
     call("Util::print", nullptr, {&one, &two});
     EXPECT_EQ(out.text(), "12");
   }
   ASSERT_EQ(call("Util::setSep", nullptr, {&comma}), 1);
   EXPECT_EQ(text("Util::getSep"), ",");
   {
-    StdoutCapture out;
+    Capture out(STDOUT_FILENO);
     call("Util::printLine", nullptr, {&one, &real});
     EXPECT_EQ(out.text(), "1,2.5000\n");
   }
@@ -260,7 +244,7 @@ TEST_F(ObjectTest, PrintUsesAReplacedToString) {
   YUB_X name("Util::toString"), handler, one(1);
   handler.setMethod(&textT);
   ASSERT_EQ(call("Util::injectAPI", nullptr, {&name, &handler}), 1);
-  StdoutCapture out;
+  Capture out(STDOUT_FILENO);
   call("Util::printLine", nullptr, {&one, &one});
   EXPECT_EQ(out.text(), "T T\n");
 }

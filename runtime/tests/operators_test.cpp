@@ -12,7 +12,7 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 const double kNaN = std::nan("");
 
-using OperatorTest = UtilTest;
+using OperatorTest = RuntimeHost;
 
 TEST_F(OperatorTest, ArithmeticOverKindPairs) {
   YUB_X object = newObject();

@@ -22,10 +22,10 @@
 #include "sys/spawn.h"
 #include "system_services_host.h"
 
+namespace runtime_test {
 namespace {
 
 namespace fs = std::filesystem;
-using system_test::KernelHost;
 
 class Processes : public KernelHost {
 protected:
@@ -175,7 +175,7 @@ TEST_F(Processes, ListingsShowThisProcessAndItsExecutableFirst) {
   EXPECT_TRUE(mine);
 
   EXPECT_EQ(run1("Util::enumProcModules", YUB_X("1")), "refused");
-  EXPECT_EQ(run("Util::enumProcModules", {YUB_X("1")}, false), "1");
+  EXPECT_EQ(run("Util::enumProcModules", {YUB_X("1")}, false), "'<untouched>'");
   EXPECT_EQ(run("Util::enumProcThreads", {}), "refused");
 }
 
@@ -258,3 +258,4 @@ TEST_F(Environment, VariablesRoundTripAndTheUserNameFallsBack) {
 }
 
 }  // namespace
+}  // namespace runtime_test

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
+#include "named_calls.h"
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
@@ -15,7 +15,7 @@
 
 namespace runtime_test {
 
-class RuntimeHost : public ::testing::Test {
+class RuntimeHost : public NamedCallTest {
 protected:
   void SetUp() override {
     library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
@@ -43,10 +43,6 @@ protected:
     objmodel::setRuntimeEntry(nullptr);
   }
 
-  uint8_t call(const char* name, YUB_X* result, std::initializer_list<YUB_X*> args = {}) {
-    return objmodel::sendCall(kernel, name, result, args);
-  }
-
   // "Runtime::amountModule" with a path; the id, or -1 when refused (the result stays -1).
   int32_t mount(const std::string& path) {
     YUB_X path_(path), id(-1);
@@ -61,23 +57,8 @@ protected:
     return call("Runtime::unAmountModule", nullptr, {&id_}) == 1;
   }
 
-  // The string result of name (empty when refused or not a string).
-  std::string text(const char* name) {
-    YUB_X result;
-    std::string out;
-    if (call(name, &result) == 1) result.getString(out);
-    return out;
-  }
-
   void* library = nullptr;
   YUB_FreeRuntimeFn freeRuntime = nullptr;
-  YUB_IEntry* kernel = nullptr;
 };
-
-// The int a value holds; -999 when it holds none.
-inline int32_t intOf(const YUB_X& value) {
-  int32_t out = -999;
-  return value.getInt(out) ? out : -999;
-}
 
 }  // namespace runtime_test

@@ -14,12 +14,14 @@
 #include "platform/debug.h"
 #include "platform/handles.h"
 #include "temp_folder.h"
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/gui_bridge.h"
+#include "util/little_endian.h"
 #include "util/sound_player.h"
 #include "util/speech_engine.h"
 #include "util/wave_file.h"
 
+namespace runtime_test {
 namespace {
 
 // ---- speech ---------------------------------------------------------------------------------
@@ -52,64 +54,57 @@ struct FakeEngine : util::SpeechEngine {
   }
 };
 
-class Speech : public user_test::ServicesTest {
+class Speech : public WithFake<FakeEngine, &util::setSpeechEngine> {
 protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    engine = std::make_shared<FakeEngine>();
-    util::setSpeechEngine(engine);
-  }
   void TearDown() override {
     util::releaseSpeechVoice();
-    util::setSpeechEngine(nullptr);
-    ServicesTest::TearDown();
+    WithFake::TearDown();
   }
-  std::shared_ptr<FakeEngine> engine;
 };
 
 TEST_F(Speech, EveryArgumentIsQueuedInOrder) {
-  EXPECT_EQ(outcome("Util::speak", {YUB_X("first"), YUB_X("\xC4\xE3\xBA\xC3"), YUB_X(3)}), "1");  // "你好"
-  EXPECT_EQ(engine->log.calls,
+  EXPECT_EQ(run("Util::speak", {YUB_X("first"), YUB_X("\xC4\xE3\xBA\xC3"), YUB_X(3)}), "1");  // "你好"
+  EXPECT_EQ(fake->log.calls,
             (std::vector<std::string>{"say first", "say \xE4\xBD\xA0\xE5\xA5\xBD", "say 3"}));
-  EXPECT_EQ(engine->log.voicesMade, 1);
+  EXPECT_EQ(fake->log.voicesMade, 1);
 }
 
 TEST_F(Speech, NoArgumentMakesTheVoiceAndSpeaksNothing) {
-  EXPECT_EQ(outcome("Util::speak", {}), "1");
-  EXPECT_EQ(engine->log.voicesMade, 1);
-  EXPECT_TRUE(engine->log.calls.empty());
+  EXPECT_EQ(run("Util::speak", {}), "1");
+  EXPECT_EQ(fake->log.voicesMade, 1);
+  EXPECT_TRUE(fake->log.calls.empty());
 }
 
 TEST_F(Speech, NoSpeechServiceRefusesWithZero) {
-  engine->reachable = false;
-  EXPECT_EQ(outcome("Util::speak", {YUB_X("x")}), "0:0");
+  fake->reachable = false;
+  EXPECT_EQ(run("Util::speak", {YUB_X("x")}), "0:0");
   // Without a voice the others do nothing and return at once.
-  EXPECT_EQ(outcome("Util::pauseSpeak", {}), "'<untouched>'");
-  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {}), "'<untouched>'");
-  EXPECT_TRUE(engine->log.calls.empty());
+  EXPECT_EQ(run("Util::pauseSpeak", {}), "'<untouched>'");
+  EXPECT_EQ(run("Util::waitingSpeakFinish", {}), "'<untouched>'");
+  EXPECT_TRUE(fake->log.calls.empty());
 }
 
 TEST_F(Speech, AMissingArgumentStopsButKeepsWhatWasQueued) {
   YUB_X first("first"), result;
   YUB_CallRecord record{"Util::speak", &result, 2, {&first, nullptr}};
   EXPECT_EQ(kernel->entry(&record), 0);
-  EXPECT_EQ(engine->log.calls, std::vector<std::string>{"say first"});
+  EXPECT_EQ(fake->log.calls, std::vector<std::string>{"say first"});
 }
 
 TEST_F(Speech, PauseResumeWaitAndEnd) {
-  outcome("Util::speak", {YUB_X("a")});
-  outcome("Util::pauseSpeak", {YUB_X("ignored")});
-  outcome("Util::resumeSpeak", {});
-  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {YUB_X(250), YUB_X("ignored")}), "'<untouched>'");
-  outcome("Util::waitingSpeakFinish", {});
-  outcome("Util::waitingSpeakFinish", {YUB_X(-1)});
-  EXPECT_EQ(outcome("Util::waitingSpeakFinish", {YUB_X()}), "refused");
-  outcome("Util::endSpeak", {});
-  outcome("Util::speak", {YUB_X("b")});
-  EXPECT_EQ(engine->log.calls,
+  run("Util::speak", {YUB_X("a")});
+  run("Util::pauseSpeak", {YUB_X("ignored")});
+  run("Util::resumeSpeak", {});
+  EXPECT_EQ(run("Util::waitingSpeakFinish", {YUB_X(250), YUB_X("ignored")}), "'<untouched>'");
+  run("Util::waitingSpeakFinish", {});
+  run("Util::waitingSpeakFinish", {YUB_X(-1)});
+  EXPECT_EQ(run("Util::waitingSpeakFinish", {YUB_X()}), "refused");
+  run("Util::endSpeak", {});
+  run("Util::speak", {YUB_X("b")});
+  EXPECT_EQ(fake->log.calls,
             (std::vector<std::string>{"say a", "pause", "resume", "wait 250", "wait forever",
                                       "wait forever", "stop", "released", "say b"}));
-  EXPECT_EQ(engine->log.voicesMade, 2);
+  EXPECT_EQ(fake->log.voicesMade, 2);
 }
 
 // ---- sound ----------------------------------------------------------------------------------
@@ -134,59 +129,49 @@ struct FakePlayer : util::SoundPlayer {
   void forgetMidi(int32_t id) override { calls.push_back("forget " + std::to_string(id)); }
 };
 
-class Sound : public user_test::ServicesTest {
+class Sound : public WithFake<FakePlayer, &util::setSoundPlayer> {
 protected:
-  void SetUp() override {
-    ServicesTest::SetUp();
-    player = std::make_shared<FakePlayer>();
-    util::setSoundPlayer(player);
-  }
-  void TearDown() override {
-    util::setSoundPlayer(nullptr);
-    ServicesTest::TearDown();
-  }
-  std::shared_ptr<FakePlayer> player;
-  runtime_test::TempFolder folder;
+  TempFolder folder;
 };
 
 TEST_F(Sound, MidiDeviceOpenedRememberedAndClosed) {
   platform::DebugCapture debug;
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {}), "1");
   EXPECT_EQ(debug.text(), "");
-  EXPECT_EQ(outcome("Util::playMidiFile", {}), "refused");
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X(1)}), "refused");
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("music\\a.mid")}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {}), "refused");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X(1)}), "refused");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("music\\a.mid")}), "1");
   EXPECT_EQ(debug.text(), "open midi device:1");
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {YUB_X(1)}), "refused");
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {YUB_X(1)}), "refused");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {}), "1");
   EXPECT_EQ(debug.text(), "open midi device:1close midi device:1");
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {}), "1");
   EXPECT_EQ(debug.text(), "open midi device:1close midi device:1");
-  EXPECT_EQ(player->calls, (std::vector<std::string>{"open " + folder.os("app/bin/music/a.mid"), "close 1"}));
+  EXPECT_EQ(fake->calls, (std::vector<std::string>{"open " + folder.os("app/bin/music/a.mid"), "close 1"}));
 }
 
 TEST_F(Sound, ANewDeviceLeavesTheOldOneToFinishAlone) {
   platform::DebugCapture debug;
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("/a.mid"), YUB_X("not a window")}), "1");
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("%/b.mid"), YUB_X(0)}), "1");
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("/a.mid"), YUB_X("not a window")}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("%/b.mid"), YUB_X(0)}), "1");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {}), "1");
   EXPECT_EQ(debug.text(), "open midi device:1open midi device:2close midi device:2");
-  EXPECT_EQ(player->calls, (std::vector<std::string>{"open " + folder.os("app/wwwroot/a.mid"),
+  EXPECT_EQ(fake->calls, (std::vector<std::string>{"open " + folder.os("app/wwwroot/a.mid"),
                                                      "open " + folder.os("app/b.mid"), "forget 1",
                                                      "close 2"}));
 }
 
 TEST_F(Sound, NoAudioDeviceGivesZero) {
-  player->device = false;
+  fake->device = false;
   platform::DebugCapture debug;
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("a.mid")}), "0");
-  EXPECT_EQ(outcome("Util::closeCurrrentMidiDevice", {}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("a.mid")}), "0");
+  EXPECT_EQ(run("Util::closeCurrrentMidiDevice", {}), "1");
   EXPECT_EQ(debug.text(), "");
-  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X("ding.wav")}), "0");
-  player->device = true;
-  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X("ding.wav")}), "1");
-  EXPECT_EQ(outcome("Util::playSoundFile", {YUB_X(1)}), "refused");
-  EXPECT_EQ(player->calls.back(), "wave " + folder.os("app/bin/ding.wav"));
+  EXPECT_EQ(run("Util::playSoundFile", {YUB_X("ding.wav")}), "0");
+  fake->device = true;
+  EXPECT_EQ(run("Util::playSoundFile", {YUB_X("ding.wav")}), "1");
+  EXPECT_EQ(run("Util::playSoundFile", {YUB_X(1)}), "refused");
+  EXPECT_EQ(fake->calls.back(), "wave " + folder.os("app/bin/ding.wav"));
 }
 
 // A window with the message slot window handles promise.
@@ -214,10 +199,10 @@ TEST_F(Sound, TheEndOfAMidiFileIsPostedToTheWindow) {
   const int32_t handle = platform::registerHandle(platform::HandleKind::Window, &window);
   const int32_t plainHandle = platform::registerHandle(platform::HandleKind::Window, &plain);
 
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("a.mid"), YUB_X(plainHandle)}), "1");
-  std::thread([end = player->atEnd]() { end(1); }).join();
-  EXPECT_EQ(outcome("Util::playMidiFile", {YUB_X("b.mid"), YUB_X(handle)}), "1");
-  std::thread([end = player->atEnd]() { end(2); }).join();  // from the player's thread
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("a.mid"), YUB_X(plainHandle)}), "1");
+  std::thread([end = fake->atEnd]() { end(1); }).join();
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("b.mid"), YUB_X(handle)}), "1");
+  std::thread([end = fake->atEnd]() { end(2); }).join();  // from the player's thread
   QCoreApplication::processEvents();
   ASSERT_EQ(window.received.size(), 1u);
   EXPECT_EQ(window.received[0].message, 0x3B9u);  // MM_MCINOTIFY
@@ -234,14 +219,8 @@ TEST_F(Sound, TheEndOfAMidiFileIsPostedToTheWindow) {
 
 // ---- wave files -----------------------------------------------------------------------------
 
-void put16(std::string& s, uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void put32(std::string& s, uint32_t v) {
-  put16(s, v & 0xFFFF);
-  put16(s, v >> 16);
-}
+using util::le::put16;
+using util::le::put32;
 
 std::string waveFile(uint32_t format, uint32_t channels, uint32_t bits, const std::string& data,
                      bool extensible = false) {
@@ -325,7 +304,7 @@ std::string midiFile() {
 
 // The FluidSynth player itself, rendering into a file instead of a sound card.
 TEST(FluidSynthPlayer, MidiFilesPlayToTheirEnd) {
-  runtime_test::TempFolder folder;
+  TempFolder folder;
   folder.write("a.mid", midiFile());
   folder.write("a.wav", waveFile(1, 1, 16, std::string(400, '\0')));
   folder.write("notes.txt", "no music");
@@ -356,5 +335,6 @@ TEST(FluidSynthPlayer, MidiFilesPlayToTheirEnd) {
 }
 
 }  // namespace
+}  // namespace runtime_test
 
 #include "speech_sound_test.moc"

@@ -22,18 +22,11 @@ const std::string kHundred = [] {
   return s;
 }();
 
-struct Case {
-  const char* name;
-  Args args;
-  uint8_t answer;
-  std::string result;  // the result started as the text "untouched"
-};
-
 using StringServices = ServiceTest;
 
 TEST_F(StringServices, Table) {
   const std::string untouched = S("untouched");
-  const Case cases[] = {
+  runAnswerTable({
       // Refused: wrong counts, missing or wrongly kinded arguments.
       {"Util::getLetters", {X(1)}, 0, untouched},
       {"Util::toUpper", {}, 0, untouched},
@@ -124,14 +117,7 @@ TEST_F(StringServices, Table) {
       {"Util::decompose", {X("key"), X("=")}, 1, S("")},
       {"Util::joinStrings", {X(", "), X(1), X(2.5)}, 1, S("1, 2.5000")},
       {"Util::joinStrings", {X("-"), X("a"), YUB_X(), X("b")}, 1, S("a--b")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " with " + std::to_string(c.args.size()) + " arguments");
-    Args args = c.args;
-    YUB_X result("untouched");
-    EXPECT_EQ(run(c.name, args, &result), c.answer);
-    EXPECT_EQ(describe(result), c.result);
-  }
+  });
 }
 
 TEST_F(StringServices, EveryNameIsRegistered) {
@@ -167,20 +153,20 @@ TEST_F(StringServices, WithoutAResultOnlyTheCountIsChecked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Args args = c.args;
-    EXPECT_EQ(run(c.name, args, nullptr), c.answer);
+    EXPECT_EQ(send(c.name, nullptr, args), c.answer);
   }
 }
 
 TEST_F(StringServices, DecomposeWritesTheRestIntoItsThirdArgument) {
   Args args{X("a\x95\x5C" "b\\c"), X("\\"), YUB_X(7)};
   YUB_X result;
-  ASSERT_EQ(run("Util::decompose", args, &result), 1);
-  EXPECT_EQ(describe(result), S("a\x95\x5C" "b"));
-  EXPECT_EQ(describe(args[2]), S("c"));
+  ASSERT_EQ(send("Util::decompose", &result, args), 1);
+  EXPECT_EQ(show(result), S("a\x95\x5C" "b"));
+  EXPECT_EQ(show(args[2]), S("c"));
 
   Args missing{X("abc"), X(""), YUB_X(7)};
-  ASSERT_EQ(run("Util::decompose", missing, nullptr), 1);  // the out argument is an effect
-  EXPECT_EQ(describe(missing[2]), S(""));
+  ASSERT_EQ(send("Util::decompose", nullptr, missing), 1);  // the out argument is an effect
+  EXPECT_EQ(show(missing[2]), S(""));
 }
 
 TEST_F(StringServices, SplitsFillAList) {
@@ -202,21 +188,21 @@ TEST_F(StringServices, SplitsFillAList) {
     SCOPED_TRACE(c.name);
     Args args = c.args;
     YUB_X result(12);  // not an object yet: a new list is made
-    ASSERT_EQ(run(c.name, args, &result), 1);
+    ASSERT_EQ(send(c.name, &result, args), 1);
     EXPECT_EQ(elementsOf(result), c.pieces);
   }
 
   // A result that already holds a list keeps that list, emptied first.
-  YUB_X list = listOf({X("old"), X("older")});
+  YUB_X list = newObject({X("old"), X("older")});
   YUB_IEntry* before = list.getObject();
   Args args{X("x y")};
-  ASSERT_EQ(run("Util::spliteToTokens", args, &list), 1);
+  ASSERT_EQ(send("Util::spliteToTokens", &list, args), 1);
   EXPECT_EQ(list.getObject(), before);
   EXPECT_EQ(elementsOf(list), (List{S("x"), S("y")}));
 }
 
 TEST_F(StringServices, MergeJoinsTheElementTexts) {
-  YUB_X list = listOf({X(1), X("x"), X(2.5)});
+  YUB_X list = newObject({X(1), X("x"), X(2.5)});
   const struct {
     Args args;
     std::string result;
@@ -228,13 +214,13 @@ TEST_F(StringServices, MergeJoinsTheElementTexts) {
   for (const auto& c : cases) {
     Args args = c.args;
     YUB_X result;
-    ASSERT_EQ(run("Util::mergeToString", args, &result), 1);
-    EXPECT_EQ(describe(result), c.result);
+    ASSERT_EQ(send("Util::mergeToString", &result, args), 1);
+    EXPECT_EQ(show(result), c.result);
   }
-  Args empty{listOf({}), X(",")};
+  Args empty{newObject({}), X(",")};
   YUB_X result;
-  ASSERT_EQ(run("Util::mergeToString", empty, &result), 1);
-  EXPECT_EQ(describe(result), S(""));
+  ASSERT_EQ(send("Util::mergeToString", &result, empty), 1);
+  EXPECT_EQ(show(result), S(""));
 }
 
 }  // namespace

@@ -10,20 +10,15 @@
 #include "system_services_host.h"
 #include "util/sync_objects.h"
 
+namespace runtime_test {
 namespace {
 
-using system_test::KernelHost;
 using Clock = std::chrono::steady_clock;
 
 class TimeServices : public KernelHost {};
 
 TEST_F(TimeServices, PartsOfPackedInts) {
-  struct Case {
-    const char* name;
-    std::vector<YUB_X> args;
-    const char* expect;
-  };
-  const std::vector<Case> cases = {
+  runTable({
       {"Util::getYear", {}, "refused"},
       {"Util::getYear", {YUB_X(2.0)}, "refused"},
       {"Util::getYear", {YUB_X("20240131")}, "refused"},
@@ -43,13 +38,9 @@ TEST_F(TimeServices, PartsOfPackedInts) {
       {"Util::getDayOfWeek", {YUB_X(18000101)}, "refused"},
       {"Util::getDayOfWeek", {YUB_X(20241301)}, "refused"},
       {"Util::getDayOfWeek", {YUB_X(20240101.0)}, "refused"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(run(c.name, c.args), c.expect);
-  }
+  });
   // Without a result the part services answer before looking at the kind.
-  EXPECT_EQ(run("Util::getYear", {YUB_X("x")}, false), "1");
+  EXPECT_EQ(run("Util::getYear", {YUB_X("x")}, false), "'<untouched>'");
 }
 
 TEST_F(TimeServices, CurrentTimeAndDateComeFromOneInstant) {
@@ -89,9 +80,9 @@ TEST_F(TimeServices, SleepReadsAnyIntAndNeverSleepsANegativeTime) {
     const char* expect;
   };
   const Case cases[] = {
-      {YUB_X(-5), std::chrono::milliseconds(0), "1"},
-      {YUB_X(2.6), std::chrono::milliseconds(3), "1"},  // rounded to the nearest
-      {YUB_X("4"), std::chrono::milliseconds(4), "1"},
+      {YUB_X(-5), std::chrono::milliseconds(0), "'<untouched>'"},
+      {YUB_X(2.6), std::chrono::milliseconds(3), "'<untouched>'"},  // rounded to the nearest
+      {YUB_X("4"), std::chrono::milliseconds(4), "'<untouched>'"},
       {YUB_X(), std::chrono::milliseconds(0), "refused"},
   };
   for (const Case& c : cases) {
@@ -199,3 +190,4 @@ TEST_F(SyncObjects, UnknownMethodsAreReportedAndDeleteTakesNoArgument) {
 }
 
 }  // namespace
+}  // namespace runtime_test

@@ -8,28 +8,24 @@
 
 #include "platform/ospath.h"
 #include "temp_folder.h"
-#include "user_services_host.h"
+#include "system_services_host.h"
 #include "util/cell_text.h"
 
+namespace runtime_test {
 namespace {
 
-using user_test::show;
 
-class Workbooks : public user_test::ServicesTest {
+class Workbooks : public KernelHost {
 protected:
   // Sheet name -> rows -> cells, as show() writes them.
   using Grid = std::vector<std::vector<std::string>>;
 
   std::vector<std::pair<std::string, Grid>> readBack(YUB_X& target) {
     std::vector<std::pair<std::string, Grid>> out;
-    YUB_IEntry* book = target.getObject();
-    YUB_X size;
-    int32_t sheets = 0;
-    if (!book || objmodel::sendCall(book, "getSize", &size) != 1 || !size.getInt(sheets)) return out;
-    for (int32_t s = 0; s < sheets; ++s) {
-      YUB_X index(s), name, sheet;
-      objmodel::sendCall(book, "getPropName", &name, {&index});
-      objmodel::sendCall(book, "get", &sheet, {&index});
+    for (int32_t s = 0; s < sizeOf(target); ++s) {
+      YUB_X index(s), name;
+      objmodel::sendCall(target.getObject(), "getPropName", &name, {&index});
+      const YUB_X sheet = at(target, s);
       Grid grid;
       for (int32_t r = 0; r < sizeOf(sheet); ++r) {
         YUB_X row = at(sheet, r);
@@ -41,7 +37,7 @@ protected:
     return out;
   }
 
-  runtime_test::TempFolder folder;
+  TempFolder folder;
 };
 
 // Two sheets; the first's data starts at C3 (so A1:B2 are empty) and holds Chinese text, a
@@ -135,8 +131,8 @@ TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {
     EXPECT_EQ(show(result), "0");
     EXPECT_EQ(sizeOf(target), 0);
   }
-  EXPECT_EQ(outcome("Util::readExcelFile", {YUB_X(1), YUB_X()}), "refused");
-  EXPECT_EQ(outcome("Util::readExcelFileAndCellToString", {YUB_X("a.xlsx")}), "refused");
+  EXPECT_EQ(run("Util::readExcelFile", {YUB_X(1), YUB_X()}), "refused");
+  EXPECT_EQ(run("Util::readExcelFileAndCellToString", {YUB_X("a.xlsx")}), "refused");
 }
 
 TEST(CellText, FormatsAsExcelShowsThem) {
@@ -231,3 +227,4 @@ TEST(CellText, SerialNumbersOfIsoDates) {
 }
 
 }  // namespace
+}  // namespace runtime_test

@@ -18,7 +18,6 @@
 #include "util/file_entries.h"
 #include "util/file_io.h"
 #include "util/handler.h"
-#include "util/path_args.h"
 
 namespace util::archive {
 namespace {

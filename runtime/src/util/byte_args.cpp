@@ -3,7 +3,7 @@
 
 #include "objmodel/byte_buffers.h"
 #include "objmodel/named_call.h"
-#include "util/handler.h"
+#include "util/result_list.h"
 
 namespace util::bytes {
 
@@ -25,16 +25,13 @@ std::optional<std::string_view> liveBytes(const Source& source) noexcept {
 }
 
 std::optional<Target> makeBuffer(YUB_X* target, int32_t size) noexcept {
-  // Every value is a YUB_X (the one implementation of YUB_IX), whichever library built it.
-  YUB_X* value = static_cast<YUB_X*>(target->deref());
-  if (callService("Util::assureObject", nullptr, {value}) != 1 || !value->isObject())
-    return std::nullopt;
   Target t;
-  t.container = value->getObject();
+  // Every value is a YUB_X (the one implementation of YUB_IX), whichever library built it.
+  t.container = assuredContainer(static_cast<YUB_X*>(target->deref()));
+  if (t.container == nullptr) return std::nullopt;
   YUB_X sizeValue(size), flag, pointer, actual;
   int32_t made = 0, have = 0;
-  if (t.container == nullptr ||
-      objmodel::sendCall(t.container, "newByteBuffer", &flag, {&sizeValue}) != 1 ||
+  if (objmodel::sendCall(t.container, "newByteBuffer", &flag, {&sizeValue}) != 1 ||
       !flag.getInt(made) || made != 1 ||
       objmodel::sendCall(t.container, "getByteBufferPtr", &pointer) != 1 ||
       objmodel::sendCall(t.container, "getByteBufferSize", &actual) != 1 ||

@@ -10,7 +10,6 @@
 #include "util/file_io.h"
 #include "util/handler.h"
 #include "util/md5.h"
-#include "util/path_args.h"
 
 namespace util::checksum {
 
@@ -88,11 +87,7 @@ uint8_t calMd5(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!bytes::readSource(r->argv[0], r->argv[1], source)) return 0;
   std::optional<std::string_view> data = bytes::liveBytes(source);
   if (!data) return 0;
-  try {
-    return answerText(r, md5Of(*data));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, md5Of(*data)); });
 }
 
 // (path, unchanged): the CRC of the whole file; 0 when it cannot be read.
@@ -110,11 +105,7 @@ uint8_t calFileMd5(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
-  try {
-    return answerText(r, fileMd5(path));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, fileMd5(path)); });
 }
 
 constexpr Row kRows[] = {

@@ -47,7 +47,7 @@ uint8_t toRGB(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   }
   int32_t c[3];
   for (int k = 0; k < 3; ++k)
-    if (!r->argv[k]->isInt() || !r->argv[k]->getInt(c[k])) return 0;
+    if (!intArg(r->argv[k], c[k])) return 0;
   return answerColour(r, packRGB(static_cast<uint32_t>(c[0]), static_cast<uint32_t>(c[1]),
                                  static_cast<uint32_t>(c[2])));
 }
@@ -74,12 +74,10 @@ uint8_t toColorString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t value = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(value)) return 0;
-  try {
+  if (!intArg(r->argv[0], value)) return 0;
+  return guarded([&]() -> uint8_t {
     return answerText(r, colorToText(static_cast<uint32_t>(value)));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // (colour, factor): the factor is read as a real (an int as is, a text as a decimal
@@ -103,15 +101,13 @@ uint8_t getColors(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (callService("Util::assureObject", nullptr, {r->result}) == 0) return 0;
   YUB_IEntry* list = r->result->getObject();
   if (list == nullptr) return 0;
-  try {
+  return guarded([&]() -> uint8_t {
     for (uint32_t colour : makeColorGradient(from, to)) {
       YUB_X value(static_cast<int32_t>(colour));
       objmodel::sendCall(list, "add", nullptr, {&value});
     }
-  } catch (...) {
-    return 0;
-  }
-  return 1;
+    return 1;
+  });
 }
 
 constexpr Row kRows[] = {

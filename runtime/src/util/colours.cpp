@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "util/gbk_text.h"
+
 namespace util::colour {
 namespace {
 
@@ -106,13 +108,6 @@ int64_t readNumber(std::string_view text, int base) noexcept {
   return negative ? -value : value;
 }
 
-bool sameNameNoCase(std::string_view a, std::string_view b) noexcept {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 bool parseHash(std::string_view text, uint32_t& out) noexcept {
   if (text.size() != 7) return false;
   out = packRGB(static_cast<uint32_t>(readNumber(text.substr(1, 2), 16)),
@@ -161,10 +156,10 @@ uint32_t parseColor(std::string_view text) {
   if (text.empty()) return kNoColour;
   uint32_t value = 0;
   if (text.front() == '#') return parseHash(text, value) ? value : 0;
-  if (text.size() >= 3 && sameNameNoCase(text.substr(0, 3), "rgb"))
+  if (text.size() >= 3 && text::equalNoCase(text.substr(0, 3), "rgb"))
     return parseRgb(text.substr(3), value) ? value : 0;
   for (const NamedColor& row : kColorTable)
-    if (sameNameNoCase(text, row.name)) return row.value;
+    if (text::equalNoCase(text, row.name)) return row.value;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "util/console_input.h"
 #include "util/family.h"
@@ -64,8 +65,8 @@ uint8_t asc(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   if (!r->argv[0]->isString()) return 0;
-  const char* text = r->argv[0]->getCStr();
-  int8_t first = text ? static_cast<int8_t>(text[0]) : 0;
+  const std::string_view text = stringOf(r->argv[0]);
+  int8_t first = text.empty() ? 0 : static_cast<int8_t>(text[0]);
   return answerInt(r, first);
 }
 
@@ -74,7 +75,7 @@ uint8_t chr(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t code = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(code)) return 0;
+  if (!intArg(r->argv[0], code)) return 0;
   const char text[2] = {static_cast<char>(code & 0xFF), '\0'};
   return answerText(r, text);
 }

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/codec.h"
 #include "util/console_keys.h"
 #include "util/gbk_text.h"
+#include "util/os_text.h"
 #include "util/standard_output.h"
 
 namespace util::console {
@@ -186,7 +186,7 @@ std::optional<std::string> readLine(std::size_t maxBytes) noexcept {
     if (!any) return std::nullopt;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (inputIsTerminal())
-      line = platform::convertLossy(line, platform::CodePage::Utf8, platform::CodePage::Gbk);
+      line = ostext::fromOs(line);
     if (line.size() > maxBytes) {
       std::size_t cut = 0;
       while (cut < line.size()) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/codec.h"
+#include "util/os_text.h"
 
 namespace util::console {
 namespace {
@@ -55,7 +55,7 @@ std::vector<int> characterCodes(std::string_view utf8) {
     return {c};
   }
   std::vector<int> codes;
-  for (char b : platform::convertLossy(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk))
+  for (char b : ostext::fromOs(utf8))
     codes.push_back(static_cast<unsigned char>(b));
   return codes;
 }

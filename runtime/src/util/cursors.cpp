@@ -33,13 +33,8 @@ constexpr SystemCursorName kSystemCursors[] = {
 };
 
 std::optional<CursorShape> systemCursorNamed(std::string_view name) {
-  for (const SystemCursorName& entry : kSystemCursors) {
-    if (entry.name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i)
-      same = text::asciiLower(entry.name[i]) == text::asciiLower(name[i]);
-    if (same) return entry.shape;
-  }
+  for (const SystemCursorName& entry : kSystemCursors)
+    if (text::equalNoCase(entry.name, name)) return entry.shape;
   return std::nullopt;
 }
 
@@ -48,15 +43,6 @@ std::optional<CursorShape> systemCursorNamed(std::string_view name) {
 std::mutex gStateLock;
 bool gWaitMarker = false;
 int32_t gDisplayCount = 0;
-
-template <typename Body>
-uint8_t guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
-}
 
 // The state is decided under the lock and the backend called after it: the backend waits
 // for the GUI thread, which may itself be waiting for this lock.
@@ -128,7 +114,7 @@ uint8_t getCursor(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 uint8_t setCursor(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   int32_t handle = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(handle)) return 0;
+  if (!intArg(r->argv[0], handle)) return 0;
   return guarded([&]() -> uint8_t {
     auto backend = cursorBackend();
     return answerInt(r, backend->available() ? backend->set(handle) : 0);
@@ -159,7 +145,7 @@ uint8_t hideCursor(YUB_IEntry*, YUB_CallRecord*) noexcept { return moveDisplayCo
 uint8_t destroyCursor(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   int32_t handle = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(handle)) return 0;
+  if (!intArg(r->argv[0], handle)) return 0;
   return guarded([&]() -> uint8_t {
     auto backend = cursorBackend();
     if (handle != 0 && backend->available()) backend->destroy(handle);

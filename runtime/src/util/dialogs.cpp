@@ -12,16 +12,6 @@
 namespace util {
 namespace {
 
-// Dialog work must not leave the named call as an exception.
-template <typename Body>
-uint8_t guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
-}
-
 // One value shown as "Util::toString" gives it; no owner, an empty caption.
 uint8_t alert(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
@@ -39,7 +29,7 @@ uint8_t messageBox(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!objmodel::argsPresent(r)) return 0;
   return guarded([&]() -> uint8_t {
     int32_t owner = 0;
-    if (!r->argv[0]->isInt() || !r->argv[0]->getInt(owner)) owner = 0;
+    if (!intArg(r->argv[0], owner)) owner = 0;
     std::string text, caption;
     if (!textOf(r->argv[1], text)) return 0;
     if (r->argc == 3 && !textOf(r->argv[2], caption)) return 0;

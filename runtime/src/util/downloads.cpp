@@ -3,12 +3,12 @@
 #include <string>
 
 #include "objmodel/folders.h"
-#include "platform/codec.h"
 #include "platform/ospath.h"
 #include "util/download.h"
 #include "util/family.h"
 #include "util/gbk_text.h"
 #include "util/handler.h"
+#include "util/os_text.h"
 #include "util/path_args.h"
 
 namespace util {
@@ -28,10 +28,7 @@ std::optional<std::string> curlUrl(const std::string& gbkUrl) {
       return "file://" + *os;
     }
   }
-  std::string utf8;
-  if (!platform::convert(gbkUrl, platform::CodePage::Gbk, platform::CodePage::Utf8, utf8))
-    return std::nullopt;
-  return utf8;
+  return ostext::toOs(gbkUrl);
 }
 
 // (url, target path under the path rule): result 1 when the whole resource is in the
@@ -41,15 +38,13 @@ uint8_t downloadTo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
   std::string url, target;
   if (!textArg(r->argv[0], url) || !textArg(r->argv[1], target)) return 0;
-  try {
+  return guarded([&]() -> uint8_t {
     std::string path = pageRulePath(target);
     objmodel::createPathFolders(path.c_str());
     std::optional<std::string> os = platform::osPathFor(path);
     std::optional<std::string> address = curlUrl(url);
     return answerBool(r, os && address && download::toFile(*address, *os, Mode));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 constexpr Row kRows[] = {

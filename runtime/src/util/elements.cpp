@@ -15,21 +15,13 @@ namespace {
 
 using namespace operands;
 
-// The bytes of a string value; a null string is empty.
-std::string_view bytesOf(const YUB_IX* v) noexcept {
-  const char* s = v->getCStr();
-  return s ? std::string_view(s) : std::string_view();
-}
-
 int32_t lengthOf(std::string_view text) noexcept { return static_cast<int32_t>(text.size()); }
 
 uint8_t answerBytes(YUB_CallRecord* r, std::string_view text, int32_t from, int32_t to) noexcept {
-  try {
+  return guarded([&]() -> uint8_t {
     return answerText(r, std::string(text.substr(static_cast<std::size_t>(from),
                                                  static_cast<std::size_t>(to - from))));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // ---- sizes ------------------------------------------------------------------------------------
@@ -39,7 +31,7 @@ uint8_t strlen(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
-  return answerInt(r, v->isString() ? lengthOf(bytesOf(v)) : 0);
+  return answerInt(r, v->isString() ? lengthOf(stringOf(v)) : 0);
 }
 
 // A text's byte length, or the object's own answer to "getSize".
@@ -47,7 +39,7 @@ uint8_t getSize(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
-  if (v->isString()) return answerInt(r, lengthOf(bytesOf(v)));
+  if (v->isString()) return answerInt(r, lengthOf(stringOf(v)));
   if (v->isObject()) return objmodel::sendCall(v->getObject(), "getSize", r->result);
   return 0;
 }
@@ -59,7 +51,7 @@ uint8_t getSizeExt(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
   if (!v->isString()) return 0;
-  std::string_view text = bytesOf(v);
+  std::string_view text = stringOf(v);
   int32_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters)
     i += (static_cast<unsigned char>(text[i]) & 0x80) ? 2 : 1;
@@ -76,8 +68,8 @@ uint8_t getElement(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   const YUB_IX* v = arg(r, 0);
   if (v->isString()) {
     int32_t index = 0;
-    if (!arg(r, 1)->isInt() || !arg(r, 1)->getInt(index)) return 0;
-    std::string_view text = bytesOf(v);
+    if (!intArg(arg(r, 1), index)) return 0;
+    std::string_view text = stringOf(v);
     int64_t at = index < 0 ? int64_t{index} + lengthOf(text) : index;
     if (at < 0 || at >= lengthOf(text)) return answerText(r, "");
     const char one[2] = {text[static_cast<std::size_t>(at)], '\0'};
@@ -134,69 +126,56 @@ uint8_t askObject(YUB_CallRecord* r, const char* method) noexcept {
   return objmodel::sendCall(object, method, r->result, {r->argv[1]});
 }
 
-// (value, from, to)
-uint8_t getSubset(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 3)) return 0;
+// What every slice service shares: (value, position[, position]). A text's positions are
+// read (refused when one does not read) and cut(text, first, second) answers; an object is
+// asked its own method of the service's name; other kinds are refused.
+template <typename Cut>
+uint8_t slice(YUB_CallRecord* r, uint16_t count, const char* method, Cut cut) noexcept {
+  if (!argsAre(r, count)) return 0;
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
   if (v->isString()) {
-    int32_t from = 0, to = 0;
-    if (!readPosition(arg(r, 1), from) || !readPosition(arg(r, 2), to)) return 0;
-    return answerSlice(r, bytesOf(v), from, to);
+    int32_t first = 0, second = 0;
+    if (!readPosition(arg(r, 1), first)) return 0;
+    if (count == 3 && !readPosition(arg(r, 2), second)) return 0;
+    return cut(stringOf(v), first, second);
   }
-  if (v->isObject()) return askObject(r, "getSubset");
+  if (v->isObject()) return askObject(r, method);
   return 0;
+}
+
+// (value, from, to)
+uint8_t getSubset(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  return slice(r, 3, "getSubset", [r](std::string_view text, int32_t from, int32_t to) {
+    return answerSlice(r, text, from, to);
+  });
 }
 
 // (value, from): the bytes from position from to the end.
 uint8_t getRightFrom(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 2)) return 0;
-  if (noResultWanted(r)) return 1;
-  const YUB_IX* v = arg(r, 0);
-  if (v->isString()) {
-    int32_t from = 0;
-    if (!readPosition(arg(r, 1), from)) return 0;
-    std::string_view text = bytesOf(v);
+  return slice(r, 2, "getRightFrom", [r](std::string_view text, int32_t from, int32_t) {
     return answerSlice(r, text, from, lengthOf(text));
-  }
-  if (v->isObject()) return askObject(r, "getRightFrom");
-  return 0;
+  });
 }
 
 // (value, n): the first n bytes, a negative n counting from the end, kept within 0..L.
 uint8_t getLeft(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 2)) return 0;
-  if (noResultWanted(r)) return 1;
-  const YUB_IX* v = arg(r, 0);
-  if (v->isString()) {
-    int32_t n = 0;
-    if (!readPosition(arg(r, 1), n)) return 0;
-    std::string_view text = bytesOf(v);
+  return slice(r, 2, "getLeft", [r](std::string_view text, int32_t n, int32_t) {
     int64_t count = n < 0 ? int64_t{n} + lengthOf(text) : n;
     if (count < 0) count = 0;
     if (count > lengthOf(text)) count = lengthOf(text);
     return answerBytes(r, text, 0, static_cast<int32_t>(count));
-  }
-  if (v->isObject()) return askObject(r, "getLeft");
-  return 0;
+  });
 }
 
 // (value, n): the last n bytes; 0 or less gives "", n at least the length the whole text.
 uint8_t getRight(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 2)) return 0;
-  if (noResultWanted(r)) return 1;
-  const YUB_IX* v = arg(r, 0);
-  if (v->isString()) {
-    int32_t n = 0;
-    if (!readPosition(arg(r, 1), n)) return 0;
-    std::string_view text = bytesOf(v);
+  return slice(r, 2, "getRight", [r](std::string_view text, int32_t n, int32_t) {
     int32_t length = lengthOf(text);
     if (n <= 0) return answerText(r, "");
     if (n >= length) return answerBytes(r, text, 0, length);
     return answerBytes(r, text, length - n, length);
-  }
-  if (v->isObject()) return askObject(r, "getRight");
-  return 0;
+  });
 }
 
 constexpr Row kRows[] = {

@@ -76,11 +76,7 @@ uint8_t convertText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   if (!r->argv[0]->isString()) return 0;
-  try {
-    return answerText(r, Convert(ostext::stringOf(r->argv[0])));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, Convert(stringOf(r->argv[0]))); });
 }
 
 constexpr Row kRows[] = {

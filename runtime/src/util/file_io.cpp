@@ -24,6 +24,7 @@ bool writeAll(int fd, std::string_view bytes) noexcept {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) return false;  // no progress (a full device): stop rather than spin
     p += n;
     left -= static_cast<std::size_t>(n);
   }

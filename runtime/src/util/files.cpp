@@ -11,6 +11,7 @@
 #include "util/file_io.h"
 #include "util/handler.h"
 #include "util/path_args.h"
+#include "util/result_list.h"
 
 namespace util {
 namespace {
@@ -156,11 +157,8 @@ uint8_t getFileInfo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
-  YUB_X* target = static_cast<YUB_X*>(r->argv[1]->deref());
-  if (callService("Util::assureObject", nullptr, {target}) != 1 || !target->isObject() ||
-      target->getObject() == nullptr)
-    return answerInt(r, 0);
-  YUB_IEntry* record = target->getObject();
+  YUB_IEntry* record = assuredContainer(static_cast<YUB_X*>(r->argv[1]->deref()));
+  if (record == nullptr) return answerInt(r, 0);
   objmodel::sendCall(record, "clear", nullptr);
   std::optional<fileinfo::Record> info = fileinfo::read(path);
   if (!info) return answerInt(r, 0);

@@ -9,23 +9,10 @@
 #include "util/file_entries.h"
 #include "util/folder_listing.h"
 #include "util/handler.h"
-#include "util/path_args.h"
+#include "util/result_list.h"
 
 namespace util {
 namespace {
-
-// A new container of the texts, in order, set as the object result.
-uint8_t answerTextList(YUB_CallRecord* r, const std::vector<std::string>& texts) noexcept {
-  YUB_X list;
-  if (callService("Util::assureObject", nullptr, {&list}) != 1 || !list.isObject() ||
-      list.getObject() == nullptr)
-    return 0;
-  for (const std::string& text : texts) {
-    YUB_X element(text);
-    objmodel::sendCall(list.getObject(), "add", nullptr, {&element});
-  }
-  return answerObject(r, list.getObject());
-}
 
 // (path): makes the folder and every missing parent; 1 only when it exists afterwards.
 uint8_t createDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {

@@ -20,12 +20,12 @@ std::string mapSingleBytes(std::string_view text, Change change) {
   return out;
 }
 
-// The characters of a trim set.
-std::vector<std::string_view> charactersOf(std::string_view set) {
+// The characters of a text (a trim set is read the same way), each viewed in place.
+std::vector<std::string_view> charactersOf(std::string_view text) {
   std::vector<std::string_view> chars;
-  for (std::size_t i = 0; i < set.size();) {
-    std::size_t n = charLengthAt(set, i);
-    chars.push_back(set.substr(i, n));
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = charLengthAt(text, i);
+    chars.push_back(text.substr(i, n));
     i += n;
   }
   return chars;
@@ -109,13 +109,8 @@ std::string reverse(std::string_view text) {
 }
 
 std::vector<std::string> splitChars(std::string_view text) {
-  std::vector<std::string> pieces;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = charLengthAt(text, i);
-    pieces.emplace_back(text.substr(i, n));
-    i += n;
-  }
-  return pieces;
+  const std::vector<std::string_view> chars = charactersOf(text);
+  return std::vector<std::string>(chars.begin(), chars.end());
 }
 
 std::string trim(std::string_view text, std::string_view set) {

@@ -30,6 +30,15 @@ inline char asciiLower(char c) noexcept {
   return isAsciiUpper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Byte for byte equal but for the case of ASCII letters: how names (colours, cursors) are
+// matched. Texts are compared with compareNoCase (text_search.h) instead.
+inline bool equalNoCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return true;
+}
+
 // Case changes of the single-byte letters; double-byte characters are copied unchanged
 // (their trail byte may lie in the letter range).
 std::string toUpper(std::string_view text);

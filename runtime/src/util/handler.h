@@ -1,17 +1,21 @@
 // What every utility handler shares: its module, the argument gate, the "no result
-// wanted" shortcut, writing the result, and reaching other services by name.
+// wanted" shortcut, reading text and int arguments, keeping exceptions inside the call,
+// writing the result, and reaching other services by name.
 //
 //   uint8_t trim(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 //     if (!util::argsAre(r, 1)) return 0;
 //     if (util::noResultWanted(r)) return 1;
-//     std::string text;
-//     if (!r->argv[0]->isString() || !r->argv[0]->getString(text)) return 0;
-//     return util::answerText(r, trimmed(text));
+//     return util::guarded([&]() -> uint8_t {
+//       std::string text;
+//       if (!util::textArg(r->argv[0], text)) return 0;
+//       return util::answerText(r, trimmed(text));
+//     });
 //   }
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
@@ -31,6 +35,33 @@ inline bool argsAre(const YUB_CallRecord* r, uint16_t count) noexcept {
 // True when the caller wants no result. A handler whose only effect is its result then
 // answers 1 at once, before checking kinds; handlers with other effects go on.
 inline bool noResultWanted(const YUB_CallRecord* r) noexcept { return r->result == nullptr; }
+
+// Argument readers, each false (refuse the call) when the value is of another kind.
+// A text argument's bytes (a string value without storage reads as empty).
+inline bool textArg(const YUB_IX* value, std::string& out) noexcept {
+  return value->isString() && value->getString(out);
+}
+inline bool intArg(const YUB_IX* value, int32_t& out) noexcept {
+  return value->isInt() && value->getInt(out);
+}
+
+// The bytes of a value already known to be a string, without copying; a string value
+// without storage reads as empty. data() is always a zero-terminated C string.
+inline std::string_view stringOf(const YUB_IX* value) noexcept {
+  const char* s = value->getCStr();
+  return s ? std::string_view(s) : std::string_view("");
+}
+
+// Runs a handler's body and answers what it answers; an exception (a text or list too
+// large for memory) refuses the call instead: nothing throws across a named call.
+template <typename Body>
+uint8_t guarded(Body body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return 0;
+  }
+}
 
 // Result writers: each writes only when a result is wanted and answers 1, or the setter's
 // own answer. Booleans are written as int 1 or 0.

@@ -58,7 +58,7 @@ uint8_t factorial(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t n = 0;
-  if (!arg(r, 0)->isInt() || !arg(r, 0)->getInt(n)) return 0;
+  if (!intArg(arg(r, 0), n)) return 0;
   if (n == 0) return answerInt(r, 0);
   uint32_t product = n > 0 ? wrappedRange(1, n) : wrappedRange(n, -1);
   return answerInt(r, static_cast<int32_t>(product));
@@ -66,8 +66,7 @@ uint8_t factorial(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // Two int arguments.
 bool readInts(const YUB_CallRecord* r, int32_t& n, int32_t& k) noexcept {
-  return arg(r, 0)->isInt() && arg(r, 1)->isInt() && arg(r, 0)->getInt(n) &&
-         arg(r, 1)->getInt(k);
+  return intArg(arg(r, 0), n) && intArg(arg(r, 1), k);
 }
 
 // n·(n−1)···(n−k+1); n <= 0 or n < k is out of range (result cleared); k <= 0 gives 0.
@@ -177,7 +176,7 @@ uint8_t ldexp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   double x = 0.0;
   int32_t n = 0;
-  if (!readReal(arg(r, 0), x) || !arg(r, 1)->isInt() || !arg(r, 1)->getInt(n)) return 0;
+  if (!readReal(arg(r, 0), x) || !intArg(arg(r, 1), n)) return 0;
   return answerReal(r, std::ldexp(x, n));
 }
 

@@ -14,11 +14,7 @@ namespace {
 uint8_t getHostName(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
-  try {
-    return answerText(r, ostext::fromOs(sys::hostName()));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, ostext::fromOs(sys::hostName())); });
 }
 
 // The first IPv4 address of the name; the empty text when there is none.
@@ -26,30 +22,20 @@ uint8_t domainToIp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   if (!r->argv[0]->isString()) return 0;
-  try {
-    const std::optional<std::string> name = ostext::toOs(ostext::stringOf(r->argv[0]));
+  return guarded([&]() -> uint8_t {
+    const std::optional<std::string> name = ostext::toOs(stringOf(r->argv[0]));
     const std::vector<std::string> addresses =
         name ? sys::resolveIPv4(*name) : std::vector<std::string>();
     return answerText(r, addresses.empty() ? std::string() : addresses.front());
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // The IPv4 addresses of this host's own name, in the resolver's order.
 uint8_t enumLocalIps(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
-  try {
-    ObjectBuilder list;
-    for (const std::string& address : sys::resolveIPv4(sys::hostName())) {
-      YUB_X item(address);
-      list.add(item);
-    }
-    return list.answer(r);
-  } catch (...) {
-    return 0;
-  }
+  return guarded(
+      [&]() -> uint8_t { return answerTextList(r, sys::resolveIPv4(sys::hostName())); });
 }
 
 // Linux has no enumeration of a network neighbourhood: the list of an enumeration that

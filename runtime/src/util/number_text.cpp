@@ -44,16 +44,11 @@ uint8_t toString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
   Number n = readNumber(v);
-  try {
-    if (n.kind == Number::Int) return answerText(r, platform::formatInt(n.i));
-    if (n.kind == Number::Real) return answerText(r, realText(n.r));
-  } catch (...) {
-    return 0;
-  }
-  if (v->isString()) {
-    const char* text = v->getCStr();
-    return answerText(r, text ? text : "");
-  }
+  if (n.kind == Number::Int)
+    return guarded([&]() -> uint8_t { return answerText(r, platform::formatInt(n.i)); });
+  if (n.kind == Number::Real)
+    return guarded([&]() -> uint8_t { return answerText(r, realText(n.r)); });
+  if (v->isString()) return answerText(r, stringOf(v).data());
   if (v->isNone()) return answerText(r, "");
   if (v->isObject()) return answerObjectText(r, v->getObject());
   return 0;

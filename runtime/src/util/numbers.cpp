@@ -53,19 +53,13 @@ uint8_t getUlp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // ---- conversions to numbers -----------------------------------------------------------------
 
-// A text reads as the C library reads a number; a null string reads as empty (0).
-const char* textOrEmpty(const YUB_IX* v) noexcept {
-  const char* s = v->getCStr();
-  return s ? s : "";
-}
-
 uint8_t toReal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
   double x = 0.0;
   if (readReal(v, x)) return answerReal(r, x);
-  if (v->isString()) return answerReal(r, platform::parseReal(textOrEmpty(v)));
+  if (v->isString()) return answerReal(r, platform::parseReal(stringOf(v)));
   return 0;
 }
 
@@ -82,7 +76,7 @@ uint8_t toInt(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     bool fits = rounded >= -2147483648.0 && rounded <= 2147483647.0;
     return answerInt(r, fits ? static_cast<int32_t>(rounded) : kIntMin);
   }
-  if (v->isString()) return answerInt(r, platform::parseInt(textOrEmpty(v)));
+  if (v->isString()) return answerInt(r, platform::parseInt(stringOf(v)));
   return 0;
 }
 
@@ -95,7 +89,7 @@ uint8_t radixText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t value = 0;
-  if (!arg(r, 0)->isInt() || !arg(r, 0)->getInt(value)) return 0;
+  if (!intArg(arg(r, 0), value)) return 0;
   char digits[40];
   std::to_chars_result end =
       Base == 10 ? std::to_chars(digits, digits + sizeof digits - 1, value)

@@ -1,11 +1,11 @@
-// Texts crossing to the operating system and back: the system's texts are GBK, the
-// operating system's names, command lines and environment are UTF-8.
+// Texts crossing to the operating system and back: the system's texts are GBK; the
+// operating system's names, command lines, environment and terminals, and the desktop's
+// services and files (speech, workbooks), are UTF-8.
 #pragma once
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "objmodel/value.h"
 #include "platform/codec.h"
 
 namespace util::ostext {
@@ -16,6 +16,12 @@ inline std::optional<std::string> toOs(std::string_view gbk) {
   if (!platform::convert(gbk, platform::CodePage::Gbk, platform::CodePage::Utf8, out))
     return std::nullopt;
   return out;
+}
+
+// GBK to UTF-8 for a text that is only shown or spoken: a byte that is not GBK is replaced
+// and the rest converts.
+inline std::string toOsLossy(std::string_view gbk) {
+  return platform::convertLossy(gbk, platform::CodePage::Gbk, platform::CodePage::Utf8);
 }
 
 // UTF-8 to GBK; a character GBK lacks, or a byte that is not UTF-8, becomes "?".
@@ -36,12 +42,6 @@ inline std::string fromOsOrRaw(std::string_view utf8) {
   return platform::convert(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk, out)
              ? out
              : std::string(utf8);
-}
-
-// The text of a string argument; a string value without storage reads as empty.
-inline std::string_view stringOf(const YUB_IX* value) noexcept {
-  const char* s = value->getCStr();
-  return s ? std::string_view(s) : std::string_view();
 }
 
 }  // namespace util::ostext

@@ -67,13 +67,10 @@ uint8_t printLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t setSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (!r->argv[0]->isString()) return 0;
-  const char* text = r->argv[0]->getCStr();
-  try {
-    moduleOf(self).separator = text ? text : "";
-  } catch (...) {
-    return 0;
-  }
-  return 1;
+  return guarded([&]() -> uint8_t {
+    moduleOf(self).separator = stringOf(r->argv[0]);
+    return 1;
+  });
 }
 
 uint8_t getSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

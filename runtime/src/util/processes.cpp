@@ -58,11 +58,9 @@ bool startCommandLine(std::string_view line) {
 // cannot be started).
 uint8_t systemCommand(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1) || !r->argv[0]->isString()) return 0;
-  try {
-    return answerInt(r, sys::runShell(ostext::toOsOrRaw(ostext::stringOf(r->argv[0]))));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t {
+    return answerInt(r, sys::runShell(ostext::toOsOrRaw(stringOf(r->argv[0]))));
+  });
 }
 
 // Clears the terminal when standard output is one; the status of that, 0.
@@ -79,11 +77,9 @@ uint8_t clearScreen(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 // "Util::winExec" and "Util::createProc": 1 when the program started (not waited for).
 uint8_t startProgram(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1) || !r->argv[0]->isString()) return 0;
-  try {
-    return answerBool(r, startCommandLine(ostext::stringOf(r->argv[0])));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t {
+    return answerBool(r, startCommandLine(stringOf(r->argv[0])));
+  });
 }
 
 // (file [, parameters]): a program is started with the parameters, anything else opened
@@ -91,17 +87,15 @@ uint8_t startProgram(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 uint8_t shellExecute(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if ((r->argc != 1 && r->argc != 2) || !objmodel::argsPresent(r)) return 0;
   if (!r->argv[0]->isString() || (r->argc == 2 && !r->argv[1]->isString())) return 0;
-  try {
-    const std::string_view file = ostext::stringOf(r->argv[0]);
+  return guarded([&]() -> uint8_t {
+    const std::string_view file = stringOf(r->argv[0]);
     const std::optional<std::string> target =
         sys::isAddress(file) ? ostext::toOs(file) : platform::osPathFor(file);
     const std::optional<std::string> parameters =
-        ostext::toOs(r->argc == 2 ? ostext::stringOf(r->argv[1]) : std::string_view());
+        ostext::toOs(r->argc == 2 ? stringOf(r->argv[1]) : std::string_view());
     if (!target || target->empty() || !parameters) return answerBool(r, false);
     return answerBool(r, sys::startDetached(sys::openCommand(*target, *parameters)) > 0);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // ---- finding and ending ---------------------------------------------------------------
@@ -122,13 +116,11 @@ uint8_t findProc(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   if (!r->argv[0]->isString()) return 0;
-  try {
-    const std::string_view name = ostext::stringOf(r->argv[0]);
+  return guarded([&]() -> uint8_t {
+    const std::string_view name = stringOf(r->argv[0]);
     if (fileNameStart(name) != 0) return answerBool(r, false);
     return answerBool(r, firstSignallable(name) != 0);
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // A text: the file name of that path, the first process of that name is ended. An int:
@@ -143,13 +135,11 @@ uint8_t killProc(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     return answerBool(r, sys::endProcess(pid));
   }
   if (!target->isString()) return 0;
-  try {
-    const std::string_view path = ostext::stringOf(target);
+  return guarded([&]() -> uint8_t {
+    const std::string_view path = stringOf(target);
     const pid_t pid = firstSignallable(path.substr(fileNameStart(path)));
     return answerBool(r, pid > 0 && sys::endProcess(pid));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 uint8_t getProcID(YUB_IEntry*, YUB_CallRecord* r) noexcept {
@@ -162,74 +152,67 @@ uint8_t getProcID(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 int32_t clampToInt(uint64_t v) { return v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v); }
 
+// One record of "Util::enumLocalProcs".
+void describeProcess(ObjectBuilder& record, const sys::ProcessInfo& info) {
+  record.setText("procName", systemPathOf(info.path));
+  record.setText("procShortName", ostext::fromOs(info.shortName));
+  record.setInt("procID", info.pid);
+  record.setInt("threadCount", info.threadCount);
+  record.setInt("parentProcID", info.parent);
+  record.setInt("priorityBase", info.priority.base);
+  record.setInt("priorityClass", info.priority.windowsClass);
+}
+
+// One record of "Util::enumProcModules" (the executable module comes first). The usage
+// counts are the constant Windows reports since it stopped counting; the load address is
+// its low 32 bits (an int cannot hold a 64-bit address) and the size is capped at the
+// largest int.
+void describeModule(ObjectBuilder& record, const sys::ModuleInfo& module, int32_t pid) {
+  const std::string path = platform::fromOsPath(module.path);
+  record.setText("moduleName", path.substr(fileNameStart(path)));
+  record.setText("exePath", path);
+  record.setInt("processID", pid);
+  record.setInt("glblcntUsage", 0xFFFF);
+  record.setInt("proccntUsage", 0xFFFF);
+  record.setInt("baseAddress", static_cast<int32_t>(static_cast<uint32_t>(module.base)));
+  record.setInt("baseSize", clampToInt(module.size));
+}
+
+// One record of "Util::enumProcThreads".
+void describeThread(ObjectBuilder& record, const sys::ThreadInfo& thread, int32_t /*pid*/) {
+  record.setInt("threadID", thread.id);
+  record.setInt("basePriority", thread.basePriority);
+  record.setInt("deltaPriority", thread.deltaPriority);
+}
+
 uint8_t enumLocalProcs(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
-  try {
-    ObjectBuilder list;
-    for (const sys::ProcessInfo& info : sys::listProcesses()) {
-      ObjectBuilder record;
-      record.setText("procName", systemPathOf(info.path));
-      record.setText("procShortName", ostext::fromOs(info.shortName));
-      record.setInt("procID", info.pid);
-      record.setInt("threadCount", info.threadCount);
-      record.setInt("parentProcID", info.parent);
-      record.setInt("priorityBase", info.priority.base);
-      record.setInt("priorityClass", info.priority.windowsClass);
-      list.add(record);
-    }
-    return list.answer(r);
-  } catch (...) {
-    return 0;
-  }
+  return guarded(
+      [&]() -> uint8_t { return answerRecords(r, sys::listProcesses(), describeProcess); });
 }
 
-// The executable module first. The usage counts are the constant Windows reports since it
-// stopped counting; the load address is its low 32 bits (an int cannot hold a 64-bit
-// address) and the size is capped at the largest int.
-uint8_t enumProcModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+// (pid): what the per-process listings share: the checks, then a list of one record for
+// each item items(pid) gives, filled by describe(record, item, pid).
+template <typename Items, typename Describe>
+uint8_t listForProcess(YUB_CallRecord* r, Items items, Describe describe) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t pid = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(pid)) return 0;
-  try {
-    ObjectBuilder list;
-    for (const sys::ModuleInfo& module : sys::listModules(pid)) {
-      const std::string path = platform::fromOsPath(module.path);
-      ObjectBuilder record;
-      record.setText("moduleName", path.substr(fileNameStart(path)));
-      record.setText("exePath", path);
-      record.setInt("processID", pid);
-      record.setInt("glblcntUsage", 0xFFFF);
-      record.setInt("proccntUsage", 0xFFFF);
-      record.setInt("baseAddress", static_cast<int32_t>(static_cast<uint32_t>(module.base)));
-      record.setInt("baseSize", clampToInt(module.size));
-      list.add(record);
-    }
-    return list.answer(r);
-  } catch (...) {
-    return 0;
-  }
+  if (!intArg(r->argv[0], pid)) return 0;
+  return guarded([&]() -> uint8_t {
+    return answerRecords(r, items(pid), [&](ObjectBuilder& record, const auto& item) {
+      describe(record, item, pid);
+    });
+  });
+}
+
+uint8_t enumProcModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  return listForProcess(r, sys::listModules, describeModule);
 }
 
 uint8_t enumProcThreads(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 1)) return 0;
-  if (noResultWanted(r)) return 1;
-  int32_t pid = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(pid)) return 0;
-  try {
-    ObjectBuilder list;
-    for (const sys::ThreadInfo& thread : sys::listThreads(pid)) {
-      ObjectBuilder record;
-      record.setInt("threadID", thread.id);
-      record.setInt("basePriority", thread.basePriority);
-      record.setInt("deltaPriority", thread.deltaPriority);
-      list.add(record);
-    }
-    return list.answer(r);
-  } catch (...) {
-    return 0;
-  }
+  return listForProcess(r, sys::listThreads, describeThread);
 }
 
 constexpr Row kRows[] = {

@@ -5,7 +5,6 @@
 #include "objmodel/paths.h"
 #include "util/family.h"
 #include "util/handler.h"
-#include "util/path_args.h"
 #include "util/path_forms.h"
 
 namespace util {
@@ -24,21 +23,13 @@ uint8_t getExeDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 uint8_t getExeName(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 0)) return 0;
   if (noResultWanted(r)) return 1;
-  try {
-    return answerText(r, paths::programFile());
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, paths::programFile()); });
 }
 
 uint8_t getCurrentDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 0)) return 0;
   if (noResultWanted(r)) return 1;
-  try {
-    return answerText(r, paths::currentFolder().value_or(""));
-  } catch (...) {
-    return 0;
-  }
+  return guarded([&]() -> uint8_t { return answerText(r, paths::currentFolder().value_or("")); });
 }
 
 // Changes the current folder whether or not a result is wanted; failure only in the result.
@@ -53,12 +44,10 @@ uint8_t setCurrentDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 uint8_t getTempDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 0)) return 0;
   if (noResultWanted(r)) return 1;
-  try {
+  return guarded([&]() -> uint8_t {
     std::optional<std::string> folder = paths::tempFolder();
     return folder ? answerText(r, *folder) : 0;
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 // Linux has neither a Windows folder nor a system folder: refused, as for a system that
@@ -75,24 +64,32 @@ uint8_t getSystemDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // ---- path forms ---------------------------------------------------------------------------
 
-// Everything before the last separator; "" when there is none or the path is too long.
-uint8_t getPrvDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+// (path): answers the text form(path) gives; what the one-path forms share.
+template <typename Form>
+uint8_t pathForm(YUB_CallRecord* r, Form form) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
-  std::string path, parent;
+  std::string path;
   if (!textArg(r->argv[0], path)) return 0;
-  objmodel::getParentFolder(parent, path.c_str());
-  return answerText(r, parent);
+  return guarded([&]() -> uint8_t { return answerText(r, form(path)); });
 }
 
-uint8_t getFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 1)) return 0;
-  if (noResultWanted(r)) return 1;
-  std::string path, full;
-  if (!textArg(r->argv[0], path)) return 0;
-  objmodel::getFullPath(path.c_str(), full);
-  return answerText(r, full);
+// Everything before the last separator; "" when there is none or the path is too long.
+uint8_t getPrvDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  return pathForm(r, [](const std::string& path) {
+    std::string parent;
+    objmodel::getParentFolder(parent, path.c_str());
+    return parent;
+  });
 }
+
+std::string fullPathOf(const std::string& path) {
+  std::string full;
+  objmodel::getFullPath(path.c_str(), full);
+  return full;
+}
+
+uint8_t getFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept { return pathForm(r, fullPathOf); }
 
 // (path [, base]): the path rule; a base that is missing, empty or not a text is the
 // program folder.
@@ -108,40 +105,15 @@ uint8_t getYubFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // The drive and folder of the absolute form, ending with "/".
 uint8_t getFileDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 1)) return 0;
-  if (noResultWanted(r)) return 1;
-  std::string path, full;
-  if (!textArg(r->argv[0], path)) return 0;
-  objmodel::getFullPath(path.c_str(), full);
-  try {
-    return answerText(r, paths::folderPart(full));
-  } catch (...) {
-    return 0;
-  }
+  return pathForm(r, [](const std::string& path) { return paths::folderPart(fullPathOf(path)); });
 }
 
 uint8_t stdPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 1)) return 0;
-  if (noResultWanted(r)) return 1;
-  std::string path;
-  if (!textArg(r->argv[0], path)) return 0;
-  try {
-    return answerText(r, paths::withSlashes(path));
-  } catch (...) {
-    return 0;
-  }
+  return pathForm(r, paths::withSlashes);
 }
 
 uint8_t stdWindowsPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 1)) return 0;
-  if (noResultWanted(r)) return 1;
-  std::string path;
-  if (!textArg(r->argv[0], path)) return 0;
-  try {
-    return answerText(r, paths::withBackslashes(path));
-  } catch (...) {
-    return 0;
-  }
+  return pathForm(r, paths::withBackslashes);
 }
 
 // (path, drive out, folder out, name out, extension out); the result is not written.
@@ -149,16 +121,14 @@ uint8_t splitePath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 5)) return 0;
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
-  try {
+  return guarded([&]() -> uint8_t {
     paths::Parts parts = paths::split(path);
     r->argv[1]->setString(parts.drive);
     r->argv[2]->setString(parts.folder);
     r->argv[3]->setString(parts.name);
     r->argv[4]->setString(parts.extension);
-  } catch (...) {
-    return 0;
-  }
-  return 1;
+    return 1;
+  });
 }
 
 constexpr Row kRows[] = {

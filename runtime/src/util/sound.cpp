@@ -18,15 +18,6 @@ namespace {
 constexpr uint32_t kMciNotifyMessage = 0x3B9;
 constexpr uint64_t kMciNotifySuccessful = 1;
 
-template <typename Body>
-uint8_t guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
-}
-
 // The operating system's path of a path argument under the path rule.
 std::optional<std::string> soundPath(const std::string& path) {
   return platform::osPathFor(pageRulePath(path));

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/codec.h"
 #include "util/family.h"
 #include "util/handler.h"
+#include "util/os_text.h"
 #include "util/speech_engine.h"
 
 namespace util {
@@ -30,15 +30,6 @@ std::shared_ptr<SpeechVoice> voiceIfAny() {
   return gVoice;
 }
 
-template <typename Body>
-uint8_t guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
-}
-
 // (values...): queues each value's text in argument order. A missing value or one without
 // text stops the call (0); what was queued before stays queued.
 uint8_t speak(YUB_IEntry*, YUB_CallRecord* r) noexcept {
@@ -52,7 +43,7 @@ uint8_t speak(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     for (uint16_t i = 0; i < r->argc; ++i) {
       std::string text;
       if (r->argv[i] == nullptr || !textOf(r->argv[i], text)) return 0;
-      voice->speak(platform::convertLossy(text, platform::CodePage::Gbk, platform::CodePage::Utf8));
+      voice->speak(ostext::toOsLossy(text));
     }
     return answerInt(r, 1);
   });

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "util/backend_slot.h"
 #include "util/speech_engine.h"
 
 namespace util {
@@ -109,22 +110,16 @@ public:
   }
 };
 
-std::mutex gEngineLock;
-std::shared_ptr<SpeechEngine> gInstalled;
+BackendSlot<SpeechEngine> gEngine;
 
 }  // namespace
 
 std::shared_ptr<SpeechEngine> speechEngine() {
-  std::lock_guard<std::mutex> hold(gEngineLock);
-  if (gInstalled) return gInstalled;
-  static const std::shared_ptr<SpeechEngine> system = std::make_shared<SpeechdEngine>();
-  return system;
+  return gEngine.current([] { return std::make_shared<SpeechdEngine>(); });
 }
 
 std::shared_ptr<SpeechEngine> setSpeechEngine(std::shared_ptr<SpeechEngine> engine) {
-  std::lock_guard<std::mutex> hold(gEngineLock);
-  std::swap(gInstalled, engine);
-  return engine;
+  return gEngine.install(std::move(engine));
 }
 
 }  // namespace util

@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/codec.h"
+#include "util/os_text.h"
 
 namespace util {
 
@@ -14,8 +14,7 @@ void writeStandardOutput(std::string_view bytes) noexcept {
   // Asked per write: a host or test may redirect the descriptor at any time.
   if (isatty(fileno(stdout)) == 1) {
     try {
-      std::string shown = platform::convertLossy(bytes, platform::CodePage::Gbk,
-                                                 platform::CodePage::Utf8);
+      std::string shown = ostext::toOsLossy(bytes);
       std::fwrite(shown.data(), 1, shown.size(), stdout);
       return;
     } catch (...) {

@@ -15,22 +15,6 @@
 namespace util {
 namespace {
 
-// Runs a handler body; a text too large for memory refuses the call instead of ending the
-// process (nothing throws across a named call).
-template <typename Body>
-uint8_t guarded(Body body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    return 0;
-  }
-}
-
-// A text argument: a string value (a null string reads as empty).
-bool readText(const YUB_IX* value, std::string& out) {
-  return value->isString() && value->getString(out);
-}
-
 // ---- character classes ----------------------------------------------------------------------
 
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -63,7 +47,7 @@ uint8_t changeText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text;
-    if (!readText(r->argv[0], text)) return 0;
+    if (!textArg(r->argv[0], text)) return 0;
     return answerText(r, Change(text));
   });
 }
@@ -78,8 +62,8 @@ uint8_t trimText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text, set;
-    if (!readText(r->argv[0], text)) return 0;
-    if (r->argc == 2 && !readText(r->argv[1], set)) return 0;
+    if (!textArg(r->argv[0], text)) return 0;
+    if (r->argc == 2 && !textArg(r->argv[1], set)) return 0;
     return answerText(r, Trim(text, set));
   });
 }
@@ -116,7 +100,7 @@ uint8_t splitText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text;
-    if (!readText(r->argv[0], text)) return 0;
+    if (!textArg(r->argv[0], text)) return 0;
     return answerPieces(r, Split(text), Assure);
   });
 }
@@ -127,7 +111,7 @@ uint8_t spliteToSubStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text, delimiters;
-    if (!readText(r->argv[0], text) || !readText(r->argv[1], delimiters)) return 0;
+    if (!textArg(r->argv[0], text) || !textArg(r->argv[1], delimiters)) return 0;
     return answerPieces(r, text::splitTokens(text, delimiters), true);
   });
 }
@@ -140,7 +124,7 @@ uint8_t decompose(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r) && r->argc == 2) return 1;
   return guarded([&]() -> uint8_t {
     std::string text, separator, before, after;
-    if (!readText(r->argv[0], text) || !readText(r->argv[1], separator)) return 0;
+    if (!textArg(r->argv[0], text) || !textArg(r->argv[1], separator)) return 0;
     text::splitAtFirst(text, separator, before, after);
     if (r->argc == 3) r->argv[2]->setString(after);
     return answerText(r, before);
@@ -156,13 +140,13 @@ uint8_t joinStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string separator, joined, piece;
-    if (r->argv[0] == nullptr || !readText(r->argv[0], separator)) return 0;
+    if (r->argv[0] == nullptr || !textArg(r->argv[0], separator)) return 0;
     for (uint16_t i = 1; i < r->argc; ++i) {
       if (r->argv[i] == nullptr) return 0;
       YUB_X text;
       if (callService("Util::toString", &text, {r->argv[i]}) == 0) continue;
       piece.clear();
-      if (!readText(&text, piece)) return 0;
+      if (!textArg(&text, piece)) return 0;
       joined += piece;
       if (i + 1 < r->argc) joined += separator;
     }
@@ -211,8 +195,8 @@ uint8_t alignText(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t {
     std::string text, pad = " ";
     int32_t width = moduleOf(self).lineWidth - 1;
-    if (!readText(r->argv[0], text)) return 0;
-    if (r->argc >= 2 && !readText(r->argv[1], pad)) return 0;
+    if (!textArg(r->argv[0], text)) return 0;
+    if (r->argc >= 2 && !textArg(r->argv[1], pad)) return 0;
     if (r->argc == 3 && !r->argv[2]->getInt(width)) return 0;
     return answerText(r, Align(text, pad, width));
   });
@@ -229,7 +213,7 @@ uint8_t cutText(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t {
     std::string text;
     int32_t width = moduleOf(self).lineWidth;
-    if (!readText(r->argv[0], text)) return 0;
+    if (!textArg(r->argv[0], text)) return 0;
     if (r->argc == 2 && !r->argv[1]->getInt(width)) return 0;
     return answerText(r, Cut(text, width));
   });
@@ -246,7 +230,7 @@ uint8_t twoTexts(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string a, b;
-    if (!readText(r->argv[0], a) || !readText(r->argv[1], b)) return 0;
+    if (!textArg(r->argv[0], a) || !textArg(r->argv[1], b)) return 0;
     return answerInt(r, Measure(a, b));
   });
 }
@@ -261,8 +245,8 @@ uint8_t compareCounted(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t {
     std::string a, b;
     int32_t count = 0;
-    if (!readText(r->argv[0], a) || !readText(r->argv[1], b)) return 0;
-    if (!r->argv[2]->isInt() || !r->argv[2]->getInt(count)) return 0;
+    if (!textArg(r->argv[0], a) || !textArg(r->argv[1], b)) return 0;
+    if (!intArg(r->argv[2], count)) return 0;
     return answerInt(r, Compare(a, b, count));
   });
 }
@@ -295,7 +279,7 @@ uint8_t replaceSubStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text, from, to;
-    if (!readText(r->argv[0], text) || !readText(r->argv[1], from) || !readText(r->argv[2], to))
+    if (!textArg(r->argv[0], text) || !textArg(r->argv[1], from) || !textArg(r->argv[2], to))
       return 0;
     return answerText(r, text::replaceAll(text, from, to));
   });

@@ -8,10 +8,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 
 #include "platform/handles.h"
+#include "util/backend_slot.h"
 #include "util/cursor_backend.h"
 #include "util/cursor_file.h"
 #include "util/gui_bridge.h"
@@ -203,22 +203,16 @@ private:
   bool overridden_ = false;  // our override cursor is pushed
 };
 
-std::mutex gLock;
-std::shared_ptr<CursorBackend> gInstalled;
+BackendSlot<CursorBackend> gBackend;
 
 }  // namespace
 
 std::shared_ptr<CursorBackend> cursorBackend() {
-  std::lock_guard<std::mutex> hold(gLock);
-  if (gInstalled) return gInstalled;
-  static const std::shared_ptr<CursorBackend> system = std::make_shared<SystemCursors>();
-  return system;
+  return gBackend.current([] { return std::make_shared<SystemCursors>(); });
 }
 
 std::shared_ptr<CursorBackend> setCursorBackend(std::shared_ptr<CursorBackend> backend) {
-  std::lock_guard<std::mutex> hold(gLock);
-  std::swap(gInstalled, backend);
-  return backend;
+  return gBackend.install(std::move(backend));
 }
 
 }  // namespace util

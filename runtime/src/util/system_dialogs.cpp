@@ -9,12 +9,12 @@
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
-#include <mutex>
 
-#include "platform/codec.h"
 #include "platform/ospath.h"
+#include "util/backend_slot.h"
 #include "util/dialog_provider.h"
 #include "util/gui_bridge.h"
+#include "util/os_text.h"
 #include "util/qt_text.h"
 
 namespace util {
@@ -26,7 +26,7 @@ void writeToStandardError(const std::string& text, const std::string& caption) {
   std::string line = caption.empty() ? text : "[" + caption + "] " + text;
   line += '\n';
   if (isatty(STDERR_FILENO) == 1)
-    line = platform::convertLossy(line, platform::CodePage::Gbk, platform::CodePage::Utf8);
+    line = ostext::toOsLossy(line);
   std::fflush(stdout);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
@@ -78,22 +78,16 @@ public:
   }
 };
 
-std::mutex gLock;
-std::shared_ptr<DialogProvider> gInstalled;
+BackendSlot<DialogProvider> gProvider;
 
 }  // namespace
 
 std::shared_ptr<DialogProvider> dialogProvider() {
-  std::lock_guard<std::mutex> hold(gLock);
-  if (gInstalled) return gInstalled;
-  static const std::shared_ptr<DialogProvider> system = std::make_shared<SystemDialogs>();
-  return system;
+  return gProvider.current([] { return std::make_shared<SystemDialogs>(); });
 }
 
 std::shared_ptr<DialogProvider> setDialogProvider(std::shared_ptr<DialogProvider> provider) {
-  std::lock_guard<std::mutex> hold(gLock);
-  std::swap(gInstalled, provider);
-  return provider;
+  return gProvider.install(std::move(provider));
 }
 
 }  // namespace util

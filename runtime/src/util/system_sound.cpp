@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "util/backend_slot.h"
 #include "util/sound_player.h"
 #include "util/wave_file.h"
 
@@ -319,8 +320,7 @@ private:
   int32_t nextId_ = 1;
 };
 
-std::mutex gLock;
-std::shared_ptr<SoundPlayer> gInstalled;
+BackendSlot<SoundPlayer> gPlayer;
 
 }  // namespace
 
@@ -329,16 +329,11 @@ std::shared_ptr<SoundPlayer> makeFluidSynthPlayer(AudioSettings settings) {
 }
 
 std::shared_ptr<SoundPlayer> soundPlayer() {
-  std::lock_guard<std::mutex> hold(gLock);
-  if (gInstalled) return gInstalled;
-  static const std::shared_ptr<SoundPlayer> system = makeFluidSynthPlayer({});
-  return system;
+  return gPlayer.current([] { return makeFluidSynthPlayer({}); });
 }
 
 std::shared_ptr<SoundPlayer> setSoundPlayer(std::shared_ptr<SoundPlayer> player) {
-  std::lock_guard<std::mutex> hold(gLock);
-  std::swap(gInstalled, player);
-  return player;
+  return gPlayer.install(std::move(player));
 }
 
 }  // namespace util

@@ -44,7 +44,7 @@ uint8_t ofPackedInt(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t packed = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(packed)) return 0;
+  if (!intArg(r->argv[0], packed)) return 0;
   return answerInt(r, Part(packed));
 }
 
@@ -59,7 +59,7 @@ uint8_t getDayOfWeek(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   int32_t date = 0;
-  if (!r->argv[0]->isInt() || !r->argv[0]->getInt(date)) return 0;
+  if (!intArg(r->argv[0], date)) return 0;
   const std::optional<int32_t> day = sys::weekdayOf(date);
   if (!day) return 0;
   return answerInt(r, *day);

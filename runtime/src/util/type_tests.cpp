@@ -37,10 +37,7 @@ uint8_t isEmpty(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   const YUB_IX* v = arg(r, 0);
-  if (v->isString()) {
-    const char* text = v->getCStr();
-    return answerInt(r, text == nullptr || *text == '\0' ? 1 : 0);
-  }
+  if (v->isString()) return answerInt(r, stringOf(v).empty() ? 1 : 0);
   if (v->isObject()) {
     YUB_IEntry* object = v->getObject();
     if (object == nullptr) return 0;

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/little_endian.h"
+
 namespace util {
 namespace {
 
-bool has(std::string_view b, std::size_t at, std::size_t n) { return at <= b.size() && n <= b.size() - at; }
-uint32_t u16(std::string_view b, std::size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-uint32_t u32(std::string_view b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
+using le::has;
+using le::u16;
+using le::u32;
 
 constexpr uint32_t kPcm = 1;
 constexpr uint32_t kFloat = 3;

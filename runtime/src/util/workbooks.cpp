@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/codec.h"
 #include "platform/ospath.h"
 #include "util/cell_text.h"
 #include "util/family.h"
 #include "util/handler.h"
-#include "util/path_args.h"
+#include "util/os_text.h"
 #include "util/result_list.h"
 #include "util/workbook.h"
 
@@ -18,10 +17,6 @@ namespace {
 
 enum class CellValues { Raw, Text };
 
-std::string gbkOf(const std::string& utf8) {
-  return platform::convertLossy(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk);
-}
-
 // A raw value as Excel's Value2 gives it: numbers (dates too) as reals, booleans as 1 and
 // 0, texts as texts; empty and error cells as none.
 YUB_X rawValue(const workbook::Cell* cell) {
@@ -29,7 +24,7 @@ YUB_X rawValue(const workbook::Cell* cell) {
   switch (cell->kind) {
     case workbook::Cell::Kind::Number: return YUB_X(cell->number);
     case workbook::Cell::Kind::Boolean: return YUB_X(static_cast<int32_t>(cell->number != 0));
-    case workbook::Cell::Kind::Text: return YUB_X(gbkOf(cell->text));
+    case workbook::Cell::Kind::Text: return YUB_X(ostext::fromOs(cell->text));
     default: return YUB_X();
   }
 }
@@ -37,10 +32,8 @@ YUB_X rawValue(const workbook::Cell* cell) {
 // Fills the target (made a container and emptied first); false when the workbook cannot
 // be read, the target then staying an empty container.
 bool fill(YUB_X* target, const std::string& path, CellValues values) {
-  if (callService("Util::assureObject", nullptr, {target}) != 1 || !target->isObject() ||
-      target->getObject() == nullptr)
-    return false;
-  YUB_IEntry* book = target->getObject();
+  YUB_IEntry* book = assuredContainer(target);
+  if (book == nullptr) return false;
   objmodel::sendCall(book, "clear", nullptr);
   std::optional<std::string> os = platform::osPathFor(path);
   if (!os) return false;
@@ -56,12 +49,13 @@ bool fill(YUB_X* target, const std::string& path, CellValues values) {
         const workbook::Cell* cell = sheet.at(r, c);
         YUB_X value = values == CellValues::Raw
                           ? rawValue(cell)
-                          : YUB_X(cell ? gbkOf(workbook::displayText(*cell, read->date1904)) : "");
+                          : YUB_X(cell ? ostext::fromOs(workbook::displayText(*cell, read->date1904))
+                                       : "");
         row.add(value);
       }
       rows.add(row);
     }
-    YUB_X name(gbkOf(sheet.name));
+    YUB_X name(ostext::fromOs(sheet.name));
     objmodel::sendCall(book, "set", nullptr, {&name, &rows.value()});
   }
   return true;
@@ -73,12 +67,10 @@ uint8_t readWorkbook(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
-  try {
+  return guarded([&]() -> uint8_t {
     YUB_X* target = static_cast<YUB_X*>(r->argv[1]->deref());
     return answerBool(r, fill(target, path, Values));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 constexpr Row kRows[] = {
