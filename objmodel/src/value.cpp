@@ -3,18 +3,22 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include <malloc.h>
 
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
 
 namespace {
 
-// An owned malloc copy of len bytes, or null when memory is short. One allocation pair
-// for every library, so any library can free a string another one set.
-char* copyText(const char* text, std::size_t len) noexcept {
-  char* copy = static_cast<char*>(std::malloc(len + 1));
+// An owned malloc copy of len bytes in a buffer of capacity bytes (more than len), or null
+// when memory is short. One allocation pair for every library, so any library can free a
+// string another one set.
+char* copyText(const char* text, std::size_t len, std::size_t capacity) noexcept {
+  char* copy = static_cast<char*>(std::malloc(capacity));
   if (copy == nullptr) return nullptr;
   std::memcpy(copy, text, len);
   copy[len] = '\0';
@@ -110,49 +114,72 @@ void YUB_X::letGo(YUB_XTag oldTag, Payload oldPayload) noexcept {
   }
 }
 
-uint8_t YUB_X::clear() noexcept {
-  install(YUB_XTag::None, Payload{.bits = 0});
-  return 1;
-}
-
-// ---- type tests ---------------------------------------------------------------------
-
-uint8_t YUB_X::isNone() const noexcept { return tag == YUB_XTag::None; }
-uint8_t YUB_X::isNumber() const noexcept { return tag == YUB_XTag::Int || tag == YUB_XTag::Real; }
-uint8_t YUB_X::isInt() const noexcept { return tag == YUB_XTag::Int; }
-uint8_t YUB_X::isReal() const noexcept { return tag == YUB_XTag::Real; }
-uint8_t YUB_X::isString() const noexcept { return tag == YUB_XTag::String; }
-uint8_t YUB_X::isMethod() const noexcept { return tag == YUB_XTag::Method; }
-uint8_t YUB_X::isObject() const noexcept { return tag == YUB_XTag::Object; }
-uint8_t YUB_X::isRef() const noexcept { return tag == YUB_XTag::Ref; }
-uint8_t YUB_X::isData() const noexcept { return tag == YUB_XTag::Data; }
-
 // ---- setters ------------------------------------------------------------------------
 
+// Numbers replace a scalar in place: only a text or an object needs letting go.
 uint8_t YUB_X::setInt(int32_t value) noexcept {
   Payload p{.bits = 0};
   p.i = value;
-  install(YUB_XTag::Int, p);
+  if (ownsNothing()) {
+    tag = YUB_XTag::Int;
+    payload = p;
+  } else {
+    install(YUB_XTag::Int, p);
+  }
   return 1;
 }
 
 uint8_t YUB_X::setReal(double value) noexcept {
   Payload p{.bits = 0};
   p.r = value;
-  install(YUB_XTag::Real, p);
+  if (ownsNothing()) {
+    tag = YUB_XTag::Real;
+    payload = p;
+  } else {
+    install(YUB_XTag::Real, p);
+  }
   return 1;
 }
 
 uint8_t YUB_X::setString(const std::string& text) noexcept {
-  Payload p{.bits = 0};
-  p.s = copyText(text.data(), text.size());
-  install(YUB_XTag::String, p);
-  return 1;
+  return setText(text.data(), text.size());
 }
 
 uint8_t YUB_X::setString(const char* text) noexcept {
+  if (text == nullptr) {
+    install(YUB_XTag::String, Payload{.bits = 0});
+    return 1;
+  }
+  return setText(text, std::strlen(text));
+}
+
+namespace {
+// Texts shorter than this are copied exactly; longer ones that replace a text get room to
+// grow by half again, so a text extended step by step (a loop appending to a variable) is
+// rewritten in its own buffer instead of reallocated at every step.
+constexpr std::size_t kGrowFrom = 256;
+// A buffer kept for a new text may be at most this much larger than the text needs: a short
+// text does not pin the memory of a long one it replaced.
+std::size_t keptRoom(std::size_t need) noexcept { return 2 * need + kGrowFrom; }
+}  // namespace
+
+// A text that already owns a buffer large enough (and not far too large) is rewritten in
+// place; the source may lie inside that buffer. Otherwise a new copy is installed and the old
+// buffer freed after it. Out of memory leaves a null string, as the copy has always done.
+uint8_t YUB_X::setText(const char* text, std::size_t len) noexcept {
+  const bool hadText = tag == YUB_XTag::String && payload.s != nullptr;
+  if (hadText) {
+    const std::size_t room = malloc_usable_size(payload.s);
+    if (room > len && room <= keptRoom(len + 1)) {
+      std::memmove(payload.s, text, len);
+      payload.s[len] = '\0';
+      return 1;
+    }
+  }
+  std::size_t capacity = len + 1;
+  if (hadText && len >= kGrowFrom && len <= SIZE_MAX / 3) capacity += len / 2;
   Payload p{.bits = 0};
-  p.s = text ? copyText(text, std::strlen(text)) : nullptr;
+  p.s = copyText(text, len, capacity);
   install(YUB_XTag::String, p);
   return 1;
 }
@@ -181,7 +208,12 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
 uint8_t YUB_X::setRef(YUB_IX* target) noexcept {
   Payload p{.bits = 0};
   p.ref = target;
-  install(YUB_XTag::Ref, p);
+  if (ownsNothing()) {
+    tag = YUB_XTag::Ref;
+    payload = p;
+  } else {
+    install(YUB_XTag::Ref, p);
+  }
   return 1;
 }
 
@@ -194,14 +226,8 @@ uint8_t YUB_X::setData(void* data) noexcept {
 
 // ---- getters ------------------------------------------------------------------------
 
-uint8_t YUB_X::getNumber(double& out) const noexcept {
-  if (tag == YUB_XTag::Int) out = payload.i;
-  else if (tag == YUB_XTag::Real) out = payload.r;
-  else return 0;
-  return 1;
-}
-
-uint8_t YUB_X::getInt(int32_t& out) const noexcept {
+// getInt's cases other than an int.
+uint8_t YUB_X::convertToInt(int32_t& out) const noexcept {
   switch (tag) {
     case YUB_XTag::Int: out = payload.i; return 1;
     case YUB_XTag::Real: out = roundReal(payload.r); return 1;
@@ -236,17 +262,14 @@ uint8_t YUB_X::getString(std::string& out) const noexcept {
   return 1;
 }
 
-const char* YUB_X::getCStr() const noexcept { return tag == YUB_XTag::String ? payload.s : nullptr; }
-YUB_Handler YUB_X::getMethod() const noexcept { return tag == YUB_XTag::Method ? payload.m : nullptr; }
-YUB_IEntry* YUB_X::getObject() const noexcept { return tag == YUB_XTag::Object ? payload.o : nullptr; }
-YUB_IX* YUB_X::getRef() const noexcept { return tag == YUB_XTag::Ref ? payload.ref : nullptr; }
-void* YUB_X::getData() const noexcept { return tag == YUB_XTag::Data ? payload.d : nullptr; }
-
-// Follows references to the first value that is not one. A null reference, or a chain
-// longer than kMaxDerefHops (a cycle), stops at the reference value reached.
-YUB_IX* YUB_X::deref() noexcept {
-  YUB_IX* current = this;
-  for (int hop = 0; hop < kMaxDerefHops && current->isRef(); ++hop) {
+// deref of a reference: follows references to the first value that is not one. A null
+// reference, or a chain longer than kMaxDerefHops (a cycle), stops at the reference value
+// reached.
+YUB_IX* YUB_X::followRefs() noexcept {
+  // The first hop is this value's own (it is a reference); the rest go through YUB_IX.
+  if (payload.ref == nullptr) return this;
+  YUB_IX* current = payload.ref;
+  for (int hop = 1; hop < kMaxDerefHops && current->isRef(); ++hop) {
     YUB_IX* next = current->getRef();
     if (next == nullptr) break;
     current = next;
@@ -292,21 +315,22 @@ int YUB_X::compare(const YUB_IX* other) const noexcept {
 uint8_t YUB_X::assign(const YUB_IX* other) noexcept {
   if (other == nullptr) return 0;
   if (other == this) return 1;
-  if (other->isNone()) return clear();
+  // The kinds exclude one another; the common ones are asked first.
   if (other->isInt()) {
     int32_t v = 0;
     other->getInt(v);
     return setInt(v);
+  }
+  if (other->isString()) {
+    const char* text = other->getCStr();
+    return setString(text ? text : "");
   }
   if (other->isReal()) {
     double v = 0;
     other->getReal(v);
     return setReal(v);
   }
-  if (other->isString()) {
-    const char* text = other->getCStr();
-    return setString(text ? text : "");
-  }
+  if (other->isNone()) return clear();
   if (other->isMethod()) return setMethod(other->getMethod());
   if (other->isObject()) return setObject(other->getObject());
   if (other->isRef()) return setRef(other->getRef());

@@ -165,6 +165,34 @@ TEST(Value, SettersReplaceContent) {
   EXPECT_TRUE(v.isNone());
 }
 
+// A text value rewritten again and again (a loop appending to a variable) reuses its buffer;
+// the content must still be exactly each new text, also when the new text lies inside the
+// old one or is far shorter.
+TEST(Value, TextRewrittenInPlaceKeepsExactContent) {
+  YUB_X v("");
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    expected += "abc";
+    std::string next = std::string(v.getCStr()) + "abc";
+    v.setString(next);
+    ASSERT_EQ(std::string(v.getCStr()), expected) << "step " << i;
+  }
+  struct {
+    const char* what;
+    std::size_t skip;  // the new text is the old one from this offset (inside the buffer)
+  } cases[] = {{"same text", 0}, {"suffix", 1}, {"far suffix", 5000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = v.getCStr();
+    v.setString(v.getCStr() + c.skip);
+    EXPECT_EQ(std::string(v.getCStr()), before.substr(c.skip));
+  }
+  v.setString("x");  // a short text after a long one
+  EXPECT_STREQ(v.getCStr(), "x");
+  v.setInt(3);  // and the buffer is freed when the kind changes (the sanitizer checks)
+  EXPECT_EQ(repr(v), "3");
+}
+
 TEST(Value, AssignCopies) {
   YUB_X target("old"), nullString(kNull);
   EXPECT_EQ(target.assign(&nullString), 1);

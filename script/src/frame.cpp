@@ -114,6 +114,13 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
 
 void noteProgramsFreed() noexcept { g_programGeneration.fetch_add(1, std::memory_order_acq_rel); }
 
+YUB_X* ScriptFrame::blank(int i) noexcept {
+  YUB_X* b = &store_->blanks[i];
+  b->clear();
+  blanksUsed_ = true;
+  return b;
+}
+
 YUB_X* ScriptFrame::parameterCell(int32_t slot) noexcept {
   if (slot < 0 || store_ == nullptr) return nullptr;
   if (static_cast<uint32_t>(slot) < boundSlots_) return &slots_[slot].cell;

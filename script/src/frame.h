@@ -75,13 +75,9 @@ public:
   // The value of the variable registered under the name; null when there is none.
   YUB_X* findVariable(std::string_view name) noexcept;
 
-  // A frame-owned none value standing for operand i.
-  YUB_X* blank(int i) noexcept {
-    YUB_X* b = &store_->blanks[i];
-    b->clear();
-    blanksUsed_ = true;
-    return b;
-  }
+  // A frame-owned none value standing for operand i. Out of line: rare, and kept out of the
+  // instruction loop's registers.
+  YUB_X* blank(int i) noexcept;
 
   // The cell a parameter is bound in: the activation's element at the slot index.
   YUB_X* parameterCell(int32_t slot) noexcept;

@@ -18,7 +18,7 @@ namespace {
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
-bool truth(ScriptFrame& frame, int32_t slot) noexcept {
+inline bool truth(ScriptFrame& frame, int32_t slot) noexcept {
   YUB_X* v = frame.slotValue(slot);
   if (v == nullptr) return false;
   int32_t n = 0;
@@ -57,15 +57,15 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   // argument writes into the variable or slot it came from.
   for (uint16_t i = 0; i < argc; ++i) {
     YUB_X* v = frame.slotValue(call.operands[i]);
-    if (v == nullptr) {
+    if (v == nullptr) [[unlikely]] {
       v = frame.blank(i);
     } else if (v->isRef()) {
       v = static_cast<YUB_X*>(v->deref());
     }
     record.argv[i] = v;
   }
-  if (call.objectSlot < 0 && call.directHandler != nullptr && call.directEntry != nullptr)
-    return call.directHandler(call.directEntry, &record);
+  if (call.directHandler != nullptr && call.directEntry != nullptr && call.objectSlot < 0)
+    [[likely]] return call.directHandler(call.directEntry, &record);
   return dispatchCall(frame, call, &record);
 }
 
@@ -88,57 +88,71 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   return runtimeEntry_ ? runtimeEntry_->entry(record) : 0;
 }
 
+// The context can only change while code runs that is not this loop's own: a call (a nested
+// "run", "eraseExternVar"), a data block or the yield handler. The frame therefore catches
+// up with the context after each of those, before the next instruction resolves a slot.
 void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   if (!frame.ok() || frame.function == nullptr) return;
   const auto& code = frame.function->code;
   const int32_t n = static_cast<int32_t>(code.size());
   int32_t pc = 0;
+  frame.followContext();
   while (pc < n) {
-    if (requests_.load(std::memory_order_relaxed) != 0 && atBoundary(frame)) return;
-    frame.followContext();
+    if (requests_.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+      if (atBoundary(frame)) return;
+      frame.followContext();
+    }
     tagINSTRUCTION* ins = code[static_cast<std::size_t>(pc)].get();
+    if (ins == nullptr) [[unlikely]] {
+      ++pc;
+      continue;
+    }
+    // Calls are most of every program: they go on at the next instruction without the
+    // control cases' checks (a call never ends its own frame).
+    if (ins->kind == INS_CALL) [[likely]] {
+      execCall(frame, ins->call);
+      frame.followContext();
+      ++pc;
+      continue;
+    }
     int32_t next = pc + 1;
-    if (ins != nullptr) {
-      switch (ins->kind) {
-        case INS_CALL:
-          execCall(frame, ins->call);
-          break;
-        case INS_IF:
-          next = truth(frame, ins->ifs.condSlot)
-                     ? enterRange(pc, ins->ifs.thenStart, ins->ifs.thenEnd)
-                     : ins->ifs.thenEnd;
-          break;
-        case INS_IFELSE:
-          next = truth(frame, ins->ifElse.condSlot)
-                     ? enterRange(pc, ins->ifElse.thenStart, ins->ifElse.thenEnd)
-                     : enterRange(pc, ins->ifElse.elseStart, ins->ifElse.elseEnd);
-          break;
-        case INS_WHILE:
-        case INS_KIND10:
-          next = truth(frame, ins->loop.condSlot)
-                     ? enterRange(pc, ins->loop.bodyStart, ins->loop.bodyEnd)
-                     : ins->loop.bodyEnd;
-          break;
-        case INS_DOWHILE:
-          if (truth(frame, ins->doWhile.condSlot)) next = ins->doWhile.bodyStart;
-          break;
-        case INS_JUMP:
-        case INS_CONTINUE:  // an unpatched target (-1) does nothing
-        case INS_BREAK:
-          if (ins->jump.target >= 0 && ins->jump.target != pc) next = ins->jump.target;
-          break;
-        case INS_RETURN: {
-          const int32_t v = ins->ret.valueSlot;
-          frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
-          frame.returned = 1;
-          break;
-        }
-        case INS_DATABLOCK:
-          loadDataBlock(frame, ins->data);
-          break;
-        default:
-          break;
+    switch (ins->kind) {
+      case INS_IF:
+        next = truth(frame, ins->ifs.condSlot)
+                   ? enterRange(pc, ins->ifs.thenStart, ins->ifs.thenEnd)
+                   : ins->ifs.thenEnd;
+        break;
+      case INS_IFELSE:
+        next = truth(frame, ins->ifElse.condSlot)
+                   ? enterRange(pc, ins->ifElse.thenStart, ins->ifElse.thenEnd)
+                   : enterRange(pc, ins->ifElse.elseStart, ins->ifElse.elseEnd);
+        break;
+      case INS_WHILE:
+      case INS_KIND10:
+        next = truth(frame, ins->loop.condSlot)
+                   ? enterRange(pc, ins->loop.bodyStart, ins->loop.bodyEnd)
+                   : ins->loop.bodyEnd;
+        break;
+      case INS_DOWHILE:
+        if (truth(frame, ins->doWhile.condSlot)) next = ins->doWhile.bodyStart;
+        break;
+      case INS_JUMP:
+      case INS_CONTINUE:  // an unpatched target (-1) does nothing
+      case INS_BREAK:
+        if (ins->jump.target >= 0 && ins->jump.target != pc) next = ins->jump.target;
+        break;
+      case INS_RETURN: {
+        const int32_t v = ins->ret.valueSlot;
+        frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
+        frame.returned = 1;
+        break;
       }
+      case INS_DATABLOCK:
+        loadDataBlock(frame, ins->data);
+        frame.followContext();
+        break;
+      default:
+        break;
     }
     if (frame.returned) return;
     if (next != pc + 1 && (next < 0 || next >= n)) return;

@@ -1,6 +1,7 @@
 // The dynamic value: YUB_IX, the interface every library reads and writes values
 // through, and YUB_X, its one implementation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -81,17 +82,31 @@ public:
   YUB_X& operator=(YUB_X&& other) noexcept;
   ~YUB_X();
 
+  // The trivial operations are defined here so that code holding a YUB_X (frames, records)
+  // gets them inline; through YUB_IX they stay virtual calls. compare stays out of line:
+  // it is the key function that places the vtable in value.cpp.
   int compare(const YUB_IX* other) const noexcept override;
-  uint8_t isNone() const noexcept override;
-  uint8_t isNumber() const noexcept override;
-  uint8_t isInt() const noexcept override;
-  uint8_t isReal() const noexcept override;
-  uint8_t isString() const noexcept override;
-  uint8_t isMethod() const noexcept override;
-  uint8_t isObject() const noexcept override;
-  uint8_t isRef() const noexcept override;
-  uint8_t isData() const noexcept override;
-  uint8_t clear() noexcept override;
+  uint8_t isNone() const noexcept override { return tag == YUB_XTag::None; }
+  uint8_t isNumber() const noexcept override {
+    return tag == YUB_XTag::Int || tag == YUB_XTag::Real;
+  }
+  uint8_t isInt() const noexcept override { return tag == YUB_XTag::Int; }
+  uint8_t isReal() const noexcept override { return tag == YUB_XTag::Real; }
+  uint8_t isString() const noexcept override { return tag == YUB_XTag::String; }
+  uint8_t isMethod() const noexcept override { return tag == YUB_XTag::Method; }
+  uint8_t isObject() const noexcept override { return tag == YUB_XTag::Object; }
+  uint8_t isRef() const noexcept override { return tag == YUB_XTag::Ref; }
+  uint8_t isData() const noexcept override { return tag == YUB_XTag::Data; }
+  // A value that owns nothing is simply reset; texts and objects are let go out of line.
+  uint8_t clear() noexcept override {
+    if (ownsNothing()) {
+      tag = YUB_XTag::None;
+      payload.bits = 0;
+    } else {
+      install(YUB_XTag::None, Payload{.bits = 0});
+    }
+    return 1;
+  }
   uint8_t setInt(int32_t value) noexcept override;
   uint8_t setReal(double value) noexcept override;
   uint8_t setString(const std::string& text) noexcept override;
@@ -100,16 +115,33 @@ public:
   uint8_t setObject(YUB_IEntry* object) noexcept override;
   uint8_t setRef(YUB_IX* target) noexcept override;
   uint8_t setData(void* data) noexcept override;
-  uint8_t getNumber(double& out) const noexcept override;
-  uint8_t getInt(int32_t& out) const noexcept override;
+  uint8_t getNumber(double& out) const noexcept override {
+    if (tag == YUB_XTag::Int) out = payload.i;
+    else if (tag == YUB_XTag::Real) out = payload.r;
+    else return 0;
+    return 1;
+  }
+  // Ints, the common case, inline; reals and texts convert out of line.
+  uint8_t getInt(int32_t& out) const noexcept override {
+    if (tag != YUB_XTag::Int) return convertToInt(out);
+    out = payload.i;
+    return 1;
+  }
   uint8_t getReal(double& out) const noexcept override;
   uint8_t getString(std::string& out) const noexcept override;
-  const char* getCStr() const noexcept override;
-  YUB_Handler getMethod() const noexcept override;
-  YUB_IEntry* getObject() const noexcept override;
-  YUB_IX* getRef() const noexcept override;
-  YUB_IX* deref() noexcept override;
-  void* getData() const noexcept override;
+  const char* getCStr() const noexcept override {
+    return tag == YUB_XTag::String ? payload.s : nullptr;
+  }
+  YUB_Handler getMethod() const noexcept override {
+    return tag == YUB_XTag::Method ? payload.m : nullptr;
+  }
+  YUB_IEntry* getObject() const noexcept override {
+    return tag == YUB_XTag::Object ? payload.o : nullptr;
+  }
+  YUB_IX* getRef() const noexcept override { return tag == YUB_XTag::Ref ? payload.ref : nullptr; }
+  // A value that is no reference is its own target; chains are followed out of line.
+  YUB_IX* deref() noexcept override { return tag == YUB_XTag::Ref ? followRefs() : this; }
+  void* getData() const noexcept override { return tag == YUB_XTag::Data ? payload.d : nullptr; }
   uint8_t assign(const YUB_IX* other) noexcept override;
 
   // Longest chain of references deref follows; a longer chain can only be a cycle.
@@ -129,6 +161,14 @@ private:
 
   void install(YUB_XTag tag, Payload payload) noexcept;
   static void letGo(YUB_XTag tag, Payload payload) noexcept;
+  uint8_t convertToInt(int32_t& out) const noexcept;
+  YUB_IX* followRefs() noexcept;
+  uint8_t setText(const char* text, std::size_t len) noexcept;
+  // True when the current content owns nothing (no text to free, no object to announce):
+  // a plain scalar can then simply be overwritten.
+  bool ownsNothing() const noexcept {
+    return tag != YUB_XTag::String && tag != YUB_XTag::Object;
+  }
 
   YUB_XTag tag = YUB_XTag::None;
   Payload payload{.bits = 0};

@@ -38,14 +38,10 @@ uint8_t setJoined(YUB_IX* result, std::string_view a, std::string_view b) noexce
   }
 }
 
-uint8_t add(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 2)) return 0;
-  if (noResultWanted(r)) return 1;
-  YUB_IX* a = arg(r, 0);
-  YUB_IX* b = arg(r, 1);
-  NumberPair p = readPair(a, b);
-  if (p.kind == NumberPair::Ints) return answerInt(r, wrapAdd(p.i1, p.i2));
-  if (p.kind == NumberPair::Reals) return answerReal(r, p.r1 + p.r2);
+// "Util::add" on anything but two numbers. Kept out of line (as the other operators' text
+// paths are) so that the number paths, which run for nearly every operator a script
+// evaluates, need no large stack frame.
+[[gnu::noinline]] uint8_t addOther(YUB_CallRecord* r, YUB_IX* a, YUB_IX* b) noexcept {
   if (a->isString() && b->isString()) return setJoined(r->result, bytesOf(a), bytesOf(b));
   // A number beside a text joins as the text "Util::toString" gives it (a replaced
   // "Util::toString" changes it too).
@@ -59,6 +55,17 @@ uint8_t add(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     return setJoined(r->result, number, bytesOf(b));
   }
   return 0;
+}
+
+uint8_t add(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2)) return 0;
+  if (noResultWanted(r)) return 1;
+  YUB_IX* a = arg(r, 0);
+  YUB_IX* b = arg(r, 1);
+  NumberPair p = readPair(a, b);
+  if (p.kind == NumberPair::Ints) return answerInt(r, wrapAdd(p.i1, p.i2));
+  if (p.kind == NumberPair::Reals) return answerReal(r, p.r1 + p.r2);
+  return addOther(r, a, b);
 }
 
 uint8_t sub(YUB_IEntry*, YUB_CallRecord* r) noexcept {
@@ -90,6 +97,16 @@ uint8_t setRepeated(YUB_IX* result, std::string_view text, int32_t count) noexce
   }
 }
 
+// "Util::mul" of a text and an int count; out of line as addOther.
+[[gnu::noinline]] uint8_t mulOther(YUB_CallRecord* r, YUB_IX* a, YUB_IX* b) noexcept {
+  int32_t count = 0;
+  if (a->isInt() && b->isString() && a->getInt(count))
+    return setRepeated(r->result, bytesOf(b), count);
+  if (a->isString() && b->isInt() && b->getInt(count))
+    return setRepeated(r->result, bytesOf(a), count);
+  return 0;
+}
+
 uint8_t mul(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
   if (noResultWanted(r)) return 1;
@@ -98,12 +115,7 @@ uint8_t mul(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   NumberPair p = readPair(a, b);
   if (p.kind == NumberPair::Ints) return answerInt(r, wrapMul(p.i1, p.i2));
   if (p.kind == NumberPair::Reals) return answerReal(r, p.r1 * p.r2);
-  int32_t count = 0;
-  if (a->isInt() && b->isString() && a->getInt(count))
-    return setRepeated(r->result, bytesOf(b), count);
-  if (a->isString() && b->isInt() && b->getInt(count))
-    return setRepeated(r->result, bytesOf(a), count);
-  return 0;
+  return mulOther(r, a, b);
 }
 
 // A zero divisor clears the result. The one quotient 32 bits cannot hold, INT_MIN / -1,
