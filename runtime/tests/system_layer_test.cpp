@@ -64,6 +64,15 @@ TEST(CommandLine, ProgramPathUsesSlashesAndDropsTheDrive) {
   EXPECT_EQ(sys::programPathOf("sleep"), "sleep");
 }
 
+// Starting and opening agree on which names have a ".exe" to drop: a bare ".exe" has none.
+TEST(CommandLine, ExeSuffixNeedsANameBeforeIt) {
+  EXPECT_TRUE(sys::endsWithExe("x.exe"));
+  EXPECT_TRUE(sys::endsWithExe("/bin/Tool.EXE"));
+  EXPECT_FALSE(sys::endsWithExe(".exe"));
+  EXPECT_FALSE(sys::endsWithExe("exe"));
+  EXPECT_FALSE(sys::endsWithExe("x.ex"));
+}
+
 TEST(ProcessNames, MatchWithoutCaseAndWithATrailingExe) {
   struct Case {
     const char* given;

@@ -69,4 +69,11 @@ std::string programPathOf(std::string_view token) {
   return path;
 }
 
+bool endsWithExe(std::string_view name) {
+  if (name.size() <= 4) return false;
+  std::string_view tail = name.substr(name.size() - 4);
+  return tail[0] == '.' && (tail[1] | 0x20) == 'e' && (tail[2] | 0x20) == 'x' &&
+         (tail[3] | 0x20) == 'e';
+}
+
 }  // namespace sys

@@ -24,4 +24,8 @@ std::vector<std::string> splitWindowsCommandLine(std::string_view line);
 // becomes the root, as at every path boundary of the system.
 std::string programPathOf(std::string_view token);
 
+// Whether a program name ends in ".exe" (any case) with a name before it: such a program
+// that does not exist here is tried again without the suffix.
+bool endsWithExe(std::string_view name);
+
 }  // namespace sys

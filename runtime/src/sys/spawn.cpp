@@ -23,6 +23,8 @@
 #include <mutex>
 #include <thread>
 
+#include "sys/command_line.h"
+
 extern char** environ;
 
 namespace sys {
@@ -137,13 +139,6 @@ private:
 Reaper& reaper() {
   static Reaper instance;
   return instance;
-}
-
-bool endsWithExe(const std::string& name) {
-  if (name.size() < 4) return false;
-  const std::string tail = name.substr(name.size() - 4);
-  return tail[0] == '.' && (tail[1] | 0x20) == 'e' && (tail[2] | 0x20) == 'x' &&
-         (tail[3] | 0x20) == 'e';
 }
 
 // Attributes and file actions shared by every start. `detached`: a new session, standard
