@@ -1,13 +1,12 @@
 // Making the folders of a path and listing the current folder, in a private temporary folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "objmodel/folders.h"
-#include "platform/ospath.h"
+#include "yubtest/current_folder.h"
+#include "yubtest/temp_folder.h"
 
 using namespace objmodel;
 namespace fs = std::filesystem;
@@ -17,23 +16,13 @@ namespace {
 // A temporary folder made the current one while the test runs; both undone afterwards.
 class FolderTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "yub-objmodel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    fs::current_path(root);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
-  }
   // The temporary folder in the system's drive form.
-  std::string systemRoot() const { return platform::fromOsPath(root.string()); }
-  void touch(const char* name) { std::ofstream(root / name) << "x"; }
+  std::string systemRoot() const { return temp.sys(); }
+  void touch(const char* name) { temp.write(name, "x"); }
 
-  fs::path previous, root;
+  yubtest::TempFolder temp;
+  const fs::path root{temp.path()};
+  yubtest::CurrentFolder here{temp.path()};  // left before the folder is removed
 };
 
 TEST_F(FolderTest, CreatePathFolders) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/ospath.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 static const char* const kFixture = PLATFORM_FIXTURE_LIBRARY;
 
 TEST(DynamicLibrary, OpensByDriveFormGbkAndCaseInsensitivePath) {
-  TempFolder tmp;
+  yubtest::TempFolder tmp;
   ASSERT_FALSE(tmp.path().empty());
   fs::copy_file(kFixture, tmp.path() + "/Fixture.so");
   fs::copy_file(kFixture, tmp.path() + "/中.so");
@@ -36,7 +36,7 @@ TEST(DynamicLibrary, OpensByDriveFormGbkAndCaseInsensitivePath) {
 }
 
 TEST(DynamicLibrary, FailuresAreReported) {
-  TempFolder tmp;
+  yubtest::TempFolder tmp;
   const char* const paths[] = {
       "",
       "\xFF.so",         // not GBK

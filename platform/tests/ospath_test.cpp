@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,7 +57,7 @@ TEST(OsPath, FromOsPathTable) {
 }
 
 TEST(OsPath, ResolveCaseFindsExistingComponents) {
-  TempFolder tmp;
+  yubtest::TempFolder tmp;
   ASSERT_FALSE(tmp.path().empty());
   const std::string root = tmp.path();
   fs::create_directories(root + "/Dir/Sub");

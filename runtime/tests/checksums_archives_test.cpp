@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "temp_folder.h"
 #include "util/archives.h"
 #include "util/checksums.h"
 #include "util/compression.h"
 #include "util/md5.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -62,7 +62,7 @@ TEST(Checksums, Md5FedInPiecesEqualsOneUpdateAndMisuseChangesNothing) {
 }
 
 TEST(Checksums, Files) {
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
   dir.write("fox.txt", kFox);
   dir.write("empty.txt", "");
   std::string big(250000, '\0');  // spans several reading chunks of both readers
@@ -82,8 +82,8 @@ TEST(Checksums, Files) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(checksum::fileCrc32(dir.system(c.name)), c.crc);
-    EXPECT_EQ(checksum::fileMd5(dir.system(c.name)), c.md5);
+    EXPECT_EQ(checksum::fileCrc32(dir.sys(c.name)), c.crc);
+    EXPECT_EQ(checksum::fileMd5(dir.sys(c.name)), c.md5);
   }
 }
 
@@ -126,12 +126,12 @@ std::string commandOutput(const std::string& command) {
 }
 
 TEST(Archives, FileZippedAndUnzippedComesBackByteForByte) {
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
   std::string content;
   for (int i = 0; i < 5000; ++i) content += std::to_string(i * i) + "\n";
   dir.write("src/data.txt", content);
-  ASSERT_TRUE(archive::packFile(dir.system("src/data.txt"), dir.system("out.zip")));
-  ASSERT_TRUE(archive::unpackFirst(dir.system("out.zip"), dir.system("made/here/copy.txt")));
+  ASSERT_TRUE(archive::packFile(dir.sys("src/data.txt"), dir.sys("out.zip")));
+  ASSERT_TRUE(archive::unpackFirst(dir.sys("out.zip"), dir.sys("made/here/copy.txt")));
   EXPECT_EQ(dir.read("made/here/copy.txt"), content);
 
   // Standard tools read the archive, and the entry carries only the file's name.
@@ -145,37 +145,37 @@ TEST(Archives, FileZippedAndUnzippedComesBackByteForByte) {
 
   // An existing archive is replaced.
   dir.write("other.txt", "second");
-  ASSERT_TRUE(archive::packFile(dir.system("other.txt"), dir.system("out.zip")));
-  ASSERT_TRUE(archive::unpackFirst(dir.system("OUT.ZIP"), dir.system("copy2.txt")));
+  ASSERT_TRUE(archive::packFile(dir.sys("other.txt"), dir.sys("out.zip")));
+  ASSERT_TRUE(archive::unpackFirst(dir.sys("OUT.ZIP"), dir.sys("copy2.txt")));
   EXPECT_EQ(dir.read("copy2.txt"), "second");
 }
 
 TEST(Archives, FailuresLeaveNothingHalfMade) {
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
   dir.write("a.txt", "a");
   dir.write("junk.zip", "this is no archive");
   std::filesystem::create_directories(dir.os("folder"));
-  EXPECT_FALSE(archive::packFile(dir.system("missing.txt"), dir.system("x.zip")));
+  EXPECT_FALSE(archive::packFile(dir.sys("missing.txt"), dir.sys("x.zip")));
   EXPECT_FALSE(dir.exists("x.zip"));
-  EXPECT_FALSE(archive::packFile(dir.system("folder"), dir.system("x.zip")));
-  EXPECT_FALSE(archive::packFile(dir.system("a.txt"), dir.system("a.txt")));  // itself
+  EXPECT_FALSE(archive::packFile(dir.sys("folder"), dir.sys("x.zip")));
+  EXPECT_FALSE(archive::packFile(dir.sys("a.txt"), dir.sys("a.txt")));  // itself
   EXPECT_EQ(dir.read("a.txt"), "a");
-  EXPECT_FALSE(archive::packFile(dir.system("a.txt"), dir.system("no/folder/x.zip")));
+  EXPECT_FALSE(archive::packFile(dir.sys("a.txt"), dir.sys("no/folder/x.zip")));
 
-  EXPECT_FALSE(archive::unpackFirst(dir.system("missing.zip"), dir.system("t.txt")));
-  EXPECT_FALSE(archive::unpackFirst(dir.system("junk.zip"), dir.system("t.txt")));
+  EXPECT_FALSE(archive::unpackFirst(dir.sys("missing.zip"), dir.sys("t.txt")));
+  EXPECT_FALSE(archive::unpackFirst(dir.sys("junk.zip"), dir.sys("t.txt")));
   EXPECT_FALSE(dir.exists("t.txt"));
 
-  ASSERT_TRUE(archive::packFile(dir.system("a.txt"), dir.system("a.zip")));
+  ASSERT_TRUE(archive::packFile(dir.sys("a.txt"), dir.sys("a.zip")));
   ::chmod(dir.os("a.zip").c_str(), 0444);  // read-only: it is opened for writing too
-  EXPECT_FALSE(archive::unpackFirst(dir.system("a.zip"), dir.system("t.txt")));
+  EXPECT_FALSE(archive::unpackFirst(dir.sys("a.zip"), dir.sys("t.txt")));
   ::chmod(dir.os("a.zip").c_str(), 0644);
-  EXPECT_FALSE(archive::unpackFirst(dir.system("a.zip"), dir.system("a.zip")));  // itself
-  EXPECT_TRUE(archive::unpackFirst(dir.system("a.zip"), dir.system("t.txt")));
+  EXPECT_FALSE(archive::unpackFirst(dir.sys("a.zip"), dir.sys("a.zip")));  // itself
+  EXPECT_TRUE(archive::unpackFirst(dir.sys("a.zip"), dir.sys("t.txt")));
 }
 
 TEST(Archives, AFolderAsFirstEntryMakesTheTargetAFolder) {
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
   zipFile zip = zipOpen64(dir.os("tree.zip").c_str(), APPEND_STATUS_CREATE);
   ASSERT_NE(zip, nullptr);
   zip_fileinfo info{};
@@ -183,7 +183,7 @@ TEST(Archives, AFolderAsFirstEntryMakesTheTargetAFolder) {
             ZIP_OK);
   zipCloseFileInZip(zip);
   zipClose(zip, nullptr);
-  EXPECT_TRUE(archive::unpackFirst(dir.system("tree.zip"), dir.system("out/folder")));
+  EXPECT_TRUE(archive::unpackFirst(dir.sys("tree.zip"), dir.sys("out/folder")));
   EXPECT_TRUE(dir.isFolder("out/folder"));
 }
 

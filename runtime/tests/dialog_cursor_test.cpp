@@ -10,13 +10,13 @@
 
 #include "platform/handles.h"
 #include "platform/ospath.h"
-#include "temp_folder.h"
 #include "system_services_host.h"
 #include "util/cursor_backend.h"
 #include "util/cursor_file.h"
 #include "util/dialog_provider.h"
 #include "util/file_filter.h"
 #include "util/little_endian.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -65,14 +65,14 @@ TEST_F(Dialogs, SelectColour) {
 }
 
 TEST_F(Dialogs, SelectFile) {
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
   EXPECT_EQ(run("Util::selectFile", {YUB_X(1)}), "refused");
   EXPECT_EQ(run("Util::selectFile", {YUB_X("a"), YUB_X(2)}), "refused");
   EXPECT_EQ(run("Util::selectFile", {}), "''");  // cancelled
   fake->file = "Z:\\home\\user\\b.txt";
   EXPECT_EQ(run("Util::selectFile", {YUB_X("%/data/a.txt"), YUB_X("Text|*.txt;*.log|All|*.*||")}),
             "'Z:\\home\\user\\b.txt'");
-  std::string initial = folder.system("app") + "/data/a.txt";
+  std::string initial = folder.sys("app") + "/data/a.txt";
   for (char& c : initial)
     if (c == '/') c = '\\';
   EXPECT_EQ(fake->calls, (std::vector<std::string>{
@@ -166,7 +166,7 @@ TEST_F(Cursors, SystemCursorsByName) {
 }
 
 TEST_F(Cursors, CurrentCursorFileCursorsAndDestroying) {
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
   EXPECT_EQ(run("Util::getCursor", {}), "500");
   EXPECT_EQ(run("Util::setCursor", {YUB_X(7.0)}), "refused");
   EXPECT_EQ(run("Util::setCursor", {YUB_X(105)}), "500");
@@ -311,7 +311,7 @@ TEST(CursorFiles, HotSpotsAndFirstFrames) {
 // The Qt backend on the offscreen platform: shared system cursors, file cursors with their
 // hot spots, the override cursor that setCursor, the wait cursor and hiding show.
 TEST_F(SystemBackends, QtCursorsBehindHandles) {
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
   folder.write("app/bin/arrow.cur", curFile(3, 5));
   folder.write("app/bin/busy.ani", aniFile({1, 0}));
   int argc = 1;

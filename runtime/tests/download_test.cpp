@@ -13,9 +13,9 @@
 #include <map>
 #include <thread>
 
-#include "temp_folder.h"
 #include "system_services_host.h"
 #include "util/download.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -104,7 +104,7 @@ protected:
 
   // "1" or "0" as the service answers; "refused" when it refuses the call.
   std::string download(const char* service, const std::string& url, const std::string& target) {
-    return run(service, {YUB_X(url), YUB_X(folder.system(target))});
+    return run(service, {YUB_X(url), YUB_X(folder.sys(target))});
   }
   // Nothing but the named files in the folder: no temporary file was left behind.
   std::vector<std::string> filesIn(const std::string& relative) {
@@ -115,7 +115,7 @@ protected:
     return names;
   }
 
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
   LoopbackServer server;
 };
 
@@ -168,7 +168,7 @@ TEST_F(Downloads, FailuresKeepTheFileTheUserHad) {
 
 TEST_F(Downloads, FileUrlsInDriveForm) {
   folder.write("source.txt", "a\nb");
-  std::string url = "file:///" + folder.system("source.txt");
+  std::string url = "file:///" + folder.sys("source.txt");
   EXPECT_EQ(download("Util::downloadURL", url, "copy.txt"), "1");
   EXPECT_EQ(folder.read("copy.txt"), "a\r\nb");
   EXPECT_EQ(download("Util::downloadFile", "file://" + folder.os("source.txt"), "copy2.txt"), "1");

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "objmodel/named_call.h"
-#include "temp_folder.h"
 #include "util_calls.h"
+#include "yubtest/current_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -46,7 +47,7 @@ protected:
     return n == 0 ? "" : std::string(static_cast<const char*>(pointer.getData()), n);
   }
 
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
 };
 
 std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
@@ -54,10 +55,10 @@ std::string inQuotes(const std::string& s) { return "'" + s + "'"; }
 // ---- program paths ----------------------------------------------------------------------
 
 TEST_F(FileServicesTest, PathServices) {
-  std::string app = dir.system("app");
-  std::string bin = dir.system("app/bin");
-  CurrentFolder here(dir.os());
-  std::string cwd = dir.system();
+  std::string app = dir.sys("app");
+  std::string bin = dir.sys("app/bin");
+  yubtest::CurrentFolder here(dir.os());
+  std::string cwd = dir.sys();
   runTable({
       {"Util::getExeDir", {}, inQuotes(bin).c_str()},
       {"Util::getExePath", {I(1)}, "refused"},
@@ -132,11 +133,11 @@ TEST_F(FileServicesTest, SplitePathWritesItsFourOutValues) {
 }
 
 TEST_F(FileServicesTest, SetCurrentDirWorksWithoutAResult) {
-  CurrentFolder here(dir.os());
+  yubtest::CurrentFolder here(dir.os());
   std::filesystem::create_directories(dir.os("Sub"));
-  YUB_X sub(dir.system("SUB").c_str()), missing("no-such-folder");
+  YUB_X sub(dir.sys("SUB").c_str()), missing("no-such-folder");
   EXPECT_EQ(outcome("Util::setCurrentDir", {&sub}, false), "'<untouched>'");
-  EXPECT_EQ(run("Util::getCurrentDirectory", {}), inQuotes(dir.system("Sub")));
+  EXPECT_EQ(run("Util::getCurrentDirectory", {}), inQuotes(dir.sys("Sub")));
   EXPECT_EQ(outcome("Util::setCurrentDirectory", {&missing}), "0");
 }
 
@@ -145,17 +146,17 @@ TEST_F(FileServicesTest, SetCurrentDirWorksWithoutAResult) {
 TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
   runTable({
       {"Util::writeTextFile", {S("%/data/t.txt"), S("a\nb")}, "1"},  // makes app/data
-      {"Util::appendTextFile", {S(dir.system("app/data/t.txt").c_str()), S("\nc")}, "1"},
+      {"Util::appendTextFile", {S(dir.sys("app/data/t.txt").c_str()), S("\nc")}, "1"},
       {"Util::readTextFile", {S("%/data/t.txt")}, "'a\nb\r\nc'"},
       {"Util::readTextFile", {S("%/data/missing.txt")}, "0:''"},
       {"Util::readTextFile", {S("%/data")}, "0:''"},  // a folder reads as a missing file
       {"Util::createEmptyFile", {S("made/e.txt")}, "1"},  // under the program folder
       {"Util::readTextFile", {S("made/e.txt")}, "''"},
       {"Util::writeTextFile", {S("/site/index.txt"), S("page")}, "1"},
-      {"Util::readTextFile", {S(dir.system("app/wwwroot/site/index.txt").c_str())}, "'page'"},
+      {"Util::readTextFile", {S(dir.sys("app/wwwroot/site/index.txt").c_str())}, "'page'"},
       {"Util::writeTextFile", {S("x.txt"), I(1)}, "refused"},
       {"Util::readTextFile", {I(1)}, "refused"},
-      {"Util::appendTextFile", {S(dir.system("no/folder/t.txt").c_str()), S("x")}, "0"},
+      {"Util::appendTextFile", {S(dir.sys("no/folder/t.txt").c_str()), S("x")}, "0"},
   });
   EXPECT_EQ(dir.read("app/data/t.txt"), "a\nb\r\nc");
   EXPECT_TRUE(dir.exists("app/bin/made/e.txt"));
@@ -164,7 +165,7 @@ TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
 TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {
   dir.write("app/bin/a.txt", "A");
   dir.write("app/bin/b.txt", "B");
-  std::string nested = dir.system("n1/n2/n3");
+  std::string nested = dir.sys("n1/n2/n3");
   runTable({
       {"Util::moveFile", {S("a.txt"), S("b.txt")}, "0"},  // never replaces
       {"Util::renameFile", {S("a.txt"), S("c.txt")}, "1"},
@@ -176,12 +177,12 @@ TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {
       {"Util::createDir", {S("")}, "0"},
       {"Util::createDirectory", {S(nested.c_str())}, "1"},
       {"Util::isFileExist", {S(nested.c_str())}, "1"},
-      {"Util::deleteDir", {S(dir.system("n1/n2").c_str())}, "0"},  // not empty
+      {"Util::deleteDir", {S(dir.sys("n1/n2").c_str())}, "0"},  // not empty
       {"Util::deleteDirectory", {S(nested.c_str())}, "1"},
       {"Util::isFileExist", {S(nested.c_str())}, "0"},
-      {"Util::getFileSize", {S(dir.system("app/bin/b.txt").c_str())}, "1"},
-      {"Util::getFileSize", {S(dir.system("app/bin").c_str())}, "0"},
-      {"Util::createDir", {S(dir.system("app/bin/b.txt/sub").c_str())}, "0"},
+      {"Util::getFileSize", {S(dir.sys("app/bin/b.txt").c_str())}, "1"},
+      {"Util::getFileSize", {S(dir.sys("app/bin").c_str())}, "0"},
+      {"Util::createDir", {S(dir.sys("app/bin/b.txt/sub").c_str())}, "0"},
   });
   EXPECT_EQ(dir.read("app/bin/b.txt"), "A");
   EXPECT_EQ(dir.read("app/copies/c.txt"), "A");
@@ -196,10 +197,10 @@ TEST_F(FileServicesTest, ServicesThatWriteFilesWorkWithoutAResult) {
   } cases[] = {
       {"Util::writeTextFile", {"%/w.txt"}, "app/w.txt"},
       {"Util::createEmptyFile", {"%/e.txt"}, "app/e.txt"},
-      {"Util::createDir", {dir.system("d1/d2")}, "d1/d2"},
-      {"Util::copyFile", {dir.system("src.txt"), dir.system("copy.txt")}, "copy.txt"},
-      {"Util::compressFile", {dir.system("src.txt"), dir.system("src.zip")}, "src.zip"},
-      {"Util::appendTextFile", {dir.system("a.txt"), "x"}, "a.txt"},
+      {"Util::createDir", {dir.sys("d1/d2")}, "d1/d2"},
+      {"Util::copyFile", {dir.sys("src.txt"), dir.sys("copy.txt")}, "copy.txt"},
+      {"Util::compressFile", {dir.sys("src.txt"), dir.sys("src.zip")}, "src.zip"},
+      {"Util::appendTextFile", {dir.sys("a.txt"), "x"}, "a.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,10 +212,10 @@ TEST_F(FileServicesTest, ServicesThatWriteFilesWorkWithoutAResult) {
     EXPECT_EQ(outcome(c.name, pointers, false), "'<untouched>'");
     EXPECT_TRUE(dir.exists(c.made));
   }
-  YUB_X zip(dir.system("src.zip")), out(dir.system("unpacked.txt"));
+  YUB_X zip(dir.sys("src.zip")), out(dir.sys("unpacked.txt"));
   EXPECT_EQ(outcome("Util::uncompressFile", {&zip, &out}, false), "'<untouched>'");
   EXPECT_EQ(dir.read("unpacked.txt"), "packed");
-  EXPECT_EQ(run("Util::compressFile", {S(dir.system("missing").c_str()), S("x.zip")}), "0");
+  EXPECT_EQ(run("Util::compressFile", {S(dir.sys("missing").c_str()), S("x.zip")}), "0");
   EXPECT_EQ(run("Util::compressFile", {S("a"), I(1)}), "refused");
 }
 
@@ -223,7 +224,7 @@ TEST_F(FileServicesTest, ServicesThatWriteFilesWorkWithoutAResult) {
 TEST_F(FileServicesTest, ByteFilesThroughBuffers) {
   std::string bytes("a\0b\nc", 5);
   Buffer data = buffer(bytes);
-  YUB_X path(dir.system("bin.dat")), length(5), zero(0), longer(6), target(7);
+  YUB_X path(dir.sys("bin.dat")), length(5), zero(0), longer(6), target(7);
   EXPECT_EQ(outcome("Util::writeFile", {&path, &data.pointer, &length}), "1");
   EXPECT_EQ(dir.read("bin.dat"), bytes);  // binary: unchanged
   EXPECT_EQ(outcome("Util::appendFile", {&path, &data.pointer, &length}), "1");
@@ -241,14 +242,14 @@ TEST_F(FileServicesTest, ByteFilesThroughBuffers) {
   EXPECT_EQ(dir.read("bin.dat"), bytes + bytes);
 
   // Length 0: writeFile leaves an empty file, appendFile touches nothing.
-  YUB_X fresh(dir.system("fresh.dat"));
+  YUB_X fresh(dir.sys("fresh.dat"));
   EXPECT_EQ(outcome("Util::appendFile", {&fresh, &data.pointer, &zero}), "1");
   EXPECT_FALSE(dir.exists("fresh.dat"));
   EXPECT_EQ(outcome("Util::writeFile", {&path, &data.pointer, &zero}), "1");
   EXPECT_EQ(dir.read("bin.dat"), "");
 
   // An empty file gives an empty buffer; a missing one leaves the target alone.
-  YUB_X other(9), missing(dir.system("missing.dat"));
+  YUB_X other(9), missing(dir.sys("missing.dat"));
   EXPECT_EQ(outcome("Util::readFile", {&path, &target}), "1");
   EXPECT_EQ(bytesOf(target), "");
   EXPECT_EQ(outcome("Util::readFile", {&missing, &other}), "0");
@@ -273,10 +274,10 @@ TEST_F(FileServicesTest, ChecksumsOfBuffersAndFiles) {
 
   dir.write("fox.txt", kFox);
   runTable({
-      {"Util::calFileCrc32", {S(dir.system("fox.txt").c_str())}, std::to_string(0x414FA339).c_str()},
-      {"Util::calFileMd5", {S(dir.system("fox.txt").c_str())}, "'9e107d9d372bb6826bd81d3542a419d6'"},
-      {"Util::calFileCrc32", {S(dir.system().c_str())}, "0"},
-      {"Util::calFileMd5", {S(dir.system("missing").c_str())}, "''"},
+      {"Util::calFileCrc32", {S(dir.sys("fox.txt").c_str())}, std::to_string(0x414FA339).c_str()},
+      {"Util::calFileMd5", {S(dir.sys("fox.txt").c_str())}, "'9e107d9d372bb6826bd81d3542a419d6'"},
+      {"Util::calFileCrc32", {S(dir.sys().c_str())}, "0"},
+      {"Util::calFileMd5", {S(dir.sys("missing").c_str())}, "''"},
       {"Util::calFileMd5", {I(1)}, "refused"},
   });
 }
@@ -318,7 +319,7 @@ TEST_F(FileServicesTest, FileInfoFillsTheTarget) {
   dir.write("f.txt", "abc");
   struct timespec times[2] = {{1700000000, 0}, {1700000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.os("f.txt").c_str(), times, 0), 0);
-  YUB_X path(dir.system("f.txt")), target(3);
+  YUB_X path(dir.sys("f.txt")), target(3);
   EXPECT_EQ(outcome("Util::getFileInfo", {&path, &target}), "1");
   std::vector<std::string> members = elementsOf(target);
   ASSERT_EQ(members.size(), 9u);
@@ -329,14 +330,14 @@ TEST_F(FileServicesTest, FileInfoFillsTheTarget) {
   EXPECT_EQ(members[7], "fileLastWriteDate=20231114");
   EXPECT_EQ(members[8], "fileLastWriteTime=221320");
 
-  YUB_X missing(dir.system("missing"));
+  YUB_X missing(dir.sys("missing"));
   EXPECT_EQ(outcome("Util::getFileInfo", {&missing, &target}), "0");
   EXPECT_TRUE(elementsOf(target).empty());  // emptied
 }
 
 TEST_F(FileServicesTest, ListingsAndDrives) {
   for (const char* f : {"b.txt", "A.TXT", "dir2/x", "dir1/y"}) dir.write(std::string("l/") + f, "");
-  YUB_X all(dir.system("l/*")), texts(dir.system("l/*.txt")), none(dir.system("l/*.none"));
+  YUB_X all(dir.sys("l/*")), texts(dir.sys("l/*.txt")), none(dir.sys("l/*.none"));
   YUB_X result;
   auto list = [&](const char* name, YUB_X& pattern) {
     YUB_X out;
@@ -350,19 +351,19 @@ TEST_F(FileServicesTest, ListingsAndDrives) {
   EXPECT_EQ(call("Util::getLogicalDrives", &result), 1);
   EXPECT_EQ(elementsOf(result), V{"'Z'"});
   runTable({
-      {"Util::getDriveType", {S(dir.system("missing").c_str())}, "1"},
-      {"Util::getDiskSpace", {S(dir.system("missing").c_str())}, "0"},
+      {"Util::getDriveType", {S(dir.sys("missing").c_str())}, "1"},
+      {"Util::getDiskSpace", {S(dir.sys("missing").c_str())}, "0"},
       {"Util::findDirs", {I(1)}, "refused"},
   });
-  EXPECT_NE(run("Util::getDiskSpace", {S(dir.system().c_str())}), "0");
+  EXPECT_NE(run("Util::getDiskSpace", {S(dir.sys().c_str())}), "0");
 }
 
 TEST_F(FileServicesTest, FindExecutableSetsItsOutValue) {
   dir.write("tool.sh", "#!/bin/sh\n");
   ::chmod(dir.os("tool.sh").c_str(), 0755);
-  YUB_X document("tool.sh"), folder(dir.system()), out(5), missing("missing.doc");
+  YUB_X document("tool.sh"), folder(dir.sys()), out(5), missing("missing.doc");
   EXPECT_EQ(outcome("Util::findExecutable", {&document, &folder, &out}, false), "'<untouched>'");
-  EXPECT_EQ(show(out), inQuotes(dir.system("tool.sh")));
+  EXPECT_EQ(show(out), inQuotes(dir.sys("tool.sh")));
   EXPECT_EQ(outcome("Util::findExecutable", {&missing, &folder, &out}), "0");
   EXPECT_EQ(show(out), "''");
 }

@@ -14,13 +14,14 @@
 #include <optional>
 #include <vector>
 
-#include "temp_folder.h"
 #include "util/default_apps.h"
 #include "util/drives.h"
 #include "util/file_entries.h"
 #include "util/file_info.h"
 #include "util/file_io.h"
 #include "util/folder_listing.h"
+#include "yubtest/current_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -29,7 +30,7 @@ using namespace util;
 
 class FilesTest : public ::testing::Test {
 protected:
-  TempFolder dir;
+  yubtest::ProgramTempFolder dir{"app/bin"};
 };
 
 // ---- content ----------------------------------------------------------------------------
@@ -51,9 +52,9 @@ TEST_F(FilesTest, ReadTextStopsAtZeroAndTellsMissingFromEmpty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(fileio::readText(dir.system(c.name)), c.expect);
+    EXPECT_EQ(fileio::readText(dir.sys(c.name)), c.expect);
   }
-  EXPECT_EQ(fileio::readText(dir.system("GBK") + "\xD6\xD0.txt"), "x");
+  EXPECT_EQ(fileio::readText(dir.sys("GBK") + "\xD6\xD0.txt"), "x");
 }
 
 TEST_F(FilesTest, FilesOfTwoGibibytesOrMoreAreRefused) {
@@ -65,14 +66,14 @@ TEST_F(FilesTest, FilesOfTwoGibibytesOrMoreAreRefused) {
     ASSERT_EQ(::ftruncate(fd, size), 0);
     ::close(fd);
     fileio::InputFile file;
-    ASSERT_TRUE(file.open(dir.system("big")));
+    ASSERT_TRUE(file.open(dir.sys("big")));
     EXPECT_GT(file.size(), fileio::kMaxWholeFile);
-    EXPECT_EQ(fileio::readText(dir.system("big")), std::nullopt);
+    EXPECT_EQ(fileio::readText(dir.sys("big")), std::nullopt);
   }
 }
 
 TEST_F(FilesTest, WritesAreBinaryAndTextAppendsWriteCrLf) {
-  std::string path = dir.system("t.txt");
+  std::string path = dir.sys("t.txt");
   ASSERT_TRUE(fileio::writeBytes(path, "a\nb", false));
   EXPECT_EQ(dir.read("t.txt"), "a\nb");  // binary: the line feed stays one byte
   ASSERT_TRUE(fileio::appendText(path, "\nc\r\n"));
@@ -82,18 +83,18 @@ TEST_F(FilesTest, WritesAreBinaryAndTextAppendsWriteCrLf) {
   ASSERT_TRUE(fileio::writeBytes(path, "", false));
   EXPECT_EQ(dir.read("t.txt"), "");  // emptied
 
-  EXPECT_TRUE(fileio::appendText(dir.system("new.txt"), "x"));  // created when missing
+  EXPECT_TRUE(fileio::appendText(dir.sys("new.txt"), "x"));  // created when missing
   EXPECT_EQ(dir.read("new.txt"), "x");
-  EXPECT_FALSE(fileio::appendText(dir.system("no/such/folder.txt"), "x"));  // no folders made
-  EXPECT_FALSE(fileio::writeBytes(dir.system("no/such/folder.txt"), "x", false));
-  EXPECT_TRUE(fileio::writeBytes(dir.system("made/on/demand.txt"), "x", true));
+  EXPECT_FALSE(fileio::appendText(dir.sys("no/such/folder.txt"), "x"));  // no folders made
+  EXPECT_FALSE(fileio::writeBytes(dir.sys("no/such/folder.txt"), "x", false));
+  EXPECT_TRUE(fileio::writeBytes(dir.sys("made/on/demand.txt"), "x", true));
   EXPECT_EQ(dir.read("made/on/demand.txt"), "x");
-  EXPECT_TRUE(fileio::createEmpty(dir.system("more/empty.txt")));
+  EXPECT_TRUE(fileio::createEmpty(dir.sys("more/empty.txt")));
   EXPECT_EQ(dir.read("more/empty.txt"), "");
-  EXPECT_TRUE(fileio::createEmpty(dir.system("t.txt")));
+  EXPECT_TRUE(fileio::createEmpty(dir.sys("t.txt")));
   std::filesystem::create_directories(dir.os("folder"));
-  EXPECT_FALSE(fileio::writeBytes(dir.system("folder"), "x", false));
-  EXPECT_FALSE(fileio::appendText(dir.system("folder"), "x"));
+  EXPECT_FALSE(fileio::writeBytes(dir.sys("folder"), "x", false));
+  EXPECT_FALSE(fileio::appendText(dir.sys("folder"), "x"));
 }
 
 TEST_F(FilesTest, AppendTextReportsAFailingWrite) {
@@ -106,26 +107,26 @@ TEST_F(FilesTest, AppendTextReportsAFailingWrite) {
 TEST_F(FilesTest, MoveNeverReplacesAndCopyDoes) {
   dir.write("a.txt", "A");
   dir.write("b.txt", "B");
-  EXPECT_FALSE(entries::moveEntry(dir.system("a.txt"), dir.system("b.txt")));
-  EXPECT_FALSE(entries::moveEntry(dir.system("a.txt"), dir.system("B.TXT")));  // same name, any case
+  EXPECT_FALSE(entries::moveEntry(dir.sys("a.txt"), dir.sys("b.txt")));
+  EXPECT_FALSE(entries::moveEntry(dir.sys("a.txt"), dir.sys("B.TXT")));  // same name, any case
   EXPECT_EQ(dir.read("a.txt"), "A");
   EXPECT_EQ(dir.read("b.txt"), "B");
-  EXPECT_FALSE(entries::moveEntry(dir.system("a.txt"), dir.system("no/folder/a.txt")));
-  EXPECT_FALSE(entries::moveEntry(dir.system("missing"), dir.system("c.txt")));
-  EXPECT_TRUE(entries::moveEntry(dir.system("a.txt"), dir.system("c.txt")));
+  EXPECT_FALSE(entries::moveEntry(dir.sys("a.txt"), dir.sys("no/folder/a.txt")));
+  EXPECT_FALSE(entries::moveEntry(dir.sys("missing"), dir.sys("c.txt")));
+  EXPECT_TRUE(entries::moveEntry(dir.sys("a.txt"), dir.sys("c.txt")));
   EXPECT_FALSE(dir.exists("a.txt"));
   EXPECT_EQ(dir.read("c.txt"), "A");
-  EXPECT_TRUE(entries::moveEntry(dir.system("c.txt"), dir.system("C.txt")));  // case only
+  EXPECT_TRUE(entries::moveEntry(dir.sys("c.txt"), dir.sys("C.txt")));  // case only
   EXPECT_EQ(dir.read("C.txt"), "A");
 
-  EXPECT_TRUE(entries::copyFile(dir.system("C.txt"), dir.system("b.txt")));  // replaces
+  EXPECT_TRUE(entries::copyFile(dir.sys("C.txt"), dir.sys("b.txt")));  // replaces
   EXPECT_EQ(dir.read("b.txt"), "A");
-  EXPECT_TRUE(entries::copyFile(dir.system("b.txt"), dir.system("x/y/z.txt")));  // makes folders
+  EXPECT_TRUE(entries::copyFile(dir.sys("b.txt"), dir.sys("x/y/z.txt")));  // makes folders
   EXPECT_EQ(dir.read("x/y/z.txt"), "A");
-  EXPECT_FALSE(entries::copyFile(dir.system("b.txt"), dir.system("B.TXT")));  // onto itself
+  EXPECT_FALSE(entries::copyFile(dir.sys("b.txt"), dir.sys("B.TXT")));  // onto itself
   EXPECT_EQ(dir.read("b.txt"), "A");
-  EXPECT_FALSE(entries::copyFile(dir.system("x"), dir.system("folder-copy")));  // not a file
-  EXPECT_FALSE(entries::copyFile(dir.system("missing"), dir.system("m.txt")));
+  EXPECT_FALSE(entries::copyFile(dir.sys("x"), dir.sys("folder-copy")));  // not a file
+  EXPECT_FALSE(entries::copyFile(dir.sys("missing"), dir.sys("m.txt")));
   EXPECT_FALSE(dir.exists("m.txt"));
 }
 
@@ -138,10 +139,10 @@ TEST_F(FilesTest, MoveAcrossFileSystemsCopiesThenDeletes) {
   ASSERT_NE(::mkdtemp(other.data()), nullptr);
   std::string target = other + "/moved.txt";
   dir.write("a.txt", "cross");
-  EXPECT_TRUE(entries::moveEntry(dir.system("a.txt"), "Z:" + target));
+  EXPECT_TRUE(entries::moveEntry(dir.sys("a.txt"), "Z:" + target));
   EXPECT_FALSE(dir.exists("a.txt"));
   dir.write("b.txt", "second");
-  EXPECT_FALSE(entries::moveEntry(dir.system("b.txt"), "Z:" + target));  // never replaces
+  EXPECT_FALSE(entries::moveEntry(dir.sys("b.txt"), "Z:" + target));  // never replaces
   EXPECT_TRUE(dir.exists("b.txt"));
   std::ifstream in(target);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "cross");
@@ -155,34 +156,34 @@ TEST_F(FilesTest, FoldersAreMadeAndRemovedOnlyWhenThatWorks) {
     bool made;
   } cases[] = {
       {"", false},
-      {dir.system("a/b/c"), true},
-      {dir.system("a/b/c"), true},  // already there
-      {dir.system("d\\e\\"), true},  // "\" separators and a trailing one
-      {dir.system("file.txt/sub"), false},  // a file stands in the way
-      {dir.system("file.txt"), false},
+      {dir.sys("a/b/c"), true},
+      {dir.sys("a/b/c"), true},  // already there
+      {dir.sys("d\\e\\"), true},  // "\" separators and a trailing one
+      {dir.sys("file.txt/sub"), false},  // a file stands in the way
+      {dir.sys("file.txt"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(entries::createFolder(c.path), c.made);
   }
   EXPECT_TRUE(dir.isFolder("d/e"));
-  EXPECT_FALSE(entries::removeFolder(dir.system("a/b")));  // still holds c
-  EXPECT_TRUE(entries::removeFolder(dir.system("a/b/c")));
-  EXPECT_FALSE(entries::removeFolder(dir.system("file.txt")));
-  EXPECT_FALSE(entries::removeFile(dir.system("a")));  // deleteFile never removes a folder
-  EXPECT_TRUE(entries::removeFile(dir.system("FILE.txt")));
+  EXPECT_FALSE(entries::removeFolder(dir.sys("a/b")));  // still holds c
+  EXPECT_TRUE(entries::removeFolder(dir.sys("a/b/c")));
+  EXPECT_FALSE(entries::removeFolder(dir.sys("file.txt")));
+  EXPECT_FALSE(entries::removeFile(dir.sys("a")));  // deleteFile never removes a folder
+  EXPECT_TRUE(entries::removeFile(dir.sys("FILE.txt")));
   EXPECT_FALSE(dir.exists("file.txt"));
 }
 
 TEST_F(FilesTest, ExistenceAndSize) {
   dir.write("five.txt", "12345");
   std::filesystem::create_directories(dir.os("folder"));
-  EXPECT_TRUE(entries::exists(dir.system("folder")));
-  EXPECT_TRUE(entries::exists(dir.system("FIVE.txt")));
-  EXPECT_FALSE(entries::exists(dir.system("six.txt")));
-  EXPECT_EQ(entries::fileSizeLow(dir.system("five.txt")), 5);
-  EXPECT_EQ(entries::fileSizeLow(dir.system("folder")), 0);
-  EXPECT_EQ(entries::fileSizeLow(dir.system("six.txt")), 0);
+  EXPECT_TRUE(entries::exists(dir.sys("folder")));
+  EXPECT_TRUE(entries::exists(dir.sys("FIVE.txt")));
+  EXPECT_FALSE(entries::exists(dir.sys("six.txt")));
+  EXPECT_EQ(entries::fileSizeLow(dir.sys("five.txt")), 5);
+  EXPECT_EQ(entries::fileSizeLow(dir.sys("folder")), 0);
+  EXPECT_EQ(entries::fileSizeLow(dir.sys("six.txt")), 0);
 }
 
 // ---- information --------------------------------------------------------------------------
@@ -201,7 +202,7 @@ TEST_F(FilesTest, FileInformationRecord) {
   struct timespec times[2] = {{1000000000, 0}, {1700000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, dir.os("plain.txt").c_str(), times, 0), 0);
 
-  std::optional<fileinfo::Record> plain = fileinfo::read(dir.system("plain.txt"));
+  std::optional<fileinfo::Record> plain = fileinfo::read(dir.sys("plain.txt"));
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->attributes, fileinfo::kArchive);
   EXPECT_EQ(plain->sizeLow, 3);
@@ -222,16 +223,16 @@ TEST_F(FilesTest, FileInformationRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::optional<fileinfo::Record> info = fileinfo::read(dir.system(c.name));
+    std::optional<fileinfo::Record> info = fileinfo::read(dir.sys(c.name));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->attributes, c.attributes);
   }
-  EXPECT_FALSE(fileinfo::read(dir.system("missing")));
+  EXPECT_FALSE(fileinfo::read(dir.sys("missing")));
 
   int fd = ::open(dir.os("sparse").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_EQ(::ftruncate(fd, (int64_t{1} << 32) + 7), 0);  // 4 GiB + 7: both halves
   ::close(fd);
-  std::optional<fileinfo::Record> big = fileinfo::read(dir.system("sparse"));
+  std::optional<fileinfo::Record> big = fileinfo::read(dir.sys("sparse"));
   ASSERT_TRUE(big);
   EXPECT_EQ(big->sizeHigh, 1);
   EXPECT_EQ(big->sizeLow, 7);
@@ -267,20 +268,20 @@ TEST_F(FilesTest, ListingsLeaveOutDotsAndSortByteWise) {
     listing::Kind kind;
     V names;
   } cases[] = {
-      {dir.system("list/*"), listing::Kind::Folders, V{"Sub0", "sub1"}},
-      {dir.system("list/*.*"), listing::Kind::NonFolders, V{".hidden", "A.txt", "b.txt", "c.log"}},
-      {dir.system("list/*.TXT"), listing::Kind::NonFolders, V{"A.txt", "b.txt"}},
-      {dir.system("list/SUB*"), listing::Kind::Folders, V{"Sub0", "sub1"}},
-      {dir.system("list/*.none"), listing::Kind::NonFolders, V{}},
-      {dir.system("list/missing/*"), listing::Kind::NonFolders, V{}},
-      {dir.system("list/"), listing::Kind::NonFolders, V{}},  // ends in a separator: no name part
-      {dir.system("list/sub1\\*"), listing::Kind::NonFolders, V{"x"}},
+      {dir.sys("list/*"), listing::Kind::Folders, V{"Sub0", "sub1"}},
+      {dir.sys("list/*.*"), listing::Kind::NonFolders, V{".hidden", "A.txt", "b.txt", "c.log"}},
+      {dir.sys("list/*.TXT"), listing::Kind::NonFolders, V{"A.txt", "b.txt"}},
+      {dir.sys("list/SUB*"), listing::Kind::Folders, V{"Sub0", "sub1"}},
+      {dir.sys("list/*.none"), listing::Kind::NonFolders, V{}},
+      {dir.sys("list/missing/*"), listing::Kind::NonFolders, V{}},
+      {dir.sys("list/"), listing::Kind::NonFolders, V{}},  // ends in a separator: no name part
+      {dir.sys("list/sub1\\*"), listing::Kind::NonFolders, V{"x"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(listing::find(c.pattern, c.kind), c.names);
   }
-  CurrentFolder here(dir.os("list"));
+  yubtest::CurrentFolder here(dir.os("list"));
   EXPECT_EQ(listing::find("*.log", listing::Kind::NonFolders), V{"c.log"});  // current folder
 }
 
@@ -288,11 +289,11 @@ TEST_F(FilesTest, ListingsLeaveOutDotsAndSortByteWise) {
 
 TEST_F(FilesTest, DisksAndDriveTypes) {
   dir.write("file.txt", "");
-  EXPECT_GT(drives::totalMiB(dir.system()), 0);
-  EXPECT_LE(drives::freeMiB(dir.system()), drives::totalMiB(dir.system()));
-  EXPECT_EQ(drives::totalMiB(dir.system("missing")), 0);
-  EXPECT_EQ(drives::driveType(dir.system("missing")), drives::kNoRoot);
-  EXPECT_EQ(drives::driveType(dir.system("file.txt")), drives::kNoRoot);
+  EXPECT_GT(drives::totalMiB(dir.sys()), 0);
+  EXPECT_LE(drives::freeMiB(dir.sys()), drives::totalMiB(dir.sys()));
+  EXPECT_EQ(drives::totalMiB(dir.sys("missing")), 0);
+  EXPECT_EQ(drives::driveType(dir.sys("missing")), drives::kNoRoot);
+  EXPECT_EQ(drives::driveType(dir.sys("file.txt")), drives::kNoRoot);
   int32_t root = drives::driveType("Z:/");
   EXPECT_TRUE(root >= drives::kRemovable && root <= drives::kRamDisk) << root;
   struct statfs fs;
@@ -306,7 +307,7 @@ TEST_F(FilesTest, DisksAndDriveTypes) {
 // Points the XDG folders and PATH at the test folder while it lives.
 class DesktopEnvironment {
 public:
-  explicit DesktopEnvironment(const TempFolder& dir) {
+  explicit DesktopEnvironment(const yubtest::TempFolder& dir) {
     for (const char* name : kNames) {
       const char* v = std::getenv(name);
       saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
@@ -349,13 +350,13 @@ TEST_F(FilesTest, FindProgramForDocuments) {
     std::string document, folder;
     std::optional<std::string> program;
   } cases[] = {
-      {"a.YUBT", dir.system("docs"), dir.system("bin/yubview")},
-      {dir.system("docs/a.yubt"), "", dir.system("bin/yubview")},  // case-insensitive retry
-      {"run.sh", dir.system("docs"), dir.system("docs/run.sh")},  // its own program
-      {"b.oth", dir.system("docs"), std::nullopt},  // the registered entry does not exist
-      {"c.unknown", dir.system("docs"), std::nullopt},
-      {"missing.yubt", dir.system("docs"), std::nullopt},
-      {"docs", dir.system(), std::nullopt},  // a folder
+      {"a.YUBT", dir.sys("docs"), dir.sys("bin/yubview")},
+      {dir.sys("docs/a.yubt"), "", dir.sys("bin/yubview")},  // case-insensitive retry
+      {"run.sh", dir.sys("docs"), dir.sys("docs/run.sh")},  // its own program
+      {"b.oth", dir.sys("docs"), std::nullopt},  // the registered entry does not exist
+      {"c.unknown", dir.sys("docs"), std::nullopt},
+      {"missing.yubt", dir.sys("docs"), std::nullopt},
+      {"docs", dir.sys(), std::nullopt},  // a folder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.document);

@@ -21,6 +21,7 @@
 #include "sys/sessions.h"
 #include "sys/spawn.h"
 #include "system_services_host.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -33,17 +34,15 @@ protected:
     // Whatever a failed test left running of the copy is ended here.
     if (!name_.empty())
       for (pid_t pid : sys::findByName(name_)) sys::endProcess(pid);
-    if (!folder_.empty()) fs::remove_all(folder_);
+    folder_.reset();
     KernelHost::TearDown();
   }
 
   // A copy of sleep with a name no other process has; its operating-system path.
   std::string sleepCopy() {
-    std::string pattern = (fs::temp_directory_path() / "yub-s9-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    folder_ = pattern;
+    folder_.emplace();
     name_ = "yubS9sleep" + std::to_string(::getpid());
-    const std::string path = folder_ + "/" + name_;
+    const std::string path = folder_->path(name_);
     fs::copy_file("/bin/sleep", path);
     fs::permissions(path, fs::perms::owner_all);
     return path;
@@ -51,7 +50,8 @@ protected:
 
   std::string run1(const char* name, YUB_X arg) { return run(name, {std::move(arg)}); }
 
-  std::string folder_, name_;
+  std::optional<yubtest::TempFolder> folder_;  // made by the first copy
+  std::string name_;
 };
 
 TEST_F(Processes, SystemGivesTheExitStatus) {

@@ -13,13 +13,13 @@
 
 #include "platform/debug.h"
 #include "platform/handles.h"
-#include "temp_folder.h"
 #include "system_services_host.h"
 #include "util/gui_bridge.h"
 #include "util/little_endian.h"
 #include "util/sound_player.h"
 #include "util/speech_engine.h"
 #include "util/wave_file.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -131,7 +131,7 @@ struct FakePlayer : util::SoundPlayer {
 
 class Sound : public WithFake<FakePlayer, &util::setSoundPlayer> {
 protected:
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
 };
 
 TEST_F(Sound, MidiDeviceOpenedRememberedAndClosed) {
@@ -304,7 +304,7 @@ std::string midiFile() {
 
 // The FluidSynth player itself, rendering into a file instead of a sound card.
 TEST(FluidSynthPlayer, MidiFilesPlayToTheirEnd) {
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
   folder.write("a.mid", midiFile());
   folder.write("a.wav", waveFile(1, 1, 16, std::string(400, '\0')));
   folder.write("notes.txt", "no music");

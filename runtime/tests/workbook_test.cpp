@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/ospath.h"
-#include "temp_folder.h"
 #include "system_services_host.h"
 #include "util/cell_text.h"
+#include "yubtest/temp_folder.h"
 
 namespace runtime_test {
 namespace {
@@ -37,7 +37,7 @@ protected:
     return out;
   }
 
-  TempFolder folder;
+  yubtest::ProgramTempFolder folder{"app/bin"};
 };
 
 // Two sheets; the first's data starts at C3 (so A1:B2 are empty) and holds Chinese text, a
@@ -66,7 +66,7 @@ std::string makeWorkbook(const std::string& path) {
 
 TEST_F(Workbooks, XlsxRawValuesFromA1) {
   ASSERT_NE(makeWorkbook(folder.os("book.xlsx")), "");
-  YUB_X path(folder.system("book.xlsx")), target(5), result;
+  YUB_X path(folder.sys("book.xlsx")), target(5), result;
   ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
   EXPECT_EQ(show(result), "1");
   const std::string chinese = "'\xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE'";  // GBK
@@ -87,7 +87,7 @@ TEST_F(Workbooks, XlsxRawValuesFromA1) {
 
 TEST_F(Workbooks, XlsxDisplayedTexts) {
   ASSERT_NE(makeWorkbook(folder.os("book.xlsx")), "");
-  YUB_X path(folder.system("book.xlsx")), target, result;
+  YUB_X path(folder.sys("book.xlsx")), target, result;
   ASSERT_EQ(call("Util::readExcelFileAndCellToString", &result, {&path, &target}), 1);
   EXPECT_EQ(show(result), "1");
   auto sheets = readBack(target);
@@ -126,7 +126,7 @@ TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {
   folder.write("broken.xlsx", "PK\x03\x04 not really a zip");
   for (const char* name : {"missing.xlsx", "notes.txt", "broken.xlsx"}) {
     SCOPED_TRACE(name);
-    YUB_X path(folder.system(name)), target(1), result;
+    YUB_X path(folder.sys(name)), target(1), result;
     ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
     EXPECT_EQ(show(result), "0");
     EXPECT_EQ(sizeOf(target), 0);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "run_host.h"
-#include "temp_files.h"
+#include "yubtest/temp_folder.h"
 
 namespace script::test {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(Driver, TemplatesPrintTheirTextExactly) {
 }
 
 TEST_F(Driver, IncludedFilesRunOnceEach) {
-  TempFiles files;
+  yubtest::ProgramTempFolder files;  // the program folder at bin/
   // A cycle, a template included from a script, and an include nested in a function body.
   files.write("bin/a.yub",
               "printLine 'a'; include 'b.yub'; function f() { include 'c.yubx'; } "

@@ -5,7 +5,7 @@
 #include "codegen_fixture.h"
 #include "platform/debug.h"
 #include "script/templates.h"
-#include "temp_files.h"
+#include "yubtest/temp_folder.h"
 
 namespace script::test {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(Codegen, YubxCompile) {
 
 class Includes : public Codegen {
 protected:
-  TempFiles files;
+  yubtest::ProgramTempFolder files;  // the program folder at bin/
 
   // Compiles the file's text with the file as the current file; returns the main listing.
   std::string compileFile(const std::string& relative, const std::string& text,
@@ -149,7 +149,7 @@ TEST_F(Includes, PathRule) {
     MyScriptCompiler compiler;
     compiler.setFilePath(c.current);
     std::string expected = c.resolved;
-    if (expected[0] == '@') expected = root + expected.substr(2);
+    if (expected[0] == '@') expected = root + expected.substr(1);
     EXPECT_EQ(compiler.resolveIncludePath(c.path), expected);
   }
 }

@@ -3,27 +3,18 @@
 // unmounted in mount order before the runtime is freed.
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/ospath.h"
 #include "run_host.h"
+#include "yubtest/temp_folder.h"
 
 namespace script::test {
 
 class EngineHost : public RunHost {
 public:
-  void SetUp() override {
-    RunHost::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "yub-engine-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-  }
-
   void TearDown() override {
     for (int32_t id : mounted) {
       YUB_X slot(id);
@@ -31,8 +22,6 @@ public:
     }
     mounted.clear();
     RunHost::TearDown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
 
   // Mounts the module library at the operating-system path; false when refused.
@@ -47,14 +36,10 @@ public:
 
   // Writes the bytes to a file of the temporary folder; its path in the system's drive form.
   std::string write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path file = std::filesystem::path(folder) / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    folder.write(name, bytes);
     return systemPath(name);
   }
-  std::string systemPath(const std::string& name) const {
-    return platform::fromOsPath((std::filesystem::path(folder) / name).string());
-  }
+  std::string systemPath(const std::string& name) const { return folder.sys(name); }
 
   // A named call through the runtime.
   uint8_t send(const char* name, YUB_X* result, std::initializer_list<YUB_X*> args = {}) {
@@ -81,7 +66,7 @@ public:
     return call(object.getObject(), "have", &found, {&key}) == 1 && intOf(found) == 1;
   }
 
-  std::string folder;
+  yubtest::TempFolder folder;
   std::vector<int32_t> mounted;
 };
 

@@ -10,7 +10,7 @@
 
 #include "platform/ospath.h"
 #include "process.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ int lineCount(const std::string& text) {
 
 // A program folder of its own holding the host and the named libraries of the build's
 // program folder, to run the host without the others.
-std::string stageProgramFolder(const console_test::TempFolder& folder,
+std::string stageProgramFolder(const yubtest::TempFolder& folder,
                                std::vector<const char*> libraries) {
   fs::create_directories(folder.path("bin"));
   libraries.push_back("yubConsole");
@@ -38,7 +38,7 @@ std::string stageProgramFolder(const console_test::TempFolder& folder,
 }
 
 TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
-  console_test::TempFolder folder;
+  yubtest::TempFolder folder;
   fs::create_directory(folder.path("dir.yub"));
   struct Case {
     std::vector<std::string> args;
@@ -53,7 +53,7 @@ TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
-    golden::ProcessResult run = golden::runProgram(kConsole, c.args, folder.root);
+    golden::ProcessResult run = golden::runProgram(kConsole, c.args, folder.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
@@ -81,11 +81,11 @@ TEST(ConsoleHost, FailsCleanlyWithoutRuntimeOrScriptEngine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    console_test::TempFolder folder;
+    yubtest::TempFolder folder;
     const std::string console = stageProgramFolder(folder, c.libraries);
     if (c.brokenModule) folder.write("bin/yubMedia.so", "not a library");
     const std::string script = folder.write("hello.yub", "printLn 'hello';\n");
-    golden::ProcessResult run = golden::runProgram(console, {script}, folder.root);
+    golden::ProcessResult run = golden::runProgram(console, {script}, folder.path());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     EXPECT_EQ(lineCount(run.err), c.lines) << run.err;
@@ -103,7 +103,7 @@ protected:
 // Scripts and templates, named as users type them; the output reaches standard output
 // whole (flushed at exit), and the status tells whether the script compiled.
 TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
-  console_test::TempFolder folder;
+  yubtest::TempFolder folder;
   folder.write("sub/calc.yub", "printLn 1 + 2;\nprintLn 'abc', 4;\n");
   folder.write("sub/page.YUBX", "<% setSep ''; $n = 6 * 7; %>n = <% print $n; %>.\n");
   folder.write("sub/console.yubc", "print 'no line end';");
@@ -125,7 +125,7 @@ TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    golden::ProcessResult run = golden::runProgram(kConsole, {c.typed}, folder.root);
+    golden::ProcessResult run = golden::runProgram(kConsole, {c.typed}, folder.path());
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_EQ(run.out, c.out);
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;

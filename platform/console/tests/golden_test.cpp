@@ -7,7 +7,7 @@
 
 #include "expectations.h"
 #include "process.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST(GoldenExpectations, ComparisonNamesEachDifference) {
 // reports through its exit status; /bin/sh runs shell scripts written as golden scripts
 // (":" ignores its arguments, so the expectations can stand on the lines).
 TEST(GoldenDriver, ChecksOutputAndExitStatus) {
-  console_test::TempFolder folder;
-  const std::string name = std::filesystem::path(folder.root).filename().string();
+  yubtest::TempFolder folder;
+  const std::string name = std::filesystem::path(folder.path()).filename().string();
   struct Case {
     const char* file;
     std::string script;

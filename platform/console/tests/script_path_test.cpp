@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/ospath.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST(ScriptPath, PageTemplatesByExtension) {
 }
 
 TEST(ScriptPath, RegularFilesOnly) {
-  console_test::TempFolder folder;
+  yubtest::TempFolder folder;
   folder.write("Script.yub", "printLn 1;");
   std::filesystem::create_directory(folder.path("dir.yub"));
   struct Case {

@@ -11,7 +11,7 @@
 #include "calls.h"
 #include "fake_runtime.h"
 #include "objmodel/proxies.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 #include "tree_text.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
   FakeRuntime rt;
   RuntimeScope scope{&rt};
   YUB_Module_DataStore module;
-  TempFolder folder;
+  yubtest::TempFolder folder;
 };
 
 TEST_F(IniTest, AMissingFileReadsAsDefaults) {

@@ -9,7 +9,7 @@
 #include "fake_runtime.h"
 #include "objmodel/container.h"
 #include "platform/ospath.h"
-#include "temp_folder.h"
+#include "yubtest/temp_folder.h"
 #include "tree_text.h"
 
 namespace {
@@ -29,7 +29,7 @@ protected:
   FakeRuntime rt;
   RuntimeScope scope{&rt};
   YUB_Module_DataStore module;
-  TempFolder folder;
+  yubtest::TempFolder folder;
 };
 
 TEST_F(ModuleTest, AnswersTheNamespaceDS) {
