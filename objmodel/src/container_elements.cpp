@@ -156,11 +156,12 @@ uint8_t methodGetPtr(YUB_Container& self, YUB_CallRecord& record) {
     unit = self.unitAt(key.index);
   } else {
     if (*key.name == '\0') return 0;
-    if (!self.hasName(key.name)) {
+    unit = self.findUnit(key.name);
+    if (unit == nullptr) {
       YUB_X none;
       if (!self.setByName(key.name, &none)) return 0;
+      unit = self.findUnit(key.name);
     }
-    unit = self.findUnit(key.name);
   }
   record.result->setRef(&unit->value);
   return 1;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string_view>
+#include <utility>
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
@@ -82,9 +84,17 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   if (record == nullptr || record->name == nullptr || record->argc >= YUB_MAX_ARGS) return 0;
   MyScriptRunner* runner = attachedRunner();
   if (runner == nullptr) return 0;
-  std::string fullName;
+  // Each method's function name is built once per object and kept: a frame running under
+  // the name holds its text, and entries of the node-based map never move or go away.
+  const char* fullName = nullptr;
   try {
-    fullName.append("Util::").append(record->name).append("@").append(className_);
+    auto found = fullNames_.find(std::string_view(record->name));
+    if (found == fullNames_.end()) {
+      std::string built;
+      built.append("Util::").append(record->name).append("@").append(className_);
+      found = fullNames_.emplace(record->name, std::move(built)).first;
+    }
+    fullName = found->second.c_str();
   } catch (...) {
     return 0;
   }
@@ -92,7 +102,7 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   // value that holds the instance.
   YUB_X self(static_cast<YUB_IEntry*>(members_));
   YUB_CallRecord call{};
-  call.name = fullName.c_str();
+  call.name = fullName;
   call.result = record->result;
   call.argc = static_cast<uint16_t>(record->argc + 1);
   call.argv[0] = &self;

@@ -5,6 +5,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "objmodel/abi.h"
@@ -52,6 +54,8 @@ private:
   MyScriptRunner* attachedRunner() const noexcept;
 
   std::string className_;
+  // Method name -> its function name "Util::<method>@<class>", filled by callMethod.
+  std::map<std::string, std::string, std::less<>> fullNames_;
   YUB_Container* members_;   // not owned: freed by the life-cycle list
   MyScriptRunner* runner_;   // not owned, not counted; null once the runner is gone
 
