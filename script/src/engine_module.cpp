@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "objmodel/module_protocol.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
@@ -20,30 +21,13 @@ using objmodel::argsPresent;
 
 // The kernel's list (the result) receives the one namespace this module answers.
 uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argcIs(r, 0)) return 0;
-  if (r->result == nullptr) return 1;
-  YUB_IEntry* list = r->result->isObject() ? r->result->getObject() : nullptr;
-  if (!objmodel::answersTrue(list, "isObject")) return 0;
-  if (objmodel::sendCall(list, "clear", nullptr) != 1) return 0;
-  YUB_X space("SE");
-  return objmodel::sendCall(list, "add", nullptr, {&space}) == 1 ? 1 : 0;
+  return objmodel::answerLogicModules(r, {"SE"});
 }
 
 // (name, out entry, out handler): this module and the raw handler of a name of its table;
 // the result, when wanted, an int flag.
 uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!argcIs(r, 3) || !argsPresent(r)) return 0;
-  YUB_Handler handler = nullptr;
-  const YUB_Container* table = static_cast<YUB_Module_ScriptEngine*>(self)->table();
-  if (r->argv[0]->isString() && table != nullptr) handler = table->findMethod(r->argv[0]->getCStr());
-  if (handler == nullptr) {
-    if (r->result) r->result->setInt(0);
-    return 0;
-  }
-  r->argv[1]->setObject(self);
-  r->argv[2]->setMethod(handler);
-  if (r->result) r->result->setInt(1);
-  return 1;
+  return objmodel::answerDirectCallInfo(self, static_cast<YUB_Module_ScriptEngine*>(self)->table(), r);
 }
 
 // ---- compile and run --------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "ini_object.h"
 #include "ldl_fill.h"
 #include "list_build.h"
+#include "objmodel/module_protocol.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "script_objects.h"
@@ -37,34 +38,12 @@ bool readDataFile(const std::string& pagePath, std::string& text) {
 
 // The kernel's list (the result) receives the one namespace this module answers.
 uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (!argcIs(r, 0)) return 0;
-  if (r->result == nullptr) return 1;
-  YUB_IEntry* list = datastore::objectOf(*r->result);
-  if (!objmodel::answersTrue(list, "isObject")) return 0;
-  if (objmodel::sendCall(list, "clear", nullptr) != 1) return 0;
-  YUB_X space("DS");
-  return objmodel::sendCall(list, "add", nullptr, {&space}) == 1 ? 1 : 0;
+  return objmodel::answerLogicModules(r, {"DS"});
 }
 
 // (name, out entry, out handler): this module and the raw handler of a name of its table.
 uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!argsAre(r, 3)) return 0;
-  std::string name;
-  YUB_Handler handler = nullptr;
-  const YUB_Container* table = static_cast<YUB_Module_DataStore*>(self)->table();
-  try {
-    if (r->argv[0]->isString() && r->argv[0]->getString(name) && table != nullptr)
-      handler = table->findMethod(name.c_str());
-  } catch (...) {
-  }
-  if (handler == nullptr) {
-    if (r->result) r->result->setInt(0);
-    return 0;
-  }
-  r->argv[1]->setObject(self);
-  r->argv[2]->setMethod(handler);
-  if (r->result) r->result->setInt(1);
-  return 1;
+  return objmodel::answerDirectCallInfo(self, static_cast<YUB_Module_DataStore*>(self)->table(), r);
 }
 
 // ---- LDL --------------------------------------------------------------------------------

@@ -1,0 +1,24 @@
+// The two calls every module answers for the kernel, shared by all module libraries.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "objmodel/abi.h"
+
+class YUB_Container;
+
+namespace objmodel {
+
+// "PhyModule::queryLogicModules": no argument; the result holds the kernel's list, which is
+// sent "clear" and then "add" with each namespace. 1 without a result; 0 on a wrong count,
+// a result that holds no container, or a list that refuses "clear" or "add".
+uint8_t answerLogicModules(YUB_CallRecord* record, std::initializer_list<const char*> spaces) noexcept;
+
+// "Runtime::getDirectCallInfo" answered from a module's name table: (name, out entry, out
+// handler). A name of the table sets the entry to `self`, the handler to its handler and the
+// result to int 1; any other name, or a first argument that is not a string, sets the result
+// to int 0 and answers 0. A wrong count or a missing argument answers 0 and writes nothing.
+uint8_t answerDirectCallInfo(YUB_IEntry* self, const YUB_Container* table,
+                             YUB_CallRecord* record) noexcept;
+
+}  // namespace objmodel

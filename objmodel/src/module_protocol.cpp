@@ -1,0 +1,38 @@
+// The module protocol calls, answered the same way by every module library.
+#include "objmodel/module_protocol.h"
+
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+
+namespace objmodel {
+
+uint8_t answerLogicModules(YUB_CallRecord* r, std::initializer_list<const char*> spaces) noexcept {
+  if (!argcIs(r, 0)) return 0;
+  if (r->result == nullptr) return 1;
+  YUB_IX* held = r->result->deref();
+  YUB_IEntry* list = held->isObject() ? held->getObject() : nullptr;
+  if (!answersTrue(list, "isObject")) return 0;
+  if (sendCall(list, "clear", nullptr) != 1) return 0;
+  for (const char* space : spaces) {
+    YUB_X name(space);
+    if (sendCall(list, "add", nullptr, {&name}) != 1) return 0;
+  }
+  return 1;
+}
+
+uint8_t answerDirectCallInfo(YUB_IEntry* self, const YUB_Container* table,
+                             YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 3) || !argsPresent(r)) return 0;
+  YUB_Handler handler = nullptr;
+  if (r->argv[0]->isString() && table != nullptr) handler = table->findMethod(r->argv[0]->getCStr());
+  if (handler == nullptr) {
+    if (r->result) r->result->setInt(0);
+    return 0;
+  }
+  r->argv[1]->setObject(self);
+  r->argv[2]->setMethod(handler);
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
+
+}  // namespace objmodel
