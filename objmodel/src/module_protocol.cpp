@@ -4,7 +4,22 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 
+#include <new>
+
 namespace objmodel {
+
+YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept {
+  YUB_Container* table = new (std::nothrow) YUB_Container();
+  if (table != nullptr)
+    for (const NamedHandler& row : rows) table->registerMethod(row.name, row.handler);
+  return table;
+}
+
+uint8_t dispatchByName(YUB_IEntry* self, const YUB_Container* table, YUB_CallRecord* record) noexcept {
+  if (!recordIsSound(record) || table == nullptr) return 0;
+  YUB_Handler handler = table->findMethod(record->name);
+  return handler ? handler(self, record) : 0;
+}
 
 uint8_t answerLogicModules(YUB_CallRecord* r, std::initializer_list<const char*> spaces) noexcept {
   if (!argcIs(r, 0)) return 0;

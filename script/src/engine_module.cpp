@@ -80,13 +80,8 @@ uint8_t newScriptRunner(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-struct Row {
-  const char* name;
-  YUB_Handler handler;
-};
-
 // The module's names in their fixed order: the frame names, then the "SE::" calls.
-constexpr Row kRows[] = {
+constexpr objmodel::NamedHandler kRows[] = {
     {"PhyModule::queryLogicModules", &queryLogicModules},
     {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"SE::compile", &compileAndRun<Source::Text, Kind::Script>},
@@ -98,18 +93,12 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-YUB_Module_ScriptEngine::YUB_Module_ScriptEngine() noexcept
-    : table_(new (std::nothrow) YUB_Container()) {
-  if (table_ == nullptr) return;
-  for (const Row& row : kRows) table_->registerMethod(row.name, row.handler);
-}
+YUB_Module_ScriptEngine::YUB_Module_ScriptEngine() noexcept : table_(objmodel::newNameTable(kRows)) {}
 
 YUB_Module_ScriptEngine::~YUB_Module_ScriptEngine() {
   if (table_ != nullptr) table_->destroy();
 }
 
 uint8_t YUB_Module_ScriptEngine::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record) || table_ == nullptr) return 0;
-  YUB_Handler handler = table_->findMethod(record->name);
-  return handler ? handler(this, record) : 0;
+  return objmodel::dispatchByName(this, table_, record);
 }

@@ -2,12 +2,26 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "objmodel/abi.h"
 
 class YUB_Container;
 
 namespace objmodel {
+
+// One row of a module's name table: a call name and its handler.
+struct NamedHandler {
+  const char* name;
+  YUB_Handler handler;
+};
+
+// A new name table holding the rows in their order; null when memory is short.
+YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept;
+
+// The table-driven entry: the handler of the record's name, called with (self, record).
+// 0 for an unsound record (no name, more than ten arguments), no table or an unknown name.
+uint8_t dispatchByName(YUB_IEntry* self, const YUB_Container* table, YUB_CallRecord* record) noexcept;
 
 // "PhyModule::queryLogicModules": no argument; the result holds the kernel's list, which is
 // sent "clear" and then "add" with each namespace. 1 without a result; 0 on a wrong count,

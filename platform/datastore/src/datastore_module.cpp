@@ -140,13 +140,8 @@ uint8_t delIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 // The ODBC, SQLite and data-access objects: no caller relies on them.
 uint8_t notBuilt(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
-struct Row {
-  const char* name;
-  YUB_Handler handler;
-};
-
 // The module's names, one row each: the frame names, then the names the runtime forwards.
-constexpr Row kRows[] = {
+constexpr objmodel::NamedHandler kRows[] = {
     {"PhyModule::queryLogicModules", &queryLogicModules},
     {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"DS::loadLDLString", &loadLDLString},
@@ -166,17 +161,12 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-YUB_Module_DataStore::YUB_Module_DataStore() noexcept : table_(new (std::nothrow) YUB_Container()) {
-  if (table_ == nullptr) return;
-  for (const Row& row : kRows) table_->registerMethod(row.name, row.handler);
-}
+YUB_Module_DataStore::YUB_Module_DataStore() noexcept : table_(objmodel::newNameTable(kRows)) {}
 
 YUB_Module_DataStore::~YUB_Module_DataStore() {
   if (table_ != nullptr) table_->destroy();
 }
 
 uint8_t YUB_Module_DataStore::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record) || table_ == nullptr) return 0;
-  YUB_Handler handler = table_->findMethod(record->name);
-  return handler ? handler(this, record) : 0;
+  return objmodel::dispatchByName(this, table_, record);
 }
