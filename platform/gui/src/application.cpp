@@ -1,0 +1,15 @@
+// Presence of the GUI application and its thread.
+#include "gui/application.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace gui {
+
+bool hasApplication() { return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr; }
+
+bool isGuiThread() {
+  return hasApplication() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+}  // namespace gui
