@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "util/archives.h"
-#include "util/checksums.h"
-#include "util/compression.h"
-#include "util/md5.h"
+#include "util/files/archives.h"
+#include "util/files/checksums.h"
+#include "util/files/compression.h"
+#include "util/files/md5.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "util/colours.h"
+#include "util/colours/colours.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "system_services_host.h"
-#include "util/console_keys.h"
+#include "util/console/console_keys.h"
 
 namespace runtime_test {
 namespace {

@@ -11,11 +11,11 @@
 #include "platform/handles.h"
 #include "platform/ospath.h"
 #include "system_services_host.h"
-#include "util/cursor_backend.h"
-#include "util/cursor_file.h"
-#include "util/dialog_provider.h"
-#include "util/file_filter.h"
-#include "util/little_endian.h"
+#include "util/desktop/cursor_backend.h"
+#include "util/desktop/cursor_file.h"
+#include "util/desktop/dialog_provider.h"
+#include "util/desktop/file_filter.h"
+#include "util/desktop/little_endian.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {

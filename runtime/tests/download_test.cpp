@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "system_services_host.h"
-#include "util/download.h"
+#include "util/network/download.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {

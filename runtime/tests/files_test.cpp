@@ -14,12 +14,12 @@
 #include <optional>
 #include <vector>
 
-#include "util/default_apps.h"
-#include "util/drives.h"
-#include "util/file_entries.h"
-#include "util/file_info.h"
-#include "util/file_io.h"
-#include "util/folder_listing.h"
+#include "util/files/default_apps.h"
+#include "util/files/drives.h"
+#include "util/files/file_entries.h"
+#include "util/files/file_info.h"
+#include "util/files/file_io.h"
+#include "util/files/folder_listing.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/temp_folder.h"
 

@@ -14,11 +14,11 @@
 #include "platform/debug.h"
 #include "platform/handles.h"
 #include "system_services_host.h"
-#include "util/gui_bridge.h"
-#include "util/little_endian.h"
-#include "util/sound_player.h"
-#include "util/speech_engine.h"
-#include "util/wave_file.h"
+#include "util/desktop/gui_bridge.h"
+#include "util/desktop/little_endian.h"
+#include "util/desktop/sound_player.h"
+#include "util/desktop/speech_engine.h"
+#include "util/desktop/wave_file.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "util/gbk_text.h"
-#include "util/text_layout.h"
-#include "util/text_search.h"
+#include "util/text/gbk_text.h"
+#include "util/text/text_layout.h"
+#include "util/text/text_search.h"
 
 namespace {
 

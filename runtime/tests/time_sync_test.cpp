@@ -8,7 +8,7 @@
 #include "platform/debug.h"
 #include "sys/local_time.h"
 #include "system_services_host.h"
-#include "util/sync_objects.h"
+#include "util/system/sync_objects.h"
 
 namespace runtime_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/ospath.h"
 #include "system_services_host.h"
-#include "util/cell_text.h"
+#include "util/workbooks/cell_text.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {

@@ -7,10 +7,10 @@
 #include <unordered_map>
 
 #include "family.h"
-#include "speech_engine.h"
 #include "objmodel/named_call.h"
 #include "platform/crtrand.h"
 #include "platform/debug.h"
+#include "util/desktop/speech_engine.h"
 
 YUB_Module::YUB_Module() {
   platform::crtSrand(static_cast<uint32_t>(std::time(nullptr)));

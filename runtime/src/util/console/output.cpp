@@ -1,0 +1,106 @@
+// The print and trace family and its separator. Every value is written as the text
+// "Util::toString" gives it through the kernel, so a replaced "Util::toString" changes
+// every printed text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/debug.h"
+#include "util/console/standard_output.h"
+#include "util/family.h"
+#include "util/handler.h"
+
+namespace util {
+namespace {
+
+enum class Channel { Debugger, StandardOutput };
+
+void write(Channel channel, std::string_view bytes) noexcept {
+  if (bytes.empty()) return;
+  if (channel == Channel::Debugger) {
+    try {
+      platform::debugOutput(bytes);
+    } catch (...) {
+    }
+  } else {
+    writeStandardOutput(bytes);
+  }
+}
+
+// How a family member lays out its values.
+struct Layout {
+  Channel channel;
+  bool separated;       // the module's separator after (or between) the values
+  bool betweenOnly;     // the separator between values, not after the last
+  const char* lineEnd;  // written after the values ("" for none)
+};
+
+// Writes each argument's text in order. A missing argument or a text "Util::toString"
+// refuses ends the call with 0; what was written before stays written.
+uint8_t writeValues(YUB_IEntry* self, YUB_CallRecord* r, const Layout& layout) noexcept {
+  if (r->argc > YUB_MAX_ARGS) return 0;
+  const std::string& separator = moduleOf(self).separator;
+  for (uint16_t i = 0; i < r->argc; ++i) {
+    std::string text;
+    if (r->argv[i] == nullptr || !textOf(r->argv[i], text)) return 0;
+    write(layout.channel, text);
+    bool last = i + 1 == r->argc;
+    if (layout.separated && !(layout.betweenOnly && last)) write(layout.channel, separator);
+  }
+  write(layout.channel, layout.lineEnd);
+  return 1;
+}
+
+uint8_t trace(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return writeValues(self, r, {Channel::Debugger, false, false, ""});
+}
+uint8_t traceLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return writeValues(self, r, {Channel::Debugger, false, false, "\r\n"});
+}
+uint8_t print(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return writeValues(self, r, {Channel::StandardOutput, true, false, ""});
+}
+uint8_t printLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return writeValues(self, r, {Channel::StandardOutput, true, true, "\n"});
+}
+
+uint8_t setSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (!r->argv[0]->isString()) return 0;
+  return guarded([&]() -> uint8_t {
+    moduleOf(self).separator = stringOf(r->argv[0]);
+    return 1;
+  });
+}
+
+uint8_t getSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  return answerText(r, moduleOf(self).separator);
+}
+
+uint8_t getLineEndMark(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  return answerText(r, "\n");
+}
+
+constexpr Row kRows[] = {
+    {"Util::getSep", &getSep},
+    {"Util::getLineEndMark", &getLineEndMark},
+    {"Util::setSep", &setSep},
+    {"Util::trace", &trace},
+    {"Util::traceLine", &traceLine},
+    {"Util::traceLn", &traceLine},
+    {"Util::print", &print},
+    {"Util::echo", &print},
+    {"Util::printLine", &printLine},
+    {"Util::printLn", &printLine},
+    {"Util::\xB4\xF2\xD3\xA1\xD0\xD0", &printLine},  // "Util::打印行" in GBK
+    {"Util::echoLine", &printLine},
+    {"Util::echoLn", &printLine},
+};
+
+}  // namespace
+
+std::span<const Row> outputRows() { return kRows; }
+
+}  // namespace util

@@ -1,0 +1,93 @@
+// The system's dialog provider: Qt widgets on the GUI thread when a QApplication exists,
+// otherwise the console answers (message boxes on standard error, dialogs cancelled).
+#include <unistd.h>
+
+#include <QColor>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+#include <cstdio>
+
+#include "platform/ospath.h"
+#include "util/desktop/backend_slot.h"
+#include "util/desktop/dialog_provider.h"
+#include "util/desktop/gui_bridge.h"
+#include "util/desktop/qt_text.h"
+#include "util/text/os_text.h"
+
+namespace util {
+namespace {
+
+// Message boxes of a program without windows: the text on standard error, converted to
+// UTF-8 when a terminal shows it.
+void writeToStandardError(const std::string& text, const std::string& caption) {
+  std::string line = caption.empty() ? text : "[" + caption + "] " + text;
+  line += '\n';
+  if (isatty(STDERR_FILENO) == 1)
+    line = ostext::toOsLossy(line);
+  std::fflush(stdout);
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+// The owner a dialog is modal to: the window behind the handle, or none.
+QWidget* ownerWindow(int32_t owner) { return owner != 0 ? gui::windowOf(owner) : nullptr; }
+
+class SystemDialogs final : public DialogProvider {
+public:
+  void messageBox(int32_t owner, const std::string& text, const std::string& caption) override {
+    if (!gui::widgetApplicationExists() || !gui::runOnGuiThread([&]() {
+          QMessageBox box(QMessageBox::NoIcon, gui::fromGbk(caption), gui::fromGbk(text),
+                          QMessageBox::Ok, ownerWindow(owner));
+          box.exec();
+        }))
+      writeToStandardError(text, caption);
+  }
+
+  std::optional<uint32_t> selectColor(uint32_t initial) override {
+    if (!gui::widgetApplicationExists()) return std::nullopt;
+    std::optional<uint32_t> chosen;
+    gui::runOnGuiThread([&]() {
+      QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+      QColor colour = QColorDialog::getColor(start, nullptr);
+      if (colour.isValid())
+        chosen = static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
+                 static_cast<uint32_t>(colour.blue()) << 16;
+    });
+    return chosen;
+  }
+
+  std::optional<std::string> selectFile(const std::string& initial,
+                                        const std::string& filter) override {
+    if (!gui::widgetApplicationExists()) return std::nullopt;
+    std::optional<std::string> chosen;
+    gui::runOnGuiThread([&]() {
+      QString start;
+      if (!initial.empty())
+        if (auto os = platform::toOsPath(initial)) start = QString::fromUtf8(os->c_str());
+      QString file = QFileDialog::getOpenFileName(nullptr, QString(), start, gui::fromGbk(filter));
+      if (file.isEmpty()) return;
+      std::string path = platform::fromOsPath(QFileInfo(file).absoluteFilePath().toStdString());
+      for (char& c : path)
+        if (c == '/') c = '\\';
+      chosen = path;
+    });
+    return chosen;
+  }
+};
+
+BackendSlot<DialogProvider> gProvider;
+
+}  // namespace
+
+std::shared_ptr<DialogProvider> dialogProvider() {
+  return gProvider.current([] { return std::make_shared<SystemDialogs>(); });
+}
+
+std::shared_ptr<DialogProvider> setDialogProvider(std::shared_ptr<DialogProvider> provider) {
+  return gProvider.install(std::move(provider));
+}
+
+}  // namespace util

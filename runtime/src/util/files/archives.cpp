@@ -1,0 +1,191 @@
+// "Util::compressFile" and "Util::uncompressFile": one-file ZIP archives through minizip.
+#include "util/files/archives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "objmodel/folders.h"
+#include "objmodel/paths.h"
+#include "util/family.h"
+#include "util/files/file_entries.h"
+#include "util/files/file_io.h"
+#include "util/handler.h"
+
+namespace util::archive {
+namespace {
+
+// Bytes moved per read and write while packing and unpacking.
+constexpr std::size_t kChunk = 65536;
+// General-purpose flag bit 11: the entry name is UTF-8.
+constexpr uLong kUtf8NameFlag = 0x800;
+// "Made by" Unix, format version 2.0, so that tools restore the stored permission bits.
+constexpr uLong kMadeByUnix = (3u << 8) | 20u;
+// The DOS "archive" attribute that Windows tools show for a plain file.
+constexpr uLong kDosArchiveBit = 0x20;
+
+tm_zip zipTime(time_t t) noexcept {
+  std::tm local{};
+  ::localtime_r(&t, &local);
+  tm_zip z{};
+  z.tm_sec = static_cast<uInt>(local.tm_sec);
+  z.tm_min = static_cast<uInt>(local.tm_min);
+  z.tm_hour = static_cast<uInt>(local.tm_hour);
+  z.tm_mday = static_cast<uInt>(local.tm_mday);
+  z.tm_mon = static_cast<uInt>(local.tm_mon);
+  z.tm_year = static_cast<uInt>(local.tm_year + 1900);
+  return z;
+}
+
+// Streams the open file into a new entry of the archive; false on any library error.
+bool addEntry(zipFile zip, fileio::InputFile& file, const std::string& osName,
+              const struct stat& st) noexcept {
+  zip_fileinfo info{};
+  info.tmz_date = zipTime(st.st_mtime);
+  info.external_fa = (static_cast<uLong>(st.st_mode & 0xFFFF) << 16) | kDosArchiveBit;
+  bool ascii = true;
+  for (char c : osName) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  int zip64 = file.size() >= 0xFFFFFFFFLL ? 1 : 0;
+  if (zipOpenNewFileInZip4_64(zip, osName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
+                              Z_DEFAULT_STRATEGY, nullptr, 0, kMadeByUnix,
+                              ascii ? 0 : kUtf8NameFlag, zip64) != ZIP_OK)
+    return false;
+  std::vector<char> chunk(kChunk);
+  bool ok = true;
+  for (;;) {
+    int64_t got = file.read(chunk.data(), chunk.size());
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    if (zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(got)) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+  }
+  return zipCloseFileInZip(zip) == ZIP_OK && ok;
+}
+
+// Copies the open entry into a new file at osTarget; false on a read, write or CRC error.
+bool extractCurrent(unzFile unz, const std::string& osTarget) noexcept {
+  if (unzOpenCurrentFile(unz) != UNZ_OK) return false;
+  int out = ::open(osTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool ok = out >= 0;
+  std::vector<char> chunk(kChunk);
+  while (ok) {
+    int got = unzReadCurrentFile(unz, chunk.data(), static_cast<unsigned>(chunk.size()));
+    if (got < 0) ok = false;
+    if (got <= 0) break;
+    for (int done = 0; ok && done < got;) {
+      ssize_t n = ::write(out, chunk.data() + done, static_cast<std::size_t>(got - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      else done += static_cast<int>(n);
+    }
+  }
+  if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;  // UNZ_CRCERROR among others
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  if (!ok && out >= 0) ::unlink(osTarget.c_str());
+  return ok;
+}
+
+}  // namespace
+
+bool packFile(std::string_view filePath, std::string_view archivePath) noexcept {
+  try {
+    std::optional<std::string> osFile = entries::osPath(filePath);
+    std::optional<std::string> osArchive = entries::osPath(archivePath);
+    fileio::InputFile file;
+    struct stat st;
+    if (!osFile || !osArchive || osArchive->empty() || !file.openOs(*osFile) ||
+        ::stat(osFile->c_str(), &st) != 0)
+      return false;
+    if (entries::sameFile(*osFile, *osArchive)) return false;  // creating it would empty the file
+    std::size_t slash = osFile->rfind('/');
+    std::string name = slash == std::string::npos ? *osFile : osFile->substr(slash + 1);
+
+    zipFile zip = zipOpen64(osArchive->c_str(), APPEND_STATUS_CREATE);
+    if (zip == nullptr) return false;
+    bool ok = addEntry(zip, file, name, st);
+    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+    if (!ok) ::unlink(osArchive->c_str());  // no half-written archive is left behind
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool unpackFirst(std::string_view archivePath, std::string_view targetPath) noexcept {
+  try {
+    std::optional<std::string> osArchive = entries::osPath(archivePath);
+    struct stat st;
+    // The archive is opened for writing too: a read-only one (no owner write bit) fails.
+    if (!osArchive || osArchive->empty() || ::stat(osArchive->c_str(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) ||
+        ::access(osArchive->c_str(), R_OK | W_OK) != 0)
+      return false;
+    std::string target;
+    objmodel::getFullPath(std::string(targetPath).c_str(), target);
+    if (target.empty()) return false;
+
+    unzFile unz = unzOpen64(osArchive->c_str());
+    if (unz == nullptr) return false;
+    bool ok = false;
+    unz_file_info64 info{};
+    char name[4096];
+    if (unzGoToFirstFile(unz) == UNZ_OK &&
+        unzGetCurrentFileInfo64(unz, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+        !(info.flag & 1)) {  // encrypted: no password is given
+      std::string_view entry(name);
+      if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) {
+        ok = entries::createFolder(target);
+      } else {
+        objmodel::createPathFolders(target.c_str());
+        std::optional<std::string> osTarget = entries::osPath(target);
+        ok = osTarget && !osTarget->empty() && !entries::sameFile(*osArchive, *osTarget) &&
+             extractCurrent(unz, *osTarget);
+      }
+    }
+    unzClose(unz);
+    return ok;
+  } catch (...) {
+    return false;
+  }
+}
+
+namespace {
+
+// (file, archive), both unchanged: packs even when the call wants no result, since the
+// archive written is the service's work.
+uint8_t compressFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2)) return 0;
+  std::string file, archivePath;
+  if (!textArg(r->argv[0], file) || !textArg(r->argv[1], archivePath)) return 0;
+  return answerBool(r, packFile(file, archivePath));
+}
+
+// (archive, target), both unchanged.
+uint8_t uncompressFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 2)) return 0;
+  std::string archivePath, target;
+  if (!textArg(r->argv[0], archivePath) || !textArg(r->argv[1], target)) return 0;
+  return answerBool(r, unpackFirst(archivePath, target));
+}
+
+constexpr Row kRows[] = {
+    {"Util::compressFile", &compressFile},
+    {"Util::uncompressFile", &uncompressFile},
+};
+
+}  // namespace
+}  // namespace util::archive
+
+namespace util {
+std::span<const Row> archiveRows() { return archive::kRows; }
+}  // namespace util

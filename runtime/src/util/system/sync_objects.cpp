@@ -1,0 +1,171 @@
+// Lock and event objects, their method tables and the two factories.
+#include "util/system/sync_objects.h"
+
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "platform/debug.h"
+#include "util/family.h"
+#include "util/handler.h"
+
+namespace util {
+namespace {
+
+// ---- methods --------------------------------------------------------------------------
+
+uint8_t deleteSyncObject(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  delete static_cast<SyncObject*>(self);
+  return 1;
+}
+
+uint8_t lockMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  static_cast<RT_Lock*>(self)->lock();
+  return 1;
+}
+
+uint8_t unlockMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  return static_cast<RT_Lock*>(self)->unlock() ? 1 : 0;
+}
+
+uint8_t setEventMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  static_cast<RT_Event*>(self)->set();
+  return 1;
+}
+
+// No argument waits without limit (-1); the outcome is not reported.
+uint8_t waitForEventMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (r->argc > 1 || !objmodel::argsPresent(r)) return 0;
+  int32_t millis = -1;
+  if (r->argc == 1 && !r->argv[0]->getInt(millis)) return 0;
+  static_cast<RT_Event*>(self)->wait(millis);
+  return 1;
+}
+
+// A class's method table, filled on first use and kept while the library is loaded.
+YUB_Container& lockTable() {
+  static YUB_Container table;
+  static std::once_flag filled;
+  std::call_once(filled, [] {
+    table.registerMethod("delete", &deleteSyncObject);
+    table.registerMethod("lock", &lockMethod);
+    table.registerMethod("unlock", &unlockMethod);
+  });
+  return table;
+}
+
+YUB_Container& eventTable() {
+  static YUB_Container table;
+  static std::once_flag filled;
+  std::call_once(filled, [] {
+    table.registerMethod("delete", &deleteSyncObject);
+    table.registerMethod("setEvent", &setEventMethod);
+    table.registerMethod("waitForEvent", &waitForEventMethod);
+  });
+  return table;
+}
+
+uint8_t dispatch(YUB_IEntry* self, YUB_Container& table, const char* complaint,
+                 YUB_CallRecord* r) noexcept {
+  if (!objmodel::recordIsSound(r)) return 0;
+  if (YUB_Handler handler = table.findMethod(r->name)) return handler(self, r);
+  try {
+    platform::debugOutput(std::string(complaint) + r->name);
+  } catch (...) {
+  }
+  return 0;
+}
+
+// ---- factories ------------------------------------------------------------------------
+
+// Makes the object only when a result is wanted, sets it as the result, then registers it
+// in the life-cycle list (count 1: the result's hold). A result that refuses the object
+// answers 0 and the object is destroyed unregistered.
+template <class Object>
+uint8_t makeObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->argc != 0) return 0;
+  if (noResultWanted(r)) return 1;
+  auto* object = new (std::nothrow) Object();
+  if (object == nullptr) return 0;
+  if (!r->result->setObject(object)) {
+    delete object;
+    return 0;
+  }
+  objmodel::sendRuntime_putObjIntoLC(r->result);
+  return 1;
+}
+
+constexpr Row kRows[] = {
+    {"Util::newLock", &makeObject<RT_Lock>},
+    {"Util::newEvent", &makeObject<RT_Event>},
+};
+
+}  // namespace
+
+// ---- RT_Lock --------------------------------------------------------------------------
+
+uint8_t RT_Lock::entry(YUB_CallRecord* record) noexcept {
+  return dispatch(this, lockTable(), "ERR:: RT_Lock::entry(), no find function:", record);
+}
+
+void RT_Lock::lock() noexcept {
+  const std::thread::id me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> hold(guard_);
+  if (owner_ == me) {
+    ++depth_;
+    return;
+  }
+  freed_.wait(hold, [&] { return owner_ == std::thread::id(); });
+  owner_ = me;
+  depth_ = 1;
+}
+
+bool RT_Lock::unlock() noexcept {
+  std::unique_lock<std::mutex> hold(guard_);
+  if (owner_ != std::this_thread::get_id()) return false;
+  if (--depth_ == 0) {
+    owner_ = std::thread::id();
+    hold.unlock();
+    freed_.notify_one();
+  }
+  return true;
+}
+
+// ---- RT_Event -------------------------------------------------------------------------
+
+uint8_t RT_Event::entry(YUB_CallRecord* record) noexcept {
+  return dispatch(this, eventTable(), "ERR:: RT_Event::entry(), no find function:", record);
+}
+
+void RT_Event::set() noexcept {
+  {
+    std::lock_guard<std::mutex> hold(guard_);
+    set_ = true;
+  }
+  signalled_.notify_one();
+}
+
+bool RT_Event::wait(int32_t millis) noexcept {
+  std::unique_lock<std::mutex> hold(guard_);
+  const auto isSet = [&] { return set_; };
+  if (millis < 0) {
+    signalled_.wait(hold, isSet);
+  } else if (!signalled_.wait_until(
+                 hold, std::chrono::steady_clock::now() + std::chrono::milliseconds(millis),
+                 isSet)) {
+    return false;
+  }
+  set_ = false;  // auto-reset: this waiter takes the signal
+  return true;
+}
+
+std::span<const Row> syncObjectRows() { return kRows; }
+
+}  // namespace util

@@ -1,0 +1,144 @@
+// Searching, comparing, replacing and splitting GBK text on character boundaries.
+#include "util/text/text_search.h"
+
+#include <algorithm>
+
+#include "util/text/gbk_text.h"
+
+namespace util::text {
+namespace {
+
+// First match of a non-empty pattern at or after from that begins on a character start.
+std::size_t findFrom(std::string_view text, std::string_view pattern,
+                     const std::vector<bool>& starts, std::size_t from) {
+  for (std::size_t pos = text.find(pattern, from); pos != std::string_view::npos;
+       pos = text.find(pattern, pos + 1)) {
+    if (starts[pos]) return pos;
+  }
+  return std::string_view::npos;
+}
+
+// The C library's comparison of at most limit bytes, a text's end reading as byte 0.
+int differenceOf(std::string_view a, std::string_view b, std::size_t limit) {
+  for (std::size_t i = 0; i < limit; ++i) {
+    int ca = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+    int cb = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+    if (ca != cb || ca == 0) return ca - cb;
+  }
+  return 0;
+}
+
+std::size_t limitOf(int32_t count) {
+  return count < 0 ? std::string_view::npos : static_cast<std::size_t>(count);
+}
+
+}  // namespace
+
+std::size_t findText(std::string_view text, std::string_view pattern) {
+  if (pattern.empty()) return 0;
+  return findFrom(text, pattern, charStarts(text), 0);
+}
+
+bool startsWith(std::string_view text, std::string_view pattern) {
+  return text.substr(0, pattern.size()) == pattern;
+}
+
+bool endsWith(std::string_view text, std::string_view pattern) {
+  if (pattern.size() > text.size()) return false;
+  if (pattern.empty()) return true;
+  std::size_t from = text.size() - pattern.size();
+  return text.substr(from) == pattern && charStarts(text)[from];
+}
+
+int compareBytes(std::string_view a, std::string_view b) {
+  int c = a.compare(b);  // char_traits<char> compares as unsigned char
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int compareNoCase(std::string_view a, std::string_view b) {
+  return differenceOf(toLower(a), toLower(b), std::string_view::npos);
+}
+
+int compareN(std::string_view a, std::string_view b, int32_t count) {
+  return differenceOf(a, b, limitOf(count));
+}
+
+int compareNoCaseN(std::string_view a, std::string_view b, int32_t count) {
+  return differenceOf(toLower(a), toLower(b), limitOf(count));
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  if (from.empty()) return std::string(text);
+  const std::vector<bool> starts = charStarts(text);
+  std::string out;
+  std::size_t done = 0;
+  for (std::size_t pos = findFrom(text, from, starts, 0); pos != std::string_view::npos;
+       pos = findFrom(text, from, starts, done)) {
+    out.append(text.substr(done, pos - done)).append(to);
+    done = pos + from.size();
+  }
+  out.append(text.substr(done));
+  return out;
+}
+
+bool splitAtFirst(std::string_view text, std::string_view separator, std::string& before,
+                  std::string& after) {
+  std::size_t pos = separator.empty() ? std::string_view::npos : findText(text, separator);
+  if (pos == std::string_view::npos) {
+    before.clear();
+    after.clear();
+    return false;
+  }
+  before.assign(text.substr(0, pos));
+  after.assign(text.substr(pos + separator.size()));
+  return true;
+}
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t pos = text.find("\r\n"); pos != std::string_view::npos;
+       pos = text.find("\r\n", from)) {
+    lines.emplace_back(text.substr(from, pos - from));
+    from = pos + 2;
+  }
+  lines.emplace_back(text.substr(from));
+  return lines;
+}
+
+std::vector<std::string> splitTokens(std::string_view text, std::string_view delimiters) {
+  std::vector<std::string_view> set;
+  for (std::size_t i = 0; i < delimiters.size(); i += charLengthAt(delimiters, i))
+    set.push_back(delimiters.substr(i, charLengthAt(delimiters, i)));
+  std::vector<std::string> pieces;
+  std::size_t pieceStart = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = charLengthAt(text, i);
+    if (std::find(set.begin(), set.end(), text.substr(i, n)) != set.end()) {
+      if (i > pieceStart) pieces.emplace_back(text.substr(pieceStart, i - pieceStart));
+      pieceStart = i + n;
+    }
+    i += n;
+  }
+  if (text.size() > pieceStart) pieces.emplace_back(text.substr(pieceStart));
+  return pieces;
+}
+
+// Byte by byte on purpose: no "<" may survive, whatever byte stands before it.
+std::string toHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#039;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace util::text

@@ -1,0 +1,21 @@
+// Choosing the reader by the file's content: .xlsx files are ZIP archives, .xls files OLE2
+// compound files; anything else is a workbook that cannot be opened.
+#include <fstream>
+
+#include "util/workbooks/workbook.h"
+
+namespace util::workbook {
+
+std::optional<Workbook> read(const std::string& osPath) {
+  char magic[8] = {};
+  {
+    std::ifstream in(osPath, std::ios::binary);
+    if (!in || !in.read(magic, sizeof magic)) return std::nullopt;
+  }
+  const std::string head(magic, sizeof magic);
+  if (head.compare(0, 4, "PK\x03\x04") == 0) return readXlsx(osPath);
+  if (head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return readXls(osPath);
+  return std::nullopt;
+}
+
+}  // namespace util::workbook

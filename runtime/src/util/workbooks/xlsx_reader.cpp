@@ -1,0 +1,374 @@
+// Reading .xlsx workbooks: the package's relationships lead to the workbook part, its
+// sheets, shared strings and styles; each worksheet's cells are streamed with Qt's XML
+// reader. Formulas give their cached values.
+#include <unzip.h>
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <vector>
+
+#include "platform/numtext.h"
+#include "util/workbooks/cell_text.h"
+#include "util/workbooks/workbook.h"
+
+namespace util::workbook {
+namespace {
+
+// The largest part read from the archive: far beyond any real sheet, small enough that a
+// ZIP bomb cannot exhaust memory.
+constexpr uint64_t kMaxPartBytes = 512ull << 20;
+
+class Package {
+public:
+  explicit Package(const std::string& osPath) : zip_(unzOpen64(osPath.c_str())) {}
+  ~Package() {
+    if (zip_) unzClose(zip_);
+  }
+  Package(const Package&) = delete;
+  Package& operator=(const Package&) = delete;
+
+  bool isOpen() const { return zip_ != nullptr; }
+
+  // A part's bytes by name (without a leading "/", compared without regard to case as
+  // package part names are); nullopt when missing, damaged or too large.
+  std::optional<QByteArray> part(std::string name) {
+    if (!name.empty() && name[0] == '/') name.erase(0, 1);
+    if (unzLocateFile(zip_, name.c_str(), 2) != UNZ_OK) return std::nullopt;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxPartBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
+      return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
+    char buffer[65536];
+    int n;
+    while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
+      bytes.append(buffer, n);
+      if (static_cast<uint64_t>(bytes.size()) > kMaxPartBytes) n = -1;
+      if (n < 0) break;
+    }
+    bool crcOk = unzCloseCurrentFile(zip_) == UNZ_OK;
+    if (n < 0 || !crcOk) return std::nullopt;
+    return bytes;
+  }
+
+private:
+  unzFile zip_;
+};
+
+// A target of a relationship, as a part name, relative to the folder of the part whose
+// relationships name it.
+std::string resolveTarget(const std::string& folder, std::string target) {
+  if (!target.empty() && target[0] == '/') return target.substr(1);
+  std::vector<std::string> parts;
+  std::string whole = folder + target;
+  std::size_t start = 0;
+  while (start <= whole.size()) {
+    std::size_t end = whole.find('/', start);
+    if (end == std::string::npos) end = whole.size();
+    std::string piece = whole.substr(start, end - start);
+    if (piece == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!piece.empty() && piece != ".") {
+      parts.push_back(piece);
+    }
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
+  return out;
+}
+
+std::string folderOf(const std::string& partName) {
+  std::size_t slash = partName.rfind('/');
+  return slash == std::string::npos ? "" : partName.substr(0, slash + 1);
+}
+
+// The relationships file of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
+std::string relationshipsOf(const std::string& partName) {
+  std::string folder = folderOf(partName);
+  return folder + "_rels/" + partName.substr(folder.size()) + ".rels";
+}
+
+struct Relationship {
+  std::string type;    // the last segment of the type URI ("worksheet", "sharedStrings")
+  std::string target;  // a part name
+};
+
+std::string attribute(const QXmlStreamReader& xml, const char* name) {
+  return xml.attributes().value(QLatin1String(name)).toString().toStdString();
+}
+
+// A relationship id attribute ("r:id"): in the relationships namespace, whatever prefix.
+std::string relationshipId(const QXmlStreamReader& xml) {
+  for (const QXmlStreamAttribute& a : xml.attributes())
+    if (a.name() == u"id" && !a.namespaceUri().isEmpty()) return a.value().toString().toStdString();
+  return std::string();
+}
+
+std::map<std::string, Relationship> readRelationships(Package& package, const std::string& partName) {
+  std::map<std::string, Relationship> out;
+  std::optional<QByteArray> bytes = package.part(relationshipsOf(partName));
+  if (!bytes) return out;
+  QXmlStreamReader xml(*bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement() || xml.name() != u"Relationship") continue;
+    if (attribute(xml, "TargetMode") == "External") continue;
+    std::string type = attribute(xml, "Type");
+    type = type.substr(type.rfind('/') + 1);
+    out[attribute(xml, "Id")] = {type, resolveTarget(folderOf(partName), attribute(xml, "Target"))};
+  }
+  return out;
+}
+
+// Text with the package's escapes for characters XML cannot hold ("_x000D_") decoded.
+std::string decodeEscapes(const QString& text) {
+  if (!text.contains(u"_x")) return text.toStdString();
+  QString out;
+  for (qsizetype i = 0; i < text.size();) {
+    if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+      bool ok = false;
+      uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+      if (ok) {
+        out += QChar(static_cast<char16_t>(code));
+        i += 7;
+        continue;
+      }
+    }
+    out += text[i++];
+  }
+  return out.toStdString();
+}
+
+// The text of a string item (<si> or <is>): its <t> elements, phonetic runs left out.
+QString stringItemText(QXmlStreamReader& xml) {
+  QString text;
+  const QString end = xml.name().toString();
+  int phonetic = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == u"rPh") ++phonetic;
+      else if (xml.name() == u"t" && phonetic == 0) text += xml.readElementText();
+    } else if (xml.isEndElement()) {
+      if (xml.name() == u"rPh") --phonetic;
+      else if (xml.name() == end) break;
+    }
+  }
+  return text;
+}
+
+std::vector<std::string> readSharedStrings(Package& package, const std::string& partName) {
+  std::vector<std::string> strings;
+  std::optional<QByteArray> bytes = package.part(partName);
+  if (!bytes) return strings;
+  QXmlStreamReader xml(*bytes);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == u"si") strings.push_back(decodeEscapes(stringItemText(xml)));
+  }
+  return strings;
+}
+
+// The number format code of each cell style (index = the cells' "s" attribute).
+std::vector<std::string> readCellFormats(Package& package, const std::string& partName) {
+  std::vector<std::string> formats;
+  std::optional<QByteArray> bytes = package.part(partName);
+  if (!bytes) return formats;
+  std::map<int, std::string> custom;
+  QXmlStreamReader xml(*bytes);
+  bool inCellXfs = false;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == u"numFmt") {
+        custom[QString::fromStdString(attribute(xml, "numFmtId")).toInt()] = attribute(xml, "formatCode");
+      } else if (xml.name() == u"cellXfs") {
+        inCellXfs = true;
+      } else if (xml.name() == u"xf" && inCellXfs) {
+        int id = QString::fromStdString(attribute(xml, "numFmtId")).toInt();
+        auto found = custom.find(id);
+        formats.push_back(found != custom.end() ? found->second : builtinFormat(id));
+      }
+    } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+      inCellXfs = false;
+    }
+  }
+  return formats;
+}
+
+// "C3" -> (2, 2); false for anything that is not a cell reference inside Excel's grid.
+bool parseReference(const std::string& ref, int32_t& row, int32_t& column) {
+  std::size_t i = 0;
+  int64_t col = 0, r = 0;
+  while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])) && i < 3)
+    col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i++])) - 'A' + 1);
+  if (col == 0 || i == ref.size()) return false;
+  while (i < ref.size() && std::isdigit(static_cast<unsigned char>(ref[i])) && r <= kMaxRows)
+    r = r * 10 + (ref[i++] - '0');
+  if (i != ref.size() || r == 0 || r > kMaxRows || col > kMaxColumns) return false;
+  row = static_cast<int32_t>(r - 1);
+  column = static_cast<int32_t>(col - 1);
+  return true;
+}
+
+struct SheetContext {
+  const std::vector<std::string>& sharedStrings;
+  const std::vector<std::string>& formats;
+  bool date1904;
+};
+
+// One <c> element, the reader on its start; the reader ends on its end.
+Cell readCell(QXmlStreamReader& xml, const std::string& type, int style, const SheetContext& context) {
+  std::optional<QString> value, inlineText;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == u"v") value = xml.readElementText();
+      else if (xml.name() == u"is") inlineText = stringItemText(xml);
+      else xml.skipCurrentElement();  // <f> and extensions
+    } else if (xml.isEndElement() && xml.name() == u"c") {
+      break;
+    }
+  }
+  Cell cell;
+  if (style >= 0 && static_cast<std::size_t>(style) < context.formats.size()) cell.format = context.formats[style];
+  if (type == "inlineStr") {
+    cell.kind = Cell::Kind::Text;
+    cell.text = inlineText ? decodeEscapes(*inlineText) : std::string();
+    return cell;
+  }
+  if (!value) return cell;
+  std::string v = value->toStdString();
+  if (type == "s") {
+    std::size_t index = static_cast<std::size_t>(value->toLongLong());
+    cell.kind = Cell::Kind::Text;
+    if (index < context.sharedStrings.size()) cell.text = context.sharedStrings[index];
+  } else if (type == "str") {
+    cell.kind = Cell::Kind::Text;
+    cell.text = decodeEscapes(*value);
+  } else if (type == "b") {
+    cell.kind = Cell::Kind::Boolean;
+    cell.number = (v == "1" || v == "true") ? 1 : 0;
+  } else if (type == "e") {
+    cell.kind = Cell::Kind::Error;
+    cell.text = v;
+  } else if (type == "d") {
+    if (std::optional<double> serial = serialFromIso(v, context.date1904)) {
+      cell.kind = Cell::Kind::Number;
+      cell.number = *serial;
+    } else {
+      cell.kind = Cell::Kind::Text;
+      cell.text = v;
+    }
+  } else {
+    std::size_t used = 0;
+    double number = platform::parseReal(v, &used);
+    if (used == 0) return cell;
+    cell.kind = Cell::Kind::Number;
+    cell.number = number;
+  }
+  return cell;
+}
+
+bool readSheet(Package& package, const std::string& partName, const SheetContext& context, Sheet& sheet) {
+  std::optional<QByteArray> bytes = package.part(partName);
+  if (!bytes) return false;
+  QXmlStreamReader xml(*bytes);
+  int32_t row = -1, column = -1, lastRow = 0, lastColumn = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"row") {
+      bool ok = false;
+      int r = xml.attributes().value(QLatin1String("r")).toInt(&ok);
+      row = ok && r >= 1 && r <= kMaxRows ? r - 1 : row + 1;
+      column = -1;
+    } else if (xml.name() == u"c") {
+      int32_t r = std::max(row, 0), c = column + 1;
+      std::string ref = attribute(xml, "r");
+      if (!ref.empty() && !parseReference(ref, r, c)) {
+        xml.skipCurrentElement();
+        continue;
+      }
+      if (c >= kMaxColumns) {
+        xml.skipCurrentElement();
+        continue;
+      }
+      row = r;
+      column = c;
+      std::string s = attribute(xml, "s");
+      int style = s.empty() ? -1 : QString::fromStdString(s).toInt();
+      sheet.cells[{r, c}] = readCell(xml, attribute(xml, "t"), style, context);
+      lastRow = std::max(lastRow, r + 1);
+      lastColumn = std::max(lastColumn, c + 1);
+      if (int64_t{lastRow} * lastColumn > kMaxCells) return false;
+    }
+  }
+  if (xml.hasError()) return false;
+  sheet.rows = std::max(lastRow, 1);
+  sheet.columns = std::max(lastColumn, 1);
+  return true;
+}
+
+}  // namespace
+
+std::optional<Workbook> readXlsx(const std::string& osPath) {
+  Package package(osPath);
+  if (!package.isOpen()) return std::nullopt;
+
+  std::string workbookPart = "xl/workbook.xml";
+  for (const auto& [id, rel] : readRelationships(package, ""))
+    if (rel.type == "officeDocument") workbookPart = rel.target;
+  std::map<std::string, Relationship> rels = readRelationships(package, workbookPart);
+
+  std::optional<QByteArray> workbookXml = package.part(workbookPart);
+  if (!workbookXml) return std::nullopt;
+  Workbook book;
+  struct SheetEntry {
+    std::string name, part;
+  };
+  std::vector<SheetEntry> entries;
+  QXmlStreamReader xml(*workbookXml);
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == u"workbookPr") {
+      std::string flag = attribute(xml, "date1904");
+      book.date1904 = flag == "1" || flag == "true";
+    } else if (xml.name() == u"sheet") {
+      auto rel = rels.find(relationshipId(xml));
+      // Chart sheets and dialog sheets are no worksheets.
+      if (rel != rels.end() && rel->second.type == "worksheet")
+        entries.push_back({attribute(xml, "name"), rel->second.target});
+    }
+  }
+  if (xml.hasError()) return std::nullopt;
+
+  std::string sharedStringsPart, stylesPart;
+  for (const auto& [id, rel] : rels) {
+    if (rel.type == "sharedStrings") sharedStringsPart = rel.target;
+    if (rel.type == "styles") stylesPart = rel.target;
+  }
+  std::vector<std::string> sharedStrings = readSharedStrings(package, sharedStringsPart);
+  std::vector<std::string> formats = readCellFormats(package, stylesPart);
+  SheetContext context{sharedStrings, formats, book.date1904};
+
+  int64_t cells = 0;
+  for (const SheetEntry& entry : entries) {
+    Sheet sheet;
+    sheet.name = entry.name;
+    if (!readSheet(package, entry.part, context, sheet)) return std::nullopt;
+    cells += int64_t{sheet.rows} * sheet.columns;
+    if (cells > kMaxCells) return std::nullopt;
+    book.sheets.push_back(std::move(sheet));
+  }
+  return book;
+}
+
+}  // namespace util::workbook
