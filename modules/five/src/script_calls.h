@@ -1,0 +1,58 @@
+// What every script object and the module object of this library share: the class name
+// tables (filled once, shared by all objects of a class), reading int arguments, and
+// handing a new object out to a script.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
+#include "objmodel/named_call.h"
+
+namespace five {
+
+// Fills a class's name table (a function-local static of that class) with its rows.
+inline void fillTable(YUB_Container& table, std::span<const objmodel::NamedHandler> rows) {
+  for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
+}
+
+// Exactly count arguments, all present.
+inline bool argsAre(const YUB_CallRecord* r, uint16_t count) noexcept {
+  return objmodel::argcIs(r, count) && objmodel::argsPresent(r);
+}
+
+// Argument index read with the value's integer getter (ints, rounded reals, decimal texts).
+inline bool intArg(const YUB_CallRecord* r, int index, int32_t& out) noexcept {
+  return r->argv[index]->getInt(out) == 1;
+}
+
+// The object an argument holds (a reference followed first); null for any other value.
+inline YUB_IEntry* objectArg(const YUB_CallRecord* r, int index) noexcept {
+  YUB_IX* held = r->argv[index]->deref();
+  return held->isObject() ? held->getObject() : nullptr;
+}
+
+// Writes an int result when the record wants one.
+inline void putInt(YUB_CallRecord* r, int32_t value) noexcept {
+  if (r->result != nullptr) r->result->setInt(value);
+}
+
+// True when the runtime listed the object and has now ended it (sent it "delete").
+bool endThroughRuntime(YUB_IEntry* object) noexcept;
+
+// "delete" sent to a script object of class T. A listed object is ended through the
+// runtime's life-cycle list ("Runtime::decReferCountTo0", which sends "delete" again once it
+// is no longer listed), so the values that still hold it find it gone from the list instead
+// of freeing it a second time; an unlisted object is destroyed here.
+template <class T>
+uint8_t deleteScriptObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  if (!endThroughRuntime(entry)) delete static_cast<T*>(entry);
+  return 1;
+}
+
+// Stores a new object into out and enters it into the runtime's life-cycle list, so its
+// "delete" runs when its last reference goes. Without a runtime it is not counted.
+void handOut(YUB_IEntry* object, YUB_X& out) noexcept;
+
+}  // namespace five
