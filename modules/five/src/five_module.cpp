@@ -1,6 +1,7 @@
 // The "Five::" handlers and the module's call table.
 #include "five_module.h"
 
+#include "computer_player.h"
 #include "geometry.h"
 #include "judge.h"
 #include "live_objects.h"
@@ -33,9 +34,6 @@ uint8_t makeObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     return 0;
   }
 }
-
-// The computer player is not built yet: the name keeps its place in the table.
-uint8_t newComputerPlayer(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
 // (place, width, out x, out y): truncating % and /; a width below 1 gives result 0 and
 // leaves x and y as they were.
@@ -94,7 +92,7 @@ constexpr objmodel::NamedHandler kCalls[] = {
     {"PhyModule::queryLogicModules", &queryLogicModules},
     {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"Five::newJudge", &makeObject<CJudge>},
-    {"Five::newComputerPlayer", &newComputerPlayer},
+    {"Five::newComputerPlayer", &makeObject<CComputerPlayer>},
     {"Five::getXY", &getXY},
     {"Five::isStone", &isStone},
     {"Five::isGameOver", &isGameOver},

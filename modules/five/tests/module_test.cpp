@@ -179,14 +179,17 @@ TEST_F(ModuleTest, TheRuntimeMountsTheLibrary) {
   ASSERT_EQ(call(kernel, "Runtime::amountModule", &id, {&path}), 1);
   YUB_X judge, board, over, report;
   ASSERT_EQ(call(kernel, "Five::newJudge", &judge), 1);
-  YUB_X player(1), place(112);
-  ASSERT_EQ(call(judge.getObject(), "input", nullptr, {&player, &place}), 1);
+  YUB_X stone(1), place(112);
+  ASSERT_EQ(call(judge.getObject(), "input", nullptr, {&stone, &place}), 1);
   ASSERT_EQ(call(judge.getObject(), "getBoard", &board), 1);
   ASSERT_EQ(call(kernel, "Five::isGameOver", &over, {&board, &report}), 1);
   EXPECT_EQ(intOf(over), 0);
   // A board of the mounted library is no board of this program's copy, and the other way.
   EXPECT_EQ(send("Five::isGameOver", &over, {&board, &report}), 0);
-  EXPECT_EQ(call(kernel, "Five::newComputerPlayer", &over), 0);
+  YUB_X player;
+  ASSERT_EQ(call(kernel, "Five::newComputerPlayer", &player), 1);
+  EXPECT_TRUE(player.isObject());
+  release(player);
   release(report);
   release(board);
   release(judge);
