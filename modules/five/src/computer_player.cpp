@@ -47,10 +47,10 @@ uint8_t queryGo(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   }
 }
 
-// (any value).
+// (any value): a reference is followed, so the master never points into a script frame.
 uint8_t setMaster(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
-  self(entry).setMaster(*r->argv[0]);
+  self(entry).setMaster(*r->argv[0]->deref());
   return 1;
 }
 

@@ -121,6 +121,10 @@ TEST_F(PlayerTest, NewGameTakesTypeAndMaster) {
   EXPECT_EQ(call(player, "queryGo", nullptr, {&type}), 0);
   EXPECT_EQ(call(player, "setMaster", nullptr, {&number}), 1);
   EXPECT_EQ(intOf(player->master()), 3);
+  YUB_X reference;
+  reference.setRef(&type);
+  EXPECT_EQ(call(player, "setMaster", nullptr, {&reference}), 1);
+  EXPECT_EQ(intOf(player->master()), 1);  // the value it named, copied
 }
 
 TEST_F(PlayerTest, MastersThatNameNoJudge) {
