@@ -1,0 +1,36 @@
+// The script face every analyser shares.
+#include "analyser.h"
+
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+
+namespace marketdata {
+
+uint8_t Analyser::entry(YUB_CallRecord* record) noexcept {
+  return objmodel::dispatchByName(this, methods(), record);
+}
+
+void Analyser::destroy() noexcept {
+  detachAll(this);
+  delete this;
+}
+
+const YUB_Container* onceTable(std::once_flag& once, const YUB_Container*& table,
+                               std::span<const objmodel::NamedHandler> rows) noexcept {
+  try {
+    std::call_once(once, [&] { table = objmodel::newNameTable(rows); });
+  } catch (...) {
+    return nullptr;
+  }
+  return table;
+}
+
+uint8_t deleteAnalyser(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (self == nullptr || !objmodel::argcIs(r, 0)) return 0;
+  Analyser* analyser = Analyser::of<Analyser>(self);
+  if (analyser->embedded()) return 0;
+  analyser->destroy();
+  return 1;
+}
+
+}  // namespace marketdata

@@ -1,0 +1,118 @@
+// What the market-data tests share: the real runtime loaded by path (result objects are
+// made by "Util::assureObject"), message builders, named calls and a text form of results.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "messages.h"
+#include "objmodel/named_call.h"
+#include "objmodel/proxies.h"
+#include "objmodel/value.h"
+#include "platform/dylib.h"
+#include "unit.h"
+
+namespace marketdata_test {
+
+using namespace marketdata;
+
+// Loads yubRuntime.so and points this program's runtime pointer at its kernel for one test.
+class RuntimeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    library_ = platform::openLibrary(YUB_RUNTIME_LIBRARY);
+    ASSERT_NE(library_, nullptr) << platform::lastLibraryError();
+    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
+        platform::findSymbol(library_, "YUB_getObjPtr_Runtime"));
+    freeRuntime_ =
+        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library_, "YUB_freeRuntime"));
+    ASSERT_TRUE(create && freeRuntime_);
+    YUB_IEntry* kernel = create();
+    ASSERT_NE(kernel, nullptr);
+    objmodel::setRuntimeEntry(kernel);
+  }
+  void TearDown() override {
+    if (freeRuntime_ != nullptr) {
+      objmodel::setRuntimeEntry(nullptr);
+      EXPECT_EQ(freeRuntime_(), 1);
+    }
+    if (library_ != nullptr) platform::closeLibrary(library_);
+  }
+
+private:
+  void* library_ = nullptr;
+  YUB_FreeRuntimeFn freeRuntime_ = nullptr;
+};
+
+inline RVK_Message_ItemReport report(const std::string& code, int32_t time, int32_t field,
+                                     double value) {
+  RVK_Message_ItemReport m;
+  m.itemcode = code;
+  m.time = time;
+  m.fieldId = field;
+  m.value = value;
+  return m;
+}
+
+inline RVK_Message_ItemTradeTick tick(const std::string& code, char type, int32_t time,
+                                      uint16_t seq, float price, float shares = 0,
+                                      float turnover = 0) {
+  RVK_Message_ItemTradeTick m;
+  m.itemcode = code;
+  m.type = type;
+  m.time = time;
+  m.seq = seq;
+  m.price = price;
+  m.shares = shares;
+  m.turnover = turnover;
+  return m;
+}
+
+inline RVK_Message_GroupDateTime group(char first, int32_t date, int32_t time) {
+  RVK_Message_GroupDateTime m;
+  m.group = first;
+  m.date = date;
+  m.time = time;
+  return m;
+}
+
+inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
+                    std::initializer_list<YUB_X*> args = {}) {
+  return objmodel::sendCall(target, name, result, args);
+}
+
+// A value as text: ints as %d, reals as %g, strings quoted, objects as {name=value ...}
+// (elements without a name as their value alone).
+inline std::string text(YUB_X& value) {
+  char buf[64];
+  int32_t i = 0;
+  double r = 0;
+  if (value.isInt() && value.getInt(i)) return std::to_string(i);
+  if (value.isReal() && value.getReal(r)) {
+    std::snprintf(buf, sizeof buf, "%g", r);
+    return buf;
+  }
+  if (value.isString()) return "'" + std::string(value.getCStr() ? value.getCStr() : "") + "'";
+  if (!value.isObject()) return "none";
+  Wrapper_YUB_IContainer object(value);
+  std::string out = "{";
+  for (int32_t k = 0, n = object.getSize(); k < n; ++k) {
+    YUB_X index(k), name, element;
+    object.getWithName(&index, &name, &element);
+    if (k > 0) out += ' ';
+    if (name.isString() && name.getCStr() && *name.getCStr()) out += name.getCStr() + std::string("=");
+    out += text(element);
+  }
+  return out + "}";
+}
+
+// The named member of an object value, as text.
+inline std::string member(YUB_X& object, const char* name) {
+  YUB_X key(name), out;
+  Wrapper_YUB_IContainer(object).get(&key, &out);
+  return text(out);
+}
+
+}  // namespace marketdata_test
