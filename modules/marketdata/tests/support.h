@@ -116,3 +116,19 @@ inline std::string member(YUB_X& object, const char* name) {
 }
 
 }  // namespace marketdata_test
+
+namespace marketdata_test {
+
+// A new list (made by the runtime) holding copies of the values.
+inline YUB_X listOf(std::initializer_list<YUB_X> values) {
+  YUB_X list;
+  objmodel::sendRuntime("Util::newObject", &list);
+  Wrapper_YUB_IContainer container(list);
+  for (const YUB_X& value : values) {
+    YUB_X copy(value);
+    container.add(&copy);
+  }
+  return list;
+}
+
+}  // namespace marketdata_test
