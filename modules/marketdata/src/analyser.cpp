@@ -15,14 +15,11 @@ void Analyser::destroy() noexcept {
   delete this;
 }
 
-const YUB_Container* onceTable(std::once_flag& once, const YUB_Container*& table,
-                               std::span<const objmodel::NamedHandler> rows) noexcept {
-  try {
-    std::call_once(once, [&] { table = objmodel::newNameTable(rows); });
-  } catch (...) {
-    return nullptr;
-  }
-  return table;
+MethodTable::MethodTable(std::span<const objmodel::NamedHandler> rows) noexcept
+    : table_(objmodel::newNameTable(rows)) {}
+
+MethodTable::~MethodTable() {
+  if (table_ != nullptr) table_->destroy();
 }
 
 uint8_t deleteAnalyser(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

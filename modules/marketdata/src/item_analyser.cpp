@@ -139,9 +139,8 @@ constexpr objmodel::NamedHandler kMethods[] = {
 }  // namespace
 
 const YUB_Container* ItemAnalyser::methods() const noexcept {
-  static std::once_flag once;
-  static const YUB_Container* table = nullptr;
-  return onceTable(once, table, kMethods);
+  static const MethodTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace marketdata

@@ -83,9 +83,8 @@ constexpr objmodel::NamedHandler kMethods[] = {
 }  // namespace
 
 const YUB_Container* ItemTicksAnalyser::methods() const noexcept {
-  static std::once_flag once;
-  static const YUB_Container* table = nullptr;
-  return onceTable(once, table, kMethods);
+  static const MethodTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace marketdata
