@@ -92,14 +92,16 @@ namespace {
 
 ItemAnalyser* self(YUB_IEntry* face) { return Analyser::of<ItemAnalyser>(face); }
 
-// "getReport" (arguments not examined): the thirteen fields, filled inside the lock.
+// "getReport" (arguments not examined): the thirteen fields, set inside the lock.
 uint8_t getReport(YUB_IEntry* face, YUB_CallRecord* r) noexcept {
   if (face == nullptr) return 0;
   if (r->result == nullptr) return 1;
   ItemAnalyser* analyser = self(face);
-  Hold hold(analyser->lock());
+  // Made and emptied before the lock: emptying may release the last reference to another
+  // analyser, whose end waits for a publication that may be waiting for this lock.
   ResultObject out(*r->result);
   if (!out.ok()) return 0;
+  Hold hold(analyser->lock());
   const ItemState& s = analyser->stateLocked();
   out.setInt("date", s.date);
   out.setInt("time", s.time);

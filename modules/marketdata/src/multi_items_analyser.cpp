@@ -95,8 +95,12 @@ uint8_t getTotal(YUB_IEntry* face, YUB_CallRecord* r) noexcept {
   if (face == nullptr) return 0;
   if (r->result == nullptr) return 1;
   MultiItemsAnalyser* self = Analyser::of<MultiItemsAnalyser>(face);
-  Hold hold(self->lock());
-  r->result->setReal(self->totalsLocked().*total);
+  double value;
+  {
+    Hold hold(self->lock());
+    value = self->totalsLocked().*total;
+  }
+  r->result->setReal(value);  // outside the lock: it may release what the result held
   return 1;
 }
 
