@@ -1,8 +1,7 @@
 // The replay library: record lines reaching their operations, configuration, and a Stop
 // that returns only after the replay thread has ended.
-#include <atomic>
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "platform/debug.h"
 #include "record_line.h"
@@ -19,7 +18,15 @@ public:
     std::lock_guard<std::mutex> hold(m_);
     return log_;
   }
-  int count() const { return count_; }
+  int count() {
+    std::lock_guard<std::mutex> hold(m_);
+    return count_;
+  }
+  // Waits until at least n calls have arrived.
+  void waitFor(int n) {
+    std::unique_lock<std::mutex> hold(m_);
+    arrived_.wait(hold, [&] { return count_ >= n; });
+  }
 
   void procOpen(const char* c, uint16_t t, float v) override { put("open", c, t, v); }
   void procNominal(const char* c, uint16_t t, float v) override { put("nominal", c, t, v); }
@@ -58,10 +65,12 @@ private:
     log_ += std::string(op) + " " + code + " " + std::to_string(t) + " " + buf +
             (more.empty() ? "" : " " + more) + "\n";
     ++count_;
+    arrived_.notify_all();
   }
   std::mutex m_;
+  std::condition_variable arrived_;
   std::string log_;
-  std::atomic<int> count_{0};
+  int count_ = 0;
 };
 
 TEST(ReplayRecords, EachKindReachesItsOperation) {
@@ -160,7 +169,7 @@ TEST_F(ReplayTest, StopMidReplayReturnsAfterTheThreadEnded) {
   // Real time: the second record is due an hour after the first.
   ASSERT_EQ(configure("Speed=1\n", "G\tE\t20240102\t16650\nG\tE\t20240102\t18450\n"), 1);
   ASSERT_EQ(wrapper.Play(), 1);
-  while (recorder.count() == 0) std::this_thread::yield();
+  recorder.waitFor(1);
   EXPECT_TRUE(wrapper.playing());
   EXPECT_EQ(wrapper.Play(), 1);  // already playing: nothing more
   EXPECT_EQ(wrapper.Stop(), 1);
@@ -173,7 +182,7 @@ TEST_F(ReplayTest, DrainOnStopDeliversTheRestAtOnce) {
                       "G\tE\t20240102\t16650\nG\tE\t20240102\t18450\nG\tE\t20240102\t20250\n"),
             1);
   ASSERT_EQ(wrapper.Play(), 1);
-  while (recorder.count() == 0) std::this_thread::yield();
+  recorder.waitFor(1);
   wrapper.Stop();
   EXPECT_EQ(recorder.count(), 3);
 }
@@ -181,7 +190,7 @@ TEST_F(ReplayTest, DrainOnStopDeliversTheRestAtOnce) {
 TEST_F(ReplayTest, LoopRepeatsUntilStopped) {
   ASSERT_EQ(configure("Speed=0\nLoop=1\n", "G\tE\t20240102\t16650\n"), 1);
   ASSERT_EQ(wrapper.Play(), 1);
-  while (recorder.count() < 3) std::this_thread::yield();
+  recorder.waitFor(3);
   wrapper.Stop();
   const int stopped = recorder.count();
   EXPECT_FALSE(wrapper.playing());
