@@ -12,8 +12,8 @@ struct Session {
 };
 constexpr Session kSessions[] = {{91500, 120000}, {130000, 161500}};
 
-// Times are compared as unsigned numbers, so a negative time sorts after every session.
-bool before(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+// Tick times are compared as unsigned numbers, so a negative time sorts after every session.
+bool before(int32_t time, int64_t limit) { return static_cast<uint32_t>(time) < limit; }
 
 void take(MINUTEBARDATA& bar, const ITEM_TRADETICKDATA& tick) {
   if (bar.open <= 0) bar.open = tick.price;
@@ -28,9 +28,9 @@ void take(MINUTEBARDATA& bar, const ITEM_TRADETICKDATA& tick) {
 
 }  // namespace
 
-int32_t advanceTime(int32_t time, int32_t minutes) {
-  int32_t hh = time / 10000, mm = time / 100 % 100, ss = time % 100;
-  int32_t m = mm + minutes;
+int64_t advanceTime(int32_t time, int32_t minutes) {
+  int64_t hh = time / 10000, mm = time / 100 % 100, ss = time % 100;
+  int64_t m = mm + minutes;
   if (m >= 60) {
     hh += m / 60;
     m %= 60;
@@ -42,10 +42,11 @@ std::vector<MINUTEBARDATA> buildMinuteBars(const BarInput& input, int32_t minute
   std::vector<MINUTEBARDATA> bars;
   if (minutes < 1 || input.ticks.empty()) return bars;
   for (const Session& session : kSessions)
-    for (int32_t t = session.start; before(t, session.end); t = advanceTime(t, minutes)) {
+    for (int64_t t = session.start; t < session.end;
+         t = advanceTime(static_cast<int32_t>(t), minutes)) {
       MINUTEBARDATA bar;
       bar.date = input.date;
-      bar.time = t;
+      bar.time = static_cast<int32_t>(t);
       bars.push_back(bar);
     }
 

@@ -36,8 +36,8 @@ struct BarInput {
 };
 
 // hh*10000 + (mm+minutes)*100 + ss with the minutes carried into the hours; hours are not
-// wrapped at 24.
-int32_t advanceTime(int32_t time, int32_t minutes);
+// wrapped at 24. Wide, so that any bar length a script gives stays exact.
+int64_t advanceTime(int32_t time, int32_t minutes);
 
 // The bars of N minutes: empty when N < 1 or no tick was gathered. A bar covers
 // [start, advanceTime(start, N)), also where that runs past its session's end, so with an

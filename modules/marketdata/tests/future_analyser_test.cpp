@@ -52,7 +52,8 @@ TEST_F(FutureAnalyserTest, SnapshotFields) {
             "turnoverFlowDif=-2e+06 futureTicksCount=0 corrTicksCount=0}");
 
   // Every change of the index's nominal is a tick of the correlated item.
-  for (float level : {21450.0f, 21450.0f, 21460.0f, 21440.0f}) receiver->procNominal("EHSI", 17000, level);
+  for (float level : {21450.0f, 21450.0f, 21460.0f, 21440.0f})
+    receiver->procNominal("EHSI", 17000, level);
   receiver->procNominal("EHIFC", 17010, 21480);
   receiver->procTradeTick("EHIFC", ' ', 17010, 0, 21480, 1, 1, 0, 0, 0);
   std::string after = snapshot();
@@ -83,7 +84,8 @@ TEST_F(FutureAnalyserTest, EmbeddedAnalysers) {
   EXPECT_NE(future->members().member("E03988"), nullptr);
 
   // Embedded analysers live exactly as long as their owner.
-  for (YUB_X* part : {&a, &ticks, &corr, &members}) EXPECT_EQ(call(part->getObject(), "delete", nullptr), 0);
+  for (YUB_X* part : {&a, &ticks, &corr, &members})
+    EXPECT_EQ(call(part->getObject(), "delete", nullptr), 0);
   // Scripts may still change them.
   YUB_X other("EHSI2");
   EXPECT_EQ(call(corr.getObject(), "setItemcode", nullptr, {&other}), 1);

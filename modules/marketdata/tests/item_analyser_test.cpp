@@ -199,7 +199,8 @@ TEST_F(ItemAnalyserTest, ScriptMethods) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     out.setInt(-7);
-    YUB_CallRecord r{c.name, c.withResult ? &out : nullptr, static_cast<uint16_t>(c.args.size()), {}};
+    YUB_CallRecord r{c.name, c.withResult ? &out : nullptr,
+                     static_cast<uint16_t>(c.args.size()), {}};
     for (std::size_t i = 0; i < c.args.size(); ++i) r.argv[i] = c.args[i];
     EXPECT_EQ(item->entry(&r), c.answer);
     if (c.answer == 0) {

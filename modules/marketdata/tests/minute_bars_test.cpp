@@ -28,10 +28,11 @@ std::string startTimes(const std::vector<MINUTEBARDATA>& bars) {
 
 TEST(MinuteBars, AdvanceCarriesMinutesButNeverWrapsHours) {
   const struct {
-    int32_t time, minutes, expected;
+    int32_t time, minutes;
+    int64_t expected;
   } cases[] = {
       {91500, 5, 92000}, {115959, 5, 120459}, {115600, 7, 120300}, {91500, 200, 123500},
-      {235900, 1, 240000}, {91530, 0, 91530},
+      {235900, 1, 240000}, {91530, 0, 91530}, {91500, 2147483647, 357914032200},
   };
   for (const auto& c : cases) EXPECT_EQ(advanceTime(c.time, c.minutes), c.expected) << c.time;
 }
@@ -52,6 +53,7 @@ TEST(MinuteBars, SlotsPerBarLength) {
       {60, 7, "91500 101500 111500 130000 140000 150000 160000"},
       {7, 52, nullptr},
       {200, 2, "91500 130000"},
+      {2147483647, 2, "91500 130000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minutes);

@@ -21,7 +21,8 @@ protected:
   void feed(const RVK_Message& m) { multi->onMessage(m); }
   std::string totals() {
     std::string out;
-    for (const char* name : {"getTurnoverInMarket", "getTurnoverOutMarket", "getTurnoverUnknownDir"}) {
+    for (const char* name :
+         {"getTurnoverInMarket", "getTurnoverOutMarket", "getTurnoverUnknownDir"}) {
       YUB_X value;
       EXPECT_EQ(call(multi, name, &value), 1);
       out += (out.empty() ? "" : " ") + text(value);

@@ -111,8 +111,9 @@ TEST_F(ReceiverTest, FactoryCommands) {
     ASSERT_EQ(receiver->entry(&r), 1);
     EXPECT_EQ(receiver->subscribers().size(), ++attached);
     std::string shown;
-    if (std::string(c.command) == "newMultiItems" || std::string(c.command) == "newMultiItemsHSIMembers") {
-      shown = "members " + std::to_string(Analyser::of<MultiItemsAnalyser>(face.getObject())->memberCount());
+    if (std::string(c.command).starts_with("newMultiItems")) {
+      auto* multi = Analyser::of<MultiItemsAnalyser>(face.getObject());
+      shown = "members " + std::to_string(multi->memberCount());
     } else {
       YUB_X got;
       call(face.getObject(), "getItemcode", &got);

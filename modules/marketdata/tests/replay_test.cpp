@@ -58,7 +58,8 @@ public:
   }
 
 private:
-  void put(const char* op, const char* code, uint16_t t, double value, const std::string& more = "") {
+  void put(const char* op, const char* code, uint16_t t, double value,
+           const std::string& more = "") {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%g", value);
     std::lock_guard<std::mutex> hold(m_);

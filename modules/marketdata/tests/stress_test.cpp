@@ -25,7 +25,8 @@ TEST_F(StressTest, PublishingWhileScriptsRead) {
       if (i % 4 == 0)
         RVK_IUnit::publish(&source, report("E00005", time, i % 10, 10.0 + i % 7));
       else
-        RVK_IUnit::publish(&source, tick("E00005", ' ', time, static_cast<uint16_t>(i), 10.0f + i % 5, 1, 10));
+        RVK_IUnit::publish(&source, tick("E00005", ' ', time, static_cast<uint16_t>(i),
+                                         10.0f + i % 5, 1, 10));
     }
     done = true;
   });

@@ -102,7 +102,8 @@ inline std::string text(YUB_X& value) {
     YUB_X index(k), name, element;
     object.getWithName(&index, &name, &element);
     if (k > 0) out += ' ';
-    if (name.isString() && name.getCStr() && *name.getCStr()) out += name.getCStr() + std::string("=");
+    if (name.isString() && name.getCStr() && *name.getCStr())
+      out += name.getCStr() + std::string("=");
     out += text(element);
   }
   return out + "}";
