@@ -13,10 +13,13 @@ function(yub_deliverable name kind)
 endfunction()
 
 # Environment every test runs in: no real display, sanitizer reports from system
-# libraries silenced by the suppression files kept beside this script.
+# libraries silenced by the suppression files kept beside this script. The leak checker
+# does not follow dynamic TLS: with Qt and four or more module libraries loaded, glibc
+# grows its TLS vector and the checker's copy of it goes stale, so its exit-time scan
+# crashes ("Tracer caught signal 11") instead of reporting.
 set(YUB_TEST_ENV
   QT_QPA_PLATFORM=offscreen
-  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${YUB_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${YUB_SANITIZER_DIR}/ubsan.supp")
 
