@@ -1,0 +1,62 @@
+// ARGB bitmaps: made empty (every pixel 0, fully transparent) or decoded from an image file,
+// drawn by a device context (gui::Dc) and drawn on through a gui::ImageDc.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/export.h"
+#include "gui/geometry.h"
+
+namespace gui {
+
+class GUI_API Image {
+public:
+  // No image: 0 x 0, isNull() true. Drawing it draws nothing.
+  Image();
+  // width x height pixels, all 0 (transparent black); the null image when a side is not
+  // positive or the pixels would pass kMaxImageBytes.
+  Image(int width, int height);
+  ~Image();
+  // Copies share pixels until one of them is drawn on.
+  Image(const Image&);
+  Image& operator=(const Image&);
+  Image(Image&&) noexcept;
+  Image& operator=(Image&&) noexcept;
+
+  bool isNull() const;
+  int width() const;
+  int height() const;
+  // Pixel as ARGB (not premultiplied); 0 outside the image.
+  Argb pixel(int x, int y) const;
+  void setPixel(int x, int y, Argb argb);
+  // Every pixel row by row, ARGB (not premultiplied).
+  std::vector<Argb> toArgb() const;
+  // An image from width * height ARGB values; null when the sizes do not fit.
+  static Image fromArgb(int width, int height, const std::vector<Argb>& pixels);
+
+  // Writes the image as PNG to an operating-system path. False on failure.
+  bool savePng(const std::string& osPath) const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+  const Impl& impl() const { return *impl_; }
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Decoded images larger than this are refused: 256 MB is a 8192 x 8192 ARGB picture, far
+// above any page's needs, and keeps a crafted file from exhausting memory.
+inline constexpr int64_t kMaxImageBytes = int64_t(256) << 20;
+
+// Decodes the image file at a system path (GBK, drive form or relative to the current
+// folder): BMP, PNG, JPEG, GIF (first frame), ICO (the largest entry) and TIFF. A program or
+// library file (".exe", ".dll", compared without regard to case) gives the null image: program
+// icons are not read on this platform. A missing, unreadable or undecodable file, or one whose
+// pixels would pass maxBytes, gives the null image.
+GUI_API Image loadImage(std::string_view systemPath, int64_t maxBytes = kMaxImageBytes);
+
+}  // namespace gui

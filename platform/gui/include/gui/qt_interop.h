@@ -1,0 +1,32 @@
+// Qt views of the drawing layer's values, for the parts of the system that use Qt directly
+// (page windows, graphics objects). Everything else includes the Qt-free headers only.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+#include <QString>
+#include <string_view>
+
+#include "gui/export.h"
+#include "gui/font.h"
+#include "gui/image.h"
+#include "gui/region.h"
+
+namespace gui {
+
+// The image's pixels (ARGB32 premultiplied). Writing through the non-const form changes the
+// image.
+GUI_API QImage& qtImage(Image& image);
+GUI_API const QImage& qtImage(const Image& image);
+GUI_API Image imageFromQt(const QImage& image);
+
+GUI_API const QRegion& qtRegion(const Region& region);
+GUI_API Region regionFromQt(const QRegion& region);
+
+// The real font of a description (pixel size from the cell height, face substituted).
+GUI_API QFont qtFont(const FontDesc& font);
+
+// GBK bytes as a Qt string: the one place system text becomes UTF-16.
+GUI_API QString qtText(std::string_view gbk);
+
+}  // namespace gui

@@ -1,0 +1,141 @@
+// The state every device context shares (objects, colours, positions, clip stack) and the
+// calls built on the primitives (lineTo, drawText), so that every DC behaves alike.
+#include "gui/dc.h"
+
+namespace gui {
+
+Dc::Dc() : font_(defaultFont()) {}
+Dc::~Dc() = default;
+
+Pen Dc::selectPen(const Pen& pen) {
+  Pen old = pen_;
+  pen_ = pen;
+  stateChanged();
+  return old;
+}
+
+Brush Dc::selectBrush(const Brush& brush) {
+  Brush old = brush_;
+  brush_ = brush;
+  stateChanged();
+  return old;
+}
+
+FontDesc Dc::selectFont(const FontDesc& font) {
+  FontDesc old = font_;
+  font_ = font;
+  stateChanged();
+  return old;
+}
+
+ColorRef Dc::setTextColor(ColorRef c) {
+  ColorRef old = textColor_;
+  textColor_ = c & 0xFFFFFF;
+  stateChanged();
+  return old;
+}
+
+ColorRef Dc::setBkColor(ColorRef c) {
+  ColorRef old = bkColor_;
+  bkColor_ = c & 0xFFFFFF;
+  stateChanged();
+  return old;
+}
+
+BkMode Dc::setBkMode(BkMode mode) {
+  BkMode old = bkMode_;
+  bkMode_ = mode == TRANSPARENT ? TRANSPARENT : OPAQUE;
+  stateChanged();
+  return old;
+}
+
+Point Dc::moveTo(Point p) {
+  Point old = position_;
+  position_ = p;
+  return old;
+}
+
+Point Dc::setWindowOrg(Point org) {
+  Point old = origin_;
+  origin_ = org;
+  stateChanged();
+  return old;
+}
+
+void Dc::selectClip(const Region* region) {
+  if (region)
+    clip_ = *region;
+  else
+    clip_.reset();
+  stateChanged();
+}
+
+void Dc::pushClip(const Region& region) {
+  clipStack_.push_back(clip_);
+  clip_ = clip_ ? clip_->intersected(region) : region;
+  stateChanged();
+}
+
+bool Dc::popClip() {
+  if (clipStack_.empty()) return false;
+  clip_ = std::move(clipStack_.back());
+  clipStack_.pop_back();
+  stateChanged();
+  return true;
+}
+
+void Dc::lineTo(Point p) {
+  line(position_, p);
+  position_ = p;
+}
+
+Size Dc::textExtent(std::string_view gbkText) const { return gui::textExtent(font_, gbkText); }
+
+int Dc::drawText(std::string_view gbkText, const Rect& r, unsigned format) {
+  MnemonicText text;
+  if (format & DT_NOPREFIX)
+    text.text = gbkText;
+  else
+    text = parseMnemonic(gbkText);
+  Size ext = textExtent(text.text);
+  Point p{r.left, r.top};
+  if (format & DT_CENTER)
+    p.x = r.left + (r.width() - ext.cx) / 2;
+  else if (format & DT_RIGHT)
+    p.x = r.right - ext.cx;
+  if (format & DT_VCENTER)
+    p.y = r.top + (r.height() - ext.cy) / 2;
+  else if (format & DT_BOTTOM)
+    p.y = r.bottom - ext.cy;
+  drawTextLine(p, text, (format & DT_NOCLIP) ? nullptr : &r);
+  return ext.cy;
+}
+
+MnemonicText parseMnemonic(std::string_view in) {
+  MnemonicText out;
+  auto isLead = [&](size_t i) {
+    return (unsigned char)in[i] >= 0x81 && (unsigned char)in[i] <= 0xFE && i + 1 < in.size();
+  };
+  for (size_t i = 0; i < in.size();) {
+    if (in[i] == '&') {
+      if (i + 1 >= in.size()) break;  // a final lone "&" shows nothing
+      if (in[i + 1] == '&') {
+        out.text += '&';
+        i += 2;
+        continue;
+      }
+      ++i;
+      if (out.underline < 0) {
+        out.underline = int(out.text.size());
+        out.underlineLength = isLead(i) ? 2 : 1;
+      }
+      continue;
+    }
+    size_t n = isLead(i) ? 2 : 1;
+    out.text.append(in.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace gui

@@ -1,0 +1,155 @@
+// Font descriptions to real fonts: face substitution, cell height to pixel size, and metrics.
+// Real fonts are made once per description and kept, since every text call needs one.
+#include "gui/font.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "font_cache.h"
+#include "gui/qt_interop.h"
+#include "platform/codec.h"
+
+namespace gui {
+
+FontDesc defaultFont() {
+  FontDesc f;
+  f.height = 16;
+  f.weight = 400;
+  f.charset = 134;  // GB2312
+  f.face = "\xCB\xCE\xCC\xE5";  // 宋体
+  return f;
+}
+
+std::string familyForFace(std::string_view face) {
+  static const std::array<std::string_view, 24> cjkLatinNames = {
+      "simsun", "nsimsun", "simhei", "simkai", "simfang", "kaiti", "kaiti_gb2312", "fangsong",
+      "fangsong_gb2312", "microsoft yahei", "microsoft yahei ui", "microsoft jhenghei",
+      "mingliu", "pmingliu", "dfkai-sb", "youyuan", "lisu", "stsong", "stheiti", "stkaiti",
+      "stfangsong", "dengxian", "simsun-extb", "wenquanyi micro hei"};
+  static constexpr const char* cjk = "WenQuanYi Micro Hei";
+  static constexpr const char* latin = "DejaVu Sans";
+  if (std::any_of(face.begin(), face.end(), [](char c) { return (unsigned char)c >= 0x80; }))
+    return cjk;
+  std::string lower(face);
+  for (char& c : lower) c = char(std::tolower((unsigned char)c));
+  for (std::string_view n : cjkLatinNames)
+    if (lower == n) return cjk;
+  return latin;
+}
+
+QString qtText(std::string_view gbk) {
+  std::u16string u = platform::toUtf16Lossy(gbk, platform::CodePage::Gbk);
+  return QString(reinterpret_cast<const QChar*>(u.data()), qsizetype(u.size()));
+}
+
+bool haveGuiApplication() {
+  return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+namespace {
+
+using Key = std::tuple<std::string, int, int, int, bool, bool, bool>;
+
+QFont baseFont(const std::string& family, int pixels, int weight, bool italic) {
+  QFont f;
+  // The other family is the pinned fallback: Latin text in a CJK face and CJK text in a
+  // Latin face both find their glyphs in an installed font of this system.
+  QString primary = QString::fromUtf8(family);
+  QString other = family == "DejaVu Sans" ? "WenQuanYi Micro Hei" : "DejaVu Sans";
+  f.setFamilies({primary, other});
+  f.setPixelSize(pixels);
+  f.setWeight(QFont::Weight(weight));
+  f.setItalic(italic);
+  f.setStyleStrategy(QFont::PreferDefault);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  return f;
+}
+
+int cellOf(const QFont& f) {
+  QFontMetrics m(f);
+  return m.ascent() + m.descent();
+}
+
+ResolvedFont resolve(const FontDesc& d) {
+  std::string family = familyForFace(d.face);
+  int weight = d.weight == 0 ? 400 : std::clamp(d.weight, 1, 1000);
+  ResolvedFont r;
+  if (d.height < 0) {
+    // Character height: the em size itself.
+    int pixels = std::clamp(d.height == INT32_MIN ? kMaxFontPixels : -d.height, kMinFontPixels,
+                            kMaxFontPixels);
+    r.font = baseFont(family, pixels, weight, d.italic);
+    QFontMetrics m(r.font);
+    r.metrics = {m.ascent(), m.descent(), m.ascent() + m.descent(), m.averageCharWidth()};
+  } else {
+    // Cell height: the largest pixel size whose ascent + descent fits; the cell keeps the
+    // height asked for, the spare pixels going below the baseline.
+    int cell = std::clamp(d.height == 0 ? 16 : d.height, kMinFontPixels, kMaxFontPixels);
+    QFont probe = baseFont(family, 100, weight, d.italic);
+    double ratio = cellOf(probe) / 100.0;
+    int pixels = std::max(1, int(std::floor(cell / std::max(ratio, 0.1))));
+    r.font = baseFont(family, pixels, weight, d.italic);
+    while (pixels > 1 && cellOf(r.font) > cell) r.font.setPixelSize(--pixels);
+    while (true) {
+      QFont bigger = r.font;
+      bigger.setPixelSize(pixels + 1);
+      if (cellOf(bigger) > cell) break;
+      r.font = bigger;
+      ++pixels;
+    }
+    QFontMetrics m(r.font);
+    int ascent = std::min(m.ascent(), cell);
+    r.metrics = {ascent, cell - ascent, cell, m.averageCharWidth()};
+  }
+  if (d.width > 0 && r.metrics.averageCharWidth > 0) {
+    r.font.setStretch(std::clamp(d.width * 100 / r.metrics.averageCharWidth, 1, 4000));
+    r.metrics.averageCharWidth = QFontMetrics(r.font).averageCharWidth();
+  }
+  r.font.setUnderline(d.underline);
+  r.font.setStrikeOut(d.strikeOut);
+  return r;
+}
+
+}  // namespace
+
+ResolvedFont resolvedFont(const FontDesc& d) {
+  static std::mutex lock;
+  static std::map<Key, ResolvedFont> cache;
+  Key key{familyForFace(d.face), d.height, d.width, d.weight, d.italic, d.underline, d.strikeOut};
+  std::lock_guard guard(lock);
+  auto it = cache.find(key);
+  if (it == cache.end()) {
+    // Distinct descriptions are few (a page uses a handful); the bound only guards against
+    // scripts that size fonts in a loop.
+    if (cache.size() > 512) cache.clear();
+    it = cache.emplace(key, resolve(d)).first;
+  }
+  return it->second;
+}
+
+QFont qtFont(const FontDesc& font) { return resolvedFont(font).font; }
+
+FontMetrics fontMetrics(const FontDesc& font) {
+  if (!haveGuiApplication()) {
+    int cell = std::clamp(font.height == 0 ? 16 : std::abs(font.height), kMinFontPixels,
+                          kMaxFontPixels);
+    return {cell * 4 / 5, cell - cell * 4 / 5, cell, 0};
+  }
+  return resolvedFont(font).metrics;
+}
+
+Size textExtent(const FontDesc& font, std::string_view gbkText) {
+  FontMetrics m = fontMetrics(font);
+  if (!haveGuiApplication() || gbkText.empty()) return {0, m.height};
+  QFontMetrics qm(resolvedFont(font).font);
+  return {qm.horizontalAdvance(qtText(gbkText)), m.height};
+}
+
+}  // namespace gui
