@@ -10,42 +10,36 @@ Dc::~Dc() = default;
 Pen Dc::selectPen(const Pen& pen) {
   Pen old = pen_;
   pen_ = pen;
-  stateChanged();
   return old;
 }
 
 Brush Dc::selectBrush(const Brush& brush) {
   Brush old = brush_;
   brush_ = brush;
-  stateChanged();
   return old;
 }
 
 FontDesc Dc::selectFont(const FontDesc& font) {
   FontDesc old = font_;
   font_ = font;
-  stateChanged();
   return old;
 }
 
 ColorRef Dc::setTextColor(ColorRef c) {
   ColorRef old = textColor_;
   textColor_ = c & 0xFFFFFF;
-  stateChanged();
   return old;
 }
 
 ColorRef Dc::setBkColor(ColorRef c) {
   ColorRef old = bkColor_;
   bkColor_ = c & 0xFFFFFF;
-  stateChanged();
   return old;
 }
 
 BkMode Dc::setBkMode(BkMode mode) {
   BkMode old = bkMode_;
   bkMode_ = mode == TRANSPARENT ? TRANSPARENT : OPAQUE;
-  stateChanged();
   return old;
 }
 
@@ -58,7 +52,7 @@ Point Dc::moveTo(Point p) {
 Point Dc::setWindowOrg(Point org) {
   Point old = origin_;
   origin_ = org;
-  stateChanged();
+  viewChanged();
   return old;
 }
 
@@ -67,20 +61,20 @@ void Dc::selectClip(const Region* region) {
     clip_ = *region;
   else
     clip_.reset();
-  stateChanged();
+  viewChanged();
 }
 
 void Dc::pushClip(const Region& region) {
   clipStack_.push_back(clip_);
   clip_ = clip_ ? clip_->intersected(region) : region;
-  stateChanged();
+  viewChanged();
 }
 
 bool Dc::popClip() {
   if (clipStack_.empty()) return false;
   clip_ = std::move(clipStack_.back());
   clipStack_.pop_back();
-  stateChanged();
+  viewChanged();
   return true;
 }
 

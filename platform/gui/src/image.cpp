@@ -31,9 +31,11 @@ Image::Image(int width, int height) : Image() {
 }
 
 Image::~Image() = default;
-Image::Image(const Image& o) : impl_(std::make_unique<Impl>(*o.impl_)) {}
+// Deep copies: an image being drawn on by an ImageDc is written without Qt's copy-on-write,
+// so a shared copy would change with it.
+Image::Image(const Image& o) : impl_(std::make_unique<Impl>(Impl{o.impl_->image.copy()})) {}
 Image& Image::operator=(const Image& o) {
-  if (this != &o) *impl_ = *o.impl_;
+  if (this != &o) impl_->image = o.impl_->image.copy();
   return *this;
 }
 Image::Image(Image&& o) noexcept : impl_(std::make_unique<Impl>()) { std::swap(impl_, o.impl_); }

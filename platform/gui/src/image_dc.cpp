@@ -141,7 +141,7 @@ const Image& ImageDc::image() const { return *impl_->target; }
 int ImageDc::width() const { return impl_->target->width(); }
 int ImageDc::height() const { return impl_->target->height(); }
 
-void ImageDc::stateChanged() { impl_->dirty = true; }
+void ImageDc::viewChanged() { impl_->dirty = true; }
 
 QPainter* ImageDc::painter() {
   QPainter& p = impl_->sync(*this);
@@ -351,14 +351,14 @@ void ImageDc::drawTextLine(Point pt, const MnemonicText& text, const Rect* clipT
   ResolvedFont rf = resolvedFont(font());
   QString s = qtText(text.text);
   QFontMetrics fm(rf.font);
-  int width = fm.horizontalAdvance(s);
   QPainter& p = impl_->sync(*this);
   p.save();
   if (clipTo) {
     Rect c = clipTo->normalized();
     p.setClipRect(QRect(c.left, c.top, c.width(), c.height()), Qt::IntersectClip);
   }
-  if (bkMode() == OPAQUE) p.fillRect(QRect(pt.x, pt.y, width, rf.metrics.height), qcolor(bkColor()));
+  if (bkMode() == OPAQUE)
+    p.fillRect(QRect(pt.x, pt.y, fm.horizontalAdvance(s), rf.metrics.height), qcolor(bkColor()));
   p.setFont(rf.font);
   p.setPen(qcolor(textColor()));
   int baseline = pt.y + rf.metrics.ascent;
@@ -376,9 +376,28 @@ void ImageDc::drawTextLine(Point pt, const MnemonicText& text, const Rect* clipT
 
 // ---- ARGB ---------------------------------------------------------------------------------
 
+namespace {
+
+// Whole-pixel rectangles take the raster engine's span fillers instead of its path filler.
+bool whole(const RectF& r) {
+  return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
+         r.height == std::floor(r.height) && std::abs(r.x) < 1e9 && std::abs(r.y) < 1e9 &&
+         r.width < 1e9 && r.height < 1e9;
+}
+
+template <class Fill>
+void fillRectF(QPainter& p, const RectF& r, const Fill& fill) {
+  if (whole(r))
+    p.fillRect(QRect(int(r.x), int(r.y), int(r.width), int(r.height)), fill);
+  else
+    p.fillRect(QRectF(r.x, r.y, r.width, r.height), fill);
+}
+
+}  // namespace
+
 void ImageDc::fillArgb(const RectF& r, Argb color) {
   if (r.width <= 0 || r.height <= 0) return;
-  impl_->sync(*this).fillRect(QRectF(r.x, r.y, r.width, r.height), qcolorArgb(color));
+  fillRectF(impl_->sync(*this), r, qcolorArgb(color));
 }
 
 void ImageDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c2) {
@@ -387,7 +406,7 @@ void ImageDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c
   g.setColorAt(0, qcolorArgb(c1));
   g.setColorAt(1, qcolorArgb(c2));
   g.setSpread(QGradient::RepeatSpread);
-  impl_->sync(*this).fillRect(QRectF(r.x, r.y, r.width, r.height), QBrush(g));
+  fillRectF(impl_->sync(*this), r, QBrush(g));
 }
 
 void ImageDc::outlineArgb(const RectF& r, Argb color) {

@@ -41,7 +41,10 @@ std::string pointF(PointF p) { return real(p.x) + "," + real(p.y); }
 
 std::string points(std::span<const Point> pts) {
   std::string s;
-  for (const Point& p : pts) s += (s.empty() ? "" : " ") + point(p);
+  for (const Point& p : pts) {
+    if (!s.empty()) s += ' ';
+    s += point(p);
+  }
   return s;
 }
 
@@ -77,7 +80,10 @@ void RecordingDc::log(std::string call, unsigned uses) {
     call += " clip=";
     std::vector<Rect> rs = clip()->rects();
     if (rs.empty()) call += "empty";
-    for (size_t i = 0; i < rs.size(); ++i) call += (i ? ";" : "") + rect(rs[i]);
+    for (size_t i = 0; i < rs.size(); ++i) {
+      if (i) call += ';';
+      call += rect(rs[i]);
+    }
   }
   if (windowOrg() != Point{}) call += " org=" + point(windowOrg());
   calls_.push_back(std::move(call));

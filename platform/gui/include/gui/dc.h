@@ -158,7 +158,8 @@ public:
   virtual bool drawEdge(const Rect& r, unsigned edge, unsigned flags) = 0;
   // Text on one line with its cell's top-left at p, in the text colour and current font;
   // OPAQUE mode first fills the cell with the background colour. Drawing is limited to *clipTo
-  // when given (logical coordinates).
+  // when given (logical coordinates). Text needs a GUI application (offscreen is enough);
+  // without one nothing is drawn.
   virtual void textOut(Point p, std::string_view gbkText, const Rect* clipTo = nullptr) = 0;
   // One line of text aligned in r by the DT_ bits; unless DT_NOPREFIX, "&x" draws x
   // underlined and "&&" draws "&". Clipped to r unless DT_NOCLIP. Returns the text height.
@@ -191,8 +192,9 @@ protected:
   // Draws the parsed text of drawText with its mnemonic underlined, its cell's top-left at p;
   // OPAQUE and clip as textOut.
   virtual void drawTextLine(Point p, const MnemonicText& text, const Rect* clipTo) = 0;
-  // Called after any state or clip change, for implementations that mirror it.
-  virtual void stateChanged() {}
+  // Called after the window origin or the clip changed, for implementations that mirror
+  // them (pens, brushes, fonts and colours are read by each primitive).
+  virtual void viewChanged() {}
 
 private:
   Pen pen_;

@@ -20,7 +20,7 @@ public:
   // positive or the pixels would pass kMaxImageBytes.
   Image(int width, int height);
   ~Image();
-  // Copies share pixels until one of them is drawn on.
+  // Copies are deep: a copy keeps the pixels of the moment it was made.
   Image(const Image&);
   Image& operator=(const Image&);
   Image(Image&&) noexcept;

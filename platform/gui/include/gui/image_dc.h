@@ -47,7 +47,7 @@ public:
 protected:
   void line(Point from, Point to) override;
   void drawTextLine(Point p, const MnemonicText& text, const Rect* clipTo) override;
-  void stateChanged() override;
+  void viewChanged() override;
 
 private:
   std::unique_ptr<Impl> impl_;

@@ -10,7 +10,7 @@
 using namespace gui;
 using namespace drawtest;
 
-TEST(Argb, SolidFillCoversExactlyWidthByHeightAndBlends) {
+TEST(DrawArgb, SolidFillCoversExactlyWidthByHeightAndBlends) {
   ImageDc dc(20, 20);
   paintWhite(dc);
   dc.fillArgb({2, 3, 4, 5}, 0xFF0000FF);
@@ -23,7 +23,7 @@ TEST(Argb, SolidFillCoversExactlyWidthByHeightAndBlends) {
   EXPECT_TRUE(near(at(dc, 10, 10), rgb(255, 127, 127), 2)) << std::hex << at(dc, 10, 10);
 }
 
-TEST(Argb, OutlineCoversWidthPlusOnePixels) {
+TEST(DrawArgb, OutlineCoversWidthPlusOnePixels) {
   ImageDc dc(20, 20);
   paintWhite(dc);
   dc.outlineArgb({2, 2, 5, 3}, argbOf(kRed, 255));
@@ -32,7 +32,7 @@ TEST(Argb, OutlineCoversWidthPlusOnePixels) {
   EXPECT_EQ(countColor(dc, kRed), 2 * 6 + 2 * 2);
 }
 
-TEST(Argb, GradientEndColoursAndTileRepeat) {
+TEST(DrawArgb, GradientEndColoursAndTileRepeat) {
   ImageDc dc(200, 10);
   paintWhite(dc);
   // As a background from left to right: the end points lie one pixel outside the box.
@@ -70,7 +70,7 @@ std::string row(const ImageDc& dc, int y, int n) {
 
 }  // namespace
 
-TEST(Argb, TextureWrapModesOnATwoPixelImage) {
+TEST(DrawArgb, TextureWrapModesOnATwoPixelImage) {
   struct Case {
     WrapMode wrap;
     const char* row0;
@@ -98,7 +98,7 @@ TEST(Argb, TextureWrapModesOnATwoPixelImage) {
   EXPECT_EQ(row(dc, 0, 6), ".BRBRB");
 }
 
-TEST(Argb, ImagesStretchedAndAtNaturalSize) {
+TEST(DrawArgb, ImagesStretchedAndAtNaturalSize) {
   ImageDc dc(20, 6);
   paintWhite(dc);
   dc.drawImage(redBlue(), PointF{3, 4});
@@ -113,7 +113,7 @@ TEST(Argb, ImagesStretchedAndAtNaturalSize) {
   EXPECT_EQ(at(dc, 0, 0), kRed);
 }
 
-TEST(Argb, BitmapDcStartsTransparentAndDrawsOntoItsImage) {
+TEST(DrawArgb, BitmapDcStartsTransparentAndDrawsOntoItsImage) {
   Image bitmap(4, 3);
   EXPECT_EQ(bitmap.pixel(1, 1), 0u);
   {

@@ -11,7 +11,7 @@
 using namespace gui;
 using namespace drawtest;
 
-TEST(Region, Membership) {
+TEST(DrawRegion, Membership) {
   const Point triangle[] = {{10, 0}, {20, 20}, {0, 20}};
   const Point bowTie[] = {{0, 0}, {20, 20}, {20, 0}, {0, 20}};
   struct Case {
@@ -46,7 +46,7 @@ TEST(Region, Membership) {
   }
 }
 
-TEST(Region, UnionDifferenceAndIntersection) {
+TEST(DrawRegion, UnionDifferenceAndIntersection) {
   Region a = Region::rect({0, 0, 10, 10}), b = Region::rect({5, 5, 15, 15});
   Region u = a.united(b), d = a.subtracted(b);
   EXPECT_TRUE(u.contains({12, 12}));
@@ -82,7 +82,7 @@ std::vector<bool> paintThroughClip(ImageDc& dc, const std::vector<Point>& probes
 
 }  // namespace
 
-TEST(Clip, ReplaceRemoveAndPushPopNesting) {
+TEST(DrawClip, ReplaceRemoveAndPushPopNesting) {
   const std::vector<Point> probes = {{5, 5}, {15, 15}, {25, 25}, {35, 35}};
   ImageDc dc(40, 40);
   Region a = Region::rect({0, 0, 20, 20}), b = Region::rect({10, 10, 30, 30});
@@ -111,7 +111,7 @@ TEST(Clip, ReplaceRemoveAndPushPopNesting) {
   EXPECT_EQ(paintThroughClip(dc, probes), (std::vector<bool>{0, 0, 0, 0}));
 }
 
-TEST(Clip, RegionsClipInDevicePixelsUnderAWindowOrigin) {
+TEST(DrawClip, RegionsClipInDevicePixelsUnderAWindowOrigin) {
   ImageDc dc(40, 40);
   paintWhite(dc);
   dc.setWindowOrg({100, 100});
@@ -125,7 +125,7 @@ TEST(Clip, RegionsClipInDevicePixelsUnderAWindowOrigin) {
   EXPECT_EQ(at(dc, 15, 15), kWhite);
 }
 
-TEST(Clip, EllipseClipShapesAFill) {
+TEST(DrawClip, EllipseClipShapesAFill) {
   ImageDc dc(40, 20);
   paintWhite(dc);
   Region e = Region::ellipse({0, 0, 40, 20});

@@ -13,7 +13,7 @@
 using namespace gui;
 using namespace drawtest;
 
-TEST(DcHandle, OnlyALiveHandleDraws) {
+TEST(DrawDcHandle, OnlyALiveHandleDraws) {
   ImageDc dc(10, 10);
   paintWhite(dc);
   auto fillRed = [](Dc& d) { d.fillArgb({0, 0, 10, 10}, 0xFFFF0000); };
@@ -46,7 +46,7 @@ TEST(DcHandle, OnlyALiveHandleDraws) {
   platform::releaseHandle(windowId, platform::HandleKind::Window);
 }
 
-TEST(RecordingDc, LogsEveryCallWithTheStateItUses) {
+TEST(DrawRecordingDc, LogsEveryCallWithTheStateItUses) {
   RecordingDc dc;
   dc.selectPen({PS_DASH, 1, 0x0000FF});
   dc.selectBrush(Brush::solid(0x00FF00));

@@ -29,7 +29,7 @@ QImage sample() {
 
 }  // namespace
 
-TEST(LoadImage, RefusesWhatItCannotOrMustNotDecode) {
+TEST(DrawImageLoad, RefusesWhatItCannotOrMustNotDecode) {
   yubtest::TempFolder dir;
   dir.write("junk.png", "not an image at all");
   ASSERT_TRUE(sample().save(QString::fromStdString(dir.path("real.png")), "PNG"));
@@ -54,7 +54,7 @@ TEST(LoadImage, RefusesWhatItCannotOrMustNotDecode) {
   EXPECT_FALSE(loadImage(dir.sys("real.png"), 32).isNull());  // exactly 4 x 2 x 4 bytes
 }
 
-TEST(LoadImage, DecodesEveryPageFormat) {
+TEST(DrawImageLoad, DecodesEveryPageFormat) {
   struct Case {
     const char* file;
     const char* format;
@@ -94,7 +94,7 @@ TEST(LoadImage, DecodesEveryPageFormat) {
   EXPECT_EQ(img.pixel(0, 0), 0xFFFF0000u);
 }
 
-TEST(ImageValue, PixelsRoundTripAndCopiesAreIndependent) {
+TEST(DrawImageValue, PixelsRoundTripAndCopiesAreIndependent) {
   EXPECT_TRUE(Image(0, 5).isNull());
   EXPECT_TRUE(Image(100000, 100000).isNull());  // past kMaxImageBytes
   EXPECT_TRUE(Image::fromArgb(2, 2, {1, 2, 3}).isNull());

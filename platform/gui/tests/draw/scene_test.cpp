@@ -11,7 +11,7 @@
 using namespace gui;
 using namespace drawtest;
 
-TEST(Scene, DrawsEveryKindOfPrimitive) {
+TEST(DrawScene, DrawsEveryKindOfPrimitive) {
   ImageDc dc(480, 320);
   paintWhite(dc);
   FontDesc song;

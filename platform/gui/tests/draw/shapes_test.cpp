@@ -11,7 +11,7 @@
 using namespace gui;
 using namespace drawtest;
 
-TEST(DcState, FreshDcAndSelectsReturnThePreviousValue) {
+TEST(DrawState, FreshDcAndSelectsReturnThePreviousValue) {
   ImageDc dc(4, 4);
   EXPECT_EQ(dc.pen(), (Pen{PS_SOLID, 1, kBlack}));
   EXPECT_EQ(dc.brush(), Brush::solid(kWhite));
@@ -36,7 +36,7 @@ TEST(DcState, FreshDcAndSelectsReturnThePreviousValue) {
   EXPECT_EQ(dc.selectFont(big), defaultFont());
 }
 
-TEST(Shapes, RightAndBottomEdgesAreExcluded) {
+TEST(DrawShapes, RightAndBottomEdgesAreExcluded) {
   struct Case {
     const char* name;
     std::function<void(ImageDc&)> draw;
@@ -71,7 +71,7 @@ TEST(Shapes, RightAndBottomEdgesAreExcluded) {
   }
 }
 
-TEST(Shapes, RectangleOutlinesWithPenAndFillsWithBrush) {
+TEST(DrawShapes, RectangleOutlinesWithPenAndFillsWithBrush) {
   ImageDc dc(20, 20);
   paintWhite(dc);
   dc.selectBrush(Brush::solid(kRed));
@@ -86,7 +86,7 @@ TEST(Shapes, RectangleOutlinesWithPenAndFillsWithBrush) {
   EXPECT_EQ(at(dc, 16, 4), kWhite);
 }
 
-TEST(Lines, EndPixelIsNotDrawn) {
+TEST(DrawLines, EndPixelIsNotDrawn) {
   struct Case {
     Point from, to;
   };
@@ -124,7 +124,7 @@ TEST(Lines, EndPixelIsNotDrawn) {
   }
 }
 
-TEST(Lines, PenStylesAndBackgroundMode) {
+TEST(DrawLines, PenStylesAndBackgroundMode) {
   struct Case {
     const char* name;
     Pen pen;
@@ -156,7 +156,7 @@ TEST(Lines, PenStylesAndBackgroundMode) {
   }
 }
 
-TEST(Xor, DrawingTwiceRestoresThePicture) {
+TEST(DrawXor, DrawingTwiceRestoresThePicture) {
   struct Case {
     const char* name;
     std::function<void(ImageDc&)> draw;
@@ -177,8 +177,7 @@ TEST(Xor, DrawingTwiceRestoresThePicture) {
     paintWhite(dc);
     dc.selectBrush(Brush::solid(0x3366CC));
     dc.ellipse({5, 5, 30, 25});
-    Image before = dc.image();
-    before = Image::fromArgb(before.width(), before.height(), before.toArgb());  // own copy
+    Image before = dc.image();  // a copy: it keeps this moment's pixels
     c.draw(dc);
     EXPECT_NE(dc.image().toArgb(), before.toArgb());
     c.draw(dc);
@@ -186,7 +185,7 @@ TEST(Xor, DrawingTwiceRestoresThePicture) {
   }
 }
 
-TEST(Xor, PatInvertXorsTheBrushColourAndKeepsAlpha) {
+TEST(DrawXor, PatInvertXorsTheBrushColourAndKeepsAlpha) {
   ImageDc dc(10, 10);
   paintWhite(dc);
   dc.selectBrush(Brush::solid(0x0000FF));
@@ -198,7 +197,7 @@ TEST(Xor, PatInvertXorsTheBrushColourAndKeepsAlpha) {
   EXPECT_EQ(dc.image().pixel(1, 1), 0xFF00FFFFu);
 }
 
-TEST(Xor, FocusRectInvertsEveryOtherOutlinePixel) {
+TEST(DrawXor, FocusRectInvertsEveryOtherOutlinePixel) {
   ImageDc dc(20, 20);
   paintWhite(dc);
   dc.drawFocusRect({2, 2, 12, 8});
@@ -209,7 +208,7 @@ TEST(Xor, FocusRectInvertsEveryOtherOutlinePixel) {
   EXPECT_EQ(at(dc, 5, 5), kWhite);
 }
 
-TEST(Arc, RunsCounterClockwiseFromTheStartRay) {
+TEST(DrawArc, RunsCounterClockwiseFromTheStartRay) {
   struct Case {
     const char* name;
     Point start, end;
@@ -236,7 +235,7 @@ TEST(Arc, RunsCounterClockwiseFromTheStartRay) {
   }
 }
 
-TEST(Polygon, AlternateFillAndVertices) {
+TEST(DrawPolygon, AlternateFillAndVertices) {
   ImageDc dc(60, 60);
   paintWhite(dc);
   dc.selectBrush(Brush::solid(kRed));
@@ -248,7 +247,7 @@ TEST(Polygon, AlternateFillAndVertices) {
   for (const Point& p : star) EXPECT_EQ(at(dc, p.x, p.y), kBlack) << p.x << "," << p.y;
 }
 
-TEST(Bezier, CurveStaysWithinItsControlHull) {
+TEST(DrawBezier, CurveStaysWithinItsControlHull) {
   ImageDc dc(50, 50);
   paintWhite(dc);
   const Point pts[] = {{2, 40}, {10, 2}, {40, 2}, {48, 40}, /* extra, ignored: */ {0, 0}};
@@ -260,7 +259,7 @@ TEST(Bezier, CurveStaysWithinItsControlHull) {
   EXPECT_EQ(at(dc, 25, 25), kWhite);
 }
 
-TEST(Edge, RaisedAndSunkenRingsFromTheFixedPalette) {
+TEST(DrawEdge, RaisedAndSunkenRingsFromTheFixedPalette) {
   struct Case {
     const char* name;
     unsigned edge, flags;

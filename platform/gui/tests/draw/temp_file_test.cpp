@@ -14,14 +14,14 @@
 
 using gui::TempFile;
 
-TEST(TempFile, RefusesBadExtensionsAndFolders) {
+TEST(DrawTempFile, RefusesBadExtensionsAndFolders) {
   yubtest::TempFolder dir;
   EXPECT_FALSE(TempFile::create("a/b", dir.path()));
   EXPECT_FALSE(TempFile::create(std::string_view("x\0y", 3), dir.path()));
   EXPECT_FALSE(TempFile::create(".png", dir.path("no/such/folder")));
 }
 
-TEST(TempFile, ConcurrentCreationGivesDistinctOwnedFiles) {
+TEST(DrawTempFile, ConcurrentCreationGivesDistinctOwnedFiles) {
   yubtest::TempFolder dir;
   constexpr int kThreads = 8, kEach = 40;
   std::mutex lock;
@@ -53,7 +53,7 @@ TEST(TempFile, ConcurrentCreationGivesDistinctOwnedFiles) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST(TempFile, DeletesOnlyTheFileItCreated) {
+TEST(DrawTempFile, DeletesOnlyTheFileItCreated) {
   yubtest::TempFolder dir;
   std::string path;
   {

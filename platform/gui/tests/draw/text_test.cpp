@@ -28,7 +28,7 @@ FontDesc font(int height, std::string face = kSongTi) {
 
 }  // namespace
 
-TEST(Fonts, FaceSubstitution) {
+TEST(DrawFonts, FaceSubstitution) {
   struct Case {
     std::string face;
     const char* family;
@@ -51,7 +51,7 @@ TEST(Fonts, FaceSubstitution) {
   }
 }
 
-TEST(Fonts, PositiveHeightIsTheCellHeight) {
+TEST(DrawFonts, PositiveHeightIsTheCellHeight) {
   for (const std::string& face : {kSongTi, std::string("Arial"), std::string()}) {
     for (int h : {8, 12, 16, 18, 24, 40, 100}) {
       SCOPED_TRACE(face + " " + std::to_string(h));
@@ -66,7 +66,7 @@ TEST(Fonts, PositiveHeightIsTheCellHeight) {
   }
 }
 
-TEST(Fonts, SizesAreClampedAndWeightZeroIsNormal) {
+TEST(DrawFonts, SizesAreClampedAndWeightZeroIsNormal) {
   struct Case {
     int height;
     int cell;
@@ -102,7 +102,7 @@ TEST(Fonts, SizesAreClampedAndWeightZeroIsNormal) {
   EXPECT_EQ(dc.font(), odd);
 }
 
-TEST(Text, OpaqueFillsTheCellTransparentKeepsTheBackground) {
+TEST(DrawText, OpaqueFillsTheCellTransparentKeepsTheBackground) {
   for (BkMode mode : {OPAQUE, TRANSPARENT}) {
     SCOPED_TRACE(mode == OPAQUE ? "opaque" : "transparent");
     ImageDc dc(120, 40);
@@ -129,7 +129,7 @@ TEST(Text, OpaqueFillsTheCellTransparentKeepsTheBackground) {
   }
 }
 
-TEST(Text, CjkGlyphsAreRealGlyphs) {
+TEST(DrawText, CjkGlyphsAreRealGlyphs) {
   // Missing glyphs would all draw the same box; real ones differ.
   auto draw = [](const std::string& ch) {
     ImageDc dc(30, 30);
@@ -142,7 +142,7 @@ TEST(Text, CjkGlyphsAreRealGlyphs) {
   EXPECT_NE(zhong, wen);
 }
 
-TEST(Text, TextOutIsClippedToItsRectangle) {
+TEST(DrawText, TextOutIsClippedToItsRectangle) {
   ImageDc dc(100, 30);
   paintWhite(dc);
   dc.selectFont(font(20));
@@ -153,7 +153,7 @@ TEST(Text, TextOutIsClippedToItsRectangle) {
   EXPECT_LE(ink.right, 12);
 }
 
-TEST(Text, MnemonicParsing) {
+TEST(DrawText, MnemonicParsing) {
   struct Case {
     std::string in, text;
     int underline, length;
@@ -181,7 +181,7 @@ TEST(Text, MnemonicParsing) {
   }
 }
 
-TEST(Text, DrawTextUnderlinesTheMnemonic) {
+TEST(DrawText, DrawTextUnderlinesTheMnemonic) {
   auto draw = [](const std::string& text, unsigned format) {
     ImageDc dc(80, 30);
     paintWhite(dc);
@@ -209,7 +209,7 @@ TEST(Text, DrawTextUnderlinesTheMnemonic) {
   EXPECT_EQ(countColor(dc, kBlack, {fWidth + 1, underlineRow, 80, underlineRow + 1}), 0);
 }
 
-TEST(Text, DrawTextAlignsInItsRectangle) {
+TEST(DrawText, DrawTextAlignsInItsRectangle) {
   struct Case {
     unsigned format;
     bool right, bottom, centreX, centreY;
