@@ -90,6 +90,9 @@ GUI_API MnemonicText parseMnemonic(std::string_view gbkText);
 
 class GUI_API Dc {
 public:
+  // Every DC has 96 dots per inch in both directions (fonts that size themselves use it).
+  static constexpr int kDpi = 96;
+
   Dc();
   virtual ~Dc();
   Dc(const Dc&) = delete;
