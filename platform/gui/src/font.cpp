@@ -109,7 +109,7 @@ ResolvedFont resolve(const FontDesc& d) {
     r.metrics = {ascent, cell - ascent, cell, m.averageCharWidth()};
   }
   if (d.width > 0 && r.metrics.averageCharWidth > 0) {
-    r.font.setStretch(std::clamp(d.width * 100 / r.metrics.averageCharWidth, 1, 4000));
+    r.font.setStretch(int(std::clamp<int64_t>(int64_t(d.width) * 100 / r.metrics.averageCharWidth, 1, 4000)));
     r.metrics.averageCharWidth = QFontMetrics(r.font).averageCharWidth();
   }
   r.font.setUnderline(d.underline);
@@ -138,8 +138,8 @@ QFont qtFont(const FontDesc& font) { return resolvedFont(font).font; }
 
 FontMetrics fontMetrics(const FontDesc& font) {
   if (!haveGuiApplication()) {
-    int cell = std::clamp(font.height == 0 ? 16 : std::abs(font.height), kMinFontPixels,
-                          kMaxFontPixels);
+    int cell = int(std::clamp<int64_t>(font.height == 0 ? 16 : std::abs(int64_t(font.height)),
+                                       kMinFontPixels, kMaxFontPixels));
     return {cell * 4 / 5, cell - cell * 4 / 5, cell, 0};
   }
   return resolvedFont(font).metrics;

@@ -15,6 +15,7 @@
 #include "font_cache.h"
 #include "gui/qt_interop.h"
 #include "image_impl.h"
+#include "qt_geometry.h"
 
 namespace gui {
 
@@ -81,7 +82,7 @@ struct ImageDc::Impl {
   // The painter with the DC's window origin and clip.
   QPainter& sync(const Dc& dc) {
     if (dirty) {
-      Point org = dc.windowOrg();
+      Point org = clamped(dc.windowOrg());
       painter.setTransform(QTransform::fromTranslate(-org.x, -org.y));
       if (dc.clip() && dc.clip()->isEmpty())
         // Qt takes an empty clip region as no clip; one pixel outside the image lets nothing
@@ -171,14 +172,14 @@ void drawShape(QPainter& p, const Dc& dc, Draw draw, bool fill = true) {
 }  // namespace
 
 void ImageDc::rectangle(const Rect& r0) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty()) return;
   QPainter& p = impl_->sync(*this);
   drawShape(p, *this, [&] { p.drawRect(outlineRect(r)); });
 }
 
 void ImageDc::roundRect(const Rect& r0, int cornerWidth, int cornerHeight) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty()) return;
   QPainter& p = impl_->sync(*this);
   double rx = std::clamp(cornerWidth, 0, r.width()) / 2.0;
@@ -187,7 +188,7 @@ void ImageDc::roundRect(const Rect& r0, int cornerWidth, int cornerHeight) {
 }
 
 void ImageDc::ellipse(const Rect& r0) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty()) return;
   QPainter& p = impl_->sync(*this);
   drawShape(p, *this, [&] { p.drawEllipse(outlineRect(r)); });
@@ -207,7 +208,7 @@ void ImageDc::polygon(std::span<const Point> points) {
 }
 
 void ImageDc::arc(const Rect& box0, Point radialStart, Point radialEnd) {
-  Rect box = box0.normalized();
+  Rect box = clamped(box0);
   if (box.isEmpty()) return;
   double start = rayAngle(box, radialStart), end = rayAngle(box, radialEnd);
   double span = end - start;
@@ -240,16 +241,20 @@ void ImageDc::line(Point a, Point b) {
   const Pen& pen = this->pen();
   if (pen.style == PS_NULL || a == b) return;
   QPainter& p = impl_->sync(*this);
-  if (pen.width > 1) {
+  // Lines longer than any screen (scripts can pass any int) go to Qt's clipping rasteriser
+  // instead of being walked pixel by pixel.
+  constexpr int64_t kLongest = 1 << 15;
+  int64_t dx64 = std::abs(int64_t(b.x) - a.x), dy64 = std::abs(int64_t(b.y) - a.y);
+  if (pen.width > 1 || dx64 > kLongest || dy64 > kLongest || !inCoordRange(a) || !inCoordRange(b)) {
     p.setPen(qpen(pen));
-    p.drawLine(a.x, a.y, b.x, b.y);
+    p.drawLine(QLineF(a.x, a.y, b.x, b.y));
     return;
   }
   std::span<const int> dashes = dashPattern(pen.style);
   if (dashes.empty() && (a.x == b.x || a.y == b.y)) {
     // Straight solid lines are filled as one-pixel rectangles, end pixel excluded.
-    QRect r = a.x == b.x ? QRect(a.x, std::min(a.y, b.y + 1), 1, std::abs(b.y - a.y))
-                         : QRect(std::min(a.x, b.x + 1), a.y, std::abs(b.x - a.x), 1);
+    QRect r = a.x == b.x ? qrect({a.x, a.y < b.y ? a.y : b.y + 1, a.x + 1, a.y < b.y ? b.y : a.y + 1})
+                         : qrect({a.x < b.x ? a.x : b.x + 1, a.y, a.x < b.x ? b.x : a.x + 1, a.y + 1});
     p.fillRect(r, qcolor(pen.color));
     return;
   }
@@ -282,31 +287,31 @@ void ImageDc::line(Point a, Point b) {
 }
 
 void ImageDc::patBlt(const Rect& r0, PatRop rop) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty() || brush().hollow) return;
   if (rop == PatRop::PatCopy) {
     QPainter& p = impl_->sync(*this);
-    p.fillRect(QRect(r.left, r.top, r.width(), r.height()), qcolor(brush().color));
+    p.fillRect(qrect(r), qcolor(brush().color));
     return;
   }
-  Point org = windowOrg();
-  QRegion area(QRect(r.left - org.x, r.top - org.y, r.width(), r.height()));
+  Point org = clamped(windowOrg());
+  QRegion area(qrect({r.left - org.x, r.top - org.y, r.right - org.x, r.bottom - org.y}));
   ColorRef c = brush().color;
   QRgb mask = qRgb(redOf(c), greenOf(c), blueOf(c));
   impl_->xorPixels(*this, area, mask, [](int, int) { return true; });
 }
 
 void ImageDc::drawFocusRect(const Rect& r0) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty()) return;
-  Point org = windowOrg();
-  QRect d(r.left - org.x, r.top - org.y, r.width(), r.height());
+  Point org = clamped(windowOrg());
+  QRect d = qrect({r.left - org.x, r.top - org.y, r.right - org.x, r.bottom - org.y});
   QRegion outline = QRegion(d).subtracted(QRegion(d.adjusted(1, 1, -1, -1)));
   impl_->xorPixels(*this, outline, 0xFFFFFF, [](int x, int y) { return ((x + y) & 1) == 0; });
 }
 
 bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
-  Rect r = r0.normalized();
+  Rect r = clamped(r0);
   if (r.isEmpty()) return false;
   QPainter& p = impl_->sync(*this);
   struct Ring {
@@ -324,17 +329,17 @@ bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
     if (!ring.drawn || r.isEmpty()) continue;
     QColor tl = qcolor(ring.topLeft), br = qcolor(ring.bottomRight);
     // Top and left first; bottom and right over them own the corners they share.
-    if (flags & BF_LEFT) p.fillRect(QRect(r.left, r.top, 1, r.height()), tl);
-    if (flags & BF_TOP) p.fillRect(QRect(r.left, r.top, r.width(), 1), tl);
-    if (flags & BF_RIGHT) p.fillRect(QRect(r.right - 1, r.top, 1, r.height()), br);
-    if (flags & BF_BOTTOM) p.fillRect(QRect(r.left, r.bottom - 1, r.width(), 1), br);
+    if (flags & BF_LEFT) p.fillRect(qrect({r.left, r.top, r.left + 1, r.bottom}), tl);
+    if (flags & BF_TOP) p.fillRect(qrect({r.left, r.top, r.right, r.top + 1}), tl);
+    if (flags & BF_RIGHT) p.fillRect(qrect({r.right - 1, r.top, r.right, r.bottom}), br);
+    if (flags & BF_BOTTOM) p.fillRect(qrect({r.left, r.bottom - 1, r.right, r.bottom}), br);
     if (flags & BF_LEFT) ++r.left;
     if (flags & BF_TOP) ++r.top;
     if (flags & BF_RIGHT) --r.right;
     if (flags & BF_BOTTOM) --r.bottom;
   }
   if ((flags & BF_MIDDLE) && !r.isEmpty())
-    p.fillRect(QRect(r.left, r.top, r.width(), r.height()), qcolor(kColor3dFace));
+    p.fillRect(qrect(r), qcolor(kColor3dFace));
   return true;
 }
 
@@ -346,7 +351,8 @@ void ImageDc::textOut(Point p, std::string_view gbkText, const Rect* clipTo) {
   drawTextLine(p, text, clipTo);
 }
 
-void ImageDc::drawTextLine(Point pt, const MnemonicText& text, const Rect* clipTo) {
+void ImageDc::drawTextLine(Point pt0, const MnemonicText& text, const Rect* clipTo) {
+  Point pt = clamped(pt0);
   if (text.text.empty() || !haveGuiApplication()) return;
   ResolvedFont rf = resolvedFont(font());
   QString s = qtText(text.text);
@@ -354,8 +360,7 @@ void ImageDc::drawTextLine(Point pt, const MnemonicText& text, const Rect* clipT
   QPainter& p = impl_->sync(*this);
   p.save();
   if (clipTo) {
-    Rect c = clipTo->normalized();
-    p.setClipRect(QRect(c.left, c.top, c.width(), c.height()), Qt::IntersectClip);
+    p.setClipRect(qrect(*clipTo), Qt::IntersectClip);
   }
   if (bkMode() == OPAQUE)
     p.fillRect(QRect(pt.x, pt.y, fm.horizontalAdvance(s), rf.metrics.height), qcolor(bkColor()));
@@ -381,8 +386,8 @@ namespace {
 // Whole-pixel rectangles take the raster engine's span fillers instead of its path filler.
 bool whole(const RectF& r) {
   return r.x == std::floor(r.x) && r.y == std::floor(r.y) && r.width == std::floor(r.width) &&
-         r.height == std::floor(r.height) && std::abs(r.x) < 1e9 && std::abs(r.y) < 1e9 &&
-         r.width < 1e9 && r.height < 1e9;
+         r.height == std::floor(r.height) && std::abs(r.x) <= kCoordLimit &&
+         std::abs(r.y) <= kCoordLimit && r.width <= kCoordLimit && r.height <= kCoordLimit;
 }
 
 template <class Fill>
@@ -430,7 +435,7 @@ void ImageDc::drawImage(const Image& image, PointF pt) {
 void ImageDc::fillTexture(const RectF& r, const Image& image, WrapMode wrap) {
   if (image.isNull() || r.width <= 0 || r.height <= 0) return;
   QPainter& p = impl_->sync(*this);
-  Point org = windowOrg();
+  Point org = clamped(windowOrg());
   const QImage& src = qtImage(image);
   QRectF area(r.x, r.y, r.width, r.height);
   if (wrap == WrapMode::Clamp) {

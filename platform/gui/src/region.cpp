@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gui/qt_interop.h"
+#include "qt_geometry.h"
 #include "region_impl.h"
 
 namespace gui {
@@ -23,15 +24,6 @@ Region& Region::operator=(Region&& o) noexcept {
   std::swap(impl_, o.impl_);
   return *this;
 }
-
-namespace {
-
-QRect qrect(const Rect& r) {
-  Rect n = r.normalized();
-  return QRect(n.left, n.top, n.width(), n.height());
-}
-
-}  // namespace
 
 Region regionFromQt(const QRegion& region) {
   Region r;
@@ -63,7 +55,7 @@ Region Region::polygon(std::span<const Point> points) {
   if (points.size() < 3) return Region();
   QPolygon poly;
   poly.reserve(int(points.size()));
-  for (const Point& p : points) poly.append(QPoint(p.x, p.y));
+  for (const Point& p : points) poly.append(QPoint(clampCoord(p.x), clampCoord(p.y)));
   return regionFromQt(QRegion(poly, Qt::OddEvenFill));
 }
 
@@ -92,7 +84,9 @@ Region Region::subtracted(const Region& o) const {
 Region Region::intersected(const Region& o) const {
   return regionFromQt(impl_->region.intersected(o.impl_->region));
 }
-Region Region::translated(int dx, int dy) const { return regionFromQt(impl_->region.translated(dx, dy)); }
+Region Region::translated(int dx, int dy) const {
+  return regionFromQt(impl_->region.translated(clampCoord(dx), clampCoord(dy)));
+}
 
 bool operator==(const Region& a, const Region& b) { return a.impl_->region == b.impl_->region; }
 

@@ -2,7 +2,9 @@
 // GDI's sense (right and bottom excluded), real points and rectangles for the ARGB operations,
 // and the two colour layouts (COLORREF 0x00BBGGRR, ARGB 0xAARRGGBB).
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace gui {
 
@@ -19,8 +21,9 @@ struct Size {
 // Left and top included, right and bottom excluded.
 struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
-  int width() const { return right - left; }
-  int height() const { return bottom - top; }
+  // Differences saturate at the int range, so scripts' extreme coordinates cannot overflow.
+  int width() const { return saturate(int64_t(right) - left); }
+  int height() const { return saturate(int64_t(bottom) - top); }
   bool isEmpty() const { return right <= left || bottom <= top; }
   // The same rectangle with left <= right and top <= bottom.
   Rect normalized() const {
@@ -28,6 +31,11 @@ struct Rect {
             left < right ? right : left, top < bottom ? bottom : top};
   }
   friend bool operator==(const Rect&, const Rect&) = default;
+
+private:
+  static int saturate(int64_t v) {
+    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  }
 };
 
 struct PointF {

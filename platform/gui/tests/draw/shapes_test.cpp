@@ -124,6 +124,33 @@ TEST(DrawLines, EndPixelIsNotDrawn) {
   }
 }
 
+TEST(DrawShapes, ExtremeCoordinatesDrawWhatIsVisible) {
+  // Scripts can pass any int: nothing may overflow, hang or draw outside the visible part.
+  ImageDc dc(20, 20);
+  paintWhite(dc);
+  dc.selectBrush(Brush::solid(kRed));
+  dc.setWindowOrg({INT32_MIN, INT32_MAX});
+  dc.rectangle({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  dc.setWindowOrg({0, 0});
+  dc.rectangle({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX});
+  EXPECT_EQ(at(dc, 10, 10), kRed);
+  paintWhite(dc);
+  dc.moveTo({-2000000000, 10});
+  dc.lineTo({2000000000, 10});  // far longer than any screen
+  EXPECT_EQ(countColor(dc, kBlack), 20);
+  dc.moveTo({INT32_MAX, INT32_MAX});
+  dc.lineTo({INT32_MAX - 5, INT32_MAX});
+  dc.patBlt({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, PatRop::PatInvert);
+  EXPECT_EQ(at(dc, 0, 0), kWhite ^ kRed);
+  dc.drawFocusRect({INT32_MIN, 0, INT32_MAX, 5});
+  dc.drawEdge({INT32_MIN, 0, INT32_MAX, 5}, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+  dc.arc({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0}, {INT32_MAX, 0});
+  dc.textOut({INT32_MAX, INT32_MIN}, "x");
+  Region r = Region::rect({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}).translated(INT32_MAX, 0);
+  dc.selectClip(&r);
+  dc.fillArgb({-1e300, -1e300, 1e300, 1e300}, 0xFF00FF00);
+}
+
 TEST(DrawLines, PenStylesAndBackgroundMode) {
   struct Case {
     const char* name;
