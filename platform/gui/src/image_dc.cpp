@@ -103,8 +103,8 @@ struct ImageDc::Impl {
     return dc.clip() ? qtRegion(*dc.clip()).intersected(all) : all;
   }
 
-  // XORs the colour channels of the device pixels in `area` (within the clip); `keep` picks
-  // pixels by position (all when null).
+  // XORs the colour channels of the device pixels in `area` (within the clip) for which
+  // keep(x, y) holds; alpha stays as it is.
   template <class Keep>
   void xorPixels(const Dc& dc, const QRegion& area, QRgb mask, Keep keep) {
     QImage& img = pixels();
@@ -197,7 +197,7 @@ void ImageDc::ellipse(const Rect& r0) {
 void ImageDc::polygon(std::span<const Point> points) {
   if (points.size() < 2) return;
   QPolygon poly;
-  for (const Point& pt : points) poly.append(QPoint(pt.x, pt.y));
+  for (const Point& pt : points) poly.append(QPoint(clampCoord(pt.x), clampCoord(pt.y)));
   QPainter& p = impl_->sync(*this);
   drawShape(p, *this, [&] { p.drawPolygon(poly, Qt::OddEvenFill); });
   // Qt's one-pixel outline can leave a closing vertex out; GDI's covers every vertex.
@@ -207,8 +207,9 @@ void ImageDc::polygon(std::span<const Point> points) {
   }
 }
 
-void ImageDc::arc(const Rect& box0, Point radialStart, Point radialEnd) {
+void ImageDc::arc(const Rect& box0, Point radialStart0, Point radialEnd0) {
   Rect box = clamped(box0);
+  Point radialStart = clamped(radialStart0), radialEnd = clamped(radialEnd0);
   if (box.isEmpty()) return;
   double start = rayAngle(box, radialStart), end = rayAngle(box, radialEnd);
   double span = end - start;

@@ -15,7 +15,8 @@
 namespace gui {
 
 // The image's pixels (ARGB32 premultiplied). Writing through the non-const form changes the
-// image.
+// image. Keep no shallow QImage copy of an image an ImageDc draws on: the painter writes into
+// the shared pixels, and a copy that later detaches leaves the painter behind.
 GUI_API QImage& qtImage(Image& image);
 GUI_API const QImage& qtImage(const Image& image);
 GUI_API Image imageFromQt(const QImage& image);

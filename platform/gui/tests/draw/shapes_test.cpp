@@ -145,6 +145,10 @@ TEST(DrawShapes, ExtremeCoordinatesDrawWhatIsVisible) {
   dc.drawFocusRect({INT32_MIN, 0, INT32_MAX, 5});
   dc.drawEdge({INT32_MIN, 0, INT32_MAX, 5}, EDGE_RAISED, BF_RECT | BF_MIDDLE);
   dc.arc({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0}, {INT32_MAX, 0});
+  dc.arc({0, 0, 10, 10}, {INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN});
+  const Point far[] = {{INT32_MIN, 0}, {INT32_MAX, 5}, {0, INT32_MAX}};
+  dc.polygon(far);
+  dc.polyBezier(std::span(far, 3));
   dc.textOut({INT32_MAX, INT32_MIN}, "x");
   Region r = Region::rect({INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}).translated(INT32_MAX, 0);
   dc.selectClip(&r);

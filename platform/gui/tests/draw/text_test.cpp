@@ -92,6 +92,13 @@ TEST(DrawFonts, SizesAreClampedAndWeightZeroIsNormal) {
   EXPECT_EQ(qtFont(f).weight(), QFont::Normal);
   f.weight = 700;
   EXPECT_EQ(qtFont(f).weight(), QFont::Bold);
+  FontDesc styled = font(18, "Arial");
+  styled.italic = styled.underline = styled.strikeOut = true;
+  QFont q = qtFont(styled);
+  EXPECT_TRUE(q.italic() && q.underline() && q.strikeOut());
+  FontDesc wide = font(18, "Arial");
+  wide.width = 30;  // average character width far above the face's own
+  EXPECT_GT(textExtent(wide, "abcdef").cx, textExtent(font(18, "Arial"), "abcdef").cx * 3 / 2);
   // The description itself is kept as given.
   ImageDc dc(4, 4);
   FontDesc odd = font(-7, "Some Face");
