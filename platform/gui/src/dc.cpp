@@ -119,10 +119,9 @@ MnemonicText parseMnemonic(std::string_view in) {
         continue;
       }
       ++i;
-      if (out.underline < 0) {
-        out.underline = int(out.text.size());
-        out.underlineLength = isLead(i) ? 2 : 1;
-      }
+      // With several marks, as in Windows, the last one is underlined.
+      out.underline = int(out.text.size());
+      out.underlineLength = isLead(i) ? 2 : 1;
       continue;
     }
     size_t n = isLead(i) ? 2 : 1;

@@ -79,8 +79,8 @@ enum class PatRop { PatCopy, PatInvert };
 // pattern of a 2 x 1 bitmap R B reads R B B R in x for TileFlipX.
 enum class WrapMode { Tile, TileFlipX, TileFlipY, TileFlipXY, Clamp };
 
-// A text with its mnemonic marks resolved: "&x" marks x (its byte offset in `text`), "&&"
-// gives "&"; a final lone "&" is dropped. GBK double-byte characters are kept whole.
+// A text with its mnemonic marks resolved: "&x" marks x (its byte offset in `text`; the last
+// mark when there are several), "&&" gives "&"; a final lone "&" is dropped. GBK double-byte characters are kept whole.
 struct MnemonicText {
   std::string text;
   int underline = -1;  // byte offset of the marked character, or -1

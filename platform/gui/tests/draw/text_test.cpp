@@ -173,7 +173,7 @@ TEST(DrawText, MnemonicParsing) {
       {"Save &As", "Save As", 5, 1},
       {"A&&B", "A&B", -1, 0},
       {"&&&x", "&x", 1, 1},
-      {"&a&b", "ab", 0, 1},
+      {"&a&b", "ab", 1, 1},
       {"&" + kZhongWen, kZhongWen, 0, 2},
       {"\xD6&\xD0", "\xD6&\xD0", -1, 0},  // "&" inside a double-byte character is a trail byte
   };
