@@ -412,7 +412,28 @@ void ImageDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c
   g.setColorAt(0, qcolorArgb(c1));
   g.setColorAt(1, qcolorArgb(c2));
   g.setSpread(QGradient::RepeatSpread);
-  fillRectF(impl_->sync(*this), r, QBrush(g));
+  QPainter& p = impl_->sync(*this);
+  bool horizontal = p1.y == p2.y, vertical = p1.x == p2.x;
+  constexpr double kLongestStrip = 1 << 14;
+  if (whole(r) && (horizontal || vertical) &&
+      (horizontal ? r.width : r.height) <= kLongestStrip) {
+    // The backgrounds' gradients run along an axis: one strip of the gradient, made by Qt
+    // itself, tiled across the rectangle costs a third of filling every pixel with it.
+    QImage strip(horizontal ? int(r.width) : 1, horizontal ? 1 : int(r.height),
+                 QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+      QPainter sp(&strip);
+      sp.setCompositionMode(QPainter::CompositionMode_Source);
+      sp.translate(-r.x, -r.y);
+      sp.fillRect(QRectF(r.x, r.y, strip.width(), strip.height()), QBrush(g));
+    }
+    p.setBrushOrigin(QPointF(r.x, r.y));
+    fillRectF(p, r, QBrush(strip));
+    p.setBrushOrigin(0, 0);
+    return;
+  }
+  fillRectF(p, r, QBrush(g));
 }
 
 void ImageDc::outlineArgb(const RectF& r, Argb color) {

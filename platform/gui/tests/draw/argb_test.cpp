@@ -46,6 +46,26 @@ TEST(DrawArgb, GradientEndColoursAndTileRepeat) {
   EXPECT_TRUE(near(at(dc, 100, 5), kRed, 8));
   EXPECT_TRUE(near(at(dc, 149, 5), kBlue, 12));
   EXPECT_TRUE(near(at(dc, 150, 5), kRed, 12));
+  // Vertical, diagonal and fractional gradients take other paths to the same colours.
+  struct Case {
+    const char* name;
+    RectF r;
+    PointF p1, p2;
+    Point first, last;
+  };
+  const std::vector<Case> cases = {
+      {"vertical", {0, 0, 10, 100}, {0, -1}, {0, 101}, {5, 0}, {5, 99}},
+      {"diagonal", {0, 0, 100, 100}, {0, 0}, {100, 100}, {0, 0}, {99, 99}},
+      {"fractional box", {0.5, 0, 99, 10}, {-1, 5}, {101, 5}, {1, 5}, {99, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageDc g(100, 100);
+    paintWhite(g);
+    g.fillGradient(c.r, c.p1, argbOf(kRed, 255), c.p2, argbOf(kBlue, 255));
+    EXPECT_TRUE(near(at(g, c.first.x, c.first.y), kRed, 12)) << std::hex << at(g, c.first.x, c.first.y);
+    EXPECT_TRUE(near(at(g, c.last.x, c.last.y), kBlue, 12)) << std::hex << at(g, c.last.x, c.last.y);
+  }
   // Equal end points make no gradient and draw nothing.
   ImageDc same(10, 10);
   paintWhite(same);
