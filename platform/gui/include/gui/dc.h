@@ -12,6 +12,7 @@
 #pragma once
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -80,7 +81,8 @@ enum class PatRop { PatCopy, PatInvert };
 enum class WrapMode { Tile, TileFlipX, TileFlipY, TileFlipXY, Clamp };
 
 // A text with its mnemonic marks resolved: "&x" marks x (its byte offset in `text`; the last
-// mark when there are several), "&&" gives "&"; a final lone "&" is dropped. GBK double-byte characters are kept whole.
+// mark when there are several), "&&" gives "&"; a final lone "&" is dropped. GBK double-byte
+// characters are kept whole: a trail byte "&" is not a mark.
 struct MnemonicText {
   std::string text;
   int underline = -1;  // byte offset of the marked character, or -1
@@ -143,7 +145,8 @@ public:
   virtual void roundRect(const Rect& r, int cornerWidth, int cornerHeight) = 0;
   // The ellipse inscribed in r, right and bottom excluded.
   virtual void ellipse(const Rect& r) = 0;
-  // Closed polygon, filled by the alternate rule; the outline covers every vertex.
+  // Closed polygon, filled by the alternate rule; the outline covers every vertex. Fewer than
+  // two points draw nothing.
   virtual void polygon(std::span<const Point> points) = 0;
   // The arc of the ellipse in box, counter-clockwise from the ray through radialStart to the
   // ray through radialEnd (rays from the box centre); equal rays draw the whole ellipse.
@@ -165,7 +168,8 @@ public:
   // without one nothing is drawn.
   virtual void textOut(Point p, std::string_view gbkText, const Rect* clipTo = nullptr) = 0;
   // One line of text aligned in r by the DT_ bits; unless DT_NOPREFIX, "&x" draws x
-  // underlined and "&&" draws "&". Clipped to r unless DT_NOCLIP. Returns the text height.
+  // underlined and "&&" draws "&" (parseMnemonic). Clipped to r unless DT_NOCLIP. Returns the
+  // text height.
   int drawText(std::string_view gbkText, const Rect& r, unsigned format);
   // Width and cell height of the text in the current font (mnemonic marks count as text).
   Size textExtent(std::string_view gbkText) const;
@@ -174,6 +178,7 @@ public:
   // Fills exactly the pixels of the rectangle (w x h for whole numbers), blending SourceOver.
   virtual void fillArgb(const RectF& r, Argb color) = 0;
   // Fills r with a linear gradient from c1 at p1 to c2 at p2, repeating (tile) beyond them.
+  // Equal points make no gradient: nothing is drawn.
   virtual void fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c2) = 0;
   // One-pixel outline of the rectangle: it covers w + 1 by h + 1 pixels, as GDI+ draws.
   virtual void outlineArgb(const RectF& r, Argb color) = 0;
@@ -182,11 +187,13 @@ public:
   // The image at its own pixel size with its top-left at p (images count as 96 dpi, so this
   // is both GDI+'s natural-size and unscaled drawing).
   virtual void drawImage(const Image& image, PointF p) = 0;
-  // Fills r with the image as a texture whose origin is the device's (0, 0).
+  // Fills r with the image as a texture whose origin is the device's (0, 0). Clamp draws the
+  // one copy at the origin and leaves the rest of r as it was.
   virtual void fillTexture(const RectF& r, const Image& image, WrapMode wrap) = 0;
 
-  // The Qt painter behind this DC, for the graphics objects that draw beyond these calls; they
-  // save() and restore() around their own state. Null when the DC does not paint.
+  // The Qt painter behind this DC, for the graphics objects that draw beyond these calls. It
+  // comes with the DC's window origin as its transform and the DC's clip; users save() and
+  // restore() around their own state. Null when the DC does not paint.
   virtual QPainter* painter() { return nullptr; }
 
 protected:
