@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,85 +62,99 @@ std::vector<Op> makeScene(const std::vector<Image>& images) {
     int kind = i % 20;
     Rect b = box(200, 120);
     RectF bf{double(b.left), double(b.top), double(b.width()), double(b.height())};
-    Argb c1 = 0xFF000000u | uint32_t(r.next(0xFFFFFF)), c2 = 0xC0000000u | uint32_t(r.next(0xFFFFFF));
+    Argb c1 = 0xFF000000u | uint32_t(r.next(0xFFFFFF)),
+         c2 = 0xC0000000u | uint32_t(r.next(0xFFFFFF));
     switch (kind) {
-      case 0: case 1: case 2:  // solid background fills, some translucent
+      case 0:
+      case 1:
+      case 2:  // solid background fills, some translucent
         ops.push_back({kind, [=](Dc& dc) { dc.fillArgb(bf, kind == 2 ? c2 : c1); }});
         break;
-      case 3: case 4:  // gradient backgrounds
+      case 3:
+      case 4:  // gradient backgrounds
         ops.push_back({kind, [=](Dc& dc) {
-          dc.fillGradient(bf, {bf.x - 1, bf.y + bf.height / 2}, c1,
-                          {bf.x + bf.width + 1, bf.y + bf.height / 2}, c2);
-        }});
+                         dc.fillGradient(bf, {bf.x - 1, bf.y + bf.height / 2}, c1,
+                                         {bf.x + bf.width + 1, bf.y + bf.height / 2}, c2);
+                       }});
         break;
-      case 5: case 6:  // border outlines
+      case 5:
+      case 6:  // border outlines
         ops.push_back({kind, [=](Dc& dc) { dc.outlineArgb(bf, c1); }});
         break;
       case 7:  // a rect brick
         ops.push_back({kind, [=](Dc& dc) {
-          dc.selectBrush(Brush::null());
-          dc.selectPen({PS_SOLID, 1, c1 & 0xFFFFFF});
-          dc.rectangle(b);
-        }});
+                         dc.selectBrush(Brush::null());
+                         dc.selectPen({PS_SOLID, 1, c1 & 0xFFFFFF});
+                         dc.rectangle(b);
+                       }});
         break;
-      case 8: case 9:  // a background clipped to an ellipse border
+      case 8:
+      case 9:  // a background clipped to an ellipse border
         ops.push_back({kind, [=](Dc& dc) {
-          Region e = Region::ellipse(b);
-          dc.pushClip(e);
-          dc.fillArgb(bf, c1);
-          dc.popClip();
-        }});
+                         Region e = Region::ellipse(b);
+                         dc.pushClip(e);
+                         dc.fillArgb(bf, c1);
+                         dc.popClip();
+                       }});
         break;
-      case 10: case 11: case 12: {  // lines with arrow heads
+      case 10:
+      case 11:
+      case 12: {  // lines with arrow heads
         Point a{b.left, b.top}, z{b.right, b.bottom};
-        ops.push_back({kind, [=](Dc& dc) {
-          dc.setBkMode(TRANSPARENT);
-          dc.selectPen({kind == 12 ? PS_DASH : PS_SOLID, kind == 11 ? 2 : 1, c1 & 0xFFFFFF});
-          dc.moveTo(a);
-          dc.lineTo(z);
-          dc.selectBrush(Brush::solid(c1 & 0xFFFFFF));
-          const Point head[] = {{z.x - 10, z.y - 3}, z, {z.x - 3, z.y - 10}};
-          dc.polygon(head);
-        }});
+        ops.push_back(
+            {kind, [=](Dc& dc) {
+               dc.setBkMode(TRANSPARENT);
+               dc.selectPen({kind == 12 ? PS_DASH : PS_SOLID, kind == 11 ? 2 : 1, c1 & 0xFFFFFF});
+               dc.moveTo(a);
+               dc.lineTo(z);
+               dc.selectBrush(Brush::solid(c1 & 0xFFFFFF));
+               const Point head[] = {{z.x - 10, z.y - 3}, z, {z.x - 3, z.y - 10}};
+               dc.polygon(head);
+             }});
         break;
       }
-      case 13: case 14: case 15: {  // short texts
+      case 13:
+      case 14:
+      case 15: {  // short texts
         bool chinese = kind != 15;
         std::string text = chinese ? cjk[r.next(4)] : latin[r.next(4)];
         ops.push_back({kind, [=](Dc& dc) {
-          dc.selectFont(chinese ? song : arial);
-          dc.setBkMode(TRANSPARENT);
-          dc.setTextColor(c1 & 0xFFFFFF);
-          dc.textOut({b.left, b.top}, text, &b);
-        }});
+                         dc.selectFont(chinese ? song : arial);
+                         dc.setBkMode(TRANSPARENT);
+                         dc.setTextColor(c1 & 0xFFFFFF);
+                         dc.textOut({b.left, b.top}, text, &b);
+                       }});
         break;
       }
       case 16:  // a menu text
         ops.push_back({kind, [=](Dc& dc) {
-          dc.selectFont(song);
-          dc.drawText("&File \xCE\xC4\xBC\xFE", b, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        }});
+                         dc.selectFont(song);
+                         dc.drawText("&File \xCE\xC4\xBC\xFE", b,
+                                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+                       }});
         break;
       case 17:  // ellipse and round rect shapes
         ops.push_back({kind, [=](Dc& dc) {
-          dc.selectPen({PS_SOLID, 1, 0});
-          dc.selectBrush(Brush::solid(c1 & 0xFFFFFF));
-          if (i % 40 < 20)
-            dc.ellipse(b);
-          else
-            dc.roundRect(b, 10, 10);
-        }});
+                         dc.selectPen({PS_SOLID, 1, 0});
+                         dc.selectBrush(Brush::solid(c1 & 0xFFFFFF));
+                         if (i % 40 < 20)
+                           dc.ellipse(b);
+                         else
+                           dc.roundRect(b, 10, 10);
+                       }});
         break;
       case 18:  // arcs and Bezier curves
-        ops.push_back({kind, [=](Dc& dc) {
-          dc.selectPen({PS_SOLID, 1, c1 & 0xFFFFFF});
-          if (i % 40 < 20) {
-            dc.arc(b, {b.right, b.top}, {b.left, b.bottom});
-          } else {
-            const Point pts[] = {{b.left, b.bottom}, {b.left, b.top}, {b.right, b.bottom}, {b.right, b.top}};
-            dc.polyBezier(pts);
-          }
-        }});
+        ops.push_back(
+            {kind, [=](Dc& dc) {
+               dc.selectPen({PS_SOLID, 1, c1 & 0xFFFFFF});
+               if (i % 40 < 20) {
+                 dc.arc(b, {b.right, b.top}, {b.left, b.bottom});
+               } else {
+                 const Point pts[] = {
+                     {b.left, b.bottom}, {b.left, b.top}, {b.right, b.bottom}, {b.right, b.top}};
+                 dc.polyBezier(pts);
+               }
+             }});
         break;
       case 19:  // every other time an image (10 in all), else a 3-D edge
         if (i % 100 == 19) {
@@ -182,14 +196,16 @@ int main(int argc, char** argv) {
     double c0 = cpuMs();
     paint();
     cpu.push_back(cpuMs() - c0);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   std::sort(ms.begin(), ms.end());
   std::sort(cpu.begin(), cpu.end());
-  std::printf("%zu primitives, %dx%d, %d paints: median %.2f ms (CPU %.2f ms), fastest %.2f ms, "
-              "slowest %.2f ms\n",
-              scene.size(), kWidth, kHeight, kRuns, ms[ms.size() / 2], cpu[cpu.size() / 2], ms.front(),
-              ms.back());
+  std::printf(
+      "%zu primitives, %dx%d, %d paints: median %.2f ms (CPU %.2f ms), fastest %.2f ms, "
+      "slowest %.2f ms\n",
+      scene.size(), kWidth, kHeight, kRuns, ms[ms.size() / 2], cpu[cpu.size() / 2], ms.front(),
+      ms.back());
   if (argc > 1 && std::string(argv[1]) == "--kinds") {
     // Time spent per kind of step over 20 paints, to see where a paint's time goes.
     std::vector<double> perKind(20);
@@ -197,7 +213,10 @@ int main(int argc, char** argv) {
       for (auto& op : scene) {
         auto t0 = std::chrono::steady_clock::now();
         op.draw(dc);
-        perKind[size_t(op.kind)] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+        perKind[size_t(op.kind)] +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count() /
+            20;
       }
     for (size_t k = 0; k < perKind.size(); ++k) std::printf("kind %2zu: %.3f ms\n", k, perKind[k]);
   } else if (argc > 1) {

@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -22,17 +22,36 @@ FontDesc defaultFont() {
   FontDesc f;
   f.height = 16;
   f.weight = 400;
-  f.charset = 134;  // GB2312
+  f.charset = 134;              // GB2312
   f.face = "\xCB\xCE\xCC\xE5";  // 宋体
   return f;
 }
 
 std::string familyForFace(std::string_view face) {
-  static const std::array<std::string_view, 24> cjkLatinNames = {
-      "simsun", "nsimsun", "simhei", "simkai", "simfang", "kaiti", "kaiti_gb2312", "fangsong",
-      "fangsong_gb2312", "microsoft yahei", "microsoft yahei ui", "microsoft jhenghei",
-      "mingliu", "pmingliu", "dfkai-sb", "youyuan", "lisu", "stsong", "stheiti", "stkaiti",
-      "stfangsong", "dengxian", "simsun-extb", "wenquanyi micro hei"};
+  static const std::array<std::string_view, 24> cjkLatinNames = {"simsun",
+                                                                 "nsimsun",
+                                                                 "simhei",
+                                                                 "simkai",
+                                                                 "simfang",
+                                                                 "kaiti",
+                                                                 "kaiti_gb2312",
+                                                                 "fangsong",
+                                                                 "fangsong_gb2312",
+                                                                 "microsoft yahei",
+                                                                 "microsoft yahei ui",
+                                                                 "microsoft jhenghei",
+                                                                 "mingliu",
+                                                                 "pmingliu",
+                                                                 "dfkai-sb",
+                                                                 "youyuan",
+                                                                 "lisu",
+                                                                 "stsong",
+                                                                 "stheiti",
+                                                                 "stkaiti",
+                                                                 "stfangsong",
+                                                                 "dengxian",
+                                                                 "simsun-extb",
+                                                                 "wenquanyi micro hei"};
   static constexpr const char* cjk = "WenQuanYi Micro Hei";
   static constexpr const char* latin = "DejaVu Sans";
   if (std::any_of(face.begin(), face.end(), [](char c) { return (unsigned char)c >= 0x80; }))
@@ -109,7 +128,8 @@ ResolvedFont resolve(const FontDesc& d) {
     r.metrics = {ascent, cell - ascent, cell, m.averageCharWidth()};
   }
   if (d.width > 0 && r.metrics.averageCharWidth > 0) {
-    r.font.setStretch(int(std::clamp<int64_t>(int64_t(d.width) * 100 / r.metrics.averageCharWidth, 1, 4000)));
+    r.font.setStretch(
+        int(std::clamp<int64_t>(int64_t(d.width) * 100 / r.metrics.averageCharWidth, 1, 4000)));
     r.metrics.averageCharWidth = QFontMetrics(r.font).averageCharWidth();
   }
   r.font.setUnderline(d.underline);

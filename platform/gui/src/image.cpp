@@ -96,14 +96,16 @@ namespace {
 
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
   if (s.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), s.end() - suffix.size(),
-                    [](char a, char b) { return std::tolower((unsigned char)a) == std::tolower((unsigned char)b); });
+  return std::equal(suffix.begin(), suffix.end(), s.end() - suffix.size(), [](char a, char b) {
+    return std::tolower((unsigned char)a) == std::tolower((unsigned char)b);
+  });
 }
 
 }  // namespace
 
 Image loadImage(std::string_view systemPath, int64_t maxBytes) {
-  if (systemPath.empty() || endsWithNoCase(systemPath, ".exe") || endsWithNoCase(systemPath, ".dll"))
+  if (systemPath.empty() || endsWithNoCase(systemPath, ".exe") ||
+      endsWithNoCase(systemPath, ".dll"))
     return {};
   std::optional<std::string> os = platform::osPathFor(systemPath);
   if (!os) return {};

@@ -42,7 +42,8 @@ bool styled(const Pen& p) { return p.width <= 1 && !dashPattern(p.style).empty()
 
 QPen qpen(const Pen& p) {
   if (p.style == PS_NULL) return Qt::NoPen;
-  if (p.width > 1) return QPen(qcolor(p.color), p.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  if (p.width > 1)
+    return QPen(qcolor(p.color), p.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   QPen q(qcolor(p.color), 0);
   q.setCosmetic(true);
   std::span<const int> dashes = dashPattern(p.style);
@@ -224,7 +225,9 @@ void ImageDc::arc(const Rect& box0, Point radialStart0, Point radialEnd0) {
   QPainter& p = impl_->sync(*this);
   drawShape(
       p, *this,
-      [&] { p.drawArc(outlineRect(box), int(std::lround(start * 16)), int(std::lround(span * 16))); },
+      [&] {
+        p.drawArc(outlineRect(box), int(std::lround(start * 16)), int(std::lround(span * 16)));
+      },
       false);
 }
 
@@ -235,7 +238,8 @@ void ImageDc::polyBezier(std::span<const Point> points) {
     path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
                  points[i + 2].y);
   QPainter& p = impl_->sync(*this);
-  drawShape(p, *this, [&] { p.drawPath(path); }, false);
+  drawShape(
+      p, *this, [&] { p.drawPath(path); }, false);
 }
 
 void ImageDc::line(Point a, Point b) {
@@ -254,8 +258,9 @@ void ImageDc::line(Point a, Point b) {
   std::span<const int> dashes = dashPattern(pen.style);
   if (dashes.empty() && (a.x == b.x || a.y == b.y)) {
     // Straight solid lines are filled as one-pixel rectangles, end pixel excluded.
-    QRect r = a.x == b.x ? qrect({a.x, a.y < b.y ? a.y : b.y + 1, a.x + 1, a.y < b.y ? b.y : a.y + 1})
-                         : qrect({a.x < b.x ? a.x : b.x + 1, a.y, a.x < b.x ? b.x : a.x + 1, a.y + 1});
+    QRect r = a.x == b.x
+                  ? qrect({a.x, a.y < b.y ? a.y : b.y + 1, a.x + 1, a.y < b.y ? b.y : a.y + 1})
+                  : qrect({a.x < b.x ? a.x : b.x + 1, a.y, a.x < b.x ? b.x : a.x + 1, a.y + 1});
     p.fillRect(r, qcolor(pen.color));
     return;
   }
@@ -319,13 +324,12 @@ bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
     bool drawn;
     ColorRef topLeft, bottomRight;
   };
-  Ring rings[2] = {
-      {(edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0,
-       (edge & BDR_RAISEDOUTER) ? kColor3dLight : kColor3dShadow,
-       (edge & BDR_RAISEDOUTER) ? kColor3dDarkShadow : kColor3dHighlight},
-      {(edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0,
-       (edge & BDR_RAISEDINNER) ? kColor3dHighlight : kColor3dDarkShadow,
-       (edge & BDR_RAISEDINNER) ? kColor3dShadow : kColor3dLight}};
+  Ring rings[2] = {{(edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0,
+                    (edge & BDR_RAISEDOUTER) ? kColor3dLight : kColor3dShadow,
+                    (edge & BDR_RAISEDOUTER) ? kColor3dDarkShadow : kColor3dHighlight},
+                   {(edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0,
+                    (edge & BDR_RAISEDINNER) ? kColor3dHighlight : kColor3dDarkShadow,
+                    (edge & BDR_RAISEDINNER) ? kColor3dShadow : kColor3dLight}};
   for (const Ring& ring : rings) {
     if (!ring.drawn || r.isEmpty()) continue;
     QColor tl = qcolor(ring.topLeft), br = qcolor(ring.bottomRight);
@@ -339,8 +343,7 @@ bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
     if (flags & BF_RIGHT) --r.right;
     if (flags & BF_BOTTOM) --r.bottom;
   }
-  if ((flags & BF_MIDDLE) && !r.isEmpty())
-    p.fillRect(qrect(r), qcolor(kColor3dFace));
+  if ((flags & BF_MIDDLE) && !r.isEmpty()) p.fillRect(qrect(r), qcolor(kColor3dFace));
   return true;
 }
 
@@ -372,9 +375,11 @@ void ImageDc::drawTextLine(Point pt0, const MnemonicText& text, const Rect* clip
   if (text.underline >= 0) {
     std::string_view all(text.text);
     int x0 = pt.x + fm.horizontalAdvance(qtText(all.substr(0, size_t(text.underline))));
-    int w = fm.horizontalAdvance(qtText(all.substr(size_t(text.underline), size_t(text.underlineLength))));
+    int w = fm.horizontalAdvance(
+        qtText(all.substr(size_t(text.underline), size_t(text.underlineLength))));
     int thickness = std::max(1, int(fm.lineWidth()));
-    int y = std::min(baseline + std::max(1, int(fm.underlinePos())), pt.y + rf.metrics.height - thickness);
+    int y = std::min(baseline + std::max(1, int(fm.underlinePos())),
+                     pt.y + rf.metrics.height - thickness);
     p.fillRect(QRect(x0, y, w, thickness), qcolor(textColor()));
   }
   p.restore();
@@ -415,8 +420,7 @@ void ImageDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c
   QPainter& p = impl_->sync(*this);
   bool horizontal = p1.y == p2.y, vertical = p1.x == p2.x;
   constexpr double kLongestStrip = 1 << 14;
-  if (whole(r) && (horizontal || vertical) &&
-      (horizontal ? r.width : r.height) <= kLongestStrip) {
+  if (whole(r) && (horizontal || vertical) && (horizontal ? r.width : r.height) <= kLongestStrip) {
     // The backgrounds' gradients run along an axis: one strip of the gradient, made by Qt
     // itself, tiled across the rectangle costs a third of filling every pixel with it.
     QImage strip(horizontal ? int(r.width) : 1, horizontal ? 1 : int(r.height),

@@ -69,10 +69,12 @@ void RecordingDc::log(std::string call, unsigned uses) {
   if (uses & UsesPen)
     call += " pen=" + std::to_string(pen().style) + "/" + std::to_string(pen().width) + "/" +
             hex(pen().color);
-  if (uses & UsesBrush) call += " brush=" + (brush().hollow ? std::string("null") : hex(brush().color));
+  if (uses & UsesBrush)
+    call += " brush=" + (brush().hollow ? std::string("null") : hex(brush().color));
   if (uses & UsesText) {
     call += " text=" + hex(textColor());
-    call += std::string(" bk=") + (bkMode() == OPAQUE ? "opaque/" : "transparent/") + hex(bkColor());
+    call +=
+        std::string(" bk=") + (bkMode() == OPAQUE ? "opaque/" : "transparent/") + hex(bkColor());
     call += " font=" + std::to_string(font().height) + "/" + std::to_string(font().weight) + "/" +
             font().face;
   }
@@ -94,16 +96,22 @@ void RecordingDc::line(Point from, Point to) {
 }
 void RecordingDc::rectangle(const Rect& r) { log("rectangle " + rect(r), UsesPen | UsesBrush); }
 void RecordingDc::roundRect(const Rect& r, int w, int h) {
-  log("roundRect " + rect(r) + " " + std::to_string(w) + "," + std::to_string(h), UsesPen | UsesBrush);
+  log("roundRect " + rect(r) + " " + std::to_string(w) + "," + std::to_string(h),
+      UsesPen | UsesBrush);
 }
 void RecordingDc::ellipse(const Rect& r) { log("ellipse " + rect(r), UsesPen | UsesBrush); }
-void RecordingDc::polygon(std::span<const Point> pts) { log("polygon " + points(pts), UsesPen | UsesBrush); }
+void RecordingDc::polygon(std::span<const Point> pts) {
+  log("polygon " + points(pts), UsesPen | UsesBrush);
+}
 void RecordingDc::arc(const Rect& box, Point s, Point e) {
   log("arc " + rect(box) + " " + point(s) + " " + point(e), UsesPen);
 }
-void RecordingDc::polyBezier(std::span<const Point> pts) { log("polyBezier " + points(pts), UsesPen); }
+void RecordingDc::polyBezier(std::span<const Point> pts) {
+  log("polyBezier " + points(pts), UsesPen);
+}
 void RecordingDc::patBlt(const Rect& r, PatRop rop) {
-  log(std::string("patBlt ") + rect(r) + (rop == PatRop::PatInvert ? " invert" : " copy"), UsesBrush);
+  log(std::string("patBlt ") + rect(r) + (rop == PatRop::PatInvert ? " invert" : " copy"),
+      UsesBrush);
 }
 void RecordingDc::drawFocusRect(const Rect& r) { log("drawFocusRect " + rect(r), 0); }
 bool RecordingDc::drawEdge(const Rect& r, unsigned edge, unsigned flags) {
@@ -111,7 +119,8 @@ bool RecordingDc::drawEdge(const Rect& r, unsigned edge, unsigned flags) {
   return !r.normalized().isEmpty();
 }
 void RecordingDc::textOut(Point p, std::string_view text, const Rect* clipTo) {
-  log("textOut " + point(p) + " \"" + std::string(text) + "\"" + (clipTo ? " in " + rect(*clipTo) : ""),
+  log("textOut " + point(p) + " \"" + std::string(text) + "\"" +
+          (clipTo ? " in " + rect(*clipTo) : ""),
       UsesText);
 }
 void RecordingDc::drawTextLine(Point p, const MnemonicText& text, const Rect* clipTo) {
@@ -121,15 +130,23 @@ void RecordingDc::drawTextLine(Point p, const MnemonicText& text, const Rect* cl
   log(std::move(call), UsesText);
 }
 
-void RecordingDc::fillArgb(const RectF& r, Argb c) { log("fillArgb " + rectF(r) + " " + hex8(c), 0); }
-void RecordingDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c2) {
-  log("fillGradient " + rectF(r) + " " + pointF(p1) + " " + hex8(c1) + " " + pointF(p2) + " " + hex8(c2), 0);
+void RecordingDc::fillArgb(const RectF& r, Argb c) {
+  log("fillArgb " + rectF(r) + " " + hex8(c), 0);
 }
-void RecordingDc::outlineArgb(const RectF& r, Argb c) { log("outlineArgb " + rectF(r) + " " + hex8(c), 0); }
+void RecordingDc::fillGradient(const RectF& r, PointF p1, Argb c1, PointF p2, Argb c2) {
+  log("fillGradient " + rectF(r) + " " + pointF(p1) + " " + hex8(c1) + " " + pointF(p2) + " " +
+          hex8(c2),
+      0);
+}
+void RecordingDc::outlineArgb(const RectF& r, Argb c) {
+  log("outlineArgb " + rectF(r) + " " + hex8(c), 0);
+}
 void RecordingDc::drawImage(const Image& img, const RectF& r) {
   log("drawImage " + imageSize(img) + " " + rectF(r), 0);
 }
-void RecordingDc::drawImage(const Image& img, PointF p) { log("drawImage " + imageSize(img) + " " + pointF(p), 0); }
+void RecordingDc::drawImage(const Image& img, PointF p) {
+  log("drawImage " + imageSize(img) + " " + pointF(p), 0);
+}
 void RecordingDc::fillTexture(const RectF& r, const Image& img, WrapMode wrap) {
   log("fillTexture " + rectF(r) + " " + imageSize(img) + " " + wrapName(wrap), 0);
 }

@@ -77,7 +77,9 @@ std::vector<Rect> Region::rects() const {
   return out;
 }
 
-Region Region::united(const Region& o) const { return regionFromQt(impl_->region.united(o.impl_->region)); }
+Region Region::united(const Region& o) const {
+  return regionFromQt(impl_->region.united(o.impl_->region));
+}
 Region Region::subtracted(const Region& o) const {
   return regionFromQt(impl_->region.subtracted(o.impl_->region));
 }

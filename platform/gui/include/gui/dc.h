@@ -29,8 +29,14 @@ namespace gui {
 // Pen styles as Windows numbers them. 5 (null) draws nothing; numbers above 5 and below 0 draw
 // solid. Styles 1 to 4 apply to pens of width 1 or less; wider pens are always solid, with
 // round caps and joins.
-enum PenStyle : int { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4,
-                      PS_NULL = 5 };
+enum PenStyle : int {
+  PS_SOLID = 0,
+  PS_DASH = 1,
+  PS_DOT = 2,
+  PS_DASHDOT = 3,
+  PS_DASHDOTDOT = 4,
+  PS_NULL = 5
+};
 
 struct Pen {
   int style = PS_SOLID;
@@ -51,19 +57,39 @@ enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 
 // DrawText format bits (single-line drawing only; other bits are ignored).
 enum DrawTextFormat : unsigned {
-  DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2,
-  DT_TOP = 0x0, DT_VCENTER = 0x4, DT_BOTTOM = 0x8,
-  DT_SINGLELINE = 0x20, DT_NOCLIP = 0x100, DT_NOPREFIX = 0x800,
+  DT_LEFT = 0x0,
+  DT_CENTER = 0x1,
+  DT_RIGHT = 0x2,
+  DT_TOP = 0x0,
+  DT_VCENTER = 0x4,
+  DT_BOTTOM = 0x8,
+  DT_SINGLELINE = 0x20,
+  DT_NOCLIP = 0x100,
+  DT_NOPREFIX = 0x800,
 };
 
 // DrawEdge edge bits and side flags, Windows values.
 enum EdgeBits : unsigned {
-  BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4, BDR_SUNKENINNER = 0x8,
-  EDGE_RAISED = 0x5, EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6, EDGE_BUMP = 0x9,
+  BDR_RAISEDOUTER = 0x1,
+  BDR_SUNKENOUTER = 0x2,
+  BDR_RAISEDINNER = 0x4,
+  BDR_SUNKENINNER = 0x8,
+  EDGE_RAISED = 0x5,
+  EDGE_SUNKEN = 0xA,
+  EDGE_ETCHED = 0x6,
+  EDGE_BUMP = 0x9,
 };
 enum EdgeFlags : unsigned {
-  BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_RECT = 0xF,
-  BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_MONO = 0x8000,
+  BF_LEFT = 0x1,
+  BF_TOP = 0x2,
+  BF_RIGHT = 0x4,
+  BF_BOTTOM = 0x8,
+  BF_RECT = 0xF,
+  BF_MIDDLE = 0x800,
+  BF_SOFT = 0x1000,
+  BF_ADJUST = 0x2000,
+  BF_FLAT = 0x4000,
+  BF_MONO = 0x8000,
 };
 
 // The fixed 3-D palette DrawEdge uses (the Windows 7 defaults).
@@ -85,7 +111,7 @@ enum class WrapMode { Tile, TileFlipX, TileFlipY, TileFlipXY, Clamp };
 // characters are kept whole: a trail byte "&" is not a mark.
 struct MnemonicText {
   std::string text;
-  int underline = -1;  // byte offset of the marked character, or -1
+  int underline = -1;       // byte offset of the marked character, or -1
   int underlineLength = 0;  // 1 or 2 bytes
 };
 GUI_API MnemonicText parseMnemonic(std::string_view gbkText);

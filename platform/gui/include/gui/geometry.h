@@ -27,14 +27,15 @@ struct Rect {
   bool isEmpty() const { return right <= left || bottom <= top; }
   // The same rectangle with left <= right and top <= bottom.
   Rect normalized() const {
-    return {left < right ? left : right, top < bottom ? top : bottom,
-            left < right ? right : left, top < bottom ? bottom : top};
+    return {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
+            top < bottom ? bottom : top};
   }
   friend bool operator==(const Rect&, const Rect&) = default;
 
 private:
   static int saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
 };
 

@@ -63,8 +63,10 @@ TEST(DrawArgb, GradientEndColoursAndTileRepeat) {
     ImageDc g(100, 100);
     paintWhite(g);
     g.fillGradient(c.r, c.p1, argbOf(kRed, 255), c.p2, argbOf(kBlue, 255));
-    EXPECT_TRUE(near(at(g, c.first.x, c.first.y), kRed, 12)) << std::hex << at(g, c.first.x, c.first.y);
-    EXPECT_TRUE(near(at(g, c.last.x, c.last.y), kBlue, 12)) << std::hex << at(g, c.last.x, c.last.y);
+    EXPECT_TRUE(near(at(g, c.first.x, c.first.y), kRed, 12))
+        << std::hex << at(g, c.first.x, c.first.y);
+    EXPECT_TRUE(near(at(g, c.last.x, c.last.y), kBlue, 12))
+        << std::hex << at(g, c.last.x, c.last.y);
   }
   // Equal end points make no gradient and draw nothing.
   ImageDc same(10, 10);
@@ -75,9 +77,7 @@ TEST(DrawArgb, GradientEndColoursAndTileRepeat) {
 
 namespace {
 
-Image redBlue() {
-  return Image::fromArgb(2, 1, {argbOf(kRed, 255), argbOf(kBlue, 255)});
-}
+Image redBlue() { return Image::fromArgb(2, 1, {argbOf(kRed, 255), argbOf(kBlue, 255)}); }
 
 std::string row(const ImageDc& dc, int y, int n) {
   std::string s;
@@ -97,10 +97,8 @@ TEST(DrawArgb, TextureWrapModesOnATwoPixelImage) {
     const char* row1;
   };
   const std::vector<Case> cases = {
-      {WrapMode::Tile, "RBRBRB", "RBRBRB"},
-      {WrapMode::TileFlipX, "RBBRRB", "RBBRRB"},
-      {WrapMode::TileFlipY, "RBRBRB", "RBRBRB"},
-      {WrapMode::TileFlipXY, "RBBRRB", "RBBRRB"},
+      {WrapMode::Tile, "RBRBRB", "RBRBRB"},      {WrapMode::TileFlipX, "RBBRRB", "RBBRRB"},
+      {WrapMode::TileFlipY, "RBRBRB", "RBRBRB"}, {WrapMode::TileFlipXY, "RBBRRB", "RBBRRB"},
       {WrapMode::Clamp, "RB....", "......"},
   };
   for (const Case& c : cases) {

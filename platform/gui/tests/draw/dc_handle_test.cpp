@@ -1,11 +1,12 @@
 // DC handles reach scripts as ints: live for one paint, unknown, stale, forged and other-kind
 // ids draw nothing. And the recording DC's log, which the brick tests read.
+#include "gui/dc_handle.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "draw_test_util.h"
-#include "gui/dc_handle.h"
 #include "gui/image_dc.h"
 #include "gui/recording_dc.h"
 #include "platform/handles.h"

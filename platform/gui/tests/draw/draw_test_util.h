@@ -36,7 +36,8 @@ inline gui::Rect inkBox(const gui::ImageDc& dc) {
   return box.isEmpty() ? gui::Rect{} : box;
 }
 
-inline int countColor(const gui::ImageDc& dc, gui::ColorRef c, gui::Rect area = {0, 0, 1 << 20, 1 << 20}) {
+inline int countColor(const gui::ImageDc& dc, gui::ColorRef c,
+                      gui::Rect area = {0, 0, 1 << 20, 1 << 20}) {
   int n = 0;
   for (int y = std::max(0, area.top); y < std::min(dc.height(), area.bottom); ++y)
     for (int x = std::max(0, area.left); x < std::min(dc.width(), area.right); ++x)
@@ -52,8 +53,8 @@ inline bool near(gui::ColorRef a, gui::ColorRef b, int tolerance) {
 }
 
 inline std::string str(const gui::Rect& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-         std::to_string(r.bottom);
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
 }
 
 }  // namespace drawtest

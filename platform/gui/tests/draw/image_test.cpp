@@ -1,5 +1,7 @@
 // Decoding image files: the formats pages use, GBK file names, program files, broken and
 // oversized files.
+#include "gui/image.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "draw_test_util.h"
-#include "gui/image.h"
 #include "yubtest/temp_folder.h"
 
 using namespace gui;
@@ -61,10 +62,9 @@ TEST(DrawImageLoad, DecodesEveryPageFormat) {
     int tolerance;  // -1: lossy (JPEG blurs so small a picture): only the size is checked
   };
   const std::vector<Case> cases = {
-      {"a.bmp", "BMP", 0}, {"a.png", "PNG", 0}, {"a.jpg", "JPEG", -1},
-      {"a.ico", "ICO", 0}, {"a.tif", "TIFF", 0},
-      {"\xCD\xBC.png", "PNG", 0},      // 图.png: a GBK name
-      {"noext", "PNG", 0},             // decided by content
+      {"a.bmp", "BMP", 0}, {"a.png", "PNG", 0},  {"a.jpg", "JPEG", -1},
+      {"a.ico", "ICO", 0}, {"a.tif", "TIFF", 0}, {"\xCD\xBC.png", "PNG", 0},  // 图.png: a GBK name
+      {"noext", "PNG", 0},                                                    // decided by content
   };
   yubtest::TempFolder dir;
   for (const Case& c : cases) {
@@ -85,9 +85,10 @@ TEST(DrawImageLoad, DecodesEveryPageFormat) {
     }
   }
   // Qt writes no GIF: a 1 x 1 red one, by hand (palette red, black; LZW clear, 0, end).
-  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00"
-                        "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
-                        35);
+  const std::string gif(
+      "GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\x00"
+      "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+      35);
   dir.write("red.gif", gif);
   Image img = loadImage(dir.sys("red.gif"));
   ASSERT_FALSE(img.isNull());

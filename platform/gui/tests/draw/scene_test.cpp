@@ -22,10 +22,12 @@ TEST(DrawScene, DrawsEveryKindOfPrimitive) {
   latin.face = "Arial";
 
   // Background gradient strip and a clipped ellipse-shaped gradient.
-  dc.fillGradient({0, 0, 480, 40}, {-1, 20}, argbOf(0xC08040, 255), {481, 20}, argbOf(0xFFFFFF, 255));
+  dc.fillGradient({0, 0, 480, 40}, {-1, 20}, argbOf(0xC08040, 255), {481, 20},
+                  argbOf(0xFFFFFF, 255));
   Region oval = Region::ellipse({300, 60, 460, 160});
   dc.pushClip(oval);
-  dc.fillGradient({300, 60, 160, 100}, {300, 59}, argbOf(0x2020E0, 255), {300, 161}, argbOf(0xE0E020, 255));
+  dc.fillGradient({300, 60, 160, 100}, {300, 59}, argbOf(0x2020E0, 255), {300, 161},
+                  argbOf(0xE0E020, 255));
   dc.popClip();
   dc.outlineArgb({300, 60, 160, 100}, 0x80000000);
 
@@ -60,7 +62,8 @@ TEST(DrawScene, DrawsEveryKindOfPrimitive) {
   dc.setBkColor(0xC0FFFF);
   dc.setTextColor(0x000000);
   dc.textOut({20, 260}, "Latin text, opaque");
-  dc.drawText("&File  \xB4\xF2\xBF\xAA(&O)", {200, 260, 460, 300}, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);  // 打开
+  dc.drawText("&File  \xB4\xF2\xBF\xAA(&O)", {200, 260, 460, 300},
+              DT_RIGHT | DT_VCENTER | DT_SINGLELINE);  // 打开
 
   // An image, natural size and stretched, and a tiled texture.
   Image img = Image::fromArgb(2, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFF00});

@@ -43,23 +43,44 @@ TEST(DrawShapes, RightAndBottomEdgesAreExcluded) {
     Rect ink;
   };
   const std::vector<Case> cases = {
-      {"empty rectangle draws nothing", [](ImageDc& dc) { dc.rectangle({10, 10, 10, 20}); }, {}},
-      {"inverted rectangle is normalised", [](ImageDc& dc) { dc.rectangle({30, 25, 10, 10}); },
+      {"empty rectangle draws nothing",
+       [](ImageDc& dc) {
+         dc.rectangle({10, 10, 10, 20});
+       },
+       {}},
+      {"inverted rectangle is normalised",
+       [](ImageDc& dc) {
+         dc.rectangle({30, 25, 10, 10});
+       },
        {10, 10, 30, 25}},
-      {"rectangle", [](ImageDc& dc) { dc.rectangle({10, 10, 30, 25}); }, {10, 10, 30, 25}},
+      {"rectangle",
+       [](ImageDc& dc) {
+         dc.rectangle({10, 10, 30, 25});
+       },
+       {10, 10, 30, 25}},
       {"rectangle with null pen fills one pixel less",
        [](ImageDc& dc) {
          dc.selectPen({PS_NULL, 1, kBlack});
          dc.rectangle({10, 10, 30, 25});
        },
        {10, 10, 29, 24}},
-      {"ellipse", [](ImageDc& dc) { dc.ellipse({10, 10, 40, 30}); }, {10, 10, 40, 30}},
-      {"round rect", [](ImageDc& dc) { dc.roundRect({10, 10, 40, 30}, 8, 8); }, {10, 10, 40, 30}},
-      {"wide pen reaches outside", [](ImageDc& dc) {
+      {"ellipse",
+       [](ImageDc& dc) {
+         dc.ellipse({10, 10, 40, 30});
+       },
+       {10, 10, 40, 30}},
+      {"round rect",
+       [](ImageDc& dc) {
+         dc.roundRect({10, 10, 40, 30}, 8, 8);
+       },
+       {10, 10, 40, 30}},
+      {"wide pen reaches outside",
+       [](ImageDc& dc) {
          dc.selectPen({PS_SOLID, 5, kBlack});
          dc.selectBrush(Brush::null());
          dc.rectangle({10, 10, 30, 25});
-       }, {8, 8, 32, 27}},
+       },
+       {8, 8, 32, 27}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,8 +138,9 @@ TEST(DrawLines, EndPixelIsNotDrawn) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 30; ++x)
         if (at(dc, x, y) == kBlack) {
-          double off = dx >= dy ? std::abs(c.from.y + double(x - c.from.x) * (c.to.y - c.from.y) / dx - y)
-                                : std::abs(c.from.x + double(y - c.from.y) * (c.to.x - c.from.x) / dy - x);
+          double off =
+              dx >= dy ? std::abs(c.from.y + double(x - c.from.x) * (c.to.y - c.from.y) / dx - y)
+                       : std::abs(c.from.x + double(y - c.from.y) * (c.to.x - c.from.x) / dy - x);
           EXPECT_LE(off, 0.5) << x << "," << y;
         }
   }
@@ -193,10 +215,20 @@ TEST(DrawXor, DrawingTwiceRestoresThePicture) {
     std::function<void(ImageDc&)> draw;
   };
   const std::vector<Case> cases = {
-      {"patBlt invert", [](ImageDc& dc) { dc.patBlt({3, 3, 30, 20}, PatRop::PatInvert); }},
-      {"patBlt invert inverted rect", [](ImageDc& dc) { dc.patBlt({30, 20, 3, 3}, PatRop::PatInvert); }},
-      {"focus rect", [](ImageDc& dc) { dc.drawFocusRect({2, 2, 35, 25}); }},
-      {"handles under a clip", [](ImageDc& dc) {
+      {"patBlt invert",
+       [](ImageDc& dc) {
+         dc.patBlt({3, 3, 30, 20}, PatRop::PatInvert);
+       }},
+      {"patBlt invert inverted rect",
+       [](ImageDc& dc) {
+         dc.patBlt({30, 20, 3, 3}, PatRop::PatInvert);
+       }},
+      {"focus rect",
+       [](ImageDc& dc) {
+         dc.drawFocusRect({2, 2, 35, 25});
+       }},
+      {"handles under a clip",
+       [](ImageDc& dc) {
          Region r = Region::rect({0, 0, 20, 40});
          dc.selectClip(&r);
          dc.patBlt({10, 10, 30, 18}, PatRop::PatInvert);

@@ -1,5 +1,7 @@
 // Temporary files: atomic creation under unique names, even from many threads at once, and
 // deletion by the owner only.
+#include "gui/temp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "gui/temp_file.h"
 #include "yubtest/temp_folder.h"
 
 using gui::TempFile;

@@ -15,9 +15,9 @@ using namespace drawtest;
 
 namespace {
 
-const std::string kSongTi = "\xCB\xCE\xCC\xE5";     // 宋体
-const std::string kHeiTi = "\xBA\xDA\xCC\xE5";      // 黑体
-const std::string kZhongWen = "\xD6\xD0\xCE\xC4";   // 中文
+const std::string kSongTi = "\xCB\xCE\xCC\xE5";    // 宋体
+const std::string kHeiTi = "\xBA\xDA\xCC\xE5";     // 黑体
+const std::string kZhongWen = "\xD6\xD0\xCE\xC4";  // 中文
 
 FontDesc font(int height, std::string face = kSongTi) {
   FontDesc f;
