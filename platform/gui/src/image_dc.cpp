@@ -330,6 +330,12 @@ bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
                    {(edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0,
                     (edge & BDR_RAISEDINNER) ? kColor3dHighlight : kColor3dDarkShadow,
                     (edge & BDR_RAISEDINNER) ? kColor3dShadow : kColor3dLight}};
+  // Flat and mono edges lose the 3-D look: one colour per ring.
+  if (flags & (BF_MONO | BF_FLAT)) {
+    bool mono = flags & BF_MONO;
+    rings[0].topLeft = rings[0].bottomRight = mono ? kColorWindowFrame : kColor3dShadow;
+    rings[1].topLeft = rings[1].bottomRight = mono ? kColorWindow : kColor3dFace;
+  }
   for (const Ring& ring : rings) {
     if (!ring.drawn || r.isEmpty()) continue;
     QColor tl = qcolor(ring.topLeft), br = qcolor(ring.bottomRight);

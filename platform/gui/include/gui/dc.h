@@ -98,6 +98,8 @@ inline constexpr ColorRef kColor3dHighlight = 0xFFFFFF;
 inline constexpr ColorRef kColor3dLight = 0xE3E3E3;
 inline constexpr ColorRef kColor3dShadow = 0xA0A0A0;
 inline constexpr ColorRef kColor3dDarkShadow = 0x696969;
+inline constexpr ColorRef kColorWindow = 0xFFFFFF;
+inline constexpr ColorRef kColorWindowFrame = 0x646464;
 
 // Raster operations of patBlt.
 enum class PatRop { PatCopy, PatInvert };
@@ -186,7 +188,9 @@ public:
   virtual void drawFocusRect(const Rect& r) = 0;
   // A 3-D edge in r from the fixed palette: outer bits on the outermost ring, inner bits on the
   // ring inside it; BF_ side flags choose the sides, BF_MIDDLE fills the rest with the face
-  // colour. Diagonal edges are not drawn. False when r is empty.
+  // colour. BF_FLAT draws the outer ring in the shadow and the inner in the face colour,
+  // BF_MONO the outer in the window frame and the inner in the window colour. Diagonal edges,
+  // BF_SOFT and BF_ADJUST are not supported. False when r is empty.
   virtual bool drawEdge(const Rect& r, unsigned edge, unsigned flags) = 0;
   // Text on one line with its cell's top-left at p, in the text colour and current font;
   // OPAQUE mode first fills the cell with the background colour. Drawing is limited to *clipTo

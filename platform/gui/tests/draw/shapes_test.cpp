@@ -335,6 +335,10 @@ TEST(DrawEdge, RaisedAndSunkenRingsFromTheFixedPalette) {
        kColor3dLight, kWhite},
       {"etched", EDGE_ETCHED, BF_RECT, kColor3dShadow, kColor3dHighlight, kColor3dHighlight,
        kColor3dShadow, kWhite},
+      {"flat", EDGE_SUNKEN, BF_RECT | BF_FLAT, kColor3dShadow, kColor3dShadow, kColor3dFace,
+       kColor3dFace, kWhite},
+      {"mono", EDGE_RAISED, BF_RECT | BF_MONO | BF_MIDDLE, kColorWindowFrame, kColorWindowFrame,
+       kColorWindow, kColorWindow, kColor3dFace},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
