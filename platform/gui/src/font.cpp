@@ -2,15 +2,19 @@
 // Real fonts are made once per description and kept, since every text call needs one.
 #include "gui/font.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "font_cache.h"
 #include "gui/qt_interop.h"
@@ -139,9 +143,33 @@ ResolvedFont resolve(const FontDesc& d) {
 
 }  // namespace
 
+namespace {
+
+std::mutex fontLock;
+std::map<Key, ResolvedFont> fontCache;
+thread_local std::unordered_map<std::string, LaidOutText> textCache;
+
+// Fonts and laid-out texts hold Qt's font engines, which go with the GUI application: the
+// caches are emptied when it is destroyed (the GUI thread's texts; other threads' texts are
+// dropped when those threads end).
+std::atomic<bool> dropRegistered{false};
+
+void dropCachesWithApplication() {
+  if (dropRegistered.exchange(true)) return;
+  qAddPostRoutine([] {
+    textCache.clear();
+    std::lock_guard guard(fontLock);
+    fontCache.clear();
+    dropRegistered = false;  // a later application registers again
+  });
+}
+
+}  // namespace
+
 ResolvedFont resolvedFont(const FontDesc& d) {
-  static std::mutex lock;
-  static std::map<Key, ResolvedFont> cache;
+  dropCachesWithApplication();
+  std::mutex& lock = fontLock;
+  std::map<Key, ResolvedFont>& cache = fontCache;
   Key key{familyForFace(d.face), d.height, d.width, d.weight, d.italic, d.underline, d.strikeOut};
   std::lock_guard guard(lock);
   auto it = cache.find(key);
@@ -165,11 +193,34 @@ FontMetrics fontMetrics(const FontDesc& font) {
   return resolvedFont(font).metrics;
 }
 
+const LaidOutText& laidOutText(const FontDesc& font, std::string_view gbkText) {
+  // Per thread, because laid-out texts are not shared across threads; bounded because a
+  // script may draw ever new texts (a clock, a counter).
+  constexpr size_t kMaxEntries = 4096;
+  std::unordered_map<std::string, LaidOutText>& cache = textCache;
+  std::string key = std::to_string(font.height) + ',' + std::to_string(font.width) + ',' +
+                    std::to_string(font.weight) + ',' + char('0' + font.italic) +
+                    char('0' + font.underline) + char('0' + font.strikeOut) + ',' + font.face +
+                    '\x01';
+  key.append(gbkText);
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= kMaxEntries) cache.clear();
+  LaidOutText t;
+  t.font = resolvedFont(font);
+  t.text = qtText(gbkText);
+  t.staticText.setText(t.text);
+  t.staticText.setTextFormat(Qt::PlainText);
+  t.staticText.setPerformanceHint(QStaticText::AggressiveCaching);
+  t.staticText.prepare(QTransform(), t.font.font);
+  t.width = QFontMetrics(t.font.font).horizontalAdvance(t.text);
+  return cache.emplace(std::move(key), std::move(t)).first->second;
+}
+
 Size textExtent(const FontDesc& font, std::string_view gbkText) {
   FontMetrics m = fontMetrics(font);
   if (!haveGuiApplication() || gbkText.empty()) return {0, m.height};
-  QFontMetrics qm(resolvedFont(font).font);
-  return {qm.horizontalAdvance(qtText(gbkText)), m.height};
+  return {laidOutText(font, gbkText).width, m.height};
 }
 
 }  // namespace gui

@@ -364,20 +364,18 @@ void ImageDc::textOut(Point p, std::string_view gbkText, const Rect* clipTo) {
 void ImageDc::drawTextLine(Point pt0, const MnemonicText& text, const Rect* clipTo) {
   Point pt = clamped(pt0);
   if (text.text.empty() || !haveGuiApplication()) return;
-  ResolvedFont rf = resolvedFont(font());
-  QString s = qtText(text.text);
+  const LaidOutText& laid = laidOutText(font(), text.text);
+  const ResolvedFont& rf = laid.font;
   QFontMetrics fm(rf.font);
   QPainter& p = impl_->sync(*this);
   p.save();
-  if (clipTo) {
-    p.setClipRect(qrect(*clipTo), Qt::IntersectClip);
-  }
+  if (clipTo) p.setClipRect(qrect(*clipTo), Qt::IntersectClip);
   if (bkMode() == OPAQUE)
-    p.fillRect(QRect(pt.x, pt.y, fm.horizontalAdvance(s), rf.metrics.height), qcolor(bkColor()));
+    p.fillRect(QRect(pt.x, pt.y, laid.width, rf.metrics.height), qcolor(bkColor()));
   p.setFont(rf.font);
   p.setPen(qcolor(textColor()));
   int baseline = pt.y + rf.metrics.ascent;
-  p.drawText(QPointF(pt.x, baseline), s);
+  p.drawStaticText(QPointF(pt.x, baseline - fm.ascent()), laid.staticText);
   if (text.underline >= 0) {
     std::string_view all(text.text);
     int x0 = pt.x + fm.horizontalAdvance(qtText(all.substr(0, size_t(text.underline))));
