@@ -114,6 +114,12 @@ TEST(DrawArgb, TextureWrapModesOnATwoPixelImage) {
   paintWhite(dc);
   dc.fillTexture({1, 0, 5, 1}, redBlue(), WrapMode::Tile);
   EXPECT_EQ(row(dc, 0, 6), ".BRBRB");
+  // Also under a window origin: device pixel 0 still takes the bitmap's first column.
+  paintWhite(dc);
+  dc.setWindowOrg({101, 0});
+  dc.fillTexture({101, 0, 6, 1}, redBlue(), WrapMode::Tile);
+  dc.setWindowOrg({0, 0});
+  EXPECT_EQ(row(dc, 0, 6), "RBRBRB");
 }
 
 TEST(DrawArgb, ImagesStretchedAndAtNaturalSize) {
