@@ -37,6 +37,20 @@ protected:
   void nextCheckState() override {}
 };
 
+// BS_AUTO3STATE cycles as on Windows: unchecked, checked, indeterminate.
+class AutoTriStateBox final : public QCheckBox {
+public:
+  using QCheckBox::QCheckBox;
+
+protected:
+  void nextCheckState() override {
+    Qt::CheckState next = checkState() == Qt::Unchecked ? Qt::Checked
+                          : checkState() == Qt::Checked ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked;
+    setCheckState(next);
+  }
+};
+
 class ManualRadioButton final : public QRadioButton {
 public:
   using QRadioButton::QRadioButton;
@@ -59,8 +73,9 @@ QWidget* makeButton(uint32_t style, uint32_t, QWidget* parent) {
     case 4: button = new ManualRadioButton(parent); break;  // BS_RADIOBUTTON
     case BS_3STATE:
     case BS_AUTO3STATE: {
-      auto* box = (style & BS_TYPEMASK) == BS_3STATE ? new ManualCheckBox(parent)
-                                                     : new QCheckBox(parent);
+      QCheckBox* box = (style & BS_TYPEMASK) == BS_3STATE
+                           ? static_cast<QCheckBox*>(new ManualCheckBox(parent))
+                           : new AutoTriStateBox(parent);
       box->setTristate(true);
       button = box;
       break;

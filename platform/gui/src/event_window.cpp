@@ -64,10 +64,14 @@ bool EnterKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-  // A key a control's part passes up to the control is the same event: ask once.
-  if (key == lastKey_ && key->timestamp() == lastStamp_) return false;
-  lastKey_ = key;
-  lastStamp_ = key->timestamp();
+  // A key a control's part passes up to the control (a combo box's field) is the same
+  // event: the pages are asked once. The memory lasts until the event loop runs again.
+  auto* widget = static_cast<QWidget*>(watched);
+  if (key == offered_ && !offeredOn_.isNull() && widget->isAncestorOf(offeredOn_)) return false;
+  offered_ = key;
+  offeredOn_ = widget;
+  QMetaObject::invokeMethod(
+      this, [this]() { offered_ = nullptr; }, Qt::QueuedConnection);
   WindowRecord* control = WindowRecord::owning(static_cast<QWidget*>(watched));
   if (control == nullptr) return false;
   int32_t focused = control->handle;

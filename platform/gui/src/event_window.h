@@ -1,6 +1,7 @@
 // The widget behind Window::create: it hands its size changes, mouse input and messages to
 // its owner's WindowEvents.
 #pragma once
+#include <QPointer>
 #include <QWidget>
 
 #include "gui/window.h"
@@ -39,8 +40,8 @@ public:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  const QEvent* lastKey_ = nullptr;
-  quint64 lastStamp_ = 0;
+  const QEvent* offered_ = nullptr;
+  QPointer<QWidget> offeredOn_;
 };
 
 }  // namespace gui::detail
