@@ -54,10 +54,7 @@ public:
     if (!cursorsAvailable()) return false;
     return runOnGuiThread([&]() {
              CursorState& state = instance();
-             if (QCoreApplication::instance() != state.app_) {  // a new application
-               state.app_ = QCoreApplication::instance();
-               state.overridden_ = false;
-             }
+             if (state.app_ == nullptr) state.follow(QCoreApplication::instance());
              work(state);
            }) == GuiRun::Done;
   }
@@ -107,6 +104,18 @@ public:
   bool hidden_ = false;
 
 private:
+  // What was shown went with the application: a later one starts from the default cursor.
+  void follow(QCoreApplication* app) {
+    app_ = app;
+    QObject::connect(app, &QObject::destroyed, [this]() {
+      app_ = nullptr;
+      overridden_ = false;
+      current_.reset();
+      wait_ = false;
+      hidden_ = false;
+    });
+  }
+
   static CursorState& instance() {
     static CursorState* state = new CursorState;  // lives as long as the process
     return *state;

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "gui/chooser.h"
 #include "gui/cursor.h"
 #include "gui/menu.h"
+#include "gui/message_box.h"
 #include "gui/modal_dialog.h"
 #include "window_fixture.h"
 
@@ -31,7 +34,11 @@ public:
     dialogAlive = Window(dialog).alive();
     return dialogAnswer;
   }
-  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override { return 1; }
+  int chooseMessageBox(const std::string& text, const std::string&, uint32_t type) override {
+    boxText = text;
+    boxType = type;
+    return IDNO;
+  }
 
   int menuAnswer = 0;
   int dialogAnswer = 0;
@@ -39,6 +46,8 @@ public:
   WindowPoint point;
   int32_t dialogSeen = 0;
   bool dialogAlive = false;
+  std::string boxText;
+  uint32_t boxType = 0;
 };
 
 class ChooserScope {
@@ -192,4 +201,37 @@ TEST(Cursor, CurrentWaitHiddenAndPerWindow) {
   EXPECT_FALSE(setWindowCursor(fixture.page.handle(), 987654));
   EXPECT_FALSE(setWindowCursor(0, sizeWE));
   while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+}
+
+TEST(MessageBox, AnswersTheButtonPressedOrTheChooser) {
+  struct Case {
+    const char* name;
+    uint32_t type;
+    QMessageBox::StandardButton press;  // NoButton: closed with Escape
+    int answer;
+  } cases[] = {
+      {"ok", MB_OK, QMessageBox::Ok, IDOK},
+      {"ok closed", MB_OK, QMessageBox::NoButton, IDOK},
+      {"yes/no: no", MB_YESNO, QMessageBox::No, IDNO},
+      {"yes/no/cancel closed", MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+      {"retry/cancel: retry", MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      user.stop();
+      if (c.press == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+      else box->button(c.press)->click();
+    });
+    user.start(1);
+    EXPECT_EQ(messageBox(0, "\xc4\xfa\xba\xc3", "t", c.type), c.answer);
+  }
+  auto chooser = std::make_shared<ScriptedChooser>();
+  ChooserScope scope(chooser);
+  EXPECT_EQ(messageBox(0, "asked", "", MB_YESNO), IDNO);
+  EXPECT_EQ(chooser->boxText, "asked");
+  EXPECT_EQ(chooser->boxType, MB_YESNO);
 }
