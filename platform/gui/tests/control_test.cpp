@@ -192,6 +192,26 @@ TEST(Control, MultiLineEditsGiveAndTakeCrLf) {
   EXPECT_EQ(line.text(), "x\r\ny");
 }
 
+TEST(Control, EditsSelectAllAndNone) {
+  PageFixture fixture;
+  for (uint32_t style : {0u, static_cast<uint32_t>(ES_MULTILINE)}) {
+    SCOPED_TRACE(style);
+    Control edit = fixture.control(ControlKind::Edit, style, 4000, {0, 0, 200, 60}, "abc");
+    auto selected = [&] {
+      QWidget* widget = widgetOf(edit.handle());
+      if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->selectedText();
+      return static_cast<QPlainTextEdit*>(widget)->textCursor().selectedText();
+    };
+    EXPECT_TRUE(edit.selectAll());
+    EXPECT_EQ(selected(), QStringLiteral("abc"));
+    EXPECT_TRUE(edit.selectNone());
+    EXPECT_EQ(selected(), QString());
+    edit.destroy();
+  }
+  Control button = fixture.control(ControlKind::Button, 0, 3000);
+  EXPECT_FALSE(button.selectAll());
+}
+
 TEST(Control, TypingFollowsTheEditWords) {
   PageFixture fixture;
   struct Case {
