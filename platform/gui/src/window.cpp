@@ -2,19 +2,12 @@
 // for a dead one.
 #include "gui/window.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QMetaMethod>
-#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "event_window.h"
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
-#include "static_control.h"
 #include "window_ops.h"
 #include "window_record.h"
 #include "window_text.h"
