@@ -413,3 +413,34 @@ TEST(Control, PictureOfTheKinds) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_TRUE(picture.save("/tmp/gui_window_controls.png"));
 }
+
+TEST(Control, PictureOfStatics) {
+  PageFixture fixture({0, 0, 330, 250});
+  QWidget* page = widgetOf(fixture.page.handle());
+  page->setAutoFillBackground(true);
+  struct Row {
+    uint32_t style;
+    const char* text;
+  } rows[] = {
+      {SS_LEFT, "left: a longer text that wraps onto a second line \xd6\xd0\xce\xc4"},
+      {SS_CENTER | WS_BORDER, "centre &with prefix"},
+      {SS_RIGHT | SS_NOPREFIX, "right &no prefix"},
+      {SS_LEFT | SS_ENDELLIPSIS, "end ellipsis: this text is far too long to fit"},
+      {SS_LEFT | SS_PATHELLIPSIS, "Z:/a/very/long/folder/path/that/does/not/fit.txt"},
+      {SS_LEFTNOWORDWRAP | SS_SUNKEN, "no wrap, sunken: this text is cut at the edge"},
+      {SS_GRAYRECT, ""},
+      {SS_ETCHEDFRAME, ""},
+  };
+  int y = 5;
+  for (const Row& row : rows) {
+    fixture.control(ControlKind::Static, row.style, 65535, {5, y, 200, row.style == SS_LEFT ? 36 : 22},
+                    row.text);
+    y += row.style == SS_LEFT ? 40 : 26;
+  }
+  QCoreApplication::processEvents();
+  QImage picture = page->grab().toImage();
+  EXPECT_TRUE(picture.save("/tmp/gui_window_statics.png"));
+  // The grey rectangle is filled; the etched frame is not.
+  EXPECT_NE(picture.pixelColor(100, 5 + 40 + 26 * 5 + 10), page->palette().color(QPalette::Window));
+  EXPECT_EQ(picture.pixelColor(100, 5 + 40 + 26 * 6 + 10), page->palette().color(QPalette::Window));
+}
