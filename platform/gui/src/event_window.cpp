@@ -2,16 +2,101 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <QPointer>
 
+#include "gui/window_styles.h"
+#include "virtual_keys.h"
 #include "window_record.h"
 
 namespace gui::detail {
 
+namespace {
+
+int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  int state = 0;
+  if (buttons & Qt::LeftButton) state |= win::MK_LBUTTON;
+  if (buttons & Qt::RightButton) state |= win::MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) state |= win::MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) state |= win::MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) state |= win::MK_CONTROL;
+  return state;
+}
+
+}  // namespace
+
 EventWindow::EventWindow(QWidget* parent, WindowEvents* events)
     : QWidget(parent), events_(events) {
   setMouseTracking(true);
+  // A page window takes the keyboard focus when clicked or told to, not by Tab.
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+void EventWindow::setTimer(int id, int ms) {
+  QTimer*& timer = timers_[id];
+  if (timer == nullptr) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, id]() {
+      if (events_ != nullptr) events_->onTimer(id);
+    });
+  }
+  timer->start(qMax(ms, 0));
+}
+
+bool EventWindow::killTimer(int id) {
+  auto found = timers_.find(id);
+  if (found == timers_.end()) return false;
+  delete found->second;
+  timers_.erase(found);
+  return true;
+}
+
+void EventWindow::setTip(const QString& text, const QRect& area) {
+  tip_ = text;
+  tipArea_ = area;
+  if (tip_.isEmpty()) QToolTip::hideText();
+}
+
+bool EventWindow::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (!tip_.isEmpty() && tipArea_.contains(help->pos()))
+      QToolTip::showText(help->globalPos(), tip_, this, tipArea_);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void EventWindow::key(KeyAction action, QKeyEvent* event) {
+  int virtualKey = virtualKeyOf(event);
+  if (events_ != nullptr && virtualKey != 0)
+    events_->onKey(action, virtualKey, qMax(1, event->count()), keyFlagsOf(event, virtualKey));
+  event->accept();  // a window's keys are its own: they do not travel to its parent
+}
+
+void EventWindow::keyPressEvent(QKeyEvent* event) { key(KeyAction::Down, event); }
+void EventWindow::keyReleaseEvent(QKeyEvent* event) { key(KeyAction::Up, event); }
+
+void EventWindow::wheelEvent(QWheelEvent* event) {
+  if (events_ != nullptr) {
+    QPoint at = event->position().toPoint();
+    events_->onWheel(event->angleDelta().y(), keyStateOf(event->buttons(), event->modifiers()),
+                     WindowPoint{at.x(), at.y()});
+  }
+  event->accept();
+}
+
+void EventWindow::focusInEvent(QFocusEvent*) {
+  if (events_ != nullptr) events_->onFocus(true);
+}
+
+void EventWindow::focusOutEvent(QFocusEvent*) {
+  if (events_ != nullptr) events_->onFocus(false);
 }
 
 void EventWindow::onWindowMessage(uint message, qulonglong wParam, qlonglong lParam) {
@@ -25,12 +110,8 @@ void EventWindow::resizeEvent(QResizeEvent*) {
 void EventWindow::mouse(MouseAction action, QMouseEvent* event) {
   if (events_ == nullptr) return;
   QPoint at = event->position().toPoint();
-  int buttons = 0;
-  Qt::MouseButtons held = event->buttons() | event->button();
-  if (held & Qt::LeftButton) buttons |= LeftButton;
-  if (held & Qt::RightButton) buttons |= RightButton;
-  if (held & Qt::MiddleButton) buttons |= MiddleButton;
-  events_->onMouse(action, buttons, WindowPoint{at.x(), at.y()});
+  events_->onMouse(action, keyStateOf(event->button(), Qt::NoModifier),
+                   keyStateOf(event->buttons(), event->modifiers()), WindowPoint{at.x(), at.y()});
 }
 
 void EventWindow::mousePressEvent(QMouseEvent* event) { mouse(MouseAction::Press, event); }
@@ -43,11 +124,11 @@ void EventWindow::mouseMoveEvent(QMouseEvent* event) { mouse(MouseAction::Move, 
 void EventWindow::enterEvent(QEnterEvent* event) {
   if (events_ == nullptr) return;
   QPoint at = event->position().toPoint();
-  events_->onMouse(MouseAction::Enter, 0, WindowPoint{at.x(), at.y()});
+  events_->onMouse(MouseAction::Enter, 0, 0, WindowPoint{at.x(), at.y()});
 }
 
 void EventWindow::leaveEvent(QEvent*) {
-  if (events_ != nullptr) events_->onMouse(MouseAction::Leave, 0, WindowPoint{});
+  if (events_ != nullptr) events_->onMouse(MouseAction::Leave, 0, 0, WindowPoint{});
 }
 
 EnterKeyFilter* EnterKeyFilter::instance() {

@@ -1,7 +1,11 @@
 // The widget behind Window::create: it hands its size changes, mouse input and messages to
 // its owner's WindowEvents.
 #pragma once
+#include <QTimer>
 #include <QPointer>
+#include <QRect>
+#include <QString>
+#include <map>
 #include <QWidget>
 
 #include "gui/window.h"
@@ -17,7 +21,17 @@ public:
   // The message delivery every window handle understands (postWindowMessage).
   Q_INVOKABLE void onWindowMessage(uint message, qulonglong wParam, qlonglong lParam);
 
+  void setTimer(int id, int ms);
+  bool killTimer(int id);
+  void setTip(const QString& text, const QRect& area);
+
 protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -28,7 +42,11 @@ protected:
 
 private:
   void mouse(MouseAction action, QMouseEvent* event);
+  void key(KeyAction action, QKeyEvent* event);
   WindowEvents* events_;
+  std::map<int, QTimer*> timers_;
+  QString tip_;
+  QRect tipArea_;
 };
 
 // Asks the windows above a control, innermost first, whether they take Return or Enter

@@ -3,10 +3,12 @@
 #include "gui/window.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <QWidget>
 
 #include "event_window.h"
 #include "gui/gui_thread.h"
+#include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "window_ops.h"
 #include "window_record.h"
@@ -174,6 +176,86 @@ bool Window::update() {
   });
 }
 
+bool Window::update(WindowRect part) {
+  return detail::onWidget(handle_, false, [&](QWidget* widget) {
+    widget->update(part.x, part.y, part.width, part.height);
+    return true;
+  });
+}
+
+std::optional<WindowRect> Window::clientRect() const {
+  return detail::onWidget(handle_, std::optional<WindowRect>(), [](QWidget* widget) {
+    return std::optional<WindowRect>(WindowRect{0, 0, widget->width(), widget->height()});
+  });
+}
+
+bool Window::setTimer(int id, int ms) {
+  return detail::onWidget(handle_, false, [&](QWidget* widget) {
+    auto* window = qobject_cast<detail::EventWindow*>(widget);
+    if (window == nullptr) return false;
+    window->setTimer(id, ms);
+    return true;
+  });
+}
+
+bool Window::killTimer(int id) {
+  return detail::onWidget(handle_, false, [&](QWidget* widget) {
+    auto* window = qobject_cast<detail::EventWindow*>(widget);
+    return window != nullptr && window->killTimer(id);
+  });
+}
+
+bool Window::captureMouse() {
+  return detail::onWidget(handle_, false, [](QWidget* widget) {
+    widget->grabMouse();
+    return true;
+  });
+}
+
+bool Window::releaseMouse() {
+  return detail::onWidget(handle_, false, [](QWidget* widget) {
+    if (QWidget::mouseGrabber() != widget) return false;
+    widget->releaseMouse();
+    return true;
+  });
+}
+
+bool Window::hasMouseCapture() const {
+  return detail::onWidget(handle_, false,
+                          [](QWidget* widget) { return QWidget::mouseGrabber() == widget; });
+}
+
+bool Window::hasFocus() const {
+  return detail::onWidget(handle_, false, [](QWidget* widget) { return widget->hasFocus(); });
+}
+
+bool Window::isActive() const {
+  return detail::onWidget(handle_, false, [](QWidget* widget) { return widget->isActiveWindow(); });
+}
+
+bool Window::activate() {
+  return detail::onWidget(handle_, false, [](QWidget* widget) {
+    widget->window()->activateWindow();
+    return true;
+  });
+}
+
+bool Window::setToolTip(std::string_view gbkText, WindowRect area) {
+  return detail::onWidget(handle_, false, [&](QWidget* widget) {
+    auto* window = qobject_cast<detail::EventWindow*>(widget);
+    if (window == nullptr) return false;
+    window->setTip(detail::fromGbk(gbkText), QRect(area.x, area.y, area.width, area.height));
+    return true;
+  });
+}
+
+bool Window::hideToolTip() {
+  return detail::onWidget(handle_, false, [](QWidget*) {
+    QToolTip::hideText();
+    return true;
+  });
+}
+
 bool postWindowMessage(int32_t window, uint32_t message, uint64_t wParam,
                        int64_t lParam) noexcept {
   if (window == 0) return false;
@@ -187,6 +269,17 @@ int32_t focusedWindow() {
     if (record != nullptr) handle = record->handle;
   });
   return handle;
+}
+
+}  // namespace gui
+
+namespace gui {
+
+QWidget* qtWidget(int32_t window) { return detail::WindowRecord::widgetOf(window); }
+
+int32_t windowHandleOf(const QWidget* widget) {
+  detail::WindowRecord* record = detail::WindowRecord::owning(widget);
+  return record != nullptr ? record->handle : 0;
 }
 
 }  // namespace gui

@@ -146,7 +146,7 @@ TEST(Notification, DisabledControlsPassTheMouseToThePage) {
     bool heardPress = false;
     for (const MouseSeen& seen : fixture.events.mouse)
       if (seen.action == MouseAction::Press && seen.at.x == c.at.x() && seen.at.y == c.at.y() &&
-          seen.buttons == LeftButton)
+          seen.button == MK_LBUTTON)
         heardPress = true;
     EXPECT_EQ(heardPress, c.pageHears);
   }

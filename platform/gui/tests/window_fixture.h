@@ -25,8 +25,15 @@ struct Message {
 
 struct MouseSeen {
   gui::MouseAction action;
-  int buttons;
+  int button;
+  int keyState;
   gui::WindowPoint at;
+};
+
+struct KeySeen {
+  gui::KeyAction action;
+  int virtualKey, repeat, flags;
+  bool operator==(const KeySeen&) const = default;
 };
 
 class RecordingEvents : public gui::WindowEvents {
@@ -38,9 +45,17 @@ public:
     enterAsked.push_back(focused);
     return enterAnswer;
   }
-  void onMouse(gui::MouseAction action, int buttons, gui::WindowPoint at) override {
-    mouse.push_back({action, buttons, at});
+  void onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) override {
+    mouse.push_back({action, button, keyState, at});
   }
+  void onWheel(int delta, int keyState, gui::WindowPoint) override {
+    wheels.push_back({delta, keyState});
+  }
+  void onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) override {
+    keys.push_back({action, virtualKey, repeat, flags});
+  }
+  void onFocus(bool gained) override { focus.push_back(gained); }
+  void onTimer(int id) override { timers.push_back(id); }
   void onSize(int width, int height) override { sizes.push_back({width, height}); }
 
   // The command notifications heard, as (id, code) pairs.
@@ -55,6 +70,10 @@ public:
   std::vector<int32_t> enterAsked;
   bool enterAnswer = false;
   std::vector<MouseSeen> mouse;
+  std::vector<std::pair<int, int>> wheels;
+  std::vector<KeySeen> keys;
+  std::vector<bool> focus;
+  std::vector<int> timers;
   std::vector<std::pair<int, int>> sizes;
 };
 

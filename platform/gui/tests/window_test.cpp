@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QToolTip>
+#include <QWheelEvent>
 #include <limits>
 
+#include "gui/qt_window.h"
 #include "window_fixture.h"
 
 using namespace gui;
@@ -50,6 +53,11 @@ TEST(Window, IdsAndDirectChildrenOnly) {
   EXPECT_FALSE(fixture.page.hasChildWithId(3000));  // a grandchild does not count
   EXPECT_TRUE(inner.hasChildWithId(3000));
   EXPECT_FALSE(inner.hasChildWithId(3001));
+  // The Qt view: the widget behind a handle and back, also from a control's inner parts.
+  EXPECT_EQ(qtWidget(button.handle()), widgetOf(button.handle()));
+  EXPECT_EQ(windowHandleOf(qtWidget(inner.handle())), inner.handle());
+  EXPECT_EQ(qtWidget(0), nullptr);
+  EXPECT_EQ(windowHandleOf(nullptr), 0);
 
   // Destroying a window kills every handle below it at once.
   EXPECT_TRUE(inner.destroy());
@@ -106,4 +114,122 @@ TEST(Window, PostedMessagesReachLiveWindowsOnly) {
   EXPECT_TRUE(waitFor([&] { return fixture.events.messages.size() == 2; }));
   EXPECT_TRUE(goneEvents.messages.empty());
   EXPECT_FALSE(postWindowMessage(0, 0x400, 0, 0));
+}
+
+TEST(WindowEvents, MouseWheelKeysAndFocusInWindowsTerms) {
+  PageFixture fixture;
+  QWidget* page = widgetOf(fixture.page.handle());
+  page->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+  EXPECT_TRUE(fixture.page.isActive());
+
+  QTest::mousePress(page, Qt::RightButton, Qt::ShiftModifier, QPoint(30, 40));
+  ASSERT_FALSE(fixture.events.mouse.empty());
+  const MouseSeen& press = fixture.events.mouse.back();
+  EXPECT_EQ(press.action, MouseAction::Press);
+  EXPECT_EQ(press.button, win::MK_RBUTTON);
+  EXPECT_EQ(press.keyState, win::MK_RBUTTON | win::MK_SHIFT);
+  EXPECT_EQ(press.at.x, 30);
+  QTest::mouseRelease(page, Qt::RightButton, {}, QPoint(30, 40));
+
+  QWheelEvent wheel(QPointF(10, 10), page->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(page, &wheel);
+  ASSERT_EQ(fixture.events.wheels.size(), 1u);
+  EXPECT_EQ(fixture.events.wheels[0], std::make_pair(-120, win::MK_CONTROL));
+
+  EXPECT_TRUE(fixture.page.setFocus());
+  EXPECT_TRUE(fixture.page.hasFocus());
+  ASSERT_FALSE(fixture.events.focus.empty());
+  EXPECT_TRUE(fixture.events.focus.back());
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool repeat;
+    KeySeen down;
+  } cases[] = {
+      {Qt::Key_A, {}, false, {KeyAction::Down, 0x41, 1, 0}},
+      {Qt::Key_7, {}, false, {KeyAction::Down, 0x37, 1, 0}},
+      {Qt::Key_7, Qt::KeypadModifier, false, {KeyAction::Down, 0x67, 1, 0}},
+      {Qt::Key_F5, {}, false, {KeyAction::Down, 0x74, 1, 0}},
+      {Qt::Key_Left, {}, false, {KeyAction::Down, win::VK_LEFT, 1, 0x100}},
+      {Qt::Key_Down, {}, true, {KeyAction::Down, win::VK_DOWN, 1, 0x4100}},
+      {Qt::Key_Return, {}, false, {KeyAction::Down, win::VK_RETURN, 1, 0}},
+      {Qt::Key_Escape, {}, false, {KeyAction::Down, win::VK_ESCAPE, 1, 0}},
+      {Qt::Key_Comma, {}, false, {KeyAction::Down, 0xBC, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.down.virtualKey);
+    fixture.events.keys.clear();
+    QTest::keyPress(page, c.key, c.modifiers | Qt::NoModifier, -1);
+    if (c.repeat) {
+      QKeyEvent again(QEvent::KeyPress, c.key, c.modifiers, QString(), true);
+      QCoreApplication::sendEvent(page, &again);
+    }
+    QTest::keyRelease(page, c.key, c.modifiers);
+    ASSERT_GE(fixture.events.keys.size(), 2u);
+    EXPECT_EQ(fixture.events.keys.end()[-2], c.down);
+    EXPECT_EQ(fixture.events.keys.back().action, KeyAction::Up);
+    EXPECT_EQ(fixture.events.keys.back().flags & 0xC000, 0xC000);
+  }
+  // Keys Windows has no code for are not reported.
+  fixture.events.keys.clear();
+  QTest::keyClick(page, Qt::Key_VolumeUp);
+  EXPECT_TRUE(fixture.events.keys.empty());
+}
+
+TEST(WindowEvents, TimersRunUntilKilled) {
+  PageFixture fixture;
+  EXPECT_TRUE(fixture.page.setTimer(1, 1));
+  EXPECT_TRUE(fixture.page.setTimer(2, 1));
+  EXPECT_TRUE(waitFor([&] {
+    auto& t = fixture.events.timers;
+    return std::count(t.begin(), t.end(), 1) >= 3 && std::count(t.begin(), t.end(), 2) >= 1;
+  }));
+  EXPECT_TRUE(fixture.page.killTimer(1));
+  EXPECT_FALSE(fixture.page.killTimer(1));
+  EXPECT_TRUE(fixture.page.killTimer(2));
+  QCoreApplication::processEvents();
+  fixture.events.timers.clear();
+  // A marker message proves the loop ran on without a tick.
+  postWindowMessage(fixture.page.handle(), 0x400, 0, 0);
+  EXPECT_TRUE(waitFor([&] { return !fixture.events.messages.empty(); }));
+  EXPECT_TRUE(fixture.events.timers.empty());
+  // Controls have no window timers.
+  Control button = fixture.control(ControlKind::Button, 0, 1);
+  EXPECT_FALSE(button.setTimer(1, 10));
+}
+
+TEST(WindowEvents, CaptureAndToolTips) {
+  PageFixture fixture;
+  Window child = Window::create(fixture.page.handle(), 1, {0, 0, 50, 50}, win::WS_VISIBLE, nullptr);
+  EXPECT_FALSE(fixture.page.hasMouseCapture());
+  EXPECT_TRUE(fixture.page.captureMouse());
+  EXPECT_TRUE(fixture.page.hasMouseCapture());
+  EXPECT_FALSE(child.releaseMouse());  // only the window holding it lets it go
+  EXPECT_TRUE(fixture.page.releaseMouse());
+  EXPECT_FALSE(fixture.page.hasMouseCapture());
+
+  QWidget* page = widgetOf(fixture.page.handle());
+  EXPECT_TRUE(fixture.page.setToolTip("\xcc\xe1\xca\xbe tip", {100, 100, 40, 20}));
+  struct Case {
+    QPoint at;
+    bool shown;
+  } cases[] = {{{110, 110}, true}, {{10, 10}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at.x());
+    QHelpEvent help(QEvent::ToolTip, c.at, page->mapToGlobal(c.at));
+    QCoreApplication::sendEvent(page, &help);
+    if (c.shown) {
+      EXPECT_TRUE(QToolTip::isVisible());
+      EXPECT_EQ(QToolTip::text(), QString::fromUtf8("\xe6\x8f\x90\xe7\xa4\xba tip"));
+    } else {
+      EXPECT_TRUE(waitFor([] { return !QToolTip::isVisible(); }));  // tips fade out
+    }
+  }
+  EXPECT_TRUE(fixture.page.hideToolTip());
+  std::optional<WindowRect> client = fixture.page.clientRect();
+  ASSERT_TRUE(client);
+  EXPECT_EQ(client->x, 0);
+  EXPECT_EQ(client->width, 480);
 }

@@ -20,9 +20,10 @@ struct WindowPoint {
   int x = 0, y = 0;
 };
 
-// Mouse input a window's owner hears, in client coordinates.
+// Input a window's owner hears. Mouse points are client coordinates; key states are the
+// Windows MK_ flags (window_styles.h), keys Windows virtual-key codes.
 enum class MouseAction { Press, Release, DoubleClick, Move, Enter, Leave };
-enum MouseButton : int { NoButton = 0, LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+enum class KeyAction { Down, Up };
 
 // What the owner of a window made by Window::create hears. Called on the GUI thread.
 class WindowEvents {
@@ -39,10 +40,25 @@ public:
   virtual bool onEnterKey(int32_t focused) { return (void)focused, false; }
   // The client area's new size.
   virtual void onSize(int width, int height) { (void)width, (void)height; }
-  // Mouse input over the window itself (not over a child control that takes it).
-  virtual void onMouse(MouseAction action, int buttons, WindowPoint at) {
-    (void)action, (void)buttons, (void)at;
+  // Mouse input over the window itself (not over a child control that takes it). For a
+  // press, release or double click `button` is the MK_ flag of the button concerned.
+  virtual void onMouse(MouseAction action, int button, int keyState, WindowPoint at) {
+    (void)action, (void)button, (void)keyState, (void)at;
   }
+  // The wheel: delta in Windows' units (120 a notch, positive away from the user).
+  virtual void onWheel(int delta, int keyState, WindowPoint at) {
+    (void)delta, (void)keyState, (void)at;
+  }
+  // A key while the window has the focus: the virtual-key code, the repeat count and the
+  // key-data flags as Windows gives them in the message's high word (0x4000: the key was
+  // already down, an auto-repeat; 0x100: an extended key such as the arrows).
+  virtual void onKey(KeyAction action, int virtualKey, int repeat, int flags) {
+    (void)action, (void)virtualKey, (void)repeat, (void)flags;
+  }
+  // The window gained or lost the keyboard focus.
+  virtual void onFocus(bool gained) { (void)gained; }
+  // A timer set with Window::setTimer is due.
+  virtual void onTimer(int id) { (void)id; }
 };
 
 // A window handle with the operations every window has. Copies refer to the same window;
@@ -92,8 +108,31 @@ public:
   std::string text() const;
   bool setText(std::string_view gbk);
 
-  // Asks for a repaint.
+  // Asks for a repaint of the whole window or of a part.
   bool update();
+  bool update(WindowRect part);
+  // The client area (origin 0, 0).
+  std::optional<WindowRect> clientRect() const;
+
+  // Timers of windows made by Window::create: WindowEvents::onTimer(id) every `ms`
+  // milliseconds until killTimer; setting a live id again restarts it.
+  bool setTimer(int id, int ms);
+  bool killTimer(int id);
+
+  // Mouse capture: the window gets all mouse input until released.
+  bool captureMouse();
+  bool releaseMouse();
+  bool hasMouseCapture() const;
+
+  // Keyboard focus and activation of the top-level window the window is in.
+  bool hasFocus() const;
+  bool isActive() const;
+  bool activate();
+
+  // The tool tip shown while the mouse rests over `area` (client coordinates); an empty
+  // text shows none. hideToolTip takes a shown tip away.
+  bool setToolTip(std::string_view gbkText, WindowRect area);
+  bool hideToolTip();
 
 protected:
   int32_t handle_ = 0;

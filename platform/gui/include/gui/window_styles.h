@@ -54,6 +54,15 @@ constexpr int BN_CLICKED = 0;
 constexpr int LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 constexpr int EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200;
 
+// Mouse key-state flags (MK_).
+constexpr int MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
+
+// Virtual-key codes the window layer names.
+constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+              VK_MENU = 0x12, VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+              VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+              VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70;
+
 // Messages.
 constexpr uint32_t WM_COMMAND = 0x111;
 
