@@ -31,7 +31,9 @@ std::string stageProgramFolder(const yubtest::TempFolder& folder,
                                std::vector<const char*> libraries) {
   fs::create_directories(folder.path("bin"));
   libraries.push_back("yubConsole");
+  // The shared libraries of every program folder: the runtime links both.
   libraries.push_back("yubPlatform.so");
+  libraries.push_back("yubGui.so");
   for (const char* file : libraries)
     fs::copy_file(kBinFolder / file, folder.path("bin") + "/" + file);
   return folder.path("bin/yubConsole");

@@ -1,13 +1,13 @@
-// The Qt side of the GUI bridge.
+// The GUI bridge on the shared GUI layer yubGui: its GUI-thread work (which gives up when
+// the calling thread's stop request is set) and its message posting.
 #include "util/desktop/gui_bridge.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMetaMethod>
-#include <QMetaObject>
-#include <QThread>
 #include <QWidget>
 
+#include "gui/gui_thread.h"
+#include "gui/window.h"
 #include "platform/handles.h"
 
 namespace util::gui {
@@ -21,22 +21,7 @@ bool widgetApplicationExists() noexcept {
 }
 
 bool runOnGuiThread(const std::function<void()>& work) noexcept {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr) return false;
-  bool done = false;
-  auto guarded = [&]() {
-    try {
-      work();
-      done = true;
-    } catch (...) {
-    }
-  };
-  if (QThread::currentThread() == app->thread()) {
-    guarded();
-    return done;
-  }
-  if (!QMetaObject::invokeMethod(app, guarded, Qt::BlockingQueuedConnection)) return false;
-  return done;
+  return ::gui::runOnGuiThread(work) == ::gui::GuiRun::Done;
 }
 
 QWidget* windowOf(int32_t window) noexcept {
@@ -46,22 +31,7 @@ QWidget* windowOf(int32_t window) noexcept {
 
 void postWindowMessage(int32_t window, uint32_t message, uint64_t wParam,
                        int64_t lParam) noexcept {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || window == 0) return;
-  QMetaObject::invokeMethod(
-      app,
-      [=]() {
-        QWidget* target = windowOf(window);
-        if (target == nullptr) return;
-        static const QByteArray signature =
-            QMetaObject::normalizedSignature("onWindowMessage(uint,qulonglong,qlonglong)");
-        const QMetaObject* meta = target->metaObject();
-        int index = meta->indexOfMethod(signature.constData());
-        if (index < 0) return;
-        meta->method(index).invoke(target, Qt::DirectConnection, Q_ARG(uint, message),
-                                   Q_ARG(qulonglong, wParam), Q_ARG(qlonglong, lParam));
-      },
-      Qt::QueuedConnection);
+  ::gui::postWindowMessage(window, message, wParam, lParam);
 }
 
 }  // namespace util::gui

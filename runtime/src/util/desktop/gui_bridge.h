@@ -1,4 +1,4 @@
-// Where the utility services meet Qt: whether this process has a GUI application, running
+// Where the utility services meet the GUI layer: whether this process has a GUI application, running
 // GUI work on the GUI thread, and posting Windows-style messages to a window handle.
 // Nothing here creates an application; a console host simply has none.
 #pragma once
@@ -14,8 +14,9 @@ bool guiApplicationExists() noexcept;
 // True when a QApplication exists: dialogs and message boxes need widgets.
 bool widgetApplicationExists() noexcept;
 
-// Runs work on the GUI application's thread and waits for it (at once when called there).
-// False, work not run, when there is no application or work threw.
+// Runs work on the GUI application's thread and waits for it (at once when called there),
+// through the GUI layer yubGui. False, work not run, when there is no GUI application, when
+// work threw, or when the calling thread's stop request ended the wait.
 bool runOnGuiThread(const std::function<void()>& work) noexcept;
 
 // The widget registered as window handle `window`; null for 0, a stale or forged id.

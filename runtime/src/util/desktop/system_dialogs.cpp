@@ -6,10 +6,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QWidget>
 #include <cstdio>
 
+#include "gui/message_box.h"
 #include "platform/ospath.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/dialog_provider.h"
@@ -32,18 +32,11 @@ void writeToStandardError(const std::string& text, const std::string& caption) {
   std::fflush(stderr);
 }
 
-// The owner a dialog is modal to: the window behind the handle, or none.
-QWidget* ownerWindow(int32_t owner) { return owner != 0 ? gui::windowOf(owner) : nullptr; }
 
 class SystemDialogs final : public DialogProvider {
 public:
   void messageBox(int32_t owner, const std::string& text, const std::string& caption) override {
-    if (!gui::widgetApplicationExists() || !gui::runOnGuiThread([&]() {
-          QMessageBox box(QMessageBox::NoIcon, gui::fromGbk(caption), gui::fromGbk(text),
-                          QMessageBox::Ok, ownerWindow(owner));
-          box.exec();
-        }))
-      writeToStandardError(text, caption);
+    if (!::gui::messageBox(owner, text, caption, ::gui::MB_OK)) writeToStandardError(text, caption);
   }
 
   std::optional<uint32_t> selectColor(uint32_t initial) override {

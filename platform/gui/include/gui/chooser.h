@@ -1,0 +1,40 @@
+// The chooser seam: who answers the modal interactions of the window layer (popup menus,
+// modal dialogs, message boxes). By default the user does; a test installs a chooser that
+// answers at once, and is asked the same question the user would have been shown.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/export.h"
+#include "gui/window.h"
+
+namespace gui {
+
+// One line of a popup menu as shown: a separator, or an item with its id and GBK label.
+struct MenuLine {
+  bool separator = false;
+  int id = 0;
+  std::string label;
+};
+
+class Chooser {
+public:
+  virtual ~Chooser() = default;
+  // A popup menu at a screen point: the id of the chosen item, 0 for dismissal.
+  virtual int choosePopupMenu(const std::vector<MenuLine>& lines, WindowPoint at) = 0;
+  // A modal dialog that is up (its window handle lives while this runs, so the chooser may
+  // look at or work its controls): the result code the dialog ends with.
+  virtual int chooseDialog(int32_t dialog) = 0;
+  // A message box (texts in GBK, Windows MB_ type word): the id of the button pressed.
+  virtual int chooseMessageBox(const std::string& text, const std::string& caption,
+                               uint32_t type) = 0;
+};
+
+// Installs `chooser` (null: the user again) and answers the one installed before.
+GUI_API std::shared_ptr<Chooser> setChooser(std::shared_ptr<Chooser> chooser);
+// The chooser in use; null when the user answers.
+GUI_API std::shared_ptr<Chooser> currentChooser();
+
+}  // namespace gui

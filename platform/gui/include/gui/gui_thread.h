@@ -1,0 +1,31 @@
+// Running work on the GUI thread. Widgets are touched there only; any other thread (a page's
+// worker threads, the media module's callbacks) hands its GUI work over with runOnGuiThread
+// and waits, or posts it with postToGuiThread and goes on.
+#pragma once
+#include <functional>
+
+#include "gui/export.h"
+
+namespace gui {
+
+// How a runOnGuiThread call ended.
+enum class GuiRun {
+  Done,           // the work ran to its end
+  NoApplication,  // no GUI application (a console program), or it went away: not run
+  Stopped,        // the caller's stop request was set before the work started: not run
+  Failed,         // the work threw; the exception does not leave this call
+};
+
+// Runs `work` on the GUI thread and waits for it; runs it directly when called there.
+// The waiting thread wakes at least every 50 ms to look at its stop request
+// (platform::stopRequested): once set, work that has not started is dropped and the call
+// answers Stopped, so a thread being stopped never deadlocks with a GUI thread waiting for
+// it. Work that has started is always waited for (it may use the caller's locals).
+GUI_API GuiRun runOnGuiThread(const std::function<void()>& work) noexcept;
+
+// Queues `work` to run on the GUI thread after the current call returns to the event loop
+// (also when called on the GUI thread). False, work dropped, without a GUI application.
+// Work still queued when the application ends is dropped.
+GUI_API bool postToGuiThread(std::function<void()> work) noexcept;
+
+}  // namespace gui

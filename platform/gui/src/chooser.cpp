@@ -1,0 +1,24 @@
+#include "gui/chooser.h"
+
+#include <mutex>
+#include <utility>
+
+namespace gui {
+namespace {
+
+std::mutex gLock;
+std::shared_ptr<Chooser> gChooser;
+
+}  // namespace
+
+std::shared_ptr<Chooser> setChooser(std::shared_ptr<Chooser> chooser) {
+  std::lock_guard<std::mutex> hold(gLock);
+  return std::exchange(gChooser, std::move(chooser));
+}
+
+std::shared_ptr<Chooser> currentChooser() {
+  std::lock_guard<std::mutex> hold(gLock);
+  return gChooser;
+}
+
+}  // namespace gui

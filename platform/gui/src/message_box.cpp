@@ -1,0 +1,61 @@
+#include "gui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "gui/chooser.h"
+#include "gui/gui_thread.h"
+#include "window_record.h"
+#include "window_text.h"
+
+namespace gui {
+namespace {
+
+struct ButtonRow {
+  QMessageBox::StandardButton button;
+  int id;
+};
+
+constexpr ButtonRow kButtons[] = {
+    {QMessageBox::Ok, IDOK},         {QMessageBox::Cancel, IDCANCEL},
+    {QMessageBox::Abort, IDABORT},   {QMessageBox::Retry, IDRETRY},
+    {QMessageBox::Ignore, IDIGNORE}, {QMessageBox::Yes, IDYES},
+    {QMessageBox::No, IDNO},
+};
+
+QMessageBox::StandardButtons buttonsOf(uint32_t type) {
+  switch (type & 0xF) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    case MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+  }
+}
+
+}  // namespace
+
+std::optional<int> messageBox(int32_t owner, const std::string& text, const std::string& caption,
+                              uint32_t type) {
+  if (std::shared_ptr<Chooser> chooser = currentChooser())
+    return chooser->chooseMessageBox(text, caption, type);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  std::optional<int> answer;
+  runOnGuiThread([&]() {
+    QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
+    QMessageBox box(QMessageBox::NoIcon, detail::fromGbk(caption), detail::fromGbk(text),
+                    buttonsOf(type), parent);
+    int pressed = box.exec();
+    answer = IDCANCEL;
+    for (const ButtonRow& row : kButtons)
+      if (row.button == pressed) answer = row.id;
+    // Closed without a button: a set without Cancel answers its way out.
+    if ((type & 0xF) == MB_OK && *answer == IDCANCEL) answer = IDOK;
+    if ((type & 0xF) == MB_YESNO && *answer == IDCANCEL) answer = IDNO;
+    if ((type & 0xF) == MB_ABORTRETRYIGNORE && *answer == IDCANCEL) answer = IDABORT;
+  });
+  return answer;
+}
+
+}  // namespace gui

@@ -1,0 +1,50 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+
+#include "gui/chooser.h"
+#include "gui/gui_thread.h"
+#include "gui/menu.h"
+#include "window_record.h"
+#include "window_text.h"
+
+namespace gui {
+
+std::vector<MenuLine> popupMenuLines(const std::vector<std::string>& gbkLabels) {
+  std::vector<MenuLine> lines;
+  lines.reserve(gbkLabels.size() + 1);
+  lines.push_back(MenuLine{true, 0, {}});  // the leading separator stays: it is not collapsed
+  int id = 0;
+  for (const std::string& label : gbkLabels) {
+    ++id;
+    if (label.empty()) lines.push_back(MenuLine{true, 0, {}});
+    else lines.push_back(MenuLine{false, id, label});
+  }
+  return lines;
+}
+
+int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbkLabels) {
+  std::vector<MenuLine> lines = popupMenuLines(gbkLabels);
+  if (std::shared_ptr<Chooser> chooser = currentChooser()) return chooser->choosePopupMenu(lines, at);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  int chosen = 0;
+  runOnGuiThread([&]() {
+    QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
+    QMenu menu(parent);
+    menu.setSeparatorsCollapsible(false);
+    for (const MenuLine& line : lines) {
+      if (line.separator) {
+        menu.addSeparator();
+        continue;
+      }
+      QAction* action = menu.addAction(detail::fromGbk(line.label));
+      action->setData(line.id);
+    }
+    QAction* picked = menu.exec(QPoint(at.x, at.y));
+    if (picked != nullptr) chosen = picked->data().toInt();
+  });
+  return chosen;
+}
+
+}  // namespace gui

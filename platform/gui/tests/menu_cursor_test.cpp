@@ -1,0 +1,237 @@
+// Popup menus (through the chooser and for real), the modal dialog base and cursors.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "gui/chooser.h"
+#include "gui/cursor.h"
+#include "gui/menu.h"
+#include "gui/message_box.h"
+#include "gui/modal_dialog.h"
+#include "window_fixture.h"
+
+using namespace gui;
+using namespace guitest;
+
+namespace {
+
+// Answers every interaction with a set answer and keeps what it was shown.
+class ScriptedChooser : public Chooser {
+public:
+  int choosePopupMenu(const std::vector<MenuLine>& shown, WindowPoint at) override {
+    lines = shown;
+    point = at;
+    return menuAnswer;
+  }
+  int chooseDialog(int32_t dialog) override {
+    dialogSeen = dialog;
+    dialogAlive = Window(dialog).alive();
+    return dialogAnswer;
+  }
+  int chooseMessageBox(const std::string& text, const std::string&, uint32_t type) override {
+    boxText = text;
+    boxType = type;
+    return IDNO;
+  }
+
+  int menuAnswer = 0;
+  int dialogAnswer = 0;
+  std::vector<MenuLine> lines;
+  WindowPoint point;
+  int32_t dialogSeen = 0;
+  bool dialogAlive = false;
+  std::string boxText;
+  uint32_t boxType = 0;
+};
+
+class ChooserScope {
+public:
+  explicit ChooserScope(std::shared_ptr<Chooser> chooser) : before_(setChooser(chooser)) {}
+  ~ChooserScope() { setChooser(before_); }
+
+private:
+  std::shared_ptr<Chooser> before_;
+};
+
+std::string describe(const std::vector<MenuLine>& lines) {
+  std::string text;
+  for (const MenuLine& line : lines)
+    text += line.separator ? std::string("-|") : std::to_string(line.id) + ":" + line.label + "|";
+  return text;
+}
+
+}  // namespace
+
+TEST(PopupMenu, ChooserSeesSeparatorsAndIdsAndAnswers) {
+  auto chooser = std::make_shared<ScriptedChooser>();
+  ChooserScope scope(chooser);
+  struct Case {
+    const char* name;
+    std::vector<std::string> labels;
+    int answer;
+    std::string lines;
+  } cases[] = {
+      {"empty", {}, 0, "-|"},
+      {"open, gap, quit: quit", {"Open", "", "Quit"}, 3, "-|1:Open|-|3:Quit|"},
+      {"dismissed", {"Open"}, 0, "-|1:Open|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chooser->menuAnswer = c.answer;
+    EXPECT_EQ(popupMenu(0, {15, 25}, c.labels), c.answer);
+    EXPECT_EQ(describe(chooser->lines), c.lines);
+    EXPECT_EQ(chooser->point.x, 15);
+  }
+}
+
+TEST(PopupMenu, RealMenuKeepsTheLeadingSeparatorAndAnswersTheItemChosen) {
+  PageFixture fixture;
+  struct Case {
+    const char* name;
+    int trigger;  // action index to trigger; -1 closes the menu
+    int answer;
+  } cases[] = {{"choose Quit", 3, 3}, {"dismiss", -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString shape;
+    QTimer user;  // plays the user once the menu is up
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr) return;
+      user.stop();
+      for (QAction* action : menu->actions())
+        shape += action->isSeparator() ? QStringLiteral("-|") : action->text() + "|";
+      if (c.trigger < 0) QTest::keyClick(menu, Qt::Key_Escape);
+      else
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions()[c.trigger]).center());
+    });
+    user.start(1);
+    EXPECT_EQ(popupMenu(fixture.page.handle(), {100, 100}, {"Open", "", "Quit"}), c.answer);
+    EXPECT_EQ(shape, QStringLiteral("-|Open|-|Quit|"));
+  }
+}
+
+TEST(ModalDialog, RunsUntilEndedWhileTimersGoOn) {
+  PageFixture fixture;
+  ModalDialog dialog(fixture.page.handle(), {50, 50, 200, 120}, "\xb6\xd4\xbb\xb0");
+  ASSERT_NE(dialog.handle(), 0);
+  EXPECT_EQ(Window(dialog.handle()).text(), "\xb6\xd4\xbb\xb0");
+  Control ok = Control::create(ControlKind::Button, win::WS_CHILD | win::WS_VISIBLE, 0, 1,
+                               dialog.handle(), {10, 10, 80, 26}, "OK");
+  EXPECT_TRUE(ok.alive());
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (++ticks == 3) dialog.end(7);
+  });
+  timer.start(1);
+  EXPECT_EQ(dialog.run(), 7);
+  EXPECT_EQ(ticks, 3);
+
+  // Closing it by hand answers IDCANCEL.
+  QTimer::singleShot(0, [&] { widgetOf(dialog.handle())->close(); });
+  EXPECT_EQ(dialog.run(), ModalDialog::kCancelled);
+
+  auto chooser = std::make_shared<ScriptedChooser>();
+  chooser->dialogAnswer = 1;
+  ChooserScope scope(chooser);
+  EXPECT_EQ(dialog.run(), 1);
+  EXPECT_EQ(chooser->dialogSeen, dialog.handle());
+  EXPECT_TRUE(chooser->dialogAlive);
+}
+
+TEST(Cursor, SystemIdsMapToShapesAndShareHandles) {
+  struct Case {
+    int id;
+    Qt::CursorShape shape;
+  } cases[] = {
+      {32512, Qt::ArrowCursor},    {32513, Qt::IBeamCursor},      {32514, Qt::WaitCursor},
+      {32515, Qt::CrossCursor},    {32516, Qt::UpArrowCursor},    {32642, Qt::SizeFDiagCursor},
+      {32643, Qt::SizeBDiagCursor}, {32644, Qt::SizeHorCursor},   {32645, Qt::SizeVerCursor},
+      {32646, Qt::SizeAllCursor},  {32648, Qt::ForbiddenCursor},  {32649, Qt::PointingHandCursor},
+      {32650, Qt::BusyCursor},     {32651, Qt::WhatsThisCursor},
+  };
+  EXPECT_FALSE(systemCursorFromId(0).has_value());
+  EXPECT_FALSE(systemCursorFromId(32647).has_value());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::optional<SystemCursor> cursor = systemCursorFromId(c.id);
+    ASSERT_TRUE(cursor);
+    int32_t handle = systemCursor(*cursor);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(systemCursor(*cursor), handle);
+    auto* qt = static_cast<QCursor*>(platform::resolveHandle(handle, platform::HandleKind::Cursor));
+    ASSERT_NE(qt, nullptr);
+    EXPECT_EQ(qt->shape(), c.shape);
+    EXPECT_FALSE(destroyCursor(handle));  // shared: stays
+  }
+}
+
+TEST(Cursor, CurrentWaitHiddenAndPerWindow) {
+  int32_t arrow = systemCursor(SystemCursor::Arrow);
+  int32_t hand = systemCursor(SystemCursor::Hand);
+  EXPECT_EQ(setCursor(hand), currentCursor() == hand ? hand : currentCursor());
+  EXPECT_EQ(currentCursor(), hand);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+  showWaitCursor(true);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  showCursor(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  showCursor(true);
+  showWaitCursor(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(setCursor(987654), 0);  // unknown: nothing changes
+  EXPECT_EQ(currentCursor(), hand);
+  EXPECT_EQ(setCursor(arrow), hand);
+  EXPECT_TRUE(cursorPosition().has_value());
+  EXPECT_EQ(cursorFromIcoImage("not a picture", 0, 0), 0);
+
+  PageFixture fixture;
+  int32_t sizeWE = systemCursor(SystemCursor::SizeWE);
+  EXPECT_TRUE(setWindowCursor(fixture.page.handle(), sizeWE));
+  EXPECT_EQ(widgetOf(fixture.page.handle())->cursor().shape(), Qt::SizeHorCursor);
+  EXPECT_FALSE(setWindowCursor(fixture.page.handle(), 987654));
+  EXPECT_FALSE(setWindowCursor(0, sizeWE));
+  while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+}
+
+TEST(MessageBox, AnswersTheButtonPressedOrTheChooser) {
+  struct Case {
+    const char* name;
+    uint32_t type;
+    QMessageBox::StandardButton press;  // NoButton: closed with Escape
+    int answer;
+  } cases[] = {
+      {"ok", MB_OK, QMessageBox::Ok, IDOK},
+      {"ok closed", MB_OK, QMessageBox::NoButton, IDOK},
+      {"yes/no: no", MB_YESNO, QMessageBox::No, IDNO},
+      {"yes/no/cancel closed", MB_YESNOCANCEL, QMessageBox::NoButton, IDCANCEL},
+      {"retry/cancel: retry", MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      user.stop();
+      if (c.press == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
+      else box->button(c.press)->click();
+    });
+    user.start(1);
+    EXPECT_EQ(messageBox(0, "\xc4\xfa\xba\xc3", "t", c.type), c.answer);
+  }
+  auto chooser = std::make_shared<ScriptedChooser>();
+  ChooserScope scope(chooser);
+  EXPECT_EQ(messageBox(0, "asked", "", MB_YESNO), IDNO);
+  EXPECT_EQ(chooser->boxText, "asked");
+  EXPECT_EQ(chooser->boxType, MB_YESNO);
+}

@@ -1,0 +1,52 @@
+// Without a GUI application (a console program) every window service fails softly: nothing
+// is shown, nothing waits, and the answers are those of a program without windows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "gui/application.h"
+#include "gui/control.h"
+#include "gui/cursor.h"
+#include "gui/gui_thread.h"
+#include "gui/menu.h"
+#include "gui/message_box.h"
+#include "gui/modal_dialog.h"
+#include "gui/window_styles.h"
+
+using namespace gui;
+
+TEST(NoApplication, WindowServicesFailSoftly) {
+  ASSERT_EQ(QCoreApplication::instance(), nullptr);
+  EXPECT_FALSE(hasApplication());
+  bool ran = false;
+  EXPECT_EQ(runOnGuiThread([&] { ran = true; }), GuiRun::NoApplication);
+  EXPECT_FALSE(postToGuiThread([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+
+  Window window = Window::create(0, 0, {0, 0, 10, 10}, win::WS_VISIBLE, nullptr);
+  EXPECT_EQ(window.handle(), 0);
+  EXPECT_FALSE(Control::create(ControlKind::Button, 0, 0, 1, window.handle()).alive());
+  EXPECT_FALSE(postWindowMessage(1, 0x400, 0, 0));
+  EXPECT_EQ(focusedWindow(), 0);
+
+  EXPECT_EQ(popupMenu(0, {0, 0}, {"a"}), 0);
+  EXPECT_FALSE(messageBox(0, "text", "caption", MB_OK).has_value());
+  ModalDialog dialog(0, {0, 0, 10, 10}, "d");
+  EXPECT_EQ(dialog.handle(), 0);
+  EXPECT_EQ(dialog.run(), ModalDialog::kCancelled);
+
+  EXPECT_FALSE(cursorsAvailable());
+  EXPECT_EQ(systemCursor(SystemCursor::Arrow), 0);
+  EXPECT_EQ(currentCursor(), 0);
+  EXPECT_EQ(setCursor(1), 0);
+  EXPECT_FALSE(cursorPosition().has_value());
+}
+
+TEST(NoApplication, WithACoreApplicationOnlyThereIsStillNoGuiThread) {
+  int argc = 1;
+  char name[] = "console";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  EXPECT_EQ(runOnGuiThread([] {}), GuiRun::NoApplication);
+  EXPECT_EQ(Window::create(0, 0, {}, 0, nullptr).handle(), 0);
+}
