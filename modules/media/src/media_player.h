@@ -1,0 +1,32 @@
+// YUB_MediaPlayer: the script object "Media::newMediaPlayer" hands out. It plays one file at
+// a time and tells its duration. It is never entered in the runtime's life-cycle list: it
+// lives until a script calls its "delete", whatever happens to the values that hold it.
+#pragma once
+#include <memory>
+
+#include "objmodel/abi.h"
+#include "play_state.h"
+
+class YUB_MediaPlayer final : public YUB_IEntry {
+public:
+  // A new player with a backend from media::makeBackend; null when memory runs out.
+  static YUB_MediaPlayer* create() noexcept;
+
+  // "isObject", "openFile", "getSeconds", "play", "delete" from the table all players share;
+  // 0 for any other name or an unsound record.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  media::Playback& playback() noexcept { return playback_; }
+
+  // How many players are alive in this library (tests).
+  static int liveCount() noexcept;
+
+  // Ends the player; its playback releases the file on the way ("delete").
+  void destroy() noexcept;
+
+private:
+  explicit YUB_MediaPlayer(std::unique_ptr<media::MediaBackend> backend) noexcept;
+  ~YUB_MediaPlayer();
+
+  media::Playback playback_;
+};

@@ -1,0 +1,65 @@
+// End to end: a console script run by the console host reads metadata and durations of the
+// files this test writes, through the runtime, the script engine and the media module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "process.h"
+#include "wav_fixture.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+using namespace media_test;
+namespace fs = std::filesystem;
+
+TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
+  const fs::path console = YUB_CONSOLE_PROGRAM;
+  if (!fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"))
+    GTEST_SKIP() << "the build has no script engine yet";
+  yubtest::TempFolder folder;
+  folder.write("song612.wav", song612());
+  folder.write("song600.wav", song600());
+  folder.write("chinese.wav", wavBytes(kRate, 800, {"\xE4\xB8\xAD\xE6\x96\x87", "", ""}));
+  folder.write("notes.wav", "This is a text file, not a recording.\n");
+  const std::string dir = folder.sys();
+  folder.write("media.yub",
+               "$info = newObject();\n"
+               "printLn Media::getMetaFileInfo('" + dir + "/song612.wav', $info);\n"
+               "printLn $info;\n"
+               "printLn Media::getMetaFileInfo('" + dir + "/song600.wav', $info);\n"
+               "printLn $info;\n"
+               "printLn Media::getMetaFileInfo('" + dir + "/chinese.wav', $info);\n"
+               "printLn $info.title;\n"
+               "printLn Media::getMetaFileInfo('" + dir + "/notes.wav', $info);\n"
+               "printLn $info;\n"
+               "$p = Media::newMediaPlayer();\n"
+               "printLn $p->getSeconds();\n"
+               "printLn $p->openFile('" + dir + "/song612.wav'), $p->getSeconds();\n"
+               "printLn $p->openFile('" + dir + "/missing.wav'), $p->getSeconds();\n"
+               "printLn $p->openFile('" + dir + "/song600.wav'), $p->getSeconds();\n"
+               "printLn $p->play();\n"
+               "$p->delete();\n");
+  golden::ProcessResult run = golden::runProgram(console.string(), {folder.os("media.yub")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "1\n"
+            "[title: Night Song, author: Li Bai, albumTitle: Tang Poems, bitrate: 64014]\n"
+            "1\n"
+            "[title: Minute, author: Anon, albumTitle: , bitrate: 64011]\n"
+            "1\n"
+            "\xD6\xD0\xCE\xC4\n"
+            "0\n"
+            "[]\n"
+            "0\n"
+            "1 62\n"
+            "1 62\n"
+            "1 60\n"
+            "1\n");
+  EXPECT_NE(run.err.find("Media: cannot open the media file " + dir + "/missing.wav\n"),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Media: no GUI application in this process; media files do not play\n"),
+            std::string::npos) << run.err;
+}
+
+}  // namespace
