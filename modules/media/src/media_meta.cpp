@@ -4,9 +4,11 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/log.h>
 }
 
 #include <limits>
+#include <mutex>
 
 #include "platform/codec.h"
 #include "platform/ospath.h"
@@ -36,6 +38,14 @@ std::string findTag(const AVFormatContext* format, std::initializer_list<const c
   return {};
 }
 
+// A file that does not read is answered by the result alone; the library's own warnings
+// ("format detected only with low score", "could not seek") would otherwise reach the
+// standard error of every console script that asks about an odd file.
+void silenceLibraryLog() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
 // Closes the input on every path.
 struct InputCloser {
   AVFormatContext* format = nullptr;
@@ -48,6 +58,7 @@ bool readMediaMeta(std::string_view systemPath, MediaMeta& meta) noexcept {
   try {
     std::optional<std::string> osPath = platform::osPathFor(systemPath);
     if (!osPath || osPath->empty()) return false;
+    silenceLibraryLog();
     // "file:" and a protocol list of "file" alone keep a script's text from naming a network
     // address or another protocol ("http://…", "pipe:", "concat:") for the library to open,
     // also from inside a playlist-like container.

@@ -39,6 +39,7 @@ QMediaPlayer* newPlayer(const std::string& osPath) {
 QtMediaBackend::~QtMediaBackend() { release(); }
 
 MediaBackend::Loaded QtMediaBackend::load(const std::string& systemPath) {
+  release();
   MediaMeta meta;
   if (!readMediaMeta(systemPath, meta)) return {};
   std::optional<std::string> osPath = platform::osPathFor(systemPath);

@@ -22,6 +22,7 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   folder.write("song600.wav", song600());
   folder.write("chinese.wav", wavBytes(kRate, 800, {"\xE4\xB8\xAD\xE6\x96\x87", "", ""}));
   folder.write("notes.wav", "This is a text file, not a recording.\n");
+  folder.write("cut.wav", song600().substr(0, 20));
   const std::string dir = folder.sys();
   folder.write("media.yub",
                "$info = newObject();\n"
@@ -32,7 +33,7 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
                "printLn Media::getMetaFileInfo('" + dir + "/chinese.wav', $info);\n"
                "printLn $info.title;\n"
                "printLn Media::getMetaFileInfo('" + dir + "/notes.wav', $info);\n"
-               "printLn $info;\n"
+               "printLn $info, Media::getMetaFileInfo('" + dir + "/cut.wav', $info);\n"
                "$p = Media::newMediaPlayer();\n"
                "printLn $p->getSeconds();\n"
                "printLn $p->openFile('" + dir + "/song612.wav'), $p->getSeconds();\n"
@@ -50,16 +51,16 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
             "1\n"
             "\xD6\xD0\xCE\xC4\n"
             "0\n"
-            "[]\n"
+            "[] 0\n"
             "0\n"
             "1 62\n"
             "1 62\n"
             "1 60\n"
             "1\n");
-  EXPECT_NE(run.err.find("Media: cannot open the media file " + dir + "/missing.wav\n"),
-            std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("Media: no GUI application in this process; media files do not play\n"),
-            std::string::npos) << run.err;
+  // The debug output (standard error here) has the failed open and, once, that nothing can
+  // play in a program without a GUI application; the media libraries add nothing.
+  EXPECT_EQ(run.err, "Media: cannot open the media file " + dir + "/missing.wav\n"
+                     "Media: no GUI application in this process; media files do not play\n");
 }
 
 }  // namespace

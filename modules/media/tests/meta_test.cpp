@@ -22,6 +22,7 @@ protected:
     // 中文 in GBK, as a Windows program writes a RIFF INFO chunk.
     folder.write("gbk.wav", wavBytes(kRate, 800, {"\xD6\xD0\xCE\xC4", "", ""}));
     folder.write("notes.wav", "This is a text file, not a recording.\n");
+    folder.write("cut.wav", song600().substr(0, 20));  // the header breaks off
     folder.write("\xE6\xAD\x8C.wav", song600());  // 歌.wav
   }
 
@@ -67,6 +68,8 @@ TEST_F(MetaTest, ReadsTagsAndBitRateOrEmptiesTheContainer) {
   } cases[] = {
       {"missing.wav", 0, ""},
       {"notes.wav", 0, ""},
+      {"cut.wav", 0, ""},
+      {"", 0, ""},  // the folder itself
       // The bit rate is the whole file's: header and tags count (64000 bit/s of samples).
       {"song612.wav", 1, "title=Night Song;author=Li Bai;albumTitle=Tang Poems;bitrate=64014;"},
       {"song600.wav", 1, "title=Minute;author=Anon;albumTitle=;bitrate=64011;"},
