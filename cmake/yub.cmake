@@ -17,11 +17,25 @@ endfunction()
 # does not follow dynamic TLS: with Qt and four or more module libraries loaded, glibc
 # grows its TLS vector and the checker's copy of it goes stale, so its exit-time scan
 # crashes ("Tracer caught signal 11") instead of reporting.
+set(YUB_ASAN_OPTIONS "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0")
+set(YUB_LSAN_OPTIONS "suppressions=${YUB_SANITIZER_DIR}/lsan.supp:print_suppressions=0")
+set(YUB_UBSAN_OPTIONS "print_stacktrace=1:halt_on_error=1:suppressions=${YUB_SANITIZER_DIR}/ubsan.supp")
 set(YUB_TEST_ENV
   QT_QPA_PLATFORM=offscreen
-  "ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
-  "LSAN_OPTIONS=suppressions=${YUB_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions=${YUB_SANITIZER_DIR}/ubsan.supp")
+  "ASAN_OPTIONS=${YUB_ASAN_OPTIONS}"
+  "LSAN_OPTIONS=${YUB_LSAN_OPTIONS}"
+  "UBSAN_OPTIONS=${YUB_UBSAN_OPTIONS}")
+
+# gtest_discover_tests flattens a property's list, so a GoogleTest program keeps only the
+# first variable of YUB_TEST_ENV. Its sanitizer options are built into it instead
+# (sanitizer_defaults.cpp), which also hands them to the programs its tests start.
+if(YUB_SANITIZE)
+  add_library(yub_sanitizer_defaults OBJECT ${YUB_SANITIZER_DIR}/sanitizer_defaults.cpp)
+  target_compile_definitions(yub_sanitizer_defaults PRIVATE
+    "YUB_ASAN_OPTIONS=\"${YUB_ASAN_OPTIONS}\""
+    "YUB_LSAN_OPTIONS=\"${YUB_LSAN_OPTIONS}\""
+    "YUB_UBSAN_OPTIONS=\"${YUB_UBSAN_OPTIONS}\"")
+endif()
 
 # yub_test(<name> SOURCES <files>... LIBS <targets>...)
 # One GoogleTest program; each of its tests becomes a CTest test.
@@ -30,6 +44,9 @@ function(yub_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(TARGET yub_sanitizer_defaults)
+    target_link_libraries(${name} PRIVATE yub_sanitizer_defaults)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${YUB_TEST_ENV}")
 endfunction()
