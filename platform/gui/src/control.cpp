@@ -23,6 +23,7 @@
 #include "gui/window_styles.h"
 #include "window_ops.h"
 #include "window_record.h"
+#include "gui/qt_interop.h"
 #include "window_text.h"
 
 namespace gui {
@@ -84,7 +85,7 @@ Control Control::create(ControlKind kind, uint32_t style, uint32_t exStyle, int 
     detail::applyFrame(widget, style, exStyle);
     {
       QuietScope quiet(widget);
-      detail::setWidgetText(widget, detail::fromGbk(gbkText));
+      detail::setWidgetText(widget, qtText(gbkText));
     }
     detail::placeWidget(widget, rect);
     detail::applyEnabled(widget, (style & win::WS_DISABLED) == 0);
@@ -153,7 +154,7 @@ bool Control::selectNone() {
 
 int Control::addItem(std::string_view gbk) {
   return onWidget(handle_, -1, [&](QWidget* widget) {
-    QString text = detail::fromGbk(gbk);
+    QString text = qtText(gbk);
     QuietScope quiet(widget);
     QStringList items = itemsOf(widget);
     int at = sortedList(widget) ? sortedPosition(items, text) : static_cast<int>(items.size());
@@ -184,7 +185,7 @@ int Control::itemCount() const {
 std::string Control::itemText(int index) const {
   return onWidget(handle_, std::string(), [&](QWidget* widget) {
     QStringList items = itemsOf(widget);
-    return index >= 0 && index < items.size() ? detail::toGbk(items[index]) : std::string();
+    return index >= 0 && index < items.size() ? gbkText(items[index]) : std::string();
   });
 }
 
@@ -299,7 +300,7 @@ int Control::addTreeItem(int parentItem, std::string_view gbk) {
     if (parentItem != 0 && (above = treeItem(tree, parentItem)) == nullptr) return 0;
     int item = tree->property("yub.lastItem").toInt() + 1;
     tree->setProperty("yub.lastItem", item);
-    auto* node = new QTreeWidgetItem(QStringList{detail::fromGbk(gbk)});
+    auto* node = new QTreeWidgetItem(QStringList{qtText(gbk)});
     node->setData(0, Qt::UserRole, item);
     if (above != nullptr) above->addChild(node);
     else tree->addTopLevelItem(node);
@@ -329,7 +330,7 @@ std::string Control::treeItemText(int item) const {
   return onWidget(handle_, std::string(), [&](QWidget* widget) {
     auto* tree = qobject_cast<QTreeWidget*>(widget);
     QTreeWidgetItem* node = tree != nullptr ? treeItem(tree, item) : nullptr;
-    return node != nullptr ? detail::toGbk(node->text(0)) : std::string();
+    return node != nullptr ? gbkText(node->text(0)) : std::string();
   });
 }
 

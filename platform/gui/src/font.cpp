@@ -72,6 +72,11 @@ QString qtText(std::string_view gbk) {
   return QString(reinterpret_cast<const QChar*>(u.data()), qsizetype(u.size()));
 }
 
+std::string gbkText(const QString& text) {
+  std::u16string_view wide(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+  return platform::fromUtf16Lossy(wide, platform::CodePage::Gbk);
+}
+
 bool haveGuiApplication() {
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }

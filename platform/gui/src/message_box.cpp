@@ -6,6 +6,7 @@
 #include "gui/chooser.h"
 #include "gui/gui_thread.h"
 #include "window_record.h"
+#include "gui/qt_interop.h"
 #include "window_text.h"
 
 namespace gui {
@@ -44,7 +45,7 @@ std::optional<int> messageBox(int32_t owner, const std::string& text, const std:
   std::optional<int> answer;
   runOnGuiThread([&]() {
     QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
-    QMessageBox box(QMessageBox::NoIcon, detail::fromGbk(caption), detail::fromGbk(text),
+    QMessageBox box(QMessageBox::NoIcon, qtText(caption), qtText(text),
                     buttonsOf(type), parent);
     int pressed = box.exec();
     answer = IDCANCEL;

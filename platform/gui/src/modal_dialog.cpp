@@ -8,6 +8,7 @@
 #include "gui/gui_thread.h"
 #include "modal_dialog_widget.h"
 #include "window_record.h"
+#include "gui/qt_interop.h"
 #include "window_text.h"
 
 namespace gui {
@@ -24,7 +25,7 @@ ModalDialog::ModalDialog(int32_t owner, WindowRect rect, std::string_view gbkTit
   runOnGuiThread([&]() {
     QWidget* ownerWidget = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
     auto* widget = new detail::DialogWidget(ownerWidget, events);
-    widget->setWindowTitle(detail::fromGbk(gbkTitle));
+    widget->setWindowTitle(qtText(gbkTitle));
     widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
     impl_->handle = detail::WindowRecord::attach(widget, 0, 0, 0, std::nullopt);
     if (impl_->handle == 0) {

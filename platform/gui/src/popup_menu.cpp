@@ -7,6 +7,7 @@
 #include "gui/gui_thread.h"
 #include "gui/menu.h"
 #include "window_record.h"
+#include "gui/qt_interop.h"
 #include "window_text.h"
 
 namespace gui {
@@ -38,7 +39,7 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbk
         menu.addSeparator();
         continue;
       }
-      QAction* action = menu.addAction(detail::fromGbk(line.label));
+      QAction* action = menu.addAction(qtText(line.label));
       action->setData(line.id);
     }
     QAction* picked = menu.exec(QPoint(at.x, at.y));

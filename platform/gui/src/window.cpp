@@ -12,6 +12,7 @@
 #include "gui/window_styles.h"
 #include "window_ops.h"
 #include "window_record.h"
+#include "gui/qt_interop.h"
 #include "window_text.h"
 
 namespace gui {
@@ -37,7 +38,7 @@ Window Window::create(int32_t parent, int id, WindowRect rect, uint32_t style,
       return;
     }
     WindowRecord::of(widget)->events = events;
-    widget->setWindowTitle(detail::fromGbk(gbkTitle));
+    widget->setWindowTitle(qtText(gbkTitle));
     WindowRecord::of(widget)->text = widget->windowTitle();
     widget->setGeometry(rect.x, rect.y, rect.width, rect.height);
     detail::applyEnabled(widget, (style & win::WS_DISABLED) == 0);
@@ -158,13 +159,13 @@ std::optional<WindowPoint> Window::screenToClient(WindowPoint point) const {
 
 std::string Window::text() const {
   return detail::onWidget(handle_, std::string(), [](QWidget* widget) {
-    return detail::toGbk(detail::widgetText(widget));
+    return gbkText(detail::widgetText(widget));
   });
 }
 
 bool Window::setText(std::string_view gbk) {
   return detail::onWidget(handle_, false, [&](QWidget* widget) {
-    detail::setWidgetText(widget, detail::fromGbk(gbk));
+    detail::setWidgetText(widget, qtText(gbk));
     return true;
   });
 }
@@ -244,7 +245,7 @@ bool Window::setToolTip(std::string_view gbkText, WindowRect area) {
   return detail::onWidget(handle_, false, [&](QWidget* widget) {
     auto* window = qobject_cast<detail::EventWindow*>(widget);
     if (window == nullptr) return false;
-    window->setTip(detail::fromGbk(gbkText), QRect(area.x, area.y, area.width, area.height));
+    window->setTip(qtText(gbkText), QRect(area.x, area.y, area.width, area.height));
     return true;
   });
 }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "gui/export.h"
@@ -29,5 +30,7 @@ GUI_API QFont qtFont(const FontDesc& font);
 
 // GBK bytes as a Qt string: the one place system text becomes UTF-16.
 GUI_API QString qtText(std::string_view gbk);
+// A Qt string as GBK bytes: a character GBK lacks becomes "?".
+GUI_API std::string gbkText(const QString& text);
 
 }  // namespace gui

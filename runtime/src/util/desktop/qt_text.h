@@ -1,23 +1,17 @@
-// The system's GBK texts as Qt strings and back (Qt works in UTF-16).
+// The system's GBK texts as Qt strings and back (Qt works in UTF-16): the GUI layer's one
+// conversion, under the names the runtime's dialogs use.
 #pragma once
 #include <QString>
 #include <string>
 #include <string_view>
 
-#include "platform/codec.h"
+#include "gui/qt_interop.h"
 
 namespace util::gui {
 
-inline QString fromGbk(std::string_view gbk) {
-  std::u16string wide = platform::toUtf16Lossy(gbk, platform::CodePage::Gbk);
-  return QString::fromUtf16(wide.data(), static_cast<qsizetype>(wide.size()));
-}
+inline QString fromGbk(std::string_view gbk) { return ::gui::qtText(gbk); }
 
 // A character GBK lacks becomes "?".
-inline std::string toGbk(const QString& text) {
-  std::u16string_view wide(reinterpret_cast<const char16_t*>(text.utf16()),
-                           static_cast<std::size_t>(text.size()));
-  return platform::fromUtf16Lossy(wide, platform::CodePage::Gbk);
-}
+inline std::string toGbk(const QString& text) { return ::gui::gbkText(text); }
 
 }  // namespace util::gui
