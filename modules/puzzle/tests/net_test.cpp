@@ -1,0 +1,111 @@
+// The move net through the real runtime: the whole net from an empty value, its nodes, the
+// progress lines on the debugger output, and a second call on the same net.
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "board.h"
+#include "platform/debug.h"
+#include "puzzle_host.h"
+#include "successors.h"
+
+namespace puzzle_test {
+namespace {
+
+// Counts the debugger-output writes while it lives and keeps the first and the last.
+class ProgressLines {
+public:
+  ProgressLines() {
+    previous_ = platform::setDebugSink([this](std::string_view line) {
+      if (count == 0) first = line;
+      last = line;
+      ++count;
+    });
+  }
+  ~ProgressLines() { platform::setDebugSink(std::move(previous_)); }
+
+  std::size_t count = 0;
+  std::string first, last;
+
+private:
+  platform::DebugSink previous_;
+};
+
+// The breadth-first walk done natively: how many queue elements it takes and which
+// positions it reaches.
+struct Walk {
+  std::size_t taken = 0;
+  std::unordered_set<std::string> reached;
+};
+
+Walk walkFromTheStarts() {
+  Walk walk;
+  std::deque<std::string> queue(puzzle::kBeginNodes.begin(), puzzle::kBeginNodes.end());
+  while (!queue.empty()) {
+    ++walk.taken;
+    std::string board = std::move(queue.front());
+    queue.pop_front();
+    if (!walk.reached.insert(board).second) continue;
+    for (std::string& next : puzzle::successors(board))
+      if (walk.reached.count(next) == 0) queue.push_back(std::move(next));
+  }
+  return walk;
+}
+
+// The 2x2 block is anchored at column 1, row 3 (cells 13, 14, 17, 18).
+bool largeBlockAtTheExit(const std::string& board) {
+  puzzle::Grid grid;
+  if (!puzzle::layBoard(board, grid)) return false;
+  return grid[13] == 'C' && grid[14] == 'C' && grid[17] == 'C' && grid[18] == 'C';
+}
+
+class PuzzleNet : public PuzzleHost {};
+
+TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
+  const Walk walk = walkFromTheStarts();
+  YUB_X net, result;
+  {
+    ProgressLines lines;
+    ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
+    EXPECT_EQ(show(result), "1");
+    EXPECT_EQ(lines.count, walk.taken);
+    EXPECT_EQ(lines.first, "FIFO:6, Net:0");
+    EXPECT_EQ(lines.last.substr(0, 7), "FIFO:1,");
+  }
+  const int32_t size = sizeOf(net);
+  ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size());
+
+  int32_t goals = 0;
+  for (int32_t i = 0; i < size; ++i) {
+    YUB_X index(i), name, node;
+    ASSERT_EQ(objmodel::sendCall(net.getObject(), "get", &node, {&index, &name}), 1);
+    const std::string key = textOf(name);
+    ASSERT_EQ(textOf(member(node, "key")), key);
+    ASSERT_EQ(intOf(member(node, "finish")), largeBlockAtTheExit(key) ? 1 : 0) << key;
+    ASSERT_TRUE(member(node, "nexts").isObject()) << key;
+    goals += largeBlockAtTheExit(key);
+  }
+  EXPECT_GT(goals, 0);
+
+
+  // The first node, its members in order, its successors as getCntNodes gives them.
+  const YUB_X first = at(net, 0);
+  const std::vector<std::string> members = elementsOf(first);
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members[0], "key='SCSSSXXXX.X.'");
+  EXPECT_EQ(members[1], "finish=0");
+  EXPECT_EQ(members[2], "nexts=object");
+  EXPECT_EQ(elementsOf(member(first, "nexts")),
+            (std::vector<std::string>{"'SCSSSXXXXX..'", "'SCSSSXXXX..X'"}));
+
+  // Again on the same net: the six start positions are held, so nothing is added.
+  ProgressLines again;
+  ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
+  EXPECT_EQ(again.count, 6u);
+  EXPECT_EQ(again.first, "FIFO:6, Net:" + std::to_string(size));
+  EXPECT_EQ(sizeOf(net), size);
+}
+
+}  // namespace
+}  // namespace puzzle_test
