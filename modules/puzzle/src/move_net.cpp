@@ -6,9 +6,9 @@
 #include <deque>
 #include <new>
 #include <string_view>
-#include <unordered_set>
 
 #include "board.h"
+#include "board_set.h"
 #include "objmodel/proxies.h"
 #include "out_values.h"
 #include "platform/debug.h"
@@ -38,7 +38,7 @@ struct NodeNames {
 
 // The names the net holds, kept beside it so that membership costs no call into the net's
 // name index: read once at the start, then each name this call stores.
-using HeldNames = std::unordered_set<std::string>;
+using HeldNames = BoardSet;
 
 HeldNames namesHeld(const Wrapper_YUB_IContainer& net) {
   HeldNames held;
@@ -46,7 +46,7 @@ HeldNames namesHeld(const Wrapper_YUB_IContainer& net) {
   for (int32_t i = 0; i < count; ++i) {
     YUB_X index(i), name, value;
     if (net.getWithName(&index, &name, &value) == 1 && name.isString() && name.getCStr() != nullptr)
-      held.emplace(name.getCStr());
+      held.insert(name.getCStr());
   }
   return held;
 }
@@ -67,7 +67,7 @@ bool expand(const Wrapper_YUB_IContainer& net, HeldNames& held, const std::strin
   if (net.set(&boardValue, &node) != 1) return false;
   held.insert(board);
   for (const std::string& next : found)
-    if (held.count(next) == 0) queue.push_back(next);
+    if (!held.contains(next)) queue.push_back(next);
   return true;
 }
 
@@ -93,7 +93,7 @@ void buildNet(YUB_IX* netValue) noexcept {
       traceProgress(queue.size(), size);
       const std::string board = std::move(queue.front());
       queue.pop_front();
-      if (held.count(board) != 0) continue;
+      if (held.contains(board)) continue;
       if (expand(net, held, board, names, queue)) ++size;
     }
   } catch (const std::bad_alloc&) {
