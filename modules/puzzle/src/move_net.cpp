@@ -79,9 +79,11 @@ bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcep
   return Wrapper_YUB_IContainer(list).setStrings(boards);
 }
 
-void buildNet(YUB_IX* netValue) noexcept {
+void buildNet(YUB_IX* net) noexcept { buildNetFrom(net, kBeginNodes); }
+
+void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcept {
   try {
-    std::deque<std::string> queue(kBeginNodes.begin(), kBeginNodes.end());
+    std::deque<std::string> queue(starts.begin(), starts.end());
     YUB_IEntry* object = assureObject(netValue);
     if (object == nullptr) return;
     const Wrapper_YUB_IContainer net(object);

@@ -1,6 +1,7 @@
 // The move net: every position reachable from the six start positions, each node naming its
 // successors and whether it is a goal position.
 #pragma once
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,8 @@ bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcep
 // at the start and kept natively beside it. Returns when the queue is empty; does nothing
 // when the value cannot be made to hold an object.
 void buildNet(YUB_IX* net) noexcept;
+
+// The same walk from other start positions (tests walk small parts of the net this way).
+void buildNetFrom(YUB_IX* net, std::span<const char* const> starts) noexcept;
 
 }  // namespace puzzle

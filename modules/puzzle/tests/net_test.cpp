@@ -1,11 +1,13 @@
-// The move net through the real runtime: the whole net from an empty value, its nodes, the
-// progress lines on the debugger output, and a second call on the same net.
+// The move net through the real runtime: a part of it checked node by node against a native
+// walk, and the whole net once through the module's call.
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "board.h"
+#include "move_net.h"
 #include "platform/debug.h"
 #include "puzzle_host.h"
 #include "successors.h"
@@ -39,9 +41,9 @@ struct Walk {
   std::unordered_set<std::string> reached;
 };
 
-Walk walkFromTheStarts() {
+Walk walkFrom(std::span<const char* const> starts) {
   Walk walk;
-  std::deque<std::string> queue(puzzle::kBeginNodes.begin(), puzzle::kBeginNodes.end());
+  std::deque<std::string> queue(starts.begin(), starts.end());
   while (!queue.empty()) {
     ++walk.taken;
     std::string board = std::move(queue.front());
@@ -62,22 +64,68 @@ bool largeBlockAtTheExit(const std::string& board) {
 
 class PuzzleNet : public PuzzleHost {};
 
+// A part of the net, walked from three small positions (one given twice) through the runtime's
+// containers: every node checked against the native walk, the progress lines counted, a
+// second walk on the same net adding nothing, a member the net held before kept.
+TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
+  // Rows XXXX XXXX XXXX SCC. .CC. (a goal position); XXXX XXXX XXXX XXXX S..S.
+  const char* const starts[] = {"XXXXXXSC...", "XXXXXXXXS..S", "XXXXXXSC..."};
+  const Walk walk = walkFrom(starts);
+  YUB_X net = objectOf({}), before(7), other("other");
+  ASSERT_EQ(objmodel::sendCall(net.getObject(), "set", nullptr, {&other, &before}), 1);
+  {
+    ProgressLines lines;
+    puzzle::buildNetFrom(&net, starts);
+    EXPECT_EQ(lines.count, walk.taken);
+    EXPECT_EQ(lines.first, "FIFO:3, Net:1");
+    EXPECT_EQ(lines.last.substr(0, 7), "FIFO:1,");
+  }
+  const int32_t size = sizeOf(net);
+  ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size() + 1);
+  EXPECT_EQ(elementsOf(net)[0], "other=7");
+
+  int32_t goals = 0;
+  for (int32_t i = 1; i < size; ++i) {
+    YUB_X index(i), name, node;
+    ASSERT_EQ(objmodel::sendCall(net.getObject(), "get", &node, {&index, &name}), 1);
+    const std::string key = textOf(name);
+    SCOPED_TRACE(key);
+    std::vector<std::string> members;
+    for (const std::string& m : elementsOf(node)) members.push_back(m.substr(0, m.find('=')));
+    ASSERT_EQ(members, (std::vector<std::string>{"key", "finish", "nexts"}));
+    EXPECT_EQ(textOf(member(node, "key")), key);
+    EXPECT_EQ(intOf(member(node, "finish")), largeBlockAtTheExit(key) ? 1 : 0);
+    std::vector<std::string> expected;
+    for (const std::string& next : puzzle::successors(key)) expected.push_back("'" + next + "'");
+    EXPECT_EQ(elementsOf(member(node, "nexts")), expected);
+    goals += largeBlockAtTheExit(key);
+  }
+  EXPECT_GT(goals, 0);
+  EXPECT_LT(goals, size - 1);
+
+  ProgressLines again;
+  puzzle::buildNetFrom(&net, starts);
+  EXPECT_EQ(again.count, 3u);
+  EXPECT_EQ(sizeOf(net), size);
+}
+
+// The whole net through the module's call, once: its size, the progress lines, a sample of
+// its nodes, and a second call adding nothing.
 TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
-  const Walk walk = walkFromTheStarts();
   YUB_X net, result;
   {
     ProgressLines lines;
     ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
     EXPECT_EQ(show(result), "1");
-    EXPECT_EQ(lines.count, walk.taken);
+    EXPECT_EQ(lines.count, 423737u);  // queue elements taken, as the native walk counts them
     EXPECT_EQ(lines.first, "FIFO:6, Net:0");
     EXPECT_EQ(lines.last.substr(0, 7), "FIFO:1,");
   }
   const int32_t size = sizeOf(net);
-  ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size());
+  ASSERT_EQ(size, 232939);
 
   int32_t goals = 0;
-  for (int32_t i = 0; i < size; ++i) {
+  for (int32_t i = 0; i < size; i += 101) {
     YUB_X index(i), name, node;
     ASSERT_EQ(objmodel::sendCall(net.getObject(), "get", &node, {&index, &name}), 1);
     const std::string key = textOf(name);
@@ -88,14 +136,10 @@ TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
   }
   EXPECT_GT(goals, 0);
 
-
-  // The first node, its members in order, its successors as getCntNodes gives them.
+  // The first node, its successors as getCntNodes gives them.
   const YUB_X first = at(net, 0);
-  const std::vector<std::string> members = elementsOf(first);
-  ASSERT_EQ(members.size(), 3u);
-  EXPECT_EQ(members[0], "key='SCSSSXXXX.X.'");
-  EXPECT_EQ(members[1], "finish=0");
-  EXPECT_EQ(members[2], "nexts=object");
+  EXPECT_EQ(elementsOf(first), (std::vector<std::string>{"key='SCSSSXXXX.X.'", "finish=0",
+                                                         "nexts=object"}));
   EXPECT_EQ(elementsOf(member(first, "nexts")),
             (std::vector<std::string>{"'SCSSSXXXXX..'", "'SCSSSXXXX..X'"}));
 
