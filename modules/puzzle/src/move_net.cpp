@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <deque>
-#include <new>
 #include <string_view>
 
 #include "board.h"
@@ -98,7 +97,7 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
       if (held.contains(board)) continue;
       if (expand(net, held, board, names, queue)) ++size;
     }
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
     // Memory ran out: the net keeps the nodes made so far.
   }
 }

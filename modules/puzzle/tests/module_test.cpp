@@ -1,7 +1,9 @@
 // The module's calls through the real runtime: argument checks, the board conversions and
 // their out values, block sizes and places, the goal test, the start positions and the
 // successor lists.
+#include "objmodel/container.h"
 #include "puzzle_host.h"
+#include "puzzle_module.h"
 
 namespace puzzle_test {
 namespace {
@@ -10,6 +12,20 @@ class PuzzleCalls : public PuzzleHost {};
 
 const char* const kStart = "SCSSSXXXX.X.";
 const char* const kStartCells = "83,67,67,83 / 83,67,67,83 / 88,88,88,88 / 88,88,88,88 / 46,88,88,46";
+
+TEST(PuzzleModule, CallTableInItsFixedOrder) {
+  const YUB_Module_HuaRongDao module;
+  const char* const names[] = {
+      "PhyModule::queryLogicModules",     "Runtime::getDirectCallInfo",
+      "HuaRongDao::convertBoardToString", "HuaRongDao::convertStringToBoard",
+      "HuaRongDao::getXY",                "HuaRongDao::getBlockSize",
+      "HuaRongDao::isEndingNode",         "HuaRongDao::getBeginNodes",
+      "HuaRongDao::createNet",            "HuaRongDao::convertImgToBoard",
+      "HuaRongDao::convertBoardToImg",    "HuaRongDao::getCntNodes"};
+  ASSERT_NE(module.table(), nullptr);
+  ASSERT_EQ(module.table()->unitCount(), 12);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(module.table()->unitAt(i)->name, names[i]);
+}
 
 TEST_F(PuzzleCalls, EveryNameIsAnsweredAndBadArgumentsAreRefused) {
   const char* names[] = {"HuaRongDao::convertBoardToString", "HuaRongDao::convertStringToBoard",
