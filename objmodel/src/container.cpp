@@ -121,9 +121,16 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
     auto unit = std::make_unique<ContainerUnit>();
     unit->name = name;
     unit->value.assign(value);
-    units.reserve(units.size() + 1);
-    nameIndex.emplace(unit->name, unit.get());
-    units.push_back(unit.release());
+    // The element first (the vector's own growth keeps appending linear), then the name;
+    // an index that cannot take the name takes the element back out.
+    units.push_back(unit.get());
+    try {
+      nameIndex.emplace(unit->name, unit.get());
+    } catch (...) {
+      units.pop_back();
+      throw;
+    }
+    unit.release();
   } catch (...) {
     return 0;
   }

@@ -18,12 +18,31 @@ DebugSink& currentSink() {
   return sink;
 }
 
-// YUB_DEBUG_LOG names a file that receives the output; otherwise standard error.
+// The file YUB_DEBUG_LOG names, opened on the first write that needs it; null until then
+// and when it cannot be opened.
+std::FILE*& logFile() {
+  static std::FILE* file = nullptr;
+  return file;
+}
+
+// A log file is written through a buffer, so a burst of lines (one per queue element of a
+// large search) costs no system call each; standard error stays unbuffered.
+constexpr std::size_t kLogBuffer = 64 * 1024;
+
+void flushLogAtExit() {
+  std::lock_guard<std::mutex> lock(sinkLock());
+  if (logFile() != nullptr) std::fflush(logFile());
+}
+
 std::FILE* defaultStream() {
   static std::FILE* stream = [] {
     const char* path = std::getenv("YUB_DEBUG_LOG");
     std::FILE* f = (path && *path) ? std::fopen(path, "ab") : nullptr;
-    return f ? f : stderr;
+    if (f == nullptr) return stderr;
+    std::setvbuf(f, nullptr, _IOFBF, kLogBuffer);
+    logFile() = f;
+    std::atexit(flushLogAtExit);
+    return f;
   }();
   return stream;
 }
@@ -38,11 +57,13 @@ void debugOutput(std::string_view bytes) {
   }
   std::FILE* f = defaultStream();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fflush(f);
+  if (f == stderr) std::fflush(f);
 }
 
 DebugSink setDebugSink(DebugSink sink) {
   std::lock_guard<std::mutex> lock(sinkLock());
+  // What was written to the log file so far reaches it before the destination changes.
+  if (logFile() != nullptr) std::fflush(logFile());
   DebugSink previous = std::move(currentSink());
   currentSink() = std::move(sink);
   return previous;

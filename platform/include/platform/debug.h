@@ -10,6 +10,8 @@ namespace platform {
 
 // Writes the bytes exactly as given (no line end added); thread-safe.
 // Goes to the installed sink, else to the file named by YUB_DEBUG_LOG, else to standard error.
+// Standard error gets each write at once; the file is written through a buffer that is
+// flushed when a sink is installed or removed and at process exit.
 PLATFORM_API void debugOutput(std::string_view bytes);
 
 using DebugSink = std::function<void(std::string_view)>;

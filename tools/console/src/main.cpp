@@ -20,7 +20,7 @@ namespace {
 // The modules a console script may use, mounted in this order (the script tool's) when
 // their files are present.
 constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so", "yubMedia.so",
-                                    "yubSCADA.so", "yubKTQ.so", "yubFive.so"};
+                                    "yubSCADA.so", "yubKTQ.so", "yubHuaRongDao.so", "yubFive.so"};
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "yubConsole: %s\n", message.c_str());

@@ -1,0 +1,74 @@
+// The packed board-string set.
+#include "board_set.h"
+
+namespace puzzle {
+namespace {
+
+// 6^24 < 2^64: 24 letters fit one word.
+constexpr std::size_t kMaxPacked = 24;
+
+int digitOf(char letter) {
+  switch (letter) {
+    case '.': return 1;
+    case 'S': return 2;
+    case 'X': return 3;
+    case 'Y': return 4;
+    case 'C': return 5;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool BoardSet::pack(std::string_view board, uint64_t& key) {
+  if (board.empty() || board.size() > kMaxPacked) return false;
+  key = 0;
+  for (char letter : board) {
+    const int digit = digitOf(letter);
+    if (digit == 0) return false;
+    key = key * 6 + static_cast<uint64_t>(digit);
+  }
+  return true;
+}
+
+// The first slot of the key's probe sequence (Fibonacci hashing on the table's size).
+std::size_t BoardSet::slotOf(uint64_t key) const {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+}
+
+bool BoardSet::contains(std::string_view board) const {
+  uint64_t key = 0;
+  if (!pack(board, key)) return others_.count(std::string(board)) != 0;
+  if (slots_.empty()) return false;
+  for (std::size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+    if (slots_[at] == key) return true;
+    if (slots_[at] == 0) return false;
+  }
+}
+
+bool BoardSet::insert(std::string_view board) {
+  uint64_t key = 0;
+  if (!pack(board, key)) return others_.emplace(board).second;
+  if ((used_ + 1) * 2 > slots_.size()) grow();  // at most half full: probes stay short
+  for (std::size_t at = slotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+    if (slots_[at] == key) return false;
+    if (slots_[at] == 0) {
+      slots_[at] = key;
+      ++used_;
+      return true;
+    }
+  }
+}
+
+void BoardSet::grow() {
+  std::vector<uint64_t> old(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+  old.swap(slots_);
+  for (uint64_t key : old) {
+    if (key == 0) continue;
+    std::size_t at = slotOf(key);
+    while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = key;
+  }
+}
+
+}  // namespace puzzle

@@ -1,0 +1,28 @@
+// The move net: every position reachable from the six start positions, each node naming its
+// successors and whether it is a goal position.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "objmodel/value.h"
+
+namespace puzzle {
+
+// Makes the value (a reference followed) hold a list ("Util::assureObject"), empties it and
+// adds each board string in order. False when it cannot be made to hold an object.
+bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcept;
+
+// Builds the net breadth first into the value (made to hold an object, not emptied: the
+// positions it holds count as done). The queue starts with the six start positions; each
+// element taken writes "FIFO:<queue size>, Net:<net size>" to the debugger output; a position
+// the net lacks becomes a node {"key", "finish", "nexts"} stored with "set"(board string,
+// node), and its successors the net lacks are queued. The net's member names are read once
+// at the start and kept natively beside it. Returns when the queue is empty; does nothing
+// when the value cannot be made to hold an object.
+void buildNet(YUB_IX* net) noexcept;
+
+// The same walk from other start positions (tests walk small parts of the net this way).
+void buildNetFrom(YUB_IX* net, std::span<const char* const> starts) noexcept;
+
+}  // namespace puzzle

@@ -1,0 +1,30 @@
+// A program for the debug-output tests: writes its arguments to the debugger output (the
+// file YUB_DEBUG_LOG names), printing the file's size on standard output before and after a
+// sink change; then four threads write "xy" a thousand times each, and the program exits.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/debug.h"
+
+namespace {
+long logSize() {
+  struct stat st;
+  return ::stat(std::getenv("YUB_DEBUG_LOG"), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) platform::debugOutput(argv[i]);
+  std::printf("%ld ", logSize());
+  platform::setDebugSink({});
+  std::printf("%ld\n", logSize());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([] { for (int i = 0; i < 1000; ++i) platform::debugOutput("xy"); });
+  for (auto& th : threads) th.join();
+  return 0;
+}
