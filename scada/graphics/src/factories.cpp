@@ -12,7 +12,6 @@
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
-#include "objmodel/text.h"
 
 namespace graphics {
 
@@ -26,10 +25,11 @@ uint8_t newDirectImage(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   std::string path;
   if (!textArg(r, 0, path)) return 0;
   try {
-    std::string resolved, slashed;
+    // The page path rules write every separator as "/", character by character, so the
+    // second byte of a double-byte character (which may be the code of "\") stays intact.
+    std::string resolved;
     objmodel::resolvePagePath(path.c_str(), resolved);
-    objmodel::replaceAll(slashed, "/", resolved.c_str(), "\\");
-    fromBitmap(loadImageFile(slashed), *image);
+    fromBitmap(loadImageFile(resolved), *image);
   } catch (const std::bad_alloc&) {
     image->release();
   }

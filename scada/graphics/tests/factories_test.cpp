@@ -80,6 +80,8 @@ TEST_F(FactoriesTest, NewDirectImageDecodesFiles) {
     for (int x = 0; x < 3; ++x) picture.setPixel(x, y, pixels[y][x]);
   std::filesystem::create_directories(folder.path("wwwroot/img"));
   ASSERT_TRUE(picture.save(QString::fromStdString(folder.path("wwwroot/img/Pic.png")), "PNG"));
+  // "\xE6\x98\x9E" (U+661E) is "\x95\x5C" in GBK: its second byte is the code of "\".
+  ASSERT_TRUE(picture.save(QString::fromStdString(folder.path("bin/\xE6\x98\x9E.png")), "PNG"));
   ASSERT_TRUE(picture.convertToFormat(QImage::Format_RGB32)
                   .save(QString::fromStdString(folder.path("bin/flat.bmp")), "BMP"));
   {
@@ -96,6 +98,7 @@ TEST_F(FactoriesTest, NewDirectImageDecodesFiles) {
       {"web-root path, other case, backslashes", "\\img\\pic.PNG", pic},
       {"absolute drive path", folder.sys("wwwroot/img/Pic.png"), pic},
       {"program-folder path of another format", "flat.bmp", flat},
+      {"GBK name whose second byte is a backslash", "\x95\x5C.png", pic},
       {"missing file", "missing.png", {}},
       {"declared size past the limit", "huge.png", {}},
       {"not an image", "text.png", {}},
