@@ -136,12 +136,12 @@ TEST_F(FiltersTest, NeighbourhoodFilters) {
 }
 
 TEST_F(FiltersTest, MedianTiesKeepWindowOrder) {
-  // Red and blue of equal weight have the same key; the median of a 3 x 3 window of five
-  // red-ish and four blue-ish keys picks by window order among equal keys.
-  const uint32_t a = 0xFF640000u, b = 0xFF000064u;  // keys (255*100-100*30+...)/100 differ
-  const Rows rows = {{a, a, a}, {a, b, b}, {b, b, a}};
-  const Rows out = after(rows, "median", {YUB_X(3)});
-  EXPECT_EQ(out[1][1], a);  // keys: a = 225, b = 243; five a below four b, index 4 is an a
+  // Three colours with the same key 252 (red 10, blue 27, green 5). At the corner (0, 0) the
+  // window is (0, 0), (1, 0), (0, 1), (1, 1) in window order, all keys equal: the entry at
+  // index 2 is (0, 1), which a stable sort keeps in place.
+  const uint32_t red = 0xFF0A0000u, blue = 0xFF00001Bu, green = 0xFF000500u;
+  const Rows rows = {{red, blue, red}, {green, red, red}, {red, red, red}};
+  EXPECT_EQ(after(rows, "median", {YUB_X(3)})[0][0], green);
 }
 
 TEST_F(FiltersTest, EveryFilterLeavesAnEmptyImageAlone) {
