@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   const std::string pngPath = argc >= 2 ? argv[1] : "/tmp/yub_pixel_bench.png";
   const std::string runtimePath = argc == 4 ? argv[2] : BENCH_RUNTIME;
   const std::string modulePath = argc == 4 ? argv[3] : BENCH_GDI_MODULE;
-  if (!testPicture().save(QString::fromStdString(pngPath), "PNG")) return fail("cannot write the PNG");
+  if (!testPicture().save(QString::fromStdString(pngPath), "PNG"))
+    return fail("cannot write the PNG");
 
   void* library = platform::openLibrary(runtimePath);
   if (library == nullptr) return fail("cannot load the runtime");
@@ -100,8 +101,10 @@ int main(int argc, char** argv) {
         for (int run = 0; run < kRuns; ++run) {
           YUB_X target, out;
           // In-place operations work on a fresh copy each run; the copy is not timed.
-          if (op.inPlace) objmodel::sendCall(source.getObject(), "copy", &target);
-          else target.assign(&source);
+          if (op.inPlace)
+            objmodel::sendCall(source.getObject(), "copy", &target);
+          else
+            target.assign(&source);
           YUB_CallRecord record{};
           record.name = op.name;
           record.result = op.inPlace ? nullptr : &out;

@@ -11,8 +11,9 @@ namespace graphics {
 
 bool fromBitmap(const QImage& bitmap, OQ_DirectImg& image) noexcept {
   try {
-    const QImage argb =
-        bitmap.format() == QImage::Format_ARGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QImage argb = bitmap.format() == QImage::Format_ARGB32
+                            ? bitmap
+                            : bitmap.convertToFormat(QImage::Format_ARGB32);
     if (argb.isNull() || !image.allocate(argb.width(), argb.height())) {
       image.release();
       return false;
@@ -45,7 +46,8 @@ QImage loadImageFile(const std::string& systemPath) noexcept {
     const std::optional<std::string> osPath = platform::osPathFor(systemPath);
     if (!osPath) return QImage();
     // The decoder's own limit (in MB) matches the pixel image's: 2^26 ARGB pixels.
-    QImageReader::setAllocationLimit(static_cast<int>(OQ_DirectImg::kMaxPixels * 4 / (1024 * 1024)));
+    QImageReader::setAllocationLimit(
+        static_cast<int>(OQ_DirectImg::kMaxPixels * 4 / (1024 * 1024)));
     QImageReader reader(QString::fromUtf8(osPath->data(), static_cast<qsizetype>(osPath->size())));
     const QSize declared = reader.size();
     if (declared.isValid() &&

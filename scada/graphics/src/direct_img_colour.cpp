@@ -15,14 +15,15 @@ using ChannelTable = std::array<uint8_t, 256>;
 // Applies the table to R, G and B of every non-zero pixel.
 void mapChannels(OQ_DirectImg& image, const ChannelTable& table) noexcept {
   image.forEachPixel([&](int32_t, int32_t, uint32_t& p) {
-    if (p != 0)
-      p = argb(alphaOf(p), table[redOf(p)], table[greenOf(p)], table[blueOf(p)]);
+    if (p != 0) p = argb(alphaOf(p), table[redOf(p)], table[greenOf(p)], table[blueOf(p)]);
     return true;
   });
 }
 
 // The grey value of a pixel: (G * 59 + R * 30 + B * 11) / 100.
-uint32_t greyOf(uint32_t p) noexcept { return (greenOf(p) * 59 + redOf(p) * 30 + blueOf(p) * 11) / 100; }
+uint32_t greyOf(uint32_t p) noexcept {
+  return (greenOf(p) * 59 + redOf(p) * 30 + blueOf(p) * 11) / 100;
+}
 
 void toGreyLevels(OQ_DirectImg& image, int32_t levels) noexcept {
   ChannelTable table;  // grey value -> output value
@@ -53,7 +54,9 @@ uint8_t light(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   const float k = static_cast<float>(contrast / 100.0);
   const float b = static_cast<float>(brightness);
   ChannelTable table;
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(clampChannel(static_cast<double>(static_cast<float>(c - 128) * k + 128 + b)));
+  for (int c = 0; c < 256; ++c)
+    table[c] = static_cast<uint8_t>(
+        clampChannel(static_cast<double>(static_cast<float>(c - 128) * k + 128 + b)));
   mapChannels(self_(self), table);
   return 1;
 }
@@ -107,7 +110,8 @@ uint8_t gamma(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1) || !realArg(r, 0, g)) return 0;
   // A non-finite exponent would turn every channel to 0 or 255: such a g changes nothing,
   // as 0 does.
-  const float gs = std::isfinite(g) ? static_cast<float>(std::fmax(std::fmin(g, 3.4e38), -3.4e38)) : 0;
+  const float gs =
+      std::isfinite(g) ? static_cast<float>(std::fmax(std::fmin(g, 3.4e38), -3.4e38)) : 0;
   if (gs == 0) return 1;
   const double e = 1 / static_cast<double>(gs);
   const double k = std::pow(255.0, e) / 255;
@@ -142,8 +146,10 @@ namespace {
 
 // The HSL channel value of hue h for the false colours (single precision).
 float hueValue(float h, float m1, float m2) noexcept {
-  if (h > 360) h -= 360;
-  else if (h < 0) h += 360;
+  if (h > 360)
+    h -= 360;
+  else if (h < 0)
+    h += 360;
   if (h < 60) return m1 + (m2 - m1) * h / 60;
   if (h < 180) return m2;
   if (h < 240) return m1 + (m2 - m1) * (240 - h) / 60;

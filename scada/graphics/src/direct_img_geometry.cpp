@@ -112,7 +112,8 @@ uint32_t pixelOrZero(const OQ_DirectImg& image, int64_t x, int64_t y) noexcept {
 
 // Each channel on its own: the common value where the four agree, else the bilinear blend
 // with single-precision intermediate rows.
-uint32_t blend(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, float fx, float fy) noexcept {
+uint32_t blend(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, float fx,
+               float fy) noexcept {
   uint32_t out = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const uint32_t c00 = (p00 >> shift) & 0xFF, c10 = (p10 >> shift) & 0xFF;
@@ -122,7 +123,8 @@ uint32_t blend(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, float fx,
       const float top = static_cast<float>(c00) + (static_cast<float>(c10) - c00) * fx;
       const float bottom = static_cast<float>(c01) + (static_cast<float>(c11) - c01) * fx;
       const float value = top + (bottom - top) * fy;
-      channel = static_cast<uint32_t>(static_cast<int32_t>(static_cast<double>(value) + 0.5)) & 0xFF;
+      channel =
+          static_cast<uint32_t>(static_cast<int32_t>(static_cast<double>(value) + 0.5)) & 0xFF;
     }
     out |= channel << shift;
   }
@@ -229,7 +231,8 @@ uint8_t distort(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     const float step = static_cast<float>(static_cast<double>(j) / k);
     for (int32_t l = 0; l < k; ++l) {
       // Rounding of the step could reach j on the last place; stay on the last colour.
-      const int32_t from = j == 0 ? -1 : std::min(static_cast<int32_t>(static_cast<float>(l) * step), j - 1);
+      const int32_t from =
+          j == 0 ? -1 : std::min(static_cast<int32_t>(static_cast<float>(l) * step), j - 1);
       line[places[l]] = from < 0 ? 0 : colours[from];
     }
   }

@@ -42,8 +42,8 @@ void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
   const uint32_t* in = image.data();
   for (int64_t i = 0, n = image.pixelCount(); i < n; ++i) {
     const uint32_t p = in[i];
-    keys[i] = static_cast<uint8_t>(((255 - greenOf(p)) * 59 + (255 - redOf(p)) * 30 +
-                                    (255 - blueOf(p)) * 11) / 100);
+    keys[i] = static_cast<uint8_t>(
+        ((255 - greenOf(p)) * 59 + (255 - redOf(p)) * 30 + (255 - blueOf(p)) * 11) / 100);
   }
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
@@ -61,7 +61,8 @@ void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
       uint64_t* middle = entries.get() + count / 2;
       std::nth_element(entries.get(), middle, entries.get() + count);
       const int64_t chosen = static_cast<int64_t>(*middle & 0xFFFFFFFFu);
-      out.row(y)[x] = image.row(static_cast<int32_t>(win.top + chosen / cw))[win.left + chosen % cw];
+      out.row(y)[x] =
+          image.row(static_cast<int32_t>(win.top + chosen / cw))[win.left + chosen % cw];
     }
   }
   image.swap(out);
@@ -85,9 +86,11 @@ void morph(OQ_DirectImg& image, int32_t size) noexcept {
           const uint32_t p = line[wx];
           if (p == 0) continue;
           if (kMinimum) {
-            red = std::min(red, redOf(p)), green = std::min(green, greenOf(p)), blue = std::min(blue, blueOf(p));
+            red = std::min(red, redOf(p)), green = std::min(green, greenOf(p)),
+            blue = std::min(blue, blueOf(p));
           } else {
-            red = std::max(red, redOf(p)), green = std::max(green, greenOf(p)), blue = std::max(blue, blueOf(p));
+            red = std::max(red, redOf(p)), green = std::max(green, greenOf(p)),
+            blue = std::max(blue, blueOf(p));
           }
         }
       }
@@ -125,7 +128,8 @@ void convolve(OQ_DirectImg& image, const Kernel& kernel) noexcept {
         }
       }
       auto finish = [&](int32_t sum) {
-        return clampChannel(int64_t{kernel.divisor != 0 ? sum / kernel.divisor : sum} + kernel.offset);
+        return clampChannel(int64_t{kernel.divisor != 0 ? sum / kernel.divisor : sum} +
+                            kernel.offset);
       };
       out.row(y)[x] = argb(alphaOf(centre), finish(red), finish(green), finish(blue));
     }

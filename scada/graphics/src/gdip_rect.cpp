@@ -116,7 +116,8 @@ uint8_t ptInRect(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   }
   const GDIP_Rect& rc = rectOf(self);
   const double left = leftOf(rc), top = topOf(rc);
-  putInt(r, known && left <= px && px <= left + widthOf(rc) && top <= py && py <= top + heightOf(rc));
+  putInt(r,
+         known && left <= px && px <= left + widthOf(rc) && top <= py && py <= top + heightOf(rc));
   return 1;
 }
 

@@ -53,7 +53,9 @@ tagTRANSFORM2 tagTRANSFORM2::inverse() const {
   tagTRANSFORM2 back;
   for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
     switch (it->kind) {
-      case tagTRANSFORM2OPER::Rotate: back.rotate(-it->a, it->b, it->c); break;
+      case tagTRANSFORM2OPER::Rotate:
+        back.rotate(-it->a, it->b, it->c);
+        break;
       case tagTRANSFORM2OPER::Scale:
         if (it->a != 0 && it->b != 0) back.scale(1 / it->a, 1 / it->b, it->c, it->d);
         break;

@@ -20,15 +20,23 @@ TEST_F(DirectImgTest, BadArgumentsAnswerZeroAndChangeNothing) {
     const char* name;
     std::vector<YUB_X*> args;
   } cases[] = {
-      {"getSize", {&one}},          {"newImg", {&one}},
-      {"newImg", {&one, &obj}},     {"getPixel", {&one}},
-      {"putPixel", {&one, &two}},   {"initImg", {&obj}},
+      {"getSize", {&one}},
+      {"newImg", {&one}},
+      {"newImg", {&one, &obj}},
+      {"getPixel", {&one}},
+      {"putPixel", {&one, &two}},
+      {"initImg", {&obj}},
       {"getSubImage", {&one, &two, &three}},
-      {"zoom", {&one, &obj}},       {"rotate", {}},
-      {"rotate", {&one, &two, &three}}, {"distort", {&one}},
-      {"light", {}},                {"grayScale", {&one, &two}},
-      {"median", {&obj}},           {"setAlpha", {}},
-      {"noSuchMethod", {}},         {"delete", {&one}},
+      {"zoom", {&one, &obj}},
+      {"rotate", {}},
+      {"rotate", {&one, &two, &three}},
+      {"distort", {&one}},
+      {"light", {}},
+      {"grayScale", {&one, &two}},
+      {"median", {&obj}},
+      {"setAlpha", {}},
+      {"noSuchMethod", {}},
+      {"delete", {&one}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -56,9 +64,9 @@ TEST_F(DirectImgTest, SizesAndResizing) {
   struct Case {
     int32_t w, h, ok, size;
   } cases[] = {
-      {0, 5, 0, 0}, {5, 0, 0, 0}, {-3, 4, 0, 0}, {70000, 70000, 0, 0},  // 4.9e9 pixels
-      {8193, 8193, 0, 0},                                                // just past 2^26
-      {3, 2, 1, 6}, {1, 1, 1, 1},
+      {0, 5, 0, 0},       {5, 0, 0, 0}, {-3, 4, 0, 0}, {70000, 70000, 0, 0},  // 4.9e9 pixels
+      {8193, 8193, 0, 0},                                                     // just past 2^26
+      {3, 2, 1, 6},       {1, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
@@ -87,7 +95,7 @@ TEST_F(DirectImgTest, PixelAccessInsideAndOutside) {
     int32_t x, y;
     int32_t pixel, valid, transparent;
   } cases[] = {
-      {-1, 0, 0, 0, 1}, {3, 0, 0, 0, 1}, {0, 2, 0, 0, 1}, {0, -1, 0, 0, 1},
+      {-1, 0, 0, 0, 1},        {3, 0, 0, 0, 1},        {0, 2, 0, 0, 1}, {0, -1, 0, 0, 1},
       {2, 1, -16777216, 1, 0}, {0, 0, 0x123456, 1, 0}, {1, 0, 0, 1, 1},
   };
   for (const Case& c : cases) {
@@ -136,8 +144,14 @@ TEST_F(DirectImgTest, SubImageTakesTheOverlapAndZeroesTheRest) {
     int32_t x, y, w, h;
     Rows expected;
   } cases[] = {
-      {-2, -2, 4, 4, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0xFF000000u, 0xFF000001u},
-                      {0, 0, 0xFF000010u, 0xFF000011u}}},
+      {-2,
+       -2,
+       4,
+       4,
+       {{0, 0, 0, 0},
+        {0, 0, 0, 0},
+        {0, 0, 0xFF000000u, 0xFF000001u},
+        {0, 0, 0xFF000010u, 0xFF000011u}}},
       {8, 9, 3, 2, {{0xFF000098u, 0xFF000099u, 0}, {0, 0, 0}}},
       {20, 20, 2, 1, {{0, 0}}},
       {2147483647, 0, 2, 1, {{0, 0}}},  // x + w passes 2^31
@@ -160,11 +174,13 @@ TEST_F(DirectImgTest, NonTransparentAreaIsARectangle) {
   } cases[] = {
       {"empty image", {}, 0, 0, 0, 0},
       {"all zero", Rows(3, std::vector<uint32_t>(4, 0)), 0, 0, 0, 0},
-      {"one pixel at (3, 4)", [] {
+      {"one pixel at (3, 4)",
+       [] {
          Rows r(6, std::vector<uint32_t>(5, 0));
          r[4][3] = 0xFF00FF00u;
          return r;
-       }(), 3, 4, 1, 1},
+       }(),
+       3, 4, 1, 1},
       {"two corners", {{0, 0, 0}, {0, 5, 0}, {0, 0, 0x00FFFFFFu}}, 1, 1, 2, 2},
   };
   for (const Case& c : cases) {
@@ -190,9 +206,13 @@ TEST_F(DirectImgTest, ProducersWithoutAResultMakeNothing) {
     const char* name;
     std::vector<YUB_X*> args;
   } cases[] = {
-      {"getSubImage", {&one, &one, &one, &one}}, {"getNoneTransparentArea", {}},
-      {"copy", {}}, {"zoom", {&half, &half}}, {"scaleTo", {&one, &two}},
-      {"reserve", {&one, &one}}, {"rotate", {&one}},
+      {"getSubImage", {&one, &one, &one, &one}},
+      {"getNoneTransparentArea", {}},
+      {"copy", {}},
+      {"zoom", {&half, &half}},
+      {"scaleTo", {&one, &two}},
+      {"reserve", {&one, &one}},
+      {"rotate", {&one}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

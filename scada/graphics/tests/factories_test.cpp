@@ -75,7 +75,8 @@ TEST_F(FactoriesTest, NewDirectImageWithoutPathIsEmptyAndListed) {
 TEST_F(FactoriesTest, NewDirectImageDecodesFiles) {
   yubtest::ProgramTempFolder folder("bin");
   QImage picture(3, 2, QImage::Format_ARGB32);
-  const uint32_t pixels[2][3] = {{0xFFFF0000u, 0xFF00FF00u, 0x800000FFu}, {0, 0x01020304u, 0xFFFFFFFFu}};
+  const uint32_t pixels[2][3] = {{0xFFFF0000u, 0xFF00FF00u, 0x800000FFu},
+                                 {0, 0x01020304u, 0xFFFFFFFFu}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) picture.setPixel(x, y, pixels[y][x]);
   std::filesystem::create_directories(folder.path("wwwroot/img"));
@@ -89,7 +90,8 @@ TEST_F(FactoriesTest, NewDirectImageDecodesFiles) {
     std::ofstream(folder.path("bin/text.png")) << "not an image";
   }
   const Rows pic = {{0xFFFF0000u, 0xFF00FF00u, 0x800000FFu}, {0, 0x01020304u, 0xFFFFFFFFu}};
-  const Rows flat = {{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}, {0xFF000000u, 0xFF020304u, 0xFFFFFFFFu}};
+  const Rows flat = {{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu},
+                     {0xFF000000u, 0xFF020304u, 0xFFFFFFFFu}};
   struct Case {
     const char* what;
     std::string path;

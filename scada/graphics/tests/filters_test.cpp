@@ -39,34 +39,58 @@ TEST_F(FiltersTest, PerPixelOperations) {
   } cases[] = {
       {"light 0", "light", {YUB_X(0)}, mixed},
       {"light 0, 100", "light", {YUB_X(0), YUB_X(100)}, mixed},
-      {"light 300", "light", {YUB_X(300)},
+      {"light 300",
+       "light",
+       {YUB_X(300)},
        {{0xFFFFFFFFu, 0, 0x80FFFFFFu}, {0xFFFFFFFFu, 0x01FFFFFFu, 0x7FFFFFFFu}}},
-      {"light 0, 0", "light", {YUB_X(0), YUB_X(0)},
+      {"light 0, 0",
+       "light",
+       {YUB_X(0), YUB_X(0)},
        {{0xFF808080u, 0, 0x80808080u}, {0xFF808080u, 0x01808080u, 0x7F808080u}}},
-      {"grayScale 256", "grayScale", {},
+      {"grayScale 256",
+       "grayScale",
+       {},
        {{0xFF0A0A0Au, 0, 0x801C1C1Cu}, {0xFFFFFFFFu, 0x01000000u, 0x7F2C2C2Cu}}},
       // Two levels: the brightest band is white, not wrapped to black.
-      {"grayScale 1 works as 2", "grayScale", {YUB_X(1)},
+      {"grayScale 1 works as 2",
+       "grayScale",
+       {YUB_X(1)},
        {{0xFF000000u, 0, 0x80000000u}, {0xFFFFFFFFu, 0x01000000u, 0x7F000000u}}},
-      {"grayScale 1000 works as 256", "grayScale", {YUB_X(1000)},
+      {"grayScale 1000 works as 256",
+       "grayScale",
+       {YUB_X(1000)},
        {{0xFF0A0A0Au, 0, 0x801C1C1Cu}, {0xFFFFFFFFu, 0x01000000u, 0x7F2C2C2Cu}}},
-      {"threshold 300 is 44", "threshold", {YUB_X(300)},
+      {"threshold 300 is 44",
+       "threshold",
+       {YUB_X(300)},
        {{0xFF000000u, 0, 0x80000000u}, {0xFFFFFFFFu, 0x01000000u, 0x7F000000u}}},
-      {"threshold 43", "threshold", {YUB_X(43)},
+      {"threshold 43",
+       "threshold",
+       {YUB_X(43)},
        {{0xFF000000u, 0, 0x80000000u}, {0xFFFFFFFFu, 0x01000000u, 0x7FFFFFFFu}}},
-      {"shiftRGB 10, 20, 30", "shiftRGB", {YUB_X(10), YUB_X(20), YUB_X(30)},
+      {"shiftRGB 10, 20, 30",
+       "shiftRGB",
+       {YUB_X(10), YUB_X(20), YUB_X(30)},
        {{0xFF141E28u, 0, 0x801A344Eu}, {0xFFFFFFFFu, 0x010A141Eu, 0x7F36404Au}}},
-      {"shiftRGB past the int range", "shiftRGB", {YUB_X(2147483647), YUB_X(-2147483647 - 1), YUB_X(0)},
+      {"shiftRGB past the int range",
+       "shiftRGB",
+       {YUB_X(2147483647), YUB_X(-2147483647 - 1), YUB_X(0)},
        {{0xFFFF000Au, 0, 0x80FF0030u}, {0xFFFF00FFu, 0x01FF0000u, 0x7FFF002Cu}}},
-      {"negative", "negative", {},
+      {"negative",
+       "negative",
+       {},
        {{0xFFF5F5F5u, 0x00FFFFFFu, 0x80EFDFCFu}, {0xFF000000u, 0x01FFFFFFu, 0x7FD3D3D3u}}},
       {"gamma 1", "gamma", {YUB_X(1.0)}, mixed},
       {"gamma 0", "gamma", {YUB_X(0)}, mixed},
       {"gamma NaN", "gamma", {YUB_X("nan")}, mixed},
-      {"setAlpha 0x180", "setAlpha", {YUB_X(0x180)},
+      {"setAlpha 0x180",
+       "setAlpha",
+       {YUB_X(0x180)},
        {{0x800A0A0Au, 0x80000000u, 0x80102030u}, {0x80FFFFFFu, 0x80000000u, 0x802C2C2Cu}}},
       // Red as hue: 10 -> 14.1 degrees, 16 -> 22.6, 255 -> 360, 0 -> 0, 44 -> 62.1.
-      {"pseudocolors", "pseudocolors", {},
+      {"pseudocolors",
+       "pseudocolors",
+       {},
        {{0xFFE83C07u, 0, 0x80E85C07u}, {0xFFE80707u, 0x01E80707u, 0x7FE0E807u}}},
   };
   for (Case& c : cases) {
@@ -95,8 +119,9 @@ TEST_F(FiltersTest, NoiseFollowsTheThreadsGenerator) {
   };
   const uint32_t r1 = moved(0x80), g1 = moved(0x80), b1 = moved(0x80);
   const uint32_t r2 = moved(0x10), g2 = moved(0x20), b2 = moved(0x30);
-  EXPECT_EQ(first, (Rows{{0xFF000000u | r1 << 16 | g1 << 8 | b1, 0,
-                          0x40000000u | r2 << 16 | g2 << 8 | b2}}));
+  EXPECT_EQ(
+      first,
+      (Rows{{0xFF000000u | r1 << 16 | g1 << 8 | b1, 0, 0x40000000u | r2 << 16 | g2 << 8 | b2}}));
 }
 
 TEST_F(FiltersTest, NeighbourhoodFilters) {
@@ -113,14 +138,38 @@ TEST_F(FiltersTest, NeighbourhoodFilters) {
   } cases[] = {
       {"median of a uniform image", uniform, "median", {}, 0, 0, c},
       {"median of a lone pixel", lone, "median", {YUB_X(3)}, 2, 2, 0},
-      {"median with a huge window", withCentre(c, 0xFF000000u), "median", {YUB_X(2147483647)}, 2, 2, c},
+      {"median with a huge window",
+       withCentre(c, 0xFF000000u),
+       "median",
+       {YUB_X(2147483647)},
+       2,
+       2,
+       c},
       {"median of size 1", lone, "median", {YUB_X(1)}, 2, 2, c},
       {"erode 2 of a lone pixel", lone, "erode", {YUB_X(2)}, 2, 2, c},
       {"erode takes the minimum", withCentre(0xFF0A0A0Au, c), "erode", {}, 2, 2, 0xFF0A0A0Au},
-      {"erode does not reach right and down", withCentre(0xFF0A0A0Au, c), "erode", {}, 1, 1, 0xFF0A0A0Au},
+      {"erode does not reach right and down",
+       withCentre(0xFF0A0A0Au, c),
+       "erode",
+       {},
+       1,
+       1,
+       0xFF0A0A0Au},
       {"dilate takes the maximum", withCentre(0xFF0A0A0Au, c), "dilate", {}, 3, 3, c},
-      {"dilate 2 reaches left and up only", withCentre(0xFF0A0A0Au, c), "dilate", {}, 1, 1, 0xFF0A0A0Au},
-      {"dilate with a huge window", withCentre(0xFF0A0A0Au, c), "dilate", {YUB_X(2147483647)}, 0, 0, c},
+      {"dilate 2 reaches left and up only",
+       withCentre(0xFF0A0A0Au, c),
+       "dilate",
+       {},
+       1,
+       1,
+       0xFF0A0A0Au},
+      {"dilate with a huge window",
+       withCentre(0xFF0A0A0Au, c),
+       "dilate",
+       {YUB_X(2147483647)},
+       0,
+       0,
+       c},
       {"blur inside a uniform area", uniform, "blur", {}, 2, 2, c},
       {"blur at a corner counts inside pixels", uniform, "blur", {}, 0, 0, 0xFF2C4258u},
       {"soften inside", uniform, "soften", {}, 2, 2, c},
@@ -145,9 +194,9 @@ TEST_F(FiltersTest, MedianTiesKeepWindowOrder) {
 }
 
 TEST_F(FiltersTest, EveryFilterLeavesAnEmptyImageAlone) {
-  const char* names[] = {"light", "grayScale", "threshold", "shiftRGB", "negative", "gamma",
-                         "noise", "median", "erode", "dilate", "blur", "soften", "sharpen",
-                         "edge", "emboss", "pseudocolors", "setAlpha"};
+  const char* names[] = {"light",   "grayScale", "threshold", "shiftRGB",     "negative", "gamma",
+                         "noise",   "median",    "erode",     "dilate",       "blur",     "soften",
+                         "sharpen", "edge",      "emboss",    "pseudocolors", "setAlpha"};
   const int counts[] = {1, 0, 1, 3, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
   YUB_X held, two(2);
   YUB_IEntry* image = newImage(held);

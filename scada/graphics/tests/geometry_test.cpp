@@ -45,7 +45,12 @@ TEST_F(GeometryTest, Scaling) {
       {"scaleTo 20 x 10 doubles columns", image10, "scaleTo", YUB_X(20), YUB_X(10), doubled},
       {"zoom 0.5 of 3 x 3", image3, "zoom", YUB_X(0.5), YUB_X(0.5), {{1}}},
       {"zoom 1 keeps", image3, "zoom", YUB_X(1), YUB_X("1"), k3x3},
-      {"zoom 2, 1", image3, "zoom", YUB_X(2.0), YUB_X(1), {{1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {7, 7, 8, 8, 9, 9}}},
+      {"zoom 2, 1",
+       image3,
+       "zoom",
+       YUB_X(2.0),
+       YUB_X(1),
+       {{1, 1, 2, 2, 3, 3}, {4, 4, 5, 5, 6, 6}, {7, 7, 8, 8, 9, 9}}},
       {"scaleTo 0 x 5", image3, "scaleTo", YUB_X(0), YUB_X(5), {}},
       {"scaleTo 2 x 2", image3, "scaleTo", YUB_X(2), YUB_X(2), {{1, 2}, {4, 5}}},
       {"scaleTo past the limit", image3, "scaleTo", YUB_X(70000), YUB_X(70000), {}},
@@ -156,8 +161,13 @@ TEST_F(GeometryTest, DistortFitsRowsIntoTheOtherImage) {
     const char* what;
     Rows self, other, expected;
   } cases[] = {
-      {"row without pixels stays", {{1, 2}, {3, 4}}, {{0, 0, 0}, {9, 0, 9}}, {{0, 0, 0}, {3, 0, 4}}},
-      {"empty source row clears the other row", {{0, 0}, {5, 6}}, {{9, 9, 9}, {0, 9, 0}},
+      {"row without pixels stays",
+       {{1, 2}, {3, 4}},
+       {{0, 0, 0}, {9, 0, 9}},
+       {{0, 0, 0}, {3, 0, 4}}},
+      {"empty source row clears the other row",
+       {{0, 0}, {5, 6}},
+       {{9, 9, 9}, {0, 9, 0}},
        {{0, 0, 0}, {0, 5, 0}}},
       {"more places than colours", {{1, 2}}, {{9, 9, 9, 9}}, {{1, 1, 2, 2}}},
       {"rows scaled to the other's height", {{1, 2}}, {{9, 9}, {9, 9}}, {{1, 2}, {1, 2}}},
@@ -181,7 +191,8 @@ TEST_F(GeometryTest, DistortAcceptsOnlyPixelImages) {
   // A script object that claims to be a pixel image is still refused, unread.
   YUB_X key("isDirectImg"), yes(1);
   call(container.getObject(), "set", nullptr, {&key, &yes});
-  for (YUB_X* arg : {&rect, &container, &number}) EXPECT_EQ(call(image, "distort", nullptr, {arg}), 0);
+  for (YUB_X* arg : {&rect, &container, &number})
+    EXPECT_EQ(call(image, "distort", nullptr, {arg}), 0);
   // An empty image on either side changes nothing.
   YUB_X emptyHeld, otherHeld;
   YUB_IEntry* other = imageOf(otherHeld, {{7}});

@@ -82,7 +82,8 @@ protected:
     YUB_X h(static_cast<int32_t>(rows.size())), ok;
     EXPECT_EQ(call(image, "newImg", &ok, {&w, &h}), 1);
     for (std::size_t y = 0; y < rows.size(); ++y)
-      for (std::size_t x = 0; x < rows[y].size(); ++x) put(image, int32_t(x), int32_t(y), rows[y][x]);
+      for (std::size_t x = 0; x < rows[y].size(); ++x)
+        put(image, int32_t(x), int32_t(y), rows[y][x]);
     return image;
   }
   // A w x h image of one colour.

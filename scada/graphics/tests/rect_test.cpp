@@ -30,12 +30,25 @@ TEST_F(RectTest, BadArgumentsAnswerZero) {
     const char* name;
     std::vector<YUB_X*> args;
   } cases[] = {
-      {"get", {}}, {"get", {&one}}, {"get", {&text, &text}}, {"getPtr", {&one}},
-      {"getX", {&one}}, {"setX", {}}, {"ptInRect", {}}, {"ptInRect", {&one, &text, &one}},
-      {"ptInRect", {&one, &obj}}, {"cloneRect", {&one}}, {"cloneRect", {&one, &one, &one}},
-      {"cloneRect", {&one, &one, &one, &obj}}, {"deflateRect", {&one}},
-      {"inflateRect", {&obj, &one}}, {"isType", {}}, {"isType", {&one}}, {"delete", {&one}},
-      {"isRectEmpty", {&one}}, {"nosuch", {}},
+      {"get", {}},
+      {"get", {&one}},
+      {"get", {&text, &text}},
+      {"getPtr", {&one}},
+      {"getX", {&one}},
+      {"setX", {}},
+      {"ptInRect", {}},
+      {"ptInRect", {&one, &text, &one}},
+      {"ptInRect", {&one, &obj}},
+      {"cloneRect", {&one}},
+      {"cloneRect", {&one, &one, &one}},
+      {"cloneRect", {&one, &one, &one, &obj}},
+      {"deflateRect", {&one}},
+      {"inflateRect", {&obj, &one}},
+      {"isType", {}},
+      {"isType", {&one}},
+      {"delete", {&one}},
+      {"isRectEmpty", {&one}},
+      {"nosuch", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,9 +66,9 @@ TEST_F(RectTest, GettersAndEdges) {
     const char* name;
     double expected;
   } cases[] = {
-      {"getLeft", 10}, {"getX", 10}, {"getTop", 20}, {"getY", 20}, {"getWidth", 30},
-      {"getHeight", 40}, {"getRight", 40}, {"getBottom", 60}, {"getCenterX", 25},
-      {"getCenterY", 40},
+      {"getLeft", 10},    {"getX", 10},       {"getTop", 20},   {"getY", 20},
+      {"getWidth", 30},   {"getHeight", 40},  {"getRight", 40}, {"getBottom", 60},
+      {"getCenterX", 25}, {"getCenterY", 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,8 +83,8 @@ TEST_F(RectTest, MembersByName) {
     const char* member;
     double expected;  // -1: refused
   } cases[] = {
-      {"Left", -1}, {"X", -1}, {"right", -1}, {"", -1},
-      {"x", 10}, {"left", 10}, {"y", 20}, {"top", 20}, {"width", 30}, {"height", 40},
+      {"Left", -1}, {"X", -1}, {"right", -1}, {"", -1},      {"x", 10},
+      {"left", 10}, {"y", 20}, {"top", 20},   {"width", 30}, {"height", 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
@@ -97,12 +110,9 @@ TEST_F(RectTest, SettersStoreWhateverTheyAreGiven) {
     YUB_X value;
     double read;
   } cases[] = {
-      {"setX", "getX", YUB_X("12.5"), 12.5},
-      {"setLeft", "getLeft", YUB_X("no number"), 0},
-      {"setTop", "getY", YUB_X(7), 7},
-      {"setY", "getTop", YUB_X(-2.25), -2.25},
-      {"setWidth", "getWidth", YUB_X(), 0},
-      {"setHeight", "getHeight", YUB_X(3.5), 3.5},
+      {"setX", "getX", YUB_X("12.5"), 12.5}, {"setLeft", "getLeft", YUB_X("no number"), 0},
+      {"setTop", "getY", YUB_X(7), 7},       {"setY", "getTop", YUB_X(-2.25), -2.25},
+      {"setWidth", "getWidth", YUB_X(), 0},  {"setHeight", "getHeight", YUB_X(3.5), 3.5},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.setter);
