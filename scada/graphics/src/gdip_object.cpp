@@ -1,0 +1,60 @@
+// The shared entry, "delete" and "isType" of the GDI+ script objects.
+#include "graphics/gdip_object.h"
+
+#include <strings.h>
+
+#include <string>
+
+#include "graphics/args.h"
+#include "live_set.h"
+#include "objmodel/container.h"
+
+namespace {
+
+using namespace graphics;
+
+graphics::LiveSet& liveObjects() noexcept {
+  static graphics::LiveSet set;
+  return set;
+}
+
+uint8_t deleteObject(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return deleteScriptObject<GDIP_Object>(self, r);
+}
+
+// (text): 1 when the text is the class word, case ignored (ASCII words only).
+uint8_t isType(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string word;
+  if (!argsAre(r, 1) || !textArg(r, 0, word)) return 0;
+  putInt(r, strcasecmp(word.c_str(), static_cast<GDIP_Object*>(self)->gdipClass().word) == 0);
+  return 1;
+}
+
+}  // namespace
+
+namespace graphics {
+
+GdipClass::GdipClass(const char* word_, std::span<const objmodel::NamedHandler> rows) noexcept
+    : word(word_) {
+  table.registerMethod("delete", deleteObject);
+  table.registerMethod("isType", isType);
+  for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
+}
+
+}  // namespace graphics
+
+uint8_t GDIP_Object::entry(YUB_CallRecord* record) noexcept {
+  return objmodel::dispatchByName(this, &cls->table, record);
+}
+
+GDIP_Object::GDIP_Object(const graphics::GdipClass& cls_) noexcept : cls(&cls_) {
+  liveObjects().enter(this);
+}
+
+GDIP_Object::~GDIP_Object() { liveObjects().leave(this); }
+
+GDIP_Object* GDIP_Object::fromEntry(YUB_IEntry* object, const graphics::GdipClass& cls) noexcept {
+  if (object == nullptr || !liveObjects().contains(object)) return nullptr;
+  GDIP_Object* found = static_cast<GDIP_Object*>(object);
+  return found->cls == &cls ? found : nullptr;
+}

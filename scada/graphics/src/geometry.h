@@ -1,0 +1,24 @@
+// The resampling steps behind the pixel image's geometry methods.
+#pragma once
+#include <cstdint>
+
+#include "graphics/direct_img.h"
+#include "transform2.h"
+
+namespace graphics::img {
+
+// Nearest-neighbour resampling of source into destination (emptied first) at width x height;
+// false, destination empty, when the size is not positive, the source is empty or the
+// resize fails.
+bool scaleInto(const OQ_DirectImg& source, OQ_DirectImg& destination, int64_t width,
+               int64_t height) noexcept;
+
+// Fills destination with source mapped through forward (to its bounding box of rounded
+// corners) and sampled back through inverse. Mode 0 takes the nearest pixel, mode 1 blends
+// the four neighbours; any other mode leaves the new pixels 0. An empty source, or a box
+// past the pixel limit, leaves destination empty.
+void transformInto(const OQ_DirectImg& source, OQ_DirectImg& destination,
+                   const tagTRANSFORM2& forward, const tagTRANSFORM2& inverse,
+                   int32_t mode) noexcept;
+
+}  // namespace graphics::img
