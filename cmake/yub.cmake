@@ -72,3 +72,27 @@ function(yub_golden_tests folder)
       ENVIRONMENT "${YUB_TEST_ENV}" LABELS golden TIMEOUT 60)
   endforeach()
 endfunction()
+
+# yub_data_tree(<target> <folder>)
+# Mirrors the source tree's data/<folder> into <build>/<folder>, beside the program folder
+# bin/ (data/doc/yubScript/APIs becomes <build>/doc/yubScript/APIs), as part of "all". A file
+# is copied again when its source changes or its copy is missing; a copy a user changed in
+# the build tree stays as long as its source does not change. Files added to the source are
+# found when the build next re-reads its configuration (which it does by itself).
+function(yub_data_tree target folder)
+  set(source_root ${CMAKE_SOURCE_DIR}/data/${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS LIST_DIRECTORIES false ${source_root}/*)
+  list(SORT sources)
+  set(copies)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${source_root} ${source})
+    set(copy ${CMAKE_BINARY_DIR}/${folder}/${relative})
+    add_custom_command(OUTPUT ${copy}
+      COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+      DEPENDS ${source}
+      COMMENT "Data ${folder}/${relative}"
+      VERBATIM)
+    list(APPEND copies ${copy})
+  endforeach()
+  add_custom_target(${target} ALL DEPENDS ${copies})
+endfunction()

@@ -1,0 +1,189 @@
+// The tool's print handlers and the one lock between them and the dialog's capture.
+#include "output_capture.h"
+
+#include <mutex>
+#include <string_view>
+
+#include "objmodel/named_call.h"
+#include "objmodel/value.h"
+
+namespace scripttool {
+
+// Guards the current pointer and every member of every capture.
+struct CaptureAccess {
+  static std::mutex& lock() {
+    static std::mutex m;
+    return m;
+  }
+  static OutputCapture*& current() {
+    static OutputCapture* capture = nullptr;
+    return capture;
+  }
+  // Appends under the lock when a capture is current; the separator follows the text when
+  // asked. False when there is no capture.
+  static bool append(std::string_view text, bool withSeparator) {
+    std::lock_guard<std::mutex> hold(lock());
+    OutputCapture* capture = current();
+    if (capture == nullptr) return false;
+    capture->buffer_.append(text);
+    if (withSeparator) capture->buffer_.append(capture->separator_);
+    capture->changed_ = true;
+    return true;
+  }
+  // Sets the current capture's separator; false when there is none.
+  static bool setSeparator(std::string separator) {
+    std::lock_guard<std::mutex> hold(lock());
+    OutputCapture* capture = current();
+    if (capture == nullptr) return false;
+    capture->separator_ = std::move(separator);
+    return true;
+  }
+  // The current capture's separator; nullopt when there is none.
+  static std::optional<std::string> separator() {
+    std::lock_guard<std::mutex> hold(lock());
+    OutputCapture* capture = current();
+    if (capture == nullptr) return std::nullopt;
+    return capture->separator_;
+  }
+  static bool attached() {
+    std::lock_guard<std::mutex> hold(lock());
+    return current() != nullptr;
+  }
+};
+
+namespace {
+
+using Access = CaptureAccess;
+
+// "Util::toString" of one argument; nullopt when it is missing, refused or gives no string.
+std::optional<std::string> textOf(YUB_X* argument) {
+  if (argument == nullptr) return std::nullopt;
+  YUB_X text;
+  std::string out;
+  if (objmodel::sendRuntime("Util::toString", &text, {argument}) != 1 || !text.isString() ||
+      !text.getString(out))
+    return std::nullopt;
+  return out;
+}
+
+// Appends the arguments in order, each followed by the separator except, when lineEnd,
+// the last, after which "\r\n" comes. A failed conversion stops the call (refused);
+// what was appended before stays.
+uint8_t appendArguments(YUB_CallRecord* r, bool lineEnd) {
+  if (!Access::attached()) return 1;
+  const uint16_t count = r->argc;
+  for (uint16_t i = 0; i < count; ++i) {
+    std::optional<std::string> text = textOf(r->argv[i]);
+    if (!text) return 0;
+    Access::append(*text, !lineEnd || i + 1 < count);
+  }
+  if (lineEnd) Access::append("\r\n", false);
+  return 1;
+}
+
+struct Injection {
+  const char* name;
+  YUB_Handler handler;
+};
+
+constexpr Injection kInjections[] = {
+    {"Util::print", &utilPrint},
+    {"Util::echo", &utilPrint},
+    {"Util::printLine", &utilPrintLine},
+    {"Util::printLn", &utilPrintLine},
+    {"Util::\xB4\xF2\xD3\xA1\xD0\xD0", &utilPrintLine},  // "Util::打印行" in GBK
+    {"Util::echoLine", &utilPrintLine},
+    {"Util::echoLn", &utilPrintLine},
+    {"Util::setSep", &utilSetSep},
+    {"Util::getSep", &utilGetSep},
+};
+
+}  // namespace
+
+OutputCapture::~OutputCapture() { detach(); }
+
+void OutputCapture::attach() {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  Access::current() = this;
+}
+
+void OutputCapture::detach() {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  if (Access::current() == this) Access::current() = nullptr;
+}
+
+std::optional<std::string> OutputCapture::takeChanged() {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  if (!changed_) return std::nullopt;
+  changed_ = false;
+  return buffer_;
+}
+
+void OutputCapture::clear() {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  buffer_.clear();
+  changed_ = true;
+}
+
+std::string OutputCapture::buffer() const {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  return buffer_;
+}
+
+std::string OutputCapture::separator() const {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  return separator_;
+}
+
+uint8_t utilPrint(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  try {
+    return appendArguments(r, false);
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t utilPrintLine(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  try {
+    return appendArguments(r, true);
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t utilSetSep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  try {
+    if (!Access::attached()) return 1;
+    std::string separator;
+    if (r->argc != 1 || r->argv[0] == nullptr || !r->argv[0]->isString() ||
+        !r->argv[0]->getString(separator))
+      return 0;
+    Access::setSeparator(std::move(separator));
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t utilGetSep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  try {
+    if (r->result == nullptr) return 1;
+    if (std::optional<std::string> separator = Access::separator()) r->result->setString(*separator);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool installPrintHandlers() noexcept {
+  if (objmodel::runtimeEntry() == nullptr) return false;
+  bool all = true;
+  for (const Injection& row : kInjections) {
+    YUB_X name(row.name), handler;
+    handler.setMethod(row.handler);
+    all = objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}) == 1 && all;
+  }
+  return all;
+}
+
+}  // namespace scripttool

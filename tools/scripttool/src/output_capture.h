@@ -1,0 +1,59 @@
+// What the scripts of the process print while the tool is open: the tool replaces the
+// runtime's print, echo and separator services with handlers that fill the output buffer of
+// the current capture, and the dialog copies that buffer into its output pane.
+//
+// Print handlers may run on any thread that runs scripts (a SCADA page's worker threads),
+// also while the dialog is being destroyed. So the current capture is reached only through
+// one process-wide lock, held for every append and every separator read or write; a capture
+// stops being current under that lock before it dies, and output with no current capture is
+// dropped (the calls still answer handled).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "objmodel/abi.h"
+
+namespace scripttool {
+
+class OutputCapture {
+public:
+  OutputCapture() = default;
+  // Stops being current first, so no handler reaches a dying capture.
+  ~OutputCapture();
+  OutputCapture(const OutputCapture&) = delete;
+  OutputCapture& operator=(const OutputCapture&) = delete;
+
+  // Makes this the capture the handlers fill (replacing any other); detach undoes it when
+  // this is current.
+  void attach();
+  void detach();
+
+  // The buffer when it changed since the last take, and the changed flag cleared; nullopt
+  // when nothing changed.
+  std::optional<std::string> takeChanged();
+  // Empties the buffer and marks it changed.
+  void clear();
+
+  std::string buffer() const;
+  std::string separator() const;
+
+private:
+  friend struct CaptureAccess;
+  std::string buffer_;
+  std::string separator_ = " ";
+  bool changed_ = false;
+};
+
+// The tool's handlers, as "Util::injectAPI" installs them.
+uint8_t utilPrint(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
+uint8_t utilPrintLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
+uint8_t utilSetSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
+uint8_t utilGetSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
+
+// Installs the nine replacements through the runtime, in the order the tool has always used:
+// print, echo, printLine, printLn, 打印行, echoLine, echoLn, setSep, getSep. True when the
+// runtime accepted all of them; nothing is sent without a runtime.
+bool installPrintHandlers() noexcept;
+
+}  // namespace scripttool

@@ -1,0 +1,78 @@
+// The script tool's logic behind its dialog: the API subsets and lists, loading and saving
+// scripts, the debug switch, running the editor's text and capturing what it prints. The
+// widget (tool_dialog.h) only moves texts and selections between its controls and this.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api_catalog.h"
+#include "objmodel/value.h"
+#include "output_capture.h"
+#include "prompts.h"
+
+namespace scripttool {
+
+class ScriptTool {
+public:
+  // programFolder: where the ini file lies and whose parent holds the API documentation.
+  ScriptTool(const std::string& programFolder, Prompts& prompts);
+  // Stops capturing, then lets the context and the API list go (one reference each).
+  ~ScriptTool();
+  ScriptTool(const ScriptTool&) = delete;
+  ScriptTool& operator=(const ScriptTool&) = delete;
+
+  // The dialog's initialisation: installs the print handlers and starts capturing.
+  void initialise();
+
+  // ---- API lists and files (texts GBK, paths system paths) ----
+  const std::string& apiFolder() const { return catalog_.folder(); }
+  std::vector<std::string> fillApiList(int subset) { return catalog_.fill(subset); }
+  std::optional<std::string> currentApiFile(int subset, int row, const std::string& rowText) const {
+    return catalog_.currentFile(subset, row, rowText);
+  }
+  // The whole text of a file (page path rules); nullopt when it cannot be read.
+  static std::optional<std::string> readScript(const std::string& path);
+  // Replaces the file's content, making its folders; false when it cannot be written.
+  static bool saveScript(const std::string& path, const std::string& text);
+  // "Add API...": asks the name; true when a new file was made (the list is then refilled).
+  bool addApi();
+  // "LoadScriptFile...": asks for a file; its text, nullopt when cancelled or unreadable.
+  std::optional<std::string> loadScriptFile();
+  // The debug switch: "getIntVal"("option", "debug") of "<program folder>/yubScriptTool.ini"
+  // through the data store's ini object is not 0. False without the data store.
+  bool debugEnabled() const;
+
+  // ---- running and output ----
+  // "Execute": the text runs as a page template in the context, made an object first.
+  void execute(const std::string& text);
+  // "Test YUB Script": output emptied, context released, then execute.
+  void test(const std::string& text);
+  void clearOutput() { capture_.clear(); }
+  void clearContext() { context_.clear(); }
+  void clearAll() {
+    clearOutput();
+    clearContext();
+  }
+  // The output buffer when it changed since the last call (timer 1).
+  std::optional<std::string> flushOutput() { return capture_.takeChanged(); }
+  OutputCapture& capture() { return capture_; }
+
+private:
+  std::string programFolder_;
+  Prompts& prompts_;
+  OutputCapture capture_;
+  ApiCatalog catalog_;
+  YUB_X context_;
+};
+
+// The selection to run: the selected text when start < end, else the whole text. start and
+// end are character positions; both must be at least 0 for a selection to count.
+std::string textToRun(const std::string& whole, const std::string& selected, int start, int end);
+
+// Editor text and file text: the editor holds "\n" line ends, files and the output buffer
+// the "\r\n" the tool always wrote.
+std::string toEditorText(const std::string& fileText);
+std::string toFileText(const std::string& editorText);
+
+}  // namespace scripttool

@@ -1,0 +1,159 @@
+// The dialog's controls, menus and commands.
+#include "tool_dialog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+#include "api_catalog.h"
+#include "layout.h"
+#include "qt_text.h"
+#include "script_tool.h"
+
+namespace scripttool {
+namespace {
+
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+}  // namespace
+
+ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
+    : QDialog(parent), tool_(tool), client_(new QWidget(this)) {
+  setWindowTitle("yubScriptTool");
+  auto* frame = new QVBoxLayout(this);
+  frame->setContentsMargins(0, 0, 0, 0);
+  frame->setSpacing(0);
+  frame->addWidget(client_);
+  buildMenus();
+  frame->setMenuBar(menuBar_);
+  buildControls();
+  client_->installEventFilter(this);
+  setWindowState(windowState() | Qt::WindowMaximized);
+
+  for (const ApiSubset& subset : kApiSubsets) subsets_->addItem(fromGbk(subset.text));
+  subsets_->setCurrentIndex(-1);
+  tool_.initialise();
+  connect(&flushTimer_, &QTimer::timeout, this, &ToolDialog::flushOutput);
+  flushTimer_.start(kFlushMilliseconds);
+  fillApiList();
+  const bool debug = tool_.debugEnabled();
+  add_->setEnabled(debug);
+  save_->setEnabled(debug);
+
+  connect(subsets_, &QComboBox::currentIndexChanged, this, &ToolDialog::fillApiList);
+  connect(apiList_, &QListWidget::currentRowChanged, this, &ToolDialog::showCurrentApi);
+  connect(add_, &QPushButton::clicked, this, &ToolDialog::addApi);
+  connect(save_, &QPushButton::clicked, this, &ToolDialog::saveScript);
+  connect(test_, &QPushButton::clicked, this, [this] { tool_.test(scriptToRun()); });
+}
+
+ToolDialog::~ToolDialog() { flushTimer_.stop(); }
+
+void ToolDialog::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  auto add = [this](QMenu* menu, Command id, const char* text, auto action) {
+    QAction* item = menu->addAction(text);
+    connect(item, &QAction::triggered, this, action);
+    commands_[id] = item;
+  };
+  QMenu* file = menuBar_->addMenu("File");
+  add(file, LoadScriptFile, "LoadScriptFile...", [this] { loadScriptFile(); });
+  file->addSeparator();
+  add(file, Exit, "Exit", [this] { reject(); });
+  QMenu* debug = menuBar_->addMenu("Debug");
+  add(debug, Execute, "Execute", [this] { tool_.execute(scriptToRun()); });
+  debug->addSeparator();
+  add(debug, ClearAll, "ClearAll", [this] { tool_.clearAll(); });
+  debug->addSeparator();
+  add(debug, ClearOutput, "ClearOutput", [this] { tool_.clearOutput(); });
+  add(debug, ClearContext, "CleatContext", [this] { tool_.clearContext(); });
+}
+
+void ToolDialog::buildControls() {
+  // The strip above the list: the subset label and combo, then the three buttons.
+  auto* label = new QLabel("Subset: ", client_);
+  label->setGeometry(4, 6, 46, 18);
+  subsets_ = new QComboBox(client_);
+  subsets_->setGeometry(50, 3, 126, 24);
+  add_ = new QPushButton("Add API...", client_);
+  add_->setGeometry(180, 2, 82, 26);
+  test_ = new QPushButton("Test YUB Script", client_);
+  test_->setGeometry(266, 2, 114, 26);
+  save_ = new QPushButton("Save YUB Script", client_);
+  save_->setGeometry(384, 2, 114, 26);
+
+  apiList_ = new QListWidget(client_);
+  editor_ = new QPlainTextEdit(client_);
+  editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  output_ = new QPlainTextEdit(client_);
+  output_->setReadOnly(true);
+  output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  layoutControls();
+}
+
+bool ToolDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) layoutControls();
+  return QDialog::eventFilter(watched, event);
+}
+
+void ToolDialog::layoutControls() {
+  const QRect c = client_->rect();
+  ToolLayout layout = layoutFor({c.left(), c.top(), c.left() + c.width(), c.top() + c.height()});
+  apiList_->setGeometry(toQRect(layout.list));
+  editor_->setGeometry(toQRect(layout.editor));
+  output_->setGeometry(toQRect(layout.output));
+}
+
+void ToolDialog::flushOutput() {
+  if (std::optional<std::string> text = tool_.flushOutput())
+    output_->setPlainText(fromGbk(toEditorText(*text)));
+}
+
+void ToolDialog::fillApiList() {
+  std::vector<std::string> names = tool_.fillApiList(subsets_->currentIndex());
+  apiList_->clear();
+  for (const std::string& name : names) apiList_->addItem(fromGbk(name));
+}
+
+void ToolDialog::showCurrentApi() {
+  const int row = apiList_->currentRow();
+  const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
+  std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
+  if (!file) return;
+  if (std::optional<std::string> script = ScriptTool::readScript(*file))
+    editor_->setPlainText(fromGbk(toEditorText(*script)));
+}
+
+void ToolDialog::addApi() {
+  if (tool_.addApi()) fillApiList();
+}
+
+void ToolDialog::saveScript() {
+  const int row = apiList_->currentRow();
+  const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
+  std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
+  if (file) ScriptTool::saveScript(*file, toFileText(toGbk(editor_->toPlainText())));
+}
+
+void ToolDialog::loadScriptFile() {
+  if (std::optional<std::string> script = tool_.loadScriptFile())
+    editor_->setPlainText(fromGbk(toEditorText(*script)));
+}
+
+std::string ToolDialog::scriptToRun() const {
+  const QTextCursor cursor = editor_->textCursor();
+  const QString selected = cursor.selection().toPlainText();
+  return textToRun(toGbk(editor_->toPlainText()), toGbk(selected), cursor.selectionStart(),
+                   cursor.selectionEnd());
+}
+
+}  // namespace scripttool

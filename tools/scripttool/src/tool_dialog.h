@@ -1,0 +1,82 @@
+// The script tool's dialog: a thin widget over ScriptTool. On the left the subset combo, the
+// three buttons and the API list; on the right the script editor above the read-only output
+// pane; menus "File" and "Debug". Texts cross between GBK and QString here only.
+#pragma once
+#include <QDialog>
+#include <QTimer>
+#include <map>
+
+class QAction;
+class QComboBox;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace scripttool {
+
+class ScriptTool;
+
+class ToolDialog : public QDialog {
+  Q_OBJECT
+public:
+  // The menu commands, by the ids the tool has always used.
+  enum Command {
+    LoadScriptFile = 32771,
+    Execute = 32772,
+    Exit = 32773,
+    ClearOutput = 32774,
+    ClearContext = 32775,
+    ClearAll = 32776,
+  };
+  // How often the output pane follows the buffer.
+  static constexpr int kFlushMilliseconds = 300;
+
+  // Builds the controls and runs the tool's initialisation: the subsets without a
+  // selection, the print handlers, the output timer, the folder listing, the debug switch.
+  // The dialog asks to be shown maximised.
+  explicit ToolDialog(ScriptTool& tool, QWidget* parent = nullptr);
+  ~ToolDialog() override;
+
+  QComboBox* subsets() const { return subsets_; }
+  QListWidget* apiList() const { return apiList_; }
+  QPlainTextEdit* editor() const { return editor_; }
+  QPlainTextEdit* output() const { return output_; }
+  QPushButton* addButton() const { return add_; }
+  QPushButton* testButton() const { return test_; }
+  QPushButton* saveButton() const { return save_; }
+  QAction* command(Command id) const { return commands_.at(id); }
+  QWidget* client() const { return client_; }
+
+  // Timer 1: the pane takes the buffer's text when it changed; otherwise it is not touched.
+  void flushOutput();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void buildMenus();
+  void buildControls();
+  void layoutControls();
+  void fillApiList();
+  void showCurrentApi();
+  void addApi();
+  void saveScript();
+  void loadScriptFile();
+  std::string scriptToRun() const;
+
+  ScriptTool& tool_;
+  QWidget* client_;
+  QMenuBar* menuBar_ = nullptr;
+  QComboBox* subsets_ = nullptr;
+  QListWidget* apiList_ = nullptr;
+  QPlainTextEdit* editor_ = nullptr;
+  QPlainTextEdit* output_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* test_ = nullptr;
+  QPushButton* save_ = nullptr;
+  std::map<Command, QAction*> commands_;
+  QTimer flushTimer_;
+};
+
+}  // namespace scripttool

@@ -1,0 +1,64 @@
+// Message boxes, the open-file dialog and the API name dialog.
+#include "widget_prompts.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "gui/message_box.h"
+#include "platform/ospath.h"
+#include "qt_text.h"
+
+namespace scripttool {
+
+ApiNameDialog::ApiNameDialog(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
+  setWindowTitle("Dialog");
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel("API Name:", this));
+  layout->addWidget(edit_);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void WidgetPrompts::showMessage(const std::string& text) {
+  if (!gui::messageBox(0, text, "yubScriptTool", gui::MB_OK)) {
+    std::string line = platform::convertLossy(text, platform::CodePage::Gbk,
+                                              platform::CodePage::Utf8) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+}
+
+std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& initialName,
+                                                           const std::string& filter,
+                                                           const std::string& defaultSuffix) {
+  // The proposed name is "<folder>\<patterns>": the folder to open and the patterns shown.
+  const std::size_t split = initialName.find_last_of("\\/");
+  const std::string folder = split == std::string::npos ? std::string() : initialName.substr(0, split);
+  const QString patterns =
+      fromGbk(split == std::string::npos ? initialName : initialName.substr(split + 1));
+  QFileDialog dialog(owner_);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
+  if (std::optional<std::string> os = platform::toOsPath(folder))
+    dialog.setDirectory(QString::fromUtf8(os->c_str()));
+  QStringList wildcards = patterns.split(';', Qt::SkipEmptyParts);
+  dialog.setNameFilter(fromGbk(filter) + " (" + wildcards.join(' ') + ")");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return platform::fromOsPath(
+      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+}
+
+std::optional<std::string> WidgetPrompts::askApiName() {
+  ApiNameDialog dialog(owner_);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return toGbk(dialog.nameEdit()->text());
+}
+
+}  // namespace scripttool

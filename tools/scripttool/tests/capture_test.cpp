@@ -1,0 +1,146 @@
+// Running scripts through the tool and capturing what they print: the real runtime, script
+// engine and data store of the build.
+#include <atomic>
+#include <thread>
+
+#include "objmodel/named_call.h"
+#include "output_capture.h"
+#include "tool_fixture.h"
+
+namespace scripttool_test {
+namespace {
+
+using CaptureTest = ToolTest;
+
+TEST_F(CaptureTest, PrintsFillTheBufferAsTheToolAlwaysDid) {
+  loadRuntime();
+  struct Case {
+    const char* script;
+    const char* buffer;
+  } cases[] = {
+      {"<% print 1, 'a'; %>", "1 a "},
+      {"<% printLine(1, 'a'); %>", "1 a\r\n"},
+      {"<% printLn 1, 'a'; %>", "1 a\r\n"},
+      {"<% printLine(); %>", "\r\n"},
+      {"<% echo 'e'; echoLn 'f', 'g'; %>", "e f g\r\n"},
+      {"<% \xB4\xF2\xD3\xA1\xD0\xD0('cn'); %>", "cn\r\n"},  // 打印行
+      {"<% setSep(','); print(1, 2); print getSep(); %>", "1,2,,,"},
+      {"<% print(1.5); %>", "1.5000 "},
+      {"ab", "ab "},
+      {"<% print 1, newArray(), 2; %>", "1 [] 2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    scripttool::ScriptTool& logic = makeTool();
+    logic.execute(c.script);
+    EXPECT_EQ(logic.capture().buffer(), c.buffer);
+  }
+}
+
+// A value "Util::toString" refuses (a method value) stops the call; what came before stays.
+TEST_F(CaptureTest, AnArgumentWithoutTextStopsThePrint) {
+  loadRuntime();
+  makeTool();
+  YUB_X one(1), method, two(2), result;
+  method.setMethod(&scripttool::utilPrint);
+  EXPECT_EQ(objmodel::sendRuntime("Util::print", nullptr, {&one, &method, &two}), 0);
+  EXPECT_EQ(objmodel::sendRuntime("Util::printLn", nullptr, {&one, &method}), 0);
+  EXPECT_EQ(tool->capture().buffer(), "1 1 ");
+  EXPECT_EQ(objmodel::sendRuntime("Util::setSep", nullptr, {&one}), 0);
+  EXPECT_EQ(objmodel::sendRuntime("Util::setSep", nullptr, {}), 0);
+  EXPECT_EQ(objmodel::sendRuntime("Util::getSep", &result, {&one}), 1);
+  EXPECT_EQ(std::string(result.getCStr()), " ");
+}
+
+TEST_F(CaptureTest, WithoutACaptureOutputIsDroppedAndAnsweredHandled) {
+  loadRuntime();
+  ASSERT_TRUE(scripttool::installPrintHandlers());
+  YUB_X text("x"), result(7);
+  EXPECT_EQ(objmodel::sendRuntime("Util::print", nullptr, {&text}), 1);
+  EXPECT_EQ(objmodel::sendRuntime("Util::printLn", nullptr, {}), 1);
+  EXPECT_EQ(objmodel::sendRuntime("Util::setSep", nullptr, {}), 1);
+  EXPECT_EQ(objmodel::sendRuntime("Util::getSep", &result, {}), 1);
+  EXPECT_TRUE(result.isInt());  // untouched
+}
+
+TEST_F(CaptureTest, SelectionsContextAndClearing) {
+  loadRuntime();
+  scripttool::ScriptTool& logic = makeTool();
+  const std::string whole = "<% print 'all'; %><% print 'part'; %>";
+  logic.execute(scripttool::textToRun(whole, "<% print 'part'; %>", 18, 37));
+  EXPECT_EQ(logic.capture().buffer(), "part ");
+  logic.execute(scripttool::textToRun(whole, "", 5, 5));
+  EXPECT_EQ(logic.capture().buffer(), "part all part ");
+
+  // "$" variables live in the context from one run to the next until it is cleared.
+  logic.test("<% $x = 5; %>");
+  EXPECT_EQ(logic.capture().buffer(), "");
+  logic.execute("<% print $x; %>");
+  EXPECT_EQ(logic.capture().buffer(), "5 ");
+  logic.clearContext();
+  logic.clearOutput();
+  logic.execute("<% print $x; %>");
+  EXPECT_EQ(logic.capture().buffer(), " ");
+
+  // "Test YUB Script" shows only the output of its own run.
+  logic.execute("<% print 'before'; %>");
+  logic.test("<% print 'only'; %>");
+  EXPECT_EQ(logic.capture().buffer(), "only ");
+  logic.clearAll();
+  EXPECT_EQ(logic.capture().buffer(), "");
+}
+
+TEST_F(CaptureTest, FlushGivesTheBufferOnlyWhenItChanged) {
+  loadRuntime();
+  scripttool::ScriptTool& logic = makeTool();
+  EXPECT_EQ(logic.flushOutput(), std::nullopt);
+  logic.execute("<% print 1; %>");
+  EXPECT_EQ(logic.flushOutput(), "1 ");
+  EXPECT_EQ(logic.flushOutput(), std::nullopt);
+  logic.clearOutput();
+  EXPECT_EQ(logic.flushOutput(), "");
+}
+
+TEST(CaptureTextTable, SelectionAndLineEnds) {
+  struct Case {
+    int start, end;
+    const char* run;
+  } selections[] = {{-1, 3, "whole"}, {2, -1, "whole"}, {3, 3, "whole"}, {4, 2, "whole"},
+                    {0, 4, "part"}};
+  for (const Case& c : selections) {
+    SCOPED_TRACE(c.start);
+    EXPECT_EQ(scripttool::textToRun("whole", "part", c.start, c.end), c.run);
+  }
+  EXPECT_EQ(scripttool::toEditorText("a\r\nb\rc\n"), "a\nb\rc\n");
+  EXPECT_EQ(scripttool::toFileText("a\nb"), "a\r\nb");
+}
+
+// Worker threads print while the capture goes away: the sanitizers watch for a print that
+// reaches a dead buffer.
+TEST_F(CaptureTest, PrintsFromOtherThreadsWhileTheCaptureCloses) {
+  loadRuntime();
+  ASSERT_TRUE(scripttool::installPrintHandlers());
+  for (int round = 0; round < 20; ++round) {
+    auto capture = std::make_unique<scripttool::OutputCapture>();
+    capture->attach();
+    std::atomic<bool> started{false}, stop{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t)
+      workers.emplace_back([&] {
+        YUB_X text("worker"), separator("-"), result;
+        while (!stop.load()) {
+          objmodel::sendRuntime("Util::printLn", nullptr, {&text, &text});
+          objmodel::sendRuntime("Util::setSep", nullptr, {&separator});
+          objmodel::sendRuntime("Util::getSep", &result, {});
+          started.store(true);
+        }
+      });
+    while (!started.load()) std::this_thread::yield();
+    capture.reset();
+    stop.store(true);
+    for (std::thread& worker : workers) worker.join();
+  }
+}
+
+}  // namespace
+}  // namespace scripttool_test

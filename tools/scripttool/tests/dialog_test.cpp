@@ -1,0 +1,172 @@
+// The dialog on real widgets (offscreen) over the real runtime and modules.
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <atomic>
+#include <thread>
+
+#include "objmodel/named_call.h"
+#include "qt_text.h"
+#include "tool_dialog.h"
+#include "tool_fixture.h"
+
+namespace scripttool_test {
+namespace {
+
+class DialogTest : public ToolTest {
+protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    writeApi("trim.yub", "<% printLn trim(' a '); %>\r\n");
+    writeApi("abs.yub", "<% printLn abs(-2); %>\r\n");
+    writeApi("math.lst", "abs\tabs.yub\r\n");
+    writeApi("string.lst", "trim\ttrim.yub\r\n");
+  }
+  void TearDown() override {
+    dialog.reset();
+    ToolTest::TearDown();
+  }
+  scripttool::ToolDialog& open() {
+    makeTool();
+    dialog = std::make_unique<scripttool::ToolDialog>(*tool);
+    return *dialog;
+  }
+  static QStringList items(const QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+
+  std::unique_ptr<scripttool::ToolDialog> dialog;
+};
+
+TEST_F(DialogTest, StartsOnTheFolderListingWithoutASubset) {
+  loadRuntime();
+  scripttool::ToolDialog& d = open();
+  EXPECT_EQ(d.windowTitle(), "yubScriptTool");
+  EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+  ASSERT_EQ(d.subsets()->count(), 14);
+  EXPECT_EQ(d.subsets()->itemText(7), "Color  Apis");
+  EXPECT_EQ(d.subsets()->currentIndex(), -1);
+  EXPECT_EQ(items(d.apiList()), (QStringList{"abs.yub", "trim.yub"}));
+  EXPECT_FALSE(d.addButton()->isEnabled());
+  EXPECT_FALSE(d.saveButton()->isEnabled());
+  EXPECT_EQ(d.command(scripttool::ToolDialog::ClearContext)->text(), "CleatContext");
+
+  d.subsets()->setCurrentIndex(1);
+  EXPECT_EQ(items(d.apiList()), QStringList{"abs"});
+  d.subsets()->setCurrentIndex(2);
+  d.apiList()->setCurrentRow(0);
+  EXPECT_EQ(d.editor()->toPlainText(), "<% printLn trim(' a '); %>\n");
+}
+
+TEST_F(DialogTest, DebugSwitchOnEnablesAddAndSave) {
+  loadRuntime();
+  folder.write("bin/yubScriptTool.ini", "[option]\r\ndebug=1\r\n");
+  scripttool::ToolDialog& d = open();
+  ASSERT_TRUE(d.addButton()->isEnabled());
+  ASSERT_TRUE(d.saveButton()->isEnabled());
+
+  prompts.apiName = "foo";
+  d.addButton()->click();
+  EXPECT_EQ(items(d.apiList()), (QStringList{"abs.yub", "foo.yub", "trim.yub"}));
+  d.apiList()->setCurrentRow(1);
+  d.editor()->setPlainText("<% print 'saved'; %>\n");
+  d.saveButton()->click();
+  EXPECT_EQ(folder.read("doc/yubScript/APIs/foo.yub"),
+            std::string("<% print 'saved'; %>\r\n\0", 23));
+}
+
+TEST_F(DialogTest, ExecuteRunsTheSelectionAndThePaneFollowsTheBuffer) {
+  loadRuntime();
+  scripttool::ToolDialog& d = open();
+  d.editor()->setPlainText("<% print 'all'; %>\n<% printLn 'part', 1; %>");
+  QTextCursor cursor = d.editor()->textCursor();
+  cursor.setPosition(19);
+  cursor.setPosition(d.editor()->toPlainText().size(), QTextCursor::KeepAnchor);
+  d.editor()->setTextCursor(cursor);
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText().toStdString(), "part 1\n");
+
+  // Nothing changed: the pane is not touched.
+  d.output()->setPlainText("mine");
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText(), "mine");
+
+  // "Test YUB Script" runs the same selection on a fresh output.
+  d.testButton()->click();
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText().toStdString(), "part 1\n");
+
+  d.editor()->moveCursor(QTextCursor::End);  // no selection: the whole text
+  d.command(scripttool::ToolDialog::ClearOutput)->trigger();
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  // The timer brings the output without a call; the line end between the two blocks is
+  // template text, printed with its separator.
+  const QString expected = "all \n part 1\n";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return d.output()->toPlainText() == expected; }, 5000));
+  EXPECT_EQ(d.output()->toPlainText().toStdString(), expected.toStdString());
+
+  QSignalSpy finished(&d, &QDialog::finished);
+  d.show();
+  d.command(scripttool::ToolDialog::Exit)->trigger();
+  EXPECT_EQ(finished.count(), 1);
+  EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(DialogTest, MissingRuntimeLeavesAWorkingDialog) {
+  scripttool::ToolDialog& d = open();
+  EXPECT_FALSE(d.addButton()->isEnabled());
+  EXPECT_FALSE(d.saveButton()->isEnabled());
+  d.subsets()->setCurrentIndex(1);
+  EXPECT_EQ(d.apiList()->count(), 0);
+  d.editor()->setPlainText("<% print 1; %>");
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText(), "");
+}
+
+// A worker prints while the dialog and its logic close.
+TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
+  loadRuntime();
+  open();
+  std::atomic<bool> printed{false}, stop{false};
+  std::thread worker([&] {
+    YUB_X text("w");
+    while (!stop.load()) {
+      objmodel::sendRuntime("Util::print", nullptr, {&text});
+      printed.store(true);
+    }
+  });
+  while (!printed.load()) std::this_thread::yield();
+  dialog.reset();
+  tool.reset();
+  stop.store(true);
+  worker.join();
+}
+
+// A grab of the dialog at a fixed size, for a person to look at.
+TEST_F(DialogTest, GrabAtAFixedSize) {
+  loadRuntime();
+  scripttool::ToolDialog& d = open();
+  d.setWindowState(Qt::WindowNoState);
+  d.resize(1000, 640);
+  d.subsets()->setCurrentIndex(2);
+  d.apiList()->setCurrentRow(0);
+  d.editor()->appendPlainText(scripttool::fromGbk("<% printLn '\xD6\xD0\xCE\xC4', 1.5; %>"));
+  d.testButton()->click();
+  d.flushOutput();
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  EXPECT_EQ(d.editor()->geometry().right() + 1, d.client()->width() - 1);
+  EXPECT_TRUE(d.grab().save("/tmp/yubScriptTool.png"));
+}
+
+}  // namespace
+}  // namespace scripttool_test

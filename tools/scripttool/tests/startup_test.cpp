@@ -1,0 +1,84 @@
+// Start-up and shut-down of the runtime, and the dialog's layout numbers.
+#include <memory>
+
+#include "gui/chooser.h"
+#include "gui/message_box.h"
+#include "layout.h"
+#include "tool_fixture.h"
+#include "widget_prompts.h"
+
+namespace scripttool_test {
+namespace {
+
+// Answers message boxes through the window layer's seam and keeps their texts.
+class MessageChooser : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  int chooseMessageBox(const std::string& text, const std::string& caption, uint32_t) override {
+    shown.push_back(caption + ": " + text);
+    return gui::IDOK;
+  }
+  std::vector<std::string> shown;
+};
+
+using StartupTest = ToolTest;
+
+TEST_F(StartupTest, AMissingRuntimeIsReportedThroughTheMessageBoxSeam) {
+  auto chooser = std::make_shared<MessageChooser>();
+  std::shared_ptr<gui::Chooser> previous = gui::setChooser(chooser);
+  scripttool::WidgetPrompts widgetPrompts;
+  EXPECT_FALSE(scripttool::loadToolRuntime(runtime, folder.sys("bin"), widgetPrompts));
+  gui::setChooser(previous);
+  EXPECT_FALSE(runtime.loaded());
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{"yubScriptTool: LoadDll(yubRuntime.dll) faile!"});
+}
+
+TEST_F(StartupTest, ModulesMountInOrderAndUnmountBeforeTheRuntimeIsFreed) {
+  ASSERT_TRUE(scripttool::loadToolRuntime(runtime, platform::fromOsPath(YUB_BIN_FOLDER), prompts));
+  EXPECT_TRUE(prompts.messages.empty());
+  // The slots take the ids in mount order; modules absent from the build stay empty.
+  std::vector<std::string> expected;
+  int32_t last = 1;  // the runtime's own utility module is module 1
+  for (const YUB_X& slot : runtime.moduleSlots()) {
+    int32_t id = 0;
+    if (slot.isInt() && slot.getInt(id)) {
+      EXPECT_GT(id, last);
+      last = id;
+      expected.push_back("unAmountModule " + std::to_string(id) + " -> 1");
+    } else {
+      expected.push_back("unAmountModule none -> 0");
+    }
+  }
+  EXPECT_TRUE(runtime.moduleSlots()[0].isInt()) << "the script engine is part of every build";
+  EXPECT_TRUE(runtime.moduleSlots()[1].isInt()) << "the data store is part of every build";
+  expected.push_back("freeRuntime");
+
+  std::vector<std::string> steps;
+  runtime.onShutdownStep = [&](const std::string& step) { steps.push_back(step); };
+  runtime.unload();
+  EXPECT_EQ(steps, expected);
+  EXPECT_FALSE(runtime.loaded());
+}
+
+TEST(LayoutTable, ControlsFollowTheClientArea) {
+  struct Case {
+    scripttool::Rect client;
+    scripttool::ToolLayout layout;
+  } cases[] = {
+      {{0, 0, 1200, 800}, {{0, 30, 500, 799}, {500, 1, 1199, 534}, {500, 536, 1199, 799}}},
+      {{0, 0, 600, 300}, {{0, 30, 500, 299}, {500, 1, 599, 201}, {500, 203, 599, 299}}},
+      {{0, 10, 1000, 310}, {{0, 40, 500, 309}, {500, 11, 999, 211}, {500, 213, 999, 309}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.client.right);
+    scripttool::ToolLayout got = scripttool::layoutFor(c.client);
+    EXPECT_EQ(got.list, c.layout.list);
+    EXPECT_EQ(got.editor, c.layout.editor);
+    EXPECT_EQ(got.output, c.layout.output);
+  }
+}
+
+}  // namespace
+}  // namespace scripttool_test
