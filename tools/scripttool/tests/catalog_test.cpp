@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api_catalog.h"
+#include "platform/debug.h"
 #include "tool_fixture.h"
 
 namespace scripttool_test {
@@ -120,6 +121,47 @@ TEST_F(CatalogTest, WithoutTheRuntimeNothingIsListedAndDebugIsOff) {
   EXPECT_EQ(logic.fillApiList(0).size(), 3u);  // the folder listing needs no runtime
   logic.execute("<% print 1; %>");
   EXPECT_EQ(logic.capture().buffer(), "");
+}
+
+}  // namespace
+}  // namespace scripttool_test
+
+namespace scripttool_test {
+namespace {
+
+// The documentation tree the build installs beside bin/: every subset's rows name scripts
+// that exist, and every script runs and prints without a compile error.
+TEST(InstalledDocumentation, EveryListedScriptRunsAndPrints) {
+  const std::string bin = platform::fromOsPath(YUB_BIN_FOLDER);
+  platform::setProgramFolder(bin);
+  AnsweringPrompts prompts;
+  scripttool::ToolRuntime runtime;
+  ASSERT_TRUE(runtime.load(bin));
+  {
+    scripttool::ScriptTool logic(bin, prompts);
+    logic.initialise();
+    std::vector<std::string> all = logic.fillApiList(0);
+    EXPECT_GE(all.size(), 20u);
+    int listed = 0;
+    for (int subset = 1; subset < static_cast<int>(scripttool::kApiSubsets.size()); ++subset) {
+      std::vector<std::string> names = logic.fillApiList(subset);
+      for (int row = 0; row < static_cast<int>(names.size()); ++row) {
+        SCOPED_TRACE(names[static_cast<std::size_t>(row)]);
+        std::optional<std::string> file = logic.currentApiFile(subset, row, names[row]);
+        ASSERT_TRUE(file);
+        std::optional<std::string> script = scripttool::ScriptTool::readScript(*file);
+        ASSERT_TRUE(script);
+        platform::DebugCapture errors;
+        logic.test(*script);
+        EXPECT_EQ(errors.text(), "");
+        EXPECT_NE(logic.capture().buffer().find_first_not_of(" \r\n"), std::string::npos);
+        ++listed;
+      }
+    }
+    EXPECT_GE(listed, 20);
+  }
+  runtime.unload();
+  platform::setProgramFolder("");
 }
 
 }  // namespace

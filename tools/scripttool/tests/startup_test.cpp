@@ -82,3 +82,47 @@ TEST(LayoutTable, ControlsFollowTheClientArea) {
 
 }  // namespace
 }  // namespace scripttool_test
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace scripttool_test {
+namespace {
+
+// Works the modal widget that is up once the dialog's own loop runs.
+template <typename Dialog, typename Work>
+void whenUp(Work work) {
+  QTimer::singleShot(0, [work] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    work(*dialog);
+  });
+}
+
+TEST(WidgetPrompts, AskTheApiNameAndAScriptFile) {
+  scripttool::WidgetPrompts prompts;
+  whenUp<scripttool::ApiNameDialog>([](scripttool::ApiNameDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Dialog");
+    d.nameEdit()->setText(QString::fromUtf8("foo\xE4\xB8\xAD"));  // foo中
+    d.accept();
+  });
+  EXPECT_EQ(prompts.askApiName(), "foo\xD6\xD0");
+  whenUp<scripttool::ApiNameDialog>([](scripttool::ApiNameDialog& d) { d.reject(); });
+  EXPECT_EQ(prompts.askApiName(), std::nullopt);
+
+  yubtest::TempFolder folder;
+  folder.write("bin/a.yub", "");
+  std::string initial = folder.sys("bin") + "\\*.yub;*.yubx";
+  whenUp<QFileDialog>([&](QFileDialog& d) {
+    EXPECT_EQ(d.directory().absolutePath().toStdString(), folder.path("bin"));
+    EXPECT_EQ(d.nameFilters(), QStringList{"yub;yubx (*.yub *.yubx)"});
+    d.selectFile(QString::fromStdString(folder.path("bin/a.yub")));
+    QMetaObject::invokeMethod(&d, "accept");  // as the Open button does
+  });
+  EXPECT_EQ(prompts.chooseScriptFile(initial, "yub;yubx", "yub"), folder.sys("bin/a.yub"));
+}
+
+}  // namespace
+}  // namespace scripttool_test
