@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");  // also when tests are listed, outside the test environment
   QApplication application(argc, argv);
   // The data store fills its ini objects' method table on first use and does not free it
   // when the module is unmounted; kept loaded here, the table stays reachable and the leak
