@@ -87,9 +87,7 @@ uint8_t methodInjectObjectExt(YUB_Container& self, YUB_CallRecord& record) {
 }
 
 uint8_t methodDelete(YUB_Container& self, YUB_CallRecord& record) {
-  if (!argcIs(&record, 0)) return 0;
-  self.destroy();
-  return 1;
+  return self.answerDelete(&record);
 }
 
 uint8_t methodIsObject(YUB_Container&, YUB_CallRecord& record) {

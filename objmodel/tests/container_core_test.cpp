@@ -62,6 +62,35 @@ TEST(ContainerCore, DeleteAndIsObject) {
   EXPECT_EQ(call(box, "delete", nullptr), 1);  // the sanitizer checks it is freed once
 }
 
+// A registered container that values still hold is only ended by "delete": its elements go
+// at once, every later call answers 0 (a second "delete" too), and the container itself goes
+// with the last value holding it.
+TEST(ContainerCore, DeleteEndsAListedContainerThatValuesStillHold) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X box = newObject(rt), element = newObject(rt);
+    fill(box.getObject(), {{"e", element}, {"n", I(1)}});
+    YUB_X other = box;
+    YUB_IEntry* dying = element.getObject();
+    element.clear();
+    EXPECT_EQ(call(box.getObject(), "delete", nullptr, {I(1)}), 0);
+    EXPECT_EQ(call(box.getObject(), "delete", nullptr), 1);
+    EXPECT_EQ(rt.countOf(dying), 0);  // its content is released at once
+    YUB_X r(7);
+    for (const char* name : {"getSize", "isObject", "delete", "frobnicate"}) {
+      SCOPED_TRACE(name);
+      EXPECT_EQ(call(other.getObject(), name, &r), 0);
+      EXPECT_EQ(repr(r), "7");
+    }
+    EXPECT_EQ(rt.countOf(box.getObject()), 2);
+    box.clear();
+    EXPECT_EQ(rt.deleted, 1);  // the element
+  }
+  EXPECT_TRUE(rt.counts.empty());
+  EXPECT_EQ(rt.deleted, 2);  // and the container, once, as the last value let go
+}
+
 TEST(ContainerCore, ShallowCopyArguments) {
   Recorder notAContainer;  // answers "isObject" without an int result
   auto* box = new YUB_Container();

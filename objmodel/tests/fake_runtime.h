@@ -53,6 +53,7 @@ public:
       return 1;
     }
     if (name == "Runtime::removeObjFromLC") return answer(r, counts.erase(arg->getObject()) > 0);
+    if (name == "Runtime::endObjInLC") return answer(r, counts.count(arg->getObject()) > 0);
     if (name == "Runtime::putObjIntoLC") return answer(r, arg->isObject() && put(arg->getObject()));
     if (name == "Runtime::incReferCount") {
       auto it = counts.find(arg->getObject());

@@ -72,7 +72,11 @@ void YUB_Runtime::detachNamespaces(YUB_IEntry* module) noexcept {
 std::vector<void*> YUB_Runtime::shutDown() noexcept {
   // Deleting one object may release others; each pass takes whatever is still listed.
   auto drain = [this] {
-    while (!LC.empty()) deleteNow(LC.begin()->first);
+    while (!LC.empty()) {
+      YUB_IEntry* object = LC.begin()->first;
+      LC.erase(LC.begin());
+      finish(object);
+    }
   };
   drain();
   // Library modules the host left mounted are released too, in mount order: a module

@@ -55,13 +55,23 @@ public:
   // Each returns false when the object is null or (except putIntoLC) not registered.
   bool putIntoLC(YUB_IEntry* object) noexcept;
   bool incRefer(YUB_IEntry* object) noexcept;
+  // At zero the object leaves the list and is sent the final "delete".
   bool decRefer(YUB_IEntry* object) noexcept;
+  // Ends the object now, whatever its count: it is sent "delete" while still listed, so an
+  // object that ends itself (objmodel::ScriptObject) keeps its memory until the count falls
+  // to zero. An object that destroyed itself instead leaves the list with its dependents.
   bool deleteNow(YUB_IEntry* object) noexcept;
   bool removeFromLC(YUB_IEntry* object) noexcept;
+  // Marks a listed object as ended (its own "delete" asks); false when it is not listed.
+  bool endInLC(YUB_IEntry* object) noexcept;
   void bindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
   bool hasLifeBinding(YUB_IEntry* owner, YUB_IEntry* dependent) const noexcept;
   void unbindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
   void deleteLifeDependents(YUB_IEntry* owner) noexcept;
+  // Sends an object that has left the list its final "delete", then deletes its dependents.
+  // Deletions that this causes are queued on the thread and run by the outermost call, so
+  // releasing a deeply nested structure never deepens the native stack.
+  void finish(YUB_IEntry* object) noexcept;
 
   // Shut-down, run by YUB_freeRuntime before the kernel is destroyed: deletes every object
   // still registered (while the libraries that built them are loaded), releases the library
@@ -82,7 +92,11 @@ private:
   std::vector<ModuleRecord> modules;       // mount order
   YUB_Container namespaces;                // namespace -> object value of its module
   YUB_Container functions;                 // the "Runtime::" names
-  std::map<YUB_IEntry*, int32_t> LC;       // registered object -> reference count
+  struct Listed {
+    int32_t count = 1;
+    bool ended = false;  // its content is gone; it waits for its count to fall to zero
+  };
+  std::map<YUB_IEntry*, Listed> LC;        // registered object -> reference count
   std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order
 
   YUB_Module* utility = nullptr;           // module 1, owned
@@ -91,7 +105,7 @@ private:
   std::vector<void*> retiredLibraries;
 };
 
-// The ten "Runtime::" names and their handlers, in registration order (kernel_names.cpp).
+// The eleven "Runtime::" names and their handlers, in registration order (kernel_names.cpp).
 namespace runtime {
 void registerRuntimeNames(YUB_Container& table) noexcept;
 }

@@ -1,49 +1,100 @@
 // The life-cycle list: reference counts of objects made for scripts, and the life
 // bindings that make dependents die with their owner. Deleting an object means sending it
 // "delete"; each worker updates the list before it sends, so the deletes it causes may
-// call back into the kernel freely.
+// call back into the kernel freely. Reference cycles are never freed: every object of a
+// cycle holds a count of the next.
+#include <deque>
 #include <set>
 
 #include "kernel.h"
 #include "objmodel/named_call.h"
 
 namespace {
+
 void sendDelete(YUB_IEntry* object) noexcept { objmodel::sendCall(object, "delete", nullptr); }
+
+// Objects whose final "delete" is due on this thread, in a queue that lives on the stack of
+// the outermost call sending them (null while none does): a "delete" releases values, which
+// may bring further counts to zero, and those join the queue instead of nesting.
+std::deque<YUB_IEntry*>* t_dying = nullptr;
+
 }  // namespace
 
 bool YUB_Runtime::putIntoLC(YUB_IEntry* object) noexcept {
   if (object == nullptr) return false;
-  return LC.emplace(object, 1).second;  // a second registration keeps the count
+  return LC.emplace(object, Listed{}).second;  // a second registration keeps the count
 }
 
 bool YUB_Runtime::incRefer(YUB_IEntry* object) noexcept {
   auto found = LC.find(object);
   if (object == nullptr || found == LC.end()) return false;
-  ++found->second;
+  ++found->second.count;
   return true;
 }
 
 bool YUB_Runtime::decRefer(YUB_IEntry* object) noexcept {
   auto found = LC.find(object);
   if (object == nullptr || found == LC.end()) return false;
-  if (--found->second >= 1) return true;
+  if (--found->second.count >= 1) return true;
   LC.erase(found);
-  sendDelete(object);
-  deleteLifeDependents(object);
+  finish(object);
   return true;
 }
 
+void YUB_Runtime::finish(YUB_IEntry* object) noexcept {
+  if (std::deque<YUB_IEntry*>* dying = t_dying) {
+    try {
+      dying->push_back(object);
+      return;
+    } catch (...) {
+      // No room to queue: deleted at once below, at the cost of stack depth.
+    }
+    sendDelete(object);
+    deleteLifeDependents(object);
+    return;
+  }
+  std::deque<YUB_IEntry*> queue;
+  t_dying = &queue;
+  for (YUB_IEntry* next = object;;) {
+    sendDelete(next);
+    deleteLifeDependents(next);
+    if (queue.empty()) break;
+    next = queue.front();
+    queue.pop_front();
+  }
+  t_dying = nullptr;
+}
+
+// Held by one more count while it is sent "delete", so nothing its end releases can bring
+// the count to zero under it. An object that ended itself stays listed with its values'
+// counts; one that answered by destroying itself (a kind without the shared end) is gone
+// and leaves the list as before, taking its dependents with it.
 bool YUB_Runtime::deleteNow(YUB_IEntry* object) noexcept {
   auto found = LC.find(object);
   if (object == nullptr || found == LC.end()) return false;
-  LC.erase(found);
+  if (found->second.ended) return true;  // ended before: nothing is sent twice
+  ++found->second.count;
   sendDelete(object);
+  found = LC.find(object);
+  if (found == LC.end()) return true;
+  if (found->second.ended) {
+    decRefer(object);
+    return true;
+  }
+  LC.erase(found);
   deleteLifeDependents(object);
   return true;
 }
 
 bool YUB_Runtime::removeFromLC(YUB_IEntry* object) noexcept {
   return object != nullptr && LC.erase(object) == 1;
+}
+
+bool YUB_Runtime::endInLC(YUB_IEntry* object) noexcept {
+  auto found = LC.find(object);
+  if (object == nullptr || found == LC.end()) return false;
+  found->second.ended = true;
+  return true;
 }
 
 bool YUB_Runtime::hasLifeBinding(YUB_IEntry* owner, YUB_IEntry* dependent) const noexcept {

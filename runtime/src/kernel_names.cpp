@@ -1,4 +1,4 @@
-// The kernel's ten "Runtime::" names: mounting, the direct-call lookup and the life-cycle
+// The kernel's eleven "Runtime::" names: mounting, the direct-call lookup and the life-cycle
 // services. Each handler checks its exact count and that every argument is present.
 #include <string>
 
@@ -97,6 +97,13 @@ uint8_t unbindingLife(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// Asked by an object's own "delete" (objmodel::ScriptObject): result 1 when the object is
+// listed, which marks it ended; it then keeps its memory until its count falls to zero.
+uint8_t endObjInLC(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).endInLC(r->argv[0]->getObject()));
+}
+
 uint8_t decReferCountTo0(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!objectArgs(r, 1)) return 0;
   return answerFlag(r, kernelOf(self).deleteNow(r->argv[0]->getObject()));
@@ -118,6 +125,7 @@ constexpr NameRow kRuntimeNames[] = {
     {"Runtime::bindingLife", &bindingLife},
     {"Runtime::unbindingLife", &unbindingLife},
     {"Runtime::decReferCountTo0", &decReferCountTo0},
+    {"Runtime::endObjInLC", &endObjInLC},
 };
 
 }  // namespace

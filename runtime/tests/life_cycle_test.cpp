@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "objmodel/script_object.h"
 #include "runtime_host.h"
 
 namespace runtime_test {
@@ -195,11 +196,90 @@ TEST_F(LifeCycleTest, DependentsMayRebindWhileTheOwnerDies) {
     op("Runtime::unbindingLife", {o, d});
     op("Runtime::bindingLife", {o, e});
   };
-  EXPECT_EQ(op("Runtime::decReferCountTo0", {o}), std::make_pair(1, 1));
+  EXPECT_EQ(op("Runtime::decReferCount", {o}), std::make_pair(1, 1));
   EXPECT_EQ(selfRelease, std::make_pair(1, 0));  // the dying owner is no longer listed
   EXPECT_EQ(log, (std::vector<std::string>{"o", "b", "c", "e"}));
   EXPECT_EQ(op("Runtime::decReferCount", {c}), std::make_pair(1, 0));
   EXPECT_FALSE(deleted("d"));
+}
+
+// Each release of a long chain brings the next count to zero from inside the previous
+// "delete": the deletions queue up instead of nesting, so the chain's length is not bounded
+// by the native stack, and the order stays the chain's.
+TEST_F(LifeCycleTest, LongReleaseChainsDoNotNest) {
+  constexpr int kLength = 100000;
+  std::vector<LogObject*> chain;
+  for (int i = 0; i < kLength; ++i) {
+    chain.push_back(new LogObject(std::to_string(i), log));
+    op("Runtime::putObjIntoLC", {chain.back()});
+  }
+  for (int i = 0; i + 1 < kLength; ++i)
+    chain[i]->onDelete = [this, next = chain[i + 1]] { op("Runtime::decReferCount", {next}); };
+  EXPECT_EQ(op("Runtime::decReferCount", {chain[0]}), std::make_pair(1, 1));
+  ASSERT_EQ(log.size(), static_cast<size_t>(kLength));
+  EXPECT_EQ(log.front(), "0");
+  EXPECT_EQ(log.back(), std::to_string(kLength - 1));
+}
+
+// An object with the shared end: it logs its end and its destruction.
+class EndingObject final : public objmodel::ScriptObject {
+public:
+  EndingObject(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    if (ended()) return answerEnded(r);
+    if (std::string(r->name) == "delete") return answerDelete(r);
+    return std::string(r->name) == "ping" ? 1 : 0;
+  }
+
+private:
+  void endContent() noexcept override { log.push_back("end " + name); }
+  void destroy() noexcept override {
+    log.push_back("free " + name);
+    delete this;
+  }
+  std::string name;
+  std::vector<std::string>& log;
+};
+
+// "delete" and "Runtime::decReferCountTo0" end a listed object once; its memory goes with the
+// last count. An unlisted object is destroyed by "delete" at once.
+TEST_F(LifeCycleTest, ListedObjectsEndAtDeleteAndGoWithTheirLastValue) {
+  objmodel::setRuntimeEntry(kernel);  // values count from here on
+  using Log = std::vector<std::string>;
+  auto* o = new EndingObject("o", log);
+  YUB_X first(static_cast<YUB_IEntry*>(o));
+  objmodel::sendRuntime("Runtime::putObjIntoLC", nullptr, {&first});
+  YUB_X second = first;
+  EXPECT_EQ(objmodel::sendCall(o, "delete", nullptr, {&second}), 0);  // an argument: refused
+  EXPECT_EQ(objmodel::sendCall(o, "ping", nullptr), 1);
+  EXPECT_EQ(objmodel::sendCall(o, "delete", nullptr), 1);
+  EXPECT_EQ(log, Log{"end o"});
+  EXPECT_EQ(objmodel::sendCall(o, "ping", nullptr), 0);
+  EXPECT_EQ(objmodel::sendCall(o, "delete", nullptr), 0);  // nothing ends twice
+  first.clear();
+  EXPECT_EQ(log, Log{"end o"});
+  second.clear();
+  EXPECT_EQ(log, (Log{"end o", "free o"}));
+
+  log.clear();
+  auto* p = new EndingObject("p", log);
+  YUB_X a(static_cast<YUB_IEntry*>(p));
+  objmodel::sendRuntime("Runtime::putObjIntoLC", nullptr, {&a});
+  YUB_X b = a, c = a;
+  EXPECT_EQ(op("Runtime::decReferCountTo0", {p}), std::make_pair(1, 1));
+  EXPECT_EQ(op("Runtime::decReferCountTo0", {p}), std::make_pair(1, 1));
+  EXPECT_EQ(log, Log{"end p"});
+  a.clear();
+  b.clear();
+  EXPECT_EQ(log, Log{"end p"});
+  c.clear();
+  EXPECT_EQ(log, (Log{"end p", "free p"}));
+
+  log.clear();
+  auto* q = new EndingObject("q", log);
+  EXPECT_EQ(objmodel::sendCall(q, "delete", nullptr), 1);
+  EXPECT_EQ(log, Log{"free q"});
+  objmodel::setRuntimeEntry(nullptr);
 }
 
 TEST_F(LifeCycleTest, ShutDownDeletesWhatIsStillListed) {

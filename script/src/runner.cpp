@@ -81,6 +81,22 @@ void MyScriptRunner::leave() noexcept {
   if (deletePending_) delete this;
 }
 
+// Programs and contexts that frames still use are retired (freed when the runner goes idle).
+void MyScriptRunner::endContent() noexcept {
+  if (isRunning()) requestCancel();
+  ScriptClassObject::detachAll(*this);
+  takeProgram(ScriptProgram{});
+  retireContext();
+}
+
+void MyScriptRunner::destroy() noexcept {
+  if (scopes_ > 0) {
+    deletePending_ = true;
+    return;
+  }
+  delete this;
+}
+
 // ---- script methods ----------------------------------------------------------------------------
 
 uint8_t MyScriptRunner::entry(YUB_CallRecord* record) noexcept {
@@ -88,18 +104,14 @@ uint8_t MyScriptRunner::entry(YUB_CallRecord* record) noexcept {
   uint8_t answer = 0;
   {
     Scope hold(*this);
-    answer = answerMethod(record);
+    answer = ended() ? answerEnded(record) : answerMethod(record);
   }  // the runner may be gone from here on
   return answer;
 }
 
 uint8_t MyScriptRunner::answerMethod(YUB_CallRecord* r) noexcept {
   const char* name = r->name;
-  if (std::strcmp(name, "delete") == 0) {
-    if (r->argc != 0) return 0;
-    deletePending_ = true;
-    return 1;
-  }
+  if (std::strcmp(name, "delete") == 0) return answerDelete(r);
   const bool loadsFile = std::strcmp(name, "loadScriptFile") == 0;
   if (loadsFile || std::strcmp(name, "loadScript") == 0) {
     if (r->argc != 1 || !argsPresent(r) || !r->argv[0]->isString()) return 0;

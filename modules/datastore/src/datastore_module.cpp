@@ -122,15 +122,14 @@ uint8_t newIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   }
 }
 
-// (ini object): ends the object at once, through the life-cycle list when it is listed
-// there, else directly. Refuses anything that is not a live ini object of this module.
+// (ini object): ends the object at once, as its "delete" does: a listed object keeps its
+// memory for the values still holding it, an unlisted one is destroyed. Refuses anything
+// that is not a live ini object of this module.
 uint8_t delIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   YUB_IEntry* object = datastore::objectOf(*r->argv[0]);
   if (!datastore::IniObject::isLive(object)) return 0;
-  YUB_X listed;
-  objmodel::sendRuntime("Runtime::decReferCountTo0", &listed, {r->argv[0]});
-  if (datastore::IniObject::isLive(object)) static_cast<datastore::IniObject*>(object)->destroy();
+  objmodel::sendCall(object, "delete", nullptr);
   if (r->result) r->result->setInt(1);
   return 1;
 }

@@ -92,9 +92,7 @@ uint8_t setVal(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
 }
 
 uint8_t deleteObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0)) return 0;
-  self(entry).destroy();
-  return 1;
+  return self(entry).answerDelete(r);
 }
 
 struct MethodRow {
@@ -143,11 +141,13 @@ void IniObject::destroy() noexcept { delete this; }
 
 bool IniObject::isLive(const YUB_IEntry* object) noexcept {
   std::lock_guard<std::mutex> hold(g_liveLock);
-  return object != nullptr && liveObjects().count(object) != 0;
+  return object != nullptr && liveObjects().count(object) != 0 &&
+         !static_cast<const IniObject*>(object)->ended();
 }
 
 uint8_t IniObject::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
   YUB_Handler handler;
   try {
     handler = methodTable().findMethod(record->name);

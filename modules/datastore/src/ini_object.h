@@ -7,25 +7,28 @@
 #include <string>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 
 namespace datastore {
 
-class IniObject final : public YUB_IEntry {
+class IniObject final : public objmodel::ScriptObject {
 public:
   // systemPath: the resolved file path (the file need not exist).
   static IniObject* create(std::string systemPath) noexcept;
 
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
-  // True when object is an ini object of this library that has not been deleted.
+  // True when object is an ini object of this library that has not been deleted or ended.
   static bool isLive(const YUB_IEntry* object) noexcept;
 
   const std::string& path() const noexcept { return path_; }
 
-  // Ends the object (what its "delete" does).
-  void destroy() noexcept;
+  // Frees the object.
+  void destroy() noexcept override;
 
 private:
+  void endContent() noexcept override {}  // nothing is held between calls
+
   explicit IniObject(std::string systemPath);
   ~IniObject();
 

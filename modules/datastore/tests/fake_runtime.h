@@ -1,6 +1,7 @@
 // A stand-in for the runtime in the data-store tests and the fuzz target: it keeps the
 // life-cycle list the way the kernel does ("Runtime::putObjIntoLC", the reference counts,
-// "delete" at zero, "Runtime::decReferCountTo0") and remembers the names it was sent.
+// "delete" at zero, "Runtime::endObjInLC" for an object's own "delete") and remembers the
+// names it was sent.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -35,10 +36,7 @@ public:
       if (found && --listed->second < 1) end(listed);
       return answer(r, found);
     }
-    if (name == "Runtime::decReferCountTo0") {
-      if (found) end(listed);
-      return answer(r, found);
-    }
+    if (name == "Runtime::endObjInLC") return answer(r, found);
     return 0;
   }
 

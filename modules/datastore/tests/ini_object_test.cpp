@@ -157,9 +157,12 @@ TEST_F(IniTest, IniObjectsAreListedAndEnded) {
   EXPECT_EQ(call(&module, "DS::delIniObj", &done, {&ini}), 1);
   EXPECT_EQ(treeText(done), "1");
   EXPECT_FALSE(datastore::IniObject::isLive(object));
-  EXPECT_EQ(rt.counts.count(object), 0u);
   EXPECT_EQ(call(&module, "DS::delIniObj", nullptr, {&ini}), 0);  // already ended
+  EXPECT_EQ(call(object, "getIntVal", nullptr, {}), 0);
+  // Ended, its memory stays for the value still holding it, and goes with that value.
+  EXPECT_EQ(rt.counts.count(object), 1u);
   ini.clear();
+  EXPECT_TRUE(rt.counts.empty());
 
   // "delete" ends the object itself; released by counting, it is ended once.
   YUB_X second = open("a.ini");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 #include "objmodel/value.h"
 
 // One element: a name ("" for an array element) and its value. Units live on the heap
@@ -20,8 +21,10 @@ struct ContainerUnit {
 
 // Scripts and other libraries reach a container only through its method names (the
 // shared table of 62); code of this library may use the direct operations below.
-// Created with new: "delete" destroys it. Single-threaded: one thread at a time.
-class YUB_Container final : public YUB_IEntry {
+// Created with new. "delete" ends a registered container (its elements are released, later
+// calls answer 0) and destroys an unregistered one (objmodel::ScriptObject).
+// Single-threaded: one thread at a time.
+class YUB_Container final : public objmodel::ScriptObject {
 public:
   YUB_Container() noexcept;
   ~YUB_Container();
@@ -76,7 +79,7 @@ public:
   // Releases one detached unit's value and frees the unit.
   static void freeUnit(ContainerUnit* unit) noexcept;
   // The destructor, then the memory (the container must have been made with new).
-  void destroy() noexcept;
+  void destroy() noexcept override;
 
   // ---- reading ----------------------------------------------------------------------------
   int32_t unitCount() const noexcept { return static_cast<int32_t>(units.size()); }
@@ -98,6 +101,8 @@ private:
   struct TableTag {};
   explicit YUB_Container(TableTag) noexcept {}
   static void initCallTable(YUB_Container& table) noexcept;
+  // An ended container holds nothing.
+  void endContent() noexcept override { removeAll(); }
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
   std::vector<ContainerUnit*> units;      // element order

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 #include "objmodel/value.h"
 #include "script/compiler.h"
 #include "script/program.h"
@@ -19,9 +20,13 @@ namespace script {
 class ScriptClassObject;
 class ScriptFrame;
 
-// Made with new and destroyed through "delete" (or, for a runner a host keeps to itself,
-// with delete while none of its methods runs). "delete" while the runner's code is running
-// only marks it: the runner goes when the outermost call into it returns.
+// Made with new. A registered runner is ended by "delete" (objmodel::ScriptObject): its
+// program, context and class instances are let go, code of it that is running stops at its
+// next instruction, and later calls answer 0; the runner itself goes when the runtime sends
+// the final "delete". An unregistered one is destroyed by "delete" (or, for a runner a host
+// keeps to itself, with delete while none of its methods runs). Destroying while the
+// runner's code is running only marks it: the runner goes when the outermost call into it
+// returns.
 //
 // Methods, compared byte for byte in this order: "delete", "loadScript"(text),
 // "loadScriptFile"(path), "run"([variables object]), "runScript"(text),
@@ -29,7 +34,7 @@ class ScriptFrame;
 //
 // Threads: one thread at a time runs code of a runner; the interruption requests below may
 // be raised from any thread.
-class MyScriptRunner final : public YUB_IEntry {
+class MyScriptRunner final : public objmodel::ScriptObject {
 public:
   MyScriptRunner() noexcept;
   ~MyScriptRunner();
@@ -133,6 +138,8 @@ private:
 
   enum : uint32_t { kCancel = 1u, kYield = 2u };
 
+  void endContent() noexcept override;
+  void destroy() noexcept override;
   uint8_t answerMethod(YUB_CallRecord* record) noexcept;
   uint8_t methodRun(YUB_CallRecord* record) noexcept;
   uint8_t methodEraseExternVar(YUB_CallRecord* record) noexcept;

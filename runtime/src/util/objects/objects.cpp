@@ -45,15 +45,17 @@ uint8_t newNullObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return answerObject(r, nullptr);
 }
 
-// The object leaves the life-cycle list and is destroyed now (its method "delete"), and
-// the argument is cleared. The argument is cleared before the object dies, so nothing
-// reads a value that may live inside it; its release then finds the object unregistered.
+// The object ends now, as its method "delete" ends it: a listed object keeps its memory for
+// the values still holding it, an unlisted one is destroyed. The argument is cleared first,
+// so nothing reads a value that may live inside the object; a counted hold keeps a listed
+// object alive until its "delete" has returned.
 uint8_t deleteObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   YUB_IX* value = arg(r, 0);
   if (!value->isObject()) return 0;
   YUB_IEntry* object = value->getObject();
-  if (object != nullptr) callService("Runtime::removeObjFromLC", nullptr, {r->argv[0]});
+  YUB_X hold;
+  hold.assign(value);
   value->clear();
   if (object != nullptr) objmodel::sendCall(object, "delete", nullptr);
   return 1;

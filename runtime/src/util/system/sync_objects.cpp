@@ -18,9 +18,7 @@ namespace {
 // ---- methods --------------------------------------------------------------------------
 
 uint8_t deleteSyncObject(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (r->argc != 0) return 0;
-  delete static_cast<SyncObject*>(self);
-  return 1;
+  return static_cast<SyncObject*>(self)->answerDelete(r);
 }
 
 uint8_t lockMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -75,6 +73,8 @@ YUB_Container& eventTable() {
 uint8_t dispatch(YUB_IEntry* self, YUB_Container& table, const char* complaint,
                  YUB_CallRecord* r) noexcept {
   if (!objmodel::recordIsSound(r)) return 0;
+  auto* object = static_cast<SyncObject*>(self);
+  if (object->ended()) return object->answerEnded(r);
   if (YUB_Handler handler = table.findMethod(r->name)) return handler(self, r);
   try {
     platform::debugOutput(std::string(complaint) + r->name);

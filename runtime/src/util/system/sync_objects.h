@@ -1,6 +1,6 @@
 // The lock and event objects scripts on several threads coordinate through: script
 // objects answering their methods by name, made by "Util::newLock" and "Util::newEvent",
-// registered in the life-cycle list and destroyed by their "delete" method.
+// registered in the life-cycle list and ended by their "delete" method.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -9,13 +9,19 @@
 #include <thread>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 
 namespace util {
 
-// What both objects share: "delete" runs the deleting destructor through this base.
-class SyncObject : public YUB_IEntry {
+// What both objects share: the shared end (objmodel::ScriptObject); nothing is held
+// between calls, and destroying runs the deleting destructor through this base.
+class SyncObject : public objmodel::ScriptObject {
 public:
   virtual ~SyncObject() = default;
+  void destroy() noexcept override { delete this; }
+
+private:
+  void endContent() noexcept override {}
 };
 
 // RT_Lock: a lock the same thread may take again (each "lock" needs its own "unlock").
