@@ -137,6 +137,7 @@ int32_t CComputerPlayer::randomPlace() {
 }
 
 uint8_t CComputerPlayer::entry(YUB_CallRecord* record) noexcept {
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, &methodTable(), record);
 }
 

@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 #include "objmodel/value.h"
 
 namespace five {
 
 class CJudge;
 
-class CComputerPlayer final : public YUB_IEntry {
+class CComputerPlayer final : public objmodel::ScriptObject {
 public:
   CComputerPlayer() = default;
   ~CComputerPlayer() = default;
@@ -34,6 +35,12 @@ public:
   const YUB_X& master() const noexcept { return master_; }
 
 private:
+  // An ended player lets its master go.
+  void endContent() noexcept override {
+    master_.clear();
+    treeCache_.clear();
+  }
+  void destroy() noexcept override { delete this; }
   // The live judge of this library the master names through "getJudge"; null otherwise.
   CJudge* askJudge();
   int32_t searchPlace(const CJudge& judge);

@@ -137,7 +137,13 @@ PositionSnapshot CJudge::takeSnapshot() const {
   return snapshot;
 }
 
+void CJudge::endContent() noexcept {
+  live::leave(this);
+  history_ = {};
+}
+
 uint8_t CJudge::entry(YUB_CallRecord* record) noexcept {
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, &methodTable(), record);
 }
 

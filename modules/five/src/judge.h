@@ -9,10 +9,11 @@
 #include "board.h"
 #include "game_record.h"
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 
 namespace five {
 
-class CJudge final : public YUB_IEntry {
+class CJudge final : public objmodel::ScriptObject {
 public:
   // Empty board, player 1 to move, no last move, empty history, moveCount -1. "input" is
   // accepted at once.
@@ -43,6 +44,10 @@ public:
   int32_t moveCount() const noexcept { return moveCount_; }
 
 private:
+  // An ended judge is no longer live (a computer player finds no judge in it) and drops its
+  // history; board and record stay as parts handed out may still be read.
+  void endContent() noexcept override;
+  void destroy() noexcept override { delete this; }
   void appendSnapshot();
 
   CQiPu record_;

@@ -37,18 +37,12 @@ inline void putInt(YUB_CallRecord* r, int32_t value) noexcept {
   if (r->result != nullptr) r->result->setInt(value);
 }
 
-// True when the runtime listed the object and has now ended it (sent it "delete").
-bool endThroughRuntime(YUB_IEntry* object) noexcept;
-
-// "delete" sent to a script object of class T. A listed object is ended through the
-// runtime's life-cycle list ("Runtime::decReferCountTo0", which sends "delete" again once it
-// is no longer listed), so the values that still hold it find it gone from the list instead
-// of freeing it a second time; an unlisted object is destroyed here.
+// "delete" sent to a script object of class T: the shared end of objects made for scripts
+// (objmodel::ScriptObject). A listed object ends and keeps its memory for the values that
+// still hold it; an unlisted one is destroyed.
 template <class T>
 uint8_t deleteScriptObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0)) return 0;
-  if (!endThroughRuntime(entry)) delete static_cast<T*>(entry);
-  return 1;
+  return static_cast<T*>(entry)->answerDelete(r);
 }
 
 // Stores a new object into out and enters it into the runtime's life-cycle list, so its

@@ -84,14 +84,17 @@ TEST_F(ModuleTest, NewJudgeIsCountedByTheRuntime) {
   EXPECT_EQ(five::live::judge(judge), nullptr);  // deleted at zero
 }
 
-TEST_F(ModuleTest, DeleteOfACountedJudgeLeavesTheListFirst) {
+TEST_F(ModuleTest, DeleteOfACountedJudgeEndsItForTheValuesStillHoldingIt) {
   YUB_X held;
   five::CJudge* judge = newJudge(held);
   YUB_X second;
   second.assign(&held);
   ASSERT_EQ(call(judge, "delete", nullptr), 1);
   EXPECT_EQ(five::live::judge(judge), nullptr);
-  // The values still holding it no longer count it: releasing them frees nothing twice.
+  // Ended, it answers nothing more; its memory goes, once, with the last value.
+  YUB_X type(7);
+  EXPECT_EQ(call(judge, "getCurPlayerType", &type), 0);
+  EXPECT_EQ(call(judge, "delete", nullptr), 0);
   release(held);
   release(second);
 }
