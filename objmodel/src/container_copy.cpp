@@ -1,25 +1,13 @@
 // Container methods on the object as a whole: extension, deletion, the object test and
 // the shallow and deep copies.
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "container_access.h"
 #include "objmodel/named_call.h"
 
 namespace {
-
-// Sources whose deep copy is running on this thread, threaded through the copy frames on
-// the stack. Meeting one again means a container holds itself: its deep copy would never end.
-struct CopyFrame {
-  const YUB_IEntry* source;
-  CopyFrame* previous;
-};
-thread_local CopyFrame* t_copying = nullptr;
-
-bool isBeingCopied(const YUB_IEntry* source) noexcept {
-  for (CopyFrame* f = t_copying; f != nullptr; f = f->previous)
-    if (f->source == source) return true;
-  return false;
-}
 
 // The argument of the copy methods: an object value holding an object (a reference to
 // one is refused). Null when the record does not carry that.
@@ -38,24 +26,82 @@ int32_t sourceSize(YUB_IEntry* source) noexcept {
   return n;
 }
 
-// Copies every element the source gives into target with "set" semantics; with deep,
-// each element holding an object is replaced by a new registered container holding a
-// deep copy of it.
-uint8_t copyElements(YUB_Container& target, YUB_IEntry* source, bool deep) noexcept {
+// Copies every element the source gives into target with "set" semantics.
+uint8_t copyElements(YUB_Container& target, YUB_IEntry* source) noexcept {
   int32_t n = sourceSize(source);
   if (n < 0) return 0;
   for (int32_t i = 0; i < n; ++i) {
     YUB_X index(i), name, value;
     if (objmodel::sendCall(source, "get", &value, {&index, &name}) != 1) continue;
-    if (deep && value.isObject() && value.getObject() != nullptr) {
-      YUB_X copy;
-      if (objmodel::sendRuntime("Util::assureObject", nullptr, {&copy}) != 1) return 0;
-      if (objmodel::sendCall(copy.getObject(), "cloneObjectTree", nullptr, {&value}) != 1) return 0;
-      value = std::move(copy);
-    }
     if (!ContainerAccess::setByKey(target, &name, &value)) return 0;
   }
   return 1;
+}
+
+// ---- deep copy ----------------------------------------------------------------------
+
+enum class TreeOutcome { Done, Failed, TooLarge };
+
+// One level of a deep copy in progress: the source object (held), the copy it fills (held
+// by the element of the level above that refers to it) and the next element to copy.
+struct TreeLevel {
+  YUB_X source;
+  YUB_IEntry* target;
+  int32_t size;
+  int32_t next;
+};
+
+// Sets one element into a level's copy: the top level is the container being filled, read
+// directly; a sub-copy, made by "Util::assureObject", may belong to another library.
+bool setInto(YUB_Container& top, YUB_IEntry* target, YUB_X& name, YUB_X& value) noexcept {
+  if (target == &top) return ContainerAccess::setByKey(top, &name, &value) == 1;
+  return objmodel::sendCall(target, "set", nullptr, {&name, &value}) == 1;
+}
+
+// Copies the tree under source into top, one level after the other on an explicit stack, so
+// the depth of the tree never deepens the native stack. An element holding an object becomes a
+// new registered container holding a deep copy of it. A source met again below itself (a
+// container holding itself) fails the copy; so does one that is no object or refuses "get".
+TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) {
+  std::vector<TreeLevel> levels;
+  std::unordered_set<YUB_IEntry*> onPath;
+  int64_t made = 0;
+  auto open = [&](YUB_X&& held, YUB_IEntry* target) {
+    int32_t size = sourceSize(held.getObject());
+    if (size < 0) return false;
+    onPath.insert(held.getObject());
+    levels.push_back({std::move(held), target, size, 0});
+    return true;
+  };
+  if (!open(YUB_X(source), &top)) return TreeOutcome::Failed;
+  while (!levels.empty()) {
+    TreeLevel& level = levels.back();
+    if (level.next >= level.size) {
+      onPath.erase(level.source.getObject());
+      levels.pop_back();
+      continue;
+    }
+    YUB_X index(level.next++), name, value;
+    YUB_IEntry* target = level.target;
+    if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
+    if (++made > limits.elements) return TreeOutcome::TooLarge;
+    YUB_IEntry* sub = value.isObject() ? value.getObject() : nullptr;
+    if (sub == nullptr) {
+      if (!setInto(top, target, name, value)) return TreeOutcome::Failed;
+      continue;
+    }
+    if (levels.size() >= static_cast<std::size_t>(limits.depth))
+      return TreeOutcome::TooLarge;
+    if (onPath.count(sub) != 0) return TreeOutcome::Failed;
+    YUB_X copy;
+    if (objmodel::sendRuntime("Util::assureObject", nullptr, {&copy}) != 1 ||
+        copy.getObject() == nullptr)
+      return TreeOutcome::Failed;
+    YUB_IEntry* subCopy = copy.getObject();
+    if (!setInto(top, target, name, copy)) return TreeOutcome::Failed;
+    if (!open(std::move(value), subCopy)) return TreeOutcome::Failed;
+  }
+  return TreeOutcome::Done;
 }
 
 }  // namespace
@@ -63,17 +109,30 @@ uint8_t copyElements(YUB_Container& target, YUB_IEntry* source, bool deep) noexc
 uint8_t YUB_Container::copyFrom(YUB_IEntry* source) noexcept {
   removeAll();
   if (source == nullptr) return 0;
-  return copyElements(*this, source, false);
+  return copyElements(*this, source);
 }
 
-uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source) noexcept {
+// The copy is built in a container of its own and takes this one's place only when it is
+// complete: a copy beyond the limits leaves this container as it was. Any other failure
+// leaves it empty, as a failed shallow copy does.
+uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept {
+  if (source == nullptr || source == this) {
+    removeAll();
+    return source == this ? 1 : 0;  // a copy of itself: emptied first, nothing left to copy
+  }
+  TreeOutcome outcome = TreeOutcome::Failed;
+  YUB_Container built;
+  try {
+    outcome = copyTree(built, source, limits);
+  } catch (...) {
+    outcome = TreeOutcome::Failed;
+  }
+  if (outcome == TreeOutcome::TooLarge) return 0;
   removeAll();
-  if (source == nullptr || isBeingCopied(source)) return 0;
-  CopyFrame frame{source, t_copying};
-  t_copying = &frame;
-  uint8_t answer = copyElements(*this, source, true);
-  t_copying = frame.previous;
-  return answer;
+  if (outcome != TreeOutcome::Done) return 0;
+  units.swap(built.units);
+  nameIndex.swap(built.nameIndex);
+  return 1;
 }
 
 namespace objmodel {

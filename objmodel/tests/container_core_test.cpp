@@ -167,6 +167,62 @@ TEST(ContainerCore, DeepCopyOfACycleIsRefused) {
   EXPECT_TRUE(rt.counts.empty());
 }
 
+// A chain of levels made by the fake runtime; each level holds the next once, or twice
+// when shared (so that a deep copy doubles with every level).
+YUB_X chainOf(FakeRuntime& rt, int levels, bool shared) {
+  YUB_X below = newObject(rt);
+  fill(below.getObject(), {{"leaf", I(1)}});
+  for (int i = 1; i < levels; ++i) {
+    YUB_X level = newObject(rt);
+    call(level.getObject(), "push", nullptr, {below});
+    if (shared) call(level.getObject(), "push", nullptr, {below});
+    below = level;
+  }
+  return below;
+}
+
+// Beyond the depth or element limit the deep copy answers 0 and leaves the target as it
+// was; at the limits it copies.
+TEST(ContainerCore, DeepCopyLimits) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  struct Case {
+    const char* label;
+    int levels;
+    bool shared;
+    YUB_Container::TreeCopyLimits limits;
+    uint8_t answer;
+  } cases[] = {
+      {"one level too deep", 257, false, {256, 1 << 22}, 0},
+      {"four times too deep", 1024, false, {256, 1 << 22}, 0},
+      {"shared levels beyond the elements", 40, true, {256, 1000}, 0},
+      {"at the depth limit", 256, false, {256, 1 << 22}, 1},
+      {"shared levels within the elements", 8, true, {256, 2 * 255 + 1}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      YUB_X source = chainOf(rt, c.levels, c.shared);
+      YUB_X target = newObject(rt);
+      fill(target.getObject(), {{"kept", I(1)}});
+      auto* box = static_cast<YUB_Container*>(target.getObject());
+      EXPECT_EQ(box->copyTreeFrom(source.getObject(), c.limits), c.answer);
+      if (c.answer == 0) {
+        EXPECT_EQ(dump(box), "kept:1");
+      } else {
+        YUB_X first;
+        call(box, "get", &first, {I(0)});
+        EXPECT_NE(first.getObject(), nullptr);
+        EXPECT_NE(first.getObject(), source.getObject());
+      }
+    }
+    EXPECT_TRUE(rt.counts.empty());  // nothing made by a refused copy is left behind
+  }
+  // The method uses the system's limits.
+  YUB_X deep = chainOf(rt, 300, false), target = newObject(rt);
+  EXPECT_EQ(call(target.getObject(), "cloneObjectTree", nullptr, {deep}), 0);
+}
+
 TEST(ContainerCore, DeepCopyNeedsTheRuntime) {
   auto* source = new YUB_Container();
   auto* sub = new YUB_Container();

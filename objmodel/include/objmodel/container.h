@@ -70,11 +70,20 @@ public:
   uint8_t insertUnit(int32_t index, const YUB_IX* value) noexcept;
 
   // Shallow and deep copy of any object answering "isObject", "getSize" and "get" into
-  // this container (emptied first, whatever follows). 1 on success. The deep copy makes
-  // each sub-container through "Util::assureObject" and answers 0 for a source that
-  // contains itself.
+  // this container (emptied, whatever follows). 1 on success. The deep copy makes each
+  // sub-container through "Util::assureObject" and answers 0 for a source that contains
+  // itself; a tree deeper than kMaxTreeCopyDepth levels, or one that would make more than
+  // kMaxTreeCopyElements elements (a sub-object shared by many elements is copied for each),
+  // answers 0 and leaves this container as it was.
   uint8_t copyFrom(YUB_IEntry* source) noexcept;
-  uint8_t copyTreeFrom(YUB_IEntry* source) noexcept;
+  struct TreeCopyLimits {
+    int32_t depth;
+    int64_t elements;
+  };
+  uint8_t copyTreeFrom(YUB_IEntry* source) noexcept {
+    return copyTreeFrom(source, {kMaxTreeCopyDepth, kMaxTreeCopyElements});
+  }
+  uint8_t copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept;
 
   // Releases one detached unit's value and frees the unit.
   static void freeUnit(ContainerUnit* unit) noexcept;
@@ -95,6 +104,12 @@ public:
   // Most elements a container holds: a 32-bit process of the original platform could
   // never hold more, and refusing larger growth beats exhausting memory.
   static constexpr int32_t kMaxUnits = 1 << 25;
+  // Limits of one deep copy: the levels of the source tree (the top one included), and the
+  // elements it may make in all its copies together.
+  // A tree whose levels share sub-objects doubles its copy with every level, so the bound
+  // on elements is what keeps such a copy from exhausting memory (about 1.3 GB at most).
+  static constexpr int32_t kMaxTreeCopyDepth = 256;
+  static constexpr int64_t kMaxTreeCopyElements = int64_t{1} << 22;
 
 private:
   friend struct ContainerAccess;  // the method handlers
