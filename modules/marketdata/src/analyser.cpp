@@ -7,6 +7,7 @@
 namespace marketdata {
 
 uint8_t Analyser::entry(YUB_CallRecord* record) noexcept {
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, methods(), record);
 }
 
@@ -26,8 +27,7 @@ uint8_t deleteAnalyser(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr || !objmodel::argcIs(r, 0)) return 0;
   Analyser* analyser = Analyser::of<Analyser>(self);
   if (analyser->embedded()) return 0;
-  analyser->destroy();
-  return 1;
+  return analyser->answerDelete(r);
 }
 
 }  // namespace marketdata

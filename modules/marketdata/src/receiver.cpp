@@ -29,10 +29,16 @@ TTFrameDataReceiver* TTFrameDataReceiver::create() noexcept {
   }
 }
 
-void TTFrameDataReceiver::destroy() noexcept {
-  wrapper_->Stop();
-  wrapper_.reset();
+void TTFrameDataReceiver::endContent() noexcept {
+  if (wrapper_) {
+    wrapper_->Stop();
+    wrapper_.reset();
+  }
   detachAll(this);
+}
+
+void TTFrameDataReceiver::destroy() noexcept {
+  endContent();
   delete this;
 }
 
@@ -186,9 +192,7 @@ uint8_t newFutureAnalyser(TTFrameDataReceiver& self, YUB_CallRecord* r) {
 }
 
 uint8_t deleteReceiver(TTFrameDataReceiver& self, YUB_CallRecord* r) {
-  if (!argcIs(r, 0)) return 0;
-  self.destroy();
-  return 1;
+  return self.answerDelete(r);
 }
 
 struct Command {
@@ -214,6 +218,7 @@ constexpr Command kCommands[] = {
 
 uint8_t TTFrameDataReceiver::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
   try {
     for (const Command& command : kCommands)
       if (std::strcmp(record->name, command.name) == 0) return command.run(*this, record);

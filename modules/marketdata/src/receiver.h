@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 #include "proc_pkgs.h"
 #include "unit.h"
 #include "wrapper.h"
@@ -16,7 +17,8 @@ namespace marketdata {
 // A time of day in 2-second units as HHMMSS; hours are not wrapped at 24.
 int32_t toHHMMSS(uint16_t t) noexcept;
 
-class TTFrameDataReceiver final : public IProcPkgs, public RVK_IUnit, public YUB_IEntry {
+class TTFrameDataReceiver final : public IProcPkgs, public RVK_IUnit,
+                                  public objmodel::ScriptObject {
 public:
   static TTFrameDataReceiver* create() noexcept;
 
@@ -47,8 +49,10 @@ public:
   DataRec_ThirdParty_Wrapper& wrapper() noexcept { return *wrapper_; }
 
   // Stops the library (no callback runs afterwards), destroys its wrapper, unlinks every
-  // analyser (they stay alive for their holders) and deletes the receiver.
-  void destroy() noexcept;
+  // analyser (they stay alive for their holders) and deletes the receiver. "delete" of a
+  // listed receiver does the same but leaves the memory to its last value
+  // (objmodel::ScriptObject).
+  void destroy() noexcept override;
 
   // The receiver behind a script face of this library.
   static TTFrameDataReceiver* of(YUB_IEntry* face) noexcept {
@@ -56,6 +60,7 @@ public:
   }
 
 private:
+  void endContent() noexcept override;
   TTFrameDataReceiver() = default;
   ~TTFrameDataReceiver() override = default;
 

@@ -110,3 +110,20 @@ TEST_F(FutureAnalyserTest, OtherCodesAndRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listed analyser deleted while a second value holds it: it ends (no more answers, off
+// the bus) and is freed once, with the last value.
+TEST_F(FutureAnalyserTest, DeleteEndsAnAnalyserThatValuesStillHold) {
+  YUB_X second;
+  second.assign(&face);
+  EXPECT_EQ(call(future, "delete", nullptr), 1);
+  YUB_X out(7);
+  EXPECT_EQ(call(future, "getPeriodAnlySnapshot", &out), 0);
+  EXPECT_EQ(call(future, "delete", nullptr), 0);
+  EXPECT_EQ(text(out), "7");
+  second.clear();
+}
+
+}  // namespace
