@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "platform/ospath.h"
 
@@ -59,20 +60,62 @@ bool makeFolders(const std::string& osPath) {
 
 }  // namespace
 
+int openRegularFile(const std::string& osPath, int64_t* size) noexcept {
+  if (osPath.empty()) return -1;
+  const int fd = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file never wait; the flag only had to keep the open from waiting.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size != nullptr) *size = static_cast<int64_t>(info.st_size);
+  return fd;
+}
+
+bool readWholeFile(const std::string& osPath, std::string& out, int64_t maxBytes) noexcept {
+  if (maxBytes < 0 || maxBytes > kMaxWholeFile) maxBytes = kMaxWholeFile;
+  int64_t size = 0;
+  const int fd = openRegularFile(osPath, &size);
+  if (fd < 0) return false;
+  bool whole = size <= maxBytes;
+  std::string content;
+  try {
+    // Read to the end, not just the size found: files of the proc file system report none.
+    content.resize(whole ? static_cast<std::size_t>(size) + 1 : 0);
+    std::size_t got = 0;
+    while (whole) {
+      if (got == content.size()) {
+        if (static_cast<int64_t>(content.size()) > maxBytes) {
+          whole = false;
+          break;
+        }
+        content.resize(content.size() + content.size() / 2 + 4096);
+      }
+      const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) whole = false;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    whole = whole && static_cast<int64_t>(got) <= maxBytes;
+    content.resize(whole ? got : 0);
+  } catch (...) {
+    whole = false;
+  }
+  ::close(fd);
+  if (!whole) return false;
+  out = std::move(content);
+  return true;
+}
+
 bool readFileToString(std::string_view systemPath, std::string& text) {
   std::optional<std::string> os = osPathFor(systemPath);
-  if (!os || os->empty()) return false;
-  Descriptor file(::open(os->c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st;
-  if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
+  std::string bytes;
+  if (!os || os->empty() || !readWholeFile(*os, bytes)) return false;
   std::size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
   text = std::move(bytes);

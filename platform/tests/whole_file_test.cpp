@@ -1,6 +1,8 @@
 #include "platform/whole_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -52,4 +54,47 @@ TEST(WholeFile, WriteMakesFoldersReplacesAndEndsWithOneZeroByte) {
   folder.write("file", "x");  // a file where a folder is needed
   EXPECT_FALSE(platform::writeStringToFile(folder.sys("file/inner.txt"), "t"));
   EXPECT_FALSE(platform::writeStringToFile(folder.sys("a"), "t"));  // a folder
+}
+
+// The one reader: only regular files, opened without waiting, within the limit.
+TEST(WholeFile, ReadsOnlyRegularFilesWithinTheLimit) {
+  yubtest::TempFolder folder;
+  folder.write("a.txt", std::string("ab\0c", 4));
+  folder.write("empty.txt", "");
+  folder.write("ten.txt", "0123456789");
+  ASSERT_EQ(::mkfifo(folder.os("fifo").c_str(), 0600), 0);  // no writer: an open would wait
+  struct Case {
+    std::string path;
+    int64_t limit;
+    bool read;
+    std::string content;
+  } cases[] = {
+      {"", platform::kMaxWholeFile, false, ""},
+      {folder.os("missing.txt"), platform::kMaxWholeFile, false, ""},
+      {folder.os(), platform::kMaxWholeFile, false, ""},
+      {folder.os("fifo"), platform::kMaxWholeFile, false, ""},
+      {"/dev/zero", platform::kMaxWholeFile, false, ""},
+      {"/dev/null", platform::kMaxWholeFile, false, ""},
+      {folder.os("ten.txt"), 9, false, ""},
+      {folder.os("ten.txt"), 10, true, "0123456789"},
+      {folder.os("a.txt"), platform::kMaxWholeFile, true, std::string("ab\0c", 4)},
+      {folder.os("empty.txt"), platform::kMaxWholeFile, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " limit " + std::to_string(c.limit));
+    std::string out = "untouched";
+    EXPECT_EQ(platform::readWholeFile(c.path, out, c.limit), c.read);
+    EXPECT_EQ(out, c.read ? c.content : "untouched");
+  }
+  // A file that reports no size (the proc file system) is read to its end.
+  std::string status;
+  ASSERT_TRUE(platform::readWholeFile("/proc/self/status", status));
+  EXPECT_NE(status.find("Pid:"), std::string::npos);
+
+  int64_t size = -1;
+  const int fd = platform::openRegularFile(folder.os("ten.txt"), &size);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(size, 10);
+  ::close(fd);
+  EXPECT_EQ(platform::openRegularFile(folder.os("fifo"), &size), -1);
 }

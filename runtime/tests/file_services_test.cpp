@@ -144,7 +144,10 @@ TEST_F(FileServicesTest, SetCurrentDirWorksWithoutAResult) {
 // ---- whole files ----------------------------------------------------------------------------
 
 TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
+  ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);  // no writer: opening it would wait
   runTable({
+      {"Util::readTextFile", {S(dir.sys("fifo").c_str())}, "0:''"},  // refused, not waited on
+      {"Util::readTextFile", {S("Z:/dev/zero")}, "0:''"},
       {"Util::writeTextFile", {S("%/data/t.txt"), S("a\nb")}, "1"},  // makes app/data
       {"Util::appendTextFile", {S(dir.sys("app/data/t.txt").c_str()), S("\nc")}, "1"},
       {"Util::readTextFile", {S("%/data/t.txt")}, "'a\nb\r\nc'"},
@@ -253,6 +256,11 @@ TEST_F(FileServicesTest, ByteFilesThroughBuffers) {
   EXPECT_EQ(outcome("Util::readFile", {&path, &target}), "1");
   EXPECT_EQ(bytesOf(target), "");
   EXPECT_EQ(outcome("Util::readFile", {&missing, &other}), "0");
+  EXPECT_EQ(show(other), "9");
+  ASSERT_EQ(::mkfifo(dir.os("pipe").c_str(), 0600), 0);
+  YUB_X fifo(dir.sys("pipe")), device("Z:/dev/zero");
+  EXPECT_EQ(outcome("Util::readFile", {&fifo, &other}), "0");  // refused, not waited on
+  EXPECT_EQ(outcome("Util::readFile", {&device, &other}), "0");
   EXPECT_EQ(show(other), "9");
   EXPECT_EQ(outcome("Util::writeFile", {&path, &length, &length}), "refused");  // not data
 }

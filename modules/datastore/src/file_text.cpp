@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "objmodel/paths.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace datastore {
 namespace {
@@ -37,13 +36,7 @@ std::string resolveDataPath(std::string_view pagePath) {
 bool readWholeFile(const std::string& systemPath, std::string& out) noexcept {
   try {
     std::optional<std::string> osPath = platform::osPathFor(systemPath);
-    if (!osPath) return false;
-    std::ifstream in(*osPath, std::ios::binary);
-    if (!in) return false;
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    out = std::move(content);
-    return true;
+    return osPath && platform::readWholeFile(*osPath, out);
   } catch (...) {
     return false;
   }

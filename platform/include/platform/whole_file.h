@@ -1,7 +1,10 @@
-// Whole files as the host programs read and write them: page and script texts, API scripts.
-// Paths are system paths (GBK, drive form or relative to the current folder); a host resolves
-// a page path (objmodel::resolvePagePath) before it hands it here.
+// Whole files as the system reads and writes them: page and script texts, includes, data
+// files, API scripts. Every whole-file read goes through readWholeFile: a file is opened
+// without blocking, so that a FIFO without a writer or a device never holds the caller, only a
+// regular file is taken (a FIFO, a device such as "/dev/zero" or a folder is refused), and a
+// read takes at most kMaxWholeFile bytes. Files read in a stream are opened by openRegularFile.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,9 +12,25 @@
 
 namespace platform {
 
-// Reads the whole file; the text ends at the file's first zero byte. True only when every
-// byte of the file was read (an empty file gives true and an empty text); false, text
-// untouched, when the file is missing, a folder, unreadable or read short.
+// Most bytes one whole-file read takes: 2 GiB, the most a 32-bit size can count.
+inline constexpr int64_t kMaxWholeFile = INT32_MAX;
+
+// A descriptor (close-on-exec, blocking again once opened) of the regular file at the
+// operating-system path, with its size in *size; -1 when it cannot be opened or is no
+// regular file.
+PLATFORM_API int openRegularFile(const std::string& osPath, int64_t* size) noexcept;
+
+// The whole content of the regular file at the operating-system path into out. False, with
+// out unchanged, when the file cannot be opened, is no regular file, cannot be read or holds
+// more than maxBytes (at most kMaxWholeFile) bytes, a file that grows while it is read
+// included.
+PLATFORM_API bool readWholeFile(const std::string& osPath, std::string& out,
+                                int64_t maxBytes = kMaxWholeFile) noexcept;
+
+// Reads the whole file at a system path (readWholeFile); the text ends at the file's first
+// zero byte. True only when the file was read whole (an empty file gives true and an empty
+// text); false, text untouched, when the file is missing, no regular file, unreadable or too
+// large.
 PLATFORM_API bool readFileToString(std::string_view systemPath, std::string& text);
 
 // Makes every missing folder of the path, creates the file (an existing one is emptied) and

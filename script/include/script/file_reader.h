@@ -5,9 +5,10 @@
 namespace script {
 
 // Resolves the path with the page-path rule against the program folder ("%", "/" or "\"
-// first, "X:" second, else under the program folder), opens the file and reads its whole
-// length; the text ends at the file's first zero byte. False, text untouched, when the file
-// cannot be opened, is not a regular file, or fewer bytes than its length could be read.
+// first, "X:" second, else under the program folder) and reads the file whole through
+// platform::readWholeFile; the text ends at the file's first zero byte. False, text
+// untouched, when the file cannot be opened without waiting, is not a regular file, cannot be
+// read or is 2 GiB or larger.
 bool readFileToString(const char* path, std::string& text) noexcept;
 
 }  // namespace script

@@ -9,13 +9,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
 
+#include "platform/whole_file.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/sound_player.h"
 #include "util/desktop/wave_file.h"
@@ -237,14 +237,8 @@ private:
 };
 
 std::optional<std::string> readWhole(const std::string& osPath, std::size_t limit) {
-  std::ifstream in(osPath, std::ios::binary);
-  if (!in) return std::nullopt;
   std::string bytes;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > limit) return std::nullopt;
-  }
+  if (!platform::readWholeFile(osPath, bytes, static_cast<int64_t>(limit))) return std::nullopt;
   return bytes;
 }
 

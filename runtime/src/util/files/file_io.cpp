@@ -78,15 +78,16 @@ bool InputFile::open(std::string_view systemPath) noexcept {
 
 bool InputFile::openOs(const std::string& osPath) noexcept {
   close();
-  int f = ::open(osPath.c_str(), O_RDONLY | O_CLOEXEC);
+  int64_t size = 0;
+  int f = platform::openRegularFile(osPath, &size);
   if (f < 0) return false;
   struct stat st;
-  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder is never a file
+  if (::fstat(f, &st) != 0) {
     ::close(f);
     return false;
   }
   fd = f;
-  bytes = st.st_size;
+  bytes = size;
   dev = st.st_dev;
   ino = st.st_ino;
   return true;
@@ -111,15 +112,9 @@ bool InputFile::readExactly(void* into, std::size_t n) noexcept {
 }
 
 std::optional<std::string> readText(std::string_view systemPath) noexcept {
-  InputFile file;
-  if (!file.open(systemPath) || file.size() > kMaxWholeFile) return std::nullopt;
+  std::optional<std::string> path = entries::osPath(systemPath);
   std::string text;
-  try {
-    text.resize(static_cast<std::size_t>(file.size()));
-  } catch (...) {
-    return std::nullopt;
-  }
-  if (!file.readExactly(text.data(), text.size())) return std::nullopt;
+  if (!path || path->empty() || !platform::readWholeFile(*path, text)) return std::nullopt;
   text.resize(std::strlen(text.c_str()));  // the text ends at the file's first zero byte
   return text;
 }

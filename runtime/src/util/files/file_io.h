@@ -9,13 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/whole_file.h"
+
 namespace util::fileio {
 
 // Largest file read whole: lengths travel as signed 32-bit ints (buffer sizes, results),
 // so a file of 2 GiB or more cannot be handed back and is refused.
-inline constexpr int64_t kMaxWholeFile = INT32_MAX;
+inline constexpr int64_t kMaxWholeFile = platform::kMaxWholeFile;
 
-// A regular file open for reading; closed when it dies.
+// A regular file open for reading (platform::openRegularFile: a FIFO or device is refused
+// without waiting); closed when it dies.
 class InputFile {
 public:
   InputFile() = default;

@@ -1,7 +1,8 @@
 // Choosing the reader by the file's content: .xlsx files are ZIP archives, .xls files OLE2
 // compound files; anything else is a workbook that cannot be opened.
-#include <fstream>
+#include <unistd.h>
 
+#include "platform/whole_file.h"
 #include "util/workbooks/workbook.h"
 
 namespace util::workbook {
@@ -9,8 +10,11 @@ namespace util::workbook {
 std::optional<Workbook> read(const std::string& osPath) {
   char magic[8] = {};
   {
-    std::ifstream in(osPath, std::ios::binary);
-    if (!in || !in.read(magic, sizeof magic)) return std::nullopt;
+    const int fd = platform::openRegularFile(osPath, nullptr);  // no FIFO, device or folder
+    if (fd < 0) return std::nullopt;
+    const bool read = ::read(fd, magic, sizeof magic) == static_cast<ssize_t>(sizeof magic);
+    ::close(fd);
+    if (!read) return std::nullopt;
   }
   const std::string head(magic, sizeof magic);
   if (head.compare(0, 4, "PK\x03\x04") == 0) return readXlsx(osPath);
