@@ -54,10 +54,14 @@ TEST_F(OperatorTest, ArithmeticOverKindPairs) {
       {"Util::mul", {S("ab"), I(-1)}, "''"},
       // a repeated text too long to hold answers 0 and leaves the result
       {"Util::mul", {S("ab"), I(2000000000)}, "refused"},
+      {"Util::mul", {S("ab"), I((32 << 20) + 1)}, "refused"},  // beyond 64 MiB
       // div and mod: truncation, zero divisors clear, INT_MIN by -1 wraps
       {"Util::div", {I(7), I(2)}, "3"},
       {"Util::div", {I(-7), I(2)}, "-3"},
       {"Util::div", {I(7), I(0)}, "cleared"},
+      {"Util::div", {I(7), I(-1)}, "-7"},
+      {"Util::div", {I(-7), I(-1)}, "7"},
+      {"Util::div", {I(kMin + 1), I(-1)}, "2147483647"},
       {"Util::div", {I(kMin), I(-1)}, "-2147483648"},
       {"Util::div", {R(7.0), I(2)}, "3.5"},
       {"Util::div", {I(1), R(0.0)}, "cleared"},
@@ -65,6 +69,7 @@ TEST_F(OperatorTest, ArithmeticOverKindPairs) {
       {"Util::mod", {I(-7), I(2)}, "-1"},
       {"Util::mod", {I(7), I(-2)}, "1"},
       {"Util::mod", {I(7), I(0)}, "cleared"},
+      {"Util::mod", {I(7), I(-1)}, "0"},
       {"Util::mod", {I(kMin), I(-1)}, "0"},
       // pow: ints wrap and never loop per unit of the exponent; a zero base or exponent gives 0
       {"Util::pow", {I(2), I(10)}, "1024"},

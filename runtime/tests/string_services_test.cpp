@@ -81,6 +81,10 @@ TEST_F(StringServices, Table) {
       {"Util::toLeft", {X("ab")}, 1, S("ab" + std::string(77, ' '))},
       {"Util::toRight", {X("ab"), X("*")}, 1, S(std::string(77, '*') + "ab")},
       {"Util::toLeft", {X("ab"), X(" "), X(-3)}, 1, S("")},
+      // A padded text longer than 64 MiB is refused as a failed allocation.
+      {"Util::toLeft", {X("ab"), X(" "), X((64 << 20) + 1)}, 0, untouched},
+      {"Util::toCenter", {X("ab"), X(" "), X(2000000000)}, 0, untouched},
+      {"Util::toRight", {X("ab"), X("xy"), X(INT32_MAX)}, 0, untouched},
       {"Util::trancRight", {X(kHundred)}, 1, S(kHundred.substr(0, 77) + "...")},
       {"Util::trancLeft", {X(kHundred)}, 1, S("..." + kHundred.substr(23))},
       {"Util::trancCenter", {X(kHundred)}, 1, S(kHundred.substr(0, 38) + "..." + kHundred.substr(61))},

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
+#include "util/text/text_limits.h"
 
 namespace util {
 namespace {
@@ -77,9 +77,8 @@ uint8_t sub(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 0;
 }
 
-// Longest text "Util::mul" builds: a 32-bit process could never hold more, and sizes are
-// reported to scripts as 32-bit ints.
-constexpr std::size_t kMaxRepeatBytes = std::numeric_limits<int32_t>::max();
+// Longest text "Util::mul" builds.
+constexpr std::size_t kMaxRepeatBytes = text::kMaxBuiltText;
 
 // The text repeated count times (a count of 0 or less gives ""). A text too long to
 // build answers 0 and leaves the result as it was.

@@ -2,12 +2,21 @@
 #include "util/text/text_layout.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "util/text/gbk_text.h"
+#include "util/text/text_limits.h"
 
 namespace util::text {
 namespace {
+
+// The width of a padded text, refused beyond the limit as a failed allocation.
+std::size_t paddedWidth(int32_t width) {
+  const auto w = static_cast<std::size_t>(width);
+  if (w > kMaxBuiltText) throw std::bad_alloc();
+  return w;
+}
 
 // Whether a double-byte character starts at pos (pos < text.size()).
 bool pairStartsAt(const std::vector<bool>& starts, std::string_view text, std::size_t pos) {
@@ -29,21 +38,21 @@ std::string fill(std::string_view pad, std::size_t n) {
 
 std::string alignLeft(std::string_view text, std::string_view pad, int32_t width) {
   if (width <= 0) return {};
-  std::size_t w = static_cast<std::size_t>(width);
+  std::size_t w = paddedWidth(width);
   if (text.size() >= w || pad.empty()) return std::string(text);
   return std::string(text) + fill(pad, w - text.size());
 }
 
 std::string alignRight(std::string_view text, std::string_view pad, int32_t width) {
   if (width <= 0) return {};
-  std::size_t w = static_cast<std::size_t>(width);
+  std::size_t w = paddedWidth(width);
   if (text.size() >= w || pad.empty()) return std::string(text);
   return fill(pad, w - text.size()).append(text);
 }
 
 std::string alignCenter(std::string_view text, std::string_view pad, int32_t width) {
   if (width <= 0) return {};
-  std::size_t w = static_cast<std::size_t>(width);
+  std::size_t w = paddedWidth(width);
   if (text.size() >= w || pad.empty()) return std::string(text);
   std::size_t before = (w - text.size()) / 2;
   std::size_t after = w - text.size() - before;

@@ -14,7 +14,8 @@ namespace util::text {
 std::string fill(std::string_view pad, std::size_t n);
 
 // Padding to width bytes: a width of 0 or less gives ""; a text at least width bytes long,
-// or an empty pad, is returned unchanged. Left: text then fill; right: fill then text;
+// or an empty pad, is returned unchanged. A width beyond kMaxBuiltText throws
+// std::bad_alloc, as a failed allocation of that width would. Left: text then fill; right: fill then text;
 // centre: (width - length) / 2 fill bytes (rounded down) before, the rest after.
 std::string alignLeft(std::string_view text, std::string_view pad, int32_t width);
 std::string alignRight(std::string_view text, std::string_view pad, int32_t width);
