@@ -120,14 +120,19 @@ int32_t parseInt(std::string_view text, std::size_t* used, int base) {
                                                   std::numeric_limits<int32_t>::max()));
 }
 
+namespace {
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 double parseReal(std::string_view text, std::size_t* used) {
   if (used) *used = 0;
   std::size_t i = 0;
   while (i < text.size() && isCSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // from_chars takes a sign of its own; strtod allows only one.
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) return 0.0;
+  // A number starts with a digit or a point: no second sign (which from_chars would take),
+  // and no words ("inf", "nan"), which the system's reading has never known.
+  if (i >= text.size() || !(isDigitChar(text[i]) || text[i] == '.')) return 0.0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
   double value = 0.0;

@@ -177,9 +177,11 @@ TEST(NumText, ParseRealTable) {
       {"1e+", 1.0, 1},
       {"1,5", 1.0, 1},
       {"0x10", 0.0, 1},  // hexadecimal reals are not numbers here
-      {"inf", kInf, 3},
-      {"-Infinity!", -kInf, 9},
-      {"infinit", kInf, 3},
+      {"inf", 0.0, 0},  // words are no numbers
+      {"-Infinity!", 0.0, 0},
+      {" nan", 0.0, 0},
+      {"NAN(1)", 0.0, 0},
+      {"+.5", 0.5, 3},
       {"1e400", kInf, 5},
       {"-1e400", -kInf, 6},
       {"1000e306", kInf, 8},
@@ -198,14 +200,12 @@ TEST(NumText, ParseRealTable) {
     EXPECT_EQ(std::signbit(v), std::signbit(c.value));
     EXPECT_EQ(used, c.used);
   }
-  std::size_t used = 0;
-  EXPECT_TRUE(std::isnan(parseReal("nan(x1)", &used)));
-  EXPECT_EQ(used, 7u);
 }
 
-// Random texts against strtod in the "C" locale (no "x" in the alphabet: hex reals differ).
+// Random texts against strtod in the "C" locale (no "x" in the alphabet: hex reals differ;
+// no letters of "inf" or "nan": words are no numbers here).
 TEST(NumText, ParseRealMatchesStrtod) {
-  const char alphabet[] = " +-..0123456789eEinfatyN(";
+  const char alphabet[] = " +-..0123456789eE(";
   std::mt19937 rng(13);
   std::uniform_int_distribution<int> pick(0, sizeof alphabet - 2), length(0, 14);
   for (int i = 0; i < 20000; ++i) {

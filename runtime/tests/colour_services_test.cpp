@@ -56,6 +56,8 @@ TEST_F(ColourServices, Table) {
       {"Util::ajustBright", {X(0x203040), X(0.5)}, 1, I(0x101820)},
       {"Util::ajustBright", {X(0x203040), X("0.5")}, 1, I(0x101820)},
       {"Util::ajustBright", {X(0x102030), X(2)}, 1, I(0x204060)},
+      {"Util::ajustBright", {X(0x102030), X("inf")}, 1, I(0)},  // no number: 0.0
+      {"Util::ajustBright", {X(0x102030), X("nan")}, 1, I(0)},
   });
 }
 

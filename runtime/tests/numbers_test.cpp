@@ -44,6 +44,9 @@ TEST_F(NumberTest, ConstantsAndConversions) {
       {"Util::toReal", {I(7)}, "7.0"},
       {"Util::toReal", {S("  -2.5xyz")}, "-2.5"},
       {"Util::toReal", {S("abc")}, "0.0"},
+      {"Util::toReal", {S("inf")}, "0.0"},  // words are no numbers
+      {"Util::toReal", {S(" -Infinity")}, "0.0"},
+      {"Util::toReal", {S("nan")}, "0.0"},
       {"Util::toInt", {S(" -12ab")}, "-12"},
       {"Util::toInt", {R(2.5)}, "3"},
       {"Util::toInt", {R(-2.5)}, "-3"},

@@ -29,9 +29,9 @@ PLATFORM_API std::string formatExp(double value, int decimals = 6);
 PLATFORM_API int32_t parseInt(std::string_view text, std::size_t* used = nullptr, int base = 10);
 
 // As strtod in the "C" locale: the longest prefix that is a real number (white space, sign,
-// digits, point, exponent; also "inf"/"nan" forms). *used as for parseInt. Hexadecimal reals
-// are not read ("0x10" is 0, one byte used). Too large a magnitude gives +-infinity, too small
-// a one zero.
+// digits, point, exponent). *used as for parseInt. Words are no numbers ("inf", "nan" and
+// their forms give 0.0, nothing used), nor are hexadecimal reals ("0x10" is 0, one byte used).
+// Too large a magnitude gives +-infinity, too small a one zero.
 PLATFORM_API double parseReal(std::string_view text, std::size_t* used = nullptr);
 
 }  // namespace platform
