@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,6 +209,38 @@ TEST(ProcessSignal, IdsOfZeroAndBelowNeverReachKill) {
   ASSERT_EQ(g_sent.size(), 1u);
   EXPECT_EQ(g_sent[0], std::make_pair(pid_t(4242), SIGKILL));
   sys::setKillPrimitive(previous);
+}
+
+// A pinned process is signalled only while it is the same process: once the child this test
+// started has ended and been reaped, its id may go to another process, and the pin ends
+// nothing.
+TEST(ProcessSignal, APinEndsOnlyTheProcessItPinned) {
+  EXPECT_FALSE(sys::PinnedProcess(0).valid());
+  EXPECT_FALSE(sys::PinnedProcess(-1).valid());
+  EXPECT_FALSE(sys::PinnedProcess(0).end());
+  for (bool reapFirst : {false, true}) {
+    SCOPED_TRACE(reapFirst ? "reaped before the signal" : "running");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::pause();
+      ::_exit(0);
+    }
+    sys::PinnedProcess pinned(child);
+    ASSERT_TRUE(pinned.valid());
+    EXPECT_EQ(pinned.pid(), child);
+    if (reapFirst) {
+      ::kill(child, SIGKILL);
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_FALSE(pinned.end());
+    } else {
+      EXPECT_TRUE(pinned.end());
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+  }
 }
 
 TEST(ShellOpen, ProgramsAreStartedAndEverythingElseGoesToTheOpener) {

@@ -110,6 +110,23 @@ pid_t firstSignallable(std::string_view gbkName) {
   return 0;
 }
 
+// Ends the first running process named so that this process may signal. Each one found is
+// pinned by a pidfd and its name read again through the pin before the signal goes out
+// through it: a process that ended after the lookup and whose id went to another process is
+// never hit. False when none was ended.
+bool endFirstNamed(std::string_view gbkName) {
+  const std::optional<std::string> name = ostext::toOs(gbkName);
+  if (!name || name->empty()) return false;
+  for (pid_t pid : sys::findByName(*name)) {
+    sys::PinnedProcess process(pid);
+    if (!process.valid()) continue;
+    const std::optional<sys::ProcessInfo> still = sys::readProcess(pid);
+    if (!still || !sys::nameMatches(*name, still->shortName)) continue;
+    if (process.end()) return true;
+  }
+  return false;
+}
+
 // 1 when a process has that executable file name; a path (anything with a separator)
 // names no process.
 uint8_t findProc(YUB_IEntry*, YUB_CallRecord* r) noexcept {
@@ -137,8 +154,7 @@ uint8_t killProc(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!target->isString()) return 0;
   return guarded([&]() -> uint8_t {
     const std::string_view path = stringOf(target);
-    const pid_t pid = firstSignallable(path.substr(fileNameStart(path)));
-    return answerBool(r, pid > 0 && sys::endProcess(pid));
+    return answerBool(r, endFirstNamed(path.substr(fileNameStart(path))));
   });
 }
 
