@@ -27,6 +27,7 @@ public:
   struct Resource {
     int status;
     std::string body;
+    std::string location = "";  // sent as a Location header when set
   };
 
   explicit LoopbackServer(std::map<std::string, Resource> resources) : resources_(std::move(resources)) {
@@ -69,8 +70,11 @@ private:
       std::string path = request.substr(4, request.find(' ', 4) - 4);  // "GET /path HTTP/1.1"
       auto found = resources_.find(path);
       Resource resource = found != resources_.end() ? found->second : Resource{404, "not here"};
-      std::string response = "HTTP/1.1 " + std::to_string(resource.status) +
-                             (resource.status == 200 ? " OK" : " Not Found") +
+      const char* reason = resource.status == 200   ? " OK"
+                           : resource.status == 302 ? " Found"
+                                                    : " Not Found";
+      std::string response = "HTTP/1.1 " + std::to_string(resource.status) + reason +
+                             (resource.location.empty() ? "" : "\r\nLocation: " + resource.location) +
                              "\r\nContent-Length: " + std::to_string(resource.body.size()) +
                              "\r\nConnection: close\r\n\r\n" + resource.body;
       for (std::size_t sent = 0; sent < response.size();) {
@@ -100,7 +104,9 @@ protected:
   Downloads()
       : server({{"/bin", {200, allBytes()}},
                 {"/text", {200, "line1\nline2\r\nline3\n"}},
-                {"/empty", {200, ""}}}) {}
+                {"/empty", {200, ""}},
+                {"/moved", {302, "", "/bin"}},
+                {"/to-file", {302, "", "file://" + folder.os("secret.txt")}}}) {}
 
   // "1" or "0" as the service answers; "refused" when it refuses the call.
   std::string download(const char* service, const std::string& url, const std::string& target) {
@@ -130,6 +136,19 @@ TEST_F(Downloads, BinaryAndTextTransfers) {
   EXPECT_EQ(download("Util::downloadURL", server.url("/empty"), "got/empty.txt"), "1");
   EXPECT_EQ(folder.read("got/empty.txt"), "");
   EXPECT_EQ(filesIn("got"), (std::vector<std::string>{"bin.dat", "empty.txt", "raw.txt", "text.txt"}));
+}
+
+// A server may move a resource to another web address, never into the local file system: a
+// redirect to a "file:" address is refused, and nothing of the local file is copied.
+TEST_F(Downloads, RedirectsStayOnTheWeb) {
+  folder.write("secret.txt", "not for the server to hand out");
+  EXPECT_EQ(download("Util::downloadFile", server.url("/moved"), "moved.dat"), "1");
+  EXPECT_EQ(folder.read("moved.dat"), allBytes());
+  for (const char* service : {"Util::downloadFile", "Util::downloadURL"}) {
+    SCOPED_TRACE(service);
+    EXPECT_EQ(download(service, server.url("/to-file"), "stolen.txt"), "0");
+    EXPECT_FALSE(folder.exists("stolen.txt"));
+  }
 }
 
 TEST_F(Downloads, FailuresKeepTheFileTheUserHad) {

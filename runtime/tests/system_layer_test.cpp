@@ -6,6 +6,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@
 #include "sys/process_signal.h"
 #include "sys/process_table.h"
 #include "sys/shell_open.h"
+#include "sys/spawn.h"
+#include "yubtest/temp_folder.h"
 
 namespace {
 
@@ -259,6 +262,26 @@ TEST(ShellOpen, ProgramsAreStartedAndEverythingElseGoesToTheOpener) {
   EXPECT_EQ(sys::openCommand("-n.txt", ""), (Args{"xdg-open", "./-n.txt"}));
   // A folder is no program even though it is searchable.
   EXPECT_EQ(sys::openCommand("/tmp", ""), (Args{"xdg-open", "/tmp"}));
+}
+
+// A started program gets standard input, output and error and nothing else: a descriptor
+// this process opened without close-on-exec stays here.
+TEST(Spawn, AStartedProgramInheritsNoOpenDescriptor) {
+  yubtest::TempFolder folder;
+  const int open = ::open(folder.os("held.txt").c_str(), O_WRONLY | O_CREAT, 0600);  // no CLOEXEC
+  ASSERT_GE(open, 0);
+  constexpr int kHeld = 200;
+  ASSERT_EQ(::dup2(open, kHeld), kHeld);
+  ::close(open);
+  const std::string report = folder.os("report.txt");
+  const pid_t child = sys::startDetached(
+      {"/bin/sh", "-c",
+       "for n in 0 1 2 200; do if [ -e /proc/$$/fd/$n ]; then printf '%s ' $n; fi; done > '" +
+           report + "'"});
+  ASSERT_GT(child, 0);
+  ASSERT_TRUE(sys::waitReaped(child, std::chrono::seconds(20)));
+  ::close(kHeld);
+  EXPECT_EQ(folder.read("report.txt"), "0 1 2 ");
 }
 
 TEST(HostNames, LoopbackResolvesToIPv4Text) {

@@ -121,6 +121,29 @@ TEST_F(Workbooks, XlsFile) {
   EXPECT_EQ(rawSheets[1].second, (Grid{{"7.0", "none"}, {"none", "'x'"}}));
 }
 
+// Every cell a workbook spans becomes a script value: a sheet spanning more than 2^22 cells
+// (here A1 to AMJ4097, 4097 rows of 1024 columns) is refused like a file that cannot be
+// read; one spanning A1 to AMJ2 is read.
+TEST_F(Workbooks, ASpanBeyondTheCellCapIsRefused) {
+  struct Case {
+    const char* file;
+    int lastRow;
+    const char* answer;
+  } cases[] = {{"wide.xlsx", 4096, "0"}, {"inside.xlsx", 1, "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    lxw_workbook* book = workbook_new(folder.os(c.file).c_str());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "S");
+    worksheet_write_number(sheet, 0, 0, 1, nullptr);
+    worksheet_write_number(sheet, static_cast<lxw_row_t>(c.lastRow), 1023, 2, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    YUB_X path(folder.sys(c.file)), target(1), result;
+    ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
+    EXPECT_EQ(show(result), c.answer);
+    EXPECT_EQ(sizeOf(target), c.answer[0] == '1' ? 1 : 0);
+  }
+}
+
 TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {
   folder.write("notes.txt", "just text");
   folder.write("broken.xlsx", "PK\x03\x04 not really a zip");
