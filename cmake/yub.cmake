@@ -55,9 +55,10 @@ endfunction()
 # Golden script tests: every *.yub and *.yubx under the folder (relative to the calling
 # CMakeLists.txt; one subfolder per language feature or family of built-ins) becomes one
 # CTest test, "golden/<path>", that runs the console host on it and compares standard output
-# with the "// expect: <line>" comments (in page templates also "/* expect: <line> */") and
-# the exit status with "// expect-exit: <n>" (0 when absent). Needs the console host and its
-# driver, so only in test builds.
+# with the "// expect: <line>" comments (in page templates also "/* expect: <line> */"),
+# standard error with "// expect-stderr: <line>" where a script states any, and the exit
+# status with "// expect-exit: <n>" (0 when absent; anything but one status fails the test).
+# Needs the console host and its driver, so only in test builds.
 function(yub_golden_tests folder)
   if(NOT YUB_TESTS)
     return()

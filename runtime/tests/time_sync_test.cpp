@@ -43,15 +43,21 @@ TEST_F(TimeServices, PartsOfPackedInts) {
   EXPECT_EQ(run("Util::getYear", {YUB_X("x")}, false), "'<untouched>'");
 }
 
+// The date and time given lie between two readings of the clock taken around the call, so
+// they are the present and come from one instant (a date of one reading with the time of the
+// other would fall outside around midnight).
 TEST_F(TimeServices, CurrentTimeAndDateComeFromOneInstant) {
+  auto key = [](int64_t date, int64_t time) { return date * 1000000 + time; };
+  const sys::LocalStamp before = sys::localNow();
   YUB_X date(0), time;
   EXPECT_EQ(call("Util::getCurrentTime", &time, {&date}), 1);
-  const sys::LocalStamp now = sys::localNow();
-  EXPECT_TRUE(intOf(date) == now.date || intOf(date) + 1 >= now.date);
-  EXPECT_GE(intOf(time), 0);
-  EXPECT_LE(intOf(time), 235960);
   YUB_X today;
   EXPECT_EQ(call("Util::getCurrentDate", &today), 1);
+  const sys::LocalStamp after = sys::localNow();
+  EXPECT_GE(key(intOf(date), intOf(time)), key(before.date, before.time));
+  EXPECT_LE(key(intOf(date), intOf(time)), key(after.date, after.time));
+  EXPECT_GE(intOf(today), before.date);
+  EXPECT_LE(intOf(today), after.date);
   EXPECT_GE(intOf(today), intOf(date));
   // Always answered once the count fits, with or without a result.
   EXPECT_EQ(call("Util::getCurrentTime", nullptr), 1);

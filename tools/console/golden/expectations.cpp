@@ -1,7 +1,9 @@
 // Reading a golden script's expectations and comparing a run with them.
 #include "expectations.h"
 
+#include <algorithm>
 #include <charconv>
+#include <system_error>
 
 namespace golden {
 namespace {
@@ -10,6 +12,7 @@ constexpr std::string_view kLineMarker = "// expect:";
 constexpr std::string_view kBlockMarker = "/* expect:";
 constexpr std::string_view kBlockEnd = "*/";
 constexpr std::string_view kExitMarker = "// expect-exit:";
+constexpr std::string_view kErrorMarker = "// expect-stderr:";
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -35,12 +38,27 @@ std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\
 Expectations readExpectations(std::string_view script) {
   Expectations expected;
   int number = 0;
+  bool exitStated = false;
   for (std::string_view line : splitLines(script)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (std::size_t at = line.find(kExitMarker); at != std::string_view::npos) {
       std::string_view digits = afterMarker(line, at, kExitMarker);
-      std::from_chars(digits.data(), digits.data() + digits.size(), expected.exitStatus);
+      while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+      int status = 0;
+      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), status);
+      const std::string where = "line " + std::to_string(number) + ": ";
+      if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+          status < 0 || status > 255)
+        expected.malformed.push_back(where + "expect-exit needs one status from 0 to 255, not " +
+                                     quoted(digits));
+      else if (exitStated)
+        expected.malformed.push_back(where + "a second expect-exit");
+      else
+        expected.exitStatus = status;
+      exitStated = true;
+    } else if (std::size_t at = line.find(kErrorMarker); at != std::string_view::npos) {
+      expected.errorLines.push_back({number, std::string(afterMarker(line, at, kErrorMarker))});
     } else if (std::size_t at = line.find(kLineMarker); at != std::string_view::npos) {
       expected.lines.push_back({number, std::string(afterMarker(line, at, kLineMarker))});
     } else if (std::size_t at = line.find(kBlockMarker); at != std::string_view::npos) {
@@ -51,6 +69,31 @@ Expectations readExpectations(std::string_view script) {
     }
   }
   return expected;
+}
+
+std::vector<std::string> compareRun(const Expectations& expected, std::string_view out,
+                                    std::string_view err, int status,
+                                    std::string_view scriptName) {
+  std::vector<std::string> failures = compareRun(expected, out, status, scriptName);
+  if (expected.errorLines.empty()) return failures;
+  const std::string where = std::string(scriptName) + ":";
+  std::vector<std::string_view> actual = splitLines(err);
+  const std::size_t n = std::max(actual.size(), expected.errorLines.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= actual.size()) {
+      failures.push_back(where + std::to_string(expected.errorLines[i].sourceLine) +
+                         ": expected on standard error " + quoted(expected.errorLines[i].text) +
+                         ", got no more");
+    } else if (i >= expected.errorLines.size()) {
+      failures.push_back(where + " unexpected standard error line " + std::to_string(i + 1) +
+                         ": " + quoted(actual[i]));
+    } else if (expected.errorLines[i].text != actual[i]) {
+      failures.push_back(where + std::to_string(expected.errorLines[i].sourceLine) +
+                         ": expected on standard error " + quoted(expected.errorLines[i].text) +
+                         ", got " + quoted(actual[i]));
+    }
+  }
+  return failures;
 }
 
 std::vector<std::string> compareRun(const Expectations& expected, std::string_view out,

@@ -1,5 +1,6 @@
 // yub_golden: the golden-script test driver. Runs the console host on one script and checks
-// its standard output and exit status against the expectations written in the script.
+// its standard output, its standard error where the script states it, and its exit status
+// against the expectations written in the script.
 //
 //   yub_golden CONSOLE SCRIPT
 //
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
   }
   const std::string source(std::istreambuf_iterator<char>(in), {});
   const golden::Expectations expected = golden::readExpectations(source);
+  if (!expected.malformed.empty()) {
+    for (const std::string& message : expected.malformed)
+      std::fprintf(stderr, "yub_golden: %s: %s\n", script.filename().c_str(), message.c_str());
+    return 2;
+  }
 
   // The script's own folder is the current one, so relative paths it names are its siblings.
   golden::ProcessResult run =
@@ -36,7 +42,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto failures =
-      golden::compareRun(expected, run.out, run.status, script.filename().string());
+      golden::compareRun(expected, run.out, run.err, run.status, script.filename().string());
   if (failures.empty()) return 0;
   for (const std::string& failure : failures) std::fprintf(stderr, "%s\n", failure.c_str());
   if (!run.err.empty())

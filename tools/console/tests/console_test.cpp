@@ -1,6 +1,6 @@
 // The console host as users and the browser start it: a child process, its standard output,
-// standard error and exit status. Failures that need no script engine run always; the runs
-// of real scripts skip themselves while the program folder has no script engine.
+// standard error and exit status. The runs of real scripts need the script engine in the
+// program folder: its absence is a failure, not a reason to skip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,9 +97,7 @@ TEST(ConsoleHost, FailsCleanlyWithoutRuntimeOrScriptEngine) {
 
 class ConsoleScripts : public ::testing::Test {
 protected:
-  void SetUp() override {
-    if (!binHas("yubScriptEngine.so")) GTEST_SKIP() << "the build has no script engine yet";
-  }
+  void SetUp() override { ASSERT_TRUE(binHas("yubScriptEngine.so")) << kBinFolder; }
 };
 
 // Scripts and templates, named as users type them; the output reaches standard output

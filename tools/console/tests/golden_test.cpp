@@ -42,6 +42,53 @@ TEST(GoldenExpectations, CollectedInFileOrder) {
   }
 }
 
+// An exit expectation must be one status; anything else makes the script malformed instead of
+// silently expecting 0.
+TEST(GoldenExpectations, MalformedExitExpectationsAreReported) {
+  struct Case {
+    const char* script;
+    size_t malformed;
+    int exitStatus;
+  } cases[] = {
+      {"// expect-exit: x\n", 1, 0},
+      {"// expect-exit:\n", 1, 0},
+      {"// expect-exit: 1x\n", 1, 0},
+      {"// expect-exit: -1\n", 1, 0},
+      {"// expect-exit: 256\n", 1, 0},
+      {"// expect-exit: 2\n// expect-exit: 3\n", 1, 2},
+      {"// expect-exit: 3 \r\n", 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    golden::Expectations expected = golden::readExpectations(c.script);
+    EXPECT_EQ(expected.malformed.size(), c.malformed);
+    EXPECT_EQ(expected.exitStatus, c.exitStatus);
+  }
+}
+
+// Standard error is compared only where the script states it, and then line by line.
+TEST(GoldenExpectations, StandardErrorWhereStated) {
+  const golden::Expectations quiet = golden::readExpectations("printLn 1; // expect: 1\n");
+  EXPECT_TRUE(golden::compareRun(quiet, "1\n", "anything\n", 0, "t.yub").empty());
+  const golden::Expectations stated = golden::readExpectations(
+      "printLn 1; // expect: 1\n// expect-stderr: warning: a\n// expect-stderr: b\n");
+  ASSERT_EQ(stated.lines.size(), 1u);
+  struct Case {
+    const char* err;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"warning: a\nb\n", {}},
+      {"warning: a\n",
+       {"t.yub:3: expected on standard error \"b\", got no more"}},
+      {"warning: a\nc\n", {"t.yub:3: expected on standard error \"b\", got \"c\""}},
+      {"warning: a\nb\nmore\n", {"t.yub: unexpected standard error line 3: \"more\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    EXPECT_EQ(golden::compareRun(stated, "1\n", c.err, 0, "t.yub"), c.failures);
+  }
+}
+
 TEST(GoldenExpectations, ComparisonNamesEachDifference) {
   const golden::Expectations expected =
       golden::readExpectations("printLn 3; // expect: 3\n\nprintLn 4; // expect: 4\n");
@@ -84,6 +131,10 @@ TEST(GoldenDriver, ChecksOutputAndExitStatus) {
       {"wrong.sh", "echo 4; : // expect: 3\n", 1, "wrong.sh:1: expected \"3\", got \"4\""},
       {"status.sh", "echo problem >&2; exit 2\n", 1,
        "expected exit status 0, got 2\n--- standard error of the host:\nproblem\n"},
+      {"stderr.sh", "echo oops >&2\n: // expect-stderr: fine\n", 1,
+       "stderr.sh:2: expected on standard error \"fine\", got \"oops\""},
+      {"stated.sh", "echo fine >&2\n: // expect-stderr: fine\n", 0, ""},
+      {"malformed.sh", "exit 1\n: // expect-exit: one\n", 2, "expect-exit needs one status"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
