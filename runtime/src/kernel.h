@@ -95,6 +95,7 @@ private:
   struct Listed {
     int32_t count = 1;
     bool ended = false;  // its content is gone; it waits for its count to fall to zero
+    bool ending = false;  // deleteNow is sending it "delete"
   };
   std::map<YUB_IEntry*, Listed> LC;        // registered object -> reference count
   std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order

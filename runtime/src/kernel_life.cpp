@@ -68,15 +68,25 @@ void YUB_Runtime::finish(YUB_IEntry* object) noexcept {
 // Held by one more count while it is sent "delete", so nothing its end releases can bring
 // the count to zero under it. An object that ended itself stays listed with its values'
 // counts; one that answered by destroying itself (a kind without the shared end) is gone
-// and leaves the list as before, taking its dependents with it.
+// and leaves the list as before, taking its dependents with it. Such a kind may ask for its
+// own deletion from inside its "delete": it is then taken out of the list and sent "delete"
+// again, unlisted, as it expects, instead of going round for ever.
 bool YUB_Runtime::deleteNow(YUB_IEntry* object) noexcept {
   auto found = LC.find(object);
   if (object == nullptr || found == LC.end()) return false;
   if (found->second.ended) return true;  // ended before: nothing is sent twice
+  if (found->second.ending) {
+    LC.erase(found);
+    sendDelete(object);
+    deleteLifeDependents(object);
+    return true;
+  }
+  found->second.ending = true;
   ++found->second.count;
   sendDelete(object);
   found = LC.find(object);
   if (found == LC.end()) return true;
+  found->second.ending = false;
   if (found->second.ended) {
     decRefer(object);
     return true;

@@ -23,6 +23,11 @@ OQ_DirectImg::~OQ_DirectImg() {
   liveImages().leave(this);
 }
 
+void OQ_DirectImg::endContent() noexcept {
+  liveImages().leave(this);
+  release();
+}
+
 OQ_DirectImg* OQ_DirectImg::fromEntry(YUB_IEntry* object) noexcept {
   return object != nullptr && liveImages().contains(object) ? static_cast<OQ_DirectImg*>(object)
                                                             : nullptr;

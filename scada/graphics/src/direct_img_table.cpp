@@ -67,5 +67,6 @@ const YUB_Container* methodTable() noexcept {
 }  // namespace
 
 uint8_t OQ_DirectImg::entry(YUB_CallRecord* record) noexcept {
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, methodTable(), record);
 }

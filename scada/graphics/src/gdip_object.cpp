@@ -44,8 +44,11 @@ GdipClass::GdipClass(const char* word_, std::span<const objmodel::NamedHandler> 
 }  // namespace graphics
 
 uint8_t GDIP_Object::entry(YUB_CallRecord* record) noexcept {
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, &cls->table, record);
 }
+
+void GDIP_Object::endContent() noexcept { liveObjects().leave(this); }
 
 GDIP_Object::GDIP_Object(const graphics::GdipClass& cls_) noexcept : cls(&cls_) {
   liveObjects().enter(this);

@@ -1,5 +1,6 @@
 // The pixel image's own methods through its entry: sizes, pixel access, fills, sub-images,
 // the non-transparent area, copies, argument checks and the size limit.
+#include "graphics/direct_img.h"
 #include "graphics_test_support.h"
 #include "objmodel/proxies.h"
 
@@ -233,7 +234,12 @@ TEST_F(DirectImgTest, DeleteThroughTheRuntimeLeavesHoldersSafe) {
   YUB_IEntry* image = uniform(held, 1, 1, 1);
   second.assign(&held);
   EXPECT_EQ(call(image, "delete", nullptr), 1);
-  // Both values now hold an address the runtime no longer lists; letting them go is safe.
+  // Ended: the values still holding it reach an image that answers nothing and is no longer
+  // taken as an image; the last of them frees it, once.
+  YUB_X width(7);
+  EXPECT_EQ(call(image, "getWidth", &width), 0);
+  EXPECT_EQ(call(image, "delete", nullptr), 0);
+  EXPECT_EQ(OQ_DirectImg::fromEntry(image), nullptr);
   held.clear();
   second.clear();
 }

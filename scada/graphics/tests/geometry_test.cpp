@@ -1,5 +1,6 @@
 // Geometry of the pixel image through its entry: scaling, mirroring, rotation and
 // distortion, with the transform's rounding rules checked on the record itself.
+#include <limits>
 #include <set>
 
 #include "geometry.h"
@@ -98,8 +99,9 @@ TEST_F(GeometryTest, RotationEdgeCases) {
     YUB_X angle, mode;
     Rows expected;
   } cases[] = {
-      {"NaN angle", YUB_X("nan"), YUB_X(0), {}},
-      {"infinite angle", YUB_X("-inf"), YUB_X(1), {}},
+      // Real values: the texts "nan" and "inf" are no numbers and read as 0.0.
+      {"NaN angle", YUB_X(std::numeric_limits<double>::quiet_NaN()), YUB_X(0), {}},
+      {"infinite angle", YUB_X(-std::numeric_limits<double>::infinity()), YUB_X(1), {}},
       // Corners round as trunc(v + 0.5), towards zero: the corner at x = -2 counts as -1 and
       // the one at y = -1 as 0, so a right-angle turn loses a column or a row (and sin 180
       // degrees in single precision is not 0).

@@ -54,18 +54,12 @@ void giveResult(YUB_CallRecord* r, YUB_X& made) noexcept;
 // uncounted.
 void handOut(YUB_IEntry* object, YUB_X& out) noexcept;
 
-// True when the runtime had the object listed and has now ended it (sent it "delete").
-bool endThroughRuntime(YUB_IEntry* object) noexcept;
-
-// "delete" of a script object of class T: no argument. A listed object is ended through the
-// runtime ("Runtime::decReferCountTo0", which sends "delete" again once the object is no
-// longer listed), so that the values still holding it find it unlisted instead of freeing it
-// twice; an unlisted object is destroyed here.
+// "delete" of a script object of class T: the shared end of objects made for scripts
+// (objmodel::ScriptObject). A listed object ends (no longer live here, answering nothing) and
+// keeps its memory for the values that still hold it; an unlisted one is destroyed.
 template <class T>
 uint8_t deleteScriptObject(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0)) return 0;
-  if (!endThroughRuntime(self)) delete static_cast<T*>(self);
-  return 1;
+  return static_cast<T*>(self)->answerDelete(r);
 }
 
 }  // namespace graphics

@@ -7,10 +7,11 @@
 #include <cstdint>
 
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 
 class YUB_Container;
 
-class OQ_DirectImg final : public YUB_IEntry {
+class OQ_DirectImg final : public objmodel::ScriptObject {
 public:
   // Most pixels an image holds (256 MB of pixels). Larger requests fail like memory that
   // cannot be obtained: the image is left empty.
@@ -64,6 +65,10 @@ public:
   }
 
 private:
+  // An ended image is no longer found by fromEntry and lets its pixels go.
+  void endContent() noexcept override;
+  void destroy() noexcept override { delete this; }
+
   uint32_t* pixels = nullptr;  // width x height, owned (calloc)
   int32_t width = 0;
   int32_t height = 0;

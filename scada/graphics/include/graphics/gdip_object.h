@@ -8,6 +8,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
+#include "objmodel/script_object.h"
 
 namespace graphics {
 
@@ -25,7 +26,7 @@ struct GdipClass {
 
 }  // namespace graphics
 
-class GDIP_Object : public YUB_IEntry {
+class GDIP_Object : public objmodel::ScriptObject {
 public:
   // 0 for a null name or a name not in the class's table; else the handler's answer.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
@@ -41,6 +42,10 @@ protected:
   explicit GDIP_Object(const graphics::GdipClass& cls) noexcept;
   GDIP_Object(const GDIP_Object&) = delete;
   GDIP_Object& operator=(const GDIP_Object&) = delete;
+
+  // An ended object is no longer found by fromEntry; what it holds goes with its memory.
+  void endContent() noexcept override;
+  void destroy() noexcept override { delete this; }
 
 private:
   const graphics::GdipClass* cls;
