@@ -2,12 +2,11 @@
 #include "wrapper.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "objmodel/paths.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 #include "profile_text.h"
 #include "record_line.h"
 
@@ -18,10 +17,9 @@ namespace {
 // The whole file at a system path; none when it cannot be read.
 std::optional<std::string> readFile(const std::string& systemPath) {
   std::optional<std::string> os = platform::osPathFor(systemPath);
-  if (!os) return std::nullopt;
-  std::ifstream in(*os, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string bytes;
+  if (!os || !platform::readWholeFile(*os, bytes)) return std::nullopt;
+  return bytes;
 }
 
 bool isAbsolute(const std::string& path) {
