@@ -16,7 +16,7 @@ void sendDelete(YUB_IEntry* object) noexcept { objmodel::sendCall(object, "delet
 // Objects whose final "delete" is due on this thread, in a queue that lives on the stack of
 // the outermost call sending them (null while none does): a "delete" releases values, which
 // may bring further counts to zero, and those join the queue instead of nesting.
-std::deque<YUB_IEntry*>* t_dying = nullptr;
+thread_local std::deque<YUB_IEntry*>* t_dying = nullptr;
 
 }  // namespace
 
