@@ -45,10 +45,11 @@ uint8_t newNullObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return answerObject(r, nullptr);
 }
 
-// The object ends now, as its method "delete" ends it: a listed object keeps its memory for
-// the values still holding it, an unlisted one is destroyed. The argument is cleared first,
-// so nothing reads a value that may live inside the object; a counted hold keeps a listed
-// object alive until its "delete" has returned.
+// The object ends now, as "Runtime::decReferCountTo0" ends it: a listed object keeps its
+// memory for the values still holding it (a kind without the shared end is destroyed and
+// unlisted, as before); an unlisted one is sent "delete" and destroyed. The argument is
+// cleared first, so nothing reads a value that may live inside the object; a counted hold
+// keeps a listed object alive until it has ended.
 uint8_t deleteObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   YUB_IX* value = arg(r, 0);
@@ -57,7 +58,12 @@ uint8_t deleteObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   YUB_X hold;
   hold.assign(value);
   value->clear();
-  if (object != nullptr) objmodel::sendCall(object, "delete", nullptr);
+  if (object == nullptr) return 1;
+  YUB_X listed;
+  int32_t flag = 0;
+  if (callService("Runtime::decReferCountTo0", &listed, {&hold}) != 1 || !listed.getInt(flag) ||
+      flag != 1)
+    objmodel::sendCall(object, "delete", nullptr);
   return 1;
 }
 
