@@ -279,6 +279,29 @@ TEST_F(LifeCycleTest, ListedObjectsEndAtDeleteAndGoWithTheirLastValue) {
   auto* q = new EndingObject("q", log);
   EXPECT_EQ(objmodel::sendCall(q, "delete", nullptr), 1);
   EXPECT_EQ(log, Log{"free q"});
+
+  // "Util::deleteObject" ends the object and clears its argument; a kind without the shared
+  // end is destroyed and unlisted, so the values left holding it free nothing twice.
+  log.clear();
+  auto* u = new EndingObject("u", log);
+  YUB_X x(static_cast<YUB_IEntry*>(u));
+  objmodel::sendRuntime("Runtime::putObjIntoLC", nullptr, {&x});
+  YUB_X y = x;
+  EXPECT_EQ(objmodel::sendCall(kernel, "Util::deleteObject", nullptr, {&x}), 1);
+  EXPECT_TRUE(x.isNone());
+  EXPECT_EQ(log, Log{"end u"});
+  y.clear();
+  EXPECT_EQ(log, (Log{"end u", "free u"}));
+
+  log.clear();
+  auto* legacy = new LogObject("legacy", log);
+  YUB_X held(static_cast<YUB_IEntry*>(legacy));
+  objmodel::sendRuntime("Runtime::putObjIntoLC", nullptr, {&held});
+  YUB_X other = held;
+  EXPECT_EQ(objmodel::sendCall(kernel, "Util::deleteObject", nullptr, {&held}), 1);
+  EXPECT_EQ(log, Log{"legacy"});
+  other.clear();
+  EXPECT_EQ(log, Log{"legacy"});
   objmodel::setRuntimeEntry(nullptr);
 }
 
