@@ -1,0 +1,40 @@
+// The look brick's named calls.
+#include "tabstrip/look_brick.h"
+
+#include <string>
+
+#include "gui/dc_handle.h"
+#include "objmodel/named_call.h"
+#include "objmodel/proxies.h"
+
+namespace tabstrip {
+
+ScadaLookBrick::ScadaLookBrick(YUB_IEntry* runtime) : runtime_(runtime) {
+  if (runtime_ == nullptr) return;
+  if (!objmodel::sendCall(runtime_, "SCADA::newScadaBrick", &brick_)) brick_.clear();
+}
+
+void ScadaLookBrick::loadLook(std::string_view path) {
+  if (runtime_ == nullptr || !hasBrick()) return;
+  YUB_X file{std::string(path)}, text;
+  if (!objmodel::sendCall(runtime_, "Util::readTextFile", &text, {&file})) return;
+  YUB_X variables;
+  objmodel::sendCall(runtime_, "Util::assureObject", nullptr, {&variables});
+  objmodel::sendCall(runtime_, "SE::compile", nullptr, {&text, &variables});
+  YUB_X name("$$I"), page;
+  Wrapper_YUB_IContainer(variables).get(&name, &page);
+  if (!page.deref()->isObject()) return;
+  objmodel::sendCall(brick_.getObject(), "initByX", nullptr, {&page});
+}
+
+void ScadaLookBrick::paint(gui::Dc& dc, int width, int height) {
+  if (!hasBrick()) return;
+  YUB_IEntry* brick = brick_.getObject();
+  YUB_X x(0), y(0), w(width), h(height);
+  objmodel::sendCall(brick, "onSize", nullptr, {&x, &y, &w, &h});
+  gui::ScopedDcHandle handle(dc);
+  YUB_X hdc(handle.id());
+  objmodel::sendCall(brick, "draw", nullptr, {&hdc});
+}
+
+}  // namespace tabstrip

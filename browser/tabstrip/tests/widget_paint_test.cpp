@@ -1,0 +1,203 @@
+// The strip's pictures, grabbed offscreen: tabs, base line, buttons and glyphs, the close
+// icon, and the look brick painting the background through a device-context handle.
+#include <QPainter>
+
+#include "gui/font.h"
+#include "tabstrip/glyphs.h"
+#include "tabstrip/strip_painter.h"
+#include "widget_fixture.h"
+
+namespace tabstrip_test {
+namespace {
+
+const gui::ColorRef kDark = kSystemColours.buttonText;
+
+std::vector<std::string> names(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("Page " + std::to_string(i + 1));
+  return out;
+}
+
+// Every pixel of the grab with that colour.
+int countColour(const QImage& image, QRgb colour, const QRect& within) {
+  int n = 0;
+  for (int y = within.top(); y <= within.bottom(); ++y)
+    for (int x = within.left(); x <= within.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+  return n;
+}
+
+TEST(StripPaint, NoLookFileStillDrawsTabsButtonsAndBaseLine) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime);
+  s.widget.loadLook("/system/missing.sca");
+  s.addTabs(names(10));
+  s.widget.model().setCurSel(0);
+  const QImage g = s.grab();
+  const TabStripModel& m = s.widget.model();
+  EXPECT_EQ(runtime.brick.calls.size() >= 2, true);
+  EXPECT_EQ(std::count(runtime.brick.calls.begin(), runtime.brick.calls.end(), "initByX"), 0);
+  // The brick's own background shows behind the tabs, above the slanted edges.
+  EXPECT_EQ(at(g, 1, 1), kBrickDefault);
+  // A tab that is not selected in the face colour, the selected one in the window colour.
+  EXPECT_EQ(at(g, m.item(2).textRect.left + 1, 3), kSystemColours.face);
+  EXPECT_EQ(at(g, m.item(0).textRect.left + 1, 3), kSystemColours.window);
+  // The base line right of the selected tab; buttons raised in the face colour.
+  EXPECT_EQ(at(g, m.item(0).rect.right + 5, 23), kDark);
+  ASSERT_NE(m.buttonState(kPartBack), kBtnHidden);
+  const gui::Rect back = m.buttonRect(kPartBack);
+  EXPECT_EQ(at(g, back.left + 2, back.top + 2), gui::kColor3dFace);
+  // The dark frame around the button area.
+  const gui::Rect area = m.buttonAreaRect();
+  EXPECT_EQ(at(g, area.left, 5), kDark);
+  EXPECT_EQ(at(g, area.right - 1, 5), kDark);
+}
+
+TEST(StripPaint, WithoutARuntimeTheBackgroundIsTheButtonTextColour) {
+  ShownStrip s(nullptr);
+  s.addTabs(names(2));
+  const QImage g = s.grab();
+  EXPECT_EQ(at(g, 1, 1), kDark);
+  EXPECT_EQ(at(g, s.widget.model().item(1).textRect.left + 1, 3), kSystemColours.face);
+}
+
+TEST(StripPaint, BaseLineOpensUnderTheSelectedTabAndItsStub) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime);
+  s.addTabs(names(10));
+  TabStripModel& m = s.widget.model();
+  const int H = 25, y = H - 2;
+  struct {
+    const char* what;
+    int select;
+    int forwardSteps;
+  } const cases[] = {{"full tab", 2, 0}, {"stub", 2, 1}, {"no selection visible", 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.setCurSel(c.select);
+    for (int i = 0; i < c.forwardSteps; ++i) m.recalcLayout(kActForward);
+    const QImage g = s.grab();
+    const TabItem& sel = m.item(c.select);
+    const int end = m.buttonAreaRect().left;
+    if (sel.shape == kHidden) {
+      for (int x = 0; x < end; ++x) ASSERT_EQ(at(g, x, y), kDark) << x;
+      continue;
+    }
+    for (int x = 0; x < end; ++x) {
+      const bool gap = x >= sel.rect.left && x < sel.rect.right;
+      if (!gap) {
+        ASSERT_EQ(at(g, x, y), kDark) << x;
+      }
+    }
+    // Inside the gap the selected tab's fill reaches down over the base line's row.
+    const int inside = sel.shape == kStubSelected ? 1 : sel.textRect.left + 4;
+    EXPECT_EQ(at(g, inside, y), kSystemColours.window);
+  }
+}
+
+TEST(StripPaint, CloseGlyphFollowsTheBitmapInTheStateColour) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime);
+  s.addTabs(names(1));
+  const QImage g = s.grab();
+  const gui::Rect r = s.widget.model().buttonRect(kPartClose);
+  ASSERT_FALSE(r.isEmpty());
+  const int x0 = r.left + (r.width() - kGlyphWidth) / 2, y0 = r.top + (r.height() - kGlyphHeight) / 2;
+  int ink = 0;
+  for (int y = 0; y < kGlyphHeight; ++y)
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+      ink += glyphInk(kGlyphClose, x, y);
+      EXPECT_EQ(at(g, x0 + x, y0 + y), glyphInk(kGlyphClose, x, y) ? kDark : gui::kColor3dFace);
+    }
+  EXPECT_EQ(ink, 2 * 2 + 2 * 4 + 2 * 6 + 2);  // the cross: rows of 2, 4, 6 (twice) and 2 ink
+}
+
+TEST(StripPaint, CloseIconOnlyOnTheSelectedTabAndSwappedWhileHovered) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime, 500);
+  s.addTabs(names(3));
+  TabStripModel& m = s.widget.model();
+  m.setCurSel(1);
+  QImage g = s.grab();
+  const gui::Rect sel = m.item(1).rect, text = m.item(1).textRect;
+  const int h = sel.bottom - sel.top;
+  const int left = sel.right - h / 2 - kNormalIconSize;
+  const int top = text.top + (text.height() - kNormalIconSize) / 2;
+  const QRect whole(0, 0, 500, 25);
+  EXPECT_EQ(countColour(g, kNormalIconColour, whole), kNormalIconSize * kNormalIconSize - 1);
+  EXPECT_EQ(countColour(g, kNormalIconColour, QRect(left, top, kNormalIconSize, kNormalIconSize)),
+            kNormalIconSize * kNormalIconSize - 1);
+  // Its half-transparent corner is blended over the white tab.
+  const QRgb corner = g.pixel(left, top);
+  EXPECT_NEAR(qRed(corner), (0x20 + 255) / 2, 2);
+  EXPECT_NEAR(qBlue(corner), (0xC0 + 255) / 2, 2);
+
+  QTest::mouseMove(&s.widget, QPoint(left + 3, top + 3));
+  QTRY_VERIFY(s.widget.isOverCloseIcon());
+  g = s.grab();
+  EXPECT_EQ(countColour(g, kNormalIconColour, whole), 0);
+  EXPECT_EQ(countColour(g, kHoverIconColour, whole), kHoverIconSize * kHoverIconSize - 1);
+
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&s.widget, &leave);
+  EXPECT_FALSE(s.widget.isOverCloseIcon());
+  g = s.grab();
+  EXPECT_EQ(countColour(g, kHoverIconColour, whole), 0);
+}
+
+TEST(StripPaint, TheLookBrickPaintsTheBackground) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime, 300);
+  EXPECT_EQ(runtime.calls.front(), "SCADA::newScadaBrick");
+  webFolder().write("wwwroot/system/tabPages.sca", "bg=" + std::to_string(0x30A050));
+  s.widget.loadLook("/system/tabPages.sca");
+  EXPECT_EQ(std::vector<std::string>(runtime.calls.begin() + 1, runtime.calls.end()),
+            (std::vector<std::string>{"Util::readTextFile", "Util::assureObject", "SE::compile"}));
+  s.addTabs(names(2));
+  runtime.brick.calls.clear();
+  const QImage g = s.grab();
+  ASSERT_GE(runtime.brick.calls.size(), 2u);
+  EXPECT_EQ(runtime.brick.calls[0], "onSize 0 0 300 25");
+  EXPECT_EQ(runtime.brick.calls[1], "draw");
+  // The handle lived for the draw call only.
+  EXPECT_EQ(gui::dcFromHandle(runtime.brick.lastHandle), nullptr);
+  EXPECT_EQ(at(g, 1, 1), gui::ColorRef(0x30A050));
+  EXPECT_EQ(at(g, 200, 10), gui::ColorRef(0x30A050));  // right of the tabs
+}
+
+TEST(StripPaint, LookIsSkippedWithoutTheScadaModule) {
+  FakeRuntime runtime;
+  runtime.scadaMounted = false;
+  ShownStrip s(&runtime);
+  webFolder().write("wwwroot/system/tabDesktops.sca", "bg=255");
+  s.widget.loadLook("/system/tabDesktops.sca");
+  s.addTabs(names(2));
+  const QImage g = s.grab();
+  EXPECT_EQ(runtime.calls, std::vector<std::string>{"SCADA::newScadaBrick"});
+  EXPECT_EQ(at(g, 1, 1), kDark);
+}
+
+TEST(StripPaint, TenTabsForReview) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime, 640);
+  webFolder().write("wwwroot/system/tabPages.sca", "bg=" + std::to_string(0xE8DCD0));
+  s.widget.loadLook("/system/tabPages.sca");
+  std::vector<std::string> texts = names(10);
+  texts[1] = "\xD6\xD0\xCE\xC4\xD2\xB3\xC3\xE6";  // 中文页面
+  texts[4] = "A long title..";
+  s.addTabs(texts);
+  // Selected by mouse (the strip stays at its start), then scrolled to the end.
+  s.widget.model().setCurSel(1, true);
+  const QImage start = s.grab();
+  s.widget.model().setCurSel(9);
+  const QImage end = s.grab();
+  QImage both(640, 2 * 25 + 4, QImage::Format_RGB32);
+  both.fill(Qt::white);
+  QPainter(&both).drawImage(0, 0, start);
+  QPainter(&both).drawImage(0, 29, end);
+  EXPECT_TRUE(both.scaled(both.width() * 2, both.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
+  EXPECT_NE(s.widget.model().buttonState(kPartForward), kBtnHidden);
+}
+
+}  // namespace
+}  // namespace tabstrip_test
