@@ -3,6 +3,8 @@
 #include <QPainter>
 
 #include "gui/font.h"
+#include "gui/image_dc.h"
+#include "gui/qt_interop.h"
 #include "tabstrip/glyphs.h"
 #include "tabstrip/strip_painter.h"
 #include "widget_fixture.h"
@@ -175,6 +177,64 @@ TEST(StripPaint, LookIsSkippedWithoutTheScadaModule) {
   const QImage g = s.grab();
   EXPECT_EQ(runtime.calls, std::vector<std::string>{"SCADA::newScadaBrick"});
   EXPECT_EQ(at(g, 1, 1), kDark);
+}
+
+// Themed faces never load on this platform; painted with faces given, the buttons wear them:
+// back the back face, forward and close the forward face (close the back face when only that
+// one exists), frames by state, glyphs in the faces' colours.
+TEST(StripPaint, ThemedFacesWhenGiven) {
+  TabStripModel model(StripEnv{[](std::string_view t) { return int(t.size()) * 6; }, [] { return int64_t(0); },
+                               [] { return false; }});
+  model.setClientSize(400, 25);
+  for (int i = 0; i < 10; ++i) model.insertItem(i, "twelve bytes");
+  model.mouseMove({365, 10}, false);  // forward hot
+  ASSERT_EQ(model.buttonState(kPartForward), kBtnHot);
+
+  auto face = [](bool sideBySide, std::array<QRgb, 4> frames) {
+    QImage image(sideBySide ? 16 : 4, sideBySide ? 4 : 16, QImage::Format_ARGB32);
+    for (int i = 0; i < 4; ++i)
+      for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b)
+          image.setPixel(sideBySide ? i * 4 + a : a, sideBySide ? b : i * 4 + b, frames[std::size_t(i)]);
+    return ThemeFace{image, sideBySide, Margins{1, 1, 1, 1}};
+  };
+  StripFaces faces;
+  faces.back = face(true, {0xFF102030, 0xFF112233, 0xFF123456, 0xFF000000});
+  faces.forward = face(false, {0xFF405060, 0xFF445566, 0xFF456789, 0xFF000000});
+  faces.glyphColours = {gui::rgb(200, 0, 0), gui::rgb(0, 200, 0), gui::rgb(0, 0, 200), 0};
+
+  auto paint = [&] {
+    gui::ImageDc dc(400, 25);
+    paintStrip(dc, model, PaintInputs{TabStripWidget::defaultFont(), TabStripWidget::defaultFont(),
+                                      nullptr, nullptr, &faces});
+    return gui::qtImage(dc.image()).convertToFormat(QImage::Format_RGB32);
+  };
+  auto centre = [&](const QImage& g, int part) {
+    const gui::Rect r = model.buttonRect(part);
+    return g.pixel(r.left + 3, r.top + 3) & 0xFFFFFF;  // beside the glyph
+  };
+  auto glyphPixel = [&](const QImage& g, int part) {
+    const gui::Rect r = model.buttonRect(part);
+    const int x0 = r.left + (r.width() - kGlyphWidth) / 2, y0 = r.top + (r.height() - kGlyphHeight) / 2;
+    return at(g, x0 + 3, y0 + 3);  // the middle of every glyph is ink
+  };
+  QImage g = paint();
+  EXPECT_EQ(centre(g, kPartBack), 0x102030u);
+  EXPECT_EQ(centre(g, kPartForward), 0x445566u);
+  EXPECT_EQ(centre(g, kPartClose), 0x405060u);
+  EXPECT_EQ(glyphPixel(g, kPartBack), gui::rgb(200, 0, 0));
+  EXPECT_EQ(glyphPixel(g, kPartForward), gui::rgb(0, 200, 0));
+
+  faces.forward = {};
+  g = paint();
+  EXPECT_EQ(centre(g, kPartClose), 0x102030u);
+  EXPECT_EQ(centre(g, kPartForward), 0x112233u);
+
+  faces.back = {};  // nothing loaded: classic faces, glyphs back to the button-text colour
+  g = paint();
+  EXPECT_EQ(centre(g, kPartBack) , gui::kColor3dFace);
+  EXPECT_EQ(glyphPixel(g, kPartBack), kDark);
+  EXPECT_EQ(faces.glyphColours[0], kDark);
 }
 
 TEST(StripPaint, TenTabsForReview) {
