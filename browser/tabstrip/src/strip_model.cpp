@@ -146,22 +146,33 @@ void TabStripModel::setClientSize(int width, int height) {
 
 int TabStripModel::buttonState(int part) const {
   switch (part) {
-    case kPartClose: return close_;
-    case kPartBack: return back_;
-    case kPartForward: return forward_;
-    case kPartFirst: return firstBtn_;
-    case kPartLast: return lastBtn_;
-    default: return kBtnHidden;
+    case kPartClose:
+      return close_;
+    case kPartBack:
+      return back_;
+    case kPartForward:
+      return forward_;
+    case kPartFirst:
+      return firstBtn_;
+    case kPartLast:
+      return lastBtn_;
+    default:
+      return kBtnHidden;
   }
 }
 
 int& TabStripModel::stateOf(int part) {
   switch (part) {
-    case kPartClose: return close_;
-    case kPartBack: return back_;
-    case kPartForward: return forward_;
-    case kPartFirst: return firstBtn_;
-    default: return lastBtn_;
+    case kPartClose:
+      return close_;
+    case kPartBack:
+      return back_;
+    case kPartForward:
+      return forward_;
+    case kPartFirst:
+      return firstBtn_;
+    default:
+      return lastBtn_;
   }
 }
 
@@ -180,10 +191,14 @@ gui::Rect TabStripModel::buttonRect(int part) const {
   if (buttonState(part) == kBtnHidden) return {};
   const int W = width_, H = height_, A = buttonAreaWidth(), b = buttonWidth();
   switch (part) {
-    case kPartBack: return {W - A + 1, 1, W - A + 1 + b, H - 2};
-    case kPartForward: return {W - A + b + 2, 1, W - A + 2 * b + 2, H - 2};
-    case kPartClose: return {W - b - 1, 1, W - 1, H - 2};
-    default: return {};
+    case kPartBack:
+      return {W - A + 1, 1, W - A + 1 + b, H - 2};
+    case kPartForward:
+      return {W - A + b + 2, 1, W - A + 2 * b + 2, H - 2};
+    case kPartClose:
+      return {W - b - 1, 1, W - 1, H - 2};
+    default:
+      return {};
   }
 }
 
@@ -191,14 +206,20 @@ gui::Rect TabStripModel::buttonHitRect(int part) const {
   if (buttonState(part) == kBtnHidden) return {};
   const int W = width_, H = height_, b = buttonWidth();
   switch (part) {
-    case kPartClose: return {W - b - 1, 0, W, H};
-    case kPartBack: return {W - 3 * b - 3, 0, W - 2 * b - 1, H};
-    case kPartForward: return {W - 2 * b - 1, 0, W - b, H};
-    default: return {};
+    case kPartClose:
+      return {W - b - 1, 0, W, H};
+    case kPartBack:
+      return {W - 3 * b - 3, 0, W - 2 * b - 1, H};
+    case kPartForward:
+      return {W - 2 * b - 1, 0, W - b, H};
+    default:
+      return {};
   }
 }
 
-int TabStripModel::usableWidth() const { return width_ - buttonAreaWidth(); }
+int TabStripModel::usableWidth() const {
+  return width_ - buttonAreaWidth();
+}
 
 bool TabStripModel::lastEndsInside() const {
   return items_.empty() || items_.back().rect.right < usableWidth();
@@ -206,16 +227,16 @@ bool TabStripModel::lastEndsInside() const {
 
 void TabStripModel::computeTabRects() {
   const int H = height_;
-  fixedTextWidth_ = 0;
+  int widest = 0;
   std::vector<int> widths(items_.size(), 0);
   for (std::size_t i = 0; i < items_.size(); ++i) {
     widths[i] = items_[i].text.empty() || !env_.textWidth ? 0 : env_.textWidth(items_[i].text);
-    fixedTextWidth_ = std::max(fixedTextWidth_, widths[i]);
+    widest = std::max(widest, widths[i]);
   }
   fullRects_.assign(items_.size(), {});
   int x = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    const int w = (style_ & kFixedWidth) ? fixedTextWidth_ : widths[i];
+    const int w = (style_ & kFixedWidth) ? widest : widths[i];
     fullRects_[i] = {x, 0, x + H + w + 4, H - 2};
     x += fullRects_[i].width() - H / 2;  // neighbours overlap by half the height
   }
@@ -283,7 +304,8 @@ void TabStripModel::recalcLayout(int action, int index) {
         if (first_ > 0) --first_;
         break;
       }
-      while (first_ < i && item.shape == kFullTop && item.rect.right > usable && item.rect.left > 0) {
+      while (first_ < i && item.shape == kFullTop && item.rect.right > usable &&
+             item.rect.left > 0) {
         ++first_;
         position();
       }
@@ -329,8 +351,10 @@ int TabStripModel::hitTest(gui::Point p) const {
 int TabStripModel::setItemTooltipText(std::string_view text, int part) {
   if (!(style_ & kToolTips)) return kErrNoToolTipStyle;
   if (part < kPartClose || part >= count()) return kErrRange;
-  if (part >= 0) items_[std::size_t(part)].toolTip = std::string(text);
-  else buttonTips_[part] = std::string(text);
+  if (part >= 0)
+    items_[std::size_t(part)].toolTip = std::string(text);
+  else
+    buttonTips_[part] = std::string(text);
   recalcLayout(kActFit);
   repaint();
   return 0;

@@ -30,7 +30,9 @@ void TabStripModel::leftDoubleClick(gui::Point p) {
   notify(kNotifyDoubleClick, part, p);
 }
 
-void TabStripModel::rightDown(gui::Point p) { notify(kNotifyRightClick, hitTest(p), p); }
+void TabStripModel::rightDown(gui::Point p) {
+  notify(kNotifyRightClick, hitTest(p), p);
+}
 
 void TabStripModel::rightDoubleClick(gui::Point p) {
   notify(kNotifyRightDoubleClick, hitTest(p), p);
@@ -99,9 +101,12 @@ void TabStripModel::mouseMove(gui::Point p, bool leftButtonDown) {
   for (int button : kButtons) {
     int& state = stateOf(button);
     if (state == kBtnHidden) continue;
-    if (part == button && pressed_ == button) state = kBtnPressed;
-    else if (part == button && pressed_ == kPartNone && !leftButtonDown) state = kBtnHot;
-    else state = kBtnNormal;
+    if (part == button && pressed_ == button)
+      state = kBtnPressed;
+    else if (part == button && pressed_ == kPartNone && !leftButtonDown)
+      state = kBtnHot;
+    else
+      state = kBtnNormal;
   }
   repaint();
 
@@ -140,9 +145,12 @@ void TabStripModel::timer(int id) {
   if (id == kTimerRepeat) {
     // A held button steps on the first tick at least kRepeatStepMs after its last step.
     if (now() - pressTime_ < kRepeatStepMs) return;
-    if (back_ == kBtnPressed) recalcLayout(kActBack);
-    else if (forward_ == kBtnPressed) recalcLayout(kActForward);
-    else return;
+    if (back_ == kBtnPressed)
+      recalcLayout(kActBack);
+    else if (forward_ == kBtnPressed)
+      recalcLayout(kActForward);
+    else
+      return;
     repaint();
     pressTime_ = now();
   } else if (id == kTimerDrag) {
@@ -167,9 +175,8 @@ std::optional<int> TabStripModel::insertionMarkerX() const {
   if (pressed_ < 0 || dragTarget_ == kPartNone || !moveCursorShown_ || items_.empty())
     return std::nullopt;
   const int quarter = height_ / 4;
-  const int x = dragTarget_ < count()
-                    ? items_[std::size_t(dragTarget_)].textRect.left - quarter - 3
-                    : items_.back().textRect.right + quarter - 3;
+  const int x = dragTarget_ < count() ? items_[std::size_t(dragTarget_)].textRect.left - quarter - 3
+                                      : items_.back().textRect.right + quarter - 3;
   return std::min(x, width_ - 7);
 }
 

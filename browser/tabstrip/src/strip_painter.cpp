@@ -48,8 +48,8 @@ void paintTab(gui::Dc& dc, const TabStripModel& model, const TabItem& item, cons
               gui::DT_CENTER | gui::DT_VCENTER | gui::DT_SINGLELINE | gui::DT_NOPREFIX);
 
   if (item.shape != kFullTop || !item.selected || !in.icons) return;
-  const gui::Image& icon = model.isOverCloseIcon() && !in.icons->hovered.isNull()
-                               ? in.icons->hovered : in.icons->normal;
+  const gui::Image& icon =
+      model.isOverCloseIcon() && !in.icons->hovered.isNull() ? in.icons->hovered : in.icons->normal;
   if (icon.isNull()) return;
   const gui::Rect& t = item.textRect;
   dc.drawImage(icon, gui::PointF{double(R - h / 2 - icon.width()),
@@ -57,18 +57,22 @@ void paintTab(gui::Dc& dc, const TabStripModel& model, const TabItem& item, cons
 }
 
 void paintGlyph(gui::Dc& dc, int glyph, const gui::Rect& r, gui::ColorRef colour) {
-  const int x0 = r.left + (r.width() - kGlyphWidth) / 2, y0 = r.top + (r.height() - kGlyphHeight) / 2;
+  const int x0 = r.left + (r.width() - kGlyphWidth) / 2,
+            y0 = r.top + (r.height() - kGlyphHeight) / 2;
   for (int y = 0; y < kGlyphHeight; ++y)
     for (int x = 0; x < kGlyphWidth; ++x)
       if (glyphInk(glyph, x, y))
         dc.fillArgb({double(x0 + x), double(y0 + y), 1, 1}, gui::argbOf(colour, 255));
 }
 
-void paintButtonFace(gui::Dc& dc, int part, int state, const gui::Rect& r, const StripFaces* faces) {
+void paintButtonFace(gui::Dc& dc, int part, int state, const gui::Rect& r,
+                     const StripFaces* faces) {
   const ThemeFace* face = nullptr;
   if (faces && faces->loaded()) {
-    if (part == kPartBack) face = &faces->back;
-    else face = !faces->forward.isNull() ? &faces->forward : &faces->back;
+    if (part == kPartBack)
+      face = &faces->back;
+    else
+      face = !faces->forward.isNull() ? &faces->forward : &faces->back;
     if (face->isNull()) face = nullptr;
   }
   if (face && dc.painter()) {
@@ -122,7 +126,8 @@ void paintStrip(gui::Dc& dc, const TabStripModel& model, const PaintInputs& in) 
   // 6. Buttons with their glyphs in the colour of their state.
   struct {
     int part, glyph;
-  } const buttons[] = {{kPartBack, kGlyphBack}, {kPartForward, kGlyphForward}, {kPartClose, kGlyphClose}};
+  } const buttons[] = {
+      {kPartBack, kGlyphBack}, {kPartForward, kGlyphForward}, {kPartClose, kGlyphClose}};
   for (auto b : buttons) {
     const int state = model.buttonState(b.part);
     if (state == kBtnHidden) continue;

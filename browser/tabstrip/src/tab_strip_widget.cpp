@@ -60,9 +60,13 @@ TabStripWidget::TabStripWidget(QWidget* parent, int controlId, TabStripOwner* ow
   model_.recalcLayout(kActFit);
 }
 
-TabStripWidget::~TabStripWidget() { model_.attach(nullptr, nullptr); }
+TabStripWidget::~TabStripWidget() {
+  model_.attach(nullptr, nullptr);
+}
 
-void TabStripWidget::loadLook(std::string_view path) { look_->loadLook(path); }
+void TabStripWidget::loadLook(std::string_view path) {
+  look_->loadLook(path);
+}
 
 void TabStripWidget::setControlFont(const gui::FontDesc& font, bool redraw) {
   normalFont_ = font;
@@ -79,19 +83,29 @@ void TabStripWidget::setDragCursors(const QCursor& move, const QCursor& copy) {
   model_.setHasMoveCursor(true);
 }
 
-void TabStripWidget::setClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
-void TabStripWidget::setCtrlQuery(std::function<bool()> ctrlDown) { ctrl_ = std::move(ctrlDown); }
+void TabStripWidget::setClock(std::function<int64_t()> nowMs) {
+  clock_ = std::move(nowMs);
+}
+void TabStripWidget::setCtrlQuery(std::function<bool()> ctrlDown) {
+  ctrl_ = std::move(ctrlDown);
+}
 
 bool TabStripWidget::timerActive(int id) const {
   return id == TabStripModel::kTimerRepeat ? repeat_.isActive() : drag_.isActive();
 }
 
-void TabStripWidget::startTimer(int id, int ms) { timerOf(id).start(ms); }
-void TabStripWidget::stopTimer(int id) { timerOf(id).stop(); }
+void TabStripWidget::startTimer(int id, int ms) {
+  timerOf(id).start(ms);
+}
+void TabStripWidget::stopTimer(int id) {
+  timerOf(id).stop();
+}
 
 void TabStripWidget::showMoveCursor(bool on) {
-  if (on) setCursor(moveCursor_);
-  else unsetCursor();
+  if (on)
+    setCursor(moveCursor_);
+  else
+    unsetCursor();
 }
 
 void TabStripWidget::paintEvent(QPaintEvent*) {
@@ -102,11 +116,15 @@ void TabStripWidget::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, gui::qtImage(dc.image()));
 }
 
-void TabStripWidget::resizeEvent(QResizeEvent*) { model_.setClientSize(width(), height()); }
+void TabStripWidget::resizeEvent(QResizeEvent*) {
+  model_.setClientSize(width(), height());
+}
 
 void TabStripWidget::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) model_.leftDown(pointOf(e));
-  else if (e->button() == Qt::RightButton) model_.rightDown(pointOf(e));
+  if (e->button() == Qt::LeftButton)
+    model_.leftDown(pointOf(e));
+  else if (e->button() == Qt::RightButton)
+    model_.rightDown(pointOf(e));
 }
 
 void TabStripWidget::mouseReleaseEvent(QMouseEvent* e) {
@@ -114,15 +132,19 @@ void TabStripWidget::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 void TabStripWidget::mouseDoubleClickEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) model_.leftDoubleClick(pointOf(e));
-  else if (e->button() == Qt::RightButton) model_.rightDoubleClick(pointOf(e));
+  if (e->button() == Qt::LeftButton)
+    model_.leftDoubleClick(pointOf(e));
+  else if (e->button() == Qt::RightButton)
+    model_.rightDoubleClick(pointOf(e));
 }
 
 void TabStripWidget::mouseMoveEvent(QMouseEvent* e) {
   model_.mouseMove(pointOf(e), e->buttons().testFlag(Qt::LeftButton));
 }
 
-void TabStripWidget::leaveEvent(QEvent*) { model_.mouseLeave(); }
+void TabStripWidget::leaveEvent(QEvent*) {
+  model_.mouseLeave();
+}
 
 bool TabStripWidget::event(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {

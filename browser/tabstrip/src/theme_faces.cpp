@@ -3,9 +3,13 @@
 
 namespace tabstrip {
 
-bool ThemeUtil::openTheme(int32_t) { return false; }
+bool ThemeUtil::openTheme(int32_t) {
+  return false;
+}
 
-QImage ThemeUtil::loadThemeBitmap(std::string_view) { return {}; }
+QImage ThemeUtil::loadThemeBitmap(std::string_view) {
+  return {};
+}
 
 bool loadThemeFaces(StripFaces& faces, int32_t window) {
   faces.back = {};

@@ -17,7 +17,7 @@ TEST(StripItems, InsertChecksIndexAndLength) {
       {0, std::string(29, 'x'), 0},
       {1, "b", 1},  // at count: appended
       {3, "c", kErrRange},
-      {0, "", 0},   // empty texts are tabs too
+      {0, "", 0},  // empty texts are tabs too
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
@@ -59,8 +59,8 @@ TEST(StripItems, DeleteKeepsASensibleSelection) {
     Strip s;
     s.addTabs(c.tabs);
     s.model.setCurSel(c.selected);
-    const std::string next = c.deleted == c.selected && c.deleted + 1 < c.tabs
-                                 ? s.model.item(c.deleted + 1).text : "";
+    const std::string next =
+        c.deleted == c.selected && c.deleted + 1 < c.tabs ? s.model.item(c.deleted + 1).text : "";
     EXPECT_EQ(s.model.deleteItem(c.deleted), c.expectResult);
     EXPECT_EQ(s.model.curSel(), c.expectSelected);
     int flagged = 0;
@@ -92,14 +92,11 @@ TEST(StripItems, MoveItem) {
     int expect;
     const char* order;
   } const cases[] = {
-      {3, 0, kErrRange, "abc"}, {-1, 0, kErrRange, "abc"}, {0, 4, kErrRange, "abc"},
-      {0, -1, kErrRange, "abc"},
-      {1, 1, 1, "abc"},  // to = from: unchanged
-      {1, 2, 1, "abc"},  // to = from + 1: unchanged
-      {0, 3, 2, "bca"},  // to > from lands at to - 1
-      {0, 2, 1, "bac"},
-      {2, 0, 0, "cab"},
-      {1, 3, 2, "acb"},
+      {3, 0, kErrRange, "abc"},  {-1, 0, kErrRange, "abc"}, {0, 4, kErrRange, "abc"},
+      {0, -1, kErrRange, "abc"}, {1, 1, 1, "abc"},  // to = from: unchanged
+      {1, 2, 1, "abc"},                             // to = from + 1: unchanged
+      {0, 3, 2, "bca"},                             // to > from lands at to - 1
+      {0, 2, 1, "bac"},          {2, 0, 0, "cab"},          {1, 3, 2, "acb"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));

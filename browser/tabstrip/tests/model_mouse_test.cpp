@@ -74,8 +74,8 @@ TEST(StripMouse, ClickNotificationComesBeforeTheSelectionChanges) {
   s.model.leftUp(onTab2);
   s.model.rightDown({5, 2});
   s.model.rightDoubleClick(onTab2);
-  EXPECT_EQ(s.owner.codes(), (std::vector<int>{kNotifyClick, kNotifyDoubleClick,
-                                               kNotifyRightClick, kNotifyRightDoubleClick}));
+  EXPECT_EQ(s.owner.codes(), (std::vector<int>{kNotifyClick, kNotifyDoubleClick, kNotifyRightClick,
+                                               kNotifyRightDoubleClick}));
   EXPECT_EQ(s.owner.notes[2].item, kPartNone);
   EXPECT_EQ(std::string(s.owner.notes[2].text, 30), std::string(30, '\0'));
 }
@@ -187,8 +187,8 @@ TEST(StripMouse, CloseIconHoverAndLeave) {
   struct {
     gui::Point at;
     bool over;
-  } const moves[] = {{{30, 10}, false}, {{85, 10}, true}, {{80, 10}, true}, {{78, 10}, false},
-                     {{80, 10}, false}, {{90, 20}, true}};
+  } const moves[] = {{{30, 10}, false}, {{85, 10}, true},  {{80, 10}, true},
+                     {{78, 10}, false}, {{80, 10}, false}, {{90, 20}, true}};
   for (const auto& m : moves) {
     SCOPED_TRACE(std::to_string(m.at.x) + "," + std::to_string(m.at.y));
     s.model.mouseMove(m.at, false);

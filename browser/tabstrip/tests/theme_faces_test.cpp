@@ -43,7 +43,8 @@ TEST(ThemeFaces, NineSliceGeometry) {
     EXPECT_EQ(pieces[i].target, expect[i].target);
   }
   // Corners keep their size: the four corner pieces are copied one to one.
-  for (std::size_t i : {0u, 2u, 6u, 8u}) EXPECT_EQ(pieces[i].source.size(), pieces[i].target.size());
+  for (std::size_t i : {0u, 2u, 6u, 8u})
+    EXPECT_EQ(pieces[i].source.size(), pieces[i].target.size());
   // No margins: only the centre, stretched both ways.
   const auto centre = nineSlice(QRect(0, 0, 4, 4), Margins{}, QRect(0, 0, 9, 7));
   ASSERT_EQ(centre.size(), 1u);
@@ -74,9 +75,9 @@ TEST(ThemeFaces, BandScan) {
   // Rows of 2-pixel bands, transparent magenta everywhere but one pixel per band.
   QImage rows(3, 8, QImage::Format_RGB32);
   rows.fill(QColor(255, 0, 255));
-  rows.setPixel(2, 0, qRgb(10, 0, 0));   // band 0, first line
-  rows.setPixel(0, 3, qRgb(0, 20, 0));   // band 1, second line
-  rows.setPixel(1, 4, qRgb(0, 0, 30));   // band 2
+  rows.setPixel(2, 0, qRgb(10, 0, 0));    // band 0, first line
+  rows.setPixel(0, 3, qRgb(0, 20, 0));    // band 1, second line
+  rows.setPixel(1, 4, qRgb(0, 0, 30));    // band 2
   rows.setPixel(2, 4, qRgb(99, 99, 99));  // later in the same line: not taken
   rows.setPixel(0, 7, qRgb(40, 40, 40));  // band 3
   const auto colours = scanBandColours(rows, false, magenta);

@@ -47,7 +47,7 @@ struct RecordingOwner final : TabStripOwner {
 // A brick that answers "onSize", "draw" and "initByX": it fills its rectangle with its colour
 // through the handle it is given, and takes its colour from the page's "bg" member.
 class FakeBrick final : public YUB_IEntry {
-public:
+ public:
   std::vector<std::string> calls;
   int lastHandle = 0;
   gui::ColorRef colour = kBrickDefault;
@@ -86,7 +86,7 @@ public:
 // Answers "SCADA::newScadaBrick", "Util::readTextFile" (page path rules), "Util::assureObject"
 // and "SE::compile" for look pages of one line "bg=<int>", which sets "$$I" to {bg: int}.
 class FakeRuntime final : public YUB_IEntry {
-public:
+ public:
   FakeBrick brick;
   std::vector<std::string> calls;
   bool scadaMounted = true;
@@ -126,7 +126,7 @@ public:
     return 0;
   }
 
-private:
+ private:
   YUB_IEntry* make() {
     objects_.push_back(std::make_unique<YUB_Container>());
     return objects_.back().get();

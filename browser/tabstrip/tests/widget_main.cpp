@@ -27,7 +27,7 @@ void writeIcon(const std::string& path, QRgb colour, int size) {
 }
 
 class WidgetEnvironment : public ::testing::Environment {
-public:
+ public:
   void SetUp() override {
     static int argc = 1;
     static char name[] = "tabstrip_widget_tests";
@@ -44,7 +44,7 @@ public:
     app_.reset();
   }
 
-private:
+ private:
   std::unique_ptr<QApplication> app_;
 };
 
@@ -52,6 +52,8 @@ const auto* registered = ::testing::AddGlobalTestEnvironment(new WidgetEnvironme
 
 }  // namespace
 
-yubtest::TempFolder& webFolder() { return *gFolder; }
+yubtest::TempFolder& webFolder() {
+  return *gFolder;
+}
 
 }  // namespace tabstrip_test

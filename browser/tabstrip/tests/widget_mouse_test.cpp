@@ -8,7 +8,9 @@
 namespace tabstrip_test {
 namespace {
 
-QPoint onTab(const TabStripModel& m, int i) { return QPoint(m.item(i).textRect.left + 3, 10); }
+QPoint onTab(const TabStripModel& m, int i) {
+  return QPoint(m.item(i).textRect.left + 3, 10);
+}
 
 TEST(StripWidgetMouse, ClickSelectsWithNotificationsAndNoDrag) {
   ShownStrip s(nullptr, 600);

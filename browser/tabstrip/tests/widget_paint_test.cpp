@@ -24,7 +24,8 @@ std::vector<std::string> names(int n) {
 int countColour(const QImage& image, QRgb colour, const QRect& within) {
   int n = 0;
   for (int y = within.top(); y <= within.bottom(); ++y)
-    for (int x = within.left(); x <= within.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    for (int x = within.left(); x <= within.right(); ++x)
+      n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
   return n;
 }
 
@@ -103,7 +104,8 @@ TEST(StripPaint, CloseGlyphFollowsTheBitmapInTheStateColour) {
   const QImage g = s.grab();
   const gui::Rect r = s.widget.model().buttonRect(kPartClose);
   ASSERT_FALSE(r.isEmpty());
-  const int x0 = r.left + (r.width() - kGlyphWidth) / 2, y0 = r.top + (r.height() - kGlyphHeight) / 2;
+  const int x0 = r.left + (r.width() - kGlyphWidth) / 2,
+            y0 = r.top + (r.height() - kGlyphHeight) / 2;
   int ink = 0;
   for (int y = 0; y < kGlyphHeight; ++y)
     for (int x = 0; x < kGlyphWidth; ++x) {
@@ -183,8 +185,8 @@ TEST(StripPaint, LookIsSkippedWithoutTheScadaModule) {
 // back the back face, forward and close the forward face (close the back face when only that
 // one exists), frames by state, glyphs in the faces' colours.
 TEST(StripPaint, ThemedFacesWhenGiven) {
-  TabStripModel model(StripEnv{[](std::string_view t) { return int(t.size()) * 6; }, [] { return int64_t(0); },
-                               [] { return false; }});
+  TabStripModel model(StripEnv{[](std::string_view t) { return int(t.size()) * 6; },
+                               [] { return int64_t(0); }, [] { return false; }});
   model.setClientSize(400, 25);
   for (int i = 0; i < 10; ++i) model.insertItem(i, "twelve bytes");
   model.mouseMove({365, 10}, false);  // forward hot
@@ -195,7 +197,8 @@ TEST(StripPaint, ThemedFacesWhenGiven) {
     for (int i = 0; i < 4; ++i)
       for (int a = 0; a < 4; ++a)
         for (int b = 0; b < 4; ++b)
-          image.setPixel(sideBySide ? i * 4 + a : a, sideBySide ? b : i * 4 + b, frames[std::size_t(i)]);
+          image.setPixel(sideBySide ? i * 4 + a : a, sideBySide ? b : i * 4 + b,
+                         frames[std::size_t(i)]);
     return ThemeFace{image, sideBySide, Margins{1, 1, 1, 1}};
   };
   StripFaces faces;
@@ -205,8 +208,9 @@ TEST(StripPaint, ThemedFacesWhenGiven) {
 
   auto paint = [&] {
     gui::ImageDc dc(400, 25);
-    paintStrip(dc, model, PaintInputs{TabStripWidget::defaultFont(), TabStripWidget::defaultFont(),
-                                      nullptr, nullptr, &faces});
+    paintStrip(dc, model,
+               PaintInputs{TabStripWidget::defaultFont(), TabStripWidget::defaultFont(), nullptr,
+                           nullptr, &faces});
     return gui::qtImage(dc.image()).convertToFormat(QImage::Format_RGB32);
   };
   auto centre = [&](const QImage& g, int part) {
@@ -215,7 +219,8 @@ TEST(StripPaint, ThemedFacesWhenGiven) {
   };
   auto glyphPixel = [&](const QImage& g, int part) {
     const gui::Rect r = model.buttonRect(part);
-    const int x0 = r.left + (r.width() - kGlyphWidth) / 2, y0 = r.top + (r.height() - kGlyphHeight) / 2;
+    const int x0 = r.left + (r.width() - kGlyphWidth) / 2,
+              y0 = r.top + (r.height() - kGlyphHeight) / 2;
     return at(g, x0 + 3, y0 + 3);  // the middle of every glyph is ink
   };
   QImage g = paint();
@@ -232,7 +237,7 @@ TEST(StripPaint, ThemedFacesWhenGiven) {
 
   faces.back = {};  // nothing loaded: classic faces, glyphs back to the button-text colour
   g = paint();
-  EXPECT_EQ(centre(g, kPartBack) , gui::kColor3dFace);
+  EXPECT_EQ(centre(g, kPartBack), gui::kColor3dFace);
   EXPECT_EQ(glyphPixel(g, kPartBack), kDark);
   EXPECT_EQ(faces.glyphColours[0], kDark);
 }
@@ -255,7 +260,8 @@ TEST(StripPaint, TenTabsForReview) {
   both.fill(Qt::white);
   QPainter(&both).drawImage(0, 0, start);
   QPainter(&both).drawImage(0, 29, end);
-  EXPECT_TRUE(both.scaled(both.width() * 2, both.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
+  EXPECT_TRUE(
+      both.scaled(both.width() * 2, both.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
   EXPECT_NE(s.widget.model().buttonState(kPartForward), kBtnHidden);
 }
 

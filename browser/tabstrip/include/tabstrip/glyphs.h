@@ -3,7 +3,13 @@
 
 namespace tabstrip {
 
-enum Glyph : int { kGlyphFirst = 0, kGlyphBack = 1, kGlyphForward = 2, kGlyphLast = 3, kGlyphClose = 4 };
+enum Glyph : int {
+  kGlyphFirst = 0,
+  kGlyphBack = 1,
+  kGlyphForward = 2,
+  kGlyphLast = 3,
+  kGlyphClose = 4
+};
 inline constexpr int kGlyphWidth = 8;
 inline constexpr int kGlyphHeight = 7;
 

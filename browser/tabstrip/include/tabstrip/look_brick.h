@@ -9,7 +9,7 @@
 namespace tabstrip {
 
 class LookBrick {
-public:
+ public:
   virtual ~LookBrick() = default;
   // Reads the page file (path by the page path rules), runs it with fresh variables and,
   // when it sets "$$I", re-initialises the brick from it. Failures change nothing.
@@ -21,7 +21,7 @@ public:
 // The brick made by "SCADA::newScadaBrick"; with a null runtime, or when the SCADA module
 // does not answer, there is no brick and every call does nothing.
 class ScadaLookBrick final : public LookBrick {
-public:
+ public:
   explicit ScadaLookBrick(YUB_IEntry* runtime);
   bool hasBrick() const { return brick_.isObject(); }
   void loadLook(std::string_view path) override;
@@ -29,7 +29,7 @@ public:
   // while the brick draws.
   void paint(gui::Dc& dc, int width, int height) override;
 
-private:
+ private:
   YUB_IEntry* runtime_;
   YUB_X brick_;  // keeps the brick's reference while the strip lives
 };

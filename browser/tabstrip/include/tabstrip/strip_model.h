@@ -25,12 +25,14 @@ struct StripEnv {
 };
 
 class TabStripModel {
-public:
+ public:
   explicit TabStripModel(StripEnv env, uint32_t style = kBrowserStyle);
 
   // Where timers, capture and repaints go, and who hears notifications; either may be null.
   void attach(StripWindow* window, TabStripOwner* owner) { window_ = window, owner_ = owner; }
-  void setControl(int32_t windowHandle, int32_t controlId) { hwnd_ = windowHandle, id_ = controlId; }
+  void setControl(int32_t windowHandle, int32_t controlId) {
+    hwnd_ = windowHandle, id_ = controlId;
+  }
   uint32_t style() const { return style_; }
 
   // ---- items ------------------------------------------------------------------------------
@@ -42,7 +44,9 @@ public:
   // byMouse keeps the layout's first tab and scrolls only as far as the item shows; a
   // program selection makes the item the first visible one, then fits. No notification.
   int setCurSel(int index, bool byMouse = false);
-  // The new index, or kErrRange; see the moving rules in moveItem.cpp.
+  // Moves tab `from` before the tab at `to` (0..count): to = from or from + 1 changes nothing
+  // and answers from; otherwise the moved tab is selected and shown, notification 2 carries
+  // its new index, which is answered. kErrRange for a bad index.
   int moveItem(int from, int to);
   int count() const { return int(items_.size()); }
   const TabItem& item(int index) const { return items_[std::size_t(index)]; }
@@ -84,7 +88,9 @@ public:
   // The owner has set a move cursor: without one tabs are never dragged.
   void setHasMoveCursor(bool has) { hasMoveCursor_ = has; }
   // Sizes of the close icons (0 x 0 when that image is missing); they place the hover zone.
-  void setCloseIconSizes(gui::Size normal, gui::Size hovered) { iconNormal_ = normal, iconHover_ = hovered; }
+  void setCloseIconSizes(gui::Size normal, gui::Size hovered) {
+    iconNormal_ = normal, iconHover_ = hovered;
+  }
 
   void leftDown(gui::Point p);
   void leftUp(gui::Point p);
@@ -109,7 +115,7 @@ public:
   static constexpr int kDragDelayMs = 300;
   static constexpr int kDragTickMs = 10;
 
-private:
+ private:
   bool textFits(std::string_view text) const { return text.size() <= kMaxTextBytes; }
   void computeTabRects();
   void position();
@@ -134,7 +140,6 @@ private:
 
   std::vector<TabItem> items_;
   std::vector<gui::Rect> fullRects_;  // each tab's rectangle before scrolling
-  int fixedTextWidth_ = 0;
   int totalWidth_ = 0;
   int width_ = 0, height_ = 0;
   int selected_ = -1;

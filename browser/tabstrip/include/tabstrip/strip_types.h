@@ -15,10 +15,10 @@ enum StyleBits : uint32_t {
   kFixedWidth = 0x001,       // every tab as wide as the widest text needs
   kAutoHideButtons = 0x004,  // scroll buttons only when the tabs do not fit
   kToolTips = 0x008,
-  kDragMove = 0x040,         // tabs can be moved by dragging
-  kCloseButton = 0x100,      // close button in the button area
-  kButtonsRight = 0x200,     // the button area is at the right end
-  kTabsTop = 0x400,          // tabs hang from the top; the base line runs along the bottom
+  kDragMove = 0x040,      // tabs can be moved by dragging
+  kCloseButton = 0x100,   // close button in the button area
+  kButtonsRight = 0x200,  // the button area is at the right end
+  kTabsTop = 0x400,       // tabs hang from the top; the base line runs along the bottom
 };
 inline constexpr uint32_t kBrowserStyle = 0x74d;
 
@@ -49,7 +49,7 @@ enum Shape : uint8_t {
   kHidden = 0,
   kStubSelected = 1,  // the visible stub of the selected tab that scrolled out
   kStub = 2,
-  kFullTop = 3,       // a full tab that is selected or last: nothing overlaps it
+  kFullTop = 3,         // a full tab that is selected or last: nothing overlaps it
   kFullOverlapped = 4,  // a full tab partly under its right neighbour
 };
 
@@ -75,9 +75,9 @@ struct TabItem {
   gui::Region region;  // the clickable outline
   uint8_t shape = kHidden;
   bool selected = false;
-  bool highlighted = false;        // never set in this program
-  bool highlightChanged = false;   // never set in this program
-  std::string toolTip;             // the tab's tool tip (tool id index + 1)
+  bool highlighted = false;       // never set in this program
+  bool highlightChanged = false;  // never set in this program
+  std::string toolTip;            // the tab's tool tip (tool id index + 1)
 };
 
 // Notification codes.
@@ -108,7 +108,7 @@ struct TabNotification {
 
 // The strip's owner (the browser's view or desktop). Called synchronously, on the GUI thread.
 class TabStripOwner {
-public:
+ public:
   virtual ~TabStripOwner() = default;
   virtual void onTabNotify(const TabNotification& note) = 0;
 };
@@ -116,7 +116,7 @@ public:
 // What the strip's logic needs of its window. Timers: 1 repeats a held scroll button,
 // 2 starts and drives a drag.
 class StripWindow {
-public:
+ public:
   virtual ~StripWindow() = default;
   virtual void startTimer(int id, int ms) = 0;
   virtual void stopTimer(int id) = 0;

@@ -19,7 +19,7 @@ namespace tabstrip {
 
 class TabStripWidget final : public QWidget, private StripWindow {
   Q_OBJECT
-public:
+ public:
   // runtime: where the look brick is made and driven; null skips the look (plain background).
   TabStripWidget(QWidget* parent, int controlId, TabStripOwner* owner, YUB_IEntry* runtime,
                  uint32_t style = kBrowserStyle);
@@ -46,7 +46,7 @@ public:
   // The default font description: "Microsoft Sans Serif", 12 pixels, normal weight.
   static gui::FontDesc defaultFont();
 
-protected:
+ protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
@@ -57,7 +57,7 @@ protected:
   bool event(QEvent*) override;
   void changeEvent(QEvent*) override;
 
-private:
+ private:
   void startTimer(int id, int ms) override;
   void stopTimer(int id) override;
   void setCapture(bool) override {}  // Qt grabs the mouse implicitly while a button is held

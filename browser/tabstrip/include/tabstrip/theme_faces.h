@@ -40,7 +40,7 @@ struct StripFaces {
 
 // The reach into the desktop's visual styles, kept for the strip's loading steps.
 class ThemeUtil {
-public:
+ public:
   // False: no visual-styles library exists here.
   bool openTheme(int32_t window);
   void closeTheme() {}
