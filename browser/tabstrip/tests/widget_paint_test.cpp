@@ -251,17 +251,29 @@ TEST(StripPaint, TenTabsForReview) {
   texts[1] = "\xD6\xD0\xCE\xC4\xD2\xB3\xC3\xE6";  // 中文页面
   texts[4] = "A long title..";
   s.addTabs(texts);
-  // Selected by mouse (the strip stays at its start), then scrolled to the end.
-  s.widget.model().setCurSel(1, true);
+  // Selected by mouse (the strip stays at its start); scrolled to the end; "Page 9" dragged
+  // one tab to the left, the insertion marker before "Page 8".
+  TabStripModel& m = s.widget.model();
+  m.setCurSel(1, true);
   const QImage start = s.grab();
-  s.widget.model().setCurSel(9);
+  m.setCurSel(9);
   const QImage end = s.grab();
-  QImage both(640, 2 * 25 + 4, QImage::Format_RGB32);
-  both.fill(Qt::white);
-  QPainter(&both).drawImage(0, 0, start);
-  QPainter(&both).drawImage(0, 29, end);
+  s.widget.setDragCursors(QCursor(Qt::SizeAllCursor), QCursor(Qt::DragCopyCursor));
+  m.leftDown({m.item(8).textRect.left + 3, 10});
+  m.timer(TabStripModel::kTimerDrag);
+  m.mouseMove({m.item(7).textRect.left - 10, 10}, true);
+  const QImage dragging = s.grab();
+  EXPECT_EQ(m.dragTarget(), 7);
+  m.leftUp({0, 10});
+  QImage rows(640, 3 * 25 + 8, QImage::Format_RGB32);
+  rows.fill(Qt::white);
+  int y = 0;
+  for (const QImage* row : {&start, &end, &dragging}) {
+    QPainter(&rows).drawImage(0, y, *row);
+    y += 29;
+  }
   EXPECT_TRUE(
-      both.scaled(both.width() * 2, both.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
+      rows.scaled(rows.width() * 2, rows.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
   EXPECT_NE(s.widget.model().buttonState(kPartForward), kBtnHidden);
 }
 
