@@ -1,0 +1,77 @@
+// Line writers of the design text.
+#include "scada/records/ldl_lines.h"
+
+#include "objmodel/stubs.h"
+#include "objmodel/value.h"
+#include "platform/numtext.h"
+
+namespace scadaLDL {
+
+std::string line(std::string_view key, std::string_view value) {
+  std::string s;
+  s.reserve(key.size() + value.size() + 5);
+  s += '(';
+  s += key;
+  s += ")\t";
+  s += value;
+  s += "\r\n";
+  return s;
+}
+
+std::string textLine(std::string_view key, std::string_view value) {
+  std::string s;
+  s.reserve(key.size() + value.size() + 5);
+  s += '[';
+  s += key;
+  s += "]\t";
+  s += value;
+  s += "\r\n";
+  return s;
+}
+
+std::string intLine(std::string_view key, int32_t value) {
+  return line(key, platform::formatInt(value));
+}
+
+std::string colorText(uint32_t colorRef) {
+  std::string text;
+  objmodel::sendUtil_toColorString(colorRef, text);
+  return text;
+}
+
+std::string realText(double value) {
+  YUB_X real(value);
+  std::string text;
+  objmodel::sendUtil_toString(&real, text);
+  return text;
+}
+
+void writeLine(std::string_view value, std::string& out, std::string_view key) {
+  out = line(key, value);
+}
+
+void writeTextLine(std::string_view value, std::string& out, std::string_view key) {
+  out = textLine(key, value);
+}
+
+void writeInt(std::string_view key, int32_t value, std::string& out) {
+  out = intLine(key, value);
+}
+
+void writeReal(std::string& out, double value, std::string_view key) {
+  out = line(key, realText(value));
+}
+
+void writeDotted(std::string_view value, std::string& out, std::string_view key,
+                 std::string_view prefix) {
+  out = line(std::string(prefix) + "." + std::string(key), value);
+}
+
+void writeDottedInt(std::string_view key, std::string& out, std::string_view prefix,
+                    int32_t value) {
+  out = intLine(std::string(prefix) + "." + std::string(key), value);
+}
+
+void writeFontAutoSize(std::string& out, double rate) { writeReal(out, rate, "font.autoSizeRate"); }
+
+}  // namespace scadaLDL
