@@ -4,6 +4,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
+#include "scada/records/ldl_lines.h"
 #include "text_case.h"
 
 void scadaEnumTable::clear() {
@@ -76,6 +77,12 @@ std::vector<std::string> scadaStyleTable::namesMatching(int32_t style) const {
   for (const Entry& e : entries_)
     if (e.matches(style)) names.push_back(e.name);
   return names;
+}
+
+std::string scadaStyleTable::designLines(int32_t style) const {
+  std::string text;
+  for (const std::string& name : namesMatching(style)) text += scadaLDL::line(name, "1");
+  return text;
 }
 
 const scadaStyleTable::Entry* scadaStyleTable::findByName(std::string_view name) const {

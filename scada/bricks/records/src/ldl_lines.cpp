@@ -6,27 +6,31 @@
 #include "platform/numtext.h"
 
 namespace scadaLDL {
+namespace {
 
-std::string line(std::string_view key, std::string_view value) {
+// One line of the design text. A value runs to the end of its line, so a line break inside
+// it (an alt text or file name set by a script) would cut the value and make the rest a line
+// of its own when the page is read again; such breaks are written as blanks.
+std::string makeLine(char open, char close, std::string_view key, std::string_view value) {
   std::string s;
   s.reserve(key.size() + value.size() + 5);
-  s += '(';
+  s += open;
   s += key;
-  s += ")\t";
-  s += value;
+  s += close;
+  s += '\t';
+  for (char c : value) s += c == '\r' || c == '\n' ? ' ' : c;
   s += "\r\n";
   return s;
 }
 
+}  // namespace
+
+std::string line(std::string_view key, std::string_view value) {
+  return makeLine('(', ')', key, value);
+}
+
 std::string textLine(std::string_view key, std::string_view value) {
-  std::string s;
-  s.reserve(key.size() + value.size() + 5);
-  s += '[';
-  s += key;
-  s += "]\t";
-  s += value;
-  s += "\r\n";
-  return s;
+  return makeLine('[', ']', key, value);
 }
 
 std::string intLine(std::string_view key, int32_t value) {

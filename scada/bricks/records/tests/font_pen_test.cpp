@@ -164,6 +164,15 @@ TEST(PenEdgesShadow, ReadAndWrite) {
     EXPECT_EQ(scadaPen::write(pen), c.lines);
   }
 
+  // A style outside 0 to 5 is kept and drawn solid.
+  scadaPen odd;
+  ASSERT_TRUE(scadaPen::read(subObject("(pen.style)\t9\r\n(pen.color)\tRed", "pen"), odd));
+  gui::ImageDc dc(12, 3);
+  dc.selectPen(odd.toGui());
+  dc.moveTo({0, 1});
+  dc.lineTo({12, 1});
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(dc.image().pixel(x, 1), 0xFFFF0000u) << x;
+
   struct EdgeCase {
     const char* ldl;
     scadaEdges edges;

@@ -122,6 +122,9 @@ TEST(StyleTables, BitwiseAndFieldAwareNaming) {
     SCOPED_TRACE(c.style);
     EXPECT_EQ(c.table.namesMatching(c.style), c.names);
   }
+  // A check box is saved as one type line and reads back as 3, not as five types (15).
+  EXPECT_EQ(scadaEnum::buttonStyles().designLines(0x10000003),
+            "(BS_AUTOCHECKBOX)\t1\r\n(WS_VISIBLE)\t1\r\n");
   const scadaStyleTable::Entry* e = scadaEnum::editStyles().findByName("es_multiline");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->flag, 4);

@@ -71,6 +71,9 @@ public:
   std::vector<std::string> namesOfSet(int32_t style) const;
   // The field-aware naming: every entry whose field holds exactly its flag, in table order.
   std::vector<std::string> namesMatching(int32_t style) const;
+  // The design lines of a control's style: "(" name ")\t1" for every name namesMatching
+  // gives, in table order.
+  std::string designLines(int32_t style) const;
   // First entry whose name equals the given one without regard to case; null when none.
   const Entry* findByName(std::string_view name) const;
   // Makes value an object, clears it, and appends per entry a row object of two elements:

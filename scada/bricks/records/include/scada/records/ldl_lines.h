@@ -1,6 +1,8 @@
 // Line writers of the design text: each replaces its out text with exactly one line ending
 // in CR LF. The value form "(key)\tvalue" is used for every member except the type and the
-// named sub-keys of "bgn" and "border", which use the text form "[key]\tvalue".
+// named sub-keys of "bgn" and "border", which use the text form "[key]\tvalue". A value never
+// holds a line break: CR and LF in it are written as blanks (writers with an escape of their
+// own, like the Text brick's backslash and n, apply it first).
 #pragma once
 #include <cstdint>
 #include <string>
