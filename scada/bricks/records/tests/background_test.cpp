@@ -135,6 +135,7 @@ TEST(BackgroundPaint, FillsAndGradients) {
     else b = bgnOf(c.ldl);
     auto dc = whiteCanvas(100, 100);
     scadaBgn::paint(*dc, b, {0, 0, 100, 100});
+    if (b.fillStyle == 5) dc->image().savePng("/tmp/scada_records_bgn_gradient.png");
     EXPECT_LE(channelDistance(dc->image().pixel(c.at.x, c.at.y), c.expected), 12)
         << std::hex << dc->image().pixel(c.at.x, c.at.y);
   }
