@@ -1,0 +1,39 @@
+// Line writers of the design text: each replaces its out text with exactly one line ending
+// in CR LF. The value form "(key)\tvalue" is used for every member except the type and the
+// named sub-keys of "bgn" and "border", which use the text form "[key]\tvalue". A value never
+// holds a line break: CR and LF in it are written as blanks (writers with an escape of their
+// own, like the Text brick's backslash and n, apply it first).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scadaLDL {
+
+// "(" key ")" TAB value CR LF.
+void writeLine(std::string_view value, std::string& out, std::string_view key);
+// "[" key "]" TAB value CR LF.
+void writeTextLine(std::string_view value, std::string& out, std::string_view key);
+// The int in decimal.
+void writeInt(std::string_view key, int32_t value, std::string& out);
+// The real as "Util::toString" spells it (an empty value without a runtime).
+void writeReal(std::string& out, double value, std::string_view key);
+// The key prefix "." key.
+void writeDotted(std::string_view value, std::string& out, std::string_view key,
+                 std::string_view prefix);
+void writeDottedInt(std::string_view key, std::string& out, std::string_view prefix,
+                    int32_t value);
+// "(font.autoSizeRate)" with the real.
+void writeFontAutoSize(std::string& out, double rate);
+
+// Appending forms, for the decoration writers that build several lines.
+std::string line(std::string_view key, std::string_view value);
+std::string textLine(std::string_view key, std::string_view value);
+std::string intLine(std::string_view key, int32_t value);
+
+// Value spellings: the colour text of "Util::toColorString" (a name where one exists, else
+// "#" and six hex digits; empty without a runtime) and the real of "Util::toString".
+std::string colorText(uint32_t colorRef);
+std::string realText(double value);
+
+}  // namespace scadaLDL

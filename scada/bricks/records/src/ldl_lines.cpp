@@ -1,0 +1,81 @@
+// Line writers of the design text.
+#include "scada/records/ldl_lines.h"
+
+#include "objmodel/stubs.h"
+#include "objmodel/value.h"
+#include "platform/numtext.h"
+
+namespace scadaLDL {
+namespace {
+
+// One line of the design text. A value runs to the end of its line, so a line break inside
+// it (an alt text or file name set by a script) would cut the value and make the rest a line
+// of its own when the page is read again; such breaks are written as blanks.
+std::string makeLine(char open, char close, std::string_view key, std::string_view value) {
+  std::string s;
+  s.reserve(key.size() + value.size() + 5);
+  s += open;
+  s += key;
+  s += close;
+  s += '\t';
+  for (char c : value) s += c == '\r' || c == '\n' ? ' ' : c;
+  s += "\r\n";
+  return s;
+}
+
+}  // namespace
+
+std::string line(std::string_view key, std::string_view value) {
+  return makeLine('(', ')', key, value);
+}
+
+std::string textLine(std::string_view key, std::string_view value) {
+  return makeLine('[', ']', key, value);
+}
+
+std::string intLine(std::string_view key, int32_t value) {
+  return line(key, platform::formatInt(value));
+}
+
+std::string colorText(uint32_t colorRef) {
+  std::string text;
+  objmodel::sendUtil_toColorString(colorRef, text);
+  return text;
+}
+
+std::string realText(double value) {
+  YUB_X real(value);
+  std::string text;
+  objmodel::sendUtil_toString(&real, text);
+  return text;
+}
+
+void writeLine(std::string_view value, std::string& out, std::string_view key) {
+  out = line(key, value);
+}
+
+void writeTextLine(std::string_view value, std::string& out, std::string_view key) {
+  out = textLine(key, value);
+}
+
+void writeInt(std::string_view key, int32_t value, std::string& out) {
+  out = intLine(key, value);
+}
+
+void writeReal(std::string& out, double value, std::string_view key) {
+  out = line(key, realText(value));
+}
+
+void writeDotted(std::string_view value, std::string& out, std::string_view key,
+                 std::string_view prefix) {
+  out = line(std::string(prefix) + "." + std::string(key), value);
+}
+
+void writeDottedInt(std::string_view key, std::string& out, std::string_view prefix,
+                    int32_t value) {
+  out = intLine(std::string(prefix) + "." + std::string(key), value);
+}
+
+void writeFontAutoSize(std::string& out, double rate) { writeReal(out, rate, "font.autoSizeRate"); }
+
+}  // namespace scadaLDL
