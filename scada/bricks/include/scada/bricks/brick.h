@@ -1,0 +1,182 @@
+// ScadaBrick: the base of every brick of a SCADA page. A brick is a script object whose
+// property object (a container) holds its settings and forwards unknown method names to the
+// brick; the brick keeps its geometry in page pixels, its edit locks, its decorations
+// (margin, border, background, padding), visibility and hit-testing. The virtual operations
+// below, in their fixed order, are how the page window, the group brick and the editor drive
+// every kind; kinds add theirs after moveChildWindow.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gui/geometry.h"
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "scada/bricks/edges.h"
+
+namespace gui {
+class Dc;
+class Region;
+}
+namespace scada {
+class PageWindow;
+}
+// Background and border records (their own library); a brick owns at most one of each.
+struct scadaBgn;
+struct scadaBorder;
+
+// Type codes (getType) of the brick kinds; the design text names them by typeNameOf.
+enum ScadaBrickTypeCode : int32_t {
+  kBrickPlain = 0,
+  kBrickText = 1,
+  kBrickLine = 2,
+  kBrickRect = 3,
+  kBrickTable = 4,
+  kBrickHTML = 5,
+  kBrickButton = 6,
+  kBrickStatic = 7,
+  kBrickEdit = 8,
+  kBrickListBox = 9,
+  kBrickComboBox = 10,
+  kBrickTabCtrl = 11,
+  kBrickScrollBar = 12,
+  kBrickSliderCtrl = 13,
+  kBrickProgressCtrl = 14,
+  kBrickTreeCtrl = 15,
+  kBrickScadaWnd = 16,
+  kBrickGoWnd = 17,
+  kBrickBezier = 18,
+  kBrickArc = 19,
+  kBrickCombination = 10000,
+};
+
+// The result of the last handle hit test.
+struct scadaHitInfo {
+  int16_t kind = 0;         // 1 when the point hit the brick or a handle
+  int16_t sub = 0;          // 0 a handle, 1 the body
+  int32_t handleIndex = 0;  // 0 to 7 when sub is 0
+};
+
+class ScadaBrick : public YUB_IEntry {
+public:
+  ScadaBrick();
+  ScadaBrick(const ScadaBrick&) = delete;
+  ScadaBrick& operator=(const ScadaBrick&) = delete;
+
+  // ---- the virtual operations, in slot order -------------------------------------------
+  // Script entry: the kind's names, then the shared base method table; a null name gives 0.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+  // Frees the decorations and the name and lets the property object go; when the object's
+  // extension still is this brick it is set to null first, so the object outlives the
+  // brick safely. Parent and children are not touched.
+  virtual ~ScadaBrick();
+  // Makes this brick a copy of `source` (a deep copy of its property object, geometry,
+  // locks, decorations, flags; not the name). Answers 1.
+  virtual bool copyFrom(scada::PageWindow* page, ScadaBrick* source);
+  // Replaces `out` with the brick's whole design section under `name`. Answers 1.
+  virtual bool writeDesignCode(const std::string& name, std::string& out);
+  // The kind's own design lines appended to `out`; 0 when the kind has none.
+  virtual bool writeOwnDesignCode(std::string& out);
+  // The text of one property for the property editor; the base has none (0).
+  virtual bool getPropText(const char* propName, std::string& out);
+  // Editing in design mode; the base keeps the drag point only.
+  virtual void beginDrag(int32_t x, int32_t y);
+  virtual void dragTo(int32_t x, int32_t y);
+  virtual void endDrag(int32_t x, int32_t y);
+  virtual int32_t setDragCursor();
+  virtual void setSelected(uint8_t flag);
+  virtual int32_t getPageHwnd();
+  virtual scada::PageWindow* getPageWnd();
+  virtual int32_t getChildHwnd();
+  // 1 when the brick and every ancestor are visible and the point is in the box (right and
+  // bottom excluded).
+  virtual bool ptInBrick(int32_t px, int32_t py);
+  // ptInBrick when `force` is non-zero or canHitTest is 1; else 0.
+  virtual bool hitTest(int32_t force, int32_t px, int32_t py);
+  virtual bool hitHandle(int32_t px, int32_t py, scadaHitInfo& out);
+  virtual int32_t getCtrlId();
+  // Builds the brick from its property object (template, flags, decorations); the geometry
+  // is computed later by layout. Answers 1.
+  virtual bool initFromObject(scada::PageWindow* page, const YUB_X& object);
+  virtual int32_t getType();
+  virtual void drawContent(gui::Dc& dc);
+  virtual void drawHandles(gui::Dc& dc);
+  virtual bool getHandlePoints(std::vector<gui::Point>& out);
+  virtual void showBrick(uint8_t flag);
+  virtual void afterMove();
+  virtual void notify(int32_t code);
+  // Geometry from the property object against the parent's content rectangle; 0 and
+  // nothing changed without a parent.
+  virtual bool layout();
+  virtual void moveChildWindow();
+
+  // ---- shared operations ------------------------------------------------------------------
+  // The full paint: shadow, background and border (clipped by the border's shape), the
+  // content clipped the same way, handles last. Nothing when the brick or an ancestor is
+  // hidden.
+  void paint(gui::Dc& dc);
+  // The box and the margin rectangle inside it.
+  void marginRect(gui::Rect& box, gui::Rect& margin);
+  // The border-inner rectangle (inside the border's outlines) and the margin rectangle.
+  void borderRect(gui::Rect& inner, gui::Rect& margin);
+  // The border-inner rectangle and the content rectangle (inside the padding).
+  void contentRect(gui::Rect& inner, gui::Rect& content);
+  bool isVisibleInTree();
+  // "get" of the property on the property object; 0 without a name or an object. The out
+  // value is cleared first.
+  bool getProp(YUB_X& out, const char* propName);
+  // The property as a text; empty when absent or not a text.
+  std::string propText(const char* propName);
+  // Applies the object's "cloneFromFile" template: the template's members under the
+  // object's own. Any failure leaves the object unchanged.
+  static void applyCloneFromFile(const YUB_X& object);
+  bool getTipText(std::string& out);
+  bool getArchor(std::string& out);
+  static void typeNameOf(int32_t typeCode, std::string& out);
+  // A new brick of the kind of the type code: null for -1, a plain brick for codes without
+  // a kind. Only constructed.
+  static ScadaBrick* newBrickOfType(int32_t typeCode);
+  // Read "border" / "bgn" again into the record; the record goes when the property is absent.
+  void readBorder();
+  void readBgn();
+
+  // A layout value against an extent: an integer as it is, a text as a sum of terms
+  // (parseLayoutTerms); any other kind counts 0.
+  static int32_t evalLayoutValue(const YUB_X& value, int32_t extent);
+  // "100%-20", "10 20", "12.5%": integers and percentages of the extent summed with the
+  // sign last read; reading stops at anything else.
+  static int32_t parseLayoutTerms(const char* text, int32_t extent);
+
+  // The design texts of x, y, width and height (0 to 3): empty without a parent; a locked
+  // value keeps its stored text (or an integer's digits); a "%" value as a percentage of
+  // the parent's content rectangle; else pixels relative to it.
+  std::string geometryText(int which);
+  // The other form of `shown`: pixels when it holds "%", else the percentage.
+  std::string switchModeText(int which, const std::string& shown);
+
+  // ---- fields, in their fixed order ---------------------------------------------------------
+  YUB_X properties;
+  std::string name;
+  ScadaBrick* parent = nullptr;  // not owned
+  uint8_t selected = 0;
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  uint8_t lockX = 0, lockY = 0, lockWidth = 0, lockHeight = 0;
+  uint8_t changedX = 0, changedY = 0, changedWidth = 0, changedHeight = 0;
+  int32_t dragX = 0, dragY = 0;
+  scadaHitInfo hit;
+  scadaEdges* margin = nullptr;    // owned
+  scadaBorder* border = nullptr;   // owned
+  scadaBgn* bgn = nullptr;         // owned
+  scadaEdges* padding = nullptr;   // owned
+  uint8_t visible = 1;
+  uint8_t canHitTest = 1;
+
+protected:
+  // The base method table's answer for this brick; kinds call it after their own names.
+  uint8_t baseEntry(YUB_CallRecord* record) noexcept;
+
+private:
+  void deleteDecorations();
+  // The clip of the border's shape on the margin rectangle, when it has one.
+  bool borderClip(const gui::Rect& marginBox, gui::Region& out);
+};

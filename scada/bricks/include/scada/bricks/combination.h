@@ -1,0 +1,59 @@
+// ScadaBrick_Combination: the group brick, an inner node of a page's brick tree. It owns its
+// sons in order (the order of painting, of the design text and of most searches), builds
+// them from its object's "sons", lays them out in its content rectangle, paints them, finds
+// bricks by name, control id, child window and point, and writes their design sections.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scada/bricks/brick.h"
+
+class ScadaBrick_Combination : public ScadaBrick {
+public:
+  ScadaBrick_Combination();
+  // Deletes the whole subtree (clearSons), then the base.
+  ~ScadaBrick_Combination() override;
+
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+  bool writeOwnDesignCode(std::string& out) override;
+  void dragTo(int32_t x, int32_t y) override;
+  int32_t getPageHwnd() override;
+  scada::PageWindow* getPageWnd() override;
+  // Builds the subtree from the object's "sons" (a later build appends). Answers 0 only
+  // when the property value holds no object.
+  bool initFromObject(scada::PageWindow* page, const YUB_X& object) override;
+  int32_t getType() override;
+  void drawContent(gui::Dc& dc) override;
+  void afterMove() override;
+  void notify(int32_t code) override;
+  // Added operations.
+  virtual ScadaBrick* findByChildHwnd(int32_t hwnd);
+  // The topmost brick whose hitTest (not forced) passes, searching group sons deeply; else
+  // this group when its own hitTest passes; else null.
+  virtual ScadaBrick* hitTestDeep(int32_t px, int32_t py);
+
+  void addBrick(ScadaBrick* brick);
+  // Takes the brick out of this group or the first nested group holding it (not deleted).
+  bool removeBrick(ScadaBrick* brick);
+  // Forgets the page window, unlinks and deletes every son.
+  void clearSons();
+  ScadaBrick* findByName(const std::string& brickName);
+  ScadaBrick* findByCtrlId(int32_t ctrlId);
+  // As hitTestDeep with ptInBrick, and a group son holding the point answers itself when
+  // none of its sons does.
+  ScadaBrick* findBrickAt(int32_t px, int32_t py);
+  // This group, then the sons from last to first, groups by their own collectBricks.
+  int32_t collectBricks(std::vector<ScadaBrick*>& out);
+
+  // The class of a design type name ("brick_line" ...), compared without regard to case;
+  // a plain brick's code for any other name.
+  static int32_t typeCodeOfName(const std::string& typeName);
+
+  std::vector<ScadaBrick*> sons;        // owned
+  scada::PageWindow* pageWnd = nullptr;  // not owned
+
+private:
+  void readBindingData();
+  void buildSon(scada::PageWindow* page, YUB_X& sonsObject, int32_t index);
+};

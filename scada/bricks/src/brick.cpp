@@ -1,0 +1,292 @@
+// The brick base: life, building from the property object, copying, the nested
+// rectangles, visibility and the full paint.
+#include "scada/bricks/brick.h"
+
+#include <algorithm>
+
+#include "decor_hooks.h"
+#include "gui/dc.h"
+#include "gui/region.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+
+using objmodel::sendCall;
+
+namespace {
+
+// "injectObjectExt" with an object value holding `extension` (null included).
+void injectExtension(YUB_IEntry* object, YUB_IEntry* extension) {
+  YUB_X ext;
+  ext.setObject(extension);
+  sendCall(object, "injectObjectExt", nullptr, {&ext});
+}
+
+// True when the object's extension is `brick`: the object passes "getBrick", which it does
+// not know itself, to its extension, and only a brick answers with its own face.
+bool extensionIs(YUB_IEntry* object, ScadaBrick* brick) {
+  YUB_X face;
+  return sendCall(object, "getBrick", &face) == 1 && face.getObject() == brick;
+}
+
+// A flag member: 1 when the value reads as a non-zero integer, else 0; unchanged when the
+// member is absent.
+void readFlag(ScadaBrick& brick, const char* key, uint8_t& flag) {
+  YUB_X value;
+  if (!brick.getProp(value, key)) return;
+  int32_t n = 0;
+  value.getInt(n);
+  flag = n != 0 ? 1 : 0;
+}
+
+// `r` shrunk by the edges, right raised to left and bottom to top when they cross.
+gui::Rect shrink(gui::Rect r, const scadaEdges* edges) {
+  if (edges == nullptr) return r;
+  r.left += edges->left;
+  r.right -= edges->right;
+  r.top += edges->top;
+  r.bottom -= edges->bottom;
+  r.right = std::max(r.right, r.left);
+  r.bottom = std::max(r.bottom, r.top);
+  return r;
+}
+
+scadaEdges* copyEdges(const scadaEdges* source) {
+  return source ? new scadaEdges(*source) : nullptr;
+}
+
+}  // namespace
+
+ScadaBrick::ScadaBrick() = default;
+
+ScadaBrick::~ScadaBrick() {
+  // The page context may keep the property object after the brick is gone (a reload, a
+  // script holding it): its extension must not point here any more.
+  if (YUB_IEntry* object = properties.getObject(); object != nullptr && extensionIs(object, this))
+    injectExtension(object, nullptr);
+  deleteDecorations();
+  properties.clear();
+}
+
+void ScadaBrick::deleteDecorations() {
+  scada::decor::deleteBgn(bgn);
+  scada::decor::deleteBorder(border);
+  delete margin;
+  delete padding;
+  bgn = nullptr;
+  border = nullptr;
+  margin = nullptr;
+  padding = nullptr;
+}
+
+bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
+  if (source == nullptr) return false;
+  objmodel::sendUtil_assureObject(&properties);
+  YUB_IEntry* object = properties.getObject();
+  sendCall(object, "clear", nullptr);
+  YUB_X sourceObject(source->properties);
+  sendCall(object, "cloneObjectTree", nullptr, {&sourceObject});
+  // The clone answers this brick's methods, as a built brick's object does.
+  if (object != nullptr) injectExtension(object, this);
+  parent = source->parent;
+  x = source->x;
+  y = source->y;
+  width = source->width;
+  height = source->height;
+  lockX = source->lockX;
+  lockY = source->lockY;
+  lockWidth = source->lockWidth;
+  lockHeight = source->lockHeight;
+  changedX = source->changedX;
+  changedY = source->changedY;
+  changedWidth = source->changedWidth;
+  changedHeight = source->changedHeight;
+  deleteDecorations();
+  margin = copyEdges(source->margin);
+  border = scada::decor::copyBorder(source->border);
+  bgn = scada::decor::copyBgn(source->bgn);
+  padding = copyEdges(source->padding);
+  visible = source->visible;
+  canHitTest = source->canHitTest;
+  return true;
+}
+
+bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
+  applyCloneFromFile(object);
+  properties.assign(&object);
+  lockX = lockY = lockWidth = lockHeight = 0;
+  changedX = changedY = changedWidth = changedHeight = 0;
+  visible = canHitTest = 1;
+  if (YUB_IEntry* props = properties.getObject()) injectExtension(props, this);
+  deleteDecorations();
+
+  YUB_X value;
+  if (getProp(value, "bgnColor")) {
+    bgn = scada::decor::newBgn();
+    scada::decor::readBgnShortColor(bgn, value);
+  }
+  if (getProp(value, "bgn")) {
+    if (bgn == nullptr) bgn = scada::decor::newBgn();
+    scada::decor::readBgn(bgn, value);
+  }
+  if (getProp(value, "margin")) {
+    margin = new scadaEdges;
+    scadaEdges::read(value, *margin);
+  }
+  if (getProp(value, "padding")) {
+    padding = new scadaEdges;
+    scadaEdges::read(value, *padding);
+  }
+  if (getProp(value, "border")) {
+    border = scada::decor::newBorder();
+    scada::decor::readBorder(border, value);
+  }
+  readFlag(*this, "lockX", lockX);
+  readFlag(*this, "lockY", lockY);
+  readFlag(*this, "lockWidth", lockWidth);
+  readFlag(*this, "lockHeight", lockHeight);
+  readFlag(*this, "canHitTest", canHitTest);
+  readFlag(*this, "visible", visible);
+  return true;
+}
+
+void ScadaBrick::readBorder() {
+  YUB_X value;
+  if (!getProp(value, "border")) {
+    scada::decor::deleteBorder(border);
+    border = nullptr;
+    return;
+  }
+  if (border == nullptr) border = scada::decor::newBorder();
+  scada::decor::readBorder(border, value);
+}
+
+void ScadaBrick::readBgn() {
+  YUB_X value;
+  if (!getProp(value, "bgn")) {
+    scada::decor::deleteBgn(bgn);
+    bgn = nullptr;
+    return;
+  }
+  if (bgn == nullptr) bgn = scada::decor::newBgn();
+  scada::decor::readBgn(bgn, value);
+}
+
+bool ScadaBrick::getProp(YUB_X& out, const char* propName) {
+  out.clear();
+  YUB_IEntry* object = properties.getObject();
+  if (propName == nullptr || object == nullptr) return false;
+  YUB_X key(propName);
+  return sendCall(object, "get", &out, {&key}) == 1;
+}
+
+std::string ScadaBrick::propText(const char* propName) {
+  YUB_X value;
+  std::string text;
+  if (getProp(value, propName) && value.isString()) value.getString(text);
+  return text;
+}
+
+bool ScadaBrick::getTipText(std::string& out) {
+  YUB_X value;
+  out.clear();
+  return getProp(value, "tip") && value.isString() && value.getString(out);
+}
+
+bool ScadaBrick::getArchor(std::string& out) {
+  YUB_X value;
+  out.clear();
+  return getProp(value, "archor") && value.isString() && value.getString(out);
+}
+
+// ---- rectangles and visibility ------------------------------------------------------------
+
+void ScadaBrick::marginRect(gui::Rect& box, gui::Rect& marginBox) {
+  box = {x, y, x + width, y + height};
+  marginBox = shrink(box, margin);
+}
+
+void ScadaBrick::borderRect(gui::Rect& inner, gui::Rect& marginBox) {
+  gui::Rect box;
+  marginRect(box, marginBox);
+  const int n = scada::decor::borderInset(border);
+  inner = {marginBox.left + n, marginBox.top + n, marginBox.right - n, marginBox.bottom - n};
+}
+
+void ScadaBrick::contentRect(gui::Rect& inner, gui::Rect& content) {
+  gui::Rect marginBox;
+  borderRect(inner, marginBox);
+  content = shrink(inner, padding);
+}
+
+bool ScadaBrick::isVisibleInTree() {
+  for (ScadaBrick* b = this; b != nullptr; b = b->parent)
+    if (b->visible == 0) return false;
+  return true;
+}
+
+bool ScadaBrick::ptInBrick(int32_t px, int32_t py) {
+  if (!isVisibleInTree()) return false;
+  return x <= px && px < x + width && y <= py && py < y + height;
+}
+
+bool ScadaBrick::hitTest(int32_t force, int32_t px, int32_t py) {
+  return (force != 0 || canHitTest == 1) && ptInBrick(px, py);
+}
+
+void ScadaBrick::showBrick(uint8_t flag) { visible = flag; }
+void ScadaBrick::setSelected(uint8_t flag) { selected = flag; }
+
+// ---- painting --------------------------------------------------------------------------------
+
+bool ScadaBrick::borderClip(const gui::Rect& marginBox, gui::Region& out) {
+  return border != nullptr && scada::decor::borderClip(border, marginBox, out);
+}
+
+void ScadaBrick::paint(gui::Dc& dc) {
+  if (!isVisibleInTree()) return;
+  gui::Rect inner, marginBox;
+  borderRect(inner, marginBox);
+  if (bgn != nullptr) scada::decor::paintShadow(bgn, dc, inner);
+  // The border's shape clips background and content, not the border itself; clips nest, so
+  // a son is also held inside every shaped group around it.
+  gui::Region clip;
+  const bool clipped = borderClip(marginBox, clip);
+  if (clipped) dc.pushClip(clip);
+  if (bgn != nullptr) scada::decor::paintBgn(bgn, dc, marginBox);
+  if (clipped) dc.popClip();
+  if (border != nullptr) scada::decor::paintBorder(border, dc, marginBox);
+  if (clipped) dc.pushClip(clip);
+  drawContent(dc);
+  if (clipped) dc.popClip();
+  if (selected == 1) drawHandles(dc);
+}
+
+// ---- operations the base leaves empty ----------------------------------------------------------
+
+bool ScadaBrick::writeOwnDesignCode(std::string&) { return false; }
+bool ScadaBrick::getPropText(const char*, std::string& out) {
+  out.clear();
+  return false;
+}
+void ScadaBrick::beginDrag(int32_t px, int32_t py) {
+  dragX = px;
+  dragY = py;
+}
+void ScadaBrick::dragTo(int32_t px, int32_t py) {
+  dragX = px;
+  dragY = py;
+}
+void ScadaBrick::endDrag(int32_t, int32_t) {}
+int32_t ScadaBrick::setDragCursor() { return 0; }
+int32_t ScadaBrick::getPageHwnd() { return parent ? parent->getPageHwnd() : 0; }
+scada::PageWindow* ScadaBrick::getPageWnd() { return parent ? parent->getPageWnd() : nullptr; }
+int32_t ScadaBrick::getChildHwnd() { return 0; }
+bool ScadaBrick::hitHandle(int32_t, int32_t, scadaHitInfo&) { return false; }
+int32_t ScadaBrick::getCtrlId() { return 0; }
+int32_t ScadaBrick::getType() { return kBrickPlain; }
+void ScadaBrick::drawContent(gui::Dc&) {}
+void ScadaBrick::drawHandles(gui::Dc&) {}
+bool ScadaBrick::getHandlePoints(std::vector<gui::Point>&) { return false; }
+void ScadaBrick::afterMove() {}
+void ScadaBrick::notify(int32_t) {}
+void ScadaBrick::moveChildWindow() {}

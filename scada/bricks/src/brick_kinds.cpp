@@ -1,0 +1,71 @@
+// The brick kinds by type code: their design type names and their factory. This is the one
+// place a new kind is entered.
+#include <cstring>
+#include <strings.h>
+
+#include "scada/bricks/brick.h"
+#include "scada/bricks/combination.h"
+
+namespace {
+
+template <class Kind>
+ScadaBrick* make() {
+  return new Kind;
+}
+
+struct KindRow {
+  int32_t code;
+  const char* typeName;  // as the design text writes it; read back without regard to case
+  ScadaBrick* (*make)();  // null while the kind is not built: a plain brick stands in
+};
+
+const KindRow kKinds[] = {
+    {kBrickPlain, "brick", &make<ScadaBrick>},
+    {kBrickText, "brick_text", nullptr},
+    {kBrickLine, "brick_line", nullptr},
+    {kBrickRect, "brick_rect", nullptr},
+    {kBrickTable, "brick_table", nullptr},
+    {kBrickHTML, "brick_HTML", nullptr},
+    {kBrickButton, "brick_Button", nullptr},
+    {kBrickStatic, "brick_Static", nullptr},
+    {kBrickEdit, "brick_Edit", nullptr},
+    {kBrickListBox, "brick_ListBox", nullptr},
+    {kBrickComboBox, "brick_ComboBox", nullptr},
+    {kBrickTabCtrl, "brick_TabControl", nullptr},
+    {kBrickScrollBar, "brick_ScrollBar", nullptr},
+    {kBrickSliderCtrl, "brick_SliderControl", nullptr},
+    {kBrickProgressCtrl, "brick_ProgressControl", nullptr},
+    {kBrickTreeCtrl, "brick_TreeControl", nullptr},
+    {kBrickScadaWnd, "brick_ScadaWnd", nullptr},
+    {kBrickGoWnd, "brick_GoWnd", nullptr},
+    {kBrickBezier, "brick_bezier", nullptr},
+    {kBrickArc, "brick_arc", nullptr},
+    {kBrickCombination, "brick_combination", &make<ScadaBrick_Combination>},
+};
+
+const KindRow* rowOf(int32_t code) {
+  for (const KindRow& row : kKinds)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+void ScadaBrick::typeNameOf(int32_t typeCode, std::string& out) {
+  const KindRow* row = rowOf(typeCode);
+  out = row ? row->typeName : "brick";
+}
+
+ScadaBrick* ScadaBrick::newBrickOfType(int32_t typeCode) {
+  if (typeCode == -1) return nullptr;
+  const KindRow* row = rowOf(typeCode);
+  return row && row->make ? row->make() : new ScadaBrick;
+}
+
+int32_t ScadaBrick_Combination::typeCodeOfName(const std::string& typeName) {
+  // The plain brick's own name is no kind of its own: it falls to the default below.
+  for (const KindRow& row : kKinds)
+    if (row.code != kBrickPlain && ::strcasecmp(row.typeName, typeName.c_str()) == 0)
+      return row.code;
+  return kBrickPlain;
+}

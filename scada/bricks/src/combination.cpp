@@ -1,0 +1,177 @@
+// The group brick's tree: sons, searches, hit tests, painting, layout and its design text.
+#include "scada/bricks/combination.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "scada/bricks/ldl_writer.h"
+#include "scada/bricks/page_window.h"
+
+namespace {
+
+ScadaBrick_Combination* asGroup(ScadaBrick* brick) {
+  return brick && brick->getType() == kBrickCombination
+             ? static_cast<ScadaBrick_Combination*>(brick)
+             : nullptr;
+}
+
+}  // namespace
+
+ScadaBrick_Combination::ScadaBrick_Combination() = default;
+
+ScadaBrick_Combination::~ScadaBrick_Combination() { clearSons(); }
+
+int32_t ScadaBrick_Combination::getType() { return kBrickCombination; }
+
+void ScadaBrick_Combination::addBrick(ScadaBrick* brick) {
+  if (brick == nullptr) return;
+  sons.push_back(brick);
+  brick->parent = this;
+}
+
+bool ScadaBrick_Combination::removeBrick(ScadaBrick* brick) {
+  auto found = std::find(sons.begin(), sons.end(), brick);
+  if (brick != nullptr && found != sons.end()) {
+    sons.erase(found);
+    brick->parent = nullptr;
+    return true;
+  }
+  for (ScadaBrick* son : sons)
+    if (ScadaBrick_Combination* group = asGroup(son); group && group->removeBrick(brick))
+      return true;
+  return false;
+}
+
+void ScadaBrick_Combination::clearSons() {
+  pageWnd = nullptr;
+  // Detached first, so a son's destructor never sees a half-emptied list.
+  std::vector<ScadaBrick*> old;
+  old.swap(sons);
+  for (ScadaBrick* son : old) son->parent = nullptr;
+  for (ScadaBrick* son : old) delete son;
+}
+
+ScadaBrick* ScadaBrick_Combination::findByName(const std::string& brickName) {
+  for (ScadaBrick* son : sons) {
+    if (son->name == brickName) return son;
+    if (ScadaBrick_Combination* group = asGroup(son))
+      if (ScadaBrick* found = group->findByName(brickName)) return found;
+  }
+  return nullptr;
+}
+
+ScadaBrick* ScadaBrick_Combination::findByCtrlId(int32_t ctrlId) {
+  for (ScadaBrick* son : sons) {
+    if (ScadaBrick_Combination* group = asGroup(son))
+      if (ScadaBrick* found = group->findByCtrlId(ctrlId)) return found;
+    if (son->getCtrlId() == ctrlId) return son;
+  }
+  return nullptr;
+}
+
+ScadaBrick* ScadaBrick_Combination::findByChildHwnd(int32_t hwnd) {
+  for (ScadaBrick* son : sons) {
+    if (ScadaBrick_Combination* group = asGroup(son)) {
+      if (ScadaBrick* found = group->findByChildHwnd(hwnd)) return found;
+    } else if (son->getChildHwnd() == hwnd) {
+      return son;
+    }
+  }
+  return nullptr;
+}
+
+ScadaBrick* ScadaBrick_Combination::hitTestDeep(int32_t px, int32_t py) {
+  for (auto it = sons.rbegin(); it != sons.rend(); ++it) {
+    ScadaBrick* son = *it;
+    if (ScadaBrick_Combination* group = asGroup(son)) {
+      if (ScadaBrick* found = group->hitTestDeep(px, py)) return found;
+    } else if (son->hitTest(0, px, py)) {
+      return son;
+    }
+  }
+  return hitTest(0, px, py) ? this : nullptr;
+}
+
+ScadaBrick* ScadaBrick_Combination::findBrickAt(int32_t px, int32_t py) {
+  for (auto it = sons.rbegin(); it != sons.rend(); ++it) {
+    ScadaBrick* son = *it;
+    // A group answers its deepest son at the point, else itself when the point is in it.
+    if (ScadaBrick_Combination* group = asGroup(son)) {
+      if (ScadaBrick* found = group->findBrickAt(px, py)) return found;
+    } else if (son->ptInBrick(px, py)) {
+      return son;
+    }
+  }
+  return ptInBrick(px, py) ? this : nullptr;
+}
+
+int32_t ScadaBrick_Combination::collectBricks(std::vector<ScadaBrick*>& out) {
+  out.push_back(this);
+  for (auto it = sons.rbegin(); it != sons.rend(); ++it) {
+    if (ScadaBrick_Combination* group = asGroup(*it))
+      group->collectBricks(out);
+    else
+      out.push_back(*it);
+  }
+  return static_cast<int32_t>(out.size());
+}
+
+int32_t ScadaBrick_Combination::getPageHwnd() { return pageWnd ? pageWnd->windowHandle() : 0; }
+
+scada::PageWindow* ScadaBrick_Combination::getPageWnd() {
+  if (pageWnd != nullptr) return pageWnd;
+  return parent ? parent->getPageWnd() : nullptr;
+}
+
+void ScadaBrick_Combination::afterMove() {
+  for (ScadaBrick* son : sons) son->layout();
+}
+
+void ScadaBrick_Combination::notify(int32_t code) {
+  for (ScadaBrick* son : sons) son->notify(code);
+}
+
+void ScadaBrick_Combination::dragTo(int32_t px, int32_t py) {
+  ScadaBrick::dragTo(px, py);
+  afterMove();
+}
+
+void ScadaBrick_Combination::drawContent(gui::Dc& dc) {
+  for (ScadaBrick* son : sons) son->paint(dc);
+}
+
+bool ScadaBrick_Combination::writeOwnDesignCode(std::string& out) {
+  // An instance of a template takes its sons from the template.
+  if (parent != nullptr && !propText("cloneFromFile").empty()) return false;
+  std::string line;
+  for (ScadaBrick* son : sons) {
+    scadaLDL::writeTextLine(son->name, line, "");
+    out.append(line);
+  }
+  out.append("\r\n");
+  std::string section;
+  for (ScadaBrick* son : sons) {
+    son->writeDesignCode(son->name, section);
+    out.append(section);
+  }
+  return true;
+}
+
+uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
+  if (record == nullptr || record->name == nullptr) return 0;
+  if (std::strcmp(record->name, "enumSBs") != 0) return baseEntry(record);
+  if (record->result == nullptr) return 1;
+  std::vector<ScadaBrick*> bricks;
+  collectBricks(bricks);
+  objmodel::sendUtil_assureObject(record->result);
+  // Held while it is filled: the result may be overwritten by a brick's own property.
+  YUB_X list(*record->result);
+  objmodel::sendCall(list.getObject(), "clear", nullptr);
+  for (ScadaBrick* brick : bricks) {
+    YUB_X value(brick->properties);
+    objmodel::sendCall(list.getObject(), "push", nullptr, {&value});
+  }
+  return 1;
+}

@@ -1,0 +1,61 @@
+// Building a group brick's subtree from its object's "sons", and its binding data.
+#include "objmodel/container.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "scada/bricks/combination.h"
+#include "scada/bricks/page_window.h"
+
+using objmodel::sendCall;
+
+bool ScadaBrick_Combination::initFromObject(scada::PageWindow* page, const YUB_X& object) {
+  if (page != nullptr) pageWnd = page;
+  ScadaBrick::initFromObject(page, object);
+  if (properties.getObject() == nullptr) return false;
+  readBindingData();
+  YUB_X sonsValue;
+  if (!getProp(sonsValue, "sons") || sonsValue.getObject() == nullptr) return true;
+  YUB_X size;
+  int32_t n = 0;
+  if (sendCall(sonsValue.getObject(), "getSize", &size) != 1 || !size.getInt(n)) return true;
+  for (int32_t i = 0; i < n; ++i) buildSon(page, sonsValue, i);
+  return true;
+}
+
+void ScadaBrick_Combination::buildSon(scada::PageWindow* page, YUB_X& sonsObject, int32_t index) {
+  YUB_X position(index), unitName, unit;
+  if (sendCall(sonsObject.getObject(), "get", &unit, {&position, &unitName}) != 1) return;
+  std::string sonName;
+  if (unitName.isString()) unitName.getString(sonName);
+  // A text names a brick of the page: its object is a variable of the page context.
+  if (unit.isString()) {
+    unit.getString(sonName);
+    YUB_IEntry* context = page ? page->pageContext() : nullptr;
+    YUB_X key(sonName), found;
+    if (context != nullptr && sendCall(context, "get", &found, {&key}) == 1) unit.assign(&found);
+  }
+  if (unit.getObject() == nullptr) return;
+  YUB_X typeKey("type"), typeValue;
+  std::string typeName;
+  if (sendCall(unit.getObject(), "get", &typeValue, {&typeKey}) == 1 && typeValue.isString())
+    typeValue.getString(typeName);
+  ScadaBrick* son = newBrickOfType(typeCodeOfName(typeName));
+  // A son that fails to build is still a son; it learns its name only once it is built.
+  son->initFromObject(page, unit);
+  son->name = sonName;
+  addBrick(son);
+}
+
+// "bindingData" names a script file run once with $$I meaning this group's object; a missing
+// file or a script that does not compile changes nothing.
+void ScadaBrick_Combination::readBindingData() {
+  YUB_X path;
+  if (!getProp(path, "bindingData") || !path.isString()) return;
+  YUB_X text;
+  if (objmodel::sendRuntime("Util::readTextFile", &text, {&path}) != 1) return;
+  YUB_X source(text.getCStr() != nullptr ? text.getCStr() : "");
+  YUB_X scope;
+  if (objmodel::sendUtil_assureObject(&scope) != 1 || scope.getObject() == nullptr) return;
+  YUB_X key("$$I"), self(properties);
+  sendCall(scope.getObject(), "set", nullptr, {&key, &self});
+  objmodel::sendRuntime("SE::compile", nullptr, {&source, &scope});
+}
