@@ -84,6 +84,9 @@ std::vector<LdlStatement> parseLdl(std::string_view text) {
       statements.push_back(std::move(member));
       open = statements.size() - 1;
     } else if (open != SIZE_MAX) {
+      // Writers start every continuation line with a TAB, so that no line of a text can
+      // read as a section, member or marker line; the TAB is not part of the text.
+      if (line.starts_with('\t')) line.remove_prefix(1);
       statements[open].value.append("\r\n").append(line);
     }
   });

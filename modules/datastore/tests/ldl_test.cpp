@@ -147,6 +147,10 @@ TEST_F(LdlTest, ContinuationLinesJoinThePreviousValue) {
       {"(t)\ta\r\n\r\nb\r\n</LDL>", "{t:'a\r\nb'}"},
       // a line that only looks like a member line (no TAB after the key) continues too
       {"(t)\ta\r\n(see below)\r\n[x]", "{t:'a\r\n(see below)\r\n[x]'}"},
+      // one leading TAB marks a continuation line and is dropped, so such lines may look
+      // like sections, members, markers or blank lines
+      {"(t)\ta\r\n\t%\tx\r\n\t(b)\t2\r\n\t\r\n\t\tc\r\n\t</LDL>",
+       "{t:'a\r\n%\tx\r\n(b)\t2\r\n\r\n\tc\r\n</LDL>'}"},
       // nothing to continue: right after a section line, or at the start
       {"stray\r\n%\ts\r\nstray\r\n(a)\t1", "{s:{a:1}}"},
   };
