@@ -58,6 +58,52 @@ TEST_F(BrickTree, SonsAreTextsResolvedInThePageOrObjectsTakingTheirUnitNames) {
   EXPECT_EQ(names(lonely.sons), "x y");
 }
 
+TEST_F(BrickTree, BindingDataRunsOnceWithTheGroupAsI) {
+  folder.write("bind.yub", "$$I.tip = 'bound';\n");
+  folder.write("bad.yub", "$$I.tip = ;\n");
+  struct Case {
+    std::string file;
+    const char* tip;
+  } cases[] = {
+      {folder.sys("missing.yub"), ""},
+      {folder.sys("bad.yub"), ""},
+      {folder.sys("bind.yub"), "bound"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScadaBrick_Combination group;
+    group.initFromObject(nullptr, ldlObject("(bindingData)\t" + c.file +
+                                            "\r\n%\tsons\r\n(a.x)\t1\r\n"));
+    EXPECT_EQ(group.propText("tip"), c.tip);
+    EXPECT_EQ(names(group.sons), "a");  // the build goes on
+  }
+}
+
+TEST_F(BrickTree, MovesNotificationsAndThePageWindowReachTheSons) {
+  ScadaBrick_Combination& r =
+      loadPage(std::string(kRoot) +
+               "%\t$$I.sons\r\n[]\tg\r\n"
+               "%\tg\r\n[type]\tbrick_combination\r\n(x)\t10\r\n(width)\t100\r\n"
+               "%\tg.sons\r\n[]\ta\r\n%\ta\r\n(x)\t50%\r\n");
+  auto* g = static_cast<ScadaBrick_Combination*>(r.findByName("g"));
+  ScadaBrick* a = r.findByName("a");
+  EXPECT_EQ(a->x, 60);
+  g->x = 110;
+  g->dragTo(0, 0);  // a dragged group lays its sons out again
+  EXPECT_EQ(a->x, 160);
+  EXPECT_EQ(a->getPageWnd(), page.get());
+  EXPECT_EQ(a->getPageHwnd(), 0);
+  struct Listener : ScadaBrick {
+    std::vector<int32_t> codes;
+    void notify(int32_t code) override { codes.push_back(code); }
+  };
+  auto* listener = new Listener;
+  g->addBrick(listener);
+  r.notify(7);
+  r.notify(8);
+  EXPECT_EQ(listener->codes, (std::vector<int32_t>{7, 8}));
+}
+
 TEST_F(BrickTree, SearchesAndEnumSBs) {
   ScadaBrick_Combination& r =
       loadPage(std::string(kRoot) +
@@ -140,6 +186,23 @@ TEST_F(BrickTree, ADestroyedBrickLeavesItsObjectAnsweringNothing) {
   EXPECT_EQ(objmodel::sendCall(object.getObject(), "getName", &name), 0);
   // the object itself lives on with its members
   EXPECT_EQ(member(object, "x").isInt(), true);
+}
+
+TEST_F(BrickTree, TheBrickAnswersThroughItsObjectAndDiesByDelete) {
+  auto* brick = new ScadaBrick;
+  YUB_X object = ldlObject("(x)\t1\r\n");
+  brick->initFromObject(nullptr, object);
+  YUB_X extra(int32_t{1}), result;
+  EXPECT_EQ(objmodel::sendCall(object.getObject(), "isType", &result, {&extra}), 0);
+  YUB_X typeName("scadabrick");
+  EXPECT_EQ(objmodel::sendCall(object.getObject(), "isType", &result, {&typeName}), 1);
+  int32_t flag = 0;
+  EXPECT_TRUE(result.getInt(flag) && flag == 1);
+  EXPECT_EQ(objmodel::sendCall(object.getObject(), "getTypeName", &result), 1);
+  EXPECT_EQ(text(result), "brick");
+  EXPECT_EQ(objmodel::sendCall(brick, "delete", nullptr, {&extra}), 0);
+  EXPECT_EQ(objmodel::sendCall(brick, "delete", nullptr), 1);
+  EXPECT_EQ(objmodel::sendCall(object.getObject(), "getTypeName", &result), 0);
 }
 
 TEST_F(BrickTree, ACopyAnswersItsOwnMethodsOnAFreshObject) {
