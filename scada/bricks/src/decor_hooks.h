@@ -7,7 +7,7 @@
 #include "gui/geometry.h"
 
 class YUB_X;
-struct scadaBgn;
+class scadaBgn;
 struct scadaBorder;
 namespace gui {
 class Dc;

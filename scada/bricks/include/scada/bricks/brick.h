@@ -22,7 +22,7 @@ namespace scada {
 class PageWindow;
 }
 // Background and border records (their own library); a brick owns at most one of each.
-struct scadaBgn;
+class scadaBgn;
 struct scadaBorder;
 
 // Type codes (getType) of the brick kinds; the design text names them by typeNameOf.
