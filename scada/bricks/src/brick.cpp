@@ -246,7 +246,7 @@ void ScadaBrick::paint(gui::Dc& dc) {
   if (!isVisibleInTree()) return;
   gui::Rect inner, marginBox;
   borderRect(inner, marginBox);
-  if (bgn != nullptr) scada::decor::paintShadow(bgn, dc, inner);
+  if (bgn != nullptr) scada::decor::paintShadow(bgn, border, dc, inner);
   // The border's shape clips background and content, not the border itself; clips nest, so
   // a son is also held inside every shaped group around it.
   gui::Region clip;

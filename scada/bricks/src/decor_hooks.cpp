@@ -18,7 +18,7 @@ void deleteBorder(scadaBorder*) {}
 int borderInset(const scadaBorder*) { return 0; }
 bool borderClip(const scadaBorder*, const gui::Rect&, gui::Region&) { return false; }
 
-void paintShadow(const scadaBgn*, gui::Dc&, const gui::Rect&) {}
+void paintShadow(const scadaBgn*, const scadaBorder*, gui::Dc&, const gui::Rect&) {}
 void paintBgn(scadaBgn*, gui::Dc&, const gui::Rect&) {}
 void paintBorder(const scadaBorder*, gui::Dc&, const gui::Rect&) {}
 

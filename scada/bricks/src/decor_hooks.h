@@ -35,7 +35,9 @@ int borderInset(const scadaBorder* border);
 // The region of the border's shape on the margin rectangle; false when the shape has none.
 bool borderClip(const scadaBorder* border, const gui::Rect& margin, gui::Region& out);
 
-void paintShadow(const scadaBgn* bgn, gui::Dc& dc, const gui::Rect& borderInner);
+// The shadow from the border-inner rectangle, less the border's shape.
+void paintShadow(const scadaBgn* bgn, const scadaBorder* border, gui::Dc& dc,
+                 const gui::Rect& borderInner);
 void paintBgn(scadaBgn* bgn, gui::Dc& dc, const gui::Rect& margin);
 void paintBorder(const scadaBorder* border, gui::Dc& dc, const gui::Rect& margin);
 
