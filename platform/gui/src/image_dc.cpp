@@ -92,7 +92,9 @@ struct ImageDc::Impl {
       else if (dc.clip())
         painter.setClipRegion(qtRegion(*dc.clip()).translated(org.x, org.y));
       else
-        painter.setClipping(false);
+        // Not setClipping(false): Qt 6.4's raster painter then ignores the next clip region
+        // once an outline has been drawn without a clip.
+        painter.setClipRegion(QRegion(), Qt::NoClip);
       dirty = false;
     }
     return painter;

@@ -135,3 +135,21 @@ TEST(DrawClip, EllipseClipShapesAFill) {
   EXPECT_EQ(at(dc, 1, 1), kWhite);
   EXPECT_EQ(at(dc, 38, 18), kWhite);
 }
+
+// Qt's raster painter keeps a clip switched off by setClipping(false) in a state where a
+// later clip region is ignored once an outline has been drawn in between; the DC must clip
+// every fill after such a sequence.
+TEST(DrawClip, AClipAfterUnclippedDrawingStillClips) {
+  ImageDc dc(60, 20);
+  paintWhite(dc);
+  dc.pushClip(Region::rect({0, 0, 10, 10}));
+  dc.fillArgb({0, 0, 10, 10}, 0xFF0000FF);
+  dc.popClip();
+  dc.rectangle({0, 0, 20, 20});
+  dc.pushClip(Region::ellipse({20, 0, 60, 20}));
+  dc.fillArgb({20, 0, 40, 20}, 0xFFFF0000);
+  dc.popClip();
+  EXPECT_EQ(at(dc, 40, 10), kRed);
+  EXPECT_EQ(at(dc, 21, 1), kWhite);
+  EXPECT_EQ(at(dc, 58, 18), kWhite);
+}
