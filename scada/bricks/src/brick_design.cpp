@@ -3,17 +3,18 @@
 
 #include "decor_hooks.h"
 #include "scada/bricks/brick.h"
-#include "scada/bricks/ldl_writer.h"
+#include "platform/numtext.h"
+#include "scada/records/ldl_lines.h"
 
 namespace {
 
 const char* const kGeometryKeys[4] = {"x", "y", "width", "height"};
 
 void appendLine(std::string& out, std::string_view key, std::string_view value) {
-  std::string line;
-  scadaLDL::writeLine(value, line, key);
-  out.append(line);
+  out += scadaLDL::line(key, value);
 }
+
+std::string intText(int32_t value) { return platform::formatInt(value); }
 
 }  // namespace
 
@@ -25,7 +26,7 @@ std::string ScadaBrick::geometryText(int which) {
   if (locks[which] != 0) {
     // The author's expression stays as written; an integer keeps its digits.
     if (present && stored.isString()) return stored.getCStr() ? stored.getCStr() : "";
-    if (present && stored.isInt()) return scadaLDL::intText(evalLayoutValue(stored, 0));
+    if (present && stored.isInt()) return intText(evalLayoutValue(stored, 0));
     return {};
   }
   const bool percent = present && stored.isString() && stored.getCStr() != nullptr &&
@@ -43,10 +44,10 @@ std::string ScadaBrick::switchModeText(int which, const std::string& shown) {
   const int64_t extent = horizontal ? int64_t(c.right) - c.left : int64_t(c.bottom) - c.top;
   if (shown.find('%') != std::string::npos) {
     switch (which) {
-      case 0: return scadaLDL::intText(static_cast<int32_t>(x - origin));
-      case 1: return scadaLDL::intText(static_cast<int32_t>(y - origin));
-      case 2: return scadaLDL::intText(width);
-      default: return scadaLDL::intText(height);
+      case 0: return intText(static_cast<int32_t>(x - origin));
+      case 1: return intText(static_cast<int32_t>(y - origin));
+      case 2: return intText(width);
+      default: return intText(height);
     }
   }
   if (extent == 0) return {};
@@ -71,10 +72,10 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   if (parent != nullptr)
     for (int which = 0; which < 4; ++which)
       appendLine(out, kGeometryKeys[which], geometryText(which));
-  if (margin != nullptr) scadaEdges::write(out, "margin", *margin);
+  if (margin != nullptr) out += scadaEdges::write("margin", *margin);
   if (border != nullptr) scada::decor::writeBorder(border, out);
   if (bgn != nullptr) scada::decor::writeBgn(bgn, out);
-  if (padding != nullptr) scadaEdges::write(out, "padding", *padding);
+  if (padding != nullptr) out += scadaEdges::write("padding", *padding);
   if (std::string archor = propText("archor"); !archor.empty()) appendLine(out, "archor", archor);
   if (std::string tip = propText("tip"); !tip.empty()) appendLine(out, "tip", tip);
   const struct {

@@ -6,7 +6,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
-#include "scada/bricks/ldl_writer.h"
+#include "scada/records/ldl_lines.h"
 #include "scada/bricks/page_window.h"
 
 namespace {
@@ -145,11 +145,7 @@ void ScadaBrick_Combination::drawContent(gui::Dc& dc) {
 bool ScadaBrick_Combination::writeOwnDesignCode(std::string& out) {
   // An instance of a template takes its sons from the template.
   if (parent != nullptr && !propText("cloneFromFile").empty()) return false;
-  std::string line;
-  for (ScadaBrick* son : sons) {
-    scadaLDL::writeTextLine(son->name, line, "");
-    out.append(line);
-  }
+  for (ScadaBrick* son : sons) out += scadaLDL::textLine("", son->name);
   out.append("\r\n");
   std::string section;
   for (ScadaBrick* son : sons) {

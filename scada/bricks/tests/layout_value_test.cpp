@@ -3,7 +3,7 @@
 
 #include "scada/bricks/brick.h"
 #include "scada/bricks/combination.h"
-#include "scada/bricks/ldl_writer.h"
+#include "scada/records/ldl_lines.h"
 
 namespace {
 

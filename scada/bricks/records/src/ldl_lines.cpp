@@ -8,9 +8,6 @@
 namespace scadaLDL {
 namespace {
 
-// One line of the design text. A value runs to the end of its line, so a line break inside
-// it (an alt text or file name set by a script) would cut the value and make the rest a line
-// of its own when the page is read again; such breaks are written as blanks.
 std::string makeLine(char open, char close, std::string_view key, std::string_view value) {
   std::string s;
   s.reserve(key.size() + value.size() + 5);
@@ -18,12 +15,28 @@ std::string makeLine(char open, char close, std::string_view key, std::string_vi
   s += key;
   s += close;
   s += '\t';
-  for (char c : value) s += c == '\r' || c == '\n' ? ' ' : c;
+  s += lineValue(value);
   s += "\r\n";
   return s;
 }
 
 }  // namespace
+
+std::string lineValue(std::string_view value) {
+  if (value.find_first_of("\r\n") == std::string_view::npos) return std::string(value);
+  std::string out;
+  out.reserve(value.size() + 8);
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '\r' && c != '\n') {
+      out.push_back(c);
+      continue;
+    }
+    if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    out.append("\r\n\t");
+  }
+  return out;
+}
 
 std::string line(std::string_view key, std::string_view value) {
   return makeLine('(', ')', key, value);

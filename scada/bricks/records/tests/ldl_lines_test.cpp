@@ -28,7 +28,7 @@ TEST(LdlLines, EachWriterGivesExactlyOneLine) {
       {"real as the runtime spells it", [](std::string& o) { scadaLDL::writeFontAutoSize(o, 1.25); },
        "(font.autoSizeRate)\t1.2500\r\n"},
       {"line breaks in a value", [](std::string& o) { scadaLDL::writeLine("a\r\nb\nc", o, "tip"); },
-       "(tip)\ta  b c\r\n"},
+       "(tip)\ta\r\n\tb\r\n\tc\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -42,9 +42,12 @@ TEST(LdlLines, AScriptsLineBreakCannotAddMembersToASavedPage) {
   b.type = scadaBgn::Image;
   b.alt = "text\r\n(canHitTest)\t0";
   const std::string lines = b.write();
-  EXPECT_EQ(lines, "[bgn.type]\timage\r\n[bgn.alt]\ttext  (canHitTest)\t0\r\n");
+  EXPECT_EQ(lines, "[bgn.type]\timage\r\n[bgn.alt]\ttext\r\n\t(canHitTest)\t0\r\n");
   YUB_X page = records_test::objectFromLdl(lines);
   EXPECT_TRUE(records_test::memberOf(page, "canHitTest").isNone());
+  // the text comes back whole
+  YUB_X alt = records_test::memberOf(records_test::memberOf(page, "bgn"), "alt");
+  EXPECT_STREQ(alt.getCStr(), "text\r\n(canHitTest)\t0");
 }
 
 }  // namespace

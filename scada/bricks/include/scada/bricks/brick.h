@@ -12,7 +12,7 @@
 #include "gui/geometry.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
-#include "scada/bricks/edges.h"
+#include "scada/records/edges.h"
 
 namespace gui {
 class Dc;

@@ -1,14 +1,21 @@
 // Line writers of the design text: each replaces its out text with exactly one line ending
 // in CR LF. The value form "(key)\tvalue" is used for every member except the type and the
-// named sub-keys of "bgn" and "border", which use the text form "[key]\tvalue". A value never
-// holds a line break: CR and LF in it are written as blanks (writers with an escape of their
-// own, like the Text brick's backslash and n, apply it first).
+// named sub-keys of "bgn" and "border", which use the text form "[key]\tvalue". Every value
+// passes through lineValue (writers with an escape of their own, like the Text brick's
+// backslash and n, apply it first).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace scadaLDL {
+
+// A value as it may stand on a line: a value without line breaks is unchanged; otherwise its
+// lines (a CR LF, a lone CR or a lone LF ends a line) are joined by CR LF and every
+// continuation line starts with one TAB, which the LDL reader drops again. So a text set by
+// a script comes back whole when the page is read again, and none of its lines can open a
+// section or add a member.
+std::string lineValue(std::string_view value);
 
 // "(" key ")" TAB value CR LF.
 void writeLine(std::string_view value, std::string& out, std::string_view key);
