@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "decor_hooks.h"
 #include "gui/dc.h"
 #include "gui/region.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "scada/records/background.h"
+#include "scada/records/border.h"
 
 using objmodel::sendCall;
 
@@ -68,8 +69,8 @@ ScadaBrick::~ScadaBrick() {
 }
 
 void ScadaBrick::deleteDecorations() {
-  scada::decor::deleteBgn(bgn);
-  scada::decor::deleteBorder(border);
+  delete bgn;
+  delete border;
   delete margin;
   delete padding;
   bgn = nullptr;
@@ -102,8 +103,8 @@ bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
   changedHeight = source->changedHeight;
   deleteDecorations();
   margin = copyEdges(source->margin);
-  border = scada::decor::copyBorder(source->border);
-  bgn = scada::decor::copyBgn(source->bgn);
+  border = source->border ? new scadaBorder(*source->border) : nullptr;
+  bgn = source->bgn ? new scadaBgn(*source->bgn) : nullptr;
   padding = copyEdges(source->padding);
   visible = source->visible;
   canHitTest = source->canHitTest;
@@ -121,12 +122,12 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
 
   YUB_X value;
   if (getProp(value, "bgnColor")) {
-    bgn = scada::decor::newBgn();
-    scada::decor::readBgnShortColor(bgn, value);
+    bgn = new scadaBgn;
+    bgn->readShortColor(value);
   }
   if (getProp(value, "bgn")) {
-    if (bgn == nullptr) bgn = scada::decor::newBgn();
-    scada::decor::readBgn(bgn, value);
+    if (bgn == nullptr) bgn = new scadaBgn;
+    bgn->read(value);
   }
   if (getProp(value, "margin")) {
     margin = new scadaEdges;
@@ -137,8 +138,8 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
     scadaEdges::read(value, *padding);
   }
   if (getProp(value, "border")) {
-    border = scada::decor::newBorder();
-    scada::decor::readBorder(border, value);
+    border = new scadaBorder;
+    scadaBorder::read(value, *border);
   }
   readFlag(*this, "lockX", lockX);
   readFlag(*this, "lockY", lockY);
@@ -152,23 +153,23 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
 void ScadaBrick::readBorder() {
   YUB_X value;
   if (!getProp(value, "border")) {
-    scada::decor::deleteBorder(border);
+    delete border;
     border = nullptr;
     return;
   }
-  if (border == nullptr) border = scada::decor::newBorder();
-  scada::decor::readBorder(border, value);
+  if (border == nullptr) border = new scadaBorder;
+  scadaBorder::read(value, *border);
 }
 
 void ScadaBrick::readBgn() {
   YUB_X value;
   if (!getProp(value, "bgn")) {
-    scada::decor::deleteBgn(bgn);
+    delete bgn;
     bgn = nullptr;
     return;
   }
-  if (bgn == nullptr) bgn = scada::decor::newBgn();
-  scada::decor::readBgn(bgn, value);
+  if (bgn == nullptr) bgn = new scadaBgn;
+  bgn->read(value);
 }
 
 bool ScadaBrick::getProp(YUB_X& out, const char* propName) {
@@ -208,7 +209,7 @@ void ScadaBrick::marginRect(gui::Rect& box, gui::Rect& marginBox) {
 void ScadaBrick::borderRect(gui::Rect& inner, gui::Rect& marginBox) {
   gui::Rect box;
   marginRect(box, marginBox);
-  const int n = scada::decor::borderInset(border);
+  const int n = border ? border->width() : 0;
   inner = {marginBox.left + n, marginBox.top + n, marginBox.right - n, marginBox.bottom - n};
 }
 
@@ -239,22 +240,26 @@ void ScadaBrick::setSelected(uint8_t flag) { selected = flag; }
 // ---- painting --------------------------------------------------------------------------------
 
 bool ScadaBrick::borderClip(const gui::Rect& marginBox, gui::Region& out) {
-  return border != nullptr && scada::decor::borderClip(border, marginBox, out);
+  if (border == nullptr) return false;
+  std::optional<gui::Region> region = scadaBorder::clipRegion(*border, marginBox);
+  if (!region) return false;
+  out = std::move(*region);
+  return true;
 }
 
 void ScadaBrick::paint(gui::Dc& dc) {
   if (!isVisibleInTree()) return;
   gui::Rect inner, marginBox;
   borderRect(inner, marginBox);
-  if (bgn != nullptr) scada::decor::paintShadow(bgn, border, dc, inner);
+  if (bgn != nullptr) scadaBgn::paintShadow(border, *bgn, dc, inner);
   // The border's shape clips background and content, not the border itself; clips nest, so
   // a son is also held inside every shaped group around it.
   gui::Region clip;
   const bool clipped = borderClip(marginBox, clip);
   if (clipped) dc.pushClip(clip);
-  if (bgn != nullptr) scada::decor::paintBgn(bgn, dc, marginBox);
+  if (bgn != nullptr) scadaBgn::paint(dc, *bgn, marginBox);
   if (clipped) dc.popClip();
-  if (border != nullptr) scada::decor::paintBorder(border, dc, marginBox);
+  if (border != nullptr) scadaBorder::paint(dc, marginBox, *border);
   if (clipped) dc.pushClip(clip);
   drawContent(dc);
   if (clipped) dc.popClip();

@@ -1,9 +1,10 @@
 // A brick's design section (LDL) and the geometry texts it writes.
 #include <cstdlib>
 
-#include "decor_hooks.h"
 #include "scada/bricks/brick.h"
 #include "platform/numtext.h"
+#include "scada/records/background.h"
+#include "scada/records/border.h"
 #include "scada/records/ldl_lines.h"
 
 namespace {
@@ -73,8 +74,8 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
     for (int which = 0; which < 4; ++which)
       appendLine(out, kGeometryKeys[which], geometryText(which));
   if (margin != nullptr) out += scadaEdges::write("margin", *margin);
-  if (border != nullptr) scada::decor::writeBorder(border, out);
-  if (bgn != nullptr) scada::decor::writeBgn(bgn, out);
+  if (border != nullptr) out += scadaBorder::write(*border);
+  if (bgn != nullptr) out += bgn->write();
   if (padding != nullptr) out += scadaEdges::write("padding", *padding);
   if (std::string archor = propText("archor"); !archor.empty()) appendLine(out, "archor", archor);
   if (std::string tip = propText("tip"); !tip.empty()) appendLine(out, "tip", tip);

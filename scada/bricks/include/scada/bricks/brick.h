@@ -21,7 +21,7 @@ class Region;
 namespace scada {
 class PageWindow;
 }
-// Background and border records (their own library); a brick owns at most one of each.
+// Background and border records (yubScadaRecords); a brick owns at most one of each.
 class scadaBgn;
 struct scadaBorder;
 
