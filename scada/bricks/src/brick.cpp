@@ -81,6 +81,7 @@ void ScadaBrick::deleteDecorations() {
 
 bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
   if (source == nullptr) return false;
+  if (source == this) return true;  // clearing first would lose everything
   objmodel::sendUtil_assureObject(&properties);
   YUB_IEntry* object = properties.getObject();
   sendCall(object, "clear", nullptr);

@@ -223,6 +223,8 @@ TEST_F(BrickTree, ACopyAnswersItsOwnMethodsOnAFreshObject) {
   ASSERT_NE(copy.margin, nullptr);
   EXPECT_NE(copy.margin, b->margin);
   EXPECT_EQ(*copy.margin, (scadaEdges{2, 2, 2, 2}));
+  EXPECT_TRUE(copy.copyFrom(page.get(), &copy));  // onto itself: nothing is lost
+  EXPECT_EQ(text(member(copy.properties, "tip")), "t");
   // the source still answers as itself
   ASSERT_EQ(objmodel::sendCall(b->properties.getObject(), "getName", &name), 1);
   EXPECT_EQ(text(name), "b");
