@@ -92,6 +92,48 @@ enum EdgeFlags : unsigned {
   BF_MONO = 0x8000,
 };
 
+// DrawFrameControl types and states, Windows values. The low byte of a state picks the part
+// (its meaning depends on the type); the high bits are the look.
+enum FrameControlType : unsigned {
+  DFC_CAPTION = 1,
+  DFC_MENU = 2,
+  DFC_SCROLL = 3,
+  DFC_BUTTON = 4,
+  DFC_POPUPMENU = 5,
+};
+enum FrameControlState : unsigned {
+  DFCS_CAPTIONCLOSE = 0x0,
+  DFCS_CAPTIONMIN = 0x1,
+  DFCS_CAPTIONMAX = 0x2,
+  DFCS_CAPTIONRESTORE = 0x3,
+  DFCS_CAPTIONHELP = 0x4,
+  DFCS_MENUARROW = 0x0,
+  DFCS_MENUCHECK = 0x1,
+  DFCS_MENUBULLET = 0x2,
+  DFCS_MENUARROWRIGHT = 0x4,
+  DFCS_SCROLLUP = 0x0,
+  DFCS_SCROLLDOWN = 0x1,
+  DFCS_SCROLLLEFT = 0x2,
+  DFCS_SCROLLRIGHT = 0x3,
+  DFCS_SCROLLCOMBOBOX = 0x5,
+  DFCS_SCROLLSIZEGRIP = 0x8,
+  DFCS_SCROLLSIZEGRIPRIGHT = 0x10,
+  DFCS_BUTTONCHECK = 0x0,
+  DFCS_BUTTONRADIOIMAGE = 0x1,
+  DFCS_BUTTONRADIOMASK = 0x2,
+  DFCS_BUTTONRADIO = 0x4,
+  DFCS_BUTTON3STATE = 0x8,
+  DFCS_BUTTONPUSH = 0x10,
+  DFCS_INACTIVE = 0x100,
+  DFCS_PUSHED = 0x200,
+  DFCS_CHECKED = 0x400,
+  DFCS_TRANSPARENT = 0x800,
+  DFCS_HOT = 0x1000,
+  DFCS_ADJUSTRECT = 0x2000,
+  DFCS_FLAT = 0x4000,
+  DFCS_MONO = 0x8000,
+};
+
 // The fixed 3-D palette DrawEdge uses (the Windows 7 defaults).
 inline constexpr ColorRef kColor3dFace = 0xF0F0F0;
 inline constexpr ColorRef kColor3dHighlight = 0xFFFFFF;
@@ -192,6 +234,14 @@ public:
   // BF_MONO the outer in the window frame and the inner in the window colour. Diagonal edges,
   // BF_SOFT and BF_ADJUST are not supported. False when r is empty.
   virtual bool drawEdge(const Rect& r, unsigned edge, unsigned flags) = 0;
+  // A classic Windows control part in r, built on drawEdge and the shape primitives with the
+  // DrawEdge palette: push buttons, check boxes and radio buttons (DFC_BUTTON), caption
+  // buttons (close, minimise, maximise, restore, help), scroll arrows and the size grip,
+  // menu glyphs (arrow, check, bullet; glyph only, no background). DFCS_PUSHED or
+  // DFCS_CHECKED sink push buttons, DFCS_CHECKED marks boxes, DFCS_INACTIVE greys glyphs,
+  // DFCS_FLAT and DFCS_MONO flatten edges. The pen, brush and current position are kept.
+  // False (nothing drawn) when r is empty or the type unknown.
+  bool drawFrameControl(const Rect& r, unsigned type, unsigned state);
   // Text on one line with its cell's top-left at p, in the text colour and current font;
   // OPAQUE mode first fills the cell with the background colour. Drawing is limited to *clipTo
   // when given (logical coordinates). Text needs a GUI application (offscreen is enough);
