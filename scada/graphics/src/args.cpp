@@ -22,6 +22,27 @@ YUB_IEntry* objectArg(const YUB_CallRecord* r, int index) noexcept {
   return held->isObject() ? held->getObject() : nullptr;
 }
 
+bool answersOne(YUB_IEntry* object, const char* name) noexcept {
+  YUB_X answer;
+  int32_t value = 0;
+  return object != nullptr && objmodel::sendCall(object, name, &answer) == 1 &&
+         answer.deref()->isInt() && answer.deref()->getInt(value) && value == 1;
+}
+
+bool numberMember(YUB_IEntry* object, const char* name, double& out) noexcept {
+  YUB_X key(name), value;
+  if (objmodel::sendCall(object, "get", &value, {&key}) != 1) return false;
+  YUB_IX* held = value.deref();
+  return held->isNumber() && held->getNumber(out);
+}
+
+bool saysType(YUB_IEntry* object, const char* word) noexcept {
+  YUB_X answer, text(word);
+  int32_t value = 0;
+  return object != nullptr && objmodel::sendCall(object, "isType", &answer, {&text}) == 1 &&
+         answer.deref()->isInt() && answer.deref()->getInt(value) && value == 1;
+}
+
 uint8_t obtainNew(const char* name, YUB_X& out) noexcept {
   return objmodel::sendRuntime(name, &out);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "direct_img_handlers.h"
+#include "graphics/bitmap.h"
+#include "graphics/gdip_image.h"
 #include "objmodel/proxies.h"
 
 namespace graphics::img {
@@ -173,16 +175,22 @@ uint8_t getNoneTransparentArea(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-// A GDI+ image object holding a bitmap copy of the pixels. The object comes from
-// "GDI::newImage"; until that factory and its image object exist in this library no object
-// can take the bitmap, and the call answers 0 with the result cleared.
-uint8_t toBitmap(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+// A GDI+ image object (from "GDI::newImage") holding a bitmap copy of the pixels; an empty
+// image gives an image object without an image. 0 with the result cleared when no image
+// object could be made.
+uint8_t toBitmap(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 0)) return 0;
   YUB_X made;
   obtainNew("GDI::newImage", made);
-  made.clear();
-  if (r->result != nullptr) r->result->clear();
-  return 0;
+  GDIP_Image* image = GDIP_Image::fromEntry(made.getObject());
+  if (image == nullptr) {
+    made.clear();
+    if (r->result != nullptr) r->result->clear();
+    return 0;
+  }
+  image->takeBitmap(makeBitmap(self_(self)));
+  giveResult(r, made);
+  return 1;
 }
 
 uint8_t copy(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

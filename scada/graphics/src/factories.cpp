@@ -1,4 +1,5 @@
-// The "GDI::" factories of the pixel image and the rectangle, and their registration rows.
+// The "GDI::" factories of the pixel image and the rectangle, and the registration rows of
+// every factory.
 #include "graphics/factories.h"
 
 #include <iterator>
@@ -60,6 +61,18 @@ uint8_t newRect(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 namespace {
 
 constexpr objmodel::NamedHandler kFactories[] = {
+    {"GDI::newColor", newColor},
+    {"GDI::newGraphics", newGraphics},
+    {"GDI::newMemGraphics", newMemGraphics},
+    {"GDI::newPen", newPen},
+    {"GDI::newImage", newImage},
+    {"GDI::newSolidBrush", newSolidBrush},
+    {"GDI::newHatchBrush", newHatchBrush},
+    {"GDI::newFont", newFont},
+    {"GDI::newTextureBrush", newTextureBrush},
+    {"GDI::newLinearGradientBrush", newLinearGradientBrush},
+    {"GDI::newMatrix", newMatrix},
+    {"GDI::newPoint", newPoint},
     {"GDI::newDirectImage", newDirectImage},
     {"GDI::newRect", newRect},
 };

@@ -41,6 +41,12 @@ GdipClass::GdipClass(const char* word_, std::span<const objmodel::NamedHandler> 
   for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
 }
 
+uint8_t answerOne(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  putInt(r, 1);
+  return 1;
+}
+
 }  // namespace graphics
 
 uint8_t GDIP_Object::entry(YUB_CallRecord* record) noexcept {

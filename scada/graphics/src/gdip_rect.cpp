@@ -96,14 +96,6 @@ uint8_t toString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-// The member "get" gives as a number; false when the call fails or the answer is no number.
-bool numberMember(YUB_IEntry* object, const char* name, double& out) noexcept {
-  YUB_X key(name), value;
-  if (objmodel::sendCall(object, "get", &value, {&key}) != 1) return false;
-  YUB_IX* held = value.deref();
-  return held->isNumber() && held->getNumber(out);
-}
-
 // (point-like object) or (px, py): 1 when the point lies inside, both far edges included.
 uint8_t ptInRect(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   double px = 0, py = 0;

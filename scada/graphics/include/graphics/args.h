@@ -30,6 +30,16 @@ bool textArg(const YUB_CallRecord* r, int index, std::string& out) noexcept;
 // The object the argument holds; null for any other value.
 YUB_IEntry* objectArg(const YUB_CallRecord* r, int index) noexcept;
 
+// True when the object answers the named call (no argument) with 1 and the int 1 as its
+// result: how "isColor", "isBrush" and "isFont" are asked.
+bool answersOne(YUB_IEntry* object, const char* name) noexcept;
+// True when the object answers "isType" (word) with 1 and the int 1.
+bool saysType(YUB_IEntry* object, const char* word) noexcept;
+
+// The number an object's "get" (name) answers; false when the call fails or the answer is
+// no number.
+bool numberMember(YUB_IEntry* object, const char* name, double& out) noexcept;
+
 // Result writers; nothing happens without a result value.
 inline void putInt(YUB_CallRecord* r, int32_t value) noexcept {
   if (r->result != nullptr) r->result->setInt(value);

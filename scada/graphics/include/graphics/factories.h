@@ -22,6 +22,20 @@ uint8_t newDirectImage(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
 // "getX", "getY", "getWidth", "getHeight" (0 for each that fails); or of four reals.
 uint8_t newRect(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
 
+// The GDI+ object factories (argument rules as their rows in the factory table).
+uint8_t newColor(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newGraphics(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newMemGraphics(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newPen(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newImage(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newSolidBrush(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newHatchBrush(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newFont(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newTextureBrush(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newLinearGradientBrush(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newMatrix(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+uint8_t newPoint(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
+
 // The factories of this library with their full call names, in table order.
 std::span<const objmodel::NamedHandler> factoryRows() noexcept;
 

@@ -24,6 +24,9 @@ struct GdipClass {
   YUB_Container table;
 };
 
+// "isBrush", "isColor", "isFont": no argument, the int 1.
+uint8_t answerOne(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
+
 }  // namespace graphics
 
 class GDIP_Object : public objmodel::ScriptObject {

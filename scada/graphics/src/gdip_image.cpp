@@ -1,0 +1,120 @@
+// The image object, its 7 methods, and decoding every frame of an image file.
+#include "graphics/gdip_image.h"
+
+#include <QImageReader>
+#include <iterator>
+
+#include "graphics/args.h"
+#include "graphics/direct_img.h"
+#include "platform/ospath.h"
+
+namespace {
+
+using namespace graphics;
+
+GDIP_Image& imageOf(YUB_IEntry* self) noexcept { return *static_cast<GDIP_Image*>(self); }
+
+template <int (GDIP_Image::*get)() const noexcept>
+uint8_t getInt(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 0)) return 0;
+  putInt(r, (imageOf(self).*get)());
+  return 1;
+}
+
+uint8_t selectActiveFrame(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  int32_t index = 0;
+  if (!argsAre(r, 1) || !intArg(r, 0, index)) return 0;
+  imageOf(self).selectFrame(index);
+  return 1;
+}
+
+uint8_t getFrameDelay(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  int32_t index = 0;
+  if (!argsAre(r, 1) || !intArg(r, 0, index)) return 0;
+  putInt(r, imageOf(self).frameDelay(index));
+  return 1;
+}
+
+constexpr objmodel::NamedHandler kMethods[] = {
+    {"getWidth", getInt<&GDIP_Image::width>},
+    {"getHeight", getInt<&GDIP_Image::height>},
+    {"getFrameCount", getInt<&GDIP_Image::frameCount>},
+    {"selectActiveFrame", selectActiveFrame},
+    {"getFrameDelay", getFrameDelay},
+};
+static_assert(std::size(kMethods) + 2 == 7);
+
+// Files are outside input: all frames together may hold no more pixels than one pixel image.
+constexpr int64_t kMaxFramePixels = OQ_DirectImg::kMaxPixels;
+
+}  // namespace
+
+const graphics::GdipClass& GDIP_Image::imageClass() noexcept {
+  static const graphics::GdipClass cls("image", kMethods);
+  return cls;
+}
+
+GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(imageClass()) {
+  if (systemPath == nullptr) return;
+  noPath_ = false;
+  try {
+    const std::optional<std::string> osPath = platform::osPathFor(*systemPath);
+    if (!osPath) return;
+    QImageReader::setAllocationLimit(static_cast<int>(kMaxFramePixels * 4 / (1024 * 1024)));
+    QImageReader reader(QString::fromUtf8(osPath->data(), static_cast<qsizetype>(osPath->size())));
+    const QSize declared = reader.size();
+    if (declared.isValid() && int64_t{declared.width()} * declared.height() > kMaxFramePixels)
+      return;
+    const int declaredCount = reader.imageCount();
+    int64_t pixels = 0;
+    for (;;) {
+      QImage decoded = reader.read();
+      if (decoded.isNull()) break;
+      pixels += int64_t{decoded.width()} * decoded.height();
+      if (pixels > kMaxFramePixels) break;
+      frames_.push_back(decoded.convertToFormat(QImage::Format_ARGB32));
+      delays_.push_back(reader.nextImageDelay());
+      if (!reader.supportsAnimation() && declaredCount <= 1) break;
+    }
+    frameCount_ = frames_.empty() ? 0 : std::max<int>(declaredCount, int(frames_.size()));
+  } catch (...) {
+    frames_.clear();
+    delays_.clear();
+    frameCount_ = 0;
+  }
+}
+
+void GDIP_Image::takeBitmap(QImage bitmap) noexcept {
+  noPath_ = bitmap.isNull();
+  frames_.clear();
+  delays_.clear();
+  active_ = 0;
+  frameCount_ = 0;
+  if (bitmap.isNull()) return;
+  try {
+    frames_.push_back(bitmap.convertToFormat(QImage::Format_ARGB32));
+    frameCount_ = 1;
+  } catch (...) {
+    frames_.clear();
+  }
+}
+
+const QImage& GDIP_Image::frame() const noexcept {
+  static const QImage none;
+  return active_ < static_cast<int>(frames_.size()) ? frames_[active_] : none;
+}
+
+int GDIP_Image::frameCount() const noexcept { return noPath_ ? 1 : frameCount_; }
+
+void GDIP_Image::selectFrame(int index) noexcept {
+  if (index >= 0 && index < static_cast<int>(frames_.size())) active_ = index;
+}
+
+int GDIP_Image::frameDelay(int index) const noexcept {
+  if (noPath_ || index < 0 || index >= static_cast<int>(delays_.size())) return 0;
+  return std::max(0, delays_[index]);
+}
+
+GDIP_Image* GDIP_Image::fromEntry(YUB_IEntry* object) noexcept {
+  return static_cast<GDIP_Image*>(GDIP_Object::fromEntry(object, imageClass()));
+}
