@@ -88,7 +88,8 @@ uint8_t measureString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 3) || !textArg(r, 0, text)) return 0;
   GDIP_Font* font = GDIP_Font::fromObject(objectArg(r, 1));
   if (font == nullptr) return 0;
-  objmodel::sendUtil_assureObject(r->argv[2]);
+  // The value the argument refers to becomes the object, so the caller's variable sees it.
+  objmodel::sendUtil_assureObject(static_cast<YUB_X*>(r->argv[2]->deref()));
   YUB_IEntry* target = objectArg(r, 2);
   if (target == nullptr) return 0;
   Wrapper_YUB_IContainer out(target);
