@@ -184,9 +184,11 @@ TEST_F(FactoriesTest, NewRect) {
 TEST_F(FactoriesTest, RegistrationRowsAndTheMountedModule) {
   YUB_Container table;
   graphics::registerFactories(table);
-  ASSERT_EQ(graphics::factoryRows().size(), 2u);
+  ASSERT_EQ(graphics::factoryRows().size(), 14u);
+  for (const objmodel::NamedHandler& row : graphics::factoryRows())
+    EXPECT_EQ(table.findMethod(row.name), row.handler) << row.name;
   EXPECT_EQ(table.findMethod("GDI::newDirectImage"), graphics::newDirectImage);
-  EXPECT_EQ(table.findMethod("GDI::newRect"), graphics::newRect);
+  EXPECT_EQ(table.findMethod("GDI::newLinearGradientBrush"), graphics::newLinearGradientBrush);
   // Through the runtime, the module answers both names and offers them for direct calls.
   YUB_X image, rect, name("GDI::newRect"), entry, handler, found;
   EXPECT_EQ(gdi("GDI::newDirectImage", &image), 1);
