@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/args.h"
+#include "platform/numtext.h"
 
 namespace {
 
@@ -59,8 +60,12 @@ uint8_t setDashPattern(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsWithin(r, 0, 10)) return 0;
   std::vector<float> lengths;
   for (int i = 0; i < r->argc; ++i) {
+    // A text counts as a length only when a number starts it ("x" is unreadable: 1).
     double v = 1.0;
-    if (!realArg(r, i, v)) v = 1.0;
+    std::string text;
+    std::size_t used = 1;
+    if (r->argv[i]->deref()->isString() && textArg(r, i, text)) platform::parseReal(text, &used);
+    if (used == 0 || !realArg(r, i, v)) v = 1.0;
     lengths.push_back(static_cast<float>(v));
   }
   bool usable = !lengths.empty();
