@@ -1,6 +1,7 @@
 // The font object: "delete", "isType" and "isFont".
 #include "graphics/gdip_font.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <iterator>
 
@@ -26,6 +27,9 @@ GDIP_Font::GDIP_Font(const std::string& gbkFamily, double size, bool bold, bool 
   const float pixels = static_cast<float>(size);
   // Sizes the rasteriser never sees make no face, as GDI+ makes no font for them.
   if (!(pixels >= gui::kMinFontPixels && pixels <= gui::kMaxFontPixels)) return;
+  // Faces live in the GUI application's font database: a host without one (a console
+  // program) gets fonts that draw and measure nothing, as the drawing layer's text does.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
   try {
     // The drawing layer's substitution: Windows CJK faces to the CJK font, every other face
     // (an unknown family included) to the sans-serif one.

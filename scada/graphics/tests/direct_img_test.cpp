@@ -222,11 +222,15 @@ TEST_F(DirectImgTest, ProducersWithoutAResultMakeNothing) {
   EXPECT_EQ(rowsOf(image), (Rows{{0xFF010203u, 0xFF010203u}, {0xFF010203u, 0xFF010203u}}));
 }
 
-TEST_F(DirectImgTest, ToBitmapWithoutAnImageFactoryAnswersZeroAndClears) {
-  YUB_X held, out(5);
-  YUB_IEntry* image = uniform(held, 1, 1, 0xFF000000u);
-  EXPECT_EQ(call(image, "toBitmap", &out), 0);
-  EXPECT_TRUE(out.isNone());
+TEST_F(DirectImgTest, ToBitmapGivesAnImageObjectOfTheSameSize) {
+  YUB_X held, out(5), extra(1);
+  YUB_IEntry* image = uniform(held, 3, 2, 0xFF000000u);
+  EXPECT_EQ(call(image, "toBitmap", &out, {&extra}), 0);
+  EXPECT_EQ(intOf(out), 5);
+  ASSERT_EQ(call(image, "toBitmap", &out), 1);
+  ASSERT_TRUE(out.isObject());
+  EXPECT_EQ(intCall(out.getObject(), "getWidth"), 3);
+  EXPECT_EQ(intCall(out.getObject(), "getHeight"), 2);
 }
 
 TEST_F(DirectImgTest, DeleteThroughTheRuntimeLeavesHoldersSafe) {

@@ -1,7 +1,8 @@
 // GDIP_Font: a font by family name (Windows CJK faces and unknown families substituted as the
 // drawing layer does), an em size in pixels and the style bits bold 1, italic 2, underline 4,
 // strike-out 8. A size outside the drawing layer's pixel range makes a font without a usable
-// face: text drawn or measured with it does nothing.
+// face: text drawn or measured with it does nothing; so does every font in a host without a
+// GUI application.
 #pragma once
 #include <QFont>
 #include <string>
