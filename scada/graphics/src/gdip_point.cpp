@@ -55,7 +55,8 @@ const graphics::GdipClass& GDIP_Point::pointClass() noexcept {
 GDIP_Point::GDIP_Point(double x_, double y_) noexcept : GDIP_Object(pointClass()), x(x_), y(y_) {}
 
 QPointF GDIP_Point::toPointF() const noexcept {
-  return QPointF(static_cast<float>(GDIP_Rect::realOf(x)), static_cast<float>(GDIP_Rect::realOf(y)));
+  return QPointF(static_cast<float>(GDIP_Rect::realOf(x)),
+                 static_cast<float>(GDIP_Rect::realOf(y)));
 }
 
 GDIP_Point* GDIP_Point::fromEntry(YUB_IEntry* object) noexcept {
