@@ -13,12 +13,12 @@
 #include "graphics/gdip_image.h"
 #include "graphics/gdip_point.h"
 #include "graphics/gdip_rect.h"
-#include "graphics/scada_enum.h"
 #include "graphics_handlers.h"
 #include "gui/dc.h"
 #include "gui/qt_interop.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
+#include "scada/records/tables.h"
 
 namespace graphics::draw {
 
@@ -184,14 +184,14 @@ uint8_t drawImageTransparent(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 namespace {
 
 // Frame controls and edges: in device terms (no world transform) on the graphics' DC.
-template <int32_t (*first)(YUB_IX*), int32_t (*second)(YUB_IX*),
+template <int32_t (*first)(const YUB_IX&), int32_t (*second)(const YUB_IX&),
           bool (gui::Dc::*op)(const gui::Rect&, unsigned, unsigned)>
 uint8_t drawOnDc(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 3)) return 0;
   YUB_IEntry* object = objectArg(r, 0);
   if (object == nullptr) return 0;
-  const unsigned a = static_cast<unsigned>(first(r->argv[1]));
-  const unsigned b = static_cast<unsigned>(second(r->argv[2]));
+  const unsigned a = static_cast<unsigned>(first(*r->argv[1]->deref()));
+  const unsigned b = static_cast<unsigned>(second(*r->argv[2]->deref()));
   GDIP_Graphics& g = graphicsOf(self);
   if (!g.hasGraphics()) return 1;
   const gui::Rect rect = windowsRect(object);
