@@ -104,6 +104,22 @@ TEST_F(GraphicsTest, RectLikeObjectsDrawAsNumbersDo) {
   EXPECT_EQ(bitmapOf(byRect), bitmapOf(byNumbers));
 }
 
+TEST_F(GraphicsTest, InsetPensStayInsideClosedShapes) {
+  for (const char* alignment : {"center", "inset"}) {
+    SCOPED_TRACE(alignment);
+    YUB_X held, p;
+    YUB_IEntry* g = memGraphics(held, 16, 16);
+    pen(p, kRed, 4);
+    ASSERT_EQ(send(p.getObject(), "setAlignment", {YUB_X(alignment)}), 1);
+    ASSERT_EQ(send(g, "drawRect", {p, YUB_X(3), YUB_X(3), YUB_X(10), YUB_X(10)}), 1);
+    const QImage b = bitmapOf(g);
+    const bool inset = std::string(alignment) == "inset";
+    EXPECT_EQ(b.pixel(1, 7) != 0, !inset);  // half the width outside the outline
+    EXPECT_EQ(b.pixel(4, 7), kRed);
+    EXPECT_EQ(b.pixel(8, 8), 0u);
+  }
+}
+
 TEST_F(GraphicsTest, FillsTransformsAndTheirOrder) {
   YUB_X held, b;
   YUB_IEntry* g = filled(held, 20, 10, kRed);
