@@ -13,6 +13,12 @@
 
 namespace console {
 
+// The modules a host of console scripts and page templates mounts, in this order (the script
+// tool's) when their files are present.
+inline constexpr const char* kScriptModules[] = {
+    "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so", "yubSCADA.so",
+    "yubKTQ.so",          "yubHuaRongDao.so", "yubFive.so"};
+
 class RuntimeHost {
 public:
   // Loads "<folder>/yubRuntime.so", binds its two exports, creates the kernel and points

@@ -17,11 +17,6 @@
 
 namespace {
 
-// The modules a console script may use, mounted in this order (the script tool's) when
-// their files are present.
-constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so", "yubMedia.so",
-                                    "yubSCADA.so", "yubKTQ.so", "yubHuaRongDao.so", "yubFive.so"};
-
 int fail(const std::string& message) {
   std::fprintf(stderr, "yubConsole: %s\n", message.c_str());
   return 1;
@@ -42,7 +37,7 @@ int runScript(const std::string& typed, const std::string& path) {
       console::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
 
-  for (const std::string& refused : host->mountPresent(kModules))
+  for (const std::string& refused : host->mountPresent(console::kScriptModules))
     std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
                  refused.c_str());
 

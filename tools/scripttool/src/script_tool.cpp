@@ -17,7 +17,7 @@ ScriptTool::~ScriptTool() {
 }
 
 void ScriptTool::initialise() {
-  installPrintHandlers();
+  hostkit::installPrintHandlers();
   capture_.attach();
 }
 

@@ -56,12 +56,12 @@ public:
   }
   // The output buffer when it changed since the last call (timer 1).
   std::optional<std::string> flushOutput() { return capture_.takeChanged(); }
-  OutputCapture& capture() { return capture_; }
+  hostkit::OutputCapture& capture() { return capture_; }
 
 private:
   std::string programFolder_;
   Prompts& prompts_;
-  OutputCapture capture_;
+  hostkit::OutputCapture capture_;
   ApiCatalog catalog_;
   YUB_X context_;
 };

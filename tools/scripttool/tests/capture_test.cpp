@@ -42,7 +42,7 @@ TEST_F(CaptureTest, AnArgumentWithoutTextStopsThePrint) {
   loadRuntime();
   makeTool();
   YUB_X one(1), method, two(2), result;
-  method.setMethod(&scripttool::utilPrint);
+  method.setMethod(&hostkit::utilPrint);
   EXPECT_EQ(objmodel::sendRuntime("Util::print", nullptr, {&one, &method, &two}), 0);
   EXPECT_EQ(objmodel::sendRuntime("Util::printLn", nullptr, {&one, &method}), 0);
   EXPECT_EQ(tool->capture().buffer(), "1 1 ");
@@ -54,7 +54,7 @@ TEST_F(CaptureTest, AnArgumentWithoutTextStopsThePrint) {
 
 TEST_F(CaptureTest, WithoutACaptureOutputIsDroppedAndAnsweredHandled) {
   loadRuntime();
-  ASSERT_TRUE(scripttool::installPrintHandlers());
+  ASSERT_TRUE(hostkit::installPrintHandlers());
   YUB_X text("x"), result(7);
   EXPECT_EQ(objmodel::sendRuntime("Util::print", nullptr, {&text}), 1);
   EXPECT_EQ(objmodel::sendRuntime("Util::printLn", nullptr, {}), 1);
@@ -119,9 +119,9 @@ TEST(CaptureTextTable, SelectionAndLineEnds) {
 // reaches a dead buffer.
 TEST_F(CaptureTest, PrintsFromOtherThreadsWhileTheCaptureCloses) {
   loadRuntime();
-  ASSERT_TRUE(scripttool::installPrintHandlers());
+  ASSERT_TRUE(hostkit::installPrintHandlers());
   for (int round = 0; round < 20; ++round) {
-    auto capture = std::make_unique<scripttool::OutputCapture>();
+    auto capture = std::make_unique<hostkit::OutputCapture>();
     capture->attach();
     std::atomic<bool> started{false}, stop{false};
     std::vector<std::thread> workers;

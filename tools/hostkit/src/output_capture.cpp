@@ -1,4 +1,4 @@
-// The tool's print handlers and the one lock between them and the dialog's capture.
+// The capturing print handlers and the one lock between them and the host's capture.
 #include "output_capture.h"
 
 #include <mutex>
@@ -7,7 +7,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
 
-namespace scripttool {
+namespace hostkit {
 
 // Guards the current pointer and every member of every capture.
 struct CaptureAccess {
@@ -186,4 +186,4 @@ bool installPrintHandlers() noexcept {
   return all;
 }
 
-}  // namespace scripttool
+}  // namespace hostkit

@@ -1,9 +1,10 @@
-// What the scripts of the process print while the tool is open: the tool replaces the
+// What the scripts of the process print while a host captures it: the host replaces the
 // runtime's print, echo and separator services with handlers that fill the output buffer of
-// the current capture, and the dialog copies that buffer into its output pane.
+// the current capture, which the host then reads (the script tool's dialog copies it into its
+// output pane, the local HTTP server into its response).
 //
 // Print handlers may run on any thread that runs scripts (a SCADA page's worker threads),
-// also while the dialog is being destroyed. So the current capture is reached only through
+// also while the host's capture is being destroyed. So the current capture is reached only through
 // one process-wide lock, held for every append and every separator read or write; a capture
 // stops being current under that lock before it dies, and output with no current capture is
 // dropped (the calls still answer handled).
@@ -14,7 +15,7 @@
 
 #include "objmodel/abi.h"
 
-namespace scripttool {
+namespace hostkit {
 
 class OutputCapture {
 public:
@@ -45,15 +46,15 @@ private:
   bool changed_ = false;
 };
 
-// The tool's handlers, as "Util::injectAPI" installs them.
+// The capturing handlers, as "Util::injectAPI" installs them.
 uint8_t utilPrint(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
 uint8_t utilPrintLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
 uint8_t utilSetSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
 uint8_t utilGetSep(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
 
-// Installs the nine replacements through the runtime, in the order the tool has always used:
+// Installs the nine replacements through the runtime, in the order the script tool has always used:
 // print, echo, printLine, printLn, 打印行, echoLine, echoLn, setSep, getSep. True when the
 // runtime accepted all of them; nothing is sent without a runtime.
 bool installPrintHandlers() noexcept;
 
-}  // namespace scripttool
+}  // namespace hostkit

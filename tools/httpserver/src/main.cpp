@@ -1,0 +1,86 @@
+// yubHttpServer: the browser's local web server.
+//
+//   yubHttpServer [--port N] [--root DIR]
+//
+// Serves DIR (default: the "wwwroot" folder beside the program folder) on 127.0.0.1 at port N
+// (default 90; 0 picks a free port). The first line on standard output names the address it
+// listens on. Exit status 1, with one line on standard error, for bad usage, a missing
+// runtime or a port that cannot be bound.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host.h"
+#include "http_server.h"
+#include "options.h"
+#include "platform/ospath.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "yubHttpServer: %s\n", message.c_str());
+  return 1;
+}
+
+std::string bindFailure(int port, int error) {
+  std::string message = "cannot listen on 127.0.0.1:" + std::to_string(port);
+  if (error != 0) message += " (" + std::string(std::strerror(error)) + ")";
+  if (port < 1024 && (error == EACCES || error == EPERM))
+    message += "; ports below 1024 need root or the cap_net_bind_service capability";
+  else if (error == EADDRINUSE || error == 0)
+    message += "; is another server using it?";
+  return message;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<httpserver::Options> options =
+      httpserver::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    fail(error);
+    std::fprintf(stderr, "usage: yubHttpServer [--port N] [--root DIR]\n");
+    return 1;
+  }
+  const std::string root = options->root.empty() ? httpserver::defaultWebRoot() : options->root;
+
+  std::unique_ptr<console::RuntimeHost> host =
+      console::RuntimeHost::open(platform::programFolder(), error);
+  if (!host) return fail(error);
+  for (const std::string& refused : host->mountPresent(console::kScriptModules))
+    std::fprintf(stderr, "yubHttpServer: warning: the runtime refused the module %s\n",
+                 refused.c_str());
+  httpserver::PageRunner::installCapture();
+
+  // SIGINT and SIGTERM end the server in order: a thread waits for them and stops it.
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  sigaddset(&endSignals, SIGINT);
+  sigaddset(&endSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
+  httpserver::YubHttpServer server(root);
+  errno = 0;
+  const int port = server.bind(options->port);
+  if (port < 0) return fail(bindFailure(options->port, errno));
+  std::printf("yubHttpServer: serving %s on http://127.0.0.1:%d/\n", root.c_str(), port);
+  std::fflush(stdout);
+
+  std::thread waiter([&server, &endSignals] {
+    int signal = 0;
+    sigwait(&endSignals, &signal);
+    server.stop();
+  });
+  server.serve();
+  // serve() also ends when listening fails; the waiter then still waits for its signal.
+  if (waiter.joinable()) {
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+  }
+  return 0;
+}

@@ -1,0 +1,142 @@
+// The yubHttpServer program itself: started by the test on a free loopback port, asked for a
+// page, and ended with SIGTERM; refused ports and bad arguments end it with status 1.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+// A child running the server, its standard output read through a pipe and its standard
+// error in a file.
+class ServerProcess {
+public:
+  explicit ServerProcess(const std::vector<std::string>& args) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return;
+    err_ = std::tmpfile();
+    std::vector<char*> argv{const_cast<char*>(YUB_HTTP_SERVER)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int input = ::open("/dev/null", O_RDONLY);
+      if (input < 0 || ::dup2(input, 0) < 0 || ::dup2(pipeEnds[1], 1) < 0 ||
+          ::dup2(fileno(err_), 2) < 0)
+        ::_exit(127);
+      ::close(pipeEnds[0]);
+      ::execv(YUB_HTTP_SERVER, argv.data());
+      ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    out_ = pipeEnds[0];
+  }
+  ~ServerProcess() {
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      wait();
+    }
+    if (out_ >= 0) ::close(out_);
+    if (err_ != nullptr) std::fclose(err_);
+  }
+
+  // The first line the program writes; "" when it ends first.
+  std::string firstLine() {
+    std::string line;
+    char c;
+    while (::read(out_, &c, 1) == 1 && c != '\n') line.push_back(c);
+    return line;
+  }
+  // Sends SIGTERM to the child (started here) and waits for it.
+  int terminate() {
+    if (pid_ > 0 && status_ < 0) ::kill(pid_, SIGTERM);
+    return wait();
+  }
+  int wait() {
+    if (pid_ <= 0 || status_ >= 0) return status_;
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+  std::string errors() {
+    std::string text;
+    std::rewind(err_);
+    char buffer[1024];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err_)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::FILE* err_ = nullptr;
+  int status_ = -1;
+};
+
+TEST(ProgramTest, ServesUntilTerminated) {
+  yubtest::TempFolder web;
+  web.write("hello.yubx", "<% setSep ''; print 'hello ', $$request.method; %>");
+  ServerProcess server({"--port", "0", "--root", web.path()});
+  const std::string line = server.firstLine();
+  const std::string marker = "on http://127.0.0.1:";
+  const std::size_t at = line.find(marker);
+  ASSERT_NE(at, std::string::npos) << line << server.errors();
+  const int port = std::stoi(line.substr(at + marker.size()));
+
+  httplib::Client client("127.0.0.1", port);
+  httplib::Result answer = client.Get("/hello.yubx");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, "hello GET");
+  EXPECT_EQ(server.terminate(), 0) << server.errors();
+}
+
+TEST(ProgramTest, RefusalsEndWithStatusOne) {
+  // A port the test holds itself.
+  int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(holder, 1), 0);
+  ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const std::string taken = std::to_string(ntohs(address.sin_port));
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--port"}, "yubHttpServer: --port needs a value\nusage: yubHttpServer [--port N] [--root DIR]\n"},
+      {{"--bind", "x"}, "yubHttpServer: unknown argument --bind\nusage: yubHttpServer [--port N] [--root DIR]\n"},
+      {{"--port", taken, "--root", "/"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    ServerProcess server(c.args);
+    EXPECT_EQ(server.firstLine(), "");
+    EXPECT_EQ(server.wait(), 1);
+    if (c.message != nullptr)
+      EXPECT_EQ(server.errors(), c.message);
+    else
+      EXPECT_EQ(server.errors().rfind("yubHttpServer: cannot listen on 127.0.0.1:" + taken, 0), 0u)
+          << server.errors();
+  }
+  ::close(holder);
+}
+
+}  // namespace
