@@ -76,7 +76,8 @@ public:
     std::string text;
     std::rewind(err_);
     char buffer[1024];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err_)) > 0;) text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, err_)) > 0;)
+      text.append(buffer, n);
     return text;
   }
 
@@ -117,20 +118,21 @@ TEST(ProgramTest, RefusalsEndWithStatusOne) {
   ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size), 0);
   const std::string taken = std::to_string(ntohs(address.sin_port));
 
+  const std::string usage = "usage: yubHttpServer [--port N] [--root DIR]\n";
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;  // "": the refused port's message
   } cases[] = {
-      {{"--port"}, "yubHttpServer: --port needs a value\nusage: yubHttpServer [--port N] [--root DIR]\n"},
-      {{"--bind", "x"}, "yubHttpServer: unknown argument --bind\nusage: yubHttpServer [--port N] [--root DIR]\n"},
-      {{"--port", taken, "--root", "/"}, nullptr},
+      {{"--port"}, "yubHttpServer: --port needs a value\n" + usage},
+      {{"--bind", "x"}, "yubHttpServer: unknown argument --bind\n" + usage},
+      {{"--port", taken, "--root", "/"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
     ServerProcess server(c.args);
     EXPECT_EQ(server.firstLine(), "");
     EXPECT_EQ(server.wait(), 1);
-    if (c.message != nullptr)
+    if (!c.message.empty())
       EXPECT_EQ(server.errors(), c.message);
     else
       EXPECT_EQ(server.errors().rfind("yubHttpServer: cannot listen on 127.0.0.1:" + taken, 0), 0u)
