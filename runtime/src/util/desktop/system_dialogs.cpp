@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "gui/application.h"
 #include "gui/message_box.h"
 #include "platform/ospath.h"
 #include "util/desktop/backend_slot.h"
@@ -40,7 +41,7 @@ public:
   }
 
   std::optional<uint32_t> selectColor(uint32_t initial) override {
-    if (!gui::widgetApplicationExists()) return std::nullopt;
+    if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<uint32_t> chosen;
     gui::runOnGuiThread([&]() {
       QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
@@ -54,7 +55,7 @@ public:
 
   std::optional<std::string> selectFile(const std::string& initial,
                                         const std::string& filter) override {
-    if (!gui::widgetApplicationExists()) return std::nullopt;
+    if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<std::string> chosen;
     gui::runOnGuiThread([&]() {
       QString start;
