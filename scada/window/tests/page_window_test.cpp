@@ -268,3 +268,26 @@ TEST_F(PageWindowTest, TipsFollowTheBrickUnderTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PageWindowTest, AParentDeletingThePageRunsTheDestroyHookFirst) {
+  createWindow();
+  folder.write("p.sca", pageText("$$scadaWnd->setEventProc(\"onDestroy\", \"$$log.gone = 1;\");",
+                                 kRedBrick));
+  YUB_X log = newObject(), given = newObject(), logKey("$$log");
+  call(given.getObject(), "set", nullptr, {&logKey, &log});
+  window.loadPage(folder.sys("p.sca").c_str(), given.getObject());
+  const int32_t handle = window.windowHandle();
+  ASSERT_NE(handle, 0);
+  parent.destroy();  // the parent widget deletes the page's widget with it
+  EXPECT_EQ(memberInt(log, "gone"), 1);
+  EXPECT_EQ(window.windowHandle(), 0);
+  EXPECT_FALSE(gui::Window(handle).alive());
+  // The window goes on without a widget: loads and redraws do nothing harmful.
+  window.loadPage(folder.sys("p.sca").c_str(), given.getObject());
+  window.redrawWnd();
+  EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+}
+
+}  // namespace
