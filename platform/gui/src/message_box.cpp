@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "gui/application.h"
 #include "gui/chooser.h"
 #include "gui/gui_thread.h"
 #include "window_record.h"
@@ -42,7 +41,7 @@ std::optional<int> messageBox(int32_t owner, const std::string& text, const std:
                               uint32_t type) {
   if (std::shared_ptr<Chooser> chooser = currentChooser())
     return chooser->chooseMessageBox(text, caption, type);
-  if (!userCanAnswer()) return std::nullopt;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
   std::optional<int> answer;
   runOnGuiThread([&]() {
     QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;

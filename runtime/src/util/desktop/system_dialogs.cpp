@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "gui/application.h"
+#include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "platform/ospath.h"
 #include "util/desktop/backend_slot.h"
@@ -37,7 +38,11 @@ void writeToStandardError(const std::string& text, const std::string& caption) {
 class SystemDialogs final : public DialogProvider {
 public:
   void messageBox(int32_t owner, const std::string& text, const std::string& caption) override {
-    if (!::gui::messageBox(owner, text, caption, ::gui::MB_OK)) writeToStandardError(text, caption);
+    // Offscreen nobody sees the box: the console's answer, unless a chooser answers.
+    if ((::gui::userCanAnswer() || ::gui::currentChooser() != nullptr) &&
+        ::gui::messageBox(owner, text, caption, ::gui::MB_OK))
+      return;
+    writeToStandardError(text, caption);
   }
 
   std::optional<uint32_t> selectColor(uint32_t initial) override {
