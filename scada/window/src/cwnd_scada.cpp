@@ -8,6 +8,7 @@
 #include "objmodel/stubs.h"
 #include "page_values.h"
 #include "qt_adapter.h"
+#include "scada/records/border.h"
 #include "scada_wnd_face.h"
 
 using objmodel::sendCall;
@@ -196,8 +197,19 @@ void CwndSCADA::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
   if (brick == nullptr) return;
   brick->x = x;
   brick->y = y;
-  // The tool frame's border (a common border, red first outline, rounded 10 x 10) is the
-  // border record's to make; until the records are linked in, a brick has no border.
+  // A new common border: the first outline COLORREF 0xFF0000, the other two without a
+  // colour, all opaque; no edge; rounded 10 x 10.
+  auto* frame = new scadaBorder();
+  frame->type = scadaBorder::Common;
+  frame->color = scadaColor{0, 0xFF0000, 255};
+  frame->color2 = scadaColor{1, 0, 255};
+  frame->color3 = scadaColor{1, 0, 255};
+  frame->edge = 0;
+  frame->edgeFlags = 0;
+  frame->roundSizeX = 10;
+  frame->roundSizeY = 10;
+  delete brick->border;
+  brick->border = frame;
 }
 
 bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* target,

@@ -57,9 +57,9 @@ TEST(ModuleWindow, EndToEndPaintOfAPageOnARegisteredWindow) {
   shot.save("/tmp/pagewindow_end_to_end.png");
   ASSERT_EQ(shot.size(), QSize(200, 100));
   EXPECT_EQ(shot.pixel(100, 80), 0xFFFFFFFFu);
-#ifdef YUB_SCADA_BRICK_BACKGROUNDS
   EXPECT_EQ(shot.pixel(20, 20), 0xFFFF0000u);
-#endif
+  EXPECT_EQ(shot.pixel(59, 39), 0xFFFF0000u);
+  EXPECT_EQ(shot.pixel(60, 40), 0xFFFFFFFFu);
 
   // Design mode: the focus rectangle round the client area, the inside unchanged.
   YUB_X on(1);

@@ -15,6 +15,7 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "scada/window/cwnd_scada.h"
+#include "scada/records/border.h"
 #include "scada/window/page_file.h"
 #include "window_test_support.h"
 #include "yubtest/temp_folder.h"
@@ -288,6 +289,29 @@ TEST_F(PageWindowTest, AParentDeletingThePageRunsTheDestroyHookFirst) {
   window.loadPage(folder.sys("p.sca").c_str(), given.getObject());
   window.redrawWnd();
   EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageWindowTest, TheToolFrameIsACommonRedBorderRoundedTenByTen) {
+  ScadaBrick brick;
+  window.initToolBrickFrame(30, &brick, 40);
+  EXPECT_EQ(brick.x, 30);
+  EXPECT_EQ(brick.y, 40);
+  ASSERT_NE(brick.border, nullptr);
+  EXPECT_EQ(brick.border->type, scadaBorder::Common);
+  EXPECT_EQ(brick.border->color, (scadaColor{0, 0xFF0000, 255}));
+  EXPECT_FALSE(brick.border->color2.isSet());
+  EXPECT_FALSE(brick.border->color3.isSet());
+  EXPECT_EQ(brick.border->color3.alpha, 255);
+  EXPECT_EQ(brick.border->edge, 0);
+  EXPECT_EQ(brick.border->edgeFlags, 0);
+  EXPECT_EQ(brick.border->roundSizeX, 10);
+  EXPECT_EQ(brick.border->roundSizeY, 10);
+  window.initToolBrickFrame(1, &brick, 2);  // a second frame replaces the first (LSan)
+  EXPECT_EQ(brick.border->roundSizeX, 10);
 }
 
 }  // namespace
