@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
     std::printf("%-26s load %8.2f ms   paint median %7.3f ms\n", page.title, loadMs,
                 medianMs(widget, runs));
     std::printf("  built as:%s\n", builtKinds(window.getObject(), *page.names).c_str());
+    // A picture of the page, to look at.
+    const std::string picture = "/tmp/page_paint_bench_" + std::to_string(&page - pages) + ".png";
+    widget->grab().save(QString::fromStdString(picture));
     window.clear();
     std::remove(file.c_str());
   }
