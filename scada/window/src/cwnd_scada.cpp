@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include "gui/gui_thread.h"
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
@@ -31,7 +32,7 @@ CwndSCADA::~CwndSCADA() {
   context_.clear();
   face_.clear();
   if (faceUnlisted_) delete faceObject_;
-  adapter_.reset();
+  if (adapter_ != nullptr) gui::runOnGuiThread([&]() { adapter_.reset(); });
   window_.destroy();
 }
 
@@ -133,7 +134,7 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
   if (!gui::Window(parent).alive()) return false;
   window_ = gui::Window::create(parent, id, gui::WindowRect{}, style | gui::win::WS_CHILD, this);
   if (!window_.alive()) return false;
-  adapter_ = scada::PageWidgetAdapter::attach(window_.handle(), this);
+  gui::runOnGuiThread([&]() { adapter_ = scada::PageWidgetAdapter::attach(window_.handle(), this); });
   window_.setTimer(1, 10);
   return true;
 }
@@ -143,16 +144,11 @@ void CwndSCADA::windowGone() {
   fireWndEvent("onDestroy");
 }
 
-void CwndSCADA::redrawWnd() {
-  // Qt's update is always a later paint, so a redraw asked for during a paint never
-  // paints recursively.
-  if (adapter_ != nullptr && window_.alive()) adapter_->update();
-}
+// An update is always a later paint (queued on the GUI thread), so a redraw asked for
+// during a paint never paints recursively.
+void CwndSCADA::redrawWnd() { window_.update(); }
 
-void CwndSCADA::redrawWnd(gui::WindowRect part) {
-  if (adapter_ != nullptr && window_.alive())
-    adapter_->update(part.x, part.y, part.width, part.height);
-}
+void CwndSCADA::redrawWnd(gui::WindowRect part) { window_.update(part); }
 
 void CwndSCADA::layoutRoot() {
   gui::WindowRect client = window_.clientRect().value_or(gui::WindowRect{});

@@ -37,13 +37,6 @@ public:
     if (!widget_.isNull()) widget_->removeEventFilter(this);
   }
 
-  void update() override {
-    if (!widget_.isNull()) widget_->update();
-  }
-  void update(int x, int y, int width, int height) override {
-    if (!widget_.isNull()) widget_->update(x, y, width, height);
-  }
-
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Paint || watched != widget_ || window_ == nullptr)
       return false;

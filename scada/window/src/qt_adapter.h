@@ -14,11 +14,8 @@ class PageWidgetAdapter {
 public:
   // Attaches to the widget of a live window handle; null for a dead one.
   static std::unique_ptr<PageWidgetAdapter> attach(int32_t handle, CwndSCADA* window);
-  // Detaches: the widget (when it still exists) paints and reports nothing more.
+  // Detaches: the widget (when it still exists) paints and reports nothing more. GUI thread.
   virtual ~PageWidgetAdapter() = default;
-  // A repaint of the whole widget (or of a part) queued behind the current event.
-  virtual void update() = 0;
-  virtual void update(int x, int y, int width, int height) = 0;
 };
 
 }  // namespace scada

@@ -48,7 +48,11 @@ std::unique_ptr<QApplication> makeGuiApplication() {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
   };
-  if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A display that cannot be reached falls back to offscreen instead of ending the program.
+  if (!isSet("QT_QPA_PLATFORM"))
+    ::setenv("QT_QPA_PLATFORM",
+             isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ? "xcb;wayland;offscreen" : "offscreen",
+             1);
   static int argc = 1;
   static char name[] = "yubConsole";
   static char* argv[] = {name, nullptr};

@@ -177,10 +177,18 @@ TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
   folder.write("box.yub",
                "Util::messageBox(0, \"boxed\", \"cap\");\n$w = SCADA::newScadaObj();\n"
                "printLn \"after\", $w->isDesignMode();\n");
-  for (const char* platform : {static_cast<const char*>(nullptr), "offscreen"}) {
-    SCOPED_TRACE(platform ? platform : "no platform, no display");
-    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
-        qpa("QT_QPA_PLATFORM", platform);
+  struct Case {
+    const char* display;   // null: unset
+    const char* platform;  // null: unset
+  } cases[] = {
+      {nullptr, nullptr},    // no display: offscreen
+      {nullptr, "offscreen"},
+      {":987", nullptr},     // a display nobody answers on: offscreen, not an abort
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.platform ? c.platform : "-"));
+    ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", nullptr),
+        qpa("QT_QPA_PLATFORM", c.platform);
     golden::ProcessResult run = golden::runProgram(kConsole, {"box.yub"}, folder.path());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "after 0\n");
