@@ -19,7 +19,12 @@ using scada::values::send;
 
 CwndSCADA::CwndSCADA() { tips_.setOwner(&window_); }
 
-CwndSCADA::~CwndSCADA() {
+CwndSCADA::~CwndSCADA() { releasePage(); }
+
+void CwndSCADA::releasePage() {
+  if (released_) return;
+  released_ = true;
+  ++generation_;  // handlers up the stack drop what they held of the page
   root_.clearSons();
   clearBrickPointers();
   cursor = 0;

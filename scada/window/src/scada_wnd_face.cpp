@@ -9,12 +9,9 @@ namespace scada {
 
 uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
   if (window_ != nullptr) return window_->entry(record);
-  if (std::strcmp(record->name, "delete") == 0 && record->argc == 0) {
-    delete this;
-    return 1;
-  }
-  return 0;
+  return std::strcmp(record->name, "delete") == 0 ? answerDelete(record) : 0;
 }
 
 }  // namespace scada

@@ -3,21 +3,25 @@
 // like any script object, so the window never holds a count on itself and a window the
 // host releases is freed even though its page keeps "$$scadaWnd".
 #pragma once
-#include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 
 class CwndSCADA;
 
 namespace scada {
 
-class ScadaWndFace final : public YUB_IEntry {
+class ScadaWndFace final : public objmodel::ScriptObject {
 public:
   explicit ScadaWndFace(CwndSCADA* window) : window_(window) {}
   // While attached: the window's answer ("delete" included: a script deleting its window).
-  // Detached: "delete" frees this face (the runtime's last release), anything else is 0.
+  // Detached: "delete" is the shared end of script objects, anything else is 0.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // The window is going: later calls answer 0.
   void detach() { window_ = nullptr; }
   CwndSCADA* window() const { return window_; }
+
+protected:
+  void endContent() noexcept override {}
+  void destroy() noexcept override { delete this; }
 
 private:
   CwndSCADA* window_;

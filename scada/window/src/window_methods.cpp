@@ -46,10 +46,10 @@ void putObject(YUB_CallRecord* r, YUB_IEntry* object) {
 
 uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
+// The shared end: a listed window ends now and is freed with its last reference; one
+// nobody counts (a nested page's, a dialog's) is destroyed at once.
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!argcIs(r, 0)) return 0;
-  delete windowOf(self);
-  return 1;
+  return windowOf(self)->answerDelete(r);
 }
 
 uint8_t isDesignMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -233,6 +233,7 @@ const YUB_Container* methodTable() noexcept {
 
 uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
   const YUB_Container* table = methodTable();
   if (table != nullptr && table->findMethod(record->name) != nullptr)
     return objmodel::dispatchByName(this, table, record);

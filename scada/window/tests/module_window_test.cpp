@@ -128,3 +128,34 @@ TEST(ModuleWindow, FaceNamesRefuseWrongArgumentsAndPassTheRestToTheContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleWindow, DeleteWhileTheHostHoldsItEndsTheWindowAndFreesItLater) {
+  yubtest::TempFolder folder;
+  folder.write("p.sca", kPage);
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 100, 100}, gui::win::WS_VISIBLE, nullptr);
+  YUB_X window = newWindow();
+  YUB_X parent(top.handle()), id(100), handle, file(folder.sys("p.sca"));
+  call(window.getObject(), "createWnd", nullptr, {&parent, &id});
+  call(window.getObject(), "getWndHandle", &handle);
+  call(window.getObject(), "loadScadaFile", nullptr, {&file});
+  YUB_X key("$$scadaWnd"), face;
+  ASSERT_EQ(call(window.getObject(), "get", &face, {&key}), 1);
+
+  EXPECT_EQ(call(window.getObject(), "delete", nullptr), 1);
+  EXPECT_FALSE(gui::Window(intOf(handle)).alive());  // its widget went with the page
+  YUB_X answer(5);
+  EXPECT_EQ(call(window.getObject(), "isDesignMode", &answer), 0);  // ended: nothing more
+  EXPECT_EQ(call(window.getObject(), "delete", nullptr), 0);        // not twice
+  EXPECT_EQ(call(face.getObject(), "isDesignMode", &answer), 0);
+  EXPECT_EQ(intOf(answer), 5);
+  // A script deleting the dead window's face ends the face; the values still hold memory.
+  EXPECT_EQ(call(face.getObject(), "delete", nullptr), 1);
+  EXPECT_EQ(call(face.getObject(), "delete", nullptr), 0);
+  face.clear();
+  window.clear();  // the last references: both freed now (ASan, LSan)
+  top.destroy();
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include "gui/window.h"
 #include "objmodel/abi.h"
+#include "objmodel/script_object.h"
 #include "objmodel/value.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
@@ -25,13 +26,16 @@ class ScadaWndFace;
 class PageWidgetAdapter;
 }  // namespace scada
 
-class CwndSCADA : public YUB_IEntry, public scada::PageWindow, public gui::WindowEvents {
+class CwndSCADA : public objmodel::ScriptObject,
+                  public scada::PageWindow,
+                  public gui::WindowEvents {
 public:
   CwndSCADA();
-  // Deletes the bricks, releases the values (eventProcs, timeouts, runner, context), cuts
-  // the context's forwarding face loose and destroys a still existing window. No window
-  // event fires here.
+  // releasePage, then the members go. No window event fires here.
   virtual ~CwndSCADA();
+  // Deletes the bricks, releases the values (eventProcs, timeouts, runner, context), cuts
+  // the context's forwarding face loose and destroys a still existing window. Once only.
+  void releasePage();
   CwndSCADA(const CwndSCADA&) = delete;
   CwndSCADA& operator=(const CwndSCADA&) = delete;
 
@@ -124,6 +128,12 @@ public:
   int32_t cursor = 0;
   int32_t lastCtrlId = -1;
 
+protected:
+  // "delete" of a listed window ends it (its page released, the object answering nothing
+  // more) and the runtime frees it when its last reference goes.
+  void endContent() noexcept override { releasePage(); }
+  void destroy() noexcept override { delete this; }
+
 private:
   void clearBrickPointers();
   // The context's "$$scadaWnd": one forwarding face per window, made on first use.
@@ -145,5 +155,6 @@ private:
   YUB_X face_;                 // the forwarding face, counted by this window
   scada::ScadaWndFace* faceObject_ = nullptr;
   bool faceUnlisted_ = false;
+  bool released_ = false;
   uint64_t generation_ = 0;
 };
