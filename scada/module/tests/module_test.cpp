@@ -116,7 +116,7 @@ TEST_F(ModuleLibrary, FactoriesCheckTheirArgumentsFirst) {
       {"SCADA::newScadaObj", 0, false, 1, 7},
       {"SCADA::newScadaDlg", 0, true, 0, 7},      // arrives with the modal dialog
       {"SCADA::getCurTool", 0, true, 0, 7},       // arrives with design mode
-      {"GDI::newPen", 0, true, 0, 7},             // arrives with the GDI+ objects
+      {"GDI::newPen", 0, true, 0, 7},             // a pen needs its colour
       {"SCADA::noSuchName", 0, true, 0, 7},
   };
   for (const Case& c : cases) {
