@@ -29,7 +29,10 @@ YUB_X newWindow() {
 
 TEST(ModuleWindow, EndToEndPaintOfAPageOnARegisteredWindow) {
   yubtest::TempFolder folder;
-  folder.write("red.sca", kPage);
+  // The page also draws a blue square in "onPaint" through its graphics object.
+  folder.write("red.sca",
+               "$$scadaWnd->setEventProc(\"onPaint\", \"$$scadaWndGraph->fillRect("
+               "GDI::newSolidBrush(GDI::newColor(0, 0, 255)), 150, 60, 20, 20);\");\n" + kPage);
   gui::Window top = gui::Window::create(0, 0, {0, 0, 320, 200}, gui::win::WS_VISIBLE, nullptr);
   ASSERT_TRUE(top.alive());
 
@@ -60,14 +63,17 @@ TEST(ModuleWindow, EndToEndPaintOfAPageOnARegisteredWindow) {
   EXPECT_EQ(shot.pixel(20, 20), 0xFFFF0000u);
   EXPECT_EQ(shot.pixel(59, 39), 0xFFFF0000u);
   EXPECT_EQ(shot.pixel(60, 40), 0xFFFFFFFFu);
+  EXPECT_EQ(shot.pixel(160, 70), 0xFF0000FFu);
 
-  // Design mode: the focus rectangle round the client area, the inside unchanged.
+  // Design mode: the focus rectangle round the client area, the inside unchanged, and no
+  // paint event.
   YUB_X on(1);
   ASSERT_EQ(call(window.getObject(), "setDesignMode", nullptr, {&on}), 1);
   QImage framed = widget->grab().toImage();
   framed.save("/tmp/pagewindow_design_mode.png");
   EXPECT_NE(framed, shot);
   EXPECT_EQ(framed.pixel(100, 80), 0xFFFFFFFFu);
+  EXPECT_EQ(framed.pixel(160, 70), 0xFFFFFFFFu);
   bool edgeChanged = false;
   for (int x = 0; x < 200; ++x) edgeChanged |= framed.pixel(x, 0) != shot.pixel(x, 0);
   EXPECT_TRUE(edgeChanged);

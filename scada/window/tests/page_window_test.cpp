@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include "gui/dc_handle.h"
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
@@ -194,26 +193,40 @@ TEST_F(PageWindowTest, PaintFillsWhiteUnlessTransparentAndFramesDesignMode) {
   EXPECT_EQ(gui::qtImage(framed.image()), gui::qtImage(plain.image()));
 }
 
-TEST_F(PageWindowTest, APaintsDcHandleResolvesToNothingAfterThePaint) {
-  folder.write("p.sca", pageText("$$scadaWnd->setEventProc(\"onPaint\", \"$$log.dc = $$scadaWndGraph;\");"
-                                 "$$scadaWnd->setEventProc(\"onPaintBgn\", \"$$log.bgn = $$scadaWndGraph;\");",
-                                 ""));
+TEST_F(PageWindowTest, PaintEventsDrawThroughAGraphicsThatDiesWithThePaint) {
+  folder.write("p.sca",
+               pageText("$$scadaWnd->setEventProc(\"onPaintBgn\", \"$$log.bgn = 1;\");"
+                        "$$scadaWnd->setEventProc(\"onPaint\", \"$$log.g = $$scadaWndGraph;"
+                        " $$scadaWndGraph->fillRect(GDI::newSolidBrush(GDI::newColor(0, 0, 255)),"
+                        " 2, 2, 4, 4);\");",
+                        ""));
   YUB_X log = newObject(), given = newObject(), logKey("$$log");
   call(given.getObject(), "set", nullptr, {&logKey, &log});
   window.loadPage(folder.sys("p.sca").c_str(), given.getObject());
   gui::ImageDc buffer(20, 20);
   window.paintPage(buffer, 20, 20);
-  // The probe module answered each handle only while it named a live DC.
-  const int32_t during = memberInt(log, "dc");
-  EXPECT_GT(during, 0);
-  EXPECT_EQ(memberInt(log, "bgn"), during);
-  EXPECT_EQ(gui::dcFromHandle(during), nullptr);
-  // Not in design mode: neither event runs.
-  YUB_X zero(0), key("dc");
-  call(log.getObject(), "set", nullptr, {&key, &zero});
+  EXPECT_EQ(memberInt(log, "bgn"), 1);
+  EXPECT_EQ(pixel(buffer, 3, 3), 0xFF0000FFu);  // drawn during the paint
+  EXPECT_EQ(pixel(buffer, 10, 10), 0xFFFFFFFFu);
+
+  // The graphics a script kept: its DC handle died with the paint, so it draws nothing,
+  // although the buffer it drew on still exists.
+  YUB_X gKey("g"), kept;
+  ASSERT_EQ(call(log.getObject(), "get", &kept, {&gKey}), 1);
+  ASSERT_NE(kept.getObject(), nullptr);
+  YUB_X r(255), zero(0), colour, brush;
+  ASSERT_EQ(call(kernel(), "GDI::newColor", &colour, {&r, &zero, &zero}), 1);
+  ASSERT_EQ(call(kernel(), "GDI::newSolidBrush", &brush, {&colour}), 1);
+  YUB_X x(10), y(10), w(4), h(4);
+  call(kept.getObject(), "fillRect", nullptr, {&brush, &x, &y, &w, &h});
+  EXPECT_EQ(pixel(buffer, 11, 11), 0xFFFFFFFFu);
+
+  // In design mode neither event runs.
+  YUB_X none(0), bgnKey("bgn");
+  call(log.getObject(), "set", nullptr, {&bgnKey, &none});
   window.setDesignMode(true);
   window.paintPage(buffer, 20, 20);
-  EXPECT_EQ(memberInt(log, "dc"), 0);
+  EXPECT_EQ(memberInt(log, "bgn"), 0);
 }
 
 TEST_F(PageWindowTest, ARedrawAskedForDuringAPaintIsALaterPaint) {

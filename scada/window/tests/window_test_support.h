@@ -1,6 +1,6 @@
 // What the page window tests share: one real runtime for the whole test program with the
-// script engine, the data store, a GDI probe and the SCADA module mounted (the probe first,
-// so it keeps "GDI"), calls with argument values, and page files in a temporary folder.
+// script engine, the data store and the SCADA module mounted, calls with argument values,
+// and page files in a temporary folder.
 #pragma once
 #include <gtest/gtest.h>
 
