@@ -31,6 +31,7 @@ void CwndSCADA::paintPage(gui::Dc& dc, int width, int height) {
   if (bgnTransparent_ == 0)
     dc.fillArgb(gui::RectF{0, 0, double(width), double(height)}, 0xFFFFFFFF);
   runEventWithGraph("onPaintBgn", handle.id());
+  if (released_) return;  // the script ended the window: nothing more to paint
   root_.paint(dc);
   if (designMode_ != 0) dc.drawFocusRect(client);
   runEventWithGraph("onPaint", handle.id());

@@ -165,3 +165,34 @@ TEST(ModuleWindow, DeleteWhileTheHostHoldsItEndsTheWindowAndFreesItLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ModuleWindow, APageDeletingItsWindowDuringAPaintIsClean) {
+  yubtest::TempFolder folder;
+  folder.write("p.sca", "$$scadaWnd->setEventProc(\"onPaintBgn\", \"$$scadaWnd->delete();\");\n" + kPage);
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 100, 100}, gui::win::WS_VISIBLE, nullptr);
+  YUB_X window = newWindow();
+  YUB_X parent(top.handle()), id(100), handle, file(folder.sys("p.sca"));
+  call(window.getObject(), "createWnd", nullptr, {&parent, &id});
+  call(window.getObject(), "getWndHandle", &handle);
+  gui::Window(intOf(handle)).move({0, 0, 80, 60});
+  call(window.getObject(), "loadScadaFile", nullptr, {&file});
+  QWidget* widget = gui::qtWidget(intOf(handle));
+  ASSERT_NE(widget, nullptr);
+  widget->grab();  // a paint into a picture ends the window (ASan checks the rest of it)
+  QTRY_VERIFY(!gui::Window(intOf(handle)).alive());
+  YUB_X second = newWindow();  // and a paint on screen, through the event loop
+  call(second.getObject(), "createWnd", nullptr, {&parent, &id});
+  call(second.getObject(), "getWndHandle", &handle);
+  gui::Window(intOf(handle)).move({0, 0, 80, 60});
+  call(second.getObject(), "loadScadaFile", nullptr, {&file});
+  QTRY_VERIFY(!gui::Window(intOf(handle)).alive());
+  second.clear();
+  YUB_X answer(5);
+  EXPECT_EQ(call(window.getObject(), "isDesignMode", &answer), 0);
+  window.clear();
+  top.destroy();
+}
+
+}  // namespace
