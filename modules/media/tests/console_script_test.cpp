@@ -18,6 +18,14 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   if (!fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"))
     GTEST_SKIP() << "the build has no script engine yet";
   yubtest::TempFolder folder;
+  // A program folder of its own without the SCADA module: beside that module the host makes
+  // a GUI application, and this run is the console program's, in which nothing plays.
+  fs::create_directories(folder.path("bin"));
+  for (const char* file : {"yubConsole", "yubRuntime.so", "yubPlatform.so", "yubGui.so",
+                           "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so"})
+    if (fs::is_regular_file(console.parent_path() / file))
+      fs::copy_file(console.parent_path() / file, folder.path("bin") + "/" + file);
+  const std::string host = folder.path("bin/yubConsole");
   folder.write("song612.wav", song612());
   folder.write("song600.wav", song600());
   folder.write("chinese.wav", wavBytes(kRate, 800, {"\xE4\xB8\xAD\xE6\x96\x87", "", ""}));
@@ -41,7 +49,7 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
                "printLn $p->openFile('" + dir + "/song600.wav'), $p->getSeconds();\n"
                "printLn $p->play();\n"
                "$p->delete();\n");
-  golden::ProcessResult run = golden::runProgram(console.string(), {folder.os("media.yub")});
+  golden::ProcessResult run = golden::runProgram(host, {folder.os("media.yub")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "1\n"

@@ -61,14 +61,16 @@ const struct {
     {"getTypeName", &methodGetTypeName},
 };
 
-// Built on first use and kept for the life of the library.
+// Built on first use and kept for the life of the library; a static object, so unloading
+// the module library frees it.
 YUB_Container& methodTable() {
-  static YUB_Container* table = [] {
-    auto* t = new YUB_Container;
-    for (const auto& m : kMethods) t->registerMethod(m.name, m.handler);
-    return t;
+  static YUB_Container table;
+  static const bool filled = [] {
+    for (const auto& m : kMethods) table.registerMethod(m.name, m.handler);
+    return true;
   }();
-  return *table;
+  (void)filled;
+  return table;
 }
 
 }  // namespace

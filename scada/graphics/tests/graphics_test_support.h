@@ -1,5 +1,5 @@
-// What the graphics tests share: the real runtime with the "GDI" fixture module mounted (so
-// objects that make objects reach the factories as they will in the SCADA module), sending
+// What the graphics tests share: the real runtime with the SCADA module mounted (so objects
+// that make objects reach the "GDI" factories through the runtime), sending
 // records with argument values, and building pixel images from rows of pixel values.
 #pragma once
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
     kernel = create();
     ASSERT_NE(kernel, nullptr);
     objmodel::setRuntimeEntry(kernel);
-    YUB_X path(GDI_FIXTURE_MODULE), id;
+    YUB_X path(GDI_MODULE), id;
     ASSERT_EQ(call(kernel, "Runtime::amountModule", &id, {&path}), 1);
   }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,3 +141,57 @@ TEST_F(ConsoleScripts, RunsTheBundledExample) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets or removes an environment variable for one test and puts it back afterwards.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+// With the SCADA module beside it the host makes a GUI application, offscreen when there
+// is no display; nobody can answer a message box there, so it goes to standard error.
+TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
+  if (!binHas("yubScriptEngine.so") || !binHas("yubSCADA.so"))
+    GTEST_SKIP() << "the build has no script engine or SCADA module yet";
+  yubtest::TempFolder folder;
+  folder.write("box.yub",
+               "Util::messageBox(0, \"boxed\", \"cap\");\n$w = SCADA::newScadaObj();\n"
+               "printLn \"after\", $w->isDesignMode();\n");
+  struct Case {
+    const char* display;   // null: unset
+    const char* platform;  // null: unset
+  } cases[] = {
+      {nullptr, nullptr},    // no display: offscreen
+      {nullptr, "offscreen"},
+      {":987", nullptr},     // a display nobody answers on: offscreen, not an abort
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.display ? c.display : "-") + " " + (c.platform ? c.platform : "-"));
+    ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", nullptr),
+        qpa("QT_QPA_PLATFORM", c.platform);
+    golden::ProcessResult run = golden::runProgram(kConsole, {"box.yub"}, folder.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "after 0\n");
+    EXPECT_NE(run.err.find("[cap] boxed\n"), std::string::npos) << run.err;
+  }
+}

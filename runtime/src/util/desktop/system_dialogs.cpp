@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "gui/application.h"
+#include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "platform/ospath.h"
 #include "util/desktop/backend_slot.h"
@@ -36,11 +38,15 @@ void writeToStandardError(const std::string& text, const std::string& caption) {
 class SystemDialogs final : public DialogProvider {
 public:
   void messageBox(int32_t owner, const std::string& text, const std::string& caption) override {
-    if (!::gui::messageBox(owner, text, caption, ::gui::MB_OK)) writeToStandardError(text, caption);
+    // Offscreen nobody sees the box: the console's answer, unless a chooser answers.
+    if ((::gui::userCanAnswer() || ::gui::currentChooser() != nullptr) &&
+        ::gui::messageBox(owner, text, caption, ::gui::MB_OK))
+      return;
+    writeToStandardError(text, caption);
   }
 
   std::optional<uint32_t> selectColor(uint32_t initial) override {
-    if (!gui::widgetApplicationExists()) return std::nullopt;
+    if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<uint32_t> chosen;
     gui::runOnGuiThread([&]() {
       QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
@@ -54,7 +60,7 @@ public:
 
   std::optional<std::string> selectFile(const std::string& initial,
                                         const std::string& filter) override {
-    if (!gui::widgetApplicationExists()) return std::nullopt;
+    if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<std::string> chosen;
     gui::runOnGuiThread([&]() {
       QString start;

@@ -1,0 +1,92 @@
+// The "SCADA::" and "GDI::" names and the module's name table.
+#include "scada_module.h"
+
+#include <cstring>
+#include <new>
+
+#include "graphics/factories.h"
+#include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "scada/bricks/brick.h"
+#include "scada/window/cwnd_scada.h"
+
+namespace {
+
+uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  return objmodel::answerLogicModules(r, {"SCADA", "GDI"});
+}
+
+uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return objmodel::answerDirectCallInfo(self, &YUB_Module_SCADA::getCallTable(), r);
+}
+
+// Factory rules: no argument; without a result value nothing is made; else the object goes
+// into the result (counted) and into the runtime's life-cycle list.
+template <class Made>
+uint8_t makeObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  if (r->result == nullptr) return 1;
+  Made* made = new (std::nothrow) Made();
+  if (made == nullptr) return 0;
+  r->result->setObject(static_cast<YUB_IEntry*>(made));
+  objmodel::sendRuntime_putObjIntoLC(r->result);
+  return 1;
+}
+
+// A name whose handler arrives with a later part of the module (dialogs, the design tool,
+// the GDI+ objects): in the table, so direct-call look-ups already answer, and refused.
+uint8_t notYet(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
+
+// The handler of a "GDI::" name from the graphics library's factories; notYet while that
+// library has none under the name.
+YUB_Handler graphicsFactory(const char* name) noexcept {
+  for (const objmodel::NamedHandler& row : graphics::factoryRows())
+    if (std::strcmp(row.name, name) == 0) return row.handler;
+  return &notYet;
+}
+
+}  // namespace
+
+const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
+  // A static table, so unloading the library frees it.
+  static YUB_Container table;
+  static const bool filled = [] {
+    const objmodel::NamedHandler rows[] = {
+        {"PhyModule::queryLogicModules", &queryLogicModules},
+        {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+        {"SCADA::newScadaObj", &makeObject<CwndSCADA>},
+        {"SCADA::newScadaWnd", &makeObject<CwndSCADA>},
+        {"SCADA::newScadaDlg", &notYet},
+        {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
+        {"SCADA::newScadaBrick_Text", &notYet},
+        {"SCADA::getCurTool", &notYet},
+        {"SCADA::setCurTool", &notYet},
+        {"GDI::newColor", graphicsFactory("GDI::newColor")},
+        {"GDI::newGraphics", graphicsFactory("GDI::newGraphics")},
+        {"GDI::newMemGraphics", graphicsFactory("GDI::newMemGraphics")},
+        {"GDI::newPen", graphicsFactory("GDI::newPen")},
+        {"GDI::newImage", graphicsFactory("GDI::newImage")},
+        {"GDI::newSolidBrush", graphicsFactory("GDI::newSolidBrush")},
+        {"GDI::newHatchBrush", graphicsFactory("GDI::newHatchBrush")},
+        {"GDI::newFont", graphicsFactory("GDI::newFont")},
+        {"GDI::newTextureBrush", graphicsFactory("GDI::newTextureBrush")},
+        {"GDI::newLinearGradientBrush", graphicsFactory("GDI::newLinearGradientBrush")},
+        {"GDI::newMatrix", graphicsFactory("GDI::newMatrix")},
+        {"GDI::newPoint", graphicsFactory("GDI::newPoint")},
+        {"GDI::newRect", graphicsFactory("GDI::newRect")},
+        {"SCADA::doModal", &notYet},
+        {"GDI::newDirectImage", graphicsFactory("GDI::newDirectImage")},
+    };
+    static_assert(std::size(rows) == 24);
+    for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
+    return true;
+  }();
+  (void)filled;
+  return table;
+}
+
+uint8_t YUB_Module_SCADA::entry(YUB_CallRecord* record) noexcept {
+  return objmodel::dispatchByName(this, &getCallTable(), record);
+}

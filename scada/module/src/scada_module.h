@@ -1,0 +1,21 @@
+// The SCADA module object (namespaces "SCADA" and "GDI"): page windows, dialogs, bare
+// bricks, the design tool and the graphics factories, through one name table of 24 names
+// in their fixed order, built once.
+#pragma once
+#include "objmodel/abi.h"
+
+class YUB_Container;
+
+class YUB_Module_SCADA final : public YUB_IEntry {
+public:
+  YUB_Module_SCADA() noexcept = default;
+  ~YUB_Module_SCADA() = default;
+  YUB_Module_SCADA(const YUB_Module_SCADA&) = delete;
+  YUB_Module_SCADA& operator=(const YUB_Module_SCADA&) = delete;
+
+  // The table's handler for the record's name, called with this module; 0 for an unsound
+  // record or a name not in the table.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  static const YUB_Container& getCallTable() noexcept;
+};

@@ -1,0 +1,200 @@
+// Page-window paint benchmark (see bench/README.md): the real runtime, script engine, data
+// store and SCADA module, offscreen. A page window of 1280 x 800 shows a generated page and
+// its widget is painted 200 times (back buffer, bricks, one drawImage, controls) through
+// QWidget::grab, which also allocates the grab's pixmap; the median is
+// reported. Two pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and
+// gradients, texts, lines, arcs, groups) and 50 controls. Kinds this build does not have yet
+// are built as plain bricks, so the program runs with whatever kinds exist and says which.
+//
+//   page_paint_bench [RUNS]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "objmodel/abi.h"
+#include "objmodel/named_call.h"
+#include "objmodel/value.h"
+#include "platform/dylib.h"
+
+namespace {
+
+uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result, std::vector<YUB_X*> args = {}) {
+  YUB_CallRecord record{};
+  record.name = name;
+  record.result = result;
+  record.argc = static_cast<uint16_t>(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) record.argv[i] = args[i];
+  return target->entry(&record);
+}
+
+std::string line(const char* key, const std::string& value) { return std::string(key) + "\t" + value + "\n"; }
+std::string num(int v) { return std::to_string(v); }
+
+// One brick section: its name, kind and geometry, plus extra lines.
+std::string brick(const std::string& name, const char* type, int x, int y, int w, int h,
+                  const std::string& extra = {}) {
+  return "%\t" + name + "\n" + line("[type]", type) + line("(x)", num(x)) + line("(y)", num(y)) +
+         line("(width)", num(w)) + line("(height)", num(h)) + extra;
+}
+
+// 1,000 drawn bricks in 50 groups of 19 plus the 50 groups themselves, a mix of kinds.
+std::string drawnPage() {
+  std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n";
+  for (int g = 0; g < 50; ++g) ldl += line("[]", "$g" + num(g));
+  for (int g = 0; g < 50; ++g) {
+    const int gx = (g % 10) * 128, gy = (g / 10) * 160;
+    std::string sons = "%\t$g" + num(g) + ".sons\n";
+    std::string bricks;
+    for (int i = 0; i < 19; ++i) {
+      const std::string name = "$b" + num(g) + "_" + num(i);
+      sons += line("[]", name);
+      const int x = (i % 4) * 30, y = (i / 4) * 30;
+      switch (i % 5) {
+        case 0:  // rectangle with a rounded border and a gradient
+          bricks += brick(name, "brick_rect", x, y, 28, 28,
+                          "[bgn.color]\tRed\n[bgn.color2]\tBlue\n[bgn.fillStyle]\tLeftToRight\n"
+                          "[border.type]\troundRect\n[border.color]\tBlack\n"
+                          "(border.roundSizeX)\t8\n(border.roundSizeY)\t8\n");
+          break;
+        case 1:  // rectangle with a plain border
+          bricks += brick(name, "brick_rect", x, y, 28, 28,
+                          "[bgn.color]\tYellow\n[border.type]\tcommon\n[border.color]\tGreen\n");
+          break;
+        case 2:
+          bricks += brick(name, "brick_text", x, y, 28, 28, "[text]\tText " + num(i) + "\n");
+          break;
+        case 3:
+          bricks += brick(name, "brick_line", x, y, 28, 28,
+                          "(x2)\t" + num(x + 28) + "\n(y2)\t" + num(y + 28) + "\n");
+          break;
+        default:
+          bricks += brick(name, "brick_arc", x, y, 28, 28,
+                          "(x2)\t" + num(x + 28) + "\n(y2)\t" + num(y + 28) + "\n");
+      }
+    }
+    ldl += brick("$g" + num(g), "brick_combination", gx, gy, 124, 156, "[bgn.color]\tWhite\n") +
+           sons + bricks;
+  }
+  return ldl;
+}
+
+// 50 controls: buttons, edits, lists, combo boxes and statics in a grid.
+std::string controlPage() {
+  static const char* kinds[] = {"brick_Button", "brick_Edit", "brick_ListBox", "brick_ComboBox",
+                                "brick_Static"};
+  std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n";
+  std::string bricks;
+  for (int i = 0; i < 50; ++i) {
+    ldl += line("[]", "$c" + num(i));
+    bricks += brick("$c" + num(i), kinds[i % 5], (i % 10) * 125, (i / 10) * 150, 110, 120,
+                    "[text]\tControl " + num(i) + "\n");
+  }
+  return ldl + bricks;
+}
+
+std::string pageFile(const std::string& ldl) {
+  return "#begin design scada\n<LDL>\n" + ldl + "</LDL>\n#end design scada\n";
+}
+
+// The kinds the bricks of the page were built as ("getTypeName" of each named brick).
+std::string builtKinds(YUB_IEntry* window, const std::vector<std::string>& names) {
+  std::map<std::string, int> kinds;
+  for (const std::string& name : names) {
+    YUB_X key(name), object, type;
+    std::string text = "(none)";
+    if (call(window, "get", &object, {&key}) == 1 && object.getObject() != nullptr &&
+        call(object.getObject(), "getTypeName", &type) == 1)
+      type.getString(text);
+    ++kinds[text];
+  }
+  std::string out;
+  for (const auto& [kind, count] : kinds) out += " " + kind + " " + std::to_string(count);
+  return out;
+}
+
+double medianMs(QWidget* widget, int runs) {
+  std::vector<double> ms;
+  widget->grab();  // warm-up: fonts, caches
+  for (int i = 0; i < runs; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    widget->grab();  // one whole paint of the widget and its controls
+    ms.push_back(timer.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+
+  void* library = platform::openLibrary(BENCH_RUNTIME);
+  if (library == nullptr) return std::fprintf(stderr, "no runtime\n"), 1;
+  auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
+      platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
+  YUB_IEntry* kernel = create();
+  objmodel::setRuntimeEntry(kernel);
+  for (const char* module : {BENCH_SCRIPT_ENGINE, BENCH_DATA_STORE, BENCH_SCADA}) {
+    YUB_X path(module), id;
+    if (call(kernel, "Runtime::amountModule", &id, {&path}) != 1)
+      return std::fprintf(stderr, "cannot mount %s\n", module), 1;
+  }
+
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 1280, 800}, gui::win::WS_VISIBLE, nullptr);
+  std::vector<std::string> drawnNames, controlNames;
+  for (int g = 0; g < 50; ++g) {
+    drawnNames.push_back("$g" + num(g));
+    for (int i = 0; i < 19; ++i) drawnNames.push_back("$b" + num(g) + "_" + num(i));
+    controlNames.push_back("$c" + num(g));
+  }
+  struct Page {
+    const char* title;
+    std::string ldl;
+    const std::vector<std::string>* names;
+  } pages[] = {{"1,000 mixed drawn bricks", drawnPage(), &drawnNames},
+               {"50 controls", controlPage(), &controlNames}};
+  std::printf("page paint, 1280 x 800, offscreen, median of %d\n", runs);
+  for (const Page& page : pages) {
+    const std::string file = "/tmp/yub_page_paint_bench.sca";
+    std::ofstream(file) << pageFile(page.ldl);
+    YUB_X window, parent(top.handle()), id(100), made, handle;
+    call(kernel, "SCADA::newScadaObj", &window);
+    call(window.getObject(), "createWnd", &made, {&parent, &id});
+    call(window.getObject(), "getWndHandle", &handle);
+    int32_t h = 0;
+    handle.getInt(h);
+    gui::Window(h).move({0, 0, 1280, 800});
+    YUB_X path("Z:" + file);
+    QElapsedTimer load;
+    load.start();
+    call(window.getObject(), "loadScadaFile", nullptr, {&path});
+    const double loadMs = load.nsecsElapsed() / 1e6;
+    QWidget* widget = gui::qtWidget(h);
+    if (widget == nullptr) return std::fprintf(stderr, "no page window\n"), 1;
+    std::printf("%-26s load %8.2f ms   paint median %7.3f ms\n", page.title, loadMs,
+                medianMs(widget, runs));
+    std::printf("  built as:%s\n", builtKinds(window.getObject(), *page.names).c_str());
+    // A picture of the page, to look at.
+    const std::string picture = "/tmp/page_paint_bench_" + std::to_string(&page - pages) + ".png";
+    widget->grab().save(QString::fromStdString(picture));
+    window.clear();
+    std::remove(file.c_str());
+  }
+  top.destroy();
+  return 0;
+}

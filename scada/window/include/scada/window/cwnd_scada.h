@@ -1,0 +1,160 @@
+// CwndSCADA: the window that shows one SCADA page. It runs the page script with its own
+// runner, builds the brick tree under the root group "$$I", paints it into a back buffer
+// and answers hosts and page scripts by method name through its script face. The core is
+// plain C++ over the window layer's handles (gui::Window); the Qt adapter (qt_adapter.h)
+// only hands it paints and the widget's end.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "gui/window.h"
+#include "objmodel/abi.h"
+#include "objmodel/script_object.h"
+#include "objmodel/value.h"
+#include "scada/bricks/combination.h"
+#include "scada/bricks/page_window.h"
+#include "scada/window/tips.h"
+
+namespace gui {
+class Dc;
+}
+
+namespace scada {
+class ScadaWndFace;
+class PageWidgetAdapter;
+}  // namespace scada
+
+class CwndSCADA : public objmodel::ScriptObject,
+                  public scada::PageWindow,
+                  public gui::WindowEvents {
+public:
+  CwndSCADA();
+  // releasePage, then the members go. No window event fires here.
+  virtual ~CwndSCADA();
+  // Deletes the bricks, releases the values (eventProcs, timeouts, runner, context), cuts
+  // the context's forwarding face loose and destroys a still existing window. Once only.
+  void releasePage();
+  CwndSCADA(const CwndSCADA&) = delete;
+  CwndSCADA& operator=(const CwndSCADA&) = delete;
+
+  // ---- the script face: the method table, then the page context ----------------------------
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  // ---- page loading -------------------------------------------------------------------------
+  // Loads the page file (null: an empty page) with a copy of the context object's entries
+  // (null: none); the thirteen steps of a load. Always true.
+  bool loadPage(const char* file, YUB_IEntry* contextObject);
+  // Sends the runner "runScript" with the text, holding a counted reference to the runner
+  // for the run (a load from inside the script replaces the runner without freeing it).
+  // False for a null or empty text or without a runner.
+  bool runScriptText(const char* text);
+  // Root to the client rectangle, its sons laid out, then the window event "onSize".
+  void layoutRoot();
+  bool setContextEntry(const char* name, YUB_X* value);
+  bool getContextEntry(const char* name, YUB_X* out);
+  bool setRunnerExternVar(const char* name, YUB_X* value);
+  // A reload asked for by "reloadScadaFile": the next timer tick performs it.
+  void askReload(const std::string& file) { pendingReload_ = file; }
+  // The timer tick: a pending reload with a shallow copy of the context, else nothing more
+  // in this window's core (timeouts belong to the script methods).
+  void reloadTick();
+
+  // ---- events -------------------------------------------------------------------------------
+  // The window event procedure of that name; nothing in design mode or without a text.
+  void fireWndEvent(const char* name);
+  // A brick event on `object` (a brick's property object or a window face); see the .cpp.
+  bool fireBrickEvent(const char* name, YUB_IEntry* object);
+  bool setEventObj(YUB_IEntry* object);
+  // The control id for a window brick of `brick`'s type (first free from the kind's base).
+  int newCtrlId(ScadaBrick* brick) const;
+  // Counts page loads: a handler that ran a script compares it before it uses brick
+  // pointers taken earlier (the script may have loaded another page).
+  uint64_t generation() const { return generation_; }
+
+  // ---- window ----------------------------------------------------------------------------
+  // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
+  // rectangle, then shows it; the 10 ms timer starts. False when the parent is no window.
+  bool createWnd(int32_t parent, int id, uint32_t style);
+  // Asks for a repaint of the whole window; during a paint it becomes a later update.
+  void redrawWnd();
+  void redrawWnd(gui::WindowRect part);
+  // The whole paint into `dc`, a back buffer of width x height (steps 2 to 7); the DC's
+  // handle lives for this call only.
+  void paintPage(gui::Dc& dc, int width, int height);
+  // The widget behind the window went (a parent deleted it, or destroy): forget the handle.
+  void windowGone();
+  // The window's own hover handling that keeps the tool tip in step with the bricks.
+  void updateTipAt(int x, int y);
+
+  // ---- the page-window seam ---------------------------------------------------------------
+  int32_t windowHandle() const override { return window_.handle(); }
+  bool designMode() const override { return designMode_ != 0; }
+  YUB_Container* pageContext() override;
+  ScadaBrick_Combination* rootGroup() override { return &root_; }
+  YUB_IEntry* scriptFace() override { return this; }
+  bool hasChildWithId(int id) const override { return window_.hasChildWithId(id); }
+  scada::ScreenPoint clientToScreen(scada::ScreenPoint client) const override;
+  void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
+  bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
+                      scada::PageWindow* page) override;
+  void postCommand(int id, int code, int32_t source) override;
+  void requestNewWindow(std::string_view address, bool userInitiated) override;
+  std::unique_ptr<scada::PageWindow> newInnerPage() override;
+  bool createWindow(int32_t parent, int id, uint32_t style) override;
+  bool loadPage(std::string_view file, YUB_Container* context) override;
+
+  // ---- gui::WindowEvents ----------------------------------------------------------------
+  void onSize(int width, int height) override;
+  void onTimer(int id) override;
+  void onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) override;
+
+  // ---- state the method handlers use ------------------------------------------------------
+  void setDesignMode(bool on) { designMode_ = on ? 1 : 0; }
+  void setBgnTransparent(bool on) { bgnTransparent_ = on ? 1 : 0; }
+  bool bgnTransparent() const { return bgnTransparent_ != 0; }
+  YUB_X& contextValue() { return context_; }
+  YUB_X& eventProcs() { return eventProcs_; }
+  YUB_X& timeouts() { return timeouts_; }
+  YUB_X& runner() { return runner_; }
+  const std::string& pendingReload() const { return pendingReload_; }
+  scada::TipsManager& tips() { return tips_; }
+  // Non-owning brick pointers; every tree change sets them to null first.
+  ScadaBrick* hovered = nullptr;
+  ScadaBrick* pressed = nullptr;
+  ScadaBrick* selected = nullptr;
+  ScadaBrick* dragged = nullptr;
+  int32_t cursor = 0;
+  int32_t lastCtrlId = -1;
+
+protected:
+  // "delete" of a listed window ends it (its page released, the object answering nothing
+  // more) and the runtime frees it when its last reference goes.
+  void endContent() noexcept override { releasePage(); }
+  void destroy() noexcept override { delete this; }
+
+private:
+  void clearBrickPointers();
+  // The context's "$$scadaWnd": one forwarding face per window, made on first use.
+  YUB_IEntry* forwardingFace();
+  void runEventWithGraph(const char* name, int32_t dcHandle);
+
+  uint8_t bgnTransparent_ = 0;
+  scada::TipsManager tips_;
+  ScadaBrick_Combination root_;
+  uint8_t designMode_ = 0;
+  YUB_X context_;
+  YUB_X runner_;
+  YUB_X timeouts_;
+  YUB_X eventProcs_;
+  std::string pendingReload_;
+
+  gui::Window window_;
+  std::unique_ptr<scada::PageWidgetAdapter> adapter_;
+  YUB_X face_;                 // the forwarding face, counted by this window
+  scada::ScadaWndFace* faceObject_ = nullptr;
+  bool faceUnlisted_ = false;
+  bool released_ = false;
+  uint64_t generation_ = 0;
+};

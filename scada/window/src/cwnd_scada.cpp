@@ -1,0 +1,243 @@
+// The page window's life, its values, its events and the page-window seam the bricks use.
+#include "scada/window/cwnd_scada.h"
+
+#include <strings.h>
+
+#include "gui/gui_thread.h"
+#include "gui/window_styles.h"
+#include "objmodel/container.h"
+#include "objmodel/stubs.h"
+#include "page_values.h"
+#include "qt_adapter.h"
+#include "scada/records/border.h"
+#include "scada_wnd_face.h"
+
+using objmodel::sendCall;
+using scada::values::memberText;
+using scada::values::objectOf;
+using scada::values::send;
+
+CwndSCADA::CwndSCADA() { tips_.setOwner(&window_); }
+
+CwndSCADA::~CwndSCADA() { releasePage(); }
+
+void CwndSCADA::releasePage() {
+  if (released_) return;
+  released_ = true;
+  ++generation_;  // handlers up the stack drop what they held of the page
+  root_.clearSons();
+  clearBrickPointers();
+  cursor = 0;
+  pendingReload_.clear();
+  eventProcs_.clear();
+  timeouts_.clear();
+  runner_.clear();
+  // The page keeps "$$scadaWnd" as long as it likes; from now on it answers 0.
+  if (faceObject_ != nullptr) faceObject_->detach();
+  context_.clear();
+  face_.clear();
+  if (faceUnlisted_) delete faceObject_;
+  if (adapter_ != nullptr) gui::runOnGuiThread([&]() { adapter_.reset(); });
+  window_.destroy();
+}
+
+void CwndSCADA::clearBrickPointers() {
+  hovered = pressed = selected = dragged = nullptr;
+}
+
+YUB_IEntry* CwndSCADA::forwardingFace() {
+  if (faceObject_ == nullptr) {
+    faceObject_ = new scada::ScadaWndFace(this);
+    face_.setObject(faceObject_);
+    // Without a runtime nothing counts it: the window frees it itself.
+    faceUnlisted_ = objmodel::sendRuntime_putObjIntoLC(&face_) != 1;
+  }
+  return faceObject_;
+}
+
+// ---- values ------------------------------------------------------------------------------
+
+YUB_Container* CwndSCADA::pageContext() {
+  objmodel::sendUtil_assureObject(&context_);
+  return static_cast<YUB_Container*>(context_.getObject());
+}
+
+bool CwndSCADA::setContextEntry(const char* name, YUB_X* value) {
+  objmodel::sendUtil_assureObject(&context_);
+  YUB_X key(name);
+  return send(context_, "set", nullptr, {&key, value}) == 1;
+}
+
+bool CwndSCADA::getContextEntry(const char* name, YUB_X* out) {
+  objmodel::sendUtil_assureObject(&context_);
+  YUB_X key(name);
+  return send(context_, "get", out, {&key}) == 1;
+}
+
+bool CwndSCADA::setRunnerExternVar(const char* name, YUB_X* value) {
+  YUB_X key(name);
+  return send(runner_, "setExternVar", nullptr, {&key, value}) == 1;
+}
+
+bool CwndSCADA::runScriptText(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
+  YUB_X held(runner_);
+  if (objectOf(held) == nullptr) return false;
+  YUB_X script(text);
+  return send(held, "runScript", nullptr, {&script}) == 1;
+}
+
+// ---- events ------------------------------------------------------------------------------
+
+void CwndSCADA::fireWndEvent(const char* name) {
+  if (designMode_ != 0) return;
+  std::string script;
+  if (!memberText(objectOf(eventProcs_), name, script)) return;
+  runScriptText(script.c_str());
+}
+
+bool CwndSCADA::setEventObj(YUB_IEntry* object) {
+  YUB_X value;
+  value.setObject(object);
+  setRunnerExternVar("$$eventObj", &value);
+  return true;
+}
+
+bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
+  if (object == nullptr || name == nullptr || designMode_ != 0) return false;
+  YUB_X held;  // the object outlives a script that deletes its brick
+  held.setObject(object);
+  std::string script;
+  if (memberText(object, name, script)) {
+    setEventObj(object);
+    runScriptText(script.c_str());
+    return true;
+  }
+  std::string archor;
+  if (strcasecmp(name, "onClick") == 0 && memberText(object, "archor", archor)) {
+    // The archor is data for the host's "onCmd", never part of the script text.
+    YUB_X text(archor);
+    setRunnerExternVar("$$archorText", &text);
+    runScriptText("$$main->onCmd($$archorText);");
+    YUB_X key("$$archorText");
+    send(runner_, "eraseExternVar", nullptr, {&key});
+    return true;
+  }
+  return false;
+}
+
+int CwndSCADA::newCtrlId(ScadaBrick* brick) const {
+  return brick != nullptr ? PageWindow::newCtrlId(brick->getType()) : 0;
+}
+
+// ---- window ------------------------------------------------------------------------------
+
+bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
+  if (window_.alive()) return true;
+  // A child window needs a parent that is a window (as CreateWindow refuses one).
+  if (!gui::Window(parent).alive()) return false;
+  window_ = gui::Window::create(parent, id, gui::WindowRect{}, style | gui::win::WS_CHILD, this);
+  if (!window_.alive()) return false;
+  gui::runOnGuiThread([&]() { adapter_ = scada::PageWidgetAdapter::attach(window_.handle(), this); });
+  window_.setTimer(1, 10);
+  return true;
+}
+
+void CwndSCADA::windowGone() {
+  window_ = gui::Window();
+  fireWndEvent("onDestroy");
+}
+
+// An update is always a later paint (queued on the GUI thread), so a redraw asked for
+// during a paint never paints recursively.
+void CwndSCADA::redrawWnd() { window_.update(); }
+
+void CwndSCADA::redrawWnd(gui::WindowRect part) { window_.update(part); }
+
+void CwndSCADA::layoutRoot() {
+  gui::WindowRect client = window_.clientRect().value_or(gui::WindowRect{});
+  root_.x = client.x;
+  root_.y = client.y;
+  root_.width = client.width;
+  root_.height = client.height;
+  root_.afterMove();
+  fireWndEvent("onSize");
+}
+
+void CwndSCADA::onSize(int, int) { layoutRoot(); }
+
+void CwndSCADA::onTimer(int id) {
+  if (id == 1) reloadTick();
+}
+
+void CwndSCADA::onMouse(gui::MouseAction action, int, int, gui::WindowPoint at) {
+  if (action == gui::MouseAction::Press || action == gui::MouseAction::DoubleClick)
+    tips_.hide();
+  else if (action == gui::MouseAction::Move)
+    updateTipAt(at.x, at.y);
+}
+
+void CwndSCADA::updateTipAt(int x, int y) {
+  ScadaBrick* brick = root_.hitTestDeep(x, y);
+  if (brick == nullptr || brick->visible == 0) return;
+  if (brick->parent != nullptr && !brick->parent->isVisibleInTree()) return;
+  std::string tip;
+  brick->getTipText(tip);
+  tips_.update(tip, gui::WindowRect{brick->x, brick->y, brick->width, brick->height});
+}
+
+// ---- the page-window seam ------------------------------------------------------------------
+
+scada::ScreenPoint CwndSCADA::clientToScreen(scada::ScreenPoint client) const {
+  std::optional<gui::WindowPoint> screen = window_.clientToScreen({client.x, client.y});
+  return screen ? scada::ScreenPoint{screen->x, screen->y} : client;
+}
+
+void CwndSCADA::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
+  if (brick == nullptr) return;
+  brick->x = x;
+  brick->y = y;
+  // A new common border: the first outline COLORREF 0xFF0000, the other two without a
+  // colour, all opaque; no edge; rounded 10 x 10.
+  auto* frame = new scadaBorder();
+  frame->type = scadaBorder::Common;
+  frame->color = scadaColor{0, 0xFF0000, 255};
+  frame->color2 = scadaColor{1, 0, 255};
+  frame->color3 = scadaColor{1, 0, 255};
+  frame->edge = 0;
+  frame->edgeFlags = 0;
+  frame->roundSizeX = 10;
+  frame->roundSizeY = 10;
+  delete brick->border;
+  brick->border = frame;
+}
+
+bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
+                               scada::PageWindow* page) {
+  std::string name(eventName);
+  auto* window = dynamic_cast<CwndSCADA*>(page);
+  return (window != nullptr ? window : this)->fireBrickEvent(name.c_str(), target);
+}
+
+void CwndSCADA::postCommand(int id, int code, int32_t source) {
+  gui::postWindowMessage(window_.handle(), gui::win::WM_COMMAND,
+                         gui::win::commandWParam(id, code), source);
+}
+
+void CwndSCADA::requestNewWindow(std::string_view, bool) {
+  // Routed by the page window's new-window decision once it exists; dropped until then.
+}
+
+std::unique_ptr<scada::PageWindow> CwndSCADA::newInnerPage() {
+  return std::make_unique<CwndSCADA>();
+}
+
+bool CwndSCADA::createWindow(int32_t parent, int id, uint32_t style) {
+  return createWnd(parent, id, style);
+}
+
+bool CwndSCADA::loadPage(std::string_view file, YUB_Container* context) {
+  std::string path(file);
+  return loadPage(path.empty() ? nullptr : path.c_str(), static_cast<YUB_IEntry*>(context));
+}

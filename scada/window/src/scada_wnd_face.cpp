@@ -1,0 +1,17 @@
+#include "scada_wnd_face.h"
+
+#include <cstring>
+
+#include "objmodel/named_call.h"
+#include "scada/window/cwnd_scada.h"
+
+namespace scada {
+
+uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
+  if (window_ != nullptr) return window_->entry(record);
+  return std::strcmp(record->name, "delete") == 0 ? answerDelete(record) : 0;
+}
+
+}  // namespace scada

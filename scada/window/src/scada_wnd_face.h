@@ -1,0 +1,30 @@
+// The page context's "$$scadaWnd": a small object that passes every call to its page window
+// while the window lives and answers 0 once the window has gone. It is listed and counted
+// like any script object, so the window never holds a count on itself and a window the
+// host releases is freed even though its page keeps "$$scadaWnd".
+#pragma once
+#include "objmodel/script_object.h"
+
+class CwndSCADA;
+
+namespace scada {
+
+class ScadaWndFace final : public objmodel::ScriptObject {
+public:
+  explicit ScadaWndFace(CwndSCADA* window) : window_(window) {}
+  // While attached: the window's answer ("delete" included: a script deleting its window).
+  // Detached: "delete" is the shared end of script objects, anything else is 0.
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+  // The window is going: later calls answer 0.
+  void detach() { window_ = nullptr; }
+  CwndSCADA* window() const { return window_; }
+
+protected:
+  void endContent() noexcept override {}
+  void destroy() noexcept override { delete this; }
+
+private:
+  CwndSCADA* window_;
+};
+
+}  // namespace scada

@@ -1,0 +1,244 @@
+// The page window's script face: the method table (33 names, in their fixed order) and its
+// handlers. Names whose handlers are not built yet refuse (0) but stay in the table, so the
+// order and the direct-call answers never change. Any other name goes to the page context.
+#include <cstring>
+
+#include "gui/window_styles.h"
+#include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "page_values.h"
+#include "scada/window/cwnd_scada.h"
+
+using objmodel::argAt;
+using objmodel::argcIs;
+using scada::values::objectOf;
+using scada::values::send;
+
+namespace {
+
+CwndSCADA* windowOf(YUB_IEntry* self) { return static_cast<CwndSCADA*>(self); }
+
+// The argument's value, a reference followed.
+YUB_IX* valueAt(YUB_CallRecord* r, int index) {
+  YUB_X* value = argAt(r, index);
+  return value != nullptr ? value->deref() : nullptr;
+}
+
+bool intAt(YUB_CallRecord* r, int index, int32_t& out) {
+  YUB_IX* value = valueAt(r, index);
+  return value != nullptr && value->getInt(out) == 1;
+}
+
+bool stringAt(YUB_CallRecord* r, int index, std::string& out) {
+  YUB_IX* value = valueAt(r, index);
+  return value != nullptr && value->isString() && value->getString(out) == 1;
+}
+
+void putInt(YUB_CallRecord* r, int32_t value) {
+  if (r->result != nullptr) r->result->setInt(value);
+}
+
+void putObject(YUB_CallRecord* r, YUB_IEntry* object) {
+  if (r->result != nullptr) r->result->setObject(object);
+}
+
+uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
+
+// The shared end: a listed window ends now and is freed with its last reference; one
+// nobody counts (a nested page's, a dialog's) is destroyed at once.
+uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return windowOf(self)->answerDelete(r);
+}
+
+uint8_t isDesignMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  putInt(r, windowOf(self)->designMode() ? 1 : 0);
+  return 1;
+}
+
+uint8_t hitTest(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  int32_t x = 0, y = 0;
+  if (!intAt(r, 0, x) || !intAt(r, 1, y)) return 0;
+  ScadaBrick* brick = windowOf(self)->rootGroup()->hitTestDeep(x, y);
+  putObject(r, brick != nullptr ? objectOf(brick->properties) : nullptr);
+  return 1;
+}
+
+uint8_t getContext(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  putObject(r, objectOf(windowOf(self)->contextValue()));
+  return 1;
+}
+
+uint8_t setEventProc(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string name, script;
+  if (!argcIs(r, 2) || !stringAt(r, 0, name) || !stringAt(r, 1, script)) return 0;
+  YUB_X& procs = windowOf(self)->eventProcs();
+  objmodel::sendUtil_assureObject(&procs);
+  YUB_X key(name), text(script);
+  send(procs, "set", nullptr, {&key, &text});
+  return 1;
+}
+
+uint8_t setDesignMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  YUB_IX* flag = argcIs(r, 1) ? valueAt(r, 0) : nullptr;
+  int32_t value = 0;
+  if (flag == nullptr || !flag->isInt() || !flag->getInt(value)) return 0;
+  windowOf(self)->setDesignMode(value != 0);
+  return 1;
+}
+
+uint8_t redrawWnd(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  CwndSCADA* window = windowOf(self);
+  if (r->argc == 0) {
+    window->redrawWnd();
+    return 1;
+  }
+  if (!argcIs(r, 1)) return 0;
+  YUB_IX* area = valueAt(r, 0);
+  YUB_IEntry* object = area != nullptr ? area->getObject() : nullptr;
+  int32_t part[4] = {};
+  const char* keys[4] = {"x", "y", "width", "height"};
+  for (int i = 0; i < 4; ++i) {
+    YUB_X key(keys[i]), value;
+    if (objmodel::sendCall(object, "get", &value, {&key}) != 1 || !value.getInt(part[i]))
+      return 0;
+  }
+  window->redrawWnd(gui::WindowRect{part[0], part[1], part[2], part[3]});
+  return 1;
+}
+
+uint8_t createWnd(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  YUB_IX* parent = argcIs(r, 2) ? valueAt(r, 0) : nullptr;
+  YUB_IX* id = argcIs(r, 2) ? valueAt(r, 1) : nullptr;
+  if (parent == nullptr || id == nullptr || !parent->isInt() || !id->isInt()) return 0;
+  int32_t parentHandle = 0, idValue = 0;
+  parent->getInt(parentHandle);
+  id->getInt(idValue);
+  CwndSCADA* window = windowOf(self);
+  bool made = window->windowHandle() != 0 ||
+              window->createWnd(parentHandle, idValue,
+                                gui::win::WS_CHILD | gui::win::WS_CLIPCHILDREN | gui::win::WS_VISIBLE);
+  putInt(r, made ? 1 : 0);
+  return 1;
+}
+
+uint8_t getWndHandle(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!argcIs(r, 0)) return 0;
+  putInt(r, windowOf(self)->windowHandle());
+  return 1;
+}
+
+uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string file;
+  if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
+  YUB_IX* context = r->argc == 2 ? valueAt(r, 1) : nullptr;
+  YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
+  // The result is written first: the load may replace the window's whole page, and the
+  // record's result may live in the runner that page drops.
+  putInt(r, 1);
+  windowOf(self)->loadPage(file.c_str(), contextObject);
+  return 1;
+}
+
+uint8_t reloadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string file;
+  if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
+  windowOf(self)->askReload(file);
+  putInt(r, 1);
+  return 1;
+}
+
+uint8_t setContextVar(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string name;
+  if (!argcIs(r, 2) || !stringAt(r, 0, name) || r->argv[1] == nullptr) return 0;
+  putInt(r, windowOf(self)->setContextEntry(name.c_str(), r->argv[1]) ? 1 : 0);
+  return 1;
+}
+
+uint8_t setExternVar(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  std::string name;
+  if (!argcIs(r, 2) || !stringAt(r, 0, name) || r->argv[1] == nullptr) return 0;
+  putInt(r, windowOf(self)->setRunnerExternVar(name.c_str(), r->argv[1]) ? 1 : 0);
+  return 1;
+}
+
+uint8_t recalSize(YUB_IEntry* self, YUB_CallRecord*) noexcept {
+  windowOf(self)->layoutRoot();
+  windowOf(self)->redrawWnd();
+  return 1;
+}
+
+uint8_t setBgnTransparent(YUB_IEntry* self, YUB_CallRecord*) noexcept {
+  windowOf(self)->setBgnTransparent(true);
+  return 1;
+}
+
+uint8_t clearBgnTransparent(YUB_IEntry* self, YUB_CallRecord*) noexcept {
+  windowOf(self)->setBgnTransparent(false);
+  return 1;
+}
+
+// The fixed order of the face's names. "refused" rows are the events, design-mode, timer,
+// thread and input methods that arrive with their own parts of the window.
+constexpr objmodel::NamedHandler kMethods[] = {
+    {"delete", &methodDelete},
+    {"isDesignMode", &isDesignMode},
+    {"cloneCurObj", &refused},
+    {"hitTest", &hitTest},
+    {"getContext", &getContext},
+    {"setEventProc", &setEventProc},
+    {"setTimeout", &refused},
+    {"setCurTool", &refused},
+    {"getDesignCode", &refused},
+    {"getTemplateDesignCode", &refused},
+    {"setDesignMode", &setDesignMode},
+    {"redrawWnd", &redrawWnd},
+    {"createWnd", &createWnd},
+    {"getWndHandle", &getWndHandle},
+    {"loadScadaFile", &loadScadaFile},
+    {"reloadScadaFile", &reloadScadaFile},
+    {"doEvent", &refused},
+    {"setContextVar", &setContextVar},
+    {"setExternVar", &setExternVar},
+    {"getClientRect", &refused},
+    {"setCursor", &refused},
+    {"recalSize", &recalSize},
+    {"setBgnTransparent", &setBgnTransparent},
+    {"clearBgnTransparent", &clearBgnTransparent},
+    {"getCursorPos", &refused},
+    {"isActiveWindow", &refused},
+    {"setActiveWindow", &refused},
+    {"isFocus", &refused},
+    {"setFocus", &refused},
+    {"popupMenu", &refused},
+    {"asynRunScript", &refused},
+    {"newThreadObj", &refused},
+    {"killThreadObj", &refused},
+};
+static_assert(std::size(kMethods) == 33);
+
+// Shared by every window; a static object, so unloading the library frees it.
+const YUB_Container* methodTable() noexcept {
+  static YUB_Container table;
+  static const bool filled = [] {
+    for (const objmodel::NamedHandler& row : kMethods) table.registerMethod(row.name, row.handler);
+    return true;
+  }();
+  (void)filled;
+  return &table;
+}
+
+}  // namespace
+
+uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
+  const YUB_Container* table = methodTable();
+  if (table != nullptr && table->findMethod(record->name) != nullptr)
+    return objmodel::dispatchByName(this, table, record);
+  // The unchanged record to the page context: its container methods and its extension.
+  objmodel::sendUtil_assureObject(&context_);
+  YUB_IEntry* context = context_.getObject();
+  return context != nullptr ? context->entry(record) : 0;
+}
