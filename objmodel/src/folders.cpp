@@ -1,4 +1,4 @@
-// Creating the folders of a path and listing the current folder, through the platform's
+// Creating the folders of a path and listing a named folder, through the platform's
 // path mapping (drive form and GBK inside, POSIX and UTF-8 outside).
 #include "objmodel/folders.h"
 
@@ -48,11 +48,15 @@ bool isWebSiteList(std::string_view name) {
          foldAsciiEqual(name.substr(name.size() - kTail.size()), kTail);
 }
 
-// Names of the current folder's entries that pass keep(entry), in the system's text, sorted.
+// Names of the folder's entries that pass keep(entry), in the system's text, sorted. The
+// folder is listed by its own path (never by changing the process's current folder, which
+// other threads share); a folder that cannot be listed gives false.
 template <class Keep>
-bool listCurrentFolder(std::vector<std::string>& list, Keep keep) {
+bool listFolder(const std::string& folder, std::vector<std::string>& list, Keep keep) {
+  std::optional<std::string> os = platform::osPathFor(folder);
+  if (!os || os->empty()) return false;
   std::error_code error;
-  std::filesystem::directory_iterator it(".", error), end;
+  std::filesystem::directory_iterator it(*os, error), end;
   if (error) return false;
   for (; it != end; it.increment(error)) {
     if (error) return false;
@@ -84,10 +88,10 @@ bool createPathFolders(const char* path) noexcept {
   return true;
 }
 
-bool listSubFolders(std::vector<std::string>& list) noexcept {
+bool listSubFolders(const std::string& folder, std::vector<std::string>& list) noexcept {
   list.clear();
   try {
-    return listCurrentFolder(list, [](const std::filesystem::directory_entry& entry) {
+    return listFolder(folder, list, [](const std::filesystem::directory_entry& entry) {
       std::error_code error;
       return entry.is_directory(error);
     });
@@ -96,10 +100,10 @@ bool listSubFolders(std::vector<std::string>& list) noexcept {
   }
 }
 
-bool listWebSiteLists(std::vector<std::string>& list) noexcept {
+bool listWebSiteLists(const std::string& folder, std::vector<std::string>& list) noexcept {
   list.clear();
   try {
-    bool listed = listCurrentFolder(list, [](const std::filesystem::directory_entry& entry) {
+    bool listed = listFolder(folder, list, [](const std::filesystem::directory_entry& entry) {
       std::error_code error;
       return !entry.is_directory(error) && isWebSiteList(entry.path().filename().string());
     });

@@ -247,6 +247,40 @@ bool Wrapper_YUB_IScadaWnd::loadScadaFile(const char* path) const noexcept {
   YUB_X file(path);
   return flag("loadScadaFile", {&file});
 }
+bool Wrapper_YUB_IScadaWnd::loadScadaFile(const char* path, YUB_X* context) const noexcept {
+  if (target == nullptr) return false;
+  YUB_X file(path);
+  return flag("loadScadaFile", {&file, context});
+}
+bool Wrapper_YUB_IScadaWnd::setContextVar(const char* name, YUB_X* value) const noexcept {
+  if (target == nullptr) return false;
+  YUB_X vName(name);
+  return flag("setContextVar", {&vName, value});
+}
+bool Wrapper_YUB_IScadaWnd::doEvent(const char* eventName, YUB_X* object) const noexcept {
+  if (target == nullptr) return false;
+  YUB_X event(eventName);
+  return flag("doEvent", {object, &event});
+}
+YUB_IEntry* Wrapper_YUB_IScadaWnd::hitTest(int32_t x, int32_t y) const noexcept {
+  if (target == nullptr) return nullptr;
+  YUB_X vX(x), vY(y), result;
+  if (objmodel::sendCall(target, "hitTest", &result, {&vX, &vY}) != 1) return nullptr;
+  // The hit object lives in its page; the entry stays valid after the result lets it go.
+  return result.isObject() ? result.getObject() : nullptr;
+}
+
+void Wrapper_YUB_IScadaBrick::onSize(int32_t x, int32_t y, int32_t width,
+                                     int32_t height) const noexcept {
+  if (target == nullptr) return;
+  YUB_X vX(x), vY(y), vWidth(width), vHeight(height);
+  send("onSize", {&vX, &vY, &vWidth, &vHeight});
+}
+void Wrapper_YUB_IScadaBrick::draw(int32_t deviceContext) const noexcept {
+  if (target == nullptr) return;
+  YUB_X dc(deviceContext);
+  send("draw", {&dc});
+}
 
 int32_t Wrapper_YUB_IIniObj::getIntVal(const char* section, const char* key) const noexcept {
   if (target == nullptr) return 0;

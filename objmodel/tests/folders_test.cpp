@@ -61,21 +61,30 @@ TEST_F(FolderTest, ListSubFoldersSorted) {
     fs::create_directory(root / name);
   touch("file.txt");
   std::vector<std::string> list = {"stale"};
-  EXPECT_TRUE(listSubFolders(list));
+  EXPECT_TRUE(listSubFolders(systemRoot(), list));
   EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "zeta", "\xb1\xed"}));  // GBK names
+  // Listed by path: another current folder changes nothing and stays as it was.
+  yubtest::CurrentFolder elsewhere{(root / "zeta").string()};
+  EXPECT_TRUE(listSubFolders(systemRoot(), list));
+  EXPECT_EQ(list.size(), 4u);
+  EXPECT_EQ(fs::current_path(), root / "zeta");
+  list = {"stale"};
+  EXPECT_FALSE(listSubFolders(systemRoot() + "/missing", list));
+  EXPECT_TRUE(list.empty());
 }
 
 TEST_F(FolderTest, ListWebSiteLists) {
   std::vector<std::string> list = {"stale"};
-  EXPECT_FALSE(listWebSiteLists(list));
+  EXPECT_FALSE(listWebSiteLists(systemRoot(), list));
   EXPECT_TRUE(list.empty());
 
   for (const char* name : {"webSites2.lst", "WEBSITES.LST", "webSites_a.lst", "webSites.txt",
                            "mySites.lst", "webSites.lst.bak"})
     touch(name);
   fs::create_directory(root / "webSitesDir.lst");
-  EXPECT_TRUE(listWebSiteLists(list));
+  EXPECT_TRUE(listWebSiteLists(systemRoot(), list));
   EXPECT_EQ(list, (std::vector<std::string>{"WEBSITES.LST", "webSites2.lst", "webSites_a.lst"}));
+  EXPECT_FALSE(listWebSiteLists(systemRoot() + "/missing", list));
 }
 
 }  // namespace

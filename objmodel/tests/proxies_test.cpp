@@ -21,6 +21,7 @@ struct ProxyCase {
 YUB_X gKey("k"), gValue(5), gOut, gName;
 std::string gText;
 YUB_IEntry* const kExtension = reinterpret_cast<YUB_IEntry*>(0x10);  // never called
+YUB_IEntry* const kHit = reinterpret_cast<YUB_IEntry*>(0x20);        // never called
 
 // Every method of the object-model proxies with the one call it must send.
 const std::vector<ProxyCase>& proxyCases() {
@@ -71,6 +72,18 @@ const std::vector<ProxyCase>& proxyCases() {
        "getWndHandle() -> result"},
       {"loadScadaFile", [](YUB_IEntry* t) { Wrapper_YUB_IScadaWnd(t).loadScadaFile("/p/a.sca"); },
        "loadScadaFile(string '/p/a.sca') -> result"},
+      {"loadScadaFile with context",
+       [](YUB_IEntry* t) { Wrapper_YUB_IScadaWnd(t).loadScadaFile("/p/a.sca", &gValue); },
+       "loadScadaFile(string '/p/a.sca', int 5) -> result"},
+      {"setContextVar", [](YUB_IEntry* t) { Wrapper_YUB_IScadaWnd(t).setContextVar("$$a", &gValue); },
+       "setContextVar(string '$$a', int 5) -> result"},
+      {"doEvent", [](YUB_IEntry* t) { Wrapper_YUB_IScadaWnd(t).doEvent("onLoad", &gValue); },
+       "doEvent(int 5, string 'onLoad') -> result"},
+      {"hitTest", [](YUB_IEntry* t) { Wrapper_YUB_IScadaWnd(t).hitTest(3, -4); },
+       "hitTest(int 3, int -4) -> result"},
+      {"brick onSize", [](YUB_IEntry* t) { Wrapper_YUB_IScadaBrick(t).onSize(1, 2, 30, 40); },
+       "onSize(int 1, int 2, int 30, int 40)"},
+      {"brick draw", [](YUB_IEntry* t) { Wrapper_YUB_IScadaBrick(t).draw(9); }, "draw(int 9)"},
       {"getIntVal", [](YUB_IEntry* t) { Wrapper_YUB_IIniObj(t).getIntVal("Args", "mode"); },
        "getIntVal(string 'Args', string 'mode') -> result"},
       {"getStringVal", [](YUB_IEntry* t) { Wrapper_YUB_IIniObj(t).getStringVal("S", "Engine1", gText); },
@@ -161,6 +174,24 @@ TEST(Proxies, ShapesReadTheirResults) {
       {"pointer: int", 1, [](YUB_X& r) { r.setInt(8); },
        [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IContainer(t).getByteBufferPtr() == nullptr); },
        "1"},
+      // the SCADA window's boolean answers: handled and a non-zero int
+      {"scada flag: handled 1", 1, [](YUB_X& r) { r.setInt(1); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).doEvent("e", &gValue)); }, "1"},
+      {"scada flag: handled 0", 1, [](YUB_X& r) { r.setInt(0); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).setContextVar("n", &gValue)); }, "0"},
+      {"scada flag: refused 1", 0, [](YUB_X& r) { r.setInt(1); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).loadScadaFile("p", &gValue)); }, "0"},
+      {"scada flag: handled, text", 1, [](YUB_X& r) { r.setString("x"); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).createWnd(1, 2)); }, "0"},
+      // hitTest: an entry only when the result holds an object
+      {"hitTest: object", 1, [&](YUB_X& r) { r.setObject(kHit); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).hitTest(1, 1) == kHit); }, "1"},
+      {"hitTest: empty space", 1, [](YUB_X& r) { r.setObject(nullptr); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).hitTest(1, 1) == nullptr); }, "1"},
+      {"hitTest: int", 1, [](YUB_X& r) { r.setInt(1); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).hitTest(1, 1) == nullptr); }, "1"},
+      {"hitTest: refused object", 0, [&](YUB_X& r) { r.setObject(kHit); },
+       [](YUB_IEntry* t) { return std::to_string(Wrapper_YUB_IScadaWnd(t).hitTest(1, 1) == nullptr); }, "1"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);

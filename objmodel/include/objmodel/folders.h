@@ -1,5 +1,5 @@
 // Folder helpers of the host programs: making the folders a file path needs, and listing
-// the current folder. Names are GBK, as the system holds them.
+// a folder by its path. Names are GBK, as the system holds them.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,13 +13,14 @@ namespace objmodel {
 // before it stay. False only for a null path.
 bool createPathFolders(const char* path) noexcept;
 
-// Empties list and fills it with the names of the current folder's sub-folders, "." and
-// ".." left out, sorted byte-wise. False when the folder cannot be listed.
-bool listSubFolders(std::vector<std::string>& list) noexcept;
+// Empties list and fills it with the names of the sub-folders of folder (a system path;
+// the current folder is neither used nor changed), "." and ".." left out, sorted
+// byte-wise. False when the folder cannot be listed (a missing one included).
+bool listSubFolders(const std::string& folder, std::vector<std::string>& list) noexcept;
 
-// Empties list and fills it with the names of the current folder's entries that are not
-// folders and match "webSites*.lst" without regard to ASCII case, sorted byte-wise.
-// False when there is none.
-bool listWebSiteLists(std::vector<std::string>& list) noexcept;
+// Empties list and fills it with the names of the entries of folder that are not folders
+// and match "webSites*.lst" without regard to ASCII case, sorted byte-wise. False when
+// there is none or the folder cannot be listed.
+bool listWebSiteLists(const std::string& folder, std::vector<std::string>& list) noexcept;
 
 }  // namespace objmodel

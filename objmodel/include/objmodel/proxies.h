@@ -129,8 +129,7 @@ public:
   using Wrapper_YUB::Wrapper_YUB;
 };
 
-// A SCADA page window object (the calls other libraries make of it; their own proxies
-// add the rest).
+// A SCADA page window object, as hosts drive it by method name.
 class Wrapper_YUB_IScadaWnd : public Wrapper_YUB {
 public:
   using Wrapper_YUB::Wrapper_YUB;
@@ -138,6 +137,24 @@ public:
   bool createWnd(int32_t parentWindow, int32_t controlId) const noexcept;  // flag
   int32_t getWndHandle() const noexcept;                                   // count
   bool loadScadaFile(const char* path) const noexcept;                     // flag
+  // "loadScadaFile"(path, context): the caller's context value goes as it is.
+  bool loadScadaFile(const char* path, YUB_X* context) const noexcept;     // flag
+  // "setContextVar"(name, value).
+  bool setContextVar(const char* name, YUB_X* value) const noexcept;       // flag
+  // "doEvent"(object, event name): the object comes first on the wire.
+  bool doEvent(const char* eventName, YUB_X* object) const noexcept;       // flag
+  // "hitTest"(x, y): the entry of the object the result holds; null when the call is
+  // refused or its result holds no object (empty space).
+  YUB_IEntry* hitTest(int32_t x, int32_t y) const noexcept;
+};
+
+// A SCADA brick object, as the tab strips size and draw their looks.
+class Wrapper_YUB_IScadaBrick : public Wrapper_YUB {
+public:
+  using Wrapper_YUB::Wrapper_YUB;
+
+  void onSize(int32_t x, int32_t y, int32_t width, int32_t height) const noexcept;  // send
+  void draw(int32_t deviceContext) const noexcept;                                    // send
 };
 
 // An ini object of the data-store module ("DS::newIniObj").

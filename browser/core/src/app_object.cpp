@@ -1,0 +1,18 @@
+// The application object's registration.
+#include "app_object.h"
+
+#include "objmodel/named_call.h"
+#include "objmodel/value.h"
+
+namespace browser {
+
+bool registerAppObject(YUB_IEntry* frameFace) {
+  if (frameFace == nullptr) return false;
+  // The frame is never in the life-cycle list, so the runtime answers the counting calls
+  // (the value's own and the explicit one) with 0 and its lifetime stays its window's.
+  YUB_X app(frameFace);
+  objmodel::sendRuntime("Runtime::incReferCount", nullptr, {&app});
+  return objmodel::sendRuntime("Util::setApp", nullptr, {&app}) == 1;
+}
+
+}  // namespace browser

@@ -1,0 +1,21 @@
+// The browser's start-up and shut-down sequence.
+#include "browser_app.h"
+
+#include "http_server.h"
+
+namespace browser {
+
+void BrowserApp::initInstance(FrameHost& host) {
+  runtime_.loadRuntimeAndModules(programFolder_);
+  frame_ = std::make_unique<FrameModel>(host, programFolder_);
+  frame_->loadBlacklist();
+  startHttpServer(programFolder_);
+  frame_->resetUser(frame_->userName());
+}
+
+void BrowserApp::exitInstance() {
+  frame_.reset();
+  runtime_.unloadRuntimeAndModules();
+}
+
+}  // namespace browser

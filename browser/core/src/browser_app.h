@@ -1,0 +1,42 @@
+// The browser's start-up and shut-down around its windows: the runtime and the nine modules,
+// the frame's configuration and lists, the blacklist and the local HTTP server. The program
+// makes the QApplication first and destroys it last; its windows are destroyed before
+// exitInstance.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "frame_host.h"
+#include "frame_model.h"
+#include "runtime_binding.h"
+
+namespace browser {
+
+class BrowserApp {
+public:
+  explicit BrowserApp(std::string programFolder) : programFolder_(std::move(programFolder)) {}
+  ~BrowserApp() { exitInstance(); }
+  BrowserApp(const BrowserApp&) = delete;
+  BrowserApp& operator=(const BrowserApp&) = delete;
+
+  // In this order: the runtime loaded and the modules mounted (a missing runtime is no
+  // failure: every named call is then skipped and the defaults hold), the frame's
+  // configuration read, the blacklist read, the HTTP server started unless one runs, and
+  // the first user's lists loaded with a default desktop (as the view's creation does).
+  void initInstance(FrameHost& host);
+
+  // The frame's values released while the runtime still lives, then every module slot
+  // unmounted in mount order and the runtime freed and closed. Nothing when not started.
+  void exitInstance();
+
+  RuntimeBinding& runtime() { return runtime_; }
+  FrameModel* frame() { return frame_.get(); }
+  const std::string& programFolder() const { return programFolder_; }
+
+private:
+  std::string programFolder_;
+  RuntimeBinding runtime_;
+  std::unique_ptr<FrameModel> frame_;
+};
+
+}  // namespace browser

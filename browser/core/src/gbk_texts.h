@@ -1,0 +1,30 @@
+// The browser's own texts in GBK, as its windows, folders and pages hold them. One place, so
+// that every part of the host writes the same bytes.
+#pragma once
+
+namespace browser::texts {
+
+// 岚歌(Vantorel)浏览器( --基于佐夫文(YUB)构造-- ): the application title.
+inline constexpr char kAppTitle[] =
+    "\xe1\xb0\xb8\xe8(Vantorel)\xe4\xaf\xc0\xc0\xc6\xf7( --\xbb\xf9\xd3\xda\xd7\xf4\xb7\xf2"
+    "\xce\xc4(YUB)\xb9\xb9\xd4\xec-- )";
+// 关于 岚歌(Vantorel)浏览器( --基于佐夫文(YUB)构造-- ): the about box's caption.
+inline constexpr char kAboutCaption[] =
+    "\xb9\xd8\xd3\xda \xe1\xb0\xb8\xe8(Vantorel)\xe4\xaf\xc0\xc0\xc6\xf7( --\xbb\xf9\xd3\xda"
+    "\xd7\xf4\xb7\xf2\xce\xc4(YUB)\xb9\xb9\xd4\xec-- )";
+// 岚歌(Vantorel)浏览器 1.0 版: the about box's first line.
+inline constexpr char kAboutFirstLine[] =
+    "\xe1\xb0\xb8\xe8(Vantorel)\xe4\xaf\xc0\xc0\xc6\xf7 1.0 \xb0\xe6";
+// 岚歌(Vantorel)浏览器 -- 当前用户: the frame's caption before the user's name.
+inline constexpr char kUserTitlePrefix[] =
+    "\xe1\xb0\xb8\xe8(Vantorel)\xe4\xaf\xc0\xc0\xc6\xf7 -- \xb5\xb1\xc7\xb0\xd3\xc3\xbb\xa7: ";
+// "默认 " (with its blank): the title of the desktop a user starts with.
+inline constexpr char kDefaultDesktopTitle[] = "\xc4\xac\xc8\xcf ";
+// The key of that desktop.
+inline constexpr char kDefaultDesktopKey[] = "default";
+// The page a fresh desktop opens.
+inline constexpr char kHomePage[] = "/index.sca";
+// The user a browser starts as.
+inline constexpr char kFirstUser[] = "oruv";
+
+}  // namespace browser::texts
