@@ -2,6 +2,7 @@
 #include "toolbar_scada.h"
 
 #include <QWidget>
+#include <optional>
 
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
@@ -72,6 +73,9 @@ bool ToolbarSCADA::create(int32_t parent, uint32_t style, int32_t id) {
   }
   window_.show(true);
   Wrapper_YUB_IScadaWnd(scadaWnd_).createWnd(window_.handle(), kScadaWindowId);
+  // The bar's first size came before its SCADA window existed.
+  if (std::optional<gui::WindowRect> client = window_.clientRect())
+    onSize(client->width, client->height);
   if (!pageFile.empty()) {
     Wrapper_YUB_IScadaWnd(scadaWnd_).loadScadaFile(pageFile.c_str());
     setPageVars();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,42 @@ protected:
   }
 
   yubtest::TempFolder tree;
+};
+
+}  // namespace browser_test
+
+namespace browser_test {
+
+// Stands in for a page-window object where the test is about what the caller sends: keeps
+// each call as "name(kinds and values)" and answers through `reply`.
+class RecordingWindowObject final : public YUB_IEntry {
+public:
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    std::string line = std::string(r->name) + "(";
+    for (uint16_t i = 0; i < r->argc; ++i) {
+      const YUB_X* a = r->argv[i];
+      if (i) line += ", ";
+      if (a->isInt()) {
+        int32_t v = 0;
+        a->getInt(v);
+        line += "int " + std::to_string(v);
+      } else if (a->isString()) {
+        line += std::string("string '") + a->getCStr() + "'";
+      } else if (a->isObject()) {
+        line += a->getObject() == self ? "object self" : "object";
+        objects.push_back(a->getObject());
+      } else {
+        line += "none";
+      }
+    }
+    calls.push_back(line + ")");
+    return reply ? reply(r) : 0;
+  }
+
+  YUB_IEntry* self = this;
+  std::vector<std::string> calls;
+  std::vector<YUB_IEntry*> objects;  // the objects passed, in order
+  std::function<uint8_t(YUB_CallRecord*)> reply;
 };
 
 }  // namespace browser_test

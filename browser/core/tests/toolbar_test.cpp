@@ -3,6 +3,7 @@
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
+#include "objmodel/proxies.h"
 #include "toolbar_scada.h"
 
 namespace browser_test {
@@ -114,6 +115,92 @@ TEST_F(ToolbarTest, ModifyStyleActsOnVisibleAndDisabledAndKeepsTheRest) {
   EXPECT_TRUE(window.isEnabled());
   EXPECT_EQ(call(bar, "modifyStyle", {&none, &bits}), (Answer{1, -1}));
   EXPECT_EQ(bar.style(), start | 0x30);
+}
+
+}  // namespace
+}  // namespace browser_test
+
+#include "runtime_binding.h"
+
+namespace browser_test {
+namespace {
+
+// The calls the bar makes of its SCADA window object, with the real runtime (its containers)
+// and a stand-in window object.
+class ToolbarCallsTest : public BrowserTest {
+protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    linkLibraries();
+    ASSERT_TRUE(runtime.loadRuntimeAndModules(programFolder()));
+    frame = gui::Window::create(0, 0, {0, 0, 400, 300}, gui::win::WS_VISIBLE, nullptr);
+  }
+  void TearDown() override {
+    frame.destroy();
+    runtime.unloadRuntimeAndModules();
+    BrowserTest::TearDown();
+  }
+  browser::RuntimeBinding runtime;
+  gui::Window frame;
+};
+
+TEST_F(ToolbarCallsTest, CreationLoadingAndResizeDriveTheWindowObject) {
+  RecordingWindowObject window;
+  gui::Window page;
+  int32_t contextSize = -1;
+  window.reply = [&](YUB_CallRecord* r) -> uint8_t {
+    const std::string name = r->name;
+    if (name == "getWndHandle" && r->result) r->result->setInt(page.handle());
+    if ((name == "loadScadaFile" || name == "createWnd") && r->result) r->result->setInt(1);
+    if (name == "loadScadaFile" && r->argc == 2)
+      contextSize = Wrapper_YUB_IContainer(*r->argv[1]).getSize();
+    return 1;
+  };
+  // The calls but the size queries, which every size change makes.
+  auto sent = [&] {
+    std::vector<std::string> calls;
+    for (const std::string& c : window.calls)
+      if (c != "getWndHandle()") calls.push_back(c);
+    return calls;
+  };
+  {
+    browser::ToolbarSCADA bar;
+    bar.scadaWindow().setObject(&window);
+    bar.pageFile = "/TB_Main.SCA";
+    ASSERT_TRUE(bar.create(frame.handle(), 0, 5));
+    const std::string barHandle = std::to_string(bar.windowHandle());
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                                "createWnd(int " + barHandle + ", int 100)",
+                                "loadScadaFile(string '/TB_Main.SCA')",
+                                "setContextVar(string '$$scadaWndParent', object)"}));
+    EXPECT_EQ(window.objects.back(), static_cast<YUB_IEntry*>(&bar));
+
+    // The script method: a fresh empty context, the page variables, then "onLoad" with the
+    // window's own object first.
+    window.calls.clear();
+    window.objects.clear();
+    YUB_X path("/TB_Nav.SCA"), result;
+    EXPECT_EQ(objmodel::sendCall(&bar, "loadScadaFile", &result, {&path}), 1);
+    int32_t loaded = 0;
+    EXPECT_TRUE(result.getInt(loaded) && loaded == 1);
+    EXPECT_EQ(sent(), (std::vector<std::string>{
+                                "loadScadaFile(string '/TB_Nav.SCA', object)",
+                                "setContextVar(string '$$scadaWndParent', object)",
+                                "doEvent(object self, string 'onLoad')"}));
+    EXPECT_EQ(contextSize, 0) << "an empty context: the page gets no $$main";
+
+    // The window object's window fills the bar whenever the bar's size changes.
+    page = gui::Window::create(bar.windowHandle(), 100, {0, 0, 10, 10}, gui::win::WS_VISIBLE,
+                               nullptr);
+    gui::Window(bar.windowHandle()).move({0, 0, 320, 28});
+    std::optional<gui::WindowRect> rect = page.rect();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->width, 320);
+    EXPECT_EQ(rect->height, 28);
+    EXPECT_EQ(rect->x, 0);
+    EXPECT_EQ(rect->y, 0);
+    bar.scadaWindow().clear();
+  }
 }
 
 }  // namespace
