@@ -1,13 +1,14 @@
 // The local HTTP server: found by its process name, started from the program folder as one
 // argument vector when none runs.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 
-#include "browser_fixture.h"
 #include "http_server.h"
 #include "sys/spawn.h"
+#include "yubtest/temp_folder.h"
 
 namespace browser_test {
 namespace {
