@@ -1,7 +1,6 @@
 // The whole-file reader behind script loading and includes.
 #include "script/file_reader.h"
 
-#include <cstring>
 #include <optional>
 
 #include "objmodel/paths.h"
@@ -16,11 +15,7 @@ bool readFileToString(const char* path, std::string& text) noexcept {
     std::string resolved;
     objmodel::resolvePagePath(path, resolved);
     const std::optional<std::string> osPath = platform::osPathFor(resolved);
-    std::string content;
-    if (!osPath || !platform::readWholeFile(*osPath, content)) return false;
-    content.resize(std::strlen(content.c_str()));
-    text = std::move(content);
-    return true;
+    return osPath && platform::readFileToString(*osPath, text);
   } catch (...) {
     return false;
   }

@@ -19,7 +19,9 @@ protected:
     std::vector<YUB_X*> pointers;
     for (YUB_X& a : args) pointers.push_back(&a);
     const uint8_t answer = gdi(factory, &result, pointers);
-    if (answer == 0) EXPECT_EQ(intOf(result), 77) << factory;
+    if (answer == 0) {
+      EXPECT_EQ(intOf(result), 77) << factory;
+    }
     return answer;
   }
 };
