@@ -117,27 +117,8 @@ void YUB_X::letGo(YUB_XTag oldTag, Payload oldPayload) noexcept {
 // ---- setters ------------------------------------------------------------------------
 
 // Numbers replace a scalar in place: only a text or an object needs letting go.
-uint8_t YUB_X::setInt(int32_t value) noexcept {
-  Payload p{.bits = 0};
-  p.i = value;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Int;
-    payload = p;
-  } else {
-    install(YUB_XTag::Int, p);
-  }
-  return 1;
-}
-
-uint8_t YUB_X::setReal(double value) noexcept {
-  Payload p{.bits = 0};
-  p.r = value;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Real;
-    payload = p;
-  } else {
-    install(YUB_XTag::Real, p);
-  }
+uint8_t YUB_X::replace(YUB_XTag newTag, Payload newPayload) noexcept {
+  install(newTag, newPayload);
   return 1;
 }
 

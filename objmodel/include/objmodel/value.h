@@ -107,8 +107,24 @@ public:
     }
     return 1;
   }
-  uint8_t setInt(int32_t value) noexcept override;
-  uint8_t setReal(double value) noexcept override;
+  // A value that owns nothing is simply overwritten; texts and objects are let go out of
+  // line.
+  uint8_t setInt(int32_t value) noexcept override {
+    Payload p{.bits = 0};
+    p.i = value;
+    if (!ownsNothing()) return replace(YUB_XTag::Int, p);
+    tag = YUB_XTag::Int;
+    payload = p;
+    return 1;
+  }
+  uint8_t setReal(double value) noexcept override {
+    Payload p{.bits = 0};
+    p.r = value;
+    if (!ownsNothing()) return replace(YUB_XTag::Real, p);
+    tag = YUB_XTag::Real;
+    payload = p;
+    return 1;
+  }
   uint8_t setString(const std::string& text) noexcept override;
   uint8_t setString(const char* text) noexcept override;
   uint8_t setMethod(YUB_Handler handler) noexcept override;
@@ -160,6 +176,8 @@ private:
   };
 
   void install(YUB_XTag tag, Payload payload) noexcept;
+  // install, answering 1; out of line so the inline setters stay small.
+  uint8_t replace(YUB_XTag tag, Payload payload) noexcept;
   static void letGo(YUB_XTag tag, Payload payload) noexcept;
   uint8_t convertToInt(int32_t& out) const noexcept;
   YUB_IX* followRefs() noexcept;

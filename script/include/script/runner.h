@@ -148,6 +148,7 @@ private:
   void retireContext() noexcept;
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  void execOperator(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests; true when the frame must end.
   bool atBoundary(ScriptFrame& frame) noexcept;
