@@ -54,7 +54,7 @@ YUB_Container& YUB_Container::callTable() noexcept {
 uint8_t YUB_Container::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (ended()) [[unlikely]] return answerEnded(record);
-  if (YUB_Handler handler = callTable().findMethod(record->name)) return handler(this, record);
+  if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
   YUB_IEntry* target = extension;
   if (target == nullptr || isForwarding(this, record)) return 0;
   ForwardFrame frame{this, record, t_forwarding};

@@ -3,14 +3,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
+#include "platform/seeded_hash.h"
 
 // One element: a name ("" for an array element) and its value. Units live on the heap
 // and never move, so a reference to a unit's value stays valid while the unit exists.
@@ -100,6 +101,9 @@ public:
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;
+  // The handler of one of the container's own method names (the call table's rows, which
+  // never change); null for any other name.
+  static YUB_Handler fixedMethod(const char* name) noexcept;
 
   // Most elements a container holds: a 32-bit process of the original platform could
   // never hold more, and refusing larger growth beats exhausting memory.
@@ -121,7 +125,10 @@ private:
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
   std::vector<ContainerUnit*> units;      // element order
-  std::map<std::string, ContainerUnit*, std::less<>> nameIndex;  // every named unit, once
+  // Every named unit, once. Hashed under the process's random key: names come from scripts
+  // and files, and must not be able to force collisions.
+  std::unordered_map<std::string, ContainerUnit*, platform::SeededNameHash, std::equal_to<>>
+      nameIndex;
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
   int32_t bufferSize = 0;
   YUB_IEntry* extension = nullptr;        // not owned, not counted
