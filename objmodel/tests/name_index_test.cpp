@@ -58,6 +58,37 @@ TEST(NameIndex, ManyLookalikeNamesStayDistinct) {
   EXPECT_EQ(repr(box.findUnit("renamed")->value), "1");
 }
 
+// A few names are compared one by one; the ninth moves them all into the hash table. Every
+// step keeps the same answers.
+TEST(NameIndex, FewNamesThenManyKeepTheirUnits) {
+  YUB_Container box;
+  auto expectNames = [&](const std::vector<std::string>& present,
+                         const std::vector<std::string>& absent) {
+    for (const std::string& n : present) {
+      ContainerUnit* unit = box.findUnit(n.c_str());
+      ASSERT_NE(unit, nullptr) << n;
+      EXPECT_EQ(unit->name, n);
+    }
+    for (const std::string& n : absent) EXPECT_EQ(box.findUnit(n.c_str()), nullptr) << n;
+  };
+  for (const char* n : {"a", "b", "c", "d"}) ASSERT_EQ(call(&box, "set", nullptr, {S(n), I(1)}), 1);
+  ASSERT_EQ(call(&box, "erase", nullptr, {S("b")}), 1);
+  expectNames({"a", "c", "d"}, {"b"});
+  ASSERT_EQ(call(&box, "setPropName", nullptr, {I(0), S("a2")}), 1);
+  expectNames({"a2", "c", "d"}, {"a"});
+  ASSERT_EQ(call(&box, "push", nullptr, {I(7)}), 1);  // a nameless element is never found
+  for (const char* n : {"e", "f", "g", "h", "i", "j", "k"})
+    ASSERT_EQ(call(&box, "set", nullptr, {S(n), I(2)}), 1);
+  expectNames({"a2", "c", "d", "e", "f", "g", "h", "i", "j", "k"}, {"a", "b", ""});
+  ASSERT_EQ(call(&box, "erase", nullptr, {S("e")}), 1);
+  ASSERT_EQ(call(&box, "setPropName", nullptr, {I(0), S("z")}), 1);
+  expectNames({"z", "c", "d", "f", "g", "h", "i", "j", "k"}, {"a2", "e"});
+  ASSERT_EQ(call(&box, "clear", nullptr), 1);
+  expectNames({}, {"z", "c", "k"});
+  ASSERT_EQ(call(&box, "set", nullptr, {S("c"), I(3)}), 1);
+  expectNames({"c"}, {"z", "k"});
+}
+
 TEST(NameIndex, KeyedHashSeparatesLookalikes) {
   const std::vector<std::string> names = lookalikeNames();
   std::vector<uint64_t> hashes;

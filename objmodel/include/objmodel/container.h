@@ -5,13 +5,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
-#include "platform/seeded_hash.h"
+#include "objmodel/name_index.h"
 
 // One element: a name ("" for an array element) and its value. Units live on the heap
 // and never move, so a reference to a unit's value stays valid while the unit exists.
@@ -125,10 +124,7 @@ private:
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
   std::vector<ContainerUnit*> units;      // element order
-  // Every named unit, once. Hashed under the process's random key: names come from scripts
-  // and files, and must not be able to force collisions.
-  std::unordered_map<std::string, ContainerUnit*, platform::SeededNameHash, std::equal_to<>>
-      nameIndex;
+  ContainerNameIndex nameIndex;  // every named unit, once
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
   int32_t bufferSize = 0;
   YUB_IEntry* extension = nullptr;        // not owned, not counted
