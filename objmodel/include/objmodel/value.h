@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objmodel/abi.h"
 
@@ -159,6 +160,12 @@ public:
   YUB_IX* deref() noexcept override { return tag == YUB_XTag::Ref ? followRefs() : this; }
   void* getData() const noexcept override { return tag == YUB_XTag::Data ? payload.d : nullptr; }
   uint8_t assign(const YUB_IX* other) noexcept override;
+
+  // Not part of the shared interface (callers that hold a YUB_X only): the text made of
+  // first and then second, written as setString would write it, without building the joined
+  // text elsewhere first. Either part may lie in this value's own text. 0, the value
+  // unchanged, when the length does not fit.
+  uint8_t setJoinedText(std::string_view first, std::string_view second) noexcept;
 
   // Longest chain of references deref follows; a longer chain can only be a cycle.
   static constexpr int kMaxDerefHops = 256;
