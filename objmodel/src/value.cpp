@@ -216,18 +216,6 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
   return 1;
 }
 
-uint8_t YUB_X::setRef(YUB_IX* target) noexcept {
-  Payload p{.bits = 0};
-  p.ref = target;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Ref;
-    payload = p;
-  } else {
-    install(YUB_XTag::Ref, p);
-  }
-  return 1;
-}
-
 uint8_t YUB_X::setData(void* data) noexcept {
   Payload p{.bits = 0};
   p.d = data;

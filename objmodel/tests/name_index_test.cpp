@@ -58,8 +58,8 @@ TEST(NameIndex, ManyLookalikeNamesStayDistinct) {
   EXPECT_EQ(repr(box.findUnit("renamed")->value), "1");
 }
 
-// A few names are compared one by one; the ninth moves them all into the hash table. Every
-// step keeps the same answers.
+// A few names are compared one by one; one more than ContainerNameIndex::kSmall moves them
+// all into the hash table. Every step keeps the same answers.
 TEST(NameIndex, FewNamesThenManyKeepTheirUnits) {
   YUB_Container box;
   auto expectNames = [&](const std::vector<std::string>& present,
@@ -77,16 +77,21 @@ TEST(NameIndex, FewNamesThenManyKeepTheirUnits) {
   ASSERT_EQ(call(&box, "setPropName", nullptr, {I(0), S("a2")}), 1);
   expectNames({"a2", "c", "d"}, {"a"});
   ASSERT_EQ(call(&box, "push", nullptr, {I(7)}), 1);  // a nameless element is never found
-  for (const char* n : {"e", "f", "g", "h", "i", "j", "k"})
-    ASSERT_EQ(call(&box, "set", nullptr, {S(n), I(2)}), 1);
-  expectNames({"a2", "c", "d", "e", "f", "g", "h", "i", "j", "k"}, {"a", "b", ""});
-  ASSERT_EQ(call(&box, "erase", nullptr, {S("e")}), 1);
+  std::vector<std::string> more;
+  for (uint32_t i = 0; i < ContainerNameIndex::kSmall; ++i) more.push_back("m" + std::to_string(i));
+  for (const std::string& n : more) ASSERT_EQ(call(&box, "set", nullptr, {S(n.c_str()), I(2)}), 1);
+  std::vector<std::string> all = {"a2", "c", "d"};
+  all.insert(all.end(), more.begin(), more.end());
+  expectNames(all, {"a", "b", ""});
+  ASSERT_EQ(call(&box, "erase", nullptr, {S("m0")}), 1);
   ASSERT_EQ(call(&box, "setPropName", nullptr, {I(0), S("z")}), 1);
-  expectNames({"z", "c", "d", "f", "g", "h", "i", "j", "k"}, {"a2", "e"});
+  all.erase(all.begin() + 3);
+  all[0] = "z";
+  expectNames(all, {"a2", "m0"});
   ASSERT_EQ(call(&box, "clear", nullptr), 1);
-  expectNames({}, {"z", "c", "k"});
+  expectNames({}, {"z", "c", "m1"});
   ASSERT_EQ(call(&box, "set", nullptr, {S("c"), I(3)}), 1);
-  expectNames({"c"}, {"z", "k"});
+  expectNames({"c"}, {"z", "m1"});
 }
 
 TEST(NameIndex, KeyedHashSeparatesLookalikes) {

@@ -76,7 +76,7 @@ public:
   }
 
   // Names the index compares one by one before it becomes a hash table.
-  static constexpr uint32_t kSmall = 8;
+  static constexpr uint32_t kSmall = 16;
 
 private:
   struct Entry {

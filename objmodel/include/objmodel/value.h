@@ -130,7 +130,14 @@ public:
   uint8_t setString(const char* text) noexcept override;
   uint8_t setMethod(YUB_Handler handler) noexcept override;
   uint8_t setObject(YUB_IEntry* object) noexcept override;
-  uint8_t setRef(YUB_IX* target) noexcept override;
+  uint8_t setRef(YUB_IX* target) noexcept override {
+    Payload p{.bits = 0};
+    p.ref = target;
+    if (!ownsNothing()) return replace(YUB_XTag::Ref, p);
+    tag = YUB_XTag::Ref;
+    payload = p;
+    return 1;
+  }
   uint8_t setData(void* data) noexcept override;
   uint8_t getNumber(double& out) const noexcept override {
     if (tag == YUB_XTag::Int) out = payload.i;
