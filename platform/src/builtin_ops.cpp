@@ -43,6 +43,14 @@ void recordBuiltinOperator(BuiltinOperator op, const void* handler) noexcept {
   g_handlers[index].store(handler, std::memory_order_release);
 }
 
+void forgetBuiltinOperator(const void* handler) noexcept {
+  if (handler == nullptr) return;
+  for (std::size_t i = 1; i < kCount; ++i) {
+    const void* expected = handler;
+    g_handlers[i].compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
+  }
+}
+
 BuiltinOperator builtinOperatorOf(const void* handler) noexcept {
   if (handler == nullptr) return BuiltinOperator::None;
   for (std::size_t i = 1; i < kCount; ++i)

@@ -37,6 +37,9 @@ PLATFORM_API BuiltinOperator builtinOperatorNamed(const char* name) noexcept;
 // replaces it). A null handler or None records nothing.
 PLATFORM_API void recordBuiltinOperator(BuiltinOperator op, const void* handler) noexcept;
 
+// Forgets handler wherever it is recorded: the library that holds it is about to go.
+PLATFORM_API void forgetBuiltinOperator(const void* handler) noexcept;
+
 // The operator whose recorded handler is handler; None when it is no recorded handler.
 PLATFORM_API BuiltinOperator builtinOperatorOf(const void* handler) noexcept;
 

@@ -31,6 +31,10 @@ YUB_Module::YUB_Module() {
 }
 
 YUB_Module::~YUB_Module() {
+  // The library may be unloaded after this: its handlers must not stay recorded.
+  for (std::span<const util::Row> family : util::allFamilies())
+    for (const util::Row& row : family)
+      platform::forgetBuiltinOperator(reinterpret_cast<const void*>(row.handler));
   util::releaseSpeechVoice();
   app.clear();
   separator.clear();
