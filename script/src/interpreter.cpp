@@ -235,8 +235,12 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     // The returned value itself, not a reference: a returned parameter may refer to a value
     // that dies with its caller's call (a method's "$this").
     YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
-    if (value != nullptr) {
-      record->result->assign(value->deref());
+    int32_t number = 0;
+    if (value != nullptr && value->isRef()) value = static_cast<YUB_X*>(value->deref());
+    if (value != nullptr && value->isInt() && value->getInt(number)) {
+      record->result->setInt(number);  // what assign does with an int, inline
+    } else if (value != nullptr) {
+      record->result->assign(value);
     } else {
       record->result->clear();
     }
