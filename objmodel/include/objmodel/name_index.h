@@ -69,6 +69,15 @@ public:
     }
   }
 
+  void swap(ContainerNameIndex& other) noexcept {
+    for (uint32_t i = 0; i < kSmall; ++i) {
+      small_[i].name.swap(other.small_[i].name);
+      std::swap(small_[i].unit, other.small_[i].unit);
+    }
+    std::swap(smallCount_, other.smallCount_);
+    large_.swap(other.large_);
+  }
+
   void clear() noexcept {
     large_.clear();
     for (uint32_t i = 0; i < smallCount_; ++i) small_[i].name.clear();
