@@ -21,7 +21,10 @@ enum class YUB_XTag : uint16_t {
 };
 
 // The 30 operations in their fixed slot order. A value may have been built by another
-// library: code reads and writes values only through these, never through fields.
+// library (a module of another build, a host): code that only knows a YUB_IX reads and
+// writes values through these, never through fields. Code holding a YUB_X (the libraries
+// built together with this header: runtime, script engine, modules of this repository) may
+// use its inline members, whose layout is fixed below.
 // Byte results are 1 for success and 0 for failure; a failing getter leaves its out
 // parameter untouched.
 class YUB_IX {
@@ -205,3 +208,7 @@ private:
   YUB_XTag tag = YUB_XTag::None;
   Payload payload{.bits = 0};
 };
+
+// The layout the inline members rely on, the same in every library built from this header:
+// the table pointer, the tag, the 8-byte payload.
+static_assert(sizeof(YUB_X) == 24 && alignof(YUB_X) == 8);
