@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs each benchmark program with the script engine (release build), Lua 5.4 and Python 3,
 # checks that all three print the same result, and prints the wall-clock times (start-up
-# included) and the engine's ratios to the other two.
+# included) and the engine's ratios to the other two; then start-up alone: an empty script
+# against `python3 -c pass` and `lua5.4 -e ''`, the best of ten runs each.
 #
 #   bench/run.sh                 configure and build build/bench-release, then run
 #   YUB_BENCH_BUILD=dir bench/run.sh   use an existing release build that has the
@@ -50,3 +51,20 @@ for yub in "$here"/programs/*.yub; do
   awk -v n="$name" -v y="$t_yub" -v l="$t_lua" -v p="$t_py" -v v="$verdict" \
     'BEGIN { printf "%-11s %9.3f %9.3f %9.3f %10.2f %10.2f  %s\n", n, y, l, p, y / l, y / p, v }'
 done
+
+# Start-up alone: the best of ten runs, in milliseconds.
+best_ms() {
+  local best=999999 t
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    local start=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1 || true
+    t=$(echo "$start $EPOCHREALTIME" | awk '{ printf "%.6f", $2 - $1 }')
+    best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
+  done
+  awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
+}
+: >"$tmp/empty.yub"
+s_yub=$(best_ms "$engine" "$tmp/empty.yub")
+s_lua=$(best_ms "$lua" -e '')
+s_py=$(best_ms "$python" -c pass)
+printf '%-11s %8sms %8sms %8sms\n' start-up "$s_yub" "$s_lua" "$s_py"

@@ -1,7 +1,7 @@
-local function add(a, b) return a + b end
+local function plus(a, b) return a + b end
 local i, s = 0, 0
 while i < 3000000 do
-  s = add(s, 1)
+  s = plus(s, 1)
   i = i + 1
 end
 print(s)

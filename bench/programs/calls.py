@@ -1,8 +1,8 @@
-def add(a, b):
+def plus(a, b):
     return a + b
 i = 0
 s = 0
 while i < 3000000:
-    s = add(s, 1)
+    s = plus(s, 1)
     i = i + 1
 print(s)

@@ -54,7 +54,7 @@ YUB_Container& YUB_Container::callTable() noexcept {
 uint8_t YUB_Container::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (ended()) [[unlikely]] return answerEnded(record);
-  if (YUB_Handler handler = callTable().findMethod(record->name)) return handler(this, record);
+  if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
   YUB_IEntry* target = extension;
   if (target == nullptr || isForwarding(this, record)) return 0;
   ForwardFrame frame{this, record, t_forwarding};
@@ -97,8 +97,7 @@ void YUB_Container::ensureUnitsMode() noexcept {
 
 ContainerUnit* YUB_Container::findUnit(const char* name) const noexcept {
   if (name == nullptr) return nullptr;
-  auto found = nameIndex.find(std::string_view(name));
-  return found != nameIndex.end() ? found->second : nullptr;
+  return nameIndex.find(std::string_view(name));
 }
 
 bool YUB_Container::hasName(const char* name) const noexcept { return findUnit(name) != nullptr; }
@@ -126,7 +125,7 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
     // an index that cannot take the name takes the element back out.
     units.push_back(unit.get());
     try {
-      nameIndex.emplace(unit->name, unit.get());
+      nameIndex.insert(unit->name, unit.get());
     } catch (...) {
       units.pop_back();
       throw;
@@ -170,8 +169,7 @@ ContainerUnit* ContainerAccess::detachAt(YUB_Container& c, int32_t index) noexce
   if (unit == nullptr) return nullptr;
   c.units.erase(c.units.begin() + index);
   if (!unit->name.empty()) {
-    auto found = c.nameIndex.find(unit->name);
-    if (found != c.nameIndex.end() && found->second == unit) c.nameIndex.erase(found);
+    c.nameIndex.erase(unit->name, unit);
   }
   return unit;
 }

@@ -202,7 +202,7 @@ uint8_t methodSetPropName(YUB_Container& self, YUB_CallRecord& record) {
   if (name == unit->name) return 1;
   if (!name.empty() && self.hasName(name.c_str())) return 0;
   auto& names = CA::nameIndex(self);
-  if (!name.empty()) names.emplace(name, unit);
+  if (!name.empty()) names.insert(name, unit);
   if (!unit->name.empty()) names.erase(unit->name);
   unit->name = std::move(name);
   return 1;

@@ -117,27 +117,8 @@ void YUB_X::letGo(YUB_XTag oldTag, Payload oldPayload) noexcept {
 // ---- setters ------------------------------------------------------------------------
 
 // Numbers replace a scalar in place: only a text or an object needs letting go.
-uint8_t YUB_X::setInt(int32_t value) noexcept {
-  Payload p{.bits = 0};
-  p.i = value;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Int;
-    payload = p;
-  } else {
-    install(YUB_XTag::Int, p);
-  }
-  return 1;
-}
-
-uint8_t YUB_X::setReal(double value) noexcept {
-  Payload p{.bits = 0};
-  p.r = value;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Real;
-    payload = p;
-  } else {
-    install(YUB_XTag::Real, p);
-  }
+uint8_t YUB_X::replace(YUB_XTag newTag, Payload newPayload) noexcept {
+  install(newTag, newPayload);
   return 1;
 }
 
@@ -184,6 +165,36 @@ uint8_t YUB_X::setText(const char* text, std::size_t len) noexcept {
   return 1;
 }
 
+uint8_t YUB_X::setJoinedText(std::string_view first, std::string_view second) noexcept {
+  const std::size_t len = first.size() + second.size();
+  if (len < first.size() || len == SIZE_MAX) return 0;
+  const bool hadText = tag == YUB_XTag::String && payload.s != nullptr;
+  if (hadText) {
+    const std::size_t room = malloc_usable_size(payload.s);
+    // The first part moves to the front; the second must not lie in what that overwrites.
+    const auto at = reinterpret_cast<uintptr_t>(second.data());
+    const auto begin = reinterpret_cast<uintptr_t>(payload.s);
+    const bool secondInside = at >= begin && at < begin + room;
+    if (!secondInside && room > len && room <= keptRoom(len + 1)) {
+      if (!first.empty()) std::memmove(payload.s, first.data(), first.size());
+      if (!second.empty()) std::memcpy(payload.s + first.size(), second.data(), second.size());
+      payload.s[len] = '\0';
+      return 1;
+    }
+  }
+  std::size_t capacity = len + 1;
+  if (hadText && len >= kGrowFrom && len <= SIZE_MAX / 3) capacity += len / 2;
+  Payload p{.bits = 0};
+  p.s = static_cast<char*>(std::malloc(capacity));
+  if (p.s != nullptr) {
+    if (!first.empty()) std::memcpy(p.s, first.data(), first.size());
+    if (!second.empty()) std::memcpy(p.s + first.size(), second.data(), second.size());
+    p.s[len] = '\0';
+  }
+  install(YUB_XTag::String, p);
+  return 1;
+}
+
 uint8_t YUB_X::setMethod(YUB_Handler handler) noexcept {
   Payload p{.bits = 0};
   p.m = handler;
@@ -202,18 +213,6 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
   payload.o = object;
   announce(this, "Runtime::incReferCount");
   letGo(oldTag, oldPayload);
-  return 1;
-}
-
-uint8_t YUB_X::setRef(YUB_IX* target) noexcept {
-  Payload p{.bits = 0};
-  p.ref = target;
-  if (ownsNothing()) {
-    tag = YUB_XTag::Ref;
-    payload = p;
-  } else {
-    install(YUB_XTag::Ref, p);
-  }
   return 1;
 }
 

@@ -346,3 +346,36 @@ TEST(ValueAliasing, AssignFromInsideTheObjectReleased) {
 }
 
 }  // namespace
+
+// Joining texts straight into a value, its own text on either side or both.
+TEST(ValueText, JoinedTextMayUseTheValuesOwnText) {
+  struct Case {
+    const char* start;  // the value's text before
+    int first;          // 0: "xy", 1: the value's own text
+    int second;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"abc", 1, 0, "abcxy"}, {"abc", 0, 1, "xyabc"}, {"abc", 1, 1, "abcabc"},
+      {"", 1, 1, ""},         {"", 0, 0, "xyxy"},     {"abc", 0, 0, "xyxy"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " " + std::to_string(c.first) + std::to_string(c.second));
+    YUB_X v(c.start);
+    const std::string_view own(v.getCStr());
+    ASSERT_EQ(v.setJoinedText(c.first ? own : "xy", c.second ? own : "xy"), 1);
+    EXPECT_STREQ(v.getCStr(), c.joined);
+  }
+  // Appending to itself again and again: the buffer grows and keeps every byte.
+  YUB_X grown("a");
+  std::string expected = "a";
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_EQ(grown.setJoinedText(grown.getCStr(), "bc"), 1);
+    expected += "bc";
+  }
+  EXPECT_EQ(std::string(grown.getCStr()), expected);
+  YUB_X number(5);  // a value without a text simply takes the joined one
+  ASSERT_EQ(number.setJoinedText("", ""), 1);
+  EXPECT_TRUE(number.isString());
+  EXPECT_STREQ(number.getCStr(), "");
+}

@@ -8,8 +8,16 @@
 #include "objmodel/named_call.h"
 #include "util/util_module.h"
 
+namespace {
+constexpr const char* kIncRefer = "Runtime::incReferCount";
+constexpr const char* kDecRefer = "Runtime::decReferCount";
+constexpr std::size_t kPrefix = sizeof("Runtime::") - 1;
+}  // namespace
+
 YUB_Runtime::YUB_Runtime() noexcept {
   runtime::registerRuntimeNames(functions);
+  incReferHandler = functions.findMethod(kIncRefer);
+  decReferHandler = functions.findMethod(kDecRefer);
   try {
     utility = new YUB_Module();
   } catch (...) {
@@ -24,7 +32,14 @@ YUB_Runtime::~YUB_Runtime() = default;
 
 uint8_t YUB_Runtime::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
-  if (YUB_Handler handler = functions.findMethod(record->name)) return handler(this, record);
+  const char* name = record->name;
+  if (std::strncmp(name, kIncRefer, kPrefix) == 0) {
+    if (std::strcmp(name + kPrefix, kIncRefer + kPrefix) == 0 && incReferHandler != nullptr)
+      return incReferHandler(this, record);
+    if (std::strcmp(name + kPrefix, kDecRefer + kPrefix) == 0 && decReferHandler != nullptr)
+      return decReferHandler(this, record);
+  }
+  if (YUB_Handler handler = functions.findMethod(name)) return handler(this, record);
   if (YUB_IEntry* owner = findNamespaceModule(record->name)) return owner->entry(record);
   return 0;
 }

@@ -92,6 +92,10 @@ private:
   std::vector<ModuleRecord> modules;       // mount order
   YUB_Container namespaces;                // namespace -> object value of its module
   YUB_Container functions;                 // the "Runtime::" names
+  // The handlers of the two reference-counting names, which every value that takes or lets
+  // go of an object sends: answered before any table lookup.
+  YUB_Handler incReferHandler = nullptr;
+  YUB_Handler decReferHandler = nullptr;
   struct Listed {
     int32_t count = 1;
     bool ended = false;  // its content is gone; it waits for its count to fall to zero

@@ -84,20 +84,29 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   if (record == nullptr || record->name == nullptr || record->argc >= YUB_MAX_ARGS) return 0;
   MyScriptRunner* runner = attachedRunner();
   if (runner == nullptr) return 0;
-  // Each method's function name is built once per object and kept: a frame running under
-  // the name holds its text, and entries of the node-based map never move or go away.
-  const char* fullName = nullptr;
+  // Each method's function name is built once per object and kept, with the function found
+  // under it: a frame running under the name holds its text.
+  Methods::iterator method = lastMethod_;
   try {
-    auto found = fullNames_.find(std::string_view(record->name));
-    if (found == fullNames_.end()) {
-      std::string built;
-      built.append("Util::").append(record->name).append("@").append(className_);
-      found = fullNames_.emplace(record->name, std::move(built)).first;
+    if (method == methods_.end() || method->first != record->name) {
+      method = methods_.find(std::string_view(record->name));
+      if (method == methods_.end()) {
+        Method made;
+        made.fullName.append("Util::").append(record->name).append("@").append(className_);
+        method = methods_.emplace(record->name, std::move(made)).first;
+      }
+      lastMethod_ = method;
     }
-    fullName = found->second.c_str();
   } catch (...) {
     return 0;
   }
+  Method& found = method->second;
+  if (found.function == nullptr || found.programEpoch != runner->programEpoch()) {
+    tagFUNCTABLE* table = runner->functionTable();
+    found.function = table ? table->find(found.fullName) : nullptr;
+    found.programEpoch = runner->programEpoch();
+  }
+  const char* fullName = found.fullName.c_str();
   // Counted: the members stay alive for the call even when the method drops every other
   // value that holds the instance.
   YUB_X self(static_cast<YUB_IEntry*>(members_));
@@ -107,7 +116,7 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   call.argc = static_cast<uint16_t>(record->argc + 1);
   call.argv[0] = &self;
   for (uint16_t i = 0; i < record->argc; ++i) call.argv[i + 1] = record->argv[i];
-  return runner->invokeFunction(&call);
+  return runner->invokeFunction(&call, found.function);
 }
 
 }  // namespace script

@@ -14,6 +14,10 @@
 class YUB_Container;
 
 namespace script {
+struct tagFUNCINFO;
+}
+
+namespace script {
 
 class MyScriptRunner;
 
@@ -54,8 +58,19 @@ private:
   MyScriptRunner* attachedRunner() const noexcept;
 
   std::string className_;
-  // Method name -> its function name "Util::<method>@<class>", filled by callMethod.
-  std::map<std::string, std::string, std::less<>> fullNames_;
+  // What callMethod worked out for one method name: its function name
+  // "Util::<method>@<class>" and the function it found under that name for the runner's
+  // program of programEpoch (null: not looked up for that program yet, or not there).
+  struct Method {
+    std::string fullName;
+    tagFUNCINFO* function = nullptr;
+    uint64_t programEpoch = 0;
+  };
+  using Methods = std::map<std::string, Method, std::less<>>;
+  Methods methods_;
+  // The entry of the method called last: a loop calls the same method again and again.
+  // Entries of the node-based map never move or go away.
+  Methods::iterator lastMethod_ = methods_.end();
   YUB_Container* members_;   // not owned: freed by the life-cycle list
   MyScriptRunner* runner_;   // not owned, not counted; null once the runner is gone
 

@@ -121,9 +121,9 @@ YUB_X* ScriptFrame::blank(int i) noexcept {
   return b;
 }
 
-YUB_X* ScriptFrame::parameterCell(int32_t slot) noexcept {
+// A parameter slot the function gained after the frame was made (or none at all).
+YUB_X* ScriptFrame::lateParameterCell(int32_t slot) noexcept {
   if (slot < 0 || store_ == nullptr) return nullptr;
-  if (static_cast<uint32_t>(slot) < boundSlots_) return &slots_[slot].cell;
   return function && function->slot(slot) ? lateCell(slot) : nullptr;
 }
 

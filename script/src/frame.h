@@ -80,7 +80,11 @@ public:
   YUB_X* blank(int i) noexcept;
 
   // The cell a parameter is bound in: the activation's element at the slot index.
-  YUB_X* parameterCell(int32_t slot) noexcept;
+  YUB_X* parameterCell(int32_t slot) noexcept {
+    if (slot >= 0 && static_cast<uint32_t>(slot) < boundSlots_ && store_ != nullptr)
+      return &slots_[slot].cell;
+    return lateParameterCell(slot);
+  }
 
   // Forgets the context members found so far when the runner's context changed since; the
   // instruction loop asks at every instruction, before any slot of it is resolved.
@@ -96,6 +100,7 @@ public:
 private:
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
+  YUB_X* lateParameterCell(int32_t slot) noexcept;
   YUB_X* lateCell(int32_t slot) noexcept;
   YUB_X* externValue(int32_t slot, const tagVALUEINFO& record) noexcept;
   void forgetExterns() noexcept;

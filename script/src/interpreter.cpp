@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frame.h"
+#include "inline_operators.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "script/runner.h"
@@ -69,6 +70,36 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   return dispatchCall(frame, call, &record);
 }
 
+// A call bound to one of the runtime's own operators: operands and result are resolved in
+// the order execCall resolves them, number operands are answered here, and anything else
+// goes to the bound handler with the same record execCall would build.
+[[gnu::always_inline]] inline void MyScriptRunner::execOperator(ScriptFrame& frame,
+                                                                CallLayout& call) noexcept {
+  YUB_X* result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  YUB_X* operands[2] = {nullptr, nullptr};
+  const int count = call.operandCount;
+  for (int i = 0; i < count; ++i) {
+    YUB_X* v = frame.slotValue(call.operands[i]);
+    if (v == nullptr) [[unlikely]] {
+      v = frame.blank(i);
+    } else if (v->isRef()) {
+      v = static_cast<YUB_X*>(v->deref());
+    }
+    operands[i] = v;
+  }
+  if (inline_ops::evaluate(call.builtinOp, result, operands[0], operands[1]) !=
+      inline_ops::kHandler) [[likely]]
+    return;
+  YUB_CallRecord record;
+  record.name = call.name.c_str();
+  record.result = result;
+  record.argc = static_cast<uint16_t>(count);
+  record.argv[0] = operands[0];
+  record.argv[1] = operands[1];
+  call.directHandler(call.directEntry, &record);
+  frame.followContext();
+}
+
 // The targets of a call that is not bound, in order: a method call's object, the calls the
 // runner answers itself, a script function of this runner, the runtime.
 uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
@@ -110,6 +141,11 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
     // Calls are most of every program: they go on at the next instruction without the
     // control cases' checks (a call never ends its own frame).
     if (ins->kind == INS_CALL) [[likely]] {
+      if (ins->call.builtinOp != 0) {
+        execOperator(frame, ins->call);
+        ++pc;
+        continue;
+      }
       execCall(frame, ins->call);
       frame.followContext();
       ++pc;
@@ -199,8 +235,12 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     // The returned value itself, not a reference: a returned parameter may refer to a value
     // that dies with its caller's call (a method's "$this").
     YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
-    if (value != nullptr) {
-      record->result->assign(value->deref());
+    int32_t number = 0;
+    if (value != nullptr && value->isRef()) value = static_cast<YUB_X*>(value->deref());
+    if (value != nullptr && value->isInt() && value->getInt(number)) {
+      record->result->setInt(number);  // what assign does with an int, inline
+    } else if (value != nullptr) {
+      record->result->assign(value);
     } else {
       record->result->clear();
     }

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "objmodel/named_call.h"
+#include "platform/builtin_ops.h"
 #include "script/program.h"
 
 namespace script {
@@ -16,6 +17,12 @@ void bindCall(CallLayout& call) noexcept {
     return;
   call.directEntry = entry.isObject() ? entry.getObject() : nullptr;
   call.directHandler = handler.isMethod() ? handler.getMethod() : nullptr;
+  call.builtinOp = 0;
+  if (call.directEntry == nullptr || call.directHandler == nullptr) return;
+  const auto op = platform::builtinOperatorOf(reinterpret_cast<const void*>(call.directHandler));
+  if (op != platform::BuiltinOperator::None &&
+      call.operandCount == platform::builtinOperandCount(op))
+    call.builtinOp = static_cast<uint8_t>(op);
 }
 
 void markTemporary(tagFUNCINFO& function, int32_t slot) noexcept {

@@ -198,6 +198,7 @@ void MyScriptRunner::takeProgram(ScriptProgram&& program) noexcept {
   main_ = std::move(program.main);
   functions_ = std::move(program.functions);
   classes_ = std::move(program.classes);
+  ++programEpoch_;
   runtimeEntry_ = objmodel::runtimeEntry();
   // Frames of the old program may still be running (a script that reloads its own runner).
   if (!isRunning()) {
@@ -290,9 +291,9 @@ bool MyScriptRunner::compileAndRun(std::string_view text) noexcept {
   return true;
 }
 
-uint8_t MyScriptRunner::invokeFunction(YUB_CallRecord* record) noexcept {
+uint8_t MyScriptRunner::invokeFunction(YUB_CallRecord* record, tagFUNCINFO* function) noexcept {
   Scope hold(*this);
-  return callScriptFunction(nullptr, record);
+  return callScriptFunction(function, record);
 }
 
 // ---- variables ---------------------------------------------------------------------------------

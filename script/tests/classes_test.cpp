@@ -123,6 +123,32 @@ TEST_F(Classes, InstanceOutlivesItsRunner) {
   EXPECT_EQ(ScriptClassObject::liveCount(), 0);
 }
 
+// An instance calls the method of the runner's current program: a program loaded later
+// that defines the class again, or defines a method the first one lacked, is seen by the
+// next call, from a script or from outside.
+TEST_F(Classes, MethodCallsFollowTheRunnersCurrentProgram) {
+  auto* runner = new MyScriptRunner();
+  YUB_X vars = newObject();
+  run(*runner,
+      "class C { function f() { return 1; } } $$o = newClass('C'); $$a = $$o->f(); "
+      "$$a = $$a + $$o->f(); $$m = $$o->g();",
+      &vars);
+  EXPECT_EQ(intOf(member(vars, "$$a")), 2);
+  EXPECT_TRUE(member(vars, "$$m").isNone());
+  run(*runner,
+      "class C { function f() { return 10; } function g() { return 3; } } "
+      "$$b = $$o->f(); $$c = $$o->g(); $$b = $$b + $$o->f();",
+      &vars);
+  EXPECT_EQ(intOf(member(vars, "$$b")), 20);
+  EXPECT_EQ(intOf(member(vars, "$$c")), 3);
+  YUB_X instance = member(vars, "$$o"), result;
+  EXPECT_EQ(call(instance.getObject(), "f", &result), 1);
+  EXPECT_EQ(intOf(result), 10);
+  instance.clear();
+  destroy(runner);
+  vars.clear();
+}
+
 // The same through the module: "SE::compile" runs the text in a runner that ends with the
 // call, while the instance lives on in the variables object.
 TEST_F(Classes, InstanceMadeUnderCompileOutlivesTheCall) {

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
+#include "objmodel/name_index.h"
 
 // One element: a name ("" for an array element) and its value. Units live on the heap
 // and never move, so a reference to a unit's value stays valid while the unit exists.
@@ -100,6 +100,9 @@ public:
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;
+  // The handler of one of the container's own method names (the call table's rows, which
+  // never change); null for any other name.
+  static YUB_Handler fixedMethod(const char* name) noexcept;
 
   // Most elements a container holds: a 32-bit process of the original platform could
   // never hold more, and refusing larger growth beats exhausting memory.
@@ -121,7 +124,7 @@ private:
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
   std::vector<ContainerUnit*> units;      // element order
-  std::map<std::string, ContainerUnit*, std::less<>> nameIndex;  // every named unit, once
+  ContainerNameIndex nameIndex;  // every named unit, once
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
   int32_t bufferSize = 0;
   YUB_IEntry* extension = nullptr;        // not owned, not counted

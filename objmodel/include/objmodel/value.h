@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "objmodel/abi.h"
 
@@ -20,7 +21,10 @@ enum class YUB_XTag : uint16_t {
 };
 
 // The 30 operations in their fixed slot order. A value may have been built by another
-// library: code reads and writes values only through these, never through fields.
+// library (a module of another build, a host): code that only knows a YUB_IX reads and
+// writes values through these, never through fields. Code holding a YUB_X (the libraries
+// built together with this header: runtime, script engine, modules of this repository) may
+// use its inline members, whose layout is fixed below.
 // Byte results are 1 for success and 0 for failure; a failing getter leaves its out
 // parameter untouched.
 class YUB_IX {
@@ -107,13 +111,36 @@ public:
     }
     return 1;
   }
-  uint8_t setInt(int32_t value) noexcept override;
-  uint8_t setReal(double value) noexcept override;
+  // A value that owns nothing is simply overwritten; texts and objects are let go out of
+  // line.
+  uint8_t setInt(int32_t value) noexcept override {
+    Payload p{.bits = 0};
+    p.i = value;
+    if (!ownsNothing()) return replace(YUB_XTag::Int, p);
+    tag = YUB_XTag::Int;
+    payload = p;
+    return 1;
+  }
+  uint8_t setReal(double value) noexcept override {
+    Payload p{.bits = 0};
+    p.r = value;
+    if (!ownsNothing()) return replace(YUB_XTag::Real, p);
+    tag = YUB_XTag::Real;
+    payload = p;
+    return 1;
+  }
   uint8_t setString(const std::string& text) noexcept override;
   uint8_t setString(const char* text) noexcept override;
   uint8_t setMethod(YUB_Handler handler) noexcept override;
   uint8_t setObject(YUB_IEntry* object) noexcept override;
-  uint8_t setRef(YUB_IX* target) noexcept override;
+  uint8_t setRef(YUB_IX* target) noexcept override {
+    Payload p{.bits = 0};
+    p.ref = target;
+    if (!ownsNothing()) return replace(YUB_XTag::Ref, p);
+    tag = YUB_XTag::Ref;
+    payload = p;
+    return 1;
+  }
   uint8_t setData(void* data) noexcept override;
   uint8_t getNumber(double& out) const noexcept override {
     if (tag == YUB_XTag::Int) out = payload.i;
@@ -144,6 +171,12 @@ public:
   void* getData() const noexcept override { return tag == YUB_XTag::Data ? payload.d : nullptr; }
   uint8_t assign(const YUB_IX* other) noexcept override;
 
+  // Not part of the shared interface (callers that hold a YUB_X only): the text made of
+  // first and then second, written as setString would write it, without building the joined
+  // text elsewhere first. Either part may lie in this value's own text. 0, the value
+  // unchanged, when the length does not fit.
+  uint8_t setJoinedText(std::string_view first, std::string_view second) noexcept;
+
   // Longest chain of references deref follows; a longer chain can only be a cycle.
   static constexpr int kMaxDerefHops = 256;
 
@@ -160,6 +193,8 @@ private:
   };
 
   void install(YUB_XTag tag, Payload payload) noexcept;
+  // install, answering 1; out of line so the inline setters stay small.
+  uint8_t replace(YUB_XTag tag, Payload payload) noexcept;
   static void letGo(YUB_XTag tag, Payload payload) noexcept;
   uint8_t convertToInt(int32_t& out) const noexcept;
   YUB_IX* followRefs() noexcept;
@@ -173,3 +208,7 @@ private:
   YUB_XTag tag = YUB_XTag::None;
   Payload payload{.bits = 0};
 };
+
+// The layout the inline members rely on, the same in every library built from this header:
+// the table pointer, the tag, the 8-byte payload.
+static_assert(sizeof(YUB_X) == 24 && alignof(YUB_X) == 8);

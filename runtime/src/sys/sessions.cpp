@@ -90,27 +90,13 @@ public:
   bool logoff(int32_t) override { return false; }
 };
 
-std::mutex backendLock;
-std::shared_ptr<SessionBackend> installed;
+}  // namespace
 
-std::shared_ptr<SessionBackend> systemBackend() {
+// The system's sessions: systemd-logind's while it runs, else the utmp records.
+std::shared_ptr<SessionBackend> systemSessions() {
   static const std::shared_ptr<SessionBackend> logind = std::make_shared<LogindSessions>();
   static const std::shared_ptr<SessionBackend> utmp = std::make_shared<UtmpSessions>();
   return logindRuns() ? logind : utmp;
-}
-
-}  // namespace
-
-std::shared_ptr<SessionBackend> sessionBackend() {
-  std::lock_guard<std::mutex> hold(backendLock);
-  return installed ? installed : systemBackend();
-}
-
-std::shared_ptr<SessionBackend> setSessionBackend(std::shared_ptr<SessionBackend> backend) {
-  std::lock_guard<std::mutex> hold(backendLock);
-  std::shared_ptr<SessionBackend> previous = std::move(installed);
-  installed = std::move(backend);
-  return previous;
 }
 
 }  // namespace sys

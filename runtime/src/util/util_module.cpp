@@ -8,6 +8,7 @@
 
 #include "family.h"
 #include "objmodel/named_call.h"
+#include "platform/builtin_ops.h"
 #include "platform/crtrand.h"
 #include "platform/debug.h"
 #include "util/desktop/speech_engine.h"
@@ -19,12 +20,21 @@ YUB_Module::YUB_Module() {
   for (std::span<const util::Row> family : util::allFamilies())
     for (const util::Row& row : family)
       if (row.name != nullptr && row.handler != nullptr) rows.emplace(row.name, row.handler);
+  // The operators' own handlers, before any can be replaced: the script engine evaluates
+  // number operands itself only for calls bound to one of these.
+  for (const auto& [name, handler] : rows)
+    platform::recordBuiltinOperator(platform::builtinOperatorNamed(std::string(name).c_str()),
+                                    reinterpret_cast<const void*>(handler));
   for (const char* name : util::utilNameOrder())
     if (auto found = rows.find(name); found != rows.end())
       table->registerMethod(name, found->second);
 }
 
 YUB_Module::~YUB_Module() {
+  // The library may be unloaded after this: its handlers must not stay recorded.
+  for (std::span<const util::Row> family : util::allFamilies())
+    for (const util::Row& row : family)
+      platform::forgetBuiltinOperator(reinterpret_cast<const void*>(row.handler));
   util::releaseSpeechVoice();
   app.clear();
   separator.clear();

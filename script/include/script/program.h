@@ -116,6 +116,9 @@ struct CallLayout {
   YUB_IEntry* directEntry = nullptr;     // bound by the link pass
   YUB_Handler directHandler = nullptr;   // bound by the link pass
   int32_t special = SPECIAL_NONE;
+  // The runtime's own operator the call was bound to (a platform::BuiltinOperator; 0: none):
+  // the runner then evaluates int and real operands itself, as that handler would.
+  uint8_t builtinOp = 0;
   tagFUNCINFO* cachedFunction = nullptr;  // the script function found by name when run
 };
 

@@ -69,8 +69,9 @@ public:
   // Calls a script function of this runner for a call record from outside (a class
   // instance's method): the function is the table's entry named like the record. 0 when
   // there is none or the nesting limit is reached; else 1, with the record's result (when
-  // given) holding the returned value or none.
-  uint8_t invokeFunction(YUB_CallRecord* record) noexcept;
+  // given) holding the returned value or none. A caller that found the function already
+  // (for this runner's current programEpoch) passes it.
+  uint8_t invokeFunction(YUB_CallRecord* record, tagFUNCINFO* function = nullptr) noexcept;
 
   // ---- variables ---------------------------------------------------------------------------
   // Copies each member of source whose name begins with "$" into the context (made first
@@ -99,6 +100,9 @@ public:
   // Changes whenever the context object is replaced or loses a member: values a frame found
   // by name in the context before are looked up again.
   uint32_t contextEpoch() const noexcept { return contextEpoch_; }
+  // Changes whenever the runner takes another program: a function found by name before is
+  // looked up again.
+  uint64_t programEpoch() const noexcept { return programEpoch_; }
   // Whether frames of this runner are running (on any nesting level).
   bool isRunning() const noexcept { return running_ > 0; }
 
@@ -148,6 +152,7 @@ private:
   void retireContext() noexcept;
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  void execOperator(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests; true when the frame must end.
   bool atBoundary(ScriptFrame& frame) noexcept;
@@ -159,6 +164,7 @@ private:
   YUB_X context_;                       // the context object, counted
   YUB_IEntry* runtimeEntry_ = nullptr;  // set by every successful load
   uint32_t contextEpoch_ = 0;
+  uint64_t programEpoch_ = 0;
   int32_t running_ = 0;                 // live frames of this runner
   int32_t scopes_ = 0;                  // calls into the runner in progress
   bool deletePending_ = false;

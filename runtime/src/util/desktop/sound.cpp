@@ -5,7 +5,7 @@
 
 #include "platform/debug.h"
 #include "platform/ospath.h"
-#include "util/desktop/gui_bridge.h"
+#include "services/services.h"
 #include "util/desktop/sound_player.h"
 #include "util/family.h"
 #include "util/files/path_args.h"
@@ -48,7 +48,9 @@ uint8_t playMidiFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     if (!os) return answerInt(r, 0);
     auto player = soundPlayer();
     int32_t id = player->openMidi(*os, [window](int32_t device) {
-      gui::postWindowMessage(window, kMciNotifyMessage, kMciNotifySuccessful, device);
+      // Windows live in the GUI layer, which the services library reaches.
+      if (const runtime::services::Table* services = runtime::services::table())
+        services->postWindowMessage(window, kMciNotifyMessage, kMciNotifySuccessful, device);
     });
     if (id == 0) return answerInt(r, 0);
     int32_t& remembered = moduleOf(self).midiDeviceId;

@@ -110,16 +110,8 @@ public:
   }
 };
 
-BackendSlot<SpeechEngine> gEngine;
-
 }  // namespace
 
-std::shared_ptr<SpeechEngine> speechEngine() {
-  return gEngine.current([] { return std::make_shared<SpeechdEngine>(); });
-}
-
-std::shared_ptr<SpeechEngine> setSpeechEngine(std::shared_ptr<SpeechEngine> engine) {
-  return gEngine.install(std::move(engine));
-}
+std::shared_ptr<SpeechEngine> makeSpeechdEngine() { return std::make_shared<SpeechdEngine>(); }
 
 }  // namespace util

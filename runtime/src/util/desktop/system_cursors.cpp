@@ -83,16 +83,8 @@ public:
   }
 };
 
-BackendSlot<CursorBackend> gBackend;
-
 }  // namespace
 
-std::shared_ptr<CursorBackend> cursorBackend() {
-  return gBackend.current([] { return std::make_shared<SystemCursors>(); });
-}
-
-std::shared_ptr<CursorBackend> setCursorBackend(std::shared_ptr<CursorBackend> backend) {
-  return gBackend.install(std::move(backend));
-}
+std::shared_ptr<CursorBackend> makeSystemCursors() { return std::make_shared<SystemCursors>(); }
 
 }  // namespace util

@@ -77,16 +77,8 @@ public:
   }
 };
 
-BackendSlot<DialogProvider> gProvider;
-
 }  // namespace
 
-std::shared_ptr<DialogProvider> dialogProvider() {
-  return gProvider.current([] { return std::make_shared<SystemDialogs>(); });
-}
-
-std::shared_ptr<DialogProvider> setDialogProvider(std::shared_ptr<DialogProvider> provider) {
-  return gProvider.install(std::move(provider));
-}
+std::shared_ptr<DialogProvider> makeSystemDialogs() { return std::make_shared<SystemDialogs>(); }
 
 }  // namespace util

@@ -314,20 +314,10 @@ private:
   int32_t nextId_ = 1;
 };
 
-BackendSlot<SoundPlayer> gPlayer;
-
 }  // namespace
 
 std::shared_ptr<SoundPlayer> makeFluidSynthPlayer(AudioSettings settings) {
   return std::make_shared<SystemSound>(std::move(settings));
-}
-
-std::shared_ptr<SoundPlayer> soundPlayer() {
-  return gPlayer.current([] { return makeFluidSynthPlayer({}); });
-}
-
-std::shared_ptr<SoundPlayer> setSoundPlayer(std::shared_ptr<SoundPlayer> player) {
-  return gPlayer.install(std::move(player));
 }
 
 }  // namespace util

@@ -7,6 +7,7 @@
 #include "util/family.h"
 #include "util/files/path_args.h"
 #include "util/handler.h"
+#include "services/services.h"
 #include "util/network/download.h"
 #include "util/text/gbk_text.h"
 #include "util/text/os_text.h"
@@ -31,6 +32,13 @@ std::optional<std::string> curlUrl(const std::string& gbkUrl) {
   return ostext::toOs(gbkUrl);
 }
 
+// The transfer itself is done by the services library (curl); without it nothing downloads.
+bool downloadToFile(const std::string& url, const std::string& osPath,
+                    download::Mode mode) noexcept {
+  const runtime::services::Table* services = runtime::services::table();
+  return services != nullptr && services->downloadToFile(url, osPath, mode);
+}
+
 // (url, target path under the path rule): result 1 when the whole resource is in the
 // file, 0 otherwise (the target then is as it was).
 template <download::Mode Mode>
@@ -43,7 +51,7 @@ uint8_t downloadTo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     objmodel::createPathFolders(path.c_str());
     std::optional<std::string> os = platform::osPathFor(path);
     std::optional<std::string> address = curlUrl(url);
-    return answerBool(r, os && address && download::toFile(*address, *os, Mode));
+    return answerBool(r, os && address && downloadToFile(*address, *os, Mode));
   });
 }
 

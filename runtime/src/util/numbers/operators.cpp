@@ -25,17 +25,10 @@ std::string_view bytesOf(const YUB_IX* v) noexcept {
 
 // ---- two-operand arithmetic ---------------------------------------------------------------
 
-// Concatenation of two texts into the result; built before the result is written, because
-// the result may be one of the operands ("+=").
+// Concatenation of two texts into the result, written there directly (the result may be one
+// of the operands, "+=": the value takes care of that). Every value is a YUB_X.
 uint8_t setJoined(YUB_IX* result, std::string_view a, std::string_view b) noexcept {
-  try {
-    std::string joined;
-    joined.reserve(a.size() + b.size());
-    joined.append(a).append(b);
-    return result->setString(joined);
-  } catch (...) {
-    return 0;
-  }
+  return static_cast<YUB_X*>(result)->setJoinedText(a, b);
 }
 
 // "Util::add" on anything but two numbers. Kept out of line (as the other operators' text

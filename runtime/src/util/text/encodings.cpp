@@ -9,7 +9,7 @@
 #include "platform/codec.h"
 #include "util/family.h"
 #include "util/handler.h"
-#include "util/text/chinese_forms.h"
+#include "services/services.h"
 #include "util/text/os_text.h"
 
 namespace util {
@@ -23,6 +23,17 @@ std::u16string decode(std::string_view text, CodePage from) {
 
 // Encodes into a code page, putting `replacement` for each character it cannot hold
 // (a surrogate pair is one character, a lone surrogate one more).
+// The character-form tables live in the services library; without it a text keeps its
+// forms.
+std::u16string traditionalForms(std::u16string_view text) {
+  const runtime::services::Table* services = runtime::services::table();
+  return services ? services->toTraditional(text) : std::u16string(text);
+}
+std::u16string simplifiedForms(std::u16string_view text) {
+  const runtime::services::Table* services = runtime::services::table();
+  return services ? services->toSimplified(text) : std::u16string(text);
+}
+
 std::string encode(std::u16string_view text, CodePage to, char replacement) {
   std::string out, piece;
   while (!text.empty()) {
@@ -39,13 +50,13 @@ std::string encode(std::u16string_view text, CodePage to, char replacement) {
 }
 
 std::string gbToBig5(std::string_view gbk) {
-  return encode(chinese::toTraditional(decode(gbk, CodePage::Gbk)), CodePage::Big5, ' ');
+  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Big5, ' ');
 }
 
 std::string big5ToGb(std::string_view big5) {
   // Characters GBK lacks become blanks first; the mapping then sees GBK text only.
   const std::string gbk = encode(decode(big5, CodePage::Big5), CodePage::Gbk, ' ');
-  return encode(chinese::toSimplified(decode(gbk, CodePage::Gbk)), CodePage::Gbk, ' ');
+  return encode(simplifiedForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, ' ');
 }
 
 std::string gbToUtf8(std::string_view gbk) {
@@ -63,11 +74,11 @@ std::string utf8ToGb(std::string_view utf8) {
 std::string utf8ToBig5(std::string_view utf8) { return gbToBig5(utf8ToGb(utf8)); }
 
 std::string gbjtToGbft(std::string_view gbk) {
-  return encode(chinese::toTraditional(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
+  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
 }
 
 std::string gbftToGbjt(std::string_view gbk) {
-  return encode(chinese::toSimplified(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
+  return encode(simplifiedForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
 }
 
 // One text in, one text out; a string value without storage reads as the empty text.

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/whole_file.h"
+#include "services/services.h"
 #include "util/workbooks/workbook.h"
 
 namespace util::workbook {
@@ -17,8 +18,10 @@ std::optional<Workbook> read(const std::string& osPath) {
     if (!read) return std::nullopt;
   }
   const std::string head(magic, sizeof magic);
-  if (head.compare(0, 4, "PK\x03\x04") == 0) return readXlsx(osPath);
-  if (head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return readXls(osPath);
+  const runtime::services::Table* services = runtime::services::table();
+  if (services == nullptr) return std::nullopt;
+  if (head.compare(0, 4, "PK\x03\x04") == 0) return services->readXlsx(osPath);
+  if (head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return services->readXls(osPath);
   return std::nullopt;
 }
 

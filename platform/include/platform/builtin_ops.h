@@ -1,0 +1,54 @@
+// The per-process record of the runtime's own operator handlers. The utility module records
+// each built-in operator handler when it is made; the script engine asks, for a call its link
+// pass bound, whether the bound handler is one of them, and may then evaluate number operands
+// itself, exactly as that handler would. A handler that replaced an operator name before the
+// link is not recorded, so calls bound to it keep going through it.
+#pragma once
+#include <cstdint>
+
+#include "platform/export.h"
+
+namespace platform {
+
+enum class BuiltinOperator : uint8_t {
+  None = 0,
+  Assign,        // "Util::="
+  Add,           // "Util::add"
+  Sub,           // "Util::sub"
+  Mul,           // "Util::mul"
+  Div,           // "Util::div"
+  Mod,           // "Util::mod"
+  Equal,         // "Util::=="
+  NotEqual,      // "Util::!="
+  Less,          // "Util::<"
+  LessEqual,     // "Util::<="
+  Greater,       // "Util::>"
+  GreaterEqual,  // "Util::>="
+  Increment,     // "Util::++"
+  Decrement,     // "Util::--"
+  Negative,      // "Util::negative"
+  Count
+};
+
+// The operator a "Util::" name denotes; None for any other name.
+PLATFORM_API BuiltinOperator builtinOperatorNamed(const char* name) noexcept;
+
+// Records handler as the runtime's own handler of op (a later record of the same op
+// replaces it). A null handler or None records nothing.
+PLATFORM_API void recordBuiltinOperator(BuiltinOperator op, const void* handler) noexcept;
+
+// Forgets handler wherever it is recorded: the library that holds it is about to go.
+PLATFORM_API void forgetBuiltinOperator(const void* handler) noexcept;
+
+// The operator whose recorded handler is handler; None when it is no recorded handler.
+PLATFORM_API BuiltinOperator builtinOperatorOf(const void* handler) noexcept;
+
+// Operands the operator takes: 1 for ++, -- and unary minus, else 2.
+constexpr int builtinOperandCount(BuiltinOperator op) noexcept {
+  return op == BuiltinOperator::Increment || op == BuiltinOperator::Decrement ||
+                 op == BuiltinOperator::Negative
+             ? 1
+             : 2;
+}
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// The runtime's own operators evaluated inside the instruction loop for int and real
+// operands. Used only for a call the link pass bound to the runtime's own handler of the
+// operator (CallLayout::builtinOp): every case answered here gives exactly what that handler
+// gives, and every other case (texts, none, objects, zero divisors, INT_MIN / -1, a result
+// value that owns a text or an object) is left to the handler.
+#pragma once
+#include <cstdint>
+
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "platform/builtin_ops.h"
+
+namespace script::inline_ops {
+
+// Integer arithmetic modulo 2^32, as the runtime's handlers wrap.
+inline int32_t wrapAdd(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t wrapSub(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// The answer when the loop evaluated the call itself; kHandler when the handler must run.
+inline constexpr int kHandler = -1;
+
+// Two operands as the handlers read them: two ints, else two numbers (at least one real)
+// read as doubles.
+struct Operands {
+  enum Kind : uint8_t { Ints, Reals, Other } kind = Other;
+  int32_t i1 = 0, i2 = 0;
+  double r1 = 0.0, r2 = 0.0;
+};
+
+[[gnu::always_inline]] inline Operands readOperands(const YUB_X* a, const YUB_X* b) noexcept {
+  Operands p;
+  if (a->isInt() && b->isInt()) {
+    a->getInt(p.i1);
+    b->getInt(p.i2);
+    p.kind = Operands::Ints;
+  } else if (a->isNumber() && b->isNumber()) {
+    a->getNumber(p.r1);
+    b->getNumber(p.r2);
+    p.kind = Operands::Reals;
+  }
+  return p;
+}
+
+// Writes into the record's result. A result that owns something (a text, an object) goes
+// to the handler, so that releasing it stays the handler's business.
+[[gnu::always_inline]] inline int answerInt(YUB_X* result, int32_t v) noexcept {
+  if (result->isString() || result->isObject()) return kHandler;
+  return result->setInt(v);
+}
+[[gnu::always_inline]] inline int answerReal(YUB_X* result, double v) noexcept {
+  if (result->isString() || result->isObject()) return kHandler;
+  return result->setReal(v);
+}
+
+// The answer of one operator call: a and b are the dereferenced operand values (b null for
+// a one-operand operator), result the result slot's value (null: no result wanted), as the
+// call instruction passes them to the handler.
+[[gnu::always_inline]] inline int evaluate(uint8_t op, YUB_X* result, YUB_X* a,
+                                           YUB_X* b) noexcept {
+  using platform::BuiltinOperator;
+  int32_t i = 0;
+  double d = 0.0;
+  switch (static_cast<BuiltinOperator>(op)) {
+    case BuiltinOperator::Assign:  // value first, target second
+      if (b->isString() || b->isObject()) return kHandler;
+      if (a->isInt() && a->getInt(i)) return b->setInt(i);
+      if (a->isReal() && a->getReal(d)) return b->setReal(d);
+      return kHandler;
+    case BuiltinOperator::Increment:  // no result: the operand itself changes
+      if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, 1));
+      if (a->isReal() && a->getReal(d)) return a->setReal(d + 1);
+      return kHandler;
+    case BuiltinOperator::Decrement:
+      if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, -1));
+      if (a->isReal() && a->getReal(d)) return a->setReal(d - 1);
+      return kHandler;
+    case BuiltinOperator::Negative:
+      if (result == nullptr) return 1;
+      if (a->isInt() && a->getInt(i) && i != INT32_MIN) return answerInt(result, -i);
+      if (a->isReal() && a->getReal(d)) return answerReal(result, -d);
+      return kHandler;
+    default:
+      break;
+  }
+  // Two-operand operators that only answer: no result wanted answers at once.
+  if (result == nullptr) return 1;
+  const Operands p = readOperands(a, b);
+  const bool ints = p.kind == Operands::Ints;
+  const bool reals = p.kind == Operands::Reals;
+  switch (static_cast<BuiltinOperator>(op)) {
+    case BuiltinOperator::Add:
+      if (ints) return answerInt(result, wrapAdd(p.i1, p.i2));
+      if (reals) return answerReal(result, p.r1 + p.r2);
+      return kHandler;
+    case BuiltinOperator::Sub:
+      if (ints) return answerInt(result, wrapSub(p.i1, p.i2));
+      if (reals) return answerReal(result, p.r1 - p.r2);
+      return kHandler;
+    case BuiltinOperator::Mul:
+      if (ints) return answerInt(result, wrapMul(p.i1, p.i2));
+      if (reals) return answerReal(result, p.r1 * p.r2);
+      return kHandler;
+    case BuiltinOperator::Div:  // zero divisors and INT_MIN / -1: the handler
+      if (ints && p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 / p.i2);
+      if (reals && p.r2 != 0.0) return answerReal(result, p.r1 / p.r2);
+      return kHandler;
+    case BuiltinOperator::Mod:  // ints only
+      if (ints && p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 % p.i2);
+      return kHandler;
+    case BuiltinOperator::Equal:
+      if (ints) return answerInt(result, p.i1 == p.i2);
+      if (reals) return answerInt(result, p.r1 == p.r2);
+      return kHandler;
+    case BuiltinOperator::NotEqual:
+      if (ints) return answerInt(result, p.i1 != p.i2);
+      if (reals) return answerInt(result, p.r1 != p.r2);
+      return kHandler;
+    case BuiltinOperator::Less:
+      if (ints) return answerInt(result, p.i1 < p.i2);
+      if (reals) return answerInt(result, p.r1 < p.r2);
+      return kHandler;
+    case BuiltinOperator::LessEqual:
+      if (ints) return answerInt(result, p.i1 <= p.i2);
+      if (reals) return answerInt(result, p.r1 <= p.r2);
+      return kHandler;
+    case BuiltinOperator::Greater:
+      if (ints) return answerInt(result, p.i1 > p.i2);
+      if (reals) return answerInt(result, p.r1 > p.r2);
+      return kHandler;
+    case BuiltinOperator::GreaterEqual:
+      if (ints) return answerInt(result, p.i1 >= p.i2);
+      if (reals) return answerInt(result, p.r1 >= p.r2);
+      return kHandler;
+    default:
+      return kHandler;
+  }
+}
+
+}  // namespace script::inline_ops
