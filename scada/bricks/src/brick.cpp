@@ -1,6 +1,7 @@
 // The brick base: life, building from the property object, copying, the nested
 // rectangles, visibility and the full paint.
 #include "scada/bricks/brick.h"
+#include "scada/bricks/combination.h"
 
 #include <algorithm>
 
@@ -66,6 +67,30 @@ ScadaBrick::~ScadaBrick() {
     injectExtension(object, nullptr);
   deleteDecorations();
   properties.clear();
+}
+
+void ScadaBrick::leaveParent() noexcept {
+  if (parent == nullptr) return;
+  if (parent->getType() == kBrickCombination)
+    static_cast<ScadaBrick_Combination*>(parent)->removeBrick(this);
+  parent = nullptr;
+}
+
+void ScadaBrick::endContent() noexcept {
+  leaveParent();
+  // Already ended, the brick would not answer "getBrick" through its object: it may for
+  // this one question.
+  releasing_ = true;
+  const bool ownsObject = properties.getObject() != nullptr && extensionIs(properties.getObject(), this);
+  releasing_ = false;
+  if (ownsObject) injectExtension(properties.getObject(), nullptr);
+  deleteDecorations();
+  properties.clear();
+}
+
+void ScadaBrick::destroy() noexcept {
+  leaveParent();
+  delete this;
 }
 
 void ScadaBrick::deleteDecorations() {
@@ -270,10 +295,6 @@ void ScadaBrick::paint(gui::Dc& dc) {
 // ---- operations the base leaves empty ----------------------------------------------------------
 
 bool ScadaBrick::writeOwnDesignCode(std::string&) { return false; }
-bool ScadaBrick::getPropText(const char*, std::string& out) {
-  out.clear();
-  return false;
-}
 void ScadaBrick::beginDrag(int32_t px, int32_t py) {
   dragX = px;
   dragY = py;

@@ -155,12 +155,14 @@ bool ScadaBrick_Combination::writeOwnDesignCode(std::string& out) {
   return true;
 }
 
-uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
-  if (record == nullptr || record->name == nullptr) return 0;
-  if (std::strcmp(record->name, "enumSBs") != 0) return baseEntry(record);
+namespace {
+
+// "enumSBs": the property objects of the group and of every brick below it.
+uint8_t methodEnumSBs(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
+  if (self == nullptr) return 0;
   if (record->result == nullptr) return 1;
   std::vector<ScadaBrick*> bricks;
-  collectBricks(bricks);
+  static_cast<ScadaBrick_Combination*>(self)->collectBricks(bricks);
   objmodel::sendUtil_assureObject(record->result);
   // Held while it is filled: the result may be overwritten by a brick's own property.
   YUB_X list(*record->result);
@@ -170,4 +172,20 @@ uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
     objmodel::sendCall(list.getObject(), "push", nullptr, {&value});
   }
   return 1;
+}
+
+const ScadaMethodRow kGroupMethods[] = {{"enumSBs", &methodEnumSBs}};
+
+}  // namespace
+
+uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
+  static const YUB_Container* own = newMethodTable(kGroupMethods, std::size(kGroupMethods));
+  ScadaCallRoute route;
+  route.ownNames = own;
+  return dispatchCall(record, route);
+}
+
+void ScadaBrick_Combination::endContent() noexcept {
+  clearSons();
+  ScadaBrick::endContent();
 }

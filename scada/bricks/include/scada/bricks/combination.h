@@ -53,6 +53,10 @@ public:
   std::vector<ScadaBrick*> sons;        // owned
   scada::PageWindow* pageWnd = nullptr;  // not owned
 
+protected:
+  // Ending also lets the sons go.
+  void endContent() noexcept override;
+
 private:
   void readBindingData();
   void buildSon(scada::PageWindow* page, YUB_X& sonsObject, int32_t index);
