@@ -295,25 +295,12 @@ void ScadaBrick::paint(gui::Dc& dc) {
 // ---- operations the base leaves empty ----------------------------------------------------------
 
 bool ScadaBrick::writeOwnDesignCode(std::string&) { return false; }
-void ScadaBrick::beginDrag(int32_t px, int32_t py) {
-  dragX = px;
-  dragY = py;
-}
-void ScadaBrick::dragTo(int32_t px, int32_t py) {
-  dragX = px;
-  dragY = py;
-}
-void ScadaBrick::endDrag(int32_t, int32_t) {}
-int32_t ScadaBrick::setDragCursor() { return 0; }
 int32_t ScadaBrick::getPageHwnd() { return parent ? parent->getPageHwnd() : 0; }
 scada::PageWindow* ScadaBrick::getPageWnd() { return parent ? parent->getPageWnd() : nullptr; }
 int32_t ScadaBrick::getChildHwnd() { return 0; }
-bool ScadaBrick::hitHandle(int32_t, int32_t, scadaHitInfo&) { return false; }
 int32_t ScadaBrick::getCtrlId() { return 0; }
 int32_t ScadaBrick::getType() { return kBrickPlain; }
 void ScadaBrick::drawContent(gui::Dc&) {}
-void ScadaBrick::drawHandles(gui::Dc&) {}
-bool ScadaBrick::getHandlePoints(std::vector<gui::Point>&) { return false; }
 void ScadaBrick::afterMove() {}
 void ScadaBrick::notify(int32_t) {}
 void ScadaBrick::moveChildWindow() {}
