@@ -12,6 +12,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/brick.h"
+#include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "brick_method_rows.h"
 
@@ -36,9 +37,15 @@ void putInt(YUB_CallRecord* r, int32_t value) {
   if (r->result) r->result->setInt(value);
 }
 
+// "delete": the shared end of script objects (the brick leaves its group first). The page
+// root lives and dies with its page window, which still holds it: a script cannot end it.
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr) return 0;
-  return brickOf(self)->answerDelete(r);
+  ScadaBrick* brick = brickOf(self);
+  if (scada::PageWindow* page = brick->getPageWnd();
+      page != nullptr && static_cast<ScadaBrick*>(page->rootGroup()) == brick)
+    return 0;
+  return brick->answerDelete(r);
 }
 
 // "isType"(text): 1 for "ScadaBrick" in any case.

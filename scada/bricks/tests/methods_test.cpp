@@ -4,7 +4,10 @@
 
 #include "brick_host.h"
 #include "gui/chooser.h"
+#include "gui/dc_handle.h"
 #include "gui/image_dc.h"
+#include "scada/records/background.h"
+#include "scada/records/border.h"
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 
@@ -306,6 +309,124 @@ TEST_F(BrickMethods, DeleteEndsAListedBrickOnce) {
     EXPECT_EQ(objmodel::sendCall(brick, "delete", nullptr), 0);  // not a second time
   }  // the last value goes: the runtime's final "delete" frees it (the sanitizer checks once)
   EXPECT_EQ(objmodel::sendCall(object.getObject(), "getName", nullptr), 0);
+}
+
+// A kind whose entry takes its route from the test.
+struct RoutedBrick : ScadaBrick {
+  ScadaCallRoute route;
+  uint8_t entry(YUB_CallRecord* record) noexcept override { return dispatchCall(record, route); }
+};
+
+template <int N>
+uint8_t answerText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->result) r->result->setString(N == 1 ? "window" : "own");
+  return 1;
+}
+
+TEST_F(BrickMethods, TheDispatchRulesOfTheKinds) {
+  const ScadaMethodRow windowRows[] = {{"getName", &answerText<1>}, {"winOnly", &answerText<1>}};
+  const ScadaMethodRow ownRows[] = {
+      {"getName", &answerText<2>}, {"winOnly", &answerText<2>}, {"isType", &answerText<2>}};
+  std::unique_ptr<YUB_Container> windowNames(ScadaBrick::newMethodTable(windowRows, 2));
+  std::unique_ptr<YUB_Container> ownNames(ScadaBrick::newMethodTable(ownRows, 3));
+  YUB_Container inner;  // a container answers "getSize" (0 here) and "isEmpty"
+  RoutedBrick b;
+  b.initFromObject(nullptr, ldlObject("(x)\t1\r\n"));
+  b.name = "b";
+  b.x = 4;
+  const YUB_X one(int32_t{1});
+  struct Row {
+    const char* what;
+    ScadaCallRoute route;
+    const char* name;
+    std::vector<YUB_X> args;
+    uint8_t answer;
+    const char* result;
+  } rows[] = {
+      {"no tables: the base", {}, "getName", {}, 1, "b"},
+      {"window names first", {windowNames.get(), ownNames.get()}, "getName", {}, 1, "window"},
+      {"own names shadow the base", {nullptr, ownNames.get()}, "getName", {}, 1, "own"},
+      {"the base after the kind's tables", {windowNames.get(), ownNames.get()}, "getX", {}, 1, "4"},
+      {"unknown everywhere", {windowNames.get(), ownNames.get()}, "nothing", {}, 0, ""},
+      {"base first", {nullptr, ownNames.get(), true, &inner}, "getName", {}, 1, "b"},
+      {"base answers 0: own names", {nullptr, ownNames.get(), true, &inner}, "isType", {}, 1, "own"},
+      {"then the inner window", {nullptr, ownNames.get(), true, &inner}, "getSize", {}, 1, "0"},
+      {"no inner window", {nullptr, ownNames.get(), true, nullptr}, "getSize", {}, 0, ""},
+      {"a refused delete is not passed on", {nullptr, nullptr, true, &inner}, "delete", {one}, 0, ""},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    b.route = row.route;
+    Call got = call(b, row.name, row.args);
+    EXPECT_EQ(got.answer, row.answer);
+    EXPECT_EQ(got.result, row.result);
+  }
+  YUB_CallRecord unnamed{};
+  EXPECT_EQ(b.entry(&unnamed), 0);
+  EXPECT_EQ(b.entry(nullptr), 0);
+}
+
+TEST_F(BrickMethods, DrawReInitAndUpdates) {
+  ScadaBrick_Combination& r = loadPage(std::string(kRoot) +
+                                       "%\t$$I.sons\r\n[]\tb\r\n"
+                                       "%\tb\r\n(x)\t2\r\n(y)\t2\r\n(width)\t6\r\n"
+                                       "(height)\t6\r\n(bgnColor)\t#FF0000\r\n");
+  ScadaBrick& b = *r.findByName("b");
+  gui::ImageDc dc(10, 10);
+  {
+    gui::ScopedDcHandle handle(dc);
+    EXPECT_EQ(call(b, "draw", {YUB_X(handle.id())}).answer, 1);
+  }
+  EXPECT_EQ(dc.image().pixel(4, 4), 0xFFFF0000u);
+  EXPECT_NE(dc.image().pixel(9, 9), 0xFFFF0000u);  // outside the brick
+
+  setMember(b.properties, "border", ldlObject("[type]\tellipse\r\n"));
+  EXPECT_EQ(b.border, nullptr);
+  EXPECT_EQ(call(b, "updateBorder").answer, 1);
+  ASSERT_NE(b.border, nullptr);
+  EXPECT_EQ(b.border->type, scadaBorder::Ellipse);
+  setMember(b.properties, "bgn", ldlObject("(color)\t#00FF00\r\n"));
+  EXPECT_EQ(call(b, "updateBgn").answer, 1);
+  ASSERT_NE(b.bgn, nullptr);
+  EXPECT_EQ(b.bgn->color.color, 0x00FF00u);
+
+  YUB_X other = ldlObject("(lockX)\t1\r\n(tip)\tnew\r\n");
+  EXPECT_EQ(call(b, "initByX", {other}).answer, 1);
+  EXPECT_EQ(b.lockX, 1);
+  EXPECT_EQ(b.properties.getObject(), other.getObject());
+  EXPECT_EQ(b.border, nullptr);
+  Call tip = call(b, "getDC_prop", {YUB_X("TIP")});
+  EXPECT_EQ(tip.result, "new");
+}
+
+TEST_F(BrickMethods, ThePageRootIsNotDeletedByScript) {
+  ScadaBrick_Combination& r = loadPage(kRoot);
+  EXPECT_EQ(objmodel::sendCall(&r, "delete", nullptr), 0);
+  EXPECT_EQ(call(r, "getName").result, "$$I");
+}
+
+TEST_F(BrickMethods, GetRectMakesARectangleOfRealsWhenGdiIsMounted) {
+  ScadaBrick_Combination& r = loadPage(std::string(kRoot) +
+                                       "%\t$$I.sons\r\n[]\tb\r\n"
+                                       "%\tb\r\n(x)\t3\r\n(y)\t4\r\n(width)\t50\r\n"
+                                       "(height)\t60\r\n");
+  ScadaBrick& b = *r.findByName("b");
+  ASSERT_TRUE(mount(GDI_FIXTURE_MODULE));
+  YUB_X rect;
+  ASSERT_EQ(objmodel::sendCall(&b, "getRect", &rect), 1);
+  ASSERT_TRUE(rect.isObject());
+  struct Row {
+    const char* name;
+    double value;
+  } rows[] = {{"getX", 3}, {"getY", 4}, {"getWidth", 50}, {"getHeight", 60}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    YUB_X v;
+    double d = -1;
+    ASSERT_EQ(objmodel::sendCall(rect.getObject(), row.name, &v), 1);
+    EXPECT_TRUE(v.getReal(d));
+    EXPECT_EQ(d, row.value);
+  }
 }
 
 }  // namespace
