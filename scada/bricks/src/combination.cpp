@@ -50,7 +50,11 @@ void ScadaBrick_Combination::clearSons() {
   std::vector<ScadaBrick*> old;
   old.swap(sons);
   for (ScadaBrick* son : old) son->parent = nullptr;
-  for (ScadaBrick* son : old) delete son;
+  // Each son ends as a script's "delete" ends it: a brick a script still holds (one in the
+  // runtime's life-cycle list) keeps its memory for those values; any other is destroyed.
+  YUB_CallRecord end{};
+  end.name = "delete";
+  for (ScadaBrick* son : old) son->answerDelete(&end);
 }
 
 ScadaBrick* ScadaBrick_Combination::findByName(const std::string& brickName) {
@@ -136,6 +140,11 @@ void ScadaBrick_Combination::notify(int32_t code) {
 void ScadaBrick_Combination::dragTo(int32_t px, int32_t py) {
   ScadaBrick::dragTo(px, py);
   afterMove();
+}
+
+void ScadaBrick_Combination::endDrag(int32_t px, int32_t py) {
+  ScadaBrick::endDrag(px, py);
+  afterMove();  // the sons follow a box that was turned round
 }
 
 void ScadaBrick_Combination::drawContent(gui::Dc& dc) {

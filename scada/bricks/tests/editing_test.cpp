@@ -59,6 +59,20 @@ TEST_F(BrickEditing, DragsByHandleAndBodyUnderTheLocks) {
   EXPECT_EQ((std::vector<int32_t>{b.x, b.width}), (std::vector<int32_t>{80, 20}));
 }
 
+TEST_F(BrickEditing, AGroupTurnedRoundLaysItsSonsOutAgain) {
+  ScadaBrick_Combination& r = loadPage(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tg\r\n"
+      "%\tg\r\n[type]\tbrick_combination\r\n(x)\t100\r\n(y)\t0\r\n(width)\t50\r\n"
+      "(height)\t30\r\n%\tg.sons\r\n[]\tc\r\n%\tc\r\n(x)\t0\r\n(y)\t0\r\n");
+  ScadaBrick& g = *r.findByName("g");
+  ScadaBrick& c = *r.findByName("c");
+  ASSERT_EQ(c.x, 100);
+  g.beginDrag(150, 15);  // handle 4
+  g.endDrag(80, 15);
+  EXPECT_EQ((std::vector<int32_t>{g.x, g.width}), (std::vector<int32_t>{80, 20}));
+  EXPECT_EQ(c.x, 80);
+}
+
 TEST_F(BrickEditing, APercentageStaysAPercentageAndALockedValueKeepsItsText) {
   ScadaBrick& b = *loadPage(
                        "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tb\r\n"

@@ -275,7 +275,15 @@ TEST_F(BrickMethods, PopupMenuRowsAndChoices) {
   const scada::ScreenPoint below = page->clientToScreen({10, 50});
   EXPECT_EQ(chooser->at.x, below.x);
   EXPECT_EQ(chooser->at.y, below.y);
-  EXPECT_EQ(call(b, "popupMenu", {YUB_X(folder.path() + "/missing.lst")}).answer, 0);
+  // A LIST file: its rows, read by the data store.
+  folder.write("menu.lst", "Open\tcmd:open\r\nQuit\tcmd:quit\r\n");
+  chooser->id = 2;
+  Call fromFile = call(b, "popupMenu", {YUB_X(folder.sys("menu.lst"))});
+  EXPECT_EQ(fromFile.answer, 1);
+  EXPECT_EQ(fromFile.result, "cmd:quit");
+  ASSERT_EQ(chooser->shown.size(), 3u);
+  EXPECT_EQ(chooser->shown[2].label, "Quit");
+  EXPECT_EQ(call(b, "popupMenu", {YUB_X(folder.sys("missing.lst"))}).answer, 0);
   gui::setChooser(before);
 }
 
@@ -293,6 +301,25 @@ TEST_F(BrickMethods, DeleteTakesASonOutOfItsGroup) {
   gui::ImageDc dc(40, 20);
   r.paint(dc);
   EXPECT_EQ(objmodel::sendCall(object.getObject(), "getName", nullptr), 0);
+}
+
+TEST_F(BrickMethods, DeleteOfAGroupEndsItsSonsAndAGroupEndsAListedSonOnce) {
+  ScadaBrick_Combination& r = loadPage(std::string(kRoot) +
+                                       "%\t$$I.sons\r\n[]\tg\r\n"
+                                       "%\tg\r\n[type]\tbrick_combination\r\n"
+                                       "%\tg.sons\r\n[]\tc\r\n%\tc\r\n");
+  ScadaBrick* g = r.findByName("g");
+  auto* listed = new ScadaBrick;
+  listed->initFromObject(nullptr, ldlObject("(x)\t1\r\n"));
+  static_cast<ScadaBrick_Combination*>(g)->addBrick(listed);
+  YUB_X held(static_cast<YUB_IEntry*>(listed));
+  ASSERT_EQ(objmodel::sendRuntime_putObjIntoLC(&held), 1);
+  EXPECT_EQ(objmodel::sendCall(g, "delete", nullptr), 1);
+  EXPECT_TRUE(r.sons.empty());
+  EXPECT_EQ(r.findByName("c"), nullptr);
+  // The script's value still holds the ended son: it answers nothing and is freed with it.
+  EXPECT_TRUE(listed->ended());
+  EXPECT_EQ(objmodel::sendCall(held.getObject(), "getName", nullptr), 0);
 }
 
 TEST_F(BrickMethods, DeleteEndsAListedBrickOnce) {
