@@ -60,11 +60,17 @@ scadaEdges* copyEdges(const scadaEdges* source) {
 
 ScadaBrick::ScadaBrick() = default;
 
-ScadaBrick::~ScadaBrick() {
+ScadaBrick::~ScadaBrick() { releaseContent(); }
+
+void ScadaBrick::releaseContent() noexcept {
   // The page context may keep the property object after the brick is gone (a reload, a
-  // script holding it): its extension must not point here any more.
-  if (YUB_IEntry* object = properties.getObject(); object != nullptr && extensionIs(object, this))
-    injectExtension(object, nullptr);
+  // script holding it): its extension must not point here any more. An ended brick would
+  // not answer "getBrick" through its object: it may for this one question.
+  releasing_ = true;
+  YUB_IEntry* object = properties.getObject();
+  const bool ownsObject = object != nullptr && extensionIs(object, this);
+  releasing_ = false;
+  if (ownsObject) injectExtension(object, nullptr);
   deleteDecorations();
   properties.clear();
 }
@@ -78,14 +84,7 @@ void ScadaBrick::leaveParent() noexcept {
 
 void ScadaBrick::endContent() noexcept {
   leaveParent();
-  // Already ended, the brick would not answer "getBrick" through its object: it may for
-  // this one question.
-  releasing_ = true;
-  const bool ownsObject = properties.getObject() != nullptr && extensionIs(properties.getObject(), this);
-  releasing_ = false;
-  if (ownsObject) injectExtension(properties.getObject(), nullptr);
-  deleteDecorations();
-  properties.clear();
+  releaseContent();
 }
 
 void ScadaBrick::destroy() noexcept {

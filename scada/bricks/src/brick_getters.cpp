@@ -52,8 +52,11 @@ struct GetterRow {
 // In the method table's order.
 const GetterRow kGetters[] = {
     {"getDC_BgnType", "bgnType",
-     [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return scadaEnum::bgnTypes().nameOf(g.type); }); }},
-    {"getDC_CloneFromFile", "cloneFromFile", [](ScadaBrick& b) { return b.propText("cloneFromFile"); }},
+     [](ScadaBrick& b) {
+       return ofBgn(b, [](scadaBgn& g) { return scadaEnum::bgnTypes().nameOf(g.type); });
+     }},
+    {"getDC_CloneFromFile", "cloneFromFile",
+     [](ScadaBrick& b) { return b.propText("cloneFromFile"); }},
     {"getDC_BgnShadowX", nullptr,
      [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return intText(g.shadow.x); }); }},
     {"getDC_BgnShadowY", nullptr,
@@ -61,7 +64,9 @@ const GetterRow kGetters[] = {
     {"getDC_BgnShadowColor", nullptr,
      [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return colorText(g.shadow.color); }); }},
     {"getDC_BgnShadowColorAlpha", nullptr,
-     [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return intText(g.shadow.color.alpha); }); }},
+     [](ScadaBrick& b) {
+       return ofBgn(b, [](scadaBgn& g) { return intText(g.shadow.color.alpha); });
+     }},
     {"getDC_BgnColor", "bgnColor",
      [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return colorText(g.color); }); }},
     {"getDC_BgnColorAlpha", nullptr,
@@ -78,9 +83,11 @@ const GetterRow kGetters[] = {
      [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return g.imageFile; }); }},
     {"getDC_BgnImageFillStyle", nullptr,
      [](ScadaBrick& b) {
-       return ofBgn(b, [](scadaBgn& g) { return scadaEnum::imageFillStyles().nameOf(g.imageFillStyle); });
+       return ofBgn(
+           b, [](scadaBgn& g) { return scadaEnum::imageFillStyles().nameOf(g.imageFillStyle); });
      }},
-    {"getDC_BgnAlt", "bgnAlt", [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return g.alt; }); }},
+    {"getDC_BgnAlt", "bgnAlt",
+     [](ScadaBrick& b) { return ofBgn(b, [](scadaBgn& g) { return g.alt; }); }},
     {"getDC_BorderType", "borderType",
      [](ScadaBrick& b) {
        return ofBorder(b, [](scadaBorder& d) { return scadaEnum::borderShapes().nameOf(d.type); });
@@ -88,43 +95,71 @@ const GetterRow kGetters[] = {
     {"getDC_BorderColor", "borderColor",
      [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return colorText(d.color); }); }},
     {"getDC_BorderColorAlpha", nullptr,
-     [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return intText(d.color.alpha); }); }},
+     [](ScadaBrick& b) {
+       return ofBorder(b, [](scadaBorder& d) { return intText(d.color.alpha); });
+     }},
     {"getDC_BorderColor2", "borderColor2",
      [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return colorText(d.color2); }); }},
     {"getDC_BorderColor2Alpha", nullptr,
-     [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return intText(d.color2.alpha); }); }},
+     [](ScadaBrick& b) {
+       return ofBorder(b, [](scadaBorder& d) { return intText(d.color2.alpha); });
+     }},
     {"getDC_BorderColor3", "borderColor3",
      [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return colorText(d.color3); }); }},
     {"getDC_BorderColor3Alpha", nullptr,
-     [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return intText(d.color3.alpha); }); }},
+     [](ScadaBrick& b) {
+       return ofBorder(b, [](scadaBorder& d) { return intText(d.color3.alpha); });
+     }},
     {"getDC_BorderEdge", "borderEdge",
      [](ScadaBrick& b) {
-       return ofBorder(b, [](scadaBorder& d) { return nameUnlessZero(scadaEnum::edgeTypes(), d.edge); });
+       return ofBorder(
+           b, [](scadaBorder& d) { return nameUnlessZero(scadaEnum::edgeTypes(), d.edge); });
      }},
     {"getDC_BorderEdgeFlags", "borderEdgeFlags",
      [](ScadaBrick& b) {
-       return ofBorder(b, [](scadaBorder& d) { return nameUnlessZero(scadaEnum::edgeFlags(), d.edgeFlags); });
+       return ofBorder(
+           b, [](scadaBorder& d) { return nameUnlessZero(scadaEnum::edgeFlags(), d.edgeFlags); });
      }},
     {"getDC_BorderRoundSizeX", nullptr,
-     [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return intText(d.roundSizeX); }); }},
+     [](ScadaBrick& b) {
+       return ofBorder(b, [](scadaBorder& d) { return intText(d.roundSizeX); });
+     }},
     {"getDC_BorderRoundSizeY", nullptr,
-     [](ScadaBrick& b) { return ofBorder(b, [](scadaBorder& d) { return intText(d.roundSizeY); }); }},
+     [](ScadaBrick& b) {
+       return ofBorder(b, [](scadaBorder& d) { return intText(d.roundSizeY); });
+     }},
     {"getDC_MarginTop", "marginTop",
-     [](ScadaBrick& b) { return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.top); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.top); });
+     }},
     {"getDC_MarginRight", "marginRight",
-     [](ScadaBrick& b) { return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.right); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.right); });
+     }},
     {"getDC_MarginBottom", "marginBottom",
-     [](ScadaBrick& b) { return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.bottom); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.bottom); });
+     }},
     {"getDC_MarginLeft", "marginLeft",
-     [](ScadaBrick& b) { return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.left); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.margin, [](const scadaEdges& e) { return intText(e.left); });
+     }},
     {"getDC_PaddingTop", "paddingTop",
-     [](ScadaBrick& b) { return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.top); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.top); });
+     }},
     {"getDC_PaddingRight", "paddingRight",
-     [](ScadaBrick& b) { return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.right); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.right); });
+     }},
     {"getDC_PaddingBottom", "paddingBottom",
-     [](ScadaBrick& b) { return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.bottom); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.bottom); });
+     }},
     {"getDC_PaddingLeft", "paddingLeft",
-     [](ScadaBrick& b) { return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.left); }); }},
+     [](ScadaBrick& b) {
+       return ofEdges(b.padding, [](const scadaEdges& e) { return intText(e.left); });
+     }},
     {"getDC_LockX", "lockX", [](ScadaBrick& b) { return flagText(b.lockX); }},
     {"getDC_LockY", "lockY", [](ScadaBrick& b) { return flagText(b.lockY); }},
     {"getDC_LockWidth", "lockWidth", [](ScadaBrick& b) { return flagText(b.lockWidth); }},
@@ -170,7 +205,8 @@ uint8_t methodSwitchMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   }
   for (int which = 0; which < 4; ++which) {
     if (std::strcmp(kSwitchModes[which], r->name) != 0) continue;
-    if (r->result) r->result->setString(static_cast<ScadaBrick*>(self)->switchModeText(which, shown));
+    if (r->result)
+      r->result->setString(static_cast<ScadaBrick*>(self)->switchModeText(which, shown));
     return 1;
   }
   return 0;

@@ -274,7 +274,8 @@ const YUB_Container& ScadaBrick::buildMethodTable() {
   // Built once without a lock: bricks are called from one thread at a time.
   static const YUB_Container* table = [] {
     YUB_Container* t = newMethodTable(kHead, std::size(kHead));
-    for (const ScadaMethodRow& row : brick_methods::getterRows()) t->registerMethod(row.name, row.handler);
+    for (const ScadaMethodRow& row : brick_methods::getterRows())
+      t->registerMethod(row.name, row.handler);
     for (const ScadaMethodRow& row : kTail) t->registerMethod(row.name, row.handler);
     return t;
   }();
@@ -286,11 +287,11 @@ uint8_t ScadaBrick::dispatchCall(YUB_CallRecord* record, const ScadaCallRoute& r
   if (ended() && !releasing_) return answerEnded(record);
   const YUB_Handler base = buildMethodTable().findMethod(record->name);
   if (route.baseFirst) {
-    if (base != nullptr) {
-      // The handler may end the brick ("delete"): nothing of it is read afterwards.
-      if (uint8_t answer = base(this, record); answer != 0 || std::string_view(record->name) == "delete")
-        return answer;
-    }
+    // A refused "delete" is not passed on: the inner window is not the script's to end. An
+    // accepted one may have ended the brick, so nothing of it is read afterwards.
+    const bool isDelete = std::string_view(record->name) == "delete";
+    if (base != nullptr)
+      if (uint8_t answer = base(this, record); answer != 0 || isDelete) return answer;
     if (route.ownNames != nullptr)
       if (YUB_Handler own = route.ownNames->findMethod(record->name)) return own(this, record);
     return route.inner != nullptr ? route.inner->entry(record) : 0;

@@ -88,7 +88,8 @@ std::vector<Stroke> scadaArrow::strokes(const scadaArrow& arrow, gui::Point tipP
   switch (arrow.type) {
     case 1: {
       const Stroke t = triangle(f, Stroke::Line);
-      return {{Stroke::Line, {t.points[1], t.points[0]}}, {Stroke::Line, {t.points[1], t.points[2]}}};
+      return {{Stroke::Line, {t.points[1], t.points[0]}},
+              {Stroke::Line, {t.points[1], t.points[2]}}};
     }
     case 2: return {triangle(f, Stroke::Hollow)};
     case 3: return {triangle(f, Stroke::Filled)};
@@ -96,7 +97,8 @@ std::vector<Stroke> scadaArrow::strokes(const scadaArrow& arrow, gui::Point tipP
     case 5: return {diamond(f, Stroke::Filled)};
     case 7: {
       const Stroke d = diamond(f, Stroke::Line);
-      return {{Stroke::Line, {d.points[2], d.points[1]}}, {Stroke::Line, {d.points[2], d.points[3]}}};
+      return {{Stroke::Line, {d.points[2], d.points[1]}},
+              {Stroke::Line, {d.points[2], d.points[3]}}};
     }
     case 8: {
       const double e = arrow.width > 0 ? 1 / std::cos(std::atan(f.lh / (f.wh / 2))) : 0;

@@ -238,7 +238,10 @@ protected:
 
 private:
   void deleteDecorations();
-  bool releasing_ = false;  // endContent is asking the object whose extension it is
+  // Lets the property object go (its extension cleared when it is this brick) and frees
+  // the decorations; the brick then answers as an empty one. Twice is harmless.
+  void releaseContent() noexcept;
+  bool releasing_ = false;  // releaseContent is asking the object whose extension it is
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };
