@@ -68,7 +68,9 @@ struct scadaHitInfo {
 //  - baseFirst (nested page and Go-window bricks): the base table first; when it does not
 //    hold the name or its handler answers 0, ownNames, then `inner` (the inner window's
 //    face) gets the unchanged record. A null inner answers 0.
-// Every table is built once by the kind (ScadaBrick::newMethodTable) and never freed.
+// A refused "delete" is never passed on. Every table is built once by the kind
+// (ScadaBrick::newMethodTable, kept in a function-local static) and never freed; a kind's
+// entry is then `return dispatchCall(record, route);`, its handlers cast `self` back to it.
 struct ScadaCallRoute {
   const YUB_Container* windowNames = nullptr;
   const YUB_Container* ownNames = nullptr;
