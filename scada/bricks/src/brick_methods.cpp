@@ -264,22 +264,16 @@ scada::ScreenPoint screenPoint(ScadaBrick& brick, int x, int y) {
 }
 }  // namespace brick_methods
 
-YUB_Container* ScadaBrick::newMethodTable(const ScadaMethodRow* rows, size_t count) {
-  auto* table = new YUB_Container;
-  for (size_t i = 0; i < count; ++i) table->registerMethod(rows[i].name, rows[i].handler);
-  return table;
+ScadaMethodTable::ScadaMethodTable(std::initializer_list<std::span<const ScadaMethodRow>> parts) {
+  for (std::span<const ScadaMethodRow> part : parts)
+    for (const ScadaMethodRow& row : part) table_.registerMethod(row.name, row.handler);
 }
 
 const YUB_Container& ScadaBrick::buildMethodTable() {
-  // Built once without a lock: bricks are called from one thread at a time.
-  static const YUB_Container* table = [] {
-    YUB_Container* t = newMethodTable(kHead, std::size(kHead));
-    for (const ScadaMethodRow& row : brick_methods::getterRows())
-      t->registerMethod(row.name, row.handler);
-    for (const ScadaMethodRow& row : kTail) t->registerMethod(row.name, row.handler);
-    return t;
-  }();
-  return *table;
+  // Built once without a lock (bricks are called from one thread at a time); a static
+  // object, so unloading the library frees it.
+  static const ScadaMethodTable table({kHead, brick_methods::getterRows(), kTail});
+  return *table.get();
 }
 
 uint8_t ScadaBrick::dispatchCall(YUB_CallRecord* record, const ScadaCallRoute& route) noexcept {

@@ -188,9 +188,9 @@ const ScadaMethodRow kGroupMethods[] = {{"enumSBs", &methodEnumSBs}};
 }  // namespace
 
 uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
-  static const YUB_Container* own = newMethodTable(kGroupMethods, std::size(kGroupMethods));
+  static const ScadaMethodTable own({kGroupMethods});
   ScadaCallRoute route;
-  route.ownNames = own;
+  route.ownNames = own.get();
   return dispatchCall(record, route);
 }
 

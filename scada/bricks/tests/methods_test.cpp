@@ -354,8 +354,9 @@ TEST_F(BrickMethods, TheDispatchRulesOfTheKinds) {
   const ScadaMethodRow windowRows[] = {{"getName", &answerText<1>}, {"winOnly", &answerText<1>}};
   const ScadaMethodRow ownRows[] = {
       {"getName", &answerText<2>}, {"winOnly", &answerText<2>}, {"isType", &answerText<2>}};
-  std::unique_ptr<YUB_Container> windowNames(ScadaBrick::newMethodTable(windowRows, 2));
-  std::unique_ptr<YUB_Container> ownNames(ScadaBrick::newMethodTable(ownRows, 3));
+  ScadaMethodTable windowTable({windowRows}), ownTable({ownRows});
+  const YUB_Container* windowNames = windowTable.get();
+  const YUB_Container* ownNames = ownTable.get();
   YUB_Container inner;  // a container answers "getSize" (0 here) and "isEmpty"
   RoutedBrick b;
   b.initFromObject(nullptr, ldlObject("(x)\t1\r\n"));
@@ -371,14 +372,14 @@ TEST_F(BrickMethods, TheDispatchRulesOfTheKinds) {
     const char* result;
   } rows[] = {
       {"no tables: the base", {}, "getName", {}, 1, "b"},
-      {"window names first", {windowNames.get(), ownNames.get()}, "getName", {}, 1, "window"},
-      {"own names shadow the base", {nullptr, ownNames.get()}, "getName", {}, 1, "own"},
-      {"the base after the kind's tables", {windowNames.get(), ownNames.get()}, "getX", {}, 1, "4"},
-      {"unknown everywhere", {windowNames.get(), ownNames.get()}, "nothing", {}, 0, ""},
-      {"base first", {nullptr, ownNames.get(), true, &inner}, "getName", {}, 1, "b"},
-      {"base answers 0: own names", {nullptr, ownNames.get(), true, &inner}, "isType", {}, 1, "own"},
-      {"then the inner window", {nullptr, ownNames.get(), true, &inner}, "getSize", {}, 1, "0"},
-      {"no inner window", {nullptr, ownNames.get(), true, nullptr}, "getSize", {}, 0, ""},
+      {"window names first", {windowNames, ownNames}, "getName", {}, 1, "window"},
+      {"own names shadow the base", {nullptr, ownNames}, "getName", {}, 1, "own"},
+      {"the base after the kind's tables", {windowNames, ownNames}, "getX", {}, 1, "4"},
+      {"unknown everywhere", {windowNames, ownNames}, "nothing", {}, 0, ""},
+      {"base first", {nullptr, ownNames, true, &inner}, "getName", {}, 1, "b"},
+      {"base answers 0: own names", {nullptr, ownNames, true, &inner}, "isType", {}, 1, "own"},
+      {"then the inner window", {nullptr, ownNames, true, &inner}, "getSize", {}, 1, "0"},
+      {"no inner window", {nullptr, ownNames, true, nullptr}, "getSize", {}, 0, ""},
       {"a refused delete is not passed on", {nullptr, nullptr, true, &inner}, "delete", {one}, 0, ""},
   };
   for (Row& row : rows) {
@@ -432,14 +433,17 @@ TEST_F(BrickMethods, ThePageRootIsNotDeletedByScript) {
   EXPECT_EQ(call(r, "getName").result, "$$I");
 }
 
-TEST_F(BrickMethods, GetRectMakesARectangleOfRealsWhenGdiIsMounted) {
+TEST_F(BrickMethods, WithTheScadaModuleMounted) {
   ScadaBrick_Combination& r = loadPage(std::string(kRoot) +
                                        "%\t$$I.sons\r\n[]\tb\r\n"
                                        "%\tb\r\n(x)\t3\r\n(y)\t4\r\n(width)\t50\r\n"
                                        "(height)\t60\r\n");
   ScadaBrick& b = *r.findByName("b");
-  ASSERT_TRUE(mount(GDI_FIXTURE_MODULE));
   YUB_X rect;
+  EXPECT_EQ(objmodel::sendCall(&b, "getRect", &rect), 0);  // no "GDI::newRect" yet
+  ASSERT_TRUE(mount(SCADA_MODULE));
+
+  // "getRect": a rectangle of reals.
   ASSERT_EQ(objmodel::sendCall(&b, "getRect", &rect), 1);
   ASSERT_TRUE(rect.isObject());
   struct Row {
@@ -453,6 +457,25 @@ TEST_F(BrickMethods, GetRectMakesARectangleOfRealsWhenGdiIsMounted) {
     ASSERT_EQ(objmodel::sendCall(rect.getObject(), row.name, &v), 1);
     EXPECT_TRUE(v.getReal(d));
     EXPECT_EQ(d, row.value);
+  }
+
+  // A bare brick of "SCADA::newScadaBrick" is in the life-cycle list: its "delete" ends it,
+  // and the runtime frees it once when the last value lets go (the sanitizer checks).
+  {
+    YUB_X made;
+    ASSERT_EQ(objmodel::sendRuntime("SCADA::newScadaBrick", &made), 1);
+    ASSERT_TRUE(made.isObject());
+    YUB_X name;
+    EXPECT_EQ(objmodel::sendCall(made.getObject(), "getTypeName", &name), 1);
+    EXPECT_EQ(text(name), "brick");
+    EXPECT_EQ(objmodel::sendCall(made.getObject(), "delete", nullptr, {&name}), 0);
+    EXPECT_EQ(objmodel::sendCall(made.getObject(), "delete", nullptr), 1);
+    EXPECT_EQ(objmodel::sendCall(made.getObject(), "getTypeName", &name), 0);
+    EXPECT_EQ(objmodel::sendCall(made.getObject(), "delete", nullptr), 0);
+  }
+  {
+    YUB_X made;  // never deleted by script: freed when its value goes
+    ASSERT_EQ(objmodel::sendRuntime("SCADA::newScadaBrick", &made), 1);
   }
 }
 

@@ -6,11 +6,14 @@
 // every kind; kinds add theirs after moveChildWindow.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "gui/geometry.h"
 #include "objmodel/abi.h"
+#include "objmodel/container.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
 #include "scada/records/edges.h"
@@ -24,7 +27,6 @@ class PageWindow;
 }
 // Background and border records (yubScadaRecords); a brick owns at most one of each.
 class scadaBgn;
-class YUB_Container;
 struct scadaBorder;
 
 // Type codes (getType) of the brick kinds; the design text names them by typeNameOf.
@@ -68,9 +70,9 @@ struct scadaHitInfo {
 //  - baseFirst (nested page and Go-window bricks): the base table first; when it does not
 //    hold the name or its handler answers 0, ownNames, then `inner` (the inner window's
 //    face) gets the unchanged record. A null inner answers 0.
-// A refused "delete" is never passed on. Every table is built once by the kind
-// (ScadaBrick::newMethodTable, kept in a function-local static) and never freed; a kind's
-// entry is then `return dispatchCall(record, route);`, its handlers cast `self` back to it.
+// A refused "delete" is never passed on. A kind keeps each table as a function-local static
+// ScadaMethodTable (built on first use, freed when the library unloads); its entry is then
+// `return dispatchCall(record, route);` and its handlers cast `self` back to the kind.
 struct ScadaCallRoute {
   const YUB_Container* windowNames = nullptr;
   const YUB_Container* ownNames = nullptr;
@@ -82,6 +84,17 @@ struct ScadaCallRoute {
 struct ScadaMethodRow {
   const char* name;
   YUB_Handler handler;
+};
+
+// A method table filled with the rows of its parts in order (a later row with a name
+// already present replaces that row's handler).
+class ScadaMethodTable {
+public:
+  explicit ScadaMethodTable(std::initializer_list<std::span<const ScadaMethodRow>> parts);
+  const YUB_Container* get() const { return &table_; }
+
+private:
+  YUB_Container table_;
 };
 
 // Bricks end as every script object does (objmodel::ScriptObject): "delete" first takes the
@@ -160,8 +173,6 @@ public:
   // The routing of script calls every kind's entry uses (ScadaCallRoute); a record without
   // a name, or with too many arguments, answers 0.
   uint8_t dispatchCall(YUB_CallRecord* record, const ScadaCallRoute& route) noexcept;
-  // A method table of the rows in order, for a kind to build once and keep.
-  static YUB_Container* newMethodTable(const ScadaMethodRow* rows, size_t count);
   // The shared base method table (76 names), built on first use and kept.
   static const YUB_Container& buildMethodTable();
   // Writes the geometry texts ("x", "y" and, but for a Line, "width", "height") into the
