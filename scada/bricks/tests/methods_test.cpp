@@ -147,7 +147,7 @@ TEST_F(BrickMethods, ArgumentCountsAndResults) {
     SCOPED_TRACE(row.name);
     Call got = call(b, row.name, row.args);
     EXPECT_EQ(got.answer, row.answer);
-    if (row.answer == 1) EXPECT_EQ(got.result, row.result);
+    EXPECT_EQ(got.result, row.result);  // a refusal writes no result
   }
 }
 
