@@ -2,9 +2,12 @@
 // written back into the property object, and the handles drawn as an inversion.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "brick_host.h"
 #include "gui/cursor.h"
 #include "gui/image_dc.h"
+#include "gui/qt_window.h"
 
 namespace bricks_test {
 namespace {
@@ -148,6 +151,23 @@ TEST_F(BrickEditing, HandlesDrawnTwiceRestoreThePicture) {
   EXPECT_EQ(once.pixel(6 + 8, 16), before[16 * 100 + 14]);  // 8 wide, no more
   b.drawHandles(dc);
   EXPECT_EQ(dc.image().toArgb(), before);
+}
+
+TEST_F(BrickEditing, ScreenPositionsGoThroughThePageWindow) {
+  page = std::make_unique<scada::testing::FakePageWindow>(true);  // a real (offscreen) window
+  ScadaBrick& b = *loadPage(kPage).findByName("b");
+  QWidget* widget = gui::qtWidget(page->windowHandle());
+  ASSERT_NE(widget, nullptr);
+  widget->move(200, 100);
+  const scada::ScreenPoint expected = page->clientToScreen({b.x, b.y});
+  ASSERT_NE(expected.x, b.x);
+  YUB_X sx, sy;
+  ASSERT_EQ(objmodel::sendCall(&b, "getScreenX", &sx), 1);
+  ASSERT_EQ(objmodel::sendCall(&b, "getScreenY", &sy), 1);
+  int32_t x = 0, y = 0;
+  EXPECT_TRUE(sx.getInt(x) && sy.getInt(y));
+  EXPECT_EQ(x, expected.x);
+  EXPECT_EQ(y, expected.y);
 }
 
 }  // namespace
