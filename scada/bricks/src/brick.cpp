@@ -1,6 +1,7 @@
 // The brick base: life, building from the property object, copying, the nested
 // rectangles, visibility and the full paint.
 #include "scada/bricks/brick.h"
+#include "scada/bricks/combination.h"
 
 #include <algorithm>
 
@@ -59,13 +60,36 @@ scadaEdges* copyEdges(const scadaEdges* source) {
 
 ScadaBrick::ScadaBrick() = default;
 
-ScadaBrick::~ScadaBrick() {
+ScadaBrick::~ScadaBrick() { releaseContent(); }
+
+void ScadaBrick::releaseContent() noexcept {
   // The page context may keep the property object after the brick is gone (a reload, a
-  // script holding it): its extension must not point here any more.
-  if (YUB_IEntry* object = properties.getObject(); object != nullptr && extensionIs(object, this))
-    injectExtension(object, nullptr);
+  // script holding it): its extension must not point here any more. An ended brick would
+  // not answer "getBrick" through its object: it may for this one question.
+  releasing_ = true;
+  YUB_IEntry* object = properties.getObject();
+  const bool ownsObject = object != nullptr && extensionIs(object, this);
+  releasing_ = false;
+  if (ownsObject) injectExtension(object, nullptr);
   deleteDecorations();
   properties.clear();
+}
+
+void ScadaBrick::leaveParent() noexcept {
+  if (parent == nullptr) return;
+  if (parent->getType() == kBrickCombination)
+    static_cast<ScadaBrick_Combination*>(parent)->removeBrick(this);
+  parent = nullptr;
+}
+
+void ScadaBrick::endContent() noexcept {
+  leaveParent();
+  releaseContent();
+}
+
+void ScadaBrick::destroy() noexcept {
+  leaveParent();
+  delete this;
 }
 
 void ScadaBrick::deleteDecorations() {
@@ -270,29 +294,12 @@ void ScadaBrick::paint(gui::Dc& dc) {
 // ---- operations the base leaves empty ----------------------------------------------------------
 
 bool ScadaBrick::writeOwnDesignCode(std::string&) { return false; }
-bool ScadaBrick::getPropText(const char*, std::string& out) {
-  out.clear();
-  return false;
-}
-void ScadaBrick::beginDrag(int32_t px, int32_t py) {
-  dragX = px;
-  dragY = py;
-}
-void ScadaBrick::dragTo(int32_t px, int32_t py) {
-  dragX = px;
-  dragY = py;
-}
-void ScadaBrick::endDrag(int32_t, int32_t) {}
-int32_t ScadaBrick::setDragCursor() { return 0; }
 int32_t ScadaBrick::getPageHwnd() { return parent ? parent->getPageHwnd() : 0; }
 scada::PageWindow* ScadaBrick::getPageWnd() { return parent ? parent->getPageWnd() : nullptr; }
 int32_t ScadaBrick::getChildHwnd() { return 0; }
-bool ScadaBrick::hitHandle(int32_t, int32_t, scadaHitInfo&) { return false; }
 int32_t ScadaBrick::getCtrlId() { return 0; }
 int32_t ScadaBrick::getType() { return kBrickPlain; }
 void ScadaBrick::drawContent(gui::Dc&) {}
-void ScadaBrick::drawHandles(gui::Dc&) {}
-bool ScadaBrick::getHandlePoints(std::vector<gui::Point>&) { return false; }
 void ScadaBrick::afterMove() {}
 void ScadaBrick::notify(int32_t) {}
 void ScadaBrick::moveChildWindow() {}

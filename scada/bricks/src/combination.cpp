@@ -50,7 +50,11 @@ void ScadaBrick_Combination::clearSons() {
   std::vector<ScadaBrick*> old;
   old.swap(sons);
   for (ScadaBrick* son : old) son->parent = nullptr;
-  for (ScadaBrick* son : old) delete son;
+  // Each son ends as a script's "delete" ends it: a brick a script still holds (one in the
+  // runtime's life-cycle list) keeps its memory for those values; any other is destroyed.
+  YUB_CallRecord end{};
+  end.name = "delete";
+  for (ScadaBrick* son : old) son->answerDelete(&end);
 }
 
 ScadaBrick* ScadaBrick_Combination::findByName(const std::string& brickName) {
@@ -138,6 +142,11 @@ void ScadaBrick_Combination::dragTo(int32_t px, int32_t py) {
   afterMove();
 }
 
+void ScadaBrick_Combination::endDrag(int32_t px, int32_t py) {
+  ScadaBrick::endDrag(px, py);
+  afterMove();  // the sons follow a box that was turned round
+}
+
 void ScadaBrick_Combination::drawContent(gui::Dc& dc) {
   for (ScadaBrick* son : sons) son->paint(dc);
 }
@@ -155,12 +164,14 @@ bool ScadaBrick_Combination::writeOwnDesignCode(std::string& out) {
   return true;
 }
 
-uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
-  if (record == nullptr || record->name == nullptr) return 0;
-  if (std::strcmp(record->name, "enumSBs") != 0) return baseEntry(record);
+namespace {
+
+// "enumSBs": the property objects of the group and of every brick below it.
+uint8_t methodEnumSBs(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
+  if (self == nullptr) return 0;
   if (record->result == nullptr) return 1;
   std::vector<ScadaBrick*> bricks;
-  collectBricks(bricks);
+  static_cast<ScadaBrick_Combination*>(self)->collectBricks(bricks);
   objmodel::sendUtil_assureObject(record->result);
   // Held while it is filled: the result may be overwritten by a brick's own property.
   YUB_X list(*record->result);
@@ -170,4 +181,20 @@ uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
     objmodel::sendCall(list.getObject(), "push", nullptr, {&value});
   }
   return 1;
+}
+
+const ScadaMethodRow kGroupMethods[] = {{"enumSBs", &methodEnumSBs}};
+
+}  // namespace
+
+uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
+  static const ScadaMethodTable own({kGroupMethods});
+  ScadaCallRoute route;
+  route.ownNames = own.get();
+  return dispatchCall(record, route);
+}
+
+void ScadaBrick_Combination::endContent() noexcept {
+  clearSons();
+  ScadaBrick::endContent();
 }

@@ -1,4 +1,4 @@
-// The seam tests run inside one offscreen QApplication.
+// Tests that need widgets or cursors run inside one offscreen QApplication.
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -6,11 +6,15 @@
 // every kind; kinds add theirs after moveChildWindow.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "gui/geometry.h"
 #include "objmodel/abi.h"
+#include "objmodel/container.h"
+#include "objmodel/script_object.h"
 #include "objmodel/value.h"
 #include "scada/records/edges.h"
 
@@ -57,7 +61,47 @@ struct scadaHitInfo {
   int32_t handleIndex = 0;  // 0 to 7 when sub is 0
 };
 
-class ScadaBrick : public YUB_IEntry {
+// How a kind routes a script call (ScadaBrick::dispatchCall). A table holding the name
+// answers with its handler's byte, called with the brick as `self`; a later table is not
+// asked, so a kind shadows a base name by holding it.
+//  - Kinds with a child window: windowNames (the names common to window bricks), then
+//    ownNames, then the base table.
+//  - Drawn kinds and the group: ownNames, then the base table.
+//  - baseFirst (nested page and Go-window bricks): the base table first; when it does not
+//    hold the name or its handler answers 0, ownNames, then `inner` (the inner window's
+//    face) gets the unchanged record. A null inner answers 0.
+// A refused "delete" is never passed on. A kind keeps each table as a function-local static
+// ScadaMethodTable (built on first use, freed when the library unloads); its entry is then
+// `return dispatchCall(record, route);` and its handlers cast `self` back to the kind.
+struct ScadaCallRoute {
+  const YUB_Container* windowNames = nullptr;
+  const YUB_Container* ownNames = nullptr;
+  bool baseFirst = false;
+  YUB_IEntry* inner = nullptr;
+};
+
+// One row of a kind's method table.
+struct ScadaMethodRow {
+  const char* name;
+  YUB_Handler handler;
+};
+
+// A method table filled with the rows of its parts in order (a later row with a name
+// already present replaces that row's handler).
+class ScadaMethodTable {
+public:
+  explicit ScadaMethodTable(std::initializer_list<std::span<const ScadaMethodRow>> parts);
+  const YUB_Container* get() const { return &table_; }
+
+private:
+  YUB_Container table_;
+};
+
+// Bricks end as every script object does (objmodel::ScriptObject): "delete" first takes the
+// brick out of its parent group, then a brick in the runtime's life-cycle list ends (its
+// content released, its memory kept until the last value holding it lets go) and any other
+// brick is destroyed at once.
+class ScadaBrick : public objmodel::ScriptObject {
 public:
   ScadaBrick();
   ScadaBrick(const ScadaBrick&) = delete;
@@ -65,6 +109,7 @@ public:
 
   // ---- the virtual operations, in slot order -------------------------------------------
   // Script entry: the kind's names, then the shared base method table; a null name gives 0.
+  // An ended brick answers only the runtime's final "delete".
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // Frees the decorations and the name and lets the property object go; when the object's
   // extension still is this brick it is set to null first, so the object outlives the
@@ -77,12 +122,20 @@ public:
   virtual bool writeDesignCode(const std::string& name, std::string& out);
   // The kind's own design lines appended to `out`; 0 when the kind has none.
   virtual bool writeOwnDesignCode(std::string& out);
-  // The text of one property for the property editor; the base has none (0).
+  // The text of one property for the property editor: the base names (compared without
+  // regard to case) give the text of their getDC_ getter and 1; any other name the empty
+  // text and 0. Kinds try their own names first and then call this.
   virtual bool getPropText(const char* propName, std::string& out);
-  // Editing in design mode; the base keeps the drag point only.
+  // Editing in design mode. beginDrag remembers the point and hit-tests the handles into
+  // `hit`; dragTo moves (body) or resizes (handle) by the step from the last point, each
+  // edge only when its own lock is clear, and writes the geometry texts back into the
+  // property object; endDrag is a last step, then a negative width or height is turned
+  // round (the geometry written back again) and the child window follows.
   virtual void beginDrag(int32_t x, int32_t y);
   virtual void dragTo(int32_t x, int32_t y);
   virtual void endDrag(int32_t x, int32_t y);
+  // The system cursor handle (gui/cursor.h) for the last hit: sizing cursors by handle, the
+  // app-starting arrow for the body, 0 for none.
   virtual int32_t setDragCursor();
   virtual void setSelected(uint8_t flag);
   virtual int32_t getPageHwnd();
@@ -93,6 +146,8 @@ public:
   virtual bool ptInBrick(int32_t px, int32_t py);
   // ptInBrick when `force` is non-zero or canHitTest is 1; else 0.
   virtual bool hitTest(int32_t force, int32_t px, int32_t py);
+  // The first handle whose 12 x 12 square around its point holds the point (kind 1, sub 0),
+  // else the body when ptInBrick (kind 1, sub 1, handle 0); 0 and `out` unchanged otherwise.
   virtual bool hitHandle(int32_t px, int32_t py, scadaHitInfo& out);
   virtual int32_t getCtrlId();
   // Builds the brick from its property object (template, flags, decorations); the geometry
@@ -100,7 +155,11 @@ public:
   virtual bool initFromObject(scada::PageWindow* page, const YUB_X& object);
   virtual int32_t getType();
   virtual void drawContent(gui::Dc& dc);
+  // Inverts an 8 x 8 square centred on every handle point with the DC's brush (twice
+  // restores the picture).
   virtual void drawHandles(gui::Dc& dc);
+  // Appends the eight handle points (corners and edge middles, in handle order) to `out`;
+  // answers 1.
   virtual bool getHandlePoints(std::vector<gui::Point>& out);
   virtual void showBrick(uint8_t flag);
   virtual void afterMove();
@@ -111,6 +170,14 @@ public:
   virtual void moveChildWindow();
 
   // ---- shared operations ------------------------------------------------------------------
+  // The routing of script calls every kind's entry uses (ScadaCallRoute); a record without
+  // a name, or with too many arguments, answers 0.
+  uint8_t dispatchCall(YUB_CallRecord* record, const ScadaCallRoute& route) noexcept;
+  // The shared base method table (76 names), built on first use and kept.
+  static const YUB_Container& buildMethodTable();
+  // Writes the geometry texts ("x", "y" and, but for a Line, "width", "height") into the
+  // property object, made an object first, so a later layout gives the same box.
+  void writeGeometryBack();
   // The full paint: shadow, background and border (clipped by the border's shape), the
   // content clipped the same way, handles last. Nothing when the brick or an ancestor is
   // hidden.
@@ -172,11 +239,22 @@ public:
   uint8_t canHitTest = 1;
 
 protected:
-  // The base method table's answer for this brick; kinds call it after their own names.
+  // The base method table's answer for this brick (dispatchCall with no kind tables).
   uint8_t baseEntry(YUB_CallRecord* record) noexcept;
+  // Ending: out of the parent group, then the decorations and the property object go. A
+  // group also lets its sons go.
+  void endContent() noexcept override;
+  // Out of the parent group, then deleted.
+  void destroy() noexcept override;
+  // Takes the brick out of its parent group's sons, when it has a parent.
+  void leaveParent() noexcept;
 
 private:
   void deleteDecorations();
+  // Lets the property object go (its extension cleared when it is this brick) and frees
+  // the decorations; the brick then answers as an empty one. Twice is harmless.
+  void releaseContent() noexcept;
+  bool releasing_ = false;  // releaseContent is asking the object whose extension it is
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };

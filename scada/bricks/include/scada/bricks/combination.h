@@ -18,6 +18,7 @@ public:
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   bool writeOwnDesignCode(std::string& out) override;
   void dragTo(int32_t x, int32_t y) override;
+  void endDrag(int32_t x, int32_t y) override;
   int32_t getPageHwnd() override;
   scada::PageWindow* getPageWnd() override;
   // Builds the subtree from the object's "sons" (a later build appends). Answers 0 only
@@ -36,7 +37,8 @@ public:
   void addBrick(ScadaBrick* brick);
   // Takes the brick out of this group or the first nested group holding it (not deleted).
   bool removeBrick(ScadaBrick* brick);
-  // Forgets the page window, unlinks and deletes every son.
+  // Forgets the page window, unlinks every son and ends it as "delete" does (a son in the
+  // life-cycle list keeps its memory for the values holding it; the others are destroyed).
   void clearSons();
   ScadaBrick* findByName(const std::string& brickName);
   ScadaBrick* findByCtrlId(int32_t ctrlId);
@@ -52,6 +54,10 @@ public:
 
   std::vector<ScadaBrick*> sons;        // owned
   scada::PageWindow* pageWnd = nullptr;  // not owned
+
+protected:
+  // Ending also lets the sons go.
+  void endContent() noexcept override;
 
 private:
   void readBindingData();
