@@ -91,13 +91,11 @@ uint8_t methodOnSize(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 // "draw"(device-context handle): the full paint on the handle's DC. A handle that names no
-// live DC draws nothing and answers 0.
+// live DC (unknown, stale or forged) draws nothing; the call was still read, so it answers 1.
 uint8_t methodDraw(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   int32_t handle = 0;
   if (self == nullptr || !argsFit(r, 1) || !readInts(r, &handle, 1)) return 0;
-  gui::Dc* dc = gui::dcFromHandle(handle);
-  if (dc == nullptr) return 0;
-  brickOf(self)->paint(*dc);
+  if (gui::Dc* dc = gui::dcFromHandle(handle)) brickOf(self)->paint(*dc);
   return 1;
 }
 

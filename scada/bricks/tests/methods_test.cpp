@@ -106,10 +106,10 @@ TEST_F(BrickMethods, ArgumentCountsAndResults) {
       {"popupMenu", {}, 0, ""},
       {"popupMenu", {one}, 0, ""},
       {"initByX", {one}, 0, ""},
-      {"draw", {YUB_X(int32_t{987654})}, 0, ""},  // no DC behind the handle
       {"noSuchMethod", {}, 0, ""},
       {"delete", {one}, 0, ""},
       // answers
+      {"draw", {YUB_X(int32_t{987654})}, 1, ""},  // no DC behind the handle: nothing drawn
       {"getX", {}, 1, "10"},
       {"getLeft", {}, 1, "10"},
       {"getY", {}, 1, "20"},
