@@ -5,6 +5,9 @@
 
 #include "scada/bricks/brick.h"
 #include "scada/bricks/combination.h"
+#include "scada/bricks/control_bricks.h"
+#include "scada/bricks/list_bricks.h"
+#include "scada/bricks/wnd_bricks.h"
 
 namespace {
 
@@ -26,16 +29,16 @@ const KindRow kKinds[] = {
     {kBrickRect, "brick_rect", nullptr},
     {kBrickTable, "brick_table", nullptr},
     {kBrickHTML, "brick_HTML", nullptr},
-    {kBrickButton, "brick_Button", nullptr},
-    {kBrickStatic, "brick_Static", nullptr},
-    {kBrickEdit, "brick_Edit", nullptr},
-    {kBrickListBox, "brick_ListBox", nullptr},
-    {kBrickComboBox, "brick_ComboBox", nullptr},
-    {kBrickTabCtrl, "brick_TabControl", nullptr},
-    {kBrickScrollBar, "brick_ScrollBar", nullptr},
-    {kBrickSliderCtrl, "brick_SliderControl", nullptr},
-    {kBrickProgressCtrl, "brick_ProgressControl", nullptr},
-    {kBrickTreeCtrl, "brick_TreeControl", nullptr},
+    {kBrickButton, "brick_Button", &make<ScadaBrick_Button>},
+    {kBrickStatic, "brick_Static", &make<ScadaBrick_Static>},
+    {kBrickEdit, "brick_Edit", &make<ScadaBrick_Edit>},
+    {kBrickListBox, "brick_ListBox", &make<ScadaBrick_ListBox>},
+    {kBrickComboBox, "brick_ComboBox", &make<ScadaBrick_ComboBox>},
+    {kBrickTabCtrl, "brick_TabControl", &make<ScadaBrick_TabCtrl>},
+    {kBrickScrollBar, "brick_ScrollBar", &make<ScadaBrick_ScrollBar>},
+    {kBrickSliderCtrl, "brick_SliderControl", &make<ScadaBrick_SliderCtrl>},
+    {kBrickProgressCtrl, "brick_ProgressControl", &make<ScadaBrick_ProgressCtrl>},
+    {kBrickTreeCtrl, "brick_TreeControl", &make<ScadaBrick_TreeCtrl>},
     {kBrickScadaWnd, "brick_ScadaWnd", nullptr},
     {kBrickGoWnd, "brick_GoWnd", nullptr},
     {kBrickBezier, "brick_bezier", nullptr},

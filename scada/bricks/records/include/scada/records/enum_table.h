@@ -77,7 +77,8 @@ public:
   // First entry whose name equals the given one without regard to case; null when none.
   const Entry* findByName(std::string_view name) const;
   // Makes value an object, clears it, and appends per entry a row object of two elements:
-  // the name and 1 when style and flag share a bit, else 0. Needs the runtime.
+  // the name and 1 when the style holds the entry's field value (as namesMatching), else 0.
+  // Needs the runtime.
   bool exportNames(YUB_X& value, int32_t style) const;
 
   const std::vector<Entry>& entries() const { return entries_; }

@@ -1,0 +1,102 @@
+// ScadaBrick_BasicWndComponent: the second base of the window bricks that show a native
+// control with a text, a font and window-style flags (Button, Static, Edit, ListBox,
+// ComboBox). It keeps the font, names the kind's style flags for the design text and the
+// property editor, and answers the script methods all of them share. The brick kinds derive
+// from ScadaBrick first and from this class second.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/control.h"
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "scada/records/font.h"
+
+class ScadaBrick;
+class scadaStyleTable;
+namespace scada {
+class PageWindow;
+}
+
+class ScadaBrick_BasicWndComponent {
+public:
+  ScadaBrick_BasicWndComponent() = default;
+  ScadaBrick_BasicWndComponent(const ScadaBrick_BasicWndComponent&) = delete;
+  ScadaBrick_BasicWndComponent& operator=(const ScadaBrick_BasicWndComponent&) = delete;
+  virtual ~ScadaBrick_BasicWndComponent();
+
+  // The kind's style-flag names; null when it has none.
+  virtual const scadaStyleTable* styleTable() const { return nullptr; }
+  virtual const scadaStyleTable* extStyleTable() const { return nullptr; }
+  // Replaces the font by the bricks' default font (never fitted to the window).
+  virtual void defaultFont();
+  // The kind's control window; handle 0 when it has none.
+  virtual gui::Control childControl() const = 0;
+  // The control id of the window, 0 without one.
+  virtual int32_t getCtrlId();
+  // The window's property texts: a style-flag name of the kind (any case) as "1"/"0" by the
+  // field match, "text", the font's values (empty without a font) and "initVisible".
+  // False for any other name.
+  virtual bool getPropText(const char* propName, std::string& out);
+
+  // The window text, whole; empty without a window.
+  std::string windowText() const;
+  // Gives the font to the control window when both exist.
+  void applyFont();
+  // The style bits the object asks for: every flag of the table whose name the object holds
+  // with a non-zero integer, or-ed in table order. 0 without a table.
+  int32_t readStyles(const YUB_X& object) const;
+  int32_t readExtStyles(const YUB_X& object) const;
+  // The design lines of the flags the window's style holds (field values matched whole, so
+  // a saved check box reads back as a check box). False and empty without a table.
+  bool writeStyles(std::string& out) const;
+  bool writeExtStyles(std::string& out) const;
+  // Fits a font read with size 0 to `text` in the window's rectangle and applies it.
+  void fitFont(const std::string& text);
+  // The window-base script names ("enumWndStyles" ... "setText"); -1 for a name it does not
+  // have, so that the kind's own names and the brick base's table come next.
+  int windowEntry(YUB_CallRecord* record) noexcept;
+
+  std::unique_ptr<scadaFont> font;  // null until read or defaulted
+};
+
+namespace scada_wnd {
+
+// The first id from `base` that no direct child window of the page has; the base itself
+// without a page window.
+int32_t firstFreeId(scada::PageWindow* page, int32_t base);
+// The page's window handle; 0 without one.
+int32_t pageHandle(scada::PageWindow* page);
+// WS_DISABLED when the page is in design mode.
+uint32_t designDisabled(scada::PageWindow* page);
+// Moves the control over the rectangle (left, top, right, bottom) and repaints it.
+void placeControl(gui::Control& control, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom);
+// The content rectangle of the brick.
+void contentBox(ScadaBrick& brick, int32_t& left, int32_t& top, int32_t& right,
+                int32_t& bottom);
+// Shows the window when the brick is visible with every ancestor, else hides it.
+void followVisibility(ScadaBrick& brick, gui::Control& control);
+// The elements of the object's member `key` that are texts, in order; others skipped.
+std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
+// Element `index` of an object value; false when it has none.
+bool elementOf(const YUB_X& object, int32_t index, YUB_X& out);
+// The number of elements of an object value; 0 for any other value.
+int32_t sizeOf(const YUB_X& object);
+// A method of a kind's own table.
+struct Method {
+  const char* name;
+  uint8_t (*handler)(ScadaBrick& brick, YUB_CallRecord* record);
+};
+// The handler of `name` in the table (exact names); null when none.
+template <std::size_t N>
+const Method* findMethod(const Method (&table)[N], const char* name) {
+  for (const Method& m : table)
+    if (std::string_view(m.name) == name) return &m;
+  return nullptr;
+}
+
+}  // namespace scada_wnd

@@ -1,0 +1,73 @@
+// The combo brick: a drop-down combo box filled from "texts". It reads no font.
+#include "gui/window_styles.h"
+#include "scada/bricks/list_bricks.h"
+#include "scada/bricks/page_window.h"
+#include "scada/records/ldl_lines.h"
+#include "scada/records/tables.h"
+
+namespace {
+
+constexpr int32_t kComboIdBase = 5000;
+// WS_CHILD, WS_VISIBLE, WS_BORDER, CBS_DROPDOWN.
+constexpr uint32_t kComboStyle = 0x50800002;
+
+}  // namespace
+
+const scadaStyleTable* ScadaBrick_ComboBox::styleTable() const {
+  return &scadaEnum::comboBoxStyles();
+}
+
+int ScadaBrick_ComboBox::ownEntry(YUB_CallRecord* record) noexcept {
+  if (std::string_view(record->name) != "addString") return -1;
+  std::string text;
+  if (record->argc < 1 || record->argv[0] == nullptr || !record->argv[0]->isString() ||
+      !record->argv[0]->getString(text))
+    return 0;
+  if (!control.alive()) return 1;
+  const int index = control.window.addItem(text);
+  if (record->result != nullptr) record->result->setInt(index);
+  return 1;
+}
+
+void ScadaBrick_ComboBox::controlBox(int32_t& left, int32_t& top, int32_t& right,
+                                     int32_t& bottom) {
+  left = x;
+  top = y;
+  right = x + width;
+  bottom = y + height;
+}
+
+void ScadaBrick_ComboBox::build(scada::PageWindow* page, const YUB_X&,
+                                const scada_wnd::StyleWords* forced) {
+  const uint32_t style = forced != nullptr
+                             ? forced->style
+                             : kComboStyle | static_cast<uint32_t>(readStyles(properties)) |
+                                   scada_wnd::designDisabled(page);
+  control.reset(gui::Control::create(gui::ControlKind::ComboBox, style, 0,
+                                     scada_wnd::firstFreeId(page, kComboIdBase),
+                                     scada_wnd::pageHandle(page)));
+  // A "text" that is no text gives the empty window text.
+  YUB_X value;
+  if (getProp(value, "text")) control.window.setText(propText("text"));
+  for (const std::string& item : scada_wnd::textElements(*this, "texts"))
+    control.window.addItem(item);
+  control.window.show(true);
+  applyFont();
+}
+
+bool ScadaBrick_ComboBox::writeOwnDesignCode(std::string& out) {
+  out += scadaLDL::line("text", windowText());
+  std::string lines;
+  writeStyles(lines);
+  out += lines;
+  return true;
+}
+
+void ScadaBrick_ComboBox::createForTool(scada::PageWindow* page, int32_t px, int32_t py) {
+  beginTool(page, px, py);
+  control.reset(gui::Control::create(gui::ControlKind::ComboBox,
+                                     kComboStyle | scada_wnd::designDisabled(page), 0,
+                                     scada_wnd::firstFreeId(page, kComboIdBase),
+                                     scada_wnd::pageHandle(page)));
+  endTool("comboBox");
+}

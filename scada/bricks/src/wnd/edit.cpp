@@ -1,0 +1,103 @@
+// The edit brick: a single- or multi-line edit field (multi-line text is CR LF-separated).
+// Its id comes from the page window; a multi-line edit's text is not saved.
+#include "gui/window_styles.h"
+#include "platform/debug.h"
+#include "scada/bricks/page_window.h"
+#include "scada/bricks/wnd_bricks.h"
+#include "scada/records/ldl_lines.h"
+#include "scada/records/tables.h"
+
+namespace {
+
+using namespace gui::win;
+
+ScadaBrick_Edit& editOf(ScadaBrick& brick) { return static_cast<ScadaBrick_Edit&>(brick); }
+
+uint8_t selectAll(ScadaBrick& b, YUB_CallRecord*) {
+  platform::debugOutput("select all");
+  editOf(b).control.window.selectAll();
+  return 1;
+}
+
+uint8_t selectNone(ScadaBrick& b, YUB_CallRecord*) {
+  editOf(b).control.window.selectNone();
+  return 1;
+}
+
+const scada_wnd::Method kEditMethods[] = {
+    {"selectAll", &selectAll},
+    {"selectNone", &selectNone},
+};
+
+int32_t editId(scada::PageWindow* page) {
+  return page != nullptr ? page->newCtrlId(kBrickEdit) : scada::ctrlIdBase(kBrickEdit);
+}
+
+}  // namespace
+
+const scadaStyleTable* ScadaBrick_Edit::styleTable() const { return &scadaEnum::editStyles(); }
+const scadaStyleTable* ScadaBrick_Edit::extStyleTable() const {
+  return &scadaEnum::editExStyles();
+}
+
+bool ScadaBrick_Edit::isMultiLine() const {
+  return (control.window.style() & ES_MULTILINE) != 0;
+}
+
+std::optional<std::string> ScadaBrick_Edit::fitText() {
+  if (isMultiLine()) return std::nullopt;
+  return std::string("test");
+}
+
+int ScadaBrick_Edit::ownEntry(YUB_CallRecord* record) noexcept {
+  const scada_wnd::Method* m = scada_wnd::findMethod(kEditMethods, record->name);
+  return m ? m->handler(*this, record) : -1;
+}
+
+void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
+                            const scada_wnd::StyleWords* forced) {
+  const std::string text = propText("text");
+  // The later key wins: "WS_VISIBLE" over "initVisible".
+  int32_t shown = 1;
+  YUB_X value;
+  if (getProp(value, "initVisible")) value.getInt(shown);
+  if (getProp(value, "WS_VISIBLE")) value.getInt(shown);
+  if (getProp(value, "font")) {
+    font = std::make_unique<scadaFont>();
+    font->read(value);
+  } else {
+    defaultFont();
+  }
+  scada_wnd::StyleWords words;
+  if (forced != nullptr) {
+    words = *forced;
+    shown = 1;
+  } else {
+    words.style = static_cast<uint32_t>(readStyles(properties)) | scada_wnd::designDisabled(page);
+    words.exStyle = static_cast<uint32_t>(readExtStyles(properties));
+  }
+  control.reset(gui::Control::create(gui::ControlKind::Edit, words.style | WS_CHILD,
+                                     words.exStyle, editId(page), scada_wnd::pageHandle(page)));
+  control.window.setText(text);
+  showBrick(shown != 0 ? 1 : 0);
+  applyFont();
+}
+
+bool ScadaBrick_Edit::writeOwnDesignCode(std::string& out) {
+  if (!isMultiLine()) out += scadaLDL::line("text", windowText());
+  std::string lines;
+  writeStyles(lines);
+  out += lines;
+  writeExtStyles(lines);
+  out += lines;
+  if (font) out += font->write();
+  return true;
+}
+
+void ScadaBrick_Edit::createForTool(scada::PageWindow* page, int32_t px, int32_t py) {
+  beginTool(page, px, py);
+  control.reset(gui::Control::create(gui::ControlKind::Edit,
+                                     ES_AUTOHSCROLL | WS_CHILD | scada_wnd::designDisabled(page),
+                                     WS_EX_CLIENTEDGE, editId(page), scada_wnd::pageHandle(page)));
+  endTool("edit");
+}

@@ -1,0 +1,174 @@
+// The window base of the control bricks: font, style flags, property texts, and the
+// placement helpers every window kind shares.
+#include "scada/bricks/wnd_component.h"
+
+#include "gui/recording_dc.h"
+#include "gui/window_styles.h"
+#include "objmodel/named_call.h"
+#include "platform/numtext.h"
+#include "scada/bricks/brick.h"
+#include "scada/bricks/page_window.h"
+#include "scada/records/enum_table.h"
+
+namespace {
+
+int32_t readFlags(const scadaStyleTable* table, const YUB_X& object) {
+  YUB_IEntry* o = object.getObject();
+  if (table == nullptr || o == nullptr) return 0;
+  int32_t style = 0;
+  for (const scadaStyleTable::Entry& e : table->entries()) {
+    YUB_X key(e.name), value;
+    int32_t n = 0;
+    if (objmodel::sendCall(o, "get", &value, {&key}) == 1 && value.getInt(n) && n != 0)
+      style |= e.flag;
+  }
+  return style;
+}
+
+bool writeFlags(const scadaStyleTable* table, int32_t style, std::string& out) {
+  out.clear();
+  if (table == nullptr) return false;
+  out = table->designLines(style);
+  return true;
+}
+
+std::string intText(int32_t value) { return platform::formatInt(value); }
+
+}  // namespace
+
+ScadaBrick_BasicWndComponent::~ScadaBrick_BasicWndComponent() = default;
+
+void ScadaBrick_BasicWndComponent::defaultFont() {
+  if (!font) font = std::make_unique<scadaFont>();
+  font->setDefault();
+}
+
+int32_t ScadaBrick_BasicWndComponent::getCtrlId() { return childControl().id(); }
+
+std::string ScadaBrick_BasicWndComponent::windowText() const { return childControl().text(); }
+
+int32_t ScadaBrick_BasicWndComponent::readStyles(const YUB_X& object) const {
+  return readFlags(styleTable(), object);
+}
+int32_t ScadaBrick_BasicWndComponent::readExtStyles(const YUB_X& object) const {
+  return readFlags(extStyleTable(), object);
+}
+bool ScadaBrick_BasicWndComponent::writeStyles(std::string& out) const {
+  return writeFlags(styleTable(), static_cast<int32_t>(childControl().style()), out);
+}
+bool ScadaBrick_BasicWndComponent::writeExtStyles(std::string& out) const {
+  return writeFlags(extStyleTable(), static_cast<int32_t>(childControl().exStyle()), out);
+}
+
+void ScadaBrick_BasicWndComponent::fitFont(const std::string& text) {
+  gui::Control control = childControl();
+  if (!font || font->autoSizeRecord() == nullptr || !control.alive()) return;
+  std::optional<gui::WindowRect> r = control.rect();
+  if (!r) return;
+  gui::RecordingDc dc;
+  font->autoSize(dc, text, r->width, r->height);
+  applyFont();
+}
+
+bool ScadaBrick_BasicWndComponent::getPropText(const char* propName, std::string& out) {
+  out.clear();
+  if (propName == nullptr) return false;
+  const std::string_view name(propName);
+  gui::Control control = childControl();
+  if (const scadaStyleTable* table = styleTable())
+    if (const scadaStyleTable::Entry* e = table->findByName(name)) {
+      out = e->matches(static_cast<int32_t>(control.style())) ? "1" : "0";
+      return true;
+    }
+  if (name == "text") {
+    out = windowText();
+    return true;
+  }
+  const scadaFont* f = font.get();
+  auto fontInt = [&](std::optional<int32_t> v) {
+    if (v) out = intText(*v);
+    return true;
+  };
+  if (name == "fontName") {
+    if (f) out = f->faceName().value_or("");
+    return true;
+  }
+  if (name == "fontSize") return fontInt(f ? f->size() : std::nullopt);
+  if (name == "fontWeight") return fontInt(f ? f->weight() : std::nullopt);
+  if (name == "italic") return fontInt(f ? f->italic() : std::nullopt);
+  if (name == "underline") return fontInt(f ? f->underline() : std::nullopt);
+  if (name == "strikeOut") return fontInt(f ? f->strikeOut() : std::nullopt);
+  if (name == "initVisible") {
+    out = (control.style() & gui::win::WS_VISIBLE) != 0 ? "1" : "0";
+    return true;
+  }
+  return false;
+}
+
+namespace scada_wnd {
+
+int32_t firstFreeId(scada::PageWindow* page, int32_t base) {
+  int32_t id = base;
+  if (page != nullptr)
+    while (page->hasChildWithId(id)) ++id;
+  return id;
+}
+
+int32_t pageHandle(scada::PageWindow* page) { return page ? page->windowHandle() : 0; }
+
+uint32_t designDisabled(scada::PageWindow* page) {
+  return page != nullptr && page->designMode() ? gui::win::WS_DISABLED : 0;
+}
+
+void placeControl(gui::Control& control, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom) {
+  if (!control.alive()) return;
+  control.move({left, top, right - left, bottom - top});
+  control.update();
+}
+
+void contentBox(ScadaBrick& brick, int32_t& left, int32_t& top, int32_t& right,
+                int32_t& bottom) {
+  gui::Rect inner, content;
+  brick.contentRect(inner, content);
+  left = content.left;
+  top = content.top;
+  right = content.right;
+  bottom = content.bottom;
+}
+
+void followVisibility(ScadaBrick& brick, gui::Control& control) {
+  control.show(brick.visible == 1 && brick.isVisibleInTree());
+}
+
+int32_t sizeOf(const YUB_X& object) {
+  YUB_X size;
+  int32_t n = 0;
+  if (object.getObject() == nullptr ||
+      objmodel::sendCall(object.getObject(), "getSize", &size) != 1 || !size.getInt(n))
+    return 0;
+  return n;
+}
+
+bool elementOf(const YUB_X& object, int32_t index, YUB_X& out) {
+  out.clear();
+  YUB_X at(index);
+  return object.getObject() != nullptr &&
+         objmodel::sendCall(object.getObject(), "get", &out, {&at}) == 1;
+}
+
+std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
+  std::vector<std::string> texts;
+  YUB_X list;
+  if (!brick.getProp(list, key) || list.getObject() == nullptr) return texts;
+  const int32_t n = sizeOf(list);
+  for (int32_t i = 0; i < n; ++i) {
+    YUB_X element;
+    std::string text;
+    if (elementOf(list, i, element) && element.isString() && element.getString(text))
+      texts.push_back(text);
+  }
+  return texts;
+}
+
+}  // namespace scada_wnd
