@@ -224,3 +224,50 @@ TEST_F(WndBricks, DesignToolsPlaceTheBrickAndMakeTheirControls) {
 
 }  // namespace
 }  // namespace bricks_test
+
+namespace bricks_test {
+namespace {
+
+// A font of size 0 is fitted to the window text and the control's rectangle after each
+// move (Button, Static; an Edit to "test" unless multi-line); a sized font stays.
+TEST_F(WndBricks, AutoSizedFontsFitTheirWindowAfterAMove) {
+  const struct {
+    const char* name;
+    const char* type;
+    const char* extra;
+    bool fitted;
+  } cases[] = {
+      {"button", "brick_Button", "", true},
+      {"label", "brick_Static", "", true},
+      {"edit", "brick_Edit", "", true},
+      {"memo", "brick_Edit", "(ES_MULTILINE)\t1\r\n", false},
+      {"sized", "brick_Button", "(font.size)\t20\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadSons(std::string("[]\t") + c.name + "\r\n",
+             std::string("%\t") + c.name + "\r\n[type]\t" + c.type +
+                 "\r\n(text)\tFit me\r\n(width)\t200\r\n(height)\t40\r\n(font.name)\tArial\r\n" +
+                 (std::string(c.extra).find("font.size") == std::string::npos
+                      ? "(font.size)\t0\r\n"
+                      : "") +
+                 c.extra);
+    auto* b = dynamic_cast<ScadaBrick_WndKind*>(root->findByName(c.name));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->font);
+    if (!c.fitted) {
+      EXPECT_TRUE(b->font->autoSizeRecord() == nullptr || b->font->desc() == nullptr);
+      continue;
+    }
+    ASSERT_NE(b->font->desc(), nullptr);
+    const int first = b->font->desc()->height;
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(widget(b)->font().pixelSize() > 0, true);
+    b->height = 20;  // a lower box: a smaller font
+    b->moveChildWindow();
+    EXPECT_LT(b->font->desc()->height, first);
+  }
+}
+
+}  // namespace
+}  // namespace bricks_test
