@@ -152,7 +152,12 @@ TEST_F(WndBricks, ACloneOfEveryKindHasAWorkingControlOfItsOwn) {
     EXPECT_EQ(copy.itemCount(), original.itemCount());
     EXPECT_EQ(copy.id(), c.type == kBrickStatic ? 65535 : c.id + 1);
     EXPECT_EQ(copy.rect()->width, original.rect()->width);
-    // the clone answers its methods and its window follows "show"
+    // the clone answers its own methods and its window follows "show"
+    YUB_X got;
+    if (dynamic_cast<ScadaBrick_WndKind*>(clone.get()) != nullptr) {
+      EXPECT_EQ(call(clone.get(), "getText", &got), 1);
+      EXPECT_EQ(text(got), original.text());
+    }
     clone->showBrick(0);
     EXPECT_FALSE(copy.isVisible());
     EXPECT_TRUE(original.isVisible());

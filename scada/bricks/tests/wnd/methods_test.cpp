@@ -210,6 +210,15 @@ TEST_F(ListMethods, ItemsCommandsAndArgumentRules) {
   }
   EXPECT_EQ(call(l, "resetContext", nullptr), 1);
   EXPECT_EQ(ctl(l).itemCount(), 0);
+  // an empty list: selectLast clears the selection and still notifies
+  ctl(l).addItem("only");
+  ctl(l).setCurrentIndex(0);
+  call(l, "resetContext", nullptr);
+  drainEvents();
+  page->commands.clear();
+  EXPECT_EQ(call(l, "selectLast", nullptr), 1);
+  EXPECT_EQ(ctl(l).currentIndex(), -1);
+  EXPECT_EQ(delivered().size(), 1u);
 }
 
 TEST_F(ListMethods, CheckListsAndBoundFiles) {
