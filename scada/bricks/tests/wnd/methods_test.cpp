@@ -165,6 +165,24 @@ TEST_F(ListMethods, SelectionMovesAndPostsOneChangeAfterTheCallReturns) {
   EXPECT_GE(current(l), 0);
 }
 
+// A page script moves the selection: it sees the new index at once, and the selection
+// change reaches the page window exactly once, after the script has ended.
+TEST_F(ListMethods, AScriptSeesTheSelectionAndTheChangeArrivesAfterIt) {
+  ScadaBrick* l = list();
+  ctl(l).setCurrentIndex(2);
+  YUB_X runner, loaded, result, vars;
+  ASSERT_EQ(objmodel::sendRuntime("SE::newScriptRunner", &runner), 1);
+  YUB_X source("$l->selectNext(); $inside = $l->getCurSel();");
+  ASSERT_EQ(objmodel::sendCall(runner.getObject(), "loadScript", &loaded, {&source}), 1);
+  ASSERT_EQ(objmodel::sendRuntime("Util::newObject", &vars), 1);
+  setMember(vars, "$l", l->properties);
+  ASSERT_EQ(objmodel::sendCall(runner.getObject(), "run", &result, {&vars}), 1);
+  EXPECT_EQ(intOf(member(vars, "$inside")), 0);
+  EXPECT_TRUE(page->commands.empty());
+  EXPECT_EQ(delivered(), (std::vector<Command>{{6000, gui::win::LBN_SELCHANGE, ctl(l).handle()}}));
+  runner.clear();
+}
+
 TEST_F(ListMethods, ItemsCommandsAndArgumentRules) {
   ScadaBrick* l = list();
   YUB_X zero(0), one(1), five(5), word("new"), got, none;
