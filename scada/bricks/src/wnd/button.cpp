@@ -49,10 +49,10 @@ uint8_t getCheck(ScadaBrick& b, YUB_CallRecord* r) {
   return 1;
 }
 
-const scada_wnd::Method kButtonMethods[] = {
-    {"getButtonType", &getButtonType},
-    {"setCheck", &setCheck},
-    {"getCheck", &getCheck},
+const ScadaMethodRow kButtonMethods[] = {
+    {"getButtonType", &scada_wnd::handlerOf<&getButtonType>},
+    {"setCheck", &scada_wnd::handlerOf<&setCheck>},
+    {"getCheck", &scada_wnd::handlerOf<&getCheck>},
 };
 
 }  // namespace
@@ -73,9 +73,9 @@ std::string ScadaBrick_Button::wordOfStyle(uint32_t style) {
   return {};
 }
 
-int ScadaBrick_Button::ownEntry(YUB_CallRecord* record) noexcept {
-  const scada_wnd::Method* m = scada_wnd::findMethod(kButtonMethods, record->name);
-  return m ? m->handler(*this, record) : -1;
+const YUB_Container* ScadaBrick_Button::ownNames() const {
+  static const ScadaMethodTable table({kButtonMethods});
+  return table.get();
 }
 
 void ScadaBrick_Button::build(scada::PageWindow* page, const YUB_X&,

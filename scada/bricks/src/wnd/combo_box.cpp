@@ -17,16 +17,29 @@ const scadaStyleTable* ScadaBrick_ComboBox::styleTable() const {
   return &scadaEnum::comboBoxStyles();
 }
 
-int ScadaBrick_ComboBox::ownEntry(YUB_CallRecord* record) noexcept {
-  if (std::string_view(record->name) != "addString") return -1;
+namespace {
+
+uint8_t addString(ScadaBrick& brick, YUB_CallRecord* record) {
   std::string text;
   if (record->argc < 1 || record->argv[0] == nullptr || !record->argv[0]->isString() ||
       !record->argv[0]->getString(text))
     return 0;
+  gui::Control& control = static_cast<ScadaBrick_ComboBox&>(brick).control.window;
   if (!control.alive()) return 1;
-  const int index = control.window.addItem(text);
+  const int index = control.addItem(text);
   if (record->result != nullptr) record->result->setInt(index);
   return 1;
+}
+
+const ScadaMethodRow kComboMethods[] = {
+    {"addString", &scada_wnd::handlerOf<&addString>},
+};
+
+}  // namespace
+
+const YUB_Container* ScadaBrick_ComboBox::ownNames() const {
+  static const ScadaMethodTable table({kComboMethods});
+  return table.get();
 }
 
 void ScadaBrick_ComboBox::controlBox(int32_t& left, int32_t& top, int32_t& right,

@@ -4,6 +4,11 @@
 #include "scada/bricks/page_window.h"
 #include "scada/bricks/wnd_component.h"
 
+void ScadaBrick_ControlBrick::endContent() noexcept {
+  control.reset();
+  ScadaBrick::endContent();
+}
+
 void ScadaBrick_ControlBrick::showBrick(uint8_t flag) {
   ScadaBrick::showBrick(flag);
   if (control.alive()) scada_wnd::followVisibility(*this, control.window);

@@ -24,9 +24,9 @@ uint8_t selectNone(ScadaBrick& b, YUB_CallRecord*) {
   return 1;
 }
 
-const scada_wnd::Method kEditMethods[] = {
-    {"selectAll", &selectAll},
-    {"selectNone", &selectNone},
+const ScadaMethodRow kEditMethods[] = {
+    {"selectAll", &scada_wnd::handlerOf<&selectAll>},
+    {"selectNone", &scada_wnd::handlerOf<&selectNone>},
 };
 
 int32_t editId(scada::PageWindow* page) {
@@ -49,9 +49,9 @@ std::optional<std::string> ScadaBrick_Edit::fitText() {
   return std::string("test");
 }
 
-int ScadaBrick_Edit::ownEntry(YUB_CallRecord* record) noexcept {
-  const scada_wnd::Method* m = scada_wnd::findMethod(kEditMethods, record->name);
-  return m ? m->handler(*this, record) : -1;
+const YUB_Container* ScadaBrick_Edit::ownNames() const {
+  static const ScadaMethodTable table({kEditMethods});
+  return table.get();
 }
 
 void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,

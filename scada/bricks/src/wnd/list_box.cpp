@@ -100,6 +100,12 @@ bool ScadaBrick_ListBox::commandOf(int32_t index, std::string& out) {
   return command.isString() && command.getString(out);
 }
 
+void ScadaBrick_ListBox::endContent() noexcept {
+  boundData.clear();
+  dataFile.clear();
+  ScadaBrick_WndKind::endContent();
+}
+
 void ScadaBrick_ListBox::notifySelChange() {
   scada::PageWindow* page = page_ != nullptr ? page_ : getPageWnd();
   if (page != nullptr && control.alive())

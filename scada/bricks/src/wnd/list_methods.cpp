@@ -163,22 +163,31 @@ uint8_t selectRand(ScadaBrick& b, YUB_CallRecord*) {
   return 1;
 }
 
-const scada_wnd::Method kListMethods[] = {
-    {"resetContext", &resetContext}, {"getItemText", &getItemText},
-    {"getCount", &getCount},         {"getSize", &getCount},
-    {"addString", &addString},       {"getCheck", &getCheck},
-    {"setCheck", &setCheck},         {"setCurSel", &setCurSel},
-    {"getDataFile", &getDataFile},   {"getCurText", &getCurText},
-    {"getCurSel", &getCurSel},       {"getCmd", &getCmd},
-    {"getCurCmd", &getCurCmd},       {"loadData", &loadData},
-    {"selectFirst", &selectFirst},   {"selectPrv", &selectPrv},
-    {"selectNext", &selectNext},     {"selectLast", &selectLast},
-    {"selectRand", &selectRand},
+const ScadaMethodRow kListMethods[] = {
+    {"resetContext", &scada_wnd::handlerOf<&resetContext>},
+    {"getItemText", &scada_wnd::handlerOf<&getItemText>},
+    {"getCount", &scada_wnd::handlerOf<&getCount>},
+    {"getSize", &scada_wnd::handlerOf<&getCount>},
+    {"addString", &scada_wnd::handlerOf<&addString>},
+    {"getCheck", &scada_wnd::handlerOf<&getCheck>},
+    {"setCheck", &scada_wnd::handlerOf<&setCheck>},
+    {"setCurSel", &scada_wnd::handlerOf<&setCurSel>},
+    {"getDataFile", &scada_wnd::handlerOf<&getDataFile>},
+    {"getCurText", &scada_wnd::handlerOf<&getCurText>},
+    {"getCurSel", &scada_wnd::handlerOf<&getCurSel>},
+    {"getCmd", &scada_wnd::handlerOf<&getCmd>},
+    {"getCurCmd", &scada_wnd::handlerOf<&getCurCmd>},
+    {"loadData", &scada_wnd::handlerOf<&loadData>},
+    {"selectFirst", &scada_wnd::handlerOf<&selectFirst>},
+    {"selectPrv", &scada_wnd::handlerOf<&selectPrv>},
+    {"selectNext", &scada_wnd::handlerOf<&selectNext>},
+    {"selectLast", &scada_wnd::handlerOf<&selectLast>},
+    {"selectRand", &scada_wnd::handlerOf<&selectRand>},
 };
 
 }  // namespace
 
-int ScadaBrick_ListBox::ownEntry(YUB_CallRecord* record) noexcept {
-  const scada_wnd::Method* m = scada_wnd::findMethod(kListMethods, record->name);
-  return m ? m->handler(*this, record) : -1;
+const YUB_Container* ScadaBrick_ListBox::ownNames() const {
+  static const ScadaMethodTable table({kListMethods});
+  return table.get();
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "gui/window_styles.h"
+#include "objmodel/named_call.h"
 #include "scada/bricks/page_window.h"
 #include "scada/bricks/wnd_bricks.h"
 #include "scada/records/ldl_lines.h"
@@ -23,8 +24,11 @@ std::string staticTypeName(uint32_t style) {
 
 const scadaStyleTable* ScadaBrick_Static::styleTable() const { return &scadaEnum::staticStyles(); }
 
-int ScadaBrick_Static::ownEntry(YUB_CallRecord* record) noexcept {
-  if (::strcasecmp(record->name, "enumStaticTypes") != 0) return -1;
+// "enumStaticTypes" in any case; every other name by the window kinds' route.
+uint8_t ScadaBrick_Static::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record) || ended() ||
+      ::strcasecmp(record->name, "enumStaticTypes") != 0)
+    return ScadaBrick_WndKind::entry(record);
   if (record->result != nullptr) scadaEnum::staticTypes().enumNames(*record->result);
   return 1;
 }

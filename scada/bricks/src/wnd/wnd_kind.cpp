@@ -5,10 +5,12 @@
 #include "scada/bricks/wnd_bricks.h"
 
 uint8_t ScadaBrick_WndKind::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return 0;
-  if (int answer = windowEntry(record); answer >= 0) return static_cast<uint8_t>(answer);
-  if (int answer = ownEntry(record); answer >= 0) return static_cast<uint8_t>(answer);
-  return baseEntry(record);
+  return dispatchCall(record, ScadaCallRoute{windowNames(), ownNames()});
+}
+
+void ScadaBrick_WndKind::endContent() noexcept {
+  font.reset();
+  ScadaBrick_ControlBrick::endContent();
 }
 
 bool ScadaBrick_WndKind::getPropText(const char* propName, std::string& out) {

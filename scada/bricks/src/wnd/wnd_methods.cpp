@@ -3,12 +3,20 @@
 #include <string_view>
 
 #include "objmodel/named_call.h"
+#include "scada/bricks/brick.h"
 #include "scada/bricks/wnd_component.h"
 #include "scada/records/enum_table.h"
 
 namespace {
 
 using Component = ScadaBrick_BasicWndComponent;
+
+// The window base of a brick; every brick these names are routed to has one.
+template <uint8_t (*Handler)(Component&, YUB_CallRecord*)>
+uint8_t onWindow(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
+  auto* component = dynamic_cast<Component*>(static_cast<ScadaBrick*>(self));
+  return component != nullptr ? Handler(*component, record) : 0;
+}
 
 uint8_t enumStyles(Component& c, YUB_CallRecord* r) {
   if (r->result != nullptr)
@@ -45,21 +53,19 @@ uint8_t setText(Component& c, YUB_CallRecord* r) {
   return 1;
 }
 
-const struct {
-  const char* name;
-  uint8_t (*handler)(Component&, YUB_CallRecord*);
-} kWindowMethods[] = {
-    {"enumWndStyles", &enumStyles},  {"enumWndExtStyles", &enumExtStyles},
-    {"setFocus", &setFocus},         {"getWindowText", &getText},
-    {"getText", &getText},           {"setWindowText", &setText},
-    {"setText", &setText},
+const ScadaMethodRow kWindowMethods[] = {
+    {"enumWndStyles", &onWindow<&enumStyles>},
+    {"enumWndExtStyles", &onWindow<&enumExtStyles>},
+    {"setFocus", &onWindow<&setFocus>},
+    {"getWindowText", &onWindow<&getText>},
+    {"getText", &onWindow<&getText>},
+    {"setWindowText", &onWindow<&setText>},
+    {"setText", &onWindow<&setText>},
 };
 
 }  // namespace
 
-int ScadaBrick_BasicWndComponent::windowEntry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return -1;
-  for (const auto& m : kWindowMethods)
-    if (std::string_view(m.name) == record->name) return m.handler(*this, record);
-  return -1;
+const YUB_Container* ScadaBrick_BasicWndComponent::windowNames() {
+  static const ScadaMethodTable table({kWindowMethods});
+  return table.get();
 }

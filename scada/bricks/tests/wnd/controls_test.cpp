@@ -167,6 +167,18 @@ TEST_F(WndBricks, ACloneOfEveryKindHasAWorkingControlOfItsOwn) {
   EXPECT_FALSE(other.control.alive());
 }
 
+TEST_F(WndBricks, AScriptsDeleteTakesTheControlWithTheBrick) {
+  loadSons(kAllKindsList, kAllKinds);
+  for (const KindCase& c : kKindCases) {
+    SCOPED_TRACE(c.name);
+    ScadaBrick* b = root->findByName(c.name);
+    const int32_t handle = ctl(b).handle();
+    EXPECT_EQ(objmodel::sendCall(b, "delete", nullptr), 1);  // as "$me->getBrick()->delete()"
+    EXPECT_EQ(root->findByName(c.name), nullptr);
+    EXPECT_FALSE(gui::Control(handle).alive());
+  }
+}
+
 TEST_F(WndBricks, ShowFollowsTheTreeWhileTheFlagsAloneDoNot) {
   loadSons("[]\tg\r\n", "%\tg\r\n[type]\tbrick_combination\r\n%\tg.sons\r\n[]\te\r\n"
                         "%\te\r\n[type]\tbrick_Edit\r\n");

@@ -38,4 +38,6 @@ protected:
   virtual void controlBox(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
   // Called after each move (font fitting).
   virtual void afterControlMove() {}
+  // The control goes first when the brick ends, then the base's content.
+  void endContent() noexcept override;
 };

@@ -36,7 +36,9 @@ public:
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,
              const scada_wnd::StyleWords* forced) override;
-  int ownEntry(YUB_CallRecord* record) noexcept override;
+  const YUB_Container* ownNames() const override;
+  // The bound records go with the control.
+  void endContent() noexcept override;
 
 private:
   scada::PageWindow* page_ = nullptr;  // where notifications go; not owned
@@ -53,7 +55,7 @@ public:
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,
              const scada_wnd::StyleWords* forced) override;
-  int ownEntry(YUB_CallRecord* record) noexcept override;
+  const YUB_Container* ownNames() const override;
   // The whole box, so that the drop-down is as high as the brick.
   void controlBox(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override;
 };

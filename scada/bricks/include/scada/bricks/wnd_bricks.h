@@ -19,11 +19,10 @@ public:
   bool getPropText(const char* propName, std::string& out) override;
 
 protected:
-  // The kind's own script names; -1 when the name is none of them.
-  virtual int ownEntry(YUB_CallRecord* record) noexcept {
-    (void)record;
-    return -1;
-  }
+  // The kind's own script names; null when it has none.
+  virtual const YUB_Container* ownNames() const { return nullptr; }
+  // The control, the font and then the base's content go when the brick ends.
+  void endContent() noexcept override;
   void copyExtras(ScadaBrick_ControlBrick& source) override;
   void afterControlMove() override;
   // The text the font is fitted to after a move; nullopt fits nothing.
@@ -54,12 +53,13 @@ public:
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,
              const scada_wnd::StyleWords* forced) override;
-  int ownEntry(YUB_CallRecord* record) noexcept override;
+  const YUB_Container* ownNames() const override;
   std::optional<std::string> fitText() override { return windowText(); }
 };
 
 class ScadaBrick_Static : public ScadaBrick_WndKind {
 public:
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
   const scadaStyleTable* styleTable() const override;
   bool writeOwnDesignCode(std::string& out) override;
   bool getPropText(const char* propName, std::string& out) override;
@@ -74,7 +74,6 @@ public:
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,
              const scada_wnd::StyleWords* forced) override;
-  int ownEntry(YUB_CallRecord* record) noexcept override;
   std::optional<std::string> fitText() override { return windowText(); }
 };
 
@@ -91,6 +90,6 @@ public:
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,
              const scada_wnd::StyleWords* forced) override;
-  int ownEntry(YUB_CallRecord* record) noexcept override;
+  const YUB_Container* ownNames() const override;
   std::optional<std::string> fitText() override;
 };

@@ -13,9 +13,10 @@
 #include "gui/control.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "scada/bricks/brick.h"
 #include "scada/records/font.h"
 
-class ScadaBrick;
+class YUB_Container;
 class scadaStyleTable;
 namespace scada {
 class PageWindow;
@@ -56,9 +57,9 @@ public:
   bool writeExtStyles(std::string& out) const;
   // Fits a font read with size 0 to `text` in the window's rectangle and applies it.
   void fitFont(const std::string& text);
-  // The window-base script names ("enumWndStyles" ... "setText"); -1 for a name it does not
-  // have, so that the kind's own names and the brick base's table come next.
-  int windowEntry(YUB_CallRecord* record) noexcept;
+  // The window-base script names ("enumWndStyles" ... "setText"), asked before the kind's
+  // own names and the brick base's table; their handlers take the brick as `self`.
+  static const YUB_Container* windowNames();
 
   std::unique_ptr<scadaFont> font;  // null until read or defaulted
 };
@@ -86,17 +87,10 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
 bool elementOf(const YUB_X& object, int32_t index, YUB_X& out);
 // The number of elements of an object value; 0 for any other value.
 int32_t sizeOf(const YUB_X& object);
-// A method of a kind's own table.
-struct Method {
-  const char* name;
-  uint8_t (*handler)(ScadaBrick& brick, YUB_CallRecord* record);
-};
-// The handler of `name` in the table (exact names); null when none.
-template <std::size_t N>
-const Method* findMethod(const Method (&table)[N], const char* name) {
-  for (const Method& m : table)
-    if (std::string_view(m.name) == name) return &m;
-  return nullptr;
+// A method handler of a kind's table written against the brick, as a table's handler.
+template <uint8_t (*Handler)(ScadaBrick& brick, YUB_CallRecord* record)>
+uint8_t handlerOf(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
+  return Handler(*static_cast<ScadaBrick*>(self), record);
 }
 
 }  // namespace scada_wnd
