@@ -191,6 +191,20 @@ TEST_F(WndBricks, ShowFollowsTheTreeWhileTheFlagsAloneDoNot) {
   g->visible = 1;
   e->showBrick(1);
   EXPECT_TRUE(ctl(e).isVisible());
+  // scripts: "show" moves the window too, "setNotVisible" and "setVisible" only the flag
+  loadSons(kAllKindsList, kAllKinds);
+  YUB_X zero(0), one(1);
+  for (const KindCase& c : kKindCases) {
+    SCOPED_TRACE(c.name);
+    ScadaBrick* b = root->findByName(c.name);
+    EXPECT_EQ(call(b, "setNotVisible", nullptr), 1);
+    EXPECT_EQ(b->visible, 0);
+    EXPECT_TRUE(ctl(b).isVisible());
+    EXPECT_EQ(call(b, "show", nullptr, {&zero}), 1);
+    EXPECT_FALSE(ctl(b).isVisible());
+    EXPECT_EQ(call(b, "show", nullptr, {&one}), 1);
+    EXPECT_TRUE(ctl(b).isVisible());
+  }
 }
 
 TEST_F(WndBricks, DesignToolsPlaceTheBrickAndMakeTheirControls) {
