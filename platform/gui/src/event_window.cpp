@@ -21,6 +21,8 @@ int keyStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   if (buttons & Qt::LeftButton) state |= win::MK_LBUTTON;
   if (buttons & Qt::RightButton) state |= win::MK_RBUTTON;
   if (buttons & Qt::MiddleButton) state |= win::MK_MBUTTON;
+  if (buttons & Qt::XButton1) state |= win::MK_XBUTTON1;
+  if (buttons & Qt::XButton2) state |= win::MK_XBUTTON2;
   if (modifiers & Qt::ShiftModifier) state |= win::MK_SHIFT;
   if (modifiers & Qt::ControlModifier) state |= win::MK_CONTROL;
   return state;
@@ -74,6 +76,9 @@ bool EventWindow::event(QEvent* event) {
 
 void EventWindow::key(KeyAction action, QKeyEvent* event) {
   int virtualKey = virtualKeyOf(event);
+  // A window hears only its own keys: not those a focused child control passes up, and
+  // not the system keys (Alt combinations, F10) that go to the menu.
+  if (!hasFocus() || isSystemKey(event, virtualKey)) virtualKey = 0;
   if (events_ != nullptr && virtualKey != 0)
     events_->onKey(action, virtualKey, qMax(1, event->count()), keyFlagsOf(event, virtualKey));
   event->accept();  // a window's keys are its own: they do not travel to its parent

@@ -44,6 +44,32 @@ constexpr KeyRow kKeys[] = {
     {Qt::Key_QuoteDbl, 0xDE, false},
 };
 
+// Scan codes by virtual-key code where they are not in a run below.
+struct ScanRow {
+  int vk;
+  int scan;
+};
+constexpr ScanRow kScans[] = {
+    {VK_BACK, 0x0E},  {VK_TAB, 0x0F},    {VK_RETURN, 0x1C}, {VK_SHIFT, 0x2A},
+    {VK_CONTROL, 0x1D}, {VK_MENU, 0x38}, {0x13, 0x45},      {0x14, 0x3A},
+    {VK_ESCAPE, 0x01}, {VK_SPACE, 0x39}, {VK_PRIOR, 0x49},  {VK_NEXT, 0x51},
+    {VK_END, 0x4F},   {VK_HOME, 0x47},   {VK_LEFT, 0x4B},   {VK_UP, 0x48},
+    {VK_RIGHT, 0x4D}, {VK_DOWN, 0x50},   {0x2C, 0x37},      {VK_INSERT, 0x52},
+    {VK_DELETE, 0x53}, {0x5B, 0x5B},     {0x5D, 0x5D},      {0x90, 0x45},
+    {0x91, 0x46},     {0xBA, 0x27},      {0xBB, 0x0D},      {0xBC, 0x33},
+    {0xBD, 0x0C},     {0xBE, 0x34},      {0xBF, 0x35},      {0xC0, 0x29},
+    {0xDB, 0x1A},     {0xDC, 0x2B},      {0xDD, 0x1B},      {0xDE, 0x28},
+    {0x6A, 0x37},     {0x6B, 0x4E},      {0x6D, 0x4A},      {0x6E, 0x53},
+    {0x6F, 0x35},     {VK_F1 + 10, 0x57}, {VK_F1 + 11, 0x58},
+};
+// Letters A to Z in the order of their virtual-key codes.
+constexpr unsigned char kLetterScans[26] = {
+    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+// The keypad digits 0 to 9.
+constexpr unsigned char kKeypadScans[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                            0x4C, 0x4D, 0x47, 0x48, 0x49};
+
 const KeyRow* rowOf(int key) {
   for (const KeyRow& row : kKeys)
     if (row.qt == key) return &row;
@@ -72,8 +98,24 @@ int virtualKeyOf(const QKeyEvent* event) {
   return row != nullptr ? row->vk : 0;
 }
 
+int scanCodeOf(int vk) {
+  if (vk >= 'A' && vk <= 'Z') return kLetterScans[vk - 'A'];
+  if (vk == '0') return 0x0B;
+  if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
+  if (vk >= 0x60 && vk <= 0x69) return kKeypadScans[vk - 0x60];
+  if (vk >= VK_F1 && vk <= VK_F1 + 9) return 0x3B + (vk - VK_F1);
+  for (const ScanRow& row : kScans)
+    if (row.vk == vk) return row.scan;
+  return 0;
+}
+
+bool isSystemKey(const QKeyEvent* event, int virtualKey) {
+  return (event->modifiers() & Qt::AltModifier) || virtualKey == VK_F1 + 9 ||
+         virtualKey == VK_MENU;
+}
+
 int keyFlagsOf(const QKeyEvent* event, int virtualKey) {
-  int flags = 0;
+  int flags = scanCodeOf(virtualKey);
   const KeyRow* row = rowOf(event->key());
   if (row != nullptr && row->vk == virtualKey && row->extended &&
       !(event->modifiers() & Qt::KeypadModifier && event->key() != Qt::Key_Enter))

@@ -148,15 +148,17 @@ TEST(WindowEvents, MouseWheelKeysAndFocusInWindowsTerms) {
     bool repeat;
     KeySeen down;
   } cases[] = {
-      {Qt::Key_A, {}, false, {KeyAction::Down, 0x41, 1, 0}},
-      {Qt::Key_7, {}, false, {KeyAction::Down, 0x37, 1, 0}},
-      {Qt::Key_7, Qt::KeypadModifier, false, {KeyAction::Down, 0x67, 1, 0}},
-      {Qt::Key_F5, {}, false, {KeyAction::Down, 0x74, 1, 0}},
-      {Qt::Key_Left, {}, false, {KeyAction::Down, win::VK_LEFT, 1, 0x100}},
-      {Qt::Key_Down, {}, true, {KeyAction::Down, win::VK_DOWN, 1, 0x4100}},
-      {Qt::Key_Return, {}, false, {KeyAction::Down, win::VK_RETURN, 1, 0}},
-      {Qt::Key_Escape, {}, false, {KeyAction::Down, win::VK_ESCAPE, 1, 0}},
-      {Qt::Key_Comma, {}, false, {KeyAction::Down, 0xBC, 1, 0}},
+      {Qt::Key_A, {}, false, {KeyAction::Down, 0x41, 1, 0x1E}},
+      {Qt::Key_7, {}, false, {KeyAction::Down, 0x37, 1, 0x08}},
+      {Qt::Key_7, Qt::KeypadModifier, false, {KeyAction::Down, 0x67, 1, 0x47}},
+      {Qt::Key_F5, {}, false, {KeyAction::Down, 0x74, 1, 0x3F}},
+      {Qt::Key_Left, {}, false, {KeyAction::Down, win::VK_LEFT, 1, 0x14B}},
+      {Qt::Key_Delete, {}, false, {KeyAction::Down, win::VK_DELETE, 1, 0x153}},
+      {Qt::Key_Down, {}, true, {KeyAction::Down, win::VK_DOWN, 1, 0x4150}},
+      {Qt::Key_Return, {}, false, {KeyAction::Down, win::VK_RETURN, 1, 0x1C}},
+      {Qt::Key_Enter, Qt::KeypadModifier, false, {KeyAction::Down, win::VK_RETURN, 1, 0x11C}},
+      {Qt::Key_Escape, {}, false, {KeyAction::Down, win::VK_ESCAPE, 1, 0x01}},
+      {Qt::Key_Comma, {}, false, {KeyAction::Down, 0xBC, 1, 0x33}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.down.virtualKey);
@@ -172,9 +174,11 @@ TEST(WindowEvents, MouseWheelKeysAndFocusInWindowsTerms) {
     EXPECT_EQ(fixture.events.keys.back().action, KeyAction::Up);
     EXPECT_EQ(fixture.events.keys.back().flags & 0xC000, 0xC000);
   }
-  // Keys Windows has no code for are not reported.
+  // Keys Windows has no code for are not reported, nor system keys (Alt combinations, F10).
   fixture.events.keys.clear();
   QTest::keyClick(page, Qt::Key_VolumeUp);
+  QTest::keyClick(page, Qt::Key_A, Qt::AltModifier);
+  QTest::keyClick(page, Qt::Key_F10);
   EXPECT_TRUE(fixture.events.keys.empty());
 }
 

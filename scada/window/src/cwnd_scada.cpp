@@ -10,6 +10,7 @@
 #include "page_values.h"
 #include "qt_adapter.h"
 #include "scada/records/border.h"
+#include "scada/window/routing.h"
 #include "scada_wnd_face.h"
 
 using objmodel::sendCall;
@@ -20,6 +21,34 @@ using scada::values::send;
 CwndSCADA::CwndSCADA() { tips_.setOwner(&window_); }
 
 CwndSCADA::~CwndSCADA() { releasePage(); }
+
+// A page may end its own window from any of its events, and a host may let go of it
+// inside one: the handlers up the stack still use the window, its bricks and its widget,
+// so the end waits until the outermost run returns.
+void CwndSCADA::endContent() noexcept {
+  if (busy_ > 0)
+    endPending_ = true;
+  else
+    releasePage();
+}
+
+void CwndSCADA::destroy() noexcept {
+  if (busy_ > 0)
+    doomed_ = true;
+  else
+    delete this;
+}
+
+void CwndSCADA::leaveRun() noexcept {
+  if (--busy_ > 0) return;
+  if (endPending_) {
+    endPending_ = false;
+    ++busy_;  // releasing the page may let go of the window's last reference
+    releasePage();
+    --busy_;
+  }
+  if (doomed_) delete this;
+}
 
 void CwndSCADA::releasePage() {
   if (released_) return;
@@ -80,7 +109,8 @@ bool CwndSCADA::setRunnerExternVar(const char* name, YUB_X* value) {
 }
 
 bool CwndSCADA::runScriptText(const char* text) {
-  if (text == nullptr || *text == '\0') return false;
+  if (text == nullptr || *text == '\0' || stopped()) return false;
+  RunScope scope(this);
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;
@@ -105,7 +135,8 @@ bool CwndSCADA::setEventObj(YUB_IEntry* object) {
 }
 
 bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
-  if (object == nullptr || name == nullptr || designMode_ != 0) return false;
+  if (object == nullptr || name == nullptr || designMode_ != 0 || stopped()) return false;
+  RunScope scope(this);
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
   std::string script;
@@ -116,12 +147,14 @@ bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
   }
   std::string archor;
   if (strcasecmp(name, "onClick") == 0 && memberText(object, "archor", archor)) {
-    // The archor is data for the host's "onCmd", never part of the script text.
+    // The archor is data for the host's "onCmd", never part of the script text: quotes
+    // and backslashes arrive as they stand.
+    YUB_X runner(runner_);  // the variable leaves the runner it was set on
     YUB_X text(archor);
     setRunnerExternVar("$$archorText", &text);
     runScriptText("$$main->onCmd($$archorText);");
     YUB_X key("$$archorText");
-    send(runner_, "eraseExternVar", nullptr, {&key});
+    send(runner, "eraseExternVar", nullptr, {&key});
     return true;
   }
   return false;
@@ -146,6 +179,8 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
 
 void CwndSCADA::windowGone() {
   window_ = gui::Window();
+  captured_ = false;
+  RunScope scope(this);
   fireWndEvent("onDestroy");
 }
 
@@ -168,18 +203,17 @@ void CwndSCADA::layoutRoot() {
 void CwndSCADA::onSize(int, int) { layoutRoot(); }
 
 void CwndSCADA::onTimer(int id) {
-  if (id == 1) reloadTick();
+  if (id != 1 || stopped()) return;
+  RunScope scope(this);
+  if (!pendingReload_.empty())
+    reloadTick();
+  else
+    runDueTimeouts();
 }
 
-void CwndSCADA::onMouse(gui::MouseAction action, int, int, gui::WindowPoint at) {
-  if (action == gui::MouseAction::Press || action == gui::MouseAction::DoubleClick)
-    tips_.hide();
-  else if (action == gui::MouseAction::Move)
-    updateTipAt(at.x, at.y);
-}
+void CwndSCADA::updateTipAt(int x, int y) { showTipOf(root_.hitTestDeep(x, y)); }
 
-void CwndSCADA::updateTipAt(int x, int y) {
-  ScadaBrick* brick = root_.hitTestDeep(x, y);
+void CwndSCADA::showTipOf(ScadaBrick* brick) {
   if (brick == nullptr || brick->visible == 0) return;
   if (brick->parent != nullptr && !brick->parent->isVisibleInTree()) return;
   std::string tip;
@@ -225,8 +259,8 @@ void CwndSCADA::postCommand(int id, int code, int32_t source) {
                          gui::win::commandWParam(id, code), source);
 }
 
-void CwndSCADA::requestNewWindow(std::string_view, bool) {
-  // Routed by the page window's new-window decision once it exists; dropped until then.
+void CwndSCADA::requestNewWindow(std::string_view address, bool userInitiated) {
+  routeNewWindow(std::string(address), scada::newWindowFlags(userInitiated));
 }
 
 std::unique_ptr<scada::PageWindow> CwndSCADA::newInnerPage() {

@@ -28,6 +28,8 @@ bool isTemplatePage(const char* file) {
 bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
+  if (stopped()) return true;
+  RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   // 1. Worker threads would stop here; the window has none yet.
   // 2.
@@ -66,7 +68,7 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
     YUB_X context(context_);
     send(runner, "run", nullptr, {&context});
   }
-  if (generation_ != myLoad) return true;
+  if (generation_ != myLoad || stopped()) return true;
   // 10.
   clearBrickPointers();
   root_.clearSons();

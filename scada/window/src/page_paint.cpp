@@ -18,20 +18,23 @@ void CwndSCADA::runEventWithGraph(const char* name, int32_t dcHandle) {
   // draws nothing once the paint has ended, whoever keeps it.
   YUB_X graph;
   objmodel::sendGDI_newGraphics(dcHandle, &graph);
+  YUB_X runner(runner_);  // the variable leaves the runner it was set on
   setRunnerExternVar("$$scadaWndGraph", &graph);
   graph.clear();
   runScriptText(script.c_str());
   YUB_X key("$$scadaWndGraph");
-  send(runner_, "eraseExternVar", nullptr, {&key});
+  send(runner, "eraseExternVar", nullptr, {&key});
 }
 
 void CwndSCADA::paintPage(gui::Dc& dc, int width, int height) {
+  if (stopped()) return;
+  RunScope scope(this);
   gui::ScopedDcHandle handle(dc);
   const gui::Rect client{0, 0, width, height};
   if (bgnTransparent_ == 0)
     dc.fillArgb(gui::RectF{0, 0, double(width), double(height)}, 0xFFFFFFFF);
   runEventWithGraph("onPaintBgn", handle.id());
-  if (released_) return;  // the script ended the window: nothing more to paint
+  if (stopped()) return;  // the script ended the window: nothing more to paint
   root_.paint(dc);
   if (designMode_ != 0) dc.drawFocusRect(client);
   runEventWithGraph("onPaint", handle.id());

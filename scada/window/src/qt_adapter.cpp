@@ -1,6 +1,8 @@
 #include "qt_adapter.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +10,7 @@
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "gui/window_styles.h"
 #include "scada/window/cwnd_scada.h"
 
 namespace scada {
@@ -38,8 +41,12 @@ public:
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || watched != widget_ || window_ == nullptr)
+    if (watched != widget_ || window_ == nullptr) return false;
+    if (event->type() == QEvent::Leave) {
+      leave();
       return false;
+    }
+    if (event->type() != QEvent::Paint) return false;
     QPointer<QWidget> widget = widget_;
     const int width = widget->width(), height = widget->height();
     gui::ImageDc buffer(width, height);
@@ -52,6 +59,19 @@ public:
   }
 
 private:
+  // Leaving with the button up is one more move, at the pointer's place outside: the page
+  // sees its hovered brick left and runs its "onMouseMove", as when the mouse is captured.
+  // (With the button down the press's grab delivers the moves itself.)
+  void leave() {
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    if (buttons & Qt::LeftButton) return;
+    QPoint at = widget_->mapFromGlobal(QCursor::pos());
+    int keyState = 0;
+    if (buttons & Qt::RightButton) keyState |= gui::win::MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) keyState |= gui::win::MK_MBUTTON;
+    window_->onMouse(gui::MouseAction::Move, 0, keyState, gui::WindowPoint{at.x(), at.y()});
+  }
+
   QPointer<QWidget> widget_;
   CwndSCADA* window_;
   QMetaObject::Connection connection_;

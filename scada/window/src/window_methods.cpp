@@ -8,48 +8,24 @@
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "method_args.h"
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 
-using objmodel::argAt;
 using objmodel::argcIs;
 using scada::values::objectOf;
 using scada::values::send;
+using namespace scada::methods;
 
 namespace {
-
-CwndSCADA* windowOf(YUB_IEntry* self) { return static_cast<CwndSCADA*>(self); }
-
-// The argument's value, a reference followed.
-YUB_IX* valueAt(YUB_CallRecord* r, int index) {
-  YUB_X* value = argAt(r, index);
-  return value != nullptr ? value->deref() : nullptr;
-}
-
-bool intAt(YUB_CallRecord* r, int index, int32_t& out) {
-  YUB_IX* value = valueAt(r, index);
-  return value != nullptr && value->getInt(out) == 1;
-}
-
-bool stringAt(YUB_CallRecord* r, int index, std::string& out) {
-  YUB_IX* value = valueAt(r, index);
-  return value != nullptr && value->isString() && value->getString(out) == 1;
-}
-
-void putInt(YUB_CallRecord* r, int32_t value) {
-  if (r->result != nullptr) r->result->setInt(value);
-}
-
-void putObject(YUB_CallRecord* r, YUB_IEntry* object) {
-  if (r->result != nullptr) r->result->setObject(object);
-}
 
 uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
 // The shared end: a listed window ends now and is freed with its last reference; one
-// nobody counts (a nested page's, a dialog's) is destroyed at once.
+// nobody counts (a nested page's, a dialog's) is destroyed at once; during a run of one of
+// its scripts, when the outermost run returns.
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  return windowOf(self)->answerDelete(r);
+  return windowOf(self)->deleteWindow(r);
 }
 
 uint8_t isDesignMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -179,8 +155,8 @@ uint8_t clearBgnTransparent(YUB_IEntry* self, YUB_CallRecord*) noexcept {
   return 1;
 }
 
-// The fixed order of the face's names. "refused" rows are the events, design-mode, timer,
-// thread and input methods that arrive with their own parts of the window.
+// The fixed order of the face's names. "refused" rows are the design-mode and worker-thread
+// methods that arrive with their own parts of the window.
 constexpr objmodel::NamedHandler kMethods[] = {
     {"delete", &methodDelete},
     {"isDesignMode", &isDesignMode},
@@ -188,7 +164,7 @@ constexpr objmodel::NamedHandler kMethods[] = {
     {"hitTest", &hitTest},
     {"getContext", &getContext},
     {"setEventProc", &setEventProc},
-    {"setTimeout", &refused},
+    {"setTimeout", &setTimeout},
     {"setCurTool", &refused},
     {"getDesignCode", &refused},
     {"getTemplateDesignCode", &refused},
@@ -198,20 +174,20 @@ constexpr objmodel::NamedHandler kMethods[] = {
     {"getWndHandle", &getWndHandle},
     {"loadScadaFile", &loadScadaFile},
     {"reloadScadaFile", &reloadScadaFile},
-    {"doEvent", &refused},
+    {"doEvent", &doEvent},
     {"setContextVar", &setContextVar},
     {"setExternVar", &setExternVar},
-    {"getClientRect", &refused},
-    {"setCursor", &refused},
+    {"getClientRect", &getClientRect},
+    {"setCursor", &setCursor},
     {"recalSize", &recalSize},
     {"setBgnTransparent", &setBgnTransparent},
     {"clearBgnTransparent", &clearBgnTransparent},
-    {"getCursorPos", &refused},
-    {"isActiveWindow", &refused},
-    {"setActiveWindow", &refused},
-    {"isFocus", &refused},
-    {"setFocus", &refused},
-    {"popupMenu", &refused},
+    {"getCursorPos", &getCursorPos},
+    {"isActiveWindow", &isActiveWindow},
+    {"setActiveWindow", &setActiveWindow},
+    {"isFocus", &isFocus},
+    {"setFocus", &setFocus},
+    {"popupMenu", &popupMenu},
     {"asynRunScript", &refused},
     {"newThreadObj", &refused},
     {"killThreadObj", &refused},
@@ -232,8 +208,10 @@ const YUB_Container* methodTable() noexcept {
 }  // namespace
 
 uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return 0;
+  if (!objmodel::recordIsSound(record) || doomed_) return 0;
   if (ended()) return answerEnded(record);
+  if (std::strcmp(record->name, "delete") == 0) return deleteWindow(record);
+  RunScope scope(this);
   const YUB_Container* table = methodTable();
   if (table != nullptr && table->findMethod(record->name) != nullptr)
     return objmodel::dispatchByName(this, table, record);

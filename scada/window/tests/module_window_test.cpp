@@ -124,9 +124,12 @@ TEST(ModuleWindow, FaceNamesRefuseWrongArgumentsAndPassTheRestToTheContext) {
   EXPECT_EQ(intOf(made), 1);
   ASSERT_EQ(call(face, "getSize", &size), 1);  // not a window method: the context's size
   EXPECT_EQ(intOf(size), 1);
-  YUB_X missing(55);
-  EXPECT_EQ(call(face, "setTimeout", &missing, {&five, &name}), 0);  // not built yet
-  EXPECT_EQ(intOf(missing), 55);
+  YUB_X untouched(55), empty("");
+  EXPECT_EQ(call(face, "setTimeout", &untouched, {&five, &empty}), 0);  // no script
+  EXPECT_EQ(call(face, "setTimeout", &untouched, {&five, &five}), 0);
+  EXPECT_EQ(intOf(untouched), 55);
+  EXPECT_EQ(call(face, "setTimeout", &untouched, {&five}), 0);
+  EXPECT_EQ(call(face, "newThreadObj", &untouched), 0);  // worker threads: not here
   YUB_X area = newObject(), x("x"), y("y"), w("width");
   for (YUB_X* k : {&x, &y, &w}) call(area.getObject(), "set", nullptr, {k, &five});
   EXPECT_EQ(call(face, "redrawWnd", nullptr, {&area}), 0);  // no "height"

@@ -55,7 +55,8 @@ constexpr int LBN_SELCHANGE = 1, LBN_DBLCLK = 2;
 constexpr int EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200;
 
 // Mouse key-state flags (MK_).
-constexpr int MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10;
+constexpr int MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8, MK_MBUTTON = 0x10,
+              MK_XBUTTON1 = 0x20, MK_XBUTTON2 = 0x40;
 
 // Virtual-key codes the window layer names.
 constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,

@@ -5,9 +5,12 @@
 // only hands it paints and the widget's end.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gui/window.h"
 #include "objmodel/abi.h"
@@ -61,6 +64,16 @@ public:
   // in this window's core (timeouts belong to the script methods).
   void reloadTick();
 
+  // ---- timeouts -----------------------------------------------------------------------------
+  // Queues a one-shot script after `delay` ms; false for an empty script.
+  bool queueTimeout(int32_t delay, const std::string& script);
+  // Runs the due timeouts, newest first (an entry queued meanwhile waits for a later tick).
+  void runDueTimeouts();
+  // The millisecond tick the timeouts count in (monotonic, truncated to 32 bits); a test
+  // gives its own clock, null restores the real one.
+  void setTickSource(std::function<uint32_t()> source) { tickSource_ = std::move(source); }
+  uint32_t tickNow() const;
+
   // ---- events -------------------------------------------------------------------------------
   // The window event procedure of that name; nothing in design mode or without a text.
   void fireWndEvent(const char* name);
@@ -69,6 +82,39 @@ public:
   bool setEventObj(YUB_IEntry* object);
   // The control id for a window brick of `brick`'s type (first free from the kind's base).
   int newCtrlId(ScadaBrick* brick) const;
+  // Runs a window event that hands its run an info object as the extern variable `var`
+  // (erased after the run) holding the int entries given. Nothing without a procedure text.
+  void fireWndEventWithInfo(const char* name, const char* var,
+                            std::initializer_list<std::pair<const char*, int32_t>> entries);
+  // A control's command notification (WM_COMMAND): the id folded, the real id kept in
+  // lastCtrlId, the brick found by it.
+  void onControlCommand(int id, int code);
+  // A web view's request for a new window, routed by the new-window decision.
+  void routeNewWindow(const std::string& address, int flags);
+  // Whether the window holds the mouse (the left button went down on it, or the pointer is
+  // inside with the button up).
+  bool hasCapture() const { return captured_; }
+  // True once the window stopped running page scripts: ended by "delete" (its content goes
+  // when the outermost run returns), released, or destroyed at the end of the run.
+  bool stopped() const { return doomed_ || released_ || ended(); }
+  // A "delete" for the window (the shared end). During a run of one of its scripts the
+  // window answers nothing more at once and releases its page when the outermost run
+  // returns; an unlisted window (or the runtime's final "delete") is destroyed then.
+  uint8_t deleteWindow(YUB_CallRecord* record) { return answerDelete(record); }
+
+  // Marks a stretch of the window's own code that may run page scripts; the outermost
+  // one carries out a deferred end on leaving, so nothing may touch the window after it.
+  class RunScope {
+  public:
+    explicit RunScope(CwndSCADA* window) : window_(window) { ++window_->busy_; }
+    ~RunScope() { window_->leaveRun(); }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+  private:
+    CwndSCADA* window_;
+  };
+
   // Counts page loads: a handler that ran a script compares it before it uses brick
   // pointers taken earlier (the script may have loaded another page).
   uint64_t generation() const { return generation_; }
@@ -109,6 +155,11 @@ public:
   void onSize(int width, int height) override;
   void onTimer(int id) override;
   void onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) override;
+  void onWheel(int delta, int keyState, gui::WindowPoint at) override;
+  void onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) override;
+  void onFocus(bool gained) override;
+  void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+  bool onEnterKey(int32_t focused) override;
 
   // ---- state the method handlers use ------------------------------------------------------
   void setDesignMode(bool on) { designMode_ = on ? 1 : 0; }
@@ -131,11 +182,20 @@ public:
 protected:
   // "delete" of a listed window ends it (its page released, the object answering nothing
   // more) and the runtime frees it when its last reference goes.
-  void endContent() noexcept override { releasePage(); }
-  void destroy() noexcept override { delete this; }
+  void endContent() noexcept override;
+  void destroy() noexcept override;
 
 private:
+  void leaveRun() noexcept;
+  void mouseMove(int keyState, int x, int y);
+  void leftDown(int x, int y);
+  void leftUp(int x, int y);
+  // Runs `name` on the brick (its property object); false when the page changed meanwhile
+  // or the window is doomed, so the caller stops using brick pointers.
+  bool brickEventStillValid(const char* name, ScadaBrick* brick);
+  void setCapture(bool on) { captured_ = on; }
   void clearBrickPointers();
+  void showTipOf(ScadaBrick* brick);
   // The context's "$$scadaWnd": one forwarding face per window, made on first use.
   YUB_IEntry* forwardingFace();
   void runEventWithGraph(const char* name, int32_t dcHandle);
@@ -157,4 +217,10 @@ private:
   bool faceUnlisted_ = false;
   bool released_ = false;
   uint64_t generation_ = 0;
+  bool captured_ = false;
+  int32_t shownCursor_ = 0;
+  int busy_ = 0;
+  bool doomed_ = false;       // destroy when the outermost run returns
+  bool endPending_ = false;   // release the page when the outermost run returns
+  std::function<uint32_t()> tickSource_;
 };

@@ -1,0 +1,221 @@
+// The page window's input in run mode: the mouse protocol (brick events, then the window's),
+// the wheel, keys, focus, media notifications and the control notifications that reach
+// bricks by their control ids. Design-mode input belongs to the design tools.
+#include <cstring>
+
+#include "gui/cursor.h"
+#include "gui/window_styles.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "page_values.h"
+#include "scada/window/cwnd_scada.h"
+#include "scada/window/routing.h"
+
+using scada::values::memberText;
+using scada::values::objectOf;
+using scada::values::send;
+
+namespace {
+
+constexpr uint32_t kMciNotify = 0x3B9;  // the runtime's media player posts it to a window
+
+// Control notifications by the folded id and the code: the brick event each one runs.
+struct CommandRow {
+  int base;
+  int code;
+  const char* event;
+};
+constexpr CommandRow kCommands[] = {
+    {6000, gui::win::LBN_SELCHANGE, "onSelectChange"},
+    {6000, gui::win::LBN_DBLCLK, "onDbClick"},
+    {3000, gui::win::BN_CLICKED, "onClick"},
+    {3000, 6, "onSetFocus"},   // BN_SETFOCUS
+    {3000, 7, "onKillFocus"},  // BN_KILLFOCUS
+    {4000, gui::win::EN_SETFOCUS, "onSetFocus"},
+    {4000, gui::win::EN_KILLFOCUS, "onKillFocus"},
+};
+
+}  // namespace
+
+bool CwndSCADA::brickEventStillValid(const char* name, ScadaBrick* brick) {
+  const uint64_t before = generation_;
+  fireBrickEvent(name, objectOf(brick->properties));
+  return generation_ == before && !stopped();
+}
+
+void CwndSCADA::fireWndEventWithInfo(
+    const char* name, const char* var,
+    std::initializer_list<std::pair<const char*, int32_t>> entries) {
+  if (designMode_ != 0) return;
+  std::string script;
+  if (!memberText(objectOf(eventProcs_), name, script)) return;
+  RunScope scope(this);
+  YUB_X info;
+  objmodel::sendUtil_assureObject(&info);
+  for (const auto& [key, number] : entries) {
+    YUB_X k(key), v(number);
+    send(info, "set", nullptr, {&k, &v});
+  }
+  setRunnerExternVar(var, &info);
+  info.clear();
+  YUB_X runner(runner_);  // the variable leaves the runner it was set on
+  runScriptText(script.c_str());
+  YUB_X key(var);
+  send(runner, "eraseExternVar", nullptr, {&key});
+}
+
+// ---- mouse -------------------------------------------------------------------------------
+
+void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
+  if (stopped() || designMode_ != 0) return;
+  RunScope scope(this);
+  using gui::MouseAction;
+  const bool left = button == gui::win::MK_LBUTTON, right = button == gui::win::MK_RBUTTON;
+  switch (action) {
+    case MouseAction::Press:
+      if (left) leftDown(at.x, at.y);
+      if (right) {
+        tips_.hide();
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onRButtonDown", hit);
+      }
+      break;
+    case MouseAction::Release:
+      if (left) leftUp(at.x, at.y);
+      if (right)
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onRButtonUp", hit);
+      break;
+    case MouseAction::DoubleClick:
+      // The second press of a double click; a right double click means nothing here.
+      if (left) {
+        tips_.hide();
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onDbClick", hit);
+      }
+      break;
+    case MouseAction::Move:
+      mouseMove(keyState, at.x, at.y);
+      break;
+    case MouseAction::Enter:
+    case MouseAction::Leave:
+      break;  // leaving is a move at the pointer's place (the adapter sends it)
+  }
+}
+
+void CwndSCADA::leftDown(int x, int y) {
+  tips_.hide();
+  setCapture(true);
+  if (ScadaBrick* hit = root_.hitTestDeep(x, y)) {
+    pressed = hit;
+    if (!brickEventStillValid("onLButtonDown", hit)) return;
+  }
+  fireWndEvent("onLButtonDown");
+}
+
+void CwndSCADA::leftUp(int x, int y) {
+  ScadaBrick* was = pressed;
+  if (was != nullptr && !brickEventStillValid("onLButtonUp", was)) return;
+  ScadaBrick* hit = root_.hitTestDeep(x, y);
+  if (hit != nullptr && hit == was) {
+    setCapture(false);
+    if (!brickEventStillValid("onClick", hit)) return;
+  }
+  pressed = nullptr;
+  setCapture(false);
+  fireWndEvent("onLButtonUp");
+}
+
+void CwndSCADA::mouseMove(int keyState, int x, int y) {
+  if (cursor != 0 && cursor != shownCursor_ && gui::setWindowCursor(window_.handle(), cursor))
+    shownCursor_ = cursor;
+  const uint64_t before = generation_;
+  fireWndEvent("onMouseMove");
+  if (generation_ != before || stopped()) return;
+  const bool leftIsDown = (keyState & gui::win::MK_LBUTTON) != 0;
+  if (leftIsDown && pressed != nullptr) {
+    brickEventStillValid("onMouseMove", pressed);
+    return;
+  }
+  ScadaBrick* hit = root_.hitTestDeep(x, y);
+  if (hit != nullptr) {
+    showTipOf(hit);
+    if (!brickEventStillValid("onMouseMove", hit)) return;
+    if (hit->getChildHwnd() != 0) {
+      // The native control takes the mouse: no hover tracking over it.
+      if (!leftIsDown) setCapture(false);
+      return;
+    }
+  }
+  if (!leftIsDown) {
+    gui::WindowRect client = window_.clientRect().value_or(gui::WindowRect{});
+    setCapture(x >= 0 && y >= 0 && x < client.width && y < client.height);
+  }
+  if (hovered != nullptr && hovered != hit) {
+    ScadaBrick* left = hovered;
+    hovered = nullptr;
+    if (!brickEventStillValid("onMouseOut", left)) return;
+  }
+  if (hit != nullptr && hit != hovered) {
+    hovered = hit;
+    brickEventStillValid("onMouseOn", hit);
+  }
+}
+
+void CwndSCADA::onWheel(int delta, int keyState, gui::WindowPoint) {
+  if (stopped()) return;
+  fireWndEventWithInfo("onMouseWheel", "$$mouseWheelInfo",
+                       {{"flags", keyState}, {"delta", static_cast<int16_t>(delta)}});
+}
+
+// ---- keyboard and focus --------------------------------------------------------------------
+
+void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) {
+  if (action != gui::KeyAction::Down || stopped()) return;
+  fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",
+                       {{"char", virtualKey}, {"repCnt", repeat}, {"flags", flags}});
+}
+
+bool CwndSCADA::onEnterKey(int32_t focused) {
+  if (stopped()) return false;
+  ScadaBrick* owner = root_.findByChildHwnd(focused);
+  if (owner == nullptr) return false;
+  RunScope scope(this);
+  return fireBrickEvent("onReturn", objectOf(owner->properties));
+}
+
+void CwndSCADA::onFocus(bool gained) {
+  if (stopped()) return;
+  RunScope scope(this);
+  if (!gained) setCapture(false);
+  fireWndEvent(gained ? "onSetFocus" : "onKillFocus");
+}
+
+// ---- messages -------------------------------------------------------------------------------
+
+void CwndSCADA::onMessage(uint32_t message, uint64_t wParam, int64_t) {
+  if (stopped()) return;
+  RunScope scope(this);
+  if (message == gui::win::WM_COMMAND)
+    onControlCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
+  else if (message == kMciNotify)
+    fireWndEvent("onMCINotify");
+}
+
+void CwndSCADA::onControlCommand(int id, int code) {
+  lastCtrlId = id;
+  const int base = scada::foldCtrlId(id);
+  for (const CommandRow& row : kCommands) {
+    if (row.base != base || row.code != code) continue;
+    if (ScadaBrick* brick = root_.findByCtrlId(lastCtrlId)) brickEventStillValid(row.event, brick);
+    return;
+  }
+}
+
+void CwndSCADA::routeNewWindow(const std::string& address, int flags) {
+  if (!scada::decideNewWindow(address, flags).forward) return;
+  YUB_X host;
+  if (!getContextEntry("$$main", &host)) return;
+  YUB_IEntry* main = objectOf(host);
+  if (main == nullptr) return;
+  RunScope scope(this);
+  YUB_X text(address);
+  objmodel::sendCall(main, "onCmd", nullptr, {&text});
+}

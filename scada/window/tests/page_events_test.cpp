@@ -1,0 +1,239 @@
+// The page window's input protocol on its core, with plain ints: the click order, hover
+// tracking, the archor fallback, info variables, focus, control notifications and a page
+// ending its own window from an event.
+#include <QTest>
+
+#include "events_fixture.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+
+namespace {
+
+using namespace pw_test;
+using gui::win::commandWParam;
+
+const std::vector<std::pair<std::string, std::string>> kAEvents = {
+    {"onLButtonDown", "a.down"}, {"onLButtonUp", "a.up"}, {"onClick", "a.click"},
+    {"onMouseOn", "a.on"},       {"onMouseOut", "a.out"}, {"onDbClick", "a.dbl"},
+    {"onRButtonDown", "a.rdown"}, {"onRButtonUp", "a.rup"}};
+const std::vector<std::pair<std::string, std::string>> kBEvents = {
+    {"onLButtonDown", "b.down"}, {"onLButtonUp", "b.up"}, {"onClick", "b.click"},
+    {"onMouseOn", "b.on"},       {"onMouseOut", "b.out"}};
+
+// Window procedures that log the window's own mouse events.
+const std::string kWindowProcs =
+    "$$scadaWnd->setEventProc(\"onLButtonDown\", '" + logs("win.down") + "');"
+    "$$scadaWnd->setEventProc(\"onLButtonUp\", '" + logs("win.up") + "');";
+
+class PageEvents : public EventsTest {
+protected:
+  void SetUp() override {
+    createWindow();
+    load(kWindowProcs, {"$a", "$b"},
+         brickLdl("$a", 10, 10, 50, 30, kAEvents) + brickLdl("$b", 100, 10, 50, 30, kBEvents));
+    ASSERT_EQ(window.rootGroup()->sons.size(), 2u);
+  }
+  YUB_IEntry* propsOf(int son) {
+    return window.rootGroup()->sons.at(son)->properties.getObject();
+  }
+};
+
+TEST_F(PageEvents, AClickRunsBrickEventsThenTheWindowsAndNeedsTheSameBrick) {
+  press(20, 20);
+  EXPECT_TRUE(window.hasCapture());
+  release(20, 20);
+  EXPECT_EQ(log(), "a.down win.down a.up a.click win.up ");
+  EXPECT_FALSE(window.hasCapture());
+  EXPECT_EQ(window.pressed, nullptr);
+
+  // Pressed on a, released over b: a hears its release, nobody a click.
+  clearLog();
+  press(20, 20);
+  release(110, 20);
+  EXPECT_EQ(log(), "a.down win.down a.up win.up ");
+
+  // The second press of a double click, the right button, and a right double click.
+  clearLog();
+  window.onMouse(gui::MouseAction::DoubleClick, gui::win::MK_LBUTTON, gui::win::MK_LBUTTON,
+                 {20, 20});
+  release(20, 20);
+  window.onMouse(gui::MouseAction::Press, gui::win::MK_RBUTTON, gui::win::MK_RBUTTON, {20, 20});
+  window.onMouse(gui::MouseAction::Release, gui::win::MK_RBUTTON, 0, {20, 20});
+  window.onMouse(gui::MouseAction::DoubleClick, gui::win::MK_RBUTTON, 0, {20, 20});
+  EXPECT_EQ(log(), "a.dbl win.up a.rdown a.rup ");
+
+  // Design mode: no run-mode input at all.
+  clearLog();
+  window.setDesignMode(true);
+  press(20, 20);
+  release(20, 20);
+  move(110, 20);
+  EXPECT_EQ(log(), "");
+  EXPECT_EQ(window.hovered, nullptr);
+}
+
+TEST_F(PageEvents, HoverStopsOverWindowBricks) {
+  addControlBrick(8, 4000, 1234, {10, 50, 50, 30}, {{"onMouseOn", "e.on"}});
+  move(20, 20);
+  move(30, 25);  // still over a: no second "onMouseOn"
+  EXPECT_EQ(log(), "a.on ");
+  move(20, 60);  // onto the edit brick: a is not left yet
+  EXPECT_EQ(log(), "a.on ");
+  EXPECT_FALSE(window.hasCapture());
+  move(110, 20);  // a drawn brick: now a is left
+  EXPECT_EQ(log(), "a.on a.out b.on ");
+  EXPECT_TRUE(window.hasCapture());
+  move(250, 20);  // outside the client area (the adapter's move on leaving)
+  EXPECT_EQ(log(), "a.on a.out b.on b.out ");
+  EXPECT_FALSE(window.hasCapture());
+
+  // With the left button down, moves go to the pressed brick only.
+  clearLog();
+  YUB_X key("onMouseMove"), script(logs("a.move"));
+  call(propsOf(0), "set", nullptr, {&key, &script});
+  press(20, 20);
+  move(110, 20, gui::win::MK_LBUTTON);
+  EXPECT_EQ(log(), "a.down win.down a.move ");
+}
+
+TEST_F(PageEvents, TheArchorReachesTheHostAsData) {
+  struct Case {
+    const char* event;
+    const char* archor;
+    bool script;
+    bool fired;
+    const char* command;
+  } cases[] = {
+      {"onClick", "", false, false, nullptr},  // no script, no archor
+      {"onDbClick", "x", false, false, nullptr},  // only a click looks at the archor
+      {"onClick", "it's C:\\a\\b \"q\"", false, true, "it's C:\\a\\b \"q\""},
+      {"ONCLICK", "x');$$log.s='hacked';('", false, true, "x');$$log.s='hacked';('"},
+      {"onClick", "ignored", true, true, nullptr},  // the brick's own script wins
+  };
+  YUB_IEntry* props = propsOf(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archor);
+    host.commands.clear();
+    YUB_X archorKey("archor"), archor(c.archor), clickKey("onClick"), none("");
+    YUB_X script(logs("b.click"));
+    call(props, "set", nullptr, {&archorKey, &archor});
+    call(props, "set", nullptr, {&clickKey, c.script ? &script : &none});
+    EXPECT_EQ(window.fireBrickEvent(c.event, props), c.fired);
+    if (c.command != nullptr) {
+      ASSERT_EQ(host.commands.size(), 1u);
+      EXPECT_EQ(host.commands[0], c.command);
+    } else {
+      EXPECT_TRUE(host.commands.empty());
+    }
+  }
+  EXPECT_EQ(log().find("hacked"), std::string::npos);
+  // The text was a variable of that run only.
+  YUB_X probe = newObject(), key("v");
+  window.setRunnerExternVar("$$probe", &probe);
+  window.runScriptText("$$probe.v = $$archorText;");
+  YUB_X value;
+  call(probe.getObject(), "get", &value, {&key});
+  EXPECT_FALSE(value.isString());
+}
+
+TEST_F(PageEvents, InfoVariablesLiveForTheirRunOnly) {
+  const std::string record =
+      "$$scadaWnd->setEventProc(\"onKeyDown\", \"$$log.k = $$keyboardInfo.char * 100000 +"
+      " $$keyboardInfo.flags * 10 + $$keyboardInfo.repCnt;\");"
+      "$$scadaWnd->setEventProc(\"onMouseWheel\", \"$$log.w = $$mouseWheelInfo.delta;"
+      " $$log.f = $$mouseWheelInfo.flags;\");"
+      "$$scadaWnd->setEventProc(\"onSetFocus\", '" + logs("focus") + "');"
+      "$$scadaWnd->setEventProc(\"onKillFocus\", '" + logs("kill") + "');"
+      "$$scadaWnd->setEventProc(\"onMCINotify\", '" + logs("mci") + "');";
+  load(record, {}, "");
+  window.onKey(gui::KeyAction::Down, 37, 1, 0x14B);
+  EXPECT_EQ(memberInt(log_, "k"), 37 * 100000 + 0x14B * 10 + 1);
+  window.onKey(gui::KeyAction::Up, 65, 1, 0xC01E);  // releases run nothing
+  EXPECT_EQ(memberInt(log_, "k"), 37 * 100000 + 0x14B * 10 + 1);
+  struct Wheel {
+    int delta;
+    int expected;
+  } wheels[] = {{-120, -120}, {120, 120}, {0xFF88, -120}, {0x10078, 120}};
+  for (const Wheel& w : wheels) {
+    SCOPED_TRACE(w.delta);
+    window.onWheel(w.delta, gui::win::MK_CONTROL | gui::win::MK_XBUTTON1, {5, 5});
+    EXPECT_EQ(memberInt(log_, "w"), w.expected);
+    EXPECT_EQ(memberInt(log_, "f"), 0x28);
+  }
+  YUB_X probe = newObject();
+  window.setRunnerExternVar("$$probe", &probe);
+  window.runScriptText("$$probe.k = $$keyboardInfo.char; $$probe.w = $$mouseWheelInfo.delta;");
+  EXPECT_EQ(memberInt(probe, "k"), -999);
+  EXPECT_EQ(memberInt(probe, "w"), -999);
+
+  press(5, 5);
+  ASSERT_TRUE(window.hasCapture());
+  window.onFocus(true);
+  window.onFocus(false);
+  EXPECT_FALSE(window.hasCapture());
+  window.onMessage(0x3B9, 1, 0);
+  EXPECT_EQ(log(), "focus kill mci ");
+}
+
+TEST_F(PageEvents, ControlNotificationsFindTheirBrickByTheRealId) {
+  addControlBrick(6, 3002, 0, {}, {{"onClick", "button3"}, {"onSetFocus", "bfocus"}});
+  addControlBrick(8, 4001, 0, {}, {{"onSetFocus", "edit.focus"}, {"onKillFocus", "edit.kill"}});
+  addControlBrick(9, 6003, 0, {}, {{"onSelectChange", "list.sel"}, {"onDbClick", "list.dbl"}});
+  addControlBrick(5, 1001, 0, {}, {{"onClick", "html"}});
+  struct Case {
+    int id;
+    int code;
+    const char* logged;
+  } cases[] = {
+      {5000, 0, ""},  // an id without a brick
+      {3002, 5, ""},  // BN_DOUBLECLICKED means nothing
+      {1001, 0, ""},  // a web view has no command notifications
+      {3002, gui::win::BN_CLICKED, "button3 "},
+      {3002, 6, "bfocus "},
+      {4001, gui::win::EN_SETFOCUS, "edit.focus "},
+      {4001, gui::win::EN_KILLFOCUS, "edit.kill "},
+      {6003, gui::win::LBN_SELCHANGE, "list.sel "},
+      {6003, gui::win::LBN_DBLCLK, "list.dbl "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id * 100 + c.code);
+    clearLog();
+    window.onMessage(gui::win::WM_COMMAND, commandWParam(c.id, c.code), 0);
+    EXPECT_EQ(log(), c.logged);
+    EXPECT_EQ(window.lastCtrlId, c.id);
+  }
+  // The ids a page hands out: the first free one from the kind's base; none for drawn ones.
+  ControlBrick drawn(1, 0, 0), button(6, 0, 0);
+  EXPECT_EQ(window.newCtrlId(&drawn), 0);
+  EXPECT_EQ(window.newCtrlId(&button), 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// A window the test owns on the heap: the page's "delete" destroys it.
+TEST(PageEventsDelete, APageDeletingItsWindowFromAnEventIsClean) {
+  yubtest::TempFolder folder;
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  auto* window = new CwndSCADA;
+  ASSERT_TRUE(window->createWnd(top.handle(), 100, gui::win::WS_VISIBLE));
+  gui::Window(window->windowHandle()).move({0, 0, 200, 100});
+  folder.write("p.sca",
+               pageText("$$scadaWnd->setEventProc(\"onLButtonUp\", '$$log.after = 1;');",
+                        "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n[]\t$a\n" +
+                            brickLdl("$a", 0, 0, 200, 100, {}) +
+                            "[onLButtonDown]\t$$scadaWnd->delete(); $$log.s = \"went on\";"));
+  YUB_X log = newObject(), given = newObject(), key("$$log");
+  call(given.getObject(), "set", nullptr, {&key, &log});
+  window->loadPage(folder.sys("p.sca").c_str(), given.getObject());
+  QTRY_COMPARE(window->rootGroup()->width, 200);
+  const int32_t handle = window->windowHandle();
+  window->onMouse(gui::MouseAction::Press, gui::win::MK_LBUTTON, gui::win::MK_LBUTTON, {5, 5});
+  // The script ran to its end, the handler stopped there, the window is gone (ASan).
+  EXPECT_EQ(memberText(log, "s"), "went on");
+  EXPECT_FALSE(gui::Window(handle).alive());
+  top.destroy();
+}
+
+}  // namespace
