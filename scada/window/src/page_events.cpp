@@ -76,19 +76,23 @@ void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::
       if (left) leftDown(at.x, at.y);
       if (right) {
         tips_.hide();
-        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onRButtonDown", hit);
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y))
+          brickEventStillValid("onRButtonDown", hit);
       }
       break;
     case MouseAction::Release:
       if (left) leftUp(at.x, at.y);
-      if (right)
-        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onRButtonUp", hit);
+      if (right) {
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y))
+          brickEventStillValid("onRButtonUp", hit);
+      }
       break;
     case MouseAction::DoubleClick:
       // The second press of a double click; a right double click means nothing here.
       if (left) {
         tips_.hide();
-        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y)) brickEventStillValid("onDbClick", hit);
+        if (ScadaBrick* hit = root_.hitTestDeep(at.x, at.y))
+          brickEventStillValid("onDbClick", hit);
       }
       break;
     case MouseAction::Move:

@@ -66,7 +66,8 @@ TEST_F(PageInput, NativeControlsReachTheirBricks) {
   EXPECT_EQ(log(), "e.focus e.return ");
   QTest::keyClick(gui::qtWidget(edit.handle()), Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(log(), "e.focus e.return e.return ");
-  window.runScriptText("$$scadaWnd->setEventProc(\"onKeyDown\", '$$log.s = $$log.s + \"page.key \";');");
+  window.runScriptText(
+      ("$$scadaWnd->setEventProc(\"onKeyDown\", '" + logs("page.key") + "');").c_str());
   QTest::keyClick(gui::qtWidget(edit.handle()), Qt::Key_F5);  // the edit's key, not the page's
   gui::Window(window.windowHandle()).setFocus();
   QTRY_COMPARE(log(), std::string("e.focus e.return e.return e.kill "));
@@ -173,7 +174,8 @@ TEST(PageInputEnd, DeleteFromThePagesOwnEventAndAHostLettingGoInsideOne) {
   const std::string bricks =
       "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n[]\t$a\n" +
       brickLdl("$a", 0, 0, 200, 100, {}) + "[onLButtonDown]\t$$scadaWnd->delete(); $gone = 1;\n";
-  folder.write("p.sca", pageText("$$scadaWnd->setEventProc(\"onLButtonDown\", '$x = 1;');", bricks));
+  folder.write("p.sca",
+               pageText("$$scadaWnd->setEventProc(\"onLButtonDown\", '$x = 1;');", bricks));
   gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
   YUB_X window = newListedWindow(top, folder.sys("p.sca"));
   const int32_t handle = handleOf(window);
