@@ -203,6 +203,14 @@ TEST(PageInputEnd, DeleteFromThePagesOwnEventAndAHostLettingGoInsideOne) {
   ASSERT_EQ(host.commands.size(), 1u);
   EXPECT_EQ(host.commands[0], "bye");
   EXPECT_FALSE(gui::Window(secondHandle).alive());
+
+  // A timeout ending its window: the window's own timer is running it.
+  folder.write("t.sca", pageText("$$scadaWnd->setTimeout(0, '$$scadaWnd->delete();');", ""));
+  YUB_X third = newListedWindow(top, folder.sys("t.sca"));
+  const int32_t thirdHandle = handleOf(third);
+  QTRY_VERIFY(!gui::Window(thirdHandle).alive());
+  EXPECT_EQ(call(third.getObject(), "isDesignMode", &answer), 0);
+  third.clear();
   top.destroy();
 }
 
