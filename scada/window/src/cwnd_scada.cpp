@@ -200,7 +200,11 @@ void CwndSCADA::layoutRoot() {
   fireWndEvent("onSize");
 }
 
-void CwndSCADA::onSize(int, int) { layoutRoot(); }
+void CwndSCADA::onSize(int, int) {
+  if (stopped()) return;
+  RunScope scope(this);
+  layoutRoot();
+}
 
 void CwndSCADA::onTimer(int id) {
   if (id != 1 || stopped()) return;

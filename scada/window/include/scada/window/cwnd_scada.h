@@ -181,7 +181,9 @@ public:
 
 protected:
   // "delete" of a listed window ends it (its page released, the object answering nothing
-  // more) and the runtime frees it when its last reference goes.
+  // more) and the runtime frees it when its last reference goes. While a script of the
+  // window runs, the release (or the destruction of an unlisted window) waits until the
+  // outermost run returns.
   void endContent() noexcept override;
   void destroy() noexcept override;
 
