@@ -2,6 +2,7 @@
 // controls' notifications, Enter in a control, the page's own keys and wheel, tool tips,
 // leaving the window, and a page ending its own window from a real click.
 #include <QHelpEvent>
+#include <QListWidget>
 #include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -137,6 +138,53 @@ TEST_F(PageInput, HoverRepaintsThePage) {
   EXPECT_EQ(hot.pixel(30, 20), 0xFFFF0000u);
   QTest::mouseMove(page(), QPoint(150, 80));
   EXPECT_EQ(page()->grab().toImage().pixel(30, 60), 0xFFFFFFFFu);
+}
+
+// The window-control bricks themselves: their controls' notifications reach their events.
+TEST_F(PageInput, WindowBricksReportThroughThePage) {
+  createWindow();
+  auto control = [](const std::string& name, const char* type, int x, int y,
+                    const std::vector<std::pair<std::string, std::string>>& events) {
+    std::string out = "%\t" + name + "\n[type]\t" + type + "\n(text)\t" + name.substr(1) +
+                      "\n(x)\t" + std::to_string(x) + "\n(y)\t" + std::to_string(y) +
+                      "\n(width)\t40\n(height)\t20\n";
+    for (const auto& [event, token] : events) out += "[" + event + "]\t" + logs(token) + "\n";
+    return out;
+  };
+  load("", {"$b1", "$b2", "$b3", "$e1", "$e2", "$l"},
+       control("$b1", "brick_Button", 0, 0, {{"onClick", "b1"}}) +
+           control("$b2", "brick_Button", 50, 0, {{"onClick", "b2"}}) +
+           control("$b3", "brick_Button", 100, 0, {{"onClick", "b3"}}) +
+           control("$e1", "brick_Edit", 0, 30, {}) +
+           control("$e2", "brick_Edit", 50, 30,
+                   {{"onSetFocus", "e2.focus"}, {"onReturn", "e2.return"}}) +
+           control("$l", "brick_ListBox", 100, 30, {{"onSelectChange", "l.sel"}}) +
+           "(height)\t60\n%\t$l.texts\n[]\tone\n[]\ttwo\n");
+  auto brick = [&](const char* name) { return window.rootGroup()->findByName(name); };
+  ASSERT_NE(brick("$b3"), nullptr);
+  EXPECT_EQ(brick("$b3")->getCtrlId(), 3002);
+  EXPECT_EQ(brick("$e2")->getCtrlId(), 4001);
+  QTest::mouseClick(gui::qtWidget(brick("$b3")->getChildHwnd()), Qt::LeftButton);
+  QTRY_COMPARE(log(), std::string("b3 "));
+
+  focusPage();
+  gui::Window(brick("$e2")->getChildHwnd()).setFocus();
+  QTRY_COMPARE(log(), std::string("b3 e2.focus "));
+  QTest::keyClick(gui::qtWidget(brick("$e2")->getChildHwnd()), Qt::Key_Return);
+  EXPECT_EQ(log(), "b3 e2.focus e2.return ");
+
+  // The user's selection counts; one a script makes through the control does not.
+  auto* list = qobject_cast<QListWidget*>(gui::qtWidget(brick("$l")->getChildHwnd()));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 2);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  QTRY_COMPARE(log(), std::string("b3 e2.focus e2.return l.sel "));
+  window.runScriptText("$l->setCurSel(0);");
+  QTest::qWait(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log(), "b3 e2.focus e2.return l.sel ");
+  EXPECT_EQ(list->currentRow(), 0);
 }
 
 }  // namespace
