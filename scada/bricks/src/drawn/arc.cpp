@@ -27,10 +27,14 @@ bool ScadaBrick_Arc::layout() {
   gui::Rect inner, c;
   parent->contentRect(inner, c);
   YUB_X value;
-  if (!layoutCoord("x3", false, c, x3()))
-    x3() = getProp(value, "width") ? x + evalLayoutValue(value, c.width()) : x;
-  if (!layoutCoord("y3", true, c, y3()))
-    y3() = getProp(value, "height") ? y + evalLayoutValue(value, c.height()) : y;
+  if (!layoutCoord("x3", false, c, x3())) {
+    x3() = x;
+    if (getProp(value, "width")) shift(x3(), evalLayoutValue(value, c.width()));
+  }
+  if (!layoutCoord("y3", true, c, y3())) {
+    y3() = y;
+    if (getProp(value, "height")) shift(y3(), evalLayoutValue(value, c.height()));
+  }
   if (!layoutCoord("x2", false, c, x2())) x2() = static_cast<int32_t>(x + (int64_t(x3()) - x) / 4);
   if (!layoutCoord("y2", true, c, y2())) y2() = y;
   fitMiddlePoint();
@@ -41,6 +45,10 @@ void ScadaBrick_Arc::fitMiddlePoint() {
   const double mx = x + (double(x3()) - x) * 0.5, my = y + (double(y3()) - y) * 0.5;
   const double h = std::hypot(x2() - mx, y2() - my);
   if (!(h > 0)) return;
+  // A middle point already on the bisector stays: without this the zero angles below send
+  // a point straight above a level chord's middle to below it, so a saved arc would turn
+  // over when its page is read again.
+  if ((x2() - mx) * (double(x3()) - x) + (y2() - my) * (double(y3()) - y) == 0) return;
   double nx = -(double(y3()) - y), ny = double(x3()) - x;
   const double length = std::hypot(nx, ny);
   if (length > 0) {
@@ -139,18 +147,18 @@ bool ScadaBrick_Arc::hitHandle(int32_t px, int32_t py, scadaHitInfo& out) {
 }
 
 void ScadaBrick_Arc::dragTo(int32_t px, int32_t py) {
-  const int32_t dx = px - dragX, dy = py - dragY;
+  const int64_t dx = int64_t(px) - dragX, dy = int64_t(py) - dragY;
   const bool handle = hit.kind == 1 && hit.sub == 0;
   if (!handle) {
-    if (lockX == 0) x += dx, x2() += dx, x3() += dx, changedX = 1;
-    if (lockY == 0) y += dy, y2() += dy, y3() += dy, changedY = 1;
+    if (lockX == 0) shift(x, dx), shift(x2(), dx), shift(x3(), dx), changedX = 1;
+    if (lockY == 0) shift(y, dy), shift(y2(), dy), shift(y3(), dy), changedY = 1;
   } else if (hit.handleIndex == 0) {
-    if (lockX == 0) x += dx, changedX = 1;
-    if (lockY == 0) y += dy, changedY = 1;
+    if (lockX == 0) shift(x, dx), changedX = 1;
+    if (lockY == 0) shift(y, dy), changedY = 1;
   } else if (hit.handleIndex == 1) {
-    x2() += dx, y2() += dy;
+    shift(x2(), dx), shift(y2(), dy);
   } else if (hit.handleIndex == 2) {
-    x3() += dx, y3() += dy;
+    shift(x3(), dx), shift(y3(), dy);
   }
   dragX = px;
   dragY = py;

@@ -21,10 +21,14 @@ bool ScadaBrick_Bezier::layout() {
   gui::Rect inner, c;
   parent->contentRect(inner, c);
   YUB_X value;
-  if (!layoutCoord("x4", false, c, x4()))
-    x4() = getProp(value, "width") ? x + evalLayoutValue(value, c.width()) : x;
-  if (!layoutCoord("y4", true, c, y4()))
-    y4() = getProp(value, "height") ? y + evalLayoutValue(value, c.height()) : y;
+  if (!layoutCoord("x4", false, c, x4())) {
+    x4() = x;
+    if (getProp(value, "width")) shift(x4(), evalLayoutValue(value, c.width()));
+  }
+  if (!layoutCoord("y4", true, c, y4())) {
+    y4() = y;
+    if (getProp(value, "height")) shift(y4(), evalLayoutValue(value, c.height()));
+  }
   const int64_t quarter = (int64_t(x4()) - x) / 4;
   if (!layoutCoord("x2", false, c, x2())) x2() = static_cast<int32_t>(x + quarter);
   if (!layoutCoord("y2", true, c, y2())) y2() = y;
@@ -67,15 +71,15 @@ bool ScadaBrick_Bezier::hitHandle(int32_t px, int32_t py, scadaHitInfo& out) {
 }
 
 void ScadaBrick_Bezier::dragTo(int32_t px, int32_t py) {
-  const int32_t dx = px - dragX, dy = py - dragY;
+  const int64_t dx = int64_t(px) - dragX, dy = int64_t(py) - dragY;
   auto moveX = [&](std::initializer_list<int32_t*> xs) {
     if (lockX != 0) return;
-    for (int32_t* v : xs) *v += dx;
+    for (int32_t* v : xs) shift(*v, dx);
     changedX = 1;
   };
   auto moveY = [&](std::initializer_list<int32_t*> ys) {
     if (lockY != 0) return;
-    for (int32_t* v : ys) *v += dy;
+    for (int32_t* v : ys) shift(*v, dy);
     changedY = 1;
   };
   if (hit.kind != 1 || hit.sub != 0) {
@@ -84,10 +88,10 @@ void ScadaBrick_Bezier::dragTo(int32_t px, int32_t py) {
   } else {
     switch (hit.handleIndex) {
       case 0: moveX({&x, &x2()}), moveY({&y, &y2()}); break;
-      case 1: x2() += dx, y2() += dy; break;
-      case 2: x3() += dx, y3() += dy; break;
+      case 1: shift(x2(), dx), shift(y2(), dy); break;
+      case 2: shift(x3(), dx), shift(y3(), dy); break;
       // The end is an extra point: no lock holds it, and its control point follows.
-      case 3: x4() += dx, y4() += dy, x3() += dx, y3() += dy; break;
+      case 3: shift(x4(), dx), shift(y4(), dy), shift(x3(), dx), shift(y3(), dy); break;
       default: break;
     }
   }

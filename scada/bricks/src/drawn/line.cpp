@@ -43,10 +43,14 @@ bool ScadaBrick_Line::layout() {
   gui::Rect inner, c;
   parent->contentRect(inner, c);
   YUB_X value;
-  if (!layoutCoord("x2", false, c, x2()))
-    x2() = getProp(value, "width") ? x + evalLayoutValue(value, c.width()) : x;
-  if (!layoutCoord("y2", true, c, y2()))
-    y2() = getProp(value, "height") ? y + evalLayoutValue(value, c.height()) : y;
+  if (!layoutCoord("x2", false, c, x2())) {
+    x2() = x;
+    if (getProp(value, "width")) shift(x2(), evalLayoutValue(value, c.width()));
+  }
+  if (!layoutCoord("y2", true, c, y2())) {
+    y2() = y;
+    if (getProp(value, "height")) shift(y2(), evalLayoutValue(value, c.height()));
+  }
   if (lineType == kVert) x2() = x;
   if (lineType == kHorz) y2() = y;
   return true;
@@ -75,21 +79,21 @@ bool ScadaBrick_Line::hitHandle(int32_t px, int32_t py, scadaHitInfo& out) {
 }
 
 void ScadaBrick_Line::dragTo(int32_t px, int32_t py) {
-  const int32_t dx = px - dragX, dy = py - dragY;
+  const int64_t dx = int64_t(px) - dragX, dy = int64_t(py) - dragY;
   if (hit.kind != 1 || hit.sub != 0) {
-    if (lockX == 0) x += dx, x2() += dx, changedX = 1;
-    if (lockY == 0) y += dy, y2() += dy, changedY = 1;
+    if (lockX == 0) shift(x, dx), shift(x2(), dx), changedX = 1;
+    if (lockY == 0) shift(y, dy), shift(y2(), dy), changedY = 1;
   } else if (hit.handleIndex == 0) {
     if (lockX == 0) {
-      x += dx, changedX = 1;
+      shift(x, dx), changedX = 1;
       if (lineType == kVert) x2() = x;
     }
     if (lockY == 0) {
-      y += dy, changedY = 1;
+      shift(y, dy), changedY = 1;
       if (lineType == kHorz) y2() = y;
     }
   } else if (hit.handleIndex == 1) {
-    x2() += dx, y2() += dy;
+    shift(x2(), dx), shift(y2(), dy);
     if (lineType == kVert) x = x2();
     if (lineType == kHorz) y = y2();
   }

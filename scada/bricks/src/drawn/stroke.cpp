@@ -188,7 +188,8 @@ bool ScadaStrokeBrick::layoutCoord(const char* key, bool vertical, const gui::Re
   if (!getProp(value, key)) return false;
   const int64_t extent = std::llabs(extentOf(c, vertical));
   const int32_t n = evalLayoutValue(value, static_cast<int32_t>(std::min<int64_t>(extent, INT32_MAX)));
-  out = static_cast<int32_t>(int64_t(n) + (vertical ? c.top : c.left));
+  out = vertical ? c.top : c.left;
+  shift(out, n);
   return true;
 }
 
@@ -212,6 +213,10 @@ void ScadaStrokeBrick::writeStrokeLines(std::string& out, const std::string& bet
   writePointLines(out);
   scadaArrow::write(out, "startArrow", startArrow);
   scadaArrow::write(out, "endArrow", endArrow);
+}
+
+void ScadaStrokeBrick::shift(int32_t& value, int64_t step) {
+  value = static_cast<int32_t>(std::clamp<int64_t>(value + step, INT32_MIN, INT32_MAX));
 }
 
 void ScadaStrokeBrick::strokeBegin(gui::Dc& dc) {

@@ -53,6 +53,8 @@ protected:
   // The extra coordinate from the object's key evaluated against C (plus C's origin); false
   // when the object has no such key.
   bool layoutCoord(const char* key, bool vertical, const gui::Rect& c, int32_t& out);
+  // A coordinate moved by a drag step, held within the int range.
+  static void shift(int32_t& value, int64_t step);
   // Draws with the pen, background transparent, then restores both.
   void strokeBegin(gui::Dc& dc);
   void strokeEnd(gui::Dc& dc);

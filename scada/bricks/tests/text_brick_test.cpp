@@ -1,0 +1,2 @@
+// The text brick.
+#include <gtest/gtest.h>
