@@ -157,6 +157,8 @@ TEST_F(TextBrick, CopiesAnotherTextBrick) {
   ASSERT_TRUE(copy.font);
   EXPECT_EQ(copy.font->desc()->height, 30);
   EXPECT_NE(copy.font.get(), t.font.get());
+  EXPECT_TRUE(copy.copyFrom(page.get(), &copy));
+  EXPECT_TRUE(copy.font);
   ScadaBrick plain;
   EXPECT_FALSE(copy.copyFrom(page.get(), &plain));
   EXPECT_FALSE(copy.font);

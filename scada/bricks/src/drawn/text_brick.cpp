@@ -175,11 +175,11 @@ bool ScadaBrick_Text::updateColor(YUB_CallRecord*) {
 }
 
 bool ScadaBrick_Text::copyFrom(scada::PageWindow* page, ScadaBrick* source) {
+  if (source == this) return true;  // deleting the font first would lose it
   font.reset();
   ScadaBrick::copyFrom(page, source);
   if (source == nullptr || source->getType() != kBrickText) return false;
   auto* from = static_cast<ScadaBrick_Text*>(source);
-  if (from == this) return true;
   text = from->text;
   menuText = from->menuText;
   noColor = from->noColor;
