@@ -8,6 +8,8 @@
 #include "scada/bricks/control_bricks.h"
 #include "scada/bricks/list_bricks.h"
 #include "scada/bricks/wnd_bricks.h"
+#include "scada/bricks/drawn.h"
+#include "scada/bricks/text_brick.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ struct KindRow {
 
 const KindRow kKinds[] = {
     {kBrickPlain, "brick", &make<ScadaBrick>},
-    {kBrickText, "brick_text", nullptr},
-    {kBrickLine, "brick_line", nullptr},
-    {kBrickRect, "brick_rect", nullptr},
-    {kBrickTable, "brick_table", nullptr},
+    {kBrickText, "brick_text", &make<ScadaBrick_Text>},
+    {kBrickLine, "brick_line", &make<ScadaBrick_Line>},
+    {kBrickRect, "brick_rect", &make<ScadaBrick_Rect>},
+    {kBrickTable, "brick_table", &make<ScadaBrick_Table>},
     {kBrickHTML, "brick_HTML", nullptr},
     {kBrickButton, "brick_Button", &make<ScadaBrick_Button>},
     {kBrickStatic, "brick_Static", &make<ScadaBrick_Static>},
@@ -41,8 +43,8 @@ const KindRow kKinds[] = {
     {kBrickTreeCtrl, "brick_TreeControl", &make<ScadaBrick_TreeCtrl>},
     {kBrickScadaWnd, "brick_ScadaWnd", nullptr},
     {kBrickGoWnd, "brick_GoWnd", nullptr},
-    {kBrickBezier, "brick_bezier", nullptr},
-    {kBrickArc, "brick_arc", nullptr},
+    {kBrickBezier, "brick_bezier", &make<ScadaBrick_Bezier>},
+    {kBrickArc, "brick_arc", &make<ScadaBrick_Arc>},
     {kBrickCombination, "brick_combination", &make<ScadaBrick_Combination>},
 };
 

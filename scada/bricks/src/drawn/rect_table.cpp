@@ -1,0 +1,115 @@
+// The box kinds: the rectangle outline and the table grid, both drawn with one-pixel solid
+// pens and the null brush over the content rectangle.
+#include "gui/dc.h"
+#include "objmodel/stubs.h"
+#include "scada/bricks/drawn.h"
+#include "scada/records/ldl_lines.h"
+
+namespace {
+
+// The colour of the key through "Util::toRGB"; unchanged when the key is absent.
+bool readColor(ScadaBrick& b, const char* key, uint32_t& out) {
+  YUB_X value;
+  if (!b.getProp(value, key)) return false;
+  objmodel::sendUtil_toRGB(&value, out);
+  return true;
+}
+
+void readInt(ScadaBrick& b, const char* key, int32_t& out) {
+  YUB_X value;
+  if (b.getProp(value, key)) value.getInt(out);
+}
+
+// Draws with a solid 1-px pen of the colour and the null brush, restoring both.
+template <class Draw>
+void withPen(gui::Dc& dc, uint32_t color, Draw draw) {
+  const gui::Pen pen = dc.selectPen({gui::PS_SOLID, 1, color});
+  const gui::Brush brush = dc.selectBrush(gui::Brush::null());
+  draw();
+  dc.selectBrush(brush);
+  dc.selectPen(pen);
+}
+
+void segment(gui::Dc& dc, gui::Point from, gui::Point to) {
+  dc.moveTo(from);
+  dc.lineTo(to);
+}
+
+}  // namespace
+
+// ---- Rect -------------------------------------------------------------------------------------
+
+bool ScadaBrick_Rect::initFromObject(scada::PageWindow* page, const YUB_X& object) {
+  ScadaBrick::initFromObject(page, object);
+  readColor(*this, "color", color);
+  return true;
+}
+
+void ScadaBrick_Rect::drawContent(gui::Dc& dc) {
+  gui::Rect inner, c;
+  contentRect(inner, c);
+  withPen(dc, color, [&] { dc.rectangle(c); });
+}
+
+bool ScadaBrick_Rect::writeOwnDesignCode(std::string& out) {
+  out += scadaLDL::line("color", scadaLDL::colorText(color));
+  return true;
+}
+
+// ---- Table ------------------------------------------------------------------------------------
+
+bool ScadaBrick_Table::initFromObject(scada::PageWindow* page, const YUB_X& object) {
+  ScadaBrick::initFromObject(page, object);
+  readInt(*this, "rowSize", rowSize);
+  readInt(*this, "colSize", colSize);
+  readInt(*this, "rowHeight", rowHeight);
+  readInt(*this, "colWidth", colWidth);
+  if (readColor(*this, "color", color)) colorBorder = colorHLines = colorVLines = color;
+  readColor(*this, "colorBorder", colorBorder);
+  readColor(*this, "colorHLines", colorHLines);
+  readColor(*this, "colorVLines", colorVLines);
+  return true;
+}
+
+void ScadaBrick_Table::drawContent(gui::Dc& dc) {
+  gui::Rect inner, c;
+  contentRect(inner, c);
+  const int64_t l = c.left, t = c.top, r = c.right, b = c.bottom;
+  // Grid positions are computed wide and drawn only while they stay in the int range.
+  auto fits = [](int64_t v) { return v >= INT32_MIN + 1 && v <= INT32_MAX - 1; };
+  auto hLines = [&](int32_t shift) {
+    for (int32_t k = 1; k < rowSize; ++k) {
+      const int64_t yk = t + int64_t(k) * rowHeight + shift;
+      if (!fits(yk)) break;
+      segment(dc, {int32_t(l + shift), int32_t(yk)}, {int32_t(r + shift), int32_t(yk)});
+    }
+  };
+  auto vLines = [&](int32_t shift) {
+    for (int32_t k = 1; k < colSize; ++k) {
+      const int64_t xk = l + int64_t(k) * colWidth + shift;
+      if (!fits(xk)) break;
+      segment(dc, {int32_t(xk), int32_t(t + shift)}, {int32_t(xk), int32_t(b + shift)});
+    }
+  };
+  if (!fits(l) || !fits(t) || !fits(r + 1) || !fits(b + 1)) return;
+  withPen(dc, gridShadowColor, [&] {
+    dc.rectangle({c.left + 1, c.top + 1, c.right + 1, c.bottom + 1});
+    hLines(1);
+    vLines(1);
+  });
+  withPen(dc, colorBorder, [&] { dc.rectangle(c); });
+  withPen(dc, colorHLines, [&] { hLines(0); });
+  withPen(dc, colorVLines, [&] { vLines(0); });
+}
+
+bool ScadaBrick_Table::writeOwnDesignCode(std::string& out) {
+  out += scadaLDL::intLine("rowSize", rowSize);
+  out += scadaLDL::intLine("colSize", colSize);
+  out += scadaLDL::intLine("rowHeight", rowHeight);
+  out += scadaLDL::intLine("colWidth", colWidth);
+  out += scadaLDL::line("color", scadaLDL::colorText(color));
+  out += scadaLDL::line("colorBorder", scadaLDL::colorText(colorBorder));
+  out += scadaLDL::line("colorHLines", scadaLDL::colorText(colorHLines));
+  out += scadaLDL::line("colorVLines", scadaLDL::colorText(colorVLines));
+  return true;
+}
