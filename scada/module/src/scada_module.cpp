@@ -10,6 +10,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/brick.h"
+#include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
 
 namespace {
@@ -60,7 +61,7 @@ const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
         {"SCADA::newScadaWnd", &makeObject<CwndSCADA>},
         {"SCADA::newScadaDlg", &notYet},
         {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
-        {"SCADA::newScadaBrick_Text", &notYet},
+        {"SCADA::newScadaBrick_Text", &makeObject<ScadaBrick_Text>},
         {"SCADA::getCurTool", &notYet},
         {"SCADA::setCurTool", &notYet},
         {"GDI::newColor", graphicsFactory("GDI::newColor")},

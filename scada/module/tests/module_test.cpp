@@ -99,6 +99,22 @@ TEST_F(ModuleLibrary, ASecondBindKeepsTheFirstRuntime) {
   ASSERT_EQ(call(made, "delete", nullptr), 1);
 }
 
+TEST_F(ModuleLibrary, TheTextFactoryMakesATextBrick) {
+  RecordingRuntime runtime;
+  YUB_IEntry* module = getEntry(&runtime);
+  ASSERT_NE(module, nullptr);
+  YUB_X brick, typeName;
+  ASSERT_EQ(call(module, "SCADA::newScadaBrick_Text", &brick), 1);
+  YUB_IEntry* made = brick.getObject();
+  ASSERT_NE(made, nullptr);
+  ASSERT_EQ(call(made, "getTypeName", &typeName), 1);
+  std::string text;
+  ASSERT_TRUE(typeName.getString(text));
+  EXPECT_EQ(text, "brick_text");
+  brick.setInt(0);
+  ASSERT_EQ(call(made, "delete", nullptr), 1);
+}
+
 TEST_F(ModuleLibrary, FactoriesCheckTheirArgumentsFirst) {
   RecordingRuntime runtime;
   YUB_IEntry* module = getEntry(&runtime);
@@ -113,6 +129,8 @@ TEST_F(ModuleLibrary, FactoriesCheckTheirArgumentsFirst) {
       {"SCADA::newScadaObj", 1, true, 0, 7},
       {"SCADA::newScadaWnd", 2, true, 0, 7},
       {"SCADA::newScadaBrick", 1, true, 0, 7},
+      {"SCADA::newScadaBrick_Text", 1, true, 0, 7},
+      {"SCADA::newScadaBrick_Text", 0, false, 1, 7},
       {"SCADA::newScadaObj", 0, false, 1, 7},
       {"SCADA::newScadaDlg", 0, true, 0, 7},      // arrives with the modal dialog
       {"SCADA::getCurTool", 0, true, 0, 7},       // arrives with design mode
