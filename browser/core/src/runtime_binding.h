@@ -9,6 +9,7 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "runtime_library.h"
 
 namespace browser {
 
@@ -45,8 +46,8 @@ public:
   // happens when nothing is loaded.
   void unloadRuntimeAndModules();
 
-  bool loaded() const { return library_ != nullptr; }
-  YUB_IEntry* runtimeEntry() const { return runtime_; }
+  bool loaded() const { return runtime_.loaded(); }
+  YUB_IEntry* runtimeEntry() const { return runtime_.kernel(); }
   const std::array<YUB_X, 9>& moduleSlots() const { return slots_; }
 
   // Told each step as it happens ("amountModule <path> -> <answer>", "unAmountModule
@@ -58,9 +59,7 @@ private:
     if (onStep) onStep(text);
   }
 
-  void* library_ = nullptr;
-  YUB_FreeRuntimeFn freeRuntime_ = nullptr;
-  YUB_IEntry* runtime_ = nullptr;
+  hostkit::RuntimeLibrary runtime_;
   std::array<YUB_X, 9> slots_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "file_text.h"
 #include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
 #include "profile_text.h"
@@ -95,26 +96,25 @@ uint8_t deleteObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   return self(entry).answerDelete(r);
 }
 
-struct MethodRow {
-  const char* name;
-  YUB_Handler handler;
-};
-
-constexpr MethodRow kMethods[] = {
+constexpr objmodel::NamedHandler kMethods[] = {
     {"getIntVal", &getIntVal},
     {"getStringVal", &getStringVal},
     {"setVal", &setVal},
     {"delete", &deleteObject},
 };
 
-// The class's name table, filled on first use and shared by every ini object.
-const YUB_Container& methodTable() {
-  static YUB_Container* table = [] {
-    auto* made = new YUB_Container();
-    for (const MethodRow& row : kMethods) made->registerMethod(row.name, row.handler);
-    return made;
-  }();
-  return *table;
+// The class's name table, built on first use, shared by every ini object and freed when the
+// library unloads (a module unmounted and unloaded leaves nothing behind). Null when memory
+// ran out.
+const YUB_Container* methodTable() noexcept {
+  struct Owned {
+    YUB_Container* table = objmodel::newNameTable(kMethods);
+    ~Owned() {
+      if (table != nullptr) table->destroy();
+    }
+  };
+  static const Owned owned;
+  return owned.table;
 }
 
 }  // namespace
@@ -148,13 +148,7 @@ bool IniObject::isLive(const YUB_IEntry* object) noexcept {
 uint8_t IniObject::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (ended()) return answerEnded(record);
-  YUB_Handler handler;
-  try {
-    handler = methodTable().findMethod(record->name);
-  } catch (...) {
-    return 0;
-  }
-  return handler ? handler(this, record) : 0;
+  return objmodel::dispatchByName(this, methodTable(), record);
 }
 
 }  // namespace datastore

@@ -10,6 +10,7 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "runtime_library.h"
 
 namespace console {
 
@@ -45,14 +46,11 @@ public:
   uint8_t call(const char* name, YUB_X* result, std::initializer_list<YUB_X*> args);
 
 private:
-  RuntimeHost(void* library, YUB_FreeRuntimeFn freeRuntime, YUB_IEntry* kernel,
-              std::string folder);
+  explicit RuntimeHost(std::string folder) : folder_(std::move(folder)) {}
 
-  void* library_;
-  YUB_FreeRuntimeFn freeRuntime_;
-  YUB_IEntry* kernel_;
+  hostkit::RuntimeLibrary runtime_;
   std::string folder_;
-  std::vector<int32_t> mounted_;  // module ids, in mount order
+  std::vector<YUB_X> mounted_;  // module ids, in mount order
 };
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 #include "prompts.h"
+#include "runtime_library.h"
 
 namespace scripttool {
 
@@ -35,7 +36,7 @@ public:
   // YUB_freeRuntime, the library closed. Nothing happens when nothing is loaded.
   void unload();
 
-  bool loaded() const { return library_ != nullptr; }
+  bool loaded() const { return runtime_.loaded(); }
   const std::array<YUB_X, 4>& moduleSlots() const { return slots_; }
 
   // Told each shut-down step as it happens ("unAmountModule <slot> -> <answer>",
@@ -43,9 +44,7 @@ public:
   std::function<void(const std::string&)> onShutdownStep;
 
 private:
-  void* library_ = nullptr;
-  YUB_FreeRuntimeFn freeRuntime_ = nullptr;
-  YUB_IEntry* kernel_ = nullptr;
+  hostkit::RuntimeLibrary runtime_;
   std::array<YUB_X, 4> slots_;
 };
 
