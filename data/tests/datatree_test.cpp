@@ -1,0 +1,188 @@
+// The default data tree as files and as the browser shows it: every text file is GBK with
+// CR LF line ends, the build mirrors it beside bin/, the close icons load, the local
+// server's templates answer a request, and the bar pages and the home page paint in real
+// page windows (grabs kept in /tmp for review).
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "platform/codec.h"
+#include "process.h"
+#include "window_test_support.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pw_test;
+
+const fs::path kSource = DATA_SOURCE_DIR;  // data/ of the source tree
+const fs::path kBuild = DATA_BUILD_DIR;    // the build folder, parent of bin/
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The installed folders and every regular file in them, relative to data/.
+std::vector<fs::path> treeFiles() {
+  std::vector<fs::path> files;
+  for (const char* folder : {"wwwroot", "yubBrowserData", "npp"})
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / folder))
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), kSource));
+  return files;
+}
+
+bool isImage(const fs::path& file) {
+  return file.extension() == ".png" || file.extension() == ".gif";
+}
+
+TEST(DataTree, EveryTextFileIsGbkWithCrLfLineEnds) {
+  int texts = 0;
+  for (const fs::path& file : treeFiles()) {
+    // The launcher is a shell script: LF, ASCII, as the shell needs it.
+    if (isImage(file) || file == "npp/notepad++") continue;
+    SCOPED_TRACE(file.string());
+    ++texts;
+    const std::string bytes = bytesOf(kSource / file);
+    std::string utf8;
+    std::size_t stop = 0;
+    EXPECT_TRUE(platform::convert(bytes, platform::CodePage::Gbk, platform::CodePage::Utf8,
+                                  utf8, &stop))
+        << "not GBK at byte " << stop;
+    // A user-defined GBK code converts, but no editor shows it as a character.
+    EXPECT_EQ(utf8.find("\xEE"), std::string::npos) << "private-use character";
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "last line without CR LF";
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\n') {
+        ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r') << "LF alone at " << at;
+      }
+      if (bytes[at] == '\r') {
+        ASSERT_TRUE(at + 1 < bytes.size() && bytes[at + 1] == '\n') << "CR alone at " << at;
+      }
+    }
+  }
+  EXPECT_GE(texts, 25);
+}
+
+TEST(DataTree, TheBuildMirrorsTheTreeBesideTheProgramFolder) {
+  for (const fs::path& file : treeFiles()) {
+    SCOPED_TRACE(file.string());
+    ASSERT_TRUE(fs::exists(kBuild / file));
+    EXPECT_EQ(bytesOf(kBuild / file), bytesOf(kSource / file));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((kBuild / "npp" / "notepad++").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "the launcher must stay executable";
+}
+
+TEST(DataTree, CloseIconsLoadWithATransparentRound) {
+  for (const char* name : {"closeGrey.png", "close.gif"}) {
+    SCOPED_TRACE(name);
+    QImage icon(QString::fromStdString((kBuild / "wwwroot" / "icon" / name).string()));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(14, 14));
+    icon = icon.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);        // outside the round
+    EXPECT_EQ(qAlpha(icon.pixel(3, 6)), 255);      // the round
+    EXPECT_NE(icon.pixel(3, 3), icon.pixel(3, 6));  // the cross on it
+  }
+}
+
+// The local server's templates run as the server runs them: "SE::compileFileYubx" with a
+// variables object holding $$request, here from a console script.
+TEST(DataTree, ServerTemplatesAnswerARequest) {
+  yubtest::TempFolder folder;
+  const std::string driver =
+      "function ask($page, $method, $query, $type, $body) {\n"
+      "  $r = newObject(); $r.method = $method; $r.path = $page; $r.query = $query;\n"
+      "  $r.contentType = $type; $r.body = $body;\n"
+      "  $v = newObject(); $v->set('$$request', $r);\n"
+      "  SE::compileFileYubx($page, $v);\n"
+      "}\n";
+  struct Row {
+    const char* call;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  };
+  const Row rows[] = {
+      {"ask('/search.yubx', 'GET', 'x=1', '', '');", {"<b></b>", "<li>/index.sca</li>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=NOTE&x=1', '', '');",
+       {"<b>NOTE</b>", "<li>/private/notes.sca</li>"},
+       {"/index.sca", "/moravintel/about.sca"}},
+      {"ask('/search.yubx', 'GET', 'key=<i>', '', '');", {"<b>&lt;i&gt;</b>"}, {"<li>/"}},
+      {"ask('/echo.yubx', 'POST', '', 'text/plain', 'a=<b>&c');",
+       {"<td>POST</td>", "<td>text/plain</td>", "a=&lt;b&gt;&amp;c"},
+       {"<b>"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    const std::string script = folder.write("ask.yub", driver + row.call + "\n");
+    golden::ProcessResult run = golden::runProgram(YUB_CONSOLE_PROGRAM, {script});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("</html>"), std::string::npos) << run.out;
+    for (const char* text : row.present) EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    for (const char* text : row.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+// A page of the tree in a real page window of the given size; its grab, saved for review.
+QImage grabPage(const std::string& page, int width, int height, const std::string& shotName) {
+  gui::Window top =
+      gui::Window::create(0, 0, {0, 0, width, height}, gui::win::WS_VISIBLE, nullptr);
+  EXPECT_TRUE(top.alive());
+  YUB_X window, made, handle;
+  EXPECT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+  YUB_X parent(top.handle()), id(100);
+  EXPECT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+  EXPECT_EQ(call(window.getObject(), "getWndHandle", &handle), 1);
+  gui::Window pageWindow(intOf(handle));
+  pageWindow.move({0, 0, width, height});
+  YUB_X file(page), loaded;
+  EXPECT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+  QWidget* widget = gui::qtWidget(pageWindow.handle());
+  if (widget == nullptr) {
+    ADD_FAILURE() << "no widget for " << page;
+    return {};
+  }
+  QImage shot = widget->grab().toImage();
+  shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
+  YUB_X none;
+  call(window.getObject(), "delete", &none);
+  return shot;
+}
+
+TEST(DataTreeGrab, BarsAndTheHomePagePaint) {
+  struct Row {
+    const char* page;
+    int width, height;
+    const char* shot;
+    QPoint background;  // a point that shows a background the page paints
+    QRgb colour;
+  };
+  const Row rows[] = {
+      {"/yubBrowserData/SCADA/system/TB_Menu.SCA", 640, 30, "menu_bar", {600, 15}, 0xFF22304Au},
+      {"/yubBrowserData/SCADA/system/TB_Main.SCA", 960, 44, "main_bar", {600, 22}, 0xFFFFFFFFu},
+      {"/yubBrowserData/SCADA/system/TB_Nav.SCA", 240, 420, "nav_bar", {120, 2}, 0xFFEEF2F8u},
+      {"/index.sca", 800, 480, "home_page", {400, 300}, 0xFFFFFFFFu},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    QImage shot = grabPage(row.page, row.width, row.height, row.shot);
+    ASSERT_EQ(shot.size(), QSize(row.width, row.height));
+    EXPECT_EQ(shot.pixel(row.background), row.colour);
+  }
+}
+
+}  // namespace
