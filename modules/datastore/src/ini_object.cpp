@@ -107,14 +107,16 @@ constexpr MethodRow kMethods[] = {
     {"delete", &deleteObject},
 };
 
-// The class's name table, filled on first use and shared by every ini object.
+// The class's name table, filled on first use and shared by every ini object; a static
+// object, so it is freed when the module library unloads.
 const YUB_Container& methodTable() {
-  static YUB_Container* table = [] {
-    auto* made = new YUB_Container();
-    for (const MethodRow& row : kMethods) made->registerMethod(row.name, row.handler);
-    return made;
-  }();
-  return *table;
+  static const struct Table {
+    YUB_Container names;
+    Table() {
+      for (const MethodRow& row : kMethods) names.registerMethod(row.name, row.handler);
+    }
+  } table;
+  return table.names;
 }
 
 }  // namespace
