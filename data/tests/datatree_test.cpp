@@ -100,6 +100,41 @@ TEST(DataTree, CloseIconsLoadWithATransparentRound) {
   }
 }
 
+// The configuration as the frame reads it: an ini object of the data store on the web-root
+// path, read by section and key; the search list ends at the first missing engine.
+TEST(DataTree, ConfigurationReadsAsTheFrameReadsIt) {
+  YUB_X path("/yubBrowserData/yubBrowser.ini"), ini;
+  ASSERT_EQ(call(kernel(), "DS::newIniObj", &ini, {&path}), 1);
+  ASSERT_TRUE(ini.isObject());
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* text;  // the string read, or null for an int read
+    int32_t number;
+  };
+  const Row rows[] = {
+      {"Args", "HtmlSwitchCtrlMode", nullptr, 0},
+      {"Args", "defaultBrowserType", nullptr, 0},
+      {"SearchEngines", "Engine1", "http://127.0.0.1:90/search.yubx?key=", 0},
+      {"SearchEngines", "Engine2", "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    YUB_X section(row.section), key(row.key), value;
+    const char* method = row.text != nullptr ? "getStringVal" : "getIntVal";
+    call(ini.getObject(), method, &value, {&section, &key});
+    if (row.text != nullptr) {
+      // A missing key reads as no string or an empty one: either ends the engine list.
+      const std::string text = value.isString() ? textOf(value) : "";
+      EXPECT_EQ(text, row.text);
+    } else {
+      EXPECT_EQ(intOf(value), row.number);
+    }
+  }
+  YUB_X none;
+  call(ini.getObject(), "delete", &none);
+}
+
 // The local server's templates run as the server runs them: "SE::compileFileYubx" with a
 // variables object holding $$request, here from a console script.
 TEST(DataTree, ServerTemplatesAnswerARequest) {
