@@ -193,6 +193,15 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   }
   QImage shot = widget->grab().toImage();
   shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
+  if (page == "/index.sca") {
+    // The home page's box holds the word its button hands to the address lookup.
+    YUB_X name("$$I"), root, sonsName("sons"), sons, editName("askEdit"), edit, text;
+    call(window.getObject(), "get", &root, {&name});
+    call(root.getObject(), "get", &sons, {&sonsName});
+    call(sons.getObject(), "get", &edit, {&editName});
+    EXPECT_EQ(call(edit.getObject(), "getWindowText", &text), 1);
+    EXPECT_EQ(textOf(text), "index");
+  }
   YUB_X none;
   call(window.getObject(), "delete", &none);
   return shot;
