@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -191,13 +193,26 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
     ADD_FAILURE() << "no widget for " << page;
     return {};
   }
+  // The pages' first timeouts run on the window's timer: the home page's clock shows the
+  // time, the main bar shows its prompt while the address box is empty.
+  YUB_X name("$$I"), root, sonsName("sons"), sons;
+  call(window.getObject(), "get", &root, {&name});
+  call(root.getObject(), "get", &sons, {&sonsName});
+  if (page == "/index.sca") {
+    YUB_X clockName("clock"), clock;
+    call(sons.getObject(), "get", &clock, {&clockName});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return memberText(clock, "text").size() == 8 && memberText(clock, "text") != "--:--:--"; },
+        5000));
+  }
+  if (page.ends_with("TB_Main.SCA")) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 5000));
+  }
   QImage shot = widget->grab().toImage();
   shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
   if (page == "/index.sca") {
     // The home page's box holds the word its button hands to the address lookup.
-    YUB_X name("$$I"), root, sonsName("sons"), sons, editName("askEdit"), edit, text;
-    call(window.getObject(), "get", &root, {&name});
-    call(root.getObject(), "get", &sons, {&sonsName});
+    YUB_X editName("askEdit"), edit, text;
     call(sons.getObject(), "get", &edit, {&editName});
     EXPECT_EQ(call(edit.getObject(), "getWindowText", &text), 1);
     EXPECT_EQ(textOf(text), "index");
@@ -207,6 +222,21 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   return shot;
 }
 
+// Pixels of an area clearly unlike a colour (a gradient's small steps do not count): the
+// ink of the text drawn there.
+int inkIn(const QImage& image, const QRect& area, QRgb background) {
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      const int distance = std::abs(qRed(c) - qRed(background)) +
+                           std::abs(qGreen(c) - qGreen(background)) +
+                           std::abs(qBlue(c) - qBlue(background));
+      ink += distance > 60;
+    }
+  return ink;
+}
+
 TEST(DataTreeGrab, BarsAndTheHomePagePaint) {
   struct Row {
     const char* page;
@@ -214,18 +244,26 @@ TEST(DataTreeGrab, BarsAndTheHomePagePaint) {
     const char* shot;
     QPoint background;  // a point that shows a background the page paints
     QRgb colour;
+    QRect text;         // an area with text on that background (CJK in every row)
   };
   const Row rows[] = {
-      {"/yubBrowserData/SCADA/system/TB_Menu.SCA", 640, 30, "menu_bar", {600, 15}, 0xFF22304Au},
-      {"/yubBrowserData/SCADA/system/TB_Main.SCA", 960, 44, "main_bar", {600, 22}, 0xFFFFFFFFu},
-      {"/yubBrowserData/SCADA/system/TB_Nav.SCA", 240, 420, "nav_bar", {120, 2}, 0xFFEEF2F8u},
-      {"/index.sca", 800, 480, "home_page", {400, 300}, 0xFFFFFFFFu},
+      {"/yubBrowserData/SCADA/system/TB_Menu.SCA", 640, 30, "menu_bar", {600, 15}, 0xFF22304Au,
+       {4, 2, 60, 26}},  // "文件"
+      {"/yubBrowserData/SCADA/system/TB_Main.SCA", 960, 44, "main_bar", {600, 22}, 0xFFFFFFFFu,
+       {420, 10, 200, 24}},  // the prompt in the address box
+      {"/yubBrowserData/SCADA/system/TB_Nav.SCA", 240, 420, "nav_bar", {120, 2}, 0xFFEEF2F8u,
+       {10, 6, 60, 24}},  // "导航"
+      {"/index.sca", 800, 480, "home_page", {400, 300}, 0xFFFFFFFFu,
+       {44, 124, 120, 26}},  // "示例桌面"
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
     QImage shot = grabPage(row.page, row.width, row.height, row.shot);
     ASSERT_EQ(shot.size(), QSize(row.width, row.height));
     EXPECT_EQ(shot.pixel(row.background), row.colour);
+    const int ink = inkIn(shot, row.text, shot.pixel(row.text.topLeft() + QPoint(1, 1)));
+    EXPECT_GT(ink, 40);
+    EXPECT_LT(ink, row.text.width() * row.text.height() / 2);  // text, not a filled box
   }
 }
 
