@@ -255,6 +255,10 @@ TEST(DataTreeGrab, BarsAndTheHomePagePaint) {
        {10, 6, 60, 24}},  // "导航"
       {"/index.sca", 800, 480, "home_page", {400, 300}, 0xFFFFFFFFu,
        {44, 124, 120, 26}},  // "示例桌面"
+      {"/private/notes.sca", 640, 320, "notes_page", {600, 300}, 0xFFFFFBE8u,
+       {24, 16, 120, 36}},  // "我的便笺"
+      {"/moravintel/about.sca", 640, 300, "about_page", {600, 290}, 0xFFEEF2F8u,
+       {104, 28, 260, 32}},  // "岚歌(Vantorel)浏览器"
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.page);
