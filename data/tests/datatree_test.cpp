@@ -1,0 +1,274 @@
+// The default data tree as files and as the browser shows it: every text file is GBK with
+// CR LF line ends, the build mirrors it beside bin/, the close icons load, the local
+// server's templates answer a request, and the bar pages and the home page paint in real
+// page windows (grabs kept in /tmp for review).
+#include <sys/stat.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "platform/codec.h"
+#include "process.h"
+#include "window_test_support.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pw_test;
+
+const fs::path kSource = DATA_SOURCE_DIR;  // data/ of the source tree
+const fs::path kBuild = DATA_BUILD_DIR;    // the build folder, parent of bin/
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The installed folders and every regular file in them, relative to data/.
+std::vector<fs::path> treeFiles() {
+  std::vector<fs::path> files;
+  for (const char* folder : {"wwwroot", "yubBrowserData", "npp"})
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / folder))
+      if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), kSource));
+  return files;
+}
+
+bool isImage(const fs::path& file) {
+  return file.extension() == ".png" || file.extension() == ".gif";
+}
+
+TEST(DataTree, EveryTextFileIsGbkWithCrLfLineEnds) {
+  int texts = 0;
+  for (const fs::path& file : treeFiles()) {
+    // The launcher is a shell script: LF, ASCII, as the shell needs it.
+    if (isImage(file) || file == "npp/notepad++") continue;
+    SCOPED_TRACE(file.string());
+    ++texts;
+    const std::string bytes = bytesOf(kSource / file);
+    std::string utf8;
+    std::size_t stop = 0;
+    EXPECT_TRUE(platform::convert(bytes, platform::CodePage::Gbk, platform::CodePage::Utf8,
+                                  utf8, &stop))
+        << "not GBK at byte " << stop;
+    // A user-defined GBK code converts, but no editor shows it as a character.
+    EXPECT_EQ(utf8.find("\xEE"), std::string::npos) << "private-use character";
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "last line without CR LF";
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      if (bytes[at] == '\n') {
+        ASSERT_TRUE(at > 0 && bytes[at - 1] == '\r') << "LF alone at " << at;
+      }
+      if (bytes[at] == '\r') {
+        ASSERT_TRUE(at + 1 < bytes.size() && bytes[at + 1] == '\n') << "CR alone at " << at;
+      }
+    }
+  }
+  EXPECT_GE(texts, 25);
+}
+
+TEST(DataTree, TheBuildMirrorsTheTreeBesideTheProgramFolder) {
+  for (const fs::path& file : treeFiles()) {
+    SCOPED_TRACE(file.string());
+    ASSERT_TRUE(fs::exists(kBuild / file));
+    EXPECT_EQ(bytesOf(kBuild / file), bytesOf(kSource / file));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((kBuild / "npp" / "notepad++").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "the launcher must stay executable";
+}
+
+TEST(DataTree, CloseIconsLoadWithATransparentRound) {
+  for (const char* name : {"closeGrey.png", "close.gif"}) {
+    SCOPED_TRACE(name);
+    QImage icon(QString::fromStdString((kBuild / "wwwroot" / "icon" / name).string()));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(14, 14));
+    icon = icon.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);        // outside the round
+    EXPECT_EQ(qAlpha(icon.pixel(3, 6)), 255);      // the round
+    EXPECT_NE(icon.pixel(3, 3), icon.pixel(3, 6));  // the cross on it
+  }
+}
+
+// The configuration as the frame reads it: an ini object of the data store on the web-root
+// path, read by section and key; the search list ends at the first missing engine.
+TEST(DataTree, ConfigurationReadsAsTheFrameReadsIt) {
+  YUB_X path("/yubBrowserData/yubBrowser.ini"), ini;
+  ASSERT_EQ(call(kernel(), "DS::newIniObj", &ini, {&path}), 1);
+  ASSERT_TRUE(ini.isObject());
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* text;  // the string read, or null for an int read
+    int32_t number;
+  };
+  const Row rows[] = {
+      {"Args", "HtmlSwitchCtrlMode", nullptr, 0},
+      {"Args", "defaultBrowserType", nullptr, 0},
+      {"SearchEngines", "Engine1", "http://127.0.0.1:90/search.yubx?key=", 0},
+      {"SearchEngines", "Engine2", "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.key);
+    YUB_X section(row.section), key(row.key), value;
+    const char* method = row.text != nullptr ? "getStringVal" : "getIntVal";
+    call(ini.getObject(), method, &value, {&section, &key});
+    if (row.text != nullptr) {
+      // A missing key reads as no string or an empty one: either ends the engine list.
+      const std::string text = value.isString() ? textOf(value) : "";
+      EXPECT_EQ(text, row.text);
+    } else {
+      EXPECT_EQ(intOf(value), row.number);
+    }
+  }
+  YUB_X none;
+  call(ini.getObject(), "delete", &none);
+}
+
+// The local server's templates run as the server runs them: "SE::compileFileYubx" with a
+// variables object holding $$request, here from a console script.
+TEST(DataTree, ServerTemplatesAnswerARequest) {
+  yubtest::TempFolder folder;
+  const std::string driver =
+      "function ask($page, $method, $query, $type, $body) {\n"
+      "  $r = newObject(); $r.method = $method; $r.path = $page; $r.query = $query;\n"
+      "  $r.contentType = $type; $r.body = $body;\n"
+      "  $v = newObject(); $v->set('$$request', $r);\n"
+      "  SE::compileFileYubx($page, $v);\n"
+      "}\n";
+  struct Row {
+    const char* call;
+    std::vector<const char*> present;
+    std::vector<const char*> absent;
+  };
+  const Row rows[] = {
+      {"ask('/search.yubx', 'GET', 'x=1', '', '');", {"<b></b>", "<li>/index.sca</li>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=NOTE&x=1', '', '');",
+       {"<b>NOTE</b>", "<li>/private/notes.sca</li>"},
+       {"/index.sca", "/moravintel/about.sca"}},
+      {"ask('/search.yubx', 'GET', 'key=<i>', '', '');", {"<b>&lt;i&gt;</b>"}, {"<li>/"}},
+      {"ask('/echo.yubx', 'POST', '', 'text/plain', 'a=<b>&c');",
+       {"<td>POST</td>", "<td>text/plain</td>", "a=&lt;b&gt;&amp;c"},
+       {"<b>"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.call);
+    const std::string script = folder.write("ask.yub", driver + row.call + "\n");
+    golden::ProcessResult run = golden::runProgram(YUB_CONSOLE_PROGRAM, {script});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("</html>"), std::string::npos) << run.out;
+    for (const char* text : row.present) EXPECT_NE(run.out.find(text), std::string::npos) << text;
+    for (const char* text : row.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << text;
+  }
+}
+
+// A page of the tree in a real page window of the given size; its grab, saved for review.
+QImage grabPage(const std::string& page, int width, int height, const std::string& shotName) {
+  gui::Window top =
+      gui::Window::create(0, 0, {0, 0, width, height}, gui::win::WS_VISIBLE, nullptr);
+  EXPECT_TRUE(top.alive());
+  YUB_X window, made, handle;
+  EXPECT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+  YUB_X parent(top.handle()), id(100);
+  EXPECT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+  EXPECT_EQ(call(window.getObject(), "getWndHandle", &handle), 1);
+  gui::Window pageWindow(intOf(handle));
+  pageWindow.move({0, 0, width, height});
+  YUB_X file(page), loaded;
+  EXPECT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+  QWidget* widget = gui::qtWidget(pageWindow.handle());
+  if (widget == nullptr) {
+    ADD_FAILURE() << "no widget for " << page;
+    return {};
+  }
+  // The pages' first timeouts run on the window's timer: the home page's clock shows the
+  // time, the main bar shows its prompt while the address box is empty.
+  YUB_X name("$$I"), root, sonsName("sons"), sons;
+  call(window.getObject(), "get", &root, {&name});
+  call(root.getObject(), "get", &sons, {&sonsName});
+  if (page == "/index.sca") {
+    YUB_X clockName("clock"), clock;
+    call(sons.getObject(), "get", &clock, {&clockName});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return memberText(clock, "text").size() == 8 && memberText(clock, "text") != "--:--:--"; },
+        5000));
+  }
+  if (page.ends_with("TB_Main.SCA")) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 5000));
+  }
+  QImage shot = widget->grab().toImage();
+  shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
+  if (page == "/index.sca") {
+    // The home page's box holds the word its button hands to the address lookup.
+    YUB_X editName("askEdit"), edit, text;
+    call(sons.getObject(), "get", &edit, {&editName});
+    EXPECT_EQ(call(edit.getObject(), "getWindowText", &text), 1);
+    EXPECT_EQ(textOf(text), "index");
+  }
+  YUB_X none;
+  call(window.getObject(), "delete", &none);
+  return shot;
+}
+
+// Pixels of an area clearly unlike a colour (a gradient's small steps do not count): the
+// ink of the text drawn there.
+int inkIn(const QImage& image, const QRect& area, QRgb background) {
+  int ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      const int distance = std::abs(qRed(c) - qRed(background)) +
+                           std::abs(qGreen(c) - qGreen(background)) +
+                           std::abs(qBlue(c) - qBlue(background));
+      ink += distance > 60;
+    }
+  return ink;
+}
+
+TEST(DataTreeGrab, BarsAndTheHomePagePaint) {
+  struct Row {
+    const char* page;
+    int width, height;
+    const char* shot;
+    QPoint background;  // a point that shows a background the page paints
+    QRgb colour;
+    QRect text;         // an area with text on that background (CJK in every row)
+  };
+  const Row rows[] = {
+      {"/yubBrowserData/SCADA/system/TB_Menu.SCA", 640, 30, "menu_bar", {600, 15}, 0xFF22304Au,
+       {4, 2, 60, 26}},  // "文件"
+      {"/yubBrowserData/SCADA/system/TB_Main.SCA", 960, 44, "main_bar", {600, 22}, 0xFFFFFFFFu,
+       {420, 10, 200, 24}},  // the prompt in the address box
+      {"/yubBrowserData/SCADA/system/TB_Nav.SCA", 240, 420, "nav_bar", {120, 2}, 0xFFEEF2F8u,
+       {10, 6, 60, 24}},  // "导航"
+      {"/index.sca", 800, 480, "home_page", {400, 300}, 0xFFFFFFFFu,
+       {44, 124, 120, 26}},  // "示例桌面"
+      {"/private/notes.sca", 640, 320, "notes_page", {600, 300}, 0xFFFFFBE8u,
+       {24, 16, 120, 36}},  // "我的便笺"
+      {"/moravintel/about.sca", 640, 300, "about_page", {600, 290}, 0xFFEEF2F8u,
+       {104, 28, 260, 32}},  // "岚歌(Vantorel)浏览器"
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.page);
+    QImage shot = grabPage(row.page, row.width, row.height, row.shot);
+    ASSERT_EQ(shot.size(), QSize(row.width, row.height));
+    EXPECT_EQ(shot.pixel(row.background), row.colour);
+    const int ink = inkIn(shot, row.text, shot.pixel(row.text.topLeft() + QPoint(1, 1)));
+    EXPECT_GT(ink, 40);
+    EXPECT_LT(ink, row.text.width() * row.text.height() / 2);  // text, not a filled box
+  }
+}
+
+}  // namespace
