@@ -150,6 +150,8 @@ public:
   std::unique_ptr<scada::PageWindow> newInnerPage() override;
   bool createWindow(int32_t parent, int id, uint32_t style) override;
   bool loadPage(std::string_view file, YUB_Container* context) override;
+  std::string pageFile() const override { return pageFile_; }
+  scada::PageWindow* outerPage() const override { return outer_; }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;
@@ -211,6 +213,8 @@ private:
   YUB_X timeouts_;
   YUB_X eventProcs_;
   std::string pendingReload_;
+  std::string pageFile_;
+  scada::PageWindow* outer_ = nullptr;  // the window whose nested-page brick holds this one
 
   gui::Window window_;
   std::unique_ptr<scada::PageWidgetAdapter> adapter_;
