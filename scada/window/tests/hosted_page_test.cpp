@@ -126,6 +126,11 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   ASSERT_EQ(call(face.getObject(), "loadScadaFile", nullptr, {&second}), 1);
   EXPECT_EQ(memberText(face, "$name"), "second");
   EXPECT_EQ(innerOf(window), inner);  // the same window, another page
+
+  // The nested window is the brick's: a script cannot delete it under the brick.
+  EXPECT_EQ(call(face.getObject(), "delete", nullptr), 0);
+  EXPECT_TRUE(gui::Window(inner->windowHandle()).alive());
+  EXPECT_EQ(memberText(face, "$name"), "second");
 }
 
 TEST_F(HostedPageTest, PagesNestingThemselvesStopWithOneDebugLine) {
