@@ -117,6 +117,10 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   ASSERT_EQ(callBrick(brick, "isDesignMode", &design), 1);
   EXPECT_EQ(intOf(design), 0);
   EXPECT_EQ(callBrick(brick, "noSuchName", &design), 0);
+  // The brick base's table comes first: "getWidth" is the brick's own width, not the page's.
+  YUB_X width;
+  ASSERT_EQ(callBrick(brick, "getWidth", &width), 1);
+  EXPECT_EQ(intOf(width), 80);
 
   // "getScadaWnd", then "loadScadaFile" on it, loads a second page into the nested window.
   YUB_X face;
@@ -195,6 +199,12 @@ TEST_F(HostedPageTest, OnlyTheBricksOwnVisibilityHidesTheNestedWindow) {
   brick->showBrick(0);
   EXPECT_FALSE(inner.isVisible());
   brick->showBrick(1);
+  EXPECT_TRUE(inner.isVisible());
+  // The same through the script method "show".
+  YUB_X off(0), on(1);
+  ASSERT_EQ(callBrick(brick, "show", nullptr, {&off}), 1);
+  EXPECT_FALSE(inner.isVisible());
+  ASSERT_EQ(callBrick(brick, "show", nullptr, {&on}), 1);
   EXPECT_TRUE(inner.isVisible());
 }
 

@@ -17,12 +17,15 @@ ScadaBrick_GoWnd::ScadaBrick_GoWnd() { objmodel::sendRuntime("Go::newGoWnd", &go
 ScadaBrick_GoWnd::~ScadaBrick_GoWnd() { goWnd.clear(); }
 
 uint8_t ScadaBrick_GoWnd::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return 0;
-  // An accepted "delete" has ended the brick; a refused one is not the board's.
-  if (uint8_t answer = baseEntry(record); answer != 0 || std::string_view(record->name) == "delete")
-    return answer;
-  YUB_IEntry* board = Wrapper_YUB_IGoWnd(goWnd).getTarget();
-  return board != nullptr ? board->entry(record) : 0;
+  ScadaCallRoute route;
+  route.baseFirst = true;
+  route.inner = Wrapper_YUB_IGoWnd(goWnd).getTarget();
+  return dispatchCall(record, route);
+}
+
+void ScadaBrick_GoWnd::endContent() noexcept {
+  goWnd.clear();
+  ScadaBrick::endContent();
 }
 
 bool ScadaBrick_GoWnd::initFromObject(scada::PageWindow* page, const YUB_X& object) {

@@ -15,8 +15,13 @@ namespace {
 
 constexpr int32_t kFirstId = 1000;
 
+ScadaBrick_HTML& htmlOf(YUB_IEntry* self) {
+  return *static_cast<ScadaBrick_HTML*>(static_cast<ScadaBrick*>(self));
+}
+
 // "navigate"(text): exactly one argument whose text is not empty; `url` stays.
-uint8_t navigate(ScadaBrick_HTML& brick, YUB_CallRecord* r) {
+uint8_t navigate(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  ScadaBrick_HTML& brick = htmlOf(self);
   if (!objmodel::argcIs(r, 1) || !objmodel::argsPresent(r)) return 0;
   YUB_IX* value = r->argv[0]->deref();
   std::string address;
@@ -27,15 +32,12 @@ uint8_t navigate(ScadaBrick_HTML& brick, YUB_CallRecord* r) {
 }
 
 // "getNewURL": the empty text.
-uint8_t getNewURL(ScadaBrick_HTML&, YUB_CallRecord* r) {
+uint8_t getNewURL(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->result != nullptr) r->result->setString("");
   return 1;
 }
 
-const struct {
-  const char* name;
-  uint8_t (*handler)(ScadaBrick_HTML&, YUB_CallRecord*);
-} kOwnMethods[] = {
+const ScadaMethodRow kOwnMethods[] = {
     {"navigate", &navigate},
     {"getNewURL", &getNewURL},
 };
@@ -45,10 +47,16 @@ const struct {
 ScadaBrick_HTML::~ScadaBrick_HTML() { browser.reset(); }
 
 uint8_t ScadaBrick_HTML::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return 0;
-  for (const auto& m : kOwnMethods)
-    if (std::string_view(m.name) == record->name) return m.handler(*this, record);
-  return baseEntry(record);
+  static const ScadaMethodTable own({kOwnMethods});
+  ScadaCallRoute route;
+  route.ownNames = own.get();
+  return dispatchCall(record, route);
+}
+
+void ScadaBrick_HTML::endContent() noexcept {
+  browser.reset();
+  browserPage_ = nullptr;
+  ScadaBrick::endContent();
 }
 
 bool ScadaBrick_HTML::initFromObject(scada::PageWindow* page, const YUB_X& object) {

@@ -30,6 +30,12 @@ std::string realPathOf(const std::string& file) {
   return ::realpath(os->c_str(), real) != nullptr ? std::string(real) : *os;
 }
 
+uint8_t methodGetScadaWnd(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  return static_cast<ScadaBrick_ScadaWnd*>(static_cast<ScadaBrick*>(self))->getScadaWnd(r);
+}
+
+const ScadaMethodRow kOwnMethods[] = {{"getScadaWnd", &methodGetScadaWnd}};
+
 }  // namespace
 
 ScadaBrick_ScadaWnd::~ScadaBrick_ScadaWnd() { innerWnd.reset(); }
@@ -68,13 +74,17 @@ bool ScadaBrick_ScadaWnd::initFromObject(scada::PageWindow* page, const YUB_X& o
 }
 
 uint8_t ScadaBrick_ScadaWnd::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record)) return 0;
-  const std::string_view name(record->name);
-  // An accepted "delete" has ended the brick; a refused one is not the nested page's.
-  if (uint8_t answer = baseEntry(record); answer != 0 || name == "delete") return answer;
-  if (name == "getScadaWnd") return getScadaWnd(record);
-  YUB_IEntry* face = innerWnd != nullptr ? innerWnd->scriptFace() : nullptr;
-  return face != nullptr ? face->entry(record) : 0;
+  static const ScadaMethodTable own({kOwnMethods});
+  ScadaCallRoute route;
+  route.ownNames = own.get();
+  route.baseFirst = true;
+  route.inner = innerWnd != nullptr ? innerWnd->scriptFace() : nullptr;
+  return dispatchCall(record, route);
+}
+
+void ScadaBrick_ScadaWnd::endContent() noexcept {
+  innerWnd.reset();
+  ScadaBrick::endContent();
 }
 
 uint8_t ScadaBrick_ScadaWnd::getScadaWnd(YUB_CallRecord* record) noexcept {

@@ -24,7 +24,7 @@ public:
 
   ~ScadaBrick_ScadaWnd() override;
   // The base table first (a handler answering 1 wins), then "getScadaWnd", then every other
-  // name unchanged to the nested page window.
+  // name unchanged to the nested page window (dispatchCall, baseFirst).
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // "scadaFileName" when it is not empty. Answers 1.
   bool writeOwnDesignCode(std::string& out) override;
@@ -41,6 +41,12 @@ public:
   void moveChildWindow() override;
   // The nested window's script face (counted) into the result; 0 without a nested window.
   uint8_t getScadaWnd(YUB_CallRecord* record) noexcept;
+
+protected:
+  // Ending also destroys the nested window.
+  void endContent() noexcept override;
+
+public:
 
   // Why `file` may not be nested in `page`: the debug line, or empty when it may.
   static std::string refusalOf(scada::PageWindow* page, const std::string& file);
@@ -78,6 +84,10 @@ public:
   std::string url;
   std::unique_ptr<gui::WebView> browser;
 
+protected:
+  // Ending also destroys the view.
+  void endContent() noexcept override;
+
 private:
   void createBrowser(scada::PageWindow* page, ScadaBrick_Combination* group);
   // The view's new-window requests go to the page window, which alone decides.
@@ -107,4 +117,8 @@ public:
   void createForTool(scada::PageWindow* page, int32_t x, int32_t y);
 
   YUB_X goWnd;
+
+protected:
+  // Ending also lets the board object go.
+  void endContent() noexcept override;
 };
