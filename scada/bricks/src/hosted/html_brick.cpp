@@ -48,13 +48,16 @@ ScadaBrick_HTML::~ScadaBrick_HTML() { browser.reset(); }
 
 uint8_t ScadaBrick_HTML::entry(YUB_CallRecord* record) noexcept {
   static const ScadaMethodTable own({kOwnMethods});
-  ScadaCallRoute route;
-  route.ownNames = own.get();
-  return dispatchCall(record, route);
+  return dispatchCall(record, ScadaCallRoute{windowNames(), own.get()});
+}
+
+gui::Control ScadaBrick_HTML::childControl() const {
+  return gui::Control(browser != nullptr ? browser->handle() : 0);
 }
 
 void ScadaBrick_HTML::endContent() noexcept {
   browser.reset();
+  font.reset();
   browserPage_ = nullptr;
   ScadaBrick::endContent();
 }
@@ -104,6 +107,7 @@ bool ScadaBrick_HTML::writeOwnDesignCode(std::string& out) {
 }
 
 bool ScadaBrick_HTML::getPropText(const char* propName, std::string& out) {
+  if (ScadaBrick_BasicWndComponent::getPropText(propName, out)) return true;
   if (propName != nullptr && std::string_view(propName) == "url") {
     out = url;
     return true;

@@ -1,7 +1,5 @@
 // The HTML brick over the recording web view and the Go board brick with and without a
 // board object, in a real (offscreen) page window of the recording double.
-#include <QApplication>
-
 #include "gui/testing/fake_web_view.h"
 #include "gui/window.h"
 #include "scada/bricks/hosted_bricks.h"
@@ -111,6 +109,13 @@ TEST_F(HostedBricks, HtmlNavigateWantsOneNonEmptyText) {
   YUB_X name;
   EXPECT_EQ(callOn(a, "getName", &name), 1);  // the brick base's table answers after
   EXPECT_EQ(text(name), "$a");
+  // The window base's names come first.
+  YUB_X title("page title"), got;
+  EXPECT_EQ(callOn(a, "setWindowText", nullptr, {&title}), 1);
+  EXPECT_EQ(callOn(a, "getWindowText", &got), 1);
+  EXPECT_EQ(text(got), "page title");
+  ASSERT_TRUE(a->getPropText("text", prop));
+  EXPECT_EQ(prop, "page title");
 }
 
 TEST_F(HostedBricks, NewWindowRequestsReachThePageUnchanged) {
@@ -264,10 +269,3 @@ TEST_F(HostedBricks, KindsByCodeAndDesignName) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -13,6 +13,7 @@
 #include "objmodel/value.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/page_window.h"
+#include "scada/bricks/wnd_component.h"
 
 class ScadaBrick_Combination;
 
@@ -55,15 +56,19 @@ public:
   std::string scadaFileName;
 };
 
-class ScadaBrick_HTML : public ScadaBrick, private gui::WebViewEvents {
+class ScadaBrick_HTML : public ScadaBrick,
+                        public ScadaBrick_BasicWndComponent,
+                        private gui::WebViewEvents {
 public:
   ~ScadaBrick_HTML() override;
-  // "navigate" and "getNewURL", then the brick base's table.
+  // The window base's names, "navigate" and "getNewURL", then the brick base's table.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // "url" with the address built with (one reached by "navigate" is not saved). Answers 1.
   bool writeOwnDesignCode(std::string& out) override;
-  // "url", then the brick base's.
+  // The window base's names, "url", then the brick base's.
   bool getPropText(const char* propName, std::string& out) override;
+  // The view's window.
+  gui::Control childControl() const override;
   int32_t getChildHwnd() override;
   // The view's control id; 0 without a view.
   int32_t getCtrlId() override;
