@@ -1,5 +1,7 @@
 // The HTML brick over the recording web view and the Go board brick with and without a
 // board object, in a real (offscreen) page window of the recording double.
+#include <algorithm>
+
 #include "gui/testing/fake_web_view.h"
 #include "gui/window.h"
 #include "scada/bricks/hosted_bricks.h"
@@ -207,11 +209,13 @@ TEST_F(HostedBricks, GoDrivesItsBoardObject) {
     go.initFromObject(page.get(), member(object, "$go"));
     ASSERT_GE(board.calls.size(), 1u);
     EXPECT_EQ(board.calls[0], "createWnd " + std::to_string(page->windowHandle()) + " 13000");
-    const bool sized = std::find(board.calls.begin(), board.calls.end(),
-                                 c.sizeCall ? c.sizeCall : "") != board.calls.end();
+    const bool sized = std::any_of(board.calls.begin(), board.calls.end(), [](const std::string& call) {
+      return call.rfind("setBoardSize", 0) == 0;
+    });
     EXPECT_EQ(sized, c.sizeCall != nullptr);
-    for (const std::string& call : board.calls)
-      if (c.sizeCall == nullptr) EXPECT_EQ(call.rfind("setBoardSize", 0), std::string::npos);
+    if (c.sizeCall != nullptr) {
+      EXPECT_NE(std::find(board.calls.begin(), board.calls.end(), c.sizeCall), board.calls.end());
+    }
 
     // Base names first, every other name to the board unchanged.
     board.calls.clear();
