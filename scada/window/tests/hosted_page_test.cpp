@@ -56,7 +56,8 @@ protected:
     return brick ? dynamic_cast<CwndSCADA*>(brick->innerWnd.get()) : nullptr;
   }
   // A call on the brick's script face (its property object).
-  uint8_t callBrick(ScadaBrick* brick, const char* name, YUB_X* result, std::vector<YUB_X*> args = {}) {
+  uint8_t callBrick(ScadaBrick* brick, const char* name, YUB_X* result,
+                    std::vector<YUB_X*> args = {}) {
     return call(brick->properties.getObject(), name, result, std::move(args));
   }
 

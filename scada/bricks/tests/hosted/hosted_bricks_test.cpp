@@ -209,9 +209,9 @@ TEST_F(HostedBricks, GoDrivesItsBoardObject) {
     go.initFromObject(page.get(), member(object, "$go"));
     ASSERT_GE(board.calls.size(), 1u);
     EXPECT_EQ(board.calls[0], "createWnd " + std::to_string(page->windowHandle()) + " 13000");
-    const bool sized = std::any_of(board.calls.begin(), board.calls.end(), [](const std::string& call) {
-      return call.rfind("setBoardSize", 0) == 0;
-    });
+    const bool sized =
+        std::any_of(board.calls.begin(), board.calls.end(),
+                    [](const std::string& call) { return call.rfind("setBoardSize", 0) == 0; });
     EXPECT_EQ(sized, c.sizeCall != nullptr);
     if (c.sizeCall != nullptr) {
       EXPECT_NE(std::find(board.calls.begin(), board.calls.end(), c.sizeCall), board.calls.end());
