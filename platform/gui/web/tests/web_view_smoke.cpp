@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
+#include <QWidget>
 
 #include "gui/qt_web_view.h"
+#include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "yubtest/temp_folder.h"
 
@@ -23,7 +26,8 @@ TEST(QtWebView, ALocalFileLoads) {
   gui::useQtWebView();
   yubtest::TempFolder folder;
   folder.write("page.html",
-               "<html><head><title>smoke</title></head><body>web view</body></html>");
+               "<html><head><meta charset=utf-8><title>smoke</title></head>"
+               "<body><h1>web view \xe7\xbd\x91\xe9\xa1\xb5</h1></body></html>");
   gui::Window parent = gui::Window::create(0, 0, {0, 0, 320, 240}, gui::win::WS_VISIBLE, nullptr);
   Owner owner;
   // An empty address is refused before the engine sees it.
@@ -41,6 +45,19 @@ TEST(QtWebView, ALocalFileLoads) {
   EXPECT_EQ(view->title(), "smoke");
   EXPECT_EQ(owner.lastTitle, "smoke");
   EXPECT_NE(view->url().find("page.html"), std::string::npos);
+  // The engine paints after the load, in its own time: wait for dark text on the page, and
+  // keep the picture to look at.
+  QWidget* widget = gui::qtWidget(view->handle());
+  ASSERT_NE(widget, nullptr);
+  auto hasText = [&] {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); y += 2)
+      for (int x = 0; x < image.width(); x += 2)
+        if (qGray(image.pixel(x, y)) < 64) return true;
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(hasText(), 30000);
+  widget->grab().save("/tmp/yub_web_view.png");
   view.reset();
   EXPECT_FALSE(parent.hasChildWithId(1000));
   parent.destroy();
