@@ -3,7 +3,11 @@
 // new-window request to the owner without opening anything.
 #include "gui/qt_web_view.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
+#include <cstdlib>
+#include <cstring>
 #include <QVBoxLayout>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineNewWindowRequest>
@@ -13,6 +17,7 @@
 #include "gui/gui_thread.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "platform/debug.h"
 
 namespace gui {
 namespace {
@@ -38,6 +43,17 @@ protected:
     if (!silent) QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
   }
 };
+
+// As root the engine refuses to start with its sandbox and ends the whole process. Unless the
+// environment turned the sandbox off, no view is made then, so a page with a web view still
+// runs (without it).
+bool engineCanStart() {
+  if (::geteuid() != 0) return true;
+  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+  if (off != nullptr && *off != '\0' && std::strcmp(off, "0") != 0) return true;
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  return flags != nullptr && std::strstr(flags, "--no-sandbox") != nullptr;
+}
 
 QUrl urlOf(std::string_view gbkUrl) { return QUrl::fromUserInput(qtText(gbkUrl)); }
 
@@ -107,6 +123,14 @@ private:
 
 std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_t style,
                                          WebViewEvents* events) {
+  if (!engineCanStart()) {
+    static bool told = false;
+    if (!told)
+      platform::debugOutput("web view: not made; as root the web engine needs "
+                            "QTWEBENGINE_DISABLE_SANDBOX=1\n");
+    told = true;
+    return nullptr;
+  }
   Window host = Window::create(parent, id, {}, style, nullptr);
   if (!host.alive()) return nullptr;
   std::unique_ptr<WebView> view;

@@ -2,6 +2,7 @@
 // layer's factory, with its title and address reported to the owner. The sandbox is off
 // only here (this test's environment); CI runs as root, where the engine needs that.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include "gui/qt_web_view.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
+#include "platform/debug.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -21,6 +23,20 @@ struct Owner : gui::WebViewEvents {
   int finished = 0;
   std::string lastTitle;
 };
+
+// As root, with the sandbox not switched off, the engine would end the process: no view.
+TEST(QtWebView, RootWithoutTheSandboxSwitchGetsNoView) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only as root";
+  const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  gui::Window parent = gui::Window::create(0, 0, {0, 0, 100, 100}, 0, nullptr);
+  platform::DebugCapture debug;
+  EXPECT_EQ(gui::createQtWebView(parent.handle(), 1000, 0, nullptr), nullptr);
+  EXPECT_NE(debug.text().find("QTWEBENGINE_DISABLE_SANDBOX"), std::string::npos);
+  EXPECT_FALSE(parent.hasChildWithId(1000));
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+  parent.destroy();
+}
 
 TEST(QtWebView, ALocalFileLoads) {
   gui::useQtWebView();

@@ -9,7 +9,9 @@
 
 namespace gui {
 
-// A QtWebEngine view as a child of `parent` (see WebViewFactory).
+// A QtWebEngine view as a child of `parent` (see WebViewFactory). As root without the sandbox
+// switched off in the environment the engine would end the process: null then, and one line
+// to the debug output.
 GUI_API std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_t style,
                                                  WebViewEvents* events);
 // Installs createQtWebView as the window layer's web view factory unless one is installed.
