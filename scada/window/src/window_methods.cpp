@@ -23,10 +23,8 @@ uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
 // The shared end: a listed window ends now and is freed with its last reference; one
 // nobody counts (a dialog's) is destroyed at once; during a run of one of its scripts, when
-// the outermost run returns. A nested page's window belongs to its brick, which destroys it
-// with itself: refused.
+// the outermost run returns. A nested page's window refuses (deleteWindow).
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (windowOf(self)->outerPage() != nullptr) return 0;
   return windowOf(self)->deleteWindow(r);
 }
 

@@ -99,8 +99,11 @@ public:
   bool stopped() const { return doomed_ || released_ || ended(); }
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
-  // returns; an unlisted window (or the runtime's final "delete") is destroyed then.
-  uint8_t deleteWindow(YUB_CallRecord* record) { return answerDelete(record); }
+  // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
+  // nested page's window belongs to its brick, which destroys it with itself: refused (0).
+  uint8_t deleteWindow(YUB_CallRecord* record) {
+    return outer_ != nullptr ? 0 : answerDelete(record);
+  }
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
