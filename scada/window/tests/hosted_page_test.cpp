@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "gui/qt_window.h"
+#include "gui/testing/fake_web_view.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -207,6 +208,41 @@ TEST_F(HostedPageTest, OnlyTheBricksOwnVisibilityHidesTheNestedWindow) {
   EXPECT_FALSE(inner.isVisible());
   ASSERT_EQ(callBrick(brick, "show", nullptr, {&on}), 1);
   EXPECT_TRUE(inner.isVisible());
+}
+
+// The host application object: records the "onCmd" texts it is sent.
+struct RecordingHost : YUB_IEntry {
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    std::string text;
+    if (r->argc == 1 && r->argv[0] != nullptr) r->argv[0]->getString(text);
+    calls.push_back(std::string(r->name) + "(" + text + ")");
+    return 1;
+  }
+  std::vector<std::string> calls;
+};
+
+TEST_F(HostedPageTest, AWebPagesNewWindowReachesTheHostOnlyAsData) {
+  gui::testing::FakeWebView::Installed fakes;
+  folder.write("web.sca",
+               pageText("", "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n[]\t$web\n"
+                            "%\t$web\n[type]\tbrick_HTML\n(url)\thttp://127.0.0.1/\n"));
+  RecordingHost host;
+  YUB_X given = newObject(), key("$$main"), hostValue;
+  hostValue.setObject(&host);
+  call(given.getObject(), "set", nullptr, {&key, &hostValue});
+  window.loadPage(folder.sys("web.sca").c_str(), given.getObject());
+  auto* brick = dynamic_cast<ScadaBrick_HTML*>(window.rootGroup()->findByName("$web"));
+  ASSERT_NE(brick, nullptr);
+  EXPECT_EQ(brick->getCtrlId(), 1000);
+  auto* view = static_cast<gui::testing::FakeWebView*>(brick->browser.get());
+  ASSERT_NE(view, nullptr);
+  // A page command with a quote stays one piece of data; a program command is dropped.
+  view->askNewWindow("ldl://query?ID=1');$$main->onCmd('system:x", true);
+  view->askNewWindow("system:calc", true);
+  view->askNewWindow("cmd:run", false);
+  EXPECT_EQ(host.calls,
+            std::vector<std::string>{"onCmd(ldl://query?ID=1');$$main->onCmd('system:x)"});
+  window.loadPage(static_cast<const char*>(nullptr), nullptr);  // the page lets the host go
 }
 
 }  // namespace
