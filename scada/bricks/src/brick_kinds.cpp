@@ -10,6 +10,7 @@
 #include "scada/bricks/wnd_bricks.h"
 #include "scada/bricks/drawn.h"
 #include "scada/bricks/text_brick.h"
+#include "scada/bricks/hosted_bricks.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ const KindRow kKinds[] = {
     {kBrickLine, "brick_line", &make<ScadaBrick_Line>},
     {kBrickRect, "brick_rect", &make<ScadaBrick_Rect>},
     {kBrickTable, "brick_table", &make<ScadaBrick_Table>},
-    {kBrickHTML, "brick_HTML", nullptr},
+    {kBrickHTML, "brick_HTML", &make<ScadaBrick_HTML>},
     {kBrickButton, "brick_Button", &make<ScadaBrick_Button>},
     {kBrickStatic, "brick_Static", &make<ScadaBrick_Static>},
     {kBrickEdit, "brick_Edit", &make<ScadaBrick_Edit>},
@@ -41,8 +42,8 @@ const KindRow kKinds[] = {
     {kBrickSliderCtrl, "brick_SliderControl", &make<ScadaBrick_SliderCtrl>},
     {kBrickProgressCtrl, "brick_ProgressControl", &make<ScadaBrick_ProgressCtrl>},
     {kBrickTreeCtrl, "brick_TreeControl", &make<ScadaBrick_TreeCtrl>},
-    {kBrickScadaWnd, "brick_ScadaWnd", nullptr},
-    {kBrickGoWnd, "brick_GoWnd", nullptr},
+    {kBrickScadaWnd, "brick_ScadaWnd", &make<ScadaBrick_ScadaWnd>},
+    {kBrickGoWnd, "brick_GoWnd", &make<ScadaBrick_GoWnd>},
     {kBrickBezier, "brick_bezier", &make<ScadaBrick_Bezier>},
     {kBrickArc, "brick_arc", &make<ScadaBrick_Arc>},
     {kBrickCombination, "brick_combination", &make<ScadaBrick_Combination>},

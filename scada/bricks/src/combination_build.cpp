@@ -3,6 +3,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/combination.h"
+#include "scada/bricks/hosted_bricks.h"
 #include "scada/bricks/page_window.h"
 
 using objmodel::sendCall;
@@ -39,8 +40,12 @@ void ScadaBrick_Combination::buildSon(scada::PageWindow* page, YUB_X& sonsObject
   if (sendCall(unit.getObject(), "get", &typeValue, {&typeKey}) == 1 && typeValue.isString())
     typeValue.getString(typeName);
   ScadaBrick* son = newBrickOfType(typeCodeOfName(typeName));
-  // A son that fails to build is still a son; it learns its name only once it is built.
-  son->initFromObject(page, unit);
+  // A son that fails to build is still a son; it learns its name only once it is built. An
+  // HTML brick counts its control id among the bricks of this group.
+  if (auto* html = dynamic_cast<ScadaBrick_HTML*>(son))
+    html->createFromObject(page, this, unit);
+  else
+    son->initFromObject(page, unit);
   son->name = sonName;
   addBrick(son);
 }

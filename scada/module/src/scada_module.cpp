@@ -5,6 +5,7 @@
 #include <new>
 
 #include "graphics/factories.h"
+#include "gui/qt_web_view.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
@@ -49,6 +50,8 @@ YUB_Handler graphicsFactory(const char* name) noexcept {
 }
 
 }  // namespace
+
+YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebView(); }
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
   // A static table, so unloading the library frees it.

@@ -8,7 +8,8 @@ class YUB_Container;
 
 class YUB_Module_SCADA final : public YUB_IEntry {
 public:
-  YUB_Module_SCADA() noexcept = default;
+  // Installs the QtWebEngine web view for the HTML bricks (unless a host installed one).
+  YUB_Module_SCADA() noexcept;
   ~YUB_Module_SCADA() = default;
   YUB_Module_SCADA(const YUB_Module_SCADA&) = delete;
   YUB_Module_SCADA& operator=(const YUB_Module_SCADA&) = delete;

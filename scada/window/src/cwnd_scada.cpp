@@ -268,7 +268,9 @@ void CwndSCADA::requestNewWindow(std::string_view address, bool userInitiated) {
 }
 
 std::unique_ptr<scada::PageWindow> CwndSCADA::newInnerPage() {
-  return std::make_unique<CwndSCADA>();
+  auto inner = std::make_unique<CwndSCADA>();
+  inner->outer_ = this;
+  return inner;
 }
 
 bool CwndSCADA::createWindow(int32_t parent, int id, uint32_t style) {

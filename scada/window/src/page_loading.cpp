@@ -31,6 +31,7 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   if (stopped()) return true;
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
+  pageFile_ = file != nullptr ? file : "";
   // 1. Worker threads would stop here; the window has none yet.
   // 2.
   const bool isTemplate = scada::isTemplatePage(file);

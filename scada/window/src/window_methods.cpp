@@ -22,8 +22,8 @@ namespace {
 uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
 // The shared end: a listed window ends now and is freed with its last reference; one
-// nobody counts (a nested page's, a dialog's) is destroyed at once; during a run of one of
-// its scripts, when the outermost run returns.
+// nobody counts (a dialog's) is destroyed at once; during a run of one of its scripts, when
+// the outermost run returns. A nested page's window refuses (deleteWindow).
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return windowOf(self)->deleteWindow(r);
 }

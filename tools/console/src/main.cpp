@@ -48,6 +48,8 @@ std::unique_ptr<QApplication> makeGuiApplication() {
     ::setenv("QT_QPA_PLATFORM",
              isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ? "xcb;wayland;offscreen" : "offscreen",
              1);
+  // Pages may hold web views, whose engine wants shared GL contexts from the start.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   static int argc = 1;
   static char name[] = "yubConsole";
   static char* argv[] = {name, nullptr};

@@ -44,6 +44,7 @@ void FakePageWindow::requestNewWindow(std::string_view address, bool userInitiat
 std::unique_ptr<PageWindow> FakePageWindow::newInnerPage() {
   auto inner = std::make_unique<FakePageWindow>(false);
   inner->setDesignMode(designMode_);
+  inner->outer_ = this;
   return inner;
 }
 
@@ -55,8 +56,11 @@ bool FakePageWindow::createWindow(int32_t parent, int id, uint32_t style) {
 
 bool FakePageWindow::loadPage(std::string_view file, YUB_Container* context) {
   loadedPages.push_back({std::string(file), context != nullptr});
+  pageFile_ = file;
   return true;
 }
+
+std::string FakePageWindow::pageFile() const { return pageFile_; }
 
 void FakePageWindow::onMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
   if (message != gui::win::WM_COMMAND) return;

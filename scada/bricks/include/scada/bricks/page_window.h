@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class YUB_IEntry;
@@ -87,6 +88,12 @@ public:
   virtual bool createWindow(int32_t parent, int id, uint32_t style) = 0;
   // Loads a page file into the window with an optional context object (copied).
   virtual bool loadPage(std::string_view file, YUB_Container* context) = 0;
+  // The page file the window is loading or loaded last, as it was given; empty before a
+  // load and for an empty page.
+  virtual std::string pageFile() const { return {}; }
+  // The page window this one is nested in (the one whose newInnerPage made it); null for a
+  // page of its own. Nested pages walk this chain to refuse nesting a page in itself.
+  virtual PageWindow* outerPage() const { return nullptr; }
 };
 
 }  // namespace scada

@@ -99,8 +99,11 @@ public:
   bool stopped() const { return doomed_ || released_ || ended(); }
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
-  // returns; an unlisted window (or the runtime's final "delete") is destroyed then.
-  uint8_t deleteWindow(YUB_CallRecord* record) { return answerDelete(record); }
+  // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
+  // nested page's window belongs to its brick, which destroys it with itself: refused (0).
+  uint8_t deleteWindow(YUB_CallRecord* record) {
+    return outer_ != nullptr ? 0 : answerDelete(record);
+  }
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
@@ -150,6 +153,8 @@ public:
   std::unique_ptr<scada::PageWindow> newInnerPage() override;
   bool createWindow(int32_t parent, int id, uint32_t style) override;
   bool loadPage(std::string_view file, YUB_Container* context) override;
+  std::string pageFile() const override { return pageFile_; }
+  scada::PageWindow* outerPage() const override { return outer_; }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;
@@ -211,6 +216,8 @@ private:
   YUB_X timeouts_;
   YUB_X eventProcs_;
   std::string pendingReload_;
+  std::string pageFile_;
+  scada::PageWindow* outer_ = nullptr;  // the window whose nested-page brick holds this one
 
   gui::Window window_;
   std::unique_ptr<scada::PageWidgetAdapter> adapter_;

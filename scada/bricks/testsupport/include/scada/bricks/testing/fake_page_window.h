@@ -76,6 +76,10 @@ public:
   std::unique_ptr<PageWindow> newInnerPage() override;
   bool createWindow(int32_t parent, int id, uint32_t style) override;
   bool loadPage(std::string_view file, YUB_Container* context) override;
+  std::string pageFile() const override;
+  PageWindow* outerPage() const override { return outer_; }
+  // The page the window shows as far as nesting goes (no load recorded).
+  void setPageFile(const std::string& file) { pageFile_ = file; }
 
 private:
   void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
@@ -87,6 +91,8 @@ private:
   bool eventAnswer_ = true;
   ScadaBrick_Combination* root_ = nullptr;
   YUB_IEntry* face_ = nullptr;
+  PageWindow* outer_ = nullptr;
+  std::string pageFile_;
 };
 
 }  // namespace scada::testing

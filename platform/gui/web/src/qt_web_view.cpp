@@ -1,0 +1,143 @@
+// The QtWebEngine web view: a QWebEngineView filling a window of the window layer, whose
+// page keeps JavaScript dialogs and console output back while silent and hands every
+// new-window request to the owner without opening anything.
+#include "gui/qt_web_view.h"
+
+#include <unistd.h>
+
+#include <QByteArray>
+#include <cstdlib>
+#include <cstring>
+#include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "gui/gui_thread.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "platform/debug.h"
+
+namespace gui {
+namespace {
+
+class QuietPage final : public QWebEnginePage {
+public:
+  using QWebEnginePage::QWebEnginePage;
+  bool silent = false;
+
+protected:
+  void javaScriptAlert(const QUrl& origin, const QString& text) override {
+    if (!silent) QWebEnginePage::javaScriptAlert(origin, text);
+  }
+  bool javaScriptConfirm(const QUrl& origin, const QString& text) override {
+    return silent ? false : QWebEnginePage::javaScriptConfirm(origin, text);
+  }
+  bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& value,
+                        QString* result) override {
+    return silent ? false : QWebEnginePage::javaScriptPrompt(origin, text, value, result);
+  }
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                int line, const QString& source) override {
+    if (!silent) QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+  }
+};
+
+// As root the engine refuses to start with its sandbox and ends the whole process. Unless the
+// environment turned the sandbox off, no view is made then, so a page with a web view still
+// runs (without it).
+bool engineCanStart() {
+  if (::geteuid() != 0) return true;
+  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+  if (off != nullptr && *off != '\0' && std::strcmp(off, "0") != 0) return true;
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  return flags != nullptr && std::strstr(flags, "--no-sandbox") != nullptr;
+}
+
+QUrl urlOf(std::string_view gbkUrl) { return QUrl::fromUserInput(qtText(gbkUrl)); }
+
+class QtWebView final : public WebView {
+public:
+  QtWebView(Window host, WebViewEvents* events) : WebView(host), events_(events) {
+    QWidget* hostWidget = qtWidget(host.handle());
+    auto* layout = new QVBoxLayout(hostWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view_ = new QWebEngineView(hostWidget);
+    page_ = new QuietPage(view_);
+    view_->setPage(page_);
+    layout->addWidget(view_);
+    if (events_ == nullptr) return;
+    QObject::connect(page_, &QWebEnginePage::loadStarted, view_,
+                     [this] { events_->onLoadStarted(gbkText(page_->url().toString())); });
+    QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
+                     [this](bool ok) { events_->onLoadFinished(ok); });
+    QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
+                     [this](const QUrl& url) { events_->onUrlChanged(gbkText(url.toString())); });
+    QObject::connect(page_, &QWebEnginePage::titleChanged, view_, [this](const QString& title) {
+      events_->onTitleChanged(gbkText(title));
+    });
+    // The request is never opened: without openIn() the engine loads nothing for it.
+    QObject::connect(page_, &QWebEnginePage::newWindowRequested, view_,
+                     [this](QWebEngineNewWindowRequest& request) {
+                       events_->onNewWindowRequested(
+                           gbkText(request.requestedUrl().toString()),
+                           request.isUserInitiated());
+                     });
+  }
+
+  bool navigate(std::string_view gbkUrl) override {
+    if (gbkUrl.empty()) return false;
+    page_->load(urlOf(gbkUrl));
+    return true;
+  }
+  bool navigatePost(std::string_view gbkUrl, std::string_view body,
+                    const std::vector<WebHeader>& headers) override {
+    if (gbkUrl.empty()) return false;
+    QWebEngineHttpRequest request(urlOf(gbkUrl), QWebEngineHttpRequest::Post);
+    request.setPostData(QByteArray(body.data(), static_cast<qsizetype>(body.size())));
+    for (const WebHeader& h : headers)
+      request.setHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
+    page_->load(request);
+    return true;
+  }
+  bool back() override { return trigger(QWebEnginePage::Back); }
+  bool forward() override { return trigger(QWebEnginePage::Forward); }
+  bool reload() override { return trigger(QWebEnginePage::Reload); }
+  std::string url() const override { return gbkText(page_->url().toString()); }
+  std::string title() const override { return gbkText(page_->title()); }
+  void setSilent(bool on) override { page_->silent = on; }
+  bool silent() const override { return page_->silent; }
+
+private:
+  bool trigger(QWebEnginePage::WebAction action) {
+    page_->triggerAction(action);
+    return true;
+  }
+  WebViewEvents* events_;
+  QWebEngineView* view_ = nullptr;  // owned by the host widget
+  QuietPage* page_ = nullptr;       // owned by the view
+};
+
+}  // namespace
+
+std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_t style,
+                                         WebViewEvents* events) {
+  if (!engineCanStart()) {
+    static bool told = false;
+    if (!told)
+      platform::debugOutput("web view: not made; as root the web engine needs "
+                            "QTWEBENGINE_DISABLE_SANDBOX=1\n");
+    told = true;
+    return nullptr;
+  }
+  Window host = Window::create(parent, id, {}, style, nullptr);
+  if (!host.alive()) return nullptr;
+  std::unique_ptr<WebView> view;
+  runOnGuiThread([&] { view = std::make_unique<QtWebView>(host, events); });
+  return view;
+}
+
+void useQtWebView() noexcept { setWebViewFactoryIfNone(&createQtWebView); }
+
+}  // namespace gui

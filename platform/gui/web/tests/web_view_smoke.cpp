@@ -1,0 +1,89 @@
+// The real web engine offscreen: a local file loads in a web view made through the window
+// layer's factory, with its title and address reported to the owner. The sandbox is off
+// only here (this test's environment); CI runs as root, where the engine needs that.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include "gui/qt_web_view.h"
+#include "gui/qt_window.h"
+#include "gui/window_styles.h"
+#include "platform/debug.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+struct Owner : gui::WebViewEvents {
+  void onLoadFinished(bool ok) override { finished = ok ? 1 : -1; }
+  void onTitleChanged(std::string_view title) override { lastTitle = title; }
+  int finished = 0;
+  std::string lastTitle;
+};
+
+// As root, with the sandbox not switched off, the engine would end the process: no view.
+TEST(QtWebView, RootWithoutTheSandboxSwitchGetsNoView) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only as root";
+  const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  gui::Window parent = gui::Window::create(0, 0, {0, 0, 100, 100}, 0, nullptr);
+  platform::DebugCapture debug;
+  EXPECT_EQ(gui::createQtWebView(parent.handle(), 1000, 0, nullptr), nullptr);
+  EXPECT_NE(debug.text().find("QTWEBENGINE_DISABLE_SANDBOX"), std::string::npos);
+  EXPECT_FALSE(parent.hasChildWithId(1000));
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+  parent.destroy();
+}
+
+TEST(QtWebView, ALocalFileLoads) {
+  gui::useQtWebView();
+  yubtest::TempFolder folder;
+  folder.write("page.html",
+               "<html><head><meta charset=utf-8><title>smoke</title></head>"
+               "<body><h1>web view \xe7\xbd\x91\xe9\xa1\xb5</h1></body></html>");
+  gui::Window parent = gui::Window::create(0, 0, {0, 0, 320, 240}, gui::win::WS_VISIBLE, nullptr);
+  Owner owner;
+  // An empty address is refused before the engine sees it.
+  std::unique_ptr<gui::WebView> view =
+      gui::createWebView(parent.handle(), 1000, gui::win::WS_VISIBLE, &owner);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->window().id(), 1000);
+  EXPECT_TRUE(parent.hasChildWithId(1000));
+  EXPECT_FALSE(view->navigate(""));
+  view->setSilent(true);
+  view->move({0, 0, 320, 240});
+  ASSERT_TRUE(view->navigate("file://" + folder.path() + "/page.html"));
+  QTRY_VERIFY_WITH_TIMEOUT(owner.finished != 0, 60000);
+  EXPECT_EQ(owner.finished, 1);
+  EXPECT_EQ(view->title(), "smoke");
+  EXPECT_EQ(owner.lastTitle, "smoke");
+  EXPECT_NE(view->url().find("page.html"), std::string::npos);
+  // The engine paints after the load, in its own time: wait for dark text on the page, and
+  // keep the picture to look at.
+  QWidget* widget = gui::qtWidget(view->handle());
+  ASSERT_NE(widget, nullptr);
+  auto hasText = [&] {
+    const QImage image = widget->grab().toImage();
+    for (int y = 0; y < image.height(); y += 2)
+      for (int x = 0; x < image.width(); x += 2)
+        if (qGray(image.pixel(x, y)) < 64) return true;
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(hasText(), 30000);
+  widget->grab().save("/tmp/yub_web_view.png");
+  view.reset();
+  EXPECT_FALSE(parent.hasChildWithId(1000));
+  parent.destroy();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
