@@ -132,7 +132,9 @@ TEST_F(WndBricks, BuildingAgainLeavesOneControl) {
     EXPECT_FALSE(gui::Control(first).alive());
     EXPECT_TRUE(b->control.alive());
     EXPECT_EQ(b->control.window.id(), c.id);  // its own id was freed first
-    if (c.type != kBrickStatic) EXPECT_FALSE(page->hasChildWithId(c.id + 1));
+    if (c.type != kBrickStatic) {
+      EXPECT_FALSE(page->hasChildWithId(c.id + 1));
+    }
   }
 }
 
