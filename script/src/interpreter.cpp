@@ -5,12 +5,14 @@
 // instruction, and when it ends control simply goes on after it, or wherever a jump in it
 // leads. Iteration and branching therefore never deepen the native stack; only script calls
 // nest.
+#include <atomic>
 #include <cstdint>
 
 #include "frame.h"
 #include "inline_operators.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/thread_stop.h"
 #include "script/runner.h"
 
 namespace script {
@@ -128,8 +130,12 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   const int32_t n = static_cast<int32_t>(code.size());
   int32_t pc = 0;
   frame.followContext();
+  // The running thread's own stop and yield requests (a page's worker being stopped, or
+  // asked to let the window's thread in): read once here, loaded at every boundary.
+  const std::atomic<uint32_t>* threadFlags = platform::currentThreadFlags();
   while (pc < n) {
-    if (requests_.load(std::memory_order_relaxed) != 0) [[unlikely]] {
+    if ((requests_.load(std::memory_order_relaxed) |
+         threadFlags->load(std::memory_order_relaxed)) != 0) [[unlikely]] {
       if (atBoundary(frame)) return;
       frame.followContext();
     }
@@ -197,12 +203,14 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 }
 
 // Instruction requests raised from other threads: a yield runs the host's handler here, a
-// cancel ends every running frame of this runner.
+// cancel ends every running frame of this runner; the thread's own stop ends this thread's
+// frames only (a GUI script on the same runner goes on), its yield lets its locks go for a
+// moment.
 bool MyScriptRunner::atBoundary(ScriptFrame& frame) noexcept {
   if (requests_.fetch_and(~uint32_t{kYield}, std::memory_order_acq_rel) & kYield) {
     if (yieldHandler_) yieldHandler_(yieldData_);
   }
-  if (requests_.load(std::memory_order_acquire) & kCancel) {
+  if ((requests_.load(std::memory_order_acquire) & kCancel) || platform::atCheckPoint()) {
     frame.returnSlot = -1;
     frame.returned = 1;
     return true;

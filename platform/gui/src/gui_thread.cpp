@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/blocking_region.h"
 #include "platform/thread_stop.h"
 
 namespace gui {
@@ -69,6 +70,9 @@ GuiRun runOnGuiThread(const std::function<void()>& work) noexcept {
       Qt::QueuedConnection);
   if (!queued) return GuiRun::NoApplication;
 
+  // The wait lets go of the caller's page lock: the GUI work (or a page load waiting for
+  // this thread) may need it.
+  platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(handover->lock);
   for (;;) {
     if (handover->changed.wait_for(hold, kWaitStep,

@@ -1,23 +1,39 @@
 // Per-thread stop requests. A thread's owner holds a ThreadStop and sets it when the thread
 // must end (a page load stopping its worker threads); the thread installs it for as long as
-// it runs, and every wait it makes on another thread's behalf (GUI-thread work) gives up
-// once it is set. No thread is ever killed: stopping is always cooperative.
+// it runs, and every wait it makes on another thread's behalf (GUI-thread work, sleeps, lock
+// and event waits) gives up once it is set. No thread is ever killed: stopping is always
+// cooperative. The script interpreter reads the calling thread's flags at every instruction
+// boundary, so a stop ends only that thread's script frames, never another thread's frames
+// on the same runner.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "platform/export.h"
 
 namespace platform {
 
-// One stop request; shared between the thread's owner and the thread.
+// One stop request; shared between the thread's owner and the thread. Besides the stop it
+// carries a yield request: another thread wants a lock this thread holds, and the thread
+// lets its locks go for a moment at its next check point (see blocking_region.h).
 class PLATFORM_API ThreadStop {
 public:
-  void request() noexcept { requested_.store(true, std::memory_order_release); }
-  bool requested() const noexcept { return requested_.load(std::memory_order_acquire); }
+  enum : uint32_t { kStop = 1u, kYield = 2u };
+  void request() noexcept { flags_.fetch_or(kStop, std::memory_order_release); }
+  bool requested() const noexcept {
+    return (flags_.load(std::memory_order_acquire) & kStop) != 0;
+  }
+  void requestYield() noexcept { flags_.fetch_or(kYield, std::memory_order_release); }
+  // Clears a pending yield request; true when there was one.
+  bool takeYield() noexcept {
+    return (flags_.fetch_and(~uint32_t{kYield}, std::memory_order_acq_rel) & kYield) != 0;
+  }
+  // Non-zero while a stop or a yield is pending: what a hot loop reads.
+  const std::atomic<uint32_t>& flags() const noexcept { return flags_; }
 
 private:
-  std::atomic<bool> requested_{false};
+  std::atomic<uint32_t> flags_{0};
 };
 
 // Installs `stop` as the calling thread's stop request while the scope lives and puts back
@@ -38,5 +54,15 @@ PLATFORM_API std::shared_ptr<ThreadStop> currentThreadStop() noexcept;
 
 // True when the calling thread has a stop request and it is set.
 PLATFORM_API bool stopRequested() noexcept;
+
+// The flags of the calling thread's stop request, or of a request that is never set when
+// none is installed. Valid while the installing scope lives: a loop reads it once on entry
+// and then loads it cheaply at every step.
+PLATFORM_API const std::atomic<uint32_t>* currentThreadFlags() noexcept;
+
+// The check point of a long computation (the interpreter's instruction boundary): serves a
+// pending yield request (the thread's held locks let go and taken back, see
+// blocking_region.h), then answers whether the thread must stop.
+PLATFORM_API bool atCheckPoint() noexcept;
 
 }  // namespace platform

@@ -3,22 +3,29 @@
 
 #include <strings.h>
 
+#include <optional>
+
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 #include "page_values.h"
+#include "platform/thread_stop.h"
 #include "qt_adapter.h"
 #include "scada/records/border.h"
 #include "scada/window/routing.h"
+#include "scada/window/work_thread.h"
 #include "scada_wnd_face.h"
+#include "threads/runner_lock.h"
 
 using objmodel::sendCall;
 using scada::values::memberText;
 using scada::values::objectOf;
 using scada::values::send;
 
-CwndSCADA::CwndSCADA() { tips_.setOwner(&window_); }
+CwndSCADA::CwndSCADA() : runnerLock_(std::make_shared<scada::RunnerLock>()) {
+  tips_.setOwner(&window_);
+}
 
 CwndSCADA::~CwndSCADA() { releasePage(); }
 
@@ -53,6 +60,10 @@ void CwndSCADA::leaveRun() noexcept {
 void CwndSCADA::releasePage() {
   if (released_) return;
   released_ = true;
+  // No thread runs on a released page: its own stop first, removed ones cut loose.
+  stopAllThreads();
+  cutThreadsLoose();
+  scada::RunnerLock::Hold hold(runnerLock_);
   ++generation_;  // handlers up the stack drop what they held of the page
   root_.clearSons();
   clearBrickPointers();
@@ -104,13 +115,23 @@ bool CwndSCADA::getContextEntry(const char* name, YUB_X* out) {
 }
 
 bool CwndSCADA::setRunnerExternVar(const char* name, YUB_X* value) {
+  scada::RunnerLock::Hold hold(runnerLock_);
   YUB_X key(name);
   return send(runner_, "setExternVar", nullptr, {&key, value}) == 1;
 }
 
 bool CwndSCADA::runScriptText(const char* text) {
   if (text == nullptr || *text == '\0' || stopped()) return false;
-  RunScope scope(this);
+  // A worker being stopped runs nothing more.
+  if (platform::stopRequested()) return false;
+  // The lock is held through a copy: an abandoned worker may come back to it after the
+  // window has gone.
+  scada::RunnerLock::Hold hold(runnerLock_);
+  // A run on the GUI thread keeps the window (see RunScope); a worker's run does not: the
+  // window's end stops its threads first, and the run touches nothing of the window after
+  // the script returns.
+  std::optional<RunScope> scope;
+  if (yub_WorkThread::current() == nullptr) scope.emplace(this);
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;
@@ -182,6 +203,7 @@ void CwndSCADA::windowGone() {
   captured_ = false;
   RunScope scope(this);
   fireWndEvent("onDestroy");
+  stopAllThreads();
 }
 
 // An update is always a later paint (queued on the GUI thread), so a redraw asked for

@@ -8,6 +8,7 @@
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/page_file.h"
+#include "threads/runner_lock.h"
 
 using scada::values::objectOf;
 using scada::values::send;
@@ -29,10 +30,12 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
+  scada::RunnerLock::Hold hold(runnerLock_);
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";
-  // 1. Worker threads would stop here; the window has none yet.
+  // 1.
+  stopAllThreads();
   // 2.
   const bool isTemplate = scada::isTemplatePage(file);
   // 3.

@@ -29,4 +29,17 @@ inline bool memberText(YUB_IEntry* object, const char* name, std::string& out) {
          value.getString(out) && !out.empty();
 }
 
+// A call's argument as an int or a string, a reference followed first.
+inline bool intArg(YUB_CallRecord* r, int index, int32_t& out) {
+  YUB_X* arg = objmodel::argAt(r, index);
+  YUB_IX* value = arg != nullptr ? arg->deref() : nullptr;
+  return value != nullptr && value->getInt(out) == 1;
+}
+
+inline bool stringArg(YUB_CallRecord* r, int index, std::string& out) {
+  YUB_X* arg = objmodel::argAt(r, index);
+  YUB_IX* value = arg != nullptr ? arg->deref() : nullptr;
+  return value != nullptr && value->isString() && value->getString(out) == 1;
+}
+
 }  // namespace scada::values

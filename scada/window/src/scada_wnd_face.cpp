@@ -4,11 +4,14 @@
 
 #include "objmodel/named_call.h"
 #include "scada/window/cwnd_scada.h"
+#include "threads/gui_marshal.h"
 
 namespace scada {
 
 uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  // A worker's call runs on the GUI thread, where the window comes and goes.
+  if (offGuiThread()) return entryOnGuiThread(this, record);
   if (ended()) return answerEnded(record);
   if (window_ != nullptr) return window_->entry(record);
   return std::strcmp(record->name, "delete") == 0 ? answerDelete(record) : 0;

@@ -11,6 +11,8 @@
 #include "method_args.h"
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
+#include "threads/gui_marshal.h"
+#include "threads/thread_methods.h"
 
 using objmodel::argcIs;
 using scada::values::objectOf;
@@ -188,9 +190,9 @@ constexpr objmodel::NamedHandler kMethods[] = {
     {"isFocus", &isFocus},
     {"setFocus", &setFocus},
     {"popupMenu", &popupMenu},
-    {"asynRunScript", &refused},
-    {"newThreadObj", &refused},
-    {"killThreadObj", &refused},
+    {"asynRunScript", &scada::threads::asynRunScript},
+    {"newThreadObj", &scada::threads::newThreadObj},
+    {"killThreadObj", &scada::threads::killThreadObj},
 };
 static_assert(std::size(kMethods) == 33);
 
@@ -208,7 +210,10 @@ const YUB_Container* methodTable() noexcept {
 }  // namespace
 
 uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
-  if (!objmodel::recordIsSound(record) || doomed_) return 0;
+  if (!objmodel::recordIsSound(record)) return 0;
+  // A worker's call runs on the GUI thread.
+  if (scada::offGuiThread()) return scada::entryOnGuiThread(this, record);
+  if (doomed_) return 0;
   if (ended()) return answerEnded(record);
   if (std::strcmp(record->name, "delete") == 0) return deleteWindow(record);
   RunScope scope(this);

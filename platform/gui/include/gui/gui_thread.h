@@ -20,7 +20,8 @@ enum class GuiRun {
 // The waiting thread wakes at least every 50 ms to look at its stop request
 // (platform::stopRequested): once set, work that has not started is dropped and the call
 // answers Stopped, so a thread being stopped never deadlocks with a GUI thread waiting for
-// it. Work that has started is always waited for (it may use the caller's locals).
+// it. Work that has started is always waited for (it may use the caller's locals). The wait
+// is a blocking region (platform/blocking_region.h): the caller's page lock is let go.
 GUI_API GuiRun runOnGuiThread(const std::function<void()>& work) noexcept;
 
 // Queues `work` to run on the GUI thread after the current call returns to the event loop

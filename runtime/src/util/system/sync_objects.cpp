@@ -8,12 +8,17 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/blocking_region.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "util/family.h"
 #include "util/handler.h"
 
 namespace util {
 namespace {
+
+// How often a waiting thread looks at its stop request.
+constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
 // ---- methods --------------------------------------------------------------------------
 
@@ -115,16 +120,30 @@ uint8_t RT_Lock::entry(YUB_CallRecord* record) noexcept {
   return dispatch(this, lockTable(), "ERR:: RT_Lock::entry(), no find function:", record);
 }
 
-void RT_Lock::lock() noexcept {
+bool RT_Lock::lock() noexcept {
   const std::thread::id me = std::this_thread::get_id();
-  std::unique_lock<std::mutex> hold(guard_);
-  if (owner_ == me) {
-    ++depth_;
-    return;
+  const auto isFree = [&] { return owner_ == std::thread::id(); };
+  {
+    std::lock_guard<std::mutex> hold(guard_);
+    if (owner_ == me) {
+      ++depth_;
+      return true;
+    }
+    if (isFree()) {
+      owner_ = me;
+      depth_ = 1;
+      return true;
+    }
   }
-  freed_.wait(hold, [&] { return owner_ == std::thread::id(); });
+  // Waiting lets go of the thread's page lock (taken back after guard_ is given up), and a
+  // thread being stopped gives up.
+  platform::BlockingRegion region;
+  std::unique_lock<std::mutex> hold(guard_);
+  while (!freed_.wait_for(hold, kStopPoll, isFree))
+    if (platform::stopRequested()) return false;
   owner_ = me;
   depth_ = 1;
+  return true;
 }
 
 bool RT_Lock::unlock() noexcept {
@@ -153,14 +172,17 @@ void RT_Event::set() noexcept {
 }
 
 bool RT_Event::wait(int32_t millis) noexcept {
+  // Waiting lets go of the thread's page lock, and a thread being stopped gives up.
+  platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(guard_);
   const auto isSet = [&] { return set_; };
-  if (millis < 0) {
-    signalled_.wait(hold, isSet);
-  } else if (!signalled_.wait_until(
-                 hold, std::chrono::steady_clock::now() + std::chrono::milliseconds(millis),
-                 isSet)) {
-    return false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+  for (;;) {
+    auto step = std::chrono::steady_clock::now() + kStopPoll;
+    if (millis >= 0 && end < step) step = end;
+    if (signalled_.wait_until(hold, step, isSet)) break;
+    if (platform::stopRequested()) return false;
+    if (millis >= 0 && std::chrono::steady_clock::now() >= end) return false;
   }
   set_ = false;  // auto-reset: this waiter takes the signal
   return true;

@@ -30,8 +30,9 @@ class RT_Lock final : public SyncObject {
 public:
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
-  // Waits while another thread holds the lock.
-  void lock() noexcept;
+  // Waits while another thread holds the lock (letting go of the thread's page lock
+  // meanwhile); false, not taken, when the thread's stop request is set while it waits.
+  bool lock() noexcept;
   // False, and nothing changes, when the calling thread does not hold the lock.
   bool unlock() noexcept;
 
@@ -52,7 +53,8 @@ public:
   // does not count (two signals before a wait release one wait).
   void set() noexcept;
   // Waits until signalled (taking the signal) or until the time has passed; a negative
-  // time waits without limit. True when the signal was taken.
+  // time waits without limit. True when the signal was taken. The wait lets go of the
+  // thread's page lock and ends, false, once the thread's stop request is set.
   bool wait(int32_t millis) noexcept;
 
 private:

@@ -1,9 +1,12 @@
 // Time services: the tick counter, the clock since the library was loaded, the local date
 // and time as packed ints (date = year * 10000 + month * 100 + day, time = hour * 10000 +
 // minute * 100 + second), their parts, and sleeping.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "platform/blocking_region.h"
+#include "platform/thread_stop.h"
 #include "sys/local_time.h"
 #include "util/family.h"
 #include "util/handler.h"
@@ -66,12 +69,20 @@ uint8_t getDayOfWeek(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }
 
 // Blocks the calling thread; any value that reads as an int (a real rounds to the nearest,
-// a text is read as a decimal number); a negative count sleeps 0 milliseconds.
+// a text is read as a decimal number); a negative count sleeps 0 milliseconds. The sleep
+// lets go of the thread's page lock while it lasts and goes in slices of at most 50 ms,
+// ending early once the thread's stop request is set.
 uint8_t sleep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   int32_t millis = 0;
   if (!r->argv[0]->getInt(millis)) return 0;
-  if (millis > 0) std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+  if (millis <= 0) return 1;
+  constexpr auto kSlice = std::chrono::milliseconds(50);
+  platform::BlockingRegion region;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+  for (auto now = std::chrono::steady_clock::now(); now < end && !platform::stopRequested();
+       now = std::chrono::steady_clock::now())
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kSlice));
   return 1;
 }
 

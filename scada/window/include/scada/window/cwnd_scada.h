@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "gui/window.h"
 #include "objmodel/abi.h"
@@ -27,7 +28,10 @@ class Dc;
 namespace scada {
 class ScadaWndFace;
 class PageWidgetAdapter;
+class RunnerLock;
 }  // namespace scada
+
+class CwndScadaThread;
 
 class CwndSCADA : public objmodel::ScriptObject,
                   public scada::PageWindow,
@@ -121,6 +125,20 @@ public:
   // Counts page loads: a handler that ran a script compares it before it uses brick
   // pointers taken earlier (the script may have loaded another page).
   uint64_t generation() const { return generation_; }
+
+  // ---- worker threads (src/threads) -------------------------------------------------------
+  // A thread object of this window (idle, state -1, empty script), appended to its list.
+  CwndScadaThread* newThread();
+  // Stops every thread of the list (one grace second for all, then stop (0) each) and
+  // deletes them; threads scripts took out of the list are stopped too, not deleted. Called
+  // at the start of every page load, after "onDestroy" and when the page is released.
+  void stopAllThreads();
+  // Takes the thread with that face out of the list (neither stopped nor deleted); true.
+  bool removeThread(YUB_IEntry* face);
+  // A thread object going away: out of both lists.
+  void forgetThread(CwndScadaThread* thread);
+  // The page's runner lock: held around every script run and page load.
+  const std::shared_ptr<scada::RunnerLock>& runnerLock() const { return runnerLock_; }
 
   // ---- window ----------------------------------------------------------------------------
   // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
@@ -232,4 +250,10 @@ private:
   bool doomed_ = false;       // destroy when the outermost run returns
   bool endPending_ = false;   // release the page when the outermost run returns
   std::function<uint32_t()> tickSource_;
+
+  // The threads took out of the list: the window's end clears their owner.
+  void cutThreadsLoose();
+  std::shared_ptr<scada::RunnerLock> runnerLock_;
+  std::vector<CwndScadaThread*> threads_;         // owned
+  std::vector<CwndScadaThread*> removedThreads_;  // "killThreadObj": not owned
 };

@@ -1,0 +1,96 @@
+// Worker threads of a page window. A thread object runs one operating-system thread at a
+// time; its script face lets page scripts start it, poll and change its state and end it.
+//
+// No thread is ever killed. Ending a thread that does not stop by itself raises its
+// cancellation (platform::ThreadStop): the interpreter ends that thread's script frames at
+// the next instruction, and blocking natives (sleeps, lock and event waits, waits for the
+// GUI thread) give up within 50 ms. A thread still running 200 ms later is stuck in a native
+// call that does not honour the stop: it is abandoned (detached, state -1, one debug-output
+// line); its object is handed to it and freed when it ends, and the runner it runs on stays
+// alive through the run's own counted reference.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "objmodel/abi.h"
+#include "platform/thread_stop.h"
+
+class CwndSCADA;
+
+class yub_WorkThread {
+public:
+  yub_WorkThread();
+  yub_WorkThread(const yub_WorkThread&) = delete;
+  yub_WorkThread& operator=(const yub_WorkThread&) = delete;
+
+  // False when state is 0 or 1 (one thread at a time) or when no thread could be made
+  // (state back to -1); else state 1 and a new thread runs `run`.
+  bool start();
+  // Asks the thread to stop (state 0) and polls every 50 ms until it ends, up to
+  // 50,000 ms or `timeoutMs` (negative: no limit of its own); a thread still running then
+  // is cancelled (see above). Called on the thread itself it only marks it to stop.
+  virtual void stop(int32_t timeoutMs);
+  // The thread body; its result is the thread's exit code.
+  virtual int run() = 0;
+
+  // -1 not running, 1 running, 0 asked to stop.
+  int32_t state() const { return state_.load(std::memory_order_acquire); }
+  void setState(int32_t value) { state_.store(value, std::memory_order_release); }
+  bool hasHandle() const { return handle_.joinable(); }
+  // Whether the calling thread is this object's running thread.
+  bool isCurrent() const { return current() == this; }
+  // The thread object whose thread is calling, or null.
+  static yub_WorkThread* current();
+
+  // Ends the object: stops its thread first, then deletes it, or hands it to its thread
+  // when that still runs (freed at its end). Asked for by the object's own thread (which
+  // may be waiting for the GUI thread that calls this), it only marks the run to stop and
+  // hands the object over: a thread never waits on itself.
+  void dispose(bool byItsOwnThread = false);
+
+  // Test seam: when set, making a thread fails as the system would refuse it.
+  static std::atomic<bool> refuseCreation;
+
+protected:
+  virtual ~yub_WorkThread();
+  std::atomic<int32_t> state_{-1};
+
+private:
+  struct Run;  // what the object shares with its running thread
+  // Raises the cancellation and waits up to 200 ms; then joins or abandons the thread.
+  void forceEnd();
+  void closeHandle();
+
+  std::thread handle_;
+  std::shared_ptr<Run> run_;
+};
+
+class CwndScadaThread final : public yub_WorkThread, public YUB_IEntry {
+public:
+  explicit CwndScadaThread(CwndSCADA* owner) : owner_(owner) {}
+  // Seeds this thread's random numbers, runs the script on the owner (nothing once the
+  // owner has gone), then state -1.
+  int run() override;
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  CwndSCADA* owner() const { return owner_.load(std::memory_order_acquire); }
+  // The owner window is going: a later start runs nothing.
+  void clearOwner() { owner_.store(nullptr, std::memory_order_release); }
+  // The text the next start runs (set from the GUI thread while a run may read it).
+  void setScript(std::string text);
+  std::string script() const;
+  // The script's "delete": out of the owner's list, then disposed (see dispose).
+  void destroyFromScript();
+
+protected:
+  ~CwndScadaThread() override;
+
+private:
+  std::atomic<CwndSCADA*> owner_;
+  mutable std::mutex scriptGuard_;
+  std::string script_;
+};

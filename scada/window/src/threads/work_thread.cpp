@@ -1,0 +1,140 @@
+// The worker-thread base: start, the stop polls, cancellation and abandonment.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "platform/blocking_region.h"
+#include "platform/debug.h"
+#include "scada/window/work_thread.h"
+
+namespace {
+
+thread_local yub_WorkThread* tCurrent = nullptr;
+
+constexpr int32_t kPoll = 50;             // ms between stop polls
+constexpr int32_t kPollLimit = 50000;     // ms a stop polls at most
+constexpr auto kCancelGrace = std::chrono::milliseconds(200);
+
+}  // namespace
+
+std::atomic<bool> yub_WorkThread::refuseCreation{false};
+
+// Shared by the object and its running thread; outlives both.
+struct yub_WorkThread::Run {
+  std::mutex guard;
+  std::condition_variable ended;
+  bool running = true;
+  bool handedOver = false;  // the thread frees the object when it ends
+  std::shared_ptr<platform::ThreadStop> stop = std::make_shared<platform::ThreadStop>();
+};
+
+yub_WorkThread::yub_WorkThread() = default;
+
+yub_WorkThread::~yub_WorkThread() { closeHandle(); }
+
+yub_WorkThread* yub_WorkThread::current() { return tCurrent; }
+
+bool yub_WorkThread::start() {
+  if (state() >= 0) return false;
+  if (run_ != nullptr) {
+    // An abandoned run still going would write this object's state when it ends.
+    std::lock_guard<std::mutex> hold(run_->guard);
+    if (run_->running && !handle_.joinable()) return false;
+  }
+  closeHandle();  // the previous run has ended
+  setState(1);
+  auto run = std::make_shared<Run>();
+  try {
+    if (refuseCreation.load())
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    handle_ = std::thread([this, run] {
+      bool handedOver = false;
+      {
+        platform::ThreadStopScope scope(run->stop);
+        tCurrent = this;
+        this->run();
+        tCurrent = nullptr;
+        std::lock_guard<std::mutex> hold(run->guard);
+        run->running = false;
+        handedOver = run->handedOver;
+        run->ended.notify_all();
+      }
+      // Not handed over: the owner may free the object from now on.
+      if (handedOver) delete this;
+    });
+  } catch (...) {
+    setState(-1);
+    return false;
+  }
+  run_ = std::move(run);
+  return true;
+}
+
+void yub_WorkThread::stop(int32_t timeoutMs) {
+  if (!hasHandle()) return;
+  if (isCurrent()) {
+    // Never wait on oneself: the run ends at its next instruction.
+    setState(0);
+    run_->stop->request();
+    return;
+  }
+  if (state() >= 0) {
+    setState(0);
+    // The polls let go of the caller's page lock: the thread may need it to reach its end.
+    platform::BlockingRegion region;
+    for (int32_t waited = 0; waited < kPollLimit;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPoll));
+      waited += kPoll;
+      if ((timeoutMs >= 0 && waited > timeoutMs) || state() < 0) break;
+    }
+  }
+  if (state() >= 0) forceEnd();
+  closeHandle();
+}
+
+void yub_WorkThread::forceEnd() {
+  run_->stop->request();
+  bool ended = false;
+  {
+    platform::BlockingRegion region;
+    std::unique_lock<std::mutex> hold(run_->guard);
+    ended = run_->ended.wait_for(hold, kCancelGrace, [&] { return !run_->running; });
+  }
+  setState(-1);
+  if (ended) return;
+  platform::debugOutput("yub_WorkThread: a stopped worker thread did not end within 200 ms "
+                        "(stuck in a native call); abandoned, freed when it ends");
+  handle_.detach();
+}
+
+void yub_WorkThread::closeHandle() {
+  if (handle_.joinable()) {
+    platform::BlockingRegion region;
+    handle_.join();
+  }
+}
+
+void yub_WorkThread::dispose(bool byItsOwnThread) {
+  if (byItsOwnThread && run_ != nullptr) {
+    // Never wait on oneself: the run ends at its next instruction and frees the object.
+    setState(0);
+    run_->stop->request();
+    std::lock_guard<std::mutex> hold(run_->guard);
+    if (run_->running) {
+      run_->handedOver = true;
+      if (handle_.joinable()) handle_.detach();
+      return;
+    }
+  }
+  stop(-1);
+  if (run_ != nullptr) {
+    std::lock_guard<std::mutex> hold(run_->guard);
+    if (run_->running) {
+      run_->handedOver = true;  // abandoned and still running
+      return;
+    }
+  }
+  delete this;
+}
