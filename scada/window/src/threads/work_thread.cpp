@@ -20,6 +20,7 @@ constexpr auto kCancelGrace = std::chrono::milliseconds(200);
 }  // namespace
 
 std::atomic<bool> yub_WorkThread::refuseCreation{false};
+std::atomic<int> yub_WorkThread::alive_{0};
 
 // Shared by the object and its running thread; outlives both.
 struct yub_WorkThread::Run {
@@ -30,9 +31,12 @@ struct yub_WorkThread::Run {
   std::shared_ptr<platform::ThreadStop> stop = std::make_shared<platform::ThreadStop>();
 };
 
-yub_WorkThread::yub_WorkThread() = default;
+yub_WorkThread::yub_WorkThread() { ++alive_; }
 
-yub_WorkThread::~yub_WorkThread() { closeHandle(); }
+yub_WorkThread::~yub_WorkThread() {
+  closeHandle();
+  --alive_;
+}
 
 yub_WorkThread* yub_WorkThread::current() { return tCurrent; }
 

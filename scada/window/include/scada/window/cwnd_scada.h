@@ -137,6 +137,7 @@ public:
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
   void forgetThread(CwndScadaThread* thread);
+  const std::vector<CwndScadaThread*>& threads() const { return threads_; }
   // The page's runner lock: held around every script run and page load.
   const std::shared_ptr<scada::RunnerLock>& runnerLock() const { return runnerLock_; }
 

@@ -52,6 +52,9 @@ public:
   // hands the object over: a thread never waits on itself.
   void dispose(bool byItsOwnThread = false);
 
+  // How many thread objects exist (abandoned ones until their thread frees them).
+  static int alive() { return alive_.load(); }
+
   // Test seam: when set, making a thread fails as the system would refuse it.
   static std::atomic<bool> refuseCreation;
 
@@ -67,6 +70,7 @@ private:
 
   std::thread handle_;
   std::shared_ptr<Run> run_;
+  static std::atomic<int> alive_;
 };
 
 class CwndScadaThread final : public yub_WorkThread, public YUB_IEntry {
