@@ -129,7 +129,9 @@ TEST(ModuleWindow, FaceNamesRefuseWrongArgumentsAndPassTheRestToTheContext) {
   EXPECT_EQ(call(face, "setTimeout", &untouched, {&five, &five}), 0);
   EXPECT_EQ(intOf(untouched), 55);
   EXPECT_EQ(call(face, "setTimeout", &untouched, {&five}), 0);
-  EXPECT_EQ(call(face, "newThreadObj", &untouched), 0);  // worker threads: not here
+  EXPECT_EQ(call(face, "newThreadObj", &untouched, {&five}), 0);  // takes no argument
+  EXPECT_EQ(call(face, "killThreadObj", &untouched), 0);
+  EXPECT_EQ(intOf(untouched), 55);
   YUB_X area = newObject(), x("x"), y("y"), w("width");
   for (YUB_X* k : {&x, &y, &w}) call(area.getObject(), "set", nullptr, {k, &five});
   EXPECT_EQ(call(face, "redrawWnd", nullptr, {&area}), 0);  // no "height"
