@@ -132,7 +132,7 @@ TEST_F(WorkerThreadTest, StopPollsEveryFiftyMillisecondsThenCancels) {
 TEST_F(WorkerThreadTest, BusyWorkerNeverFreezesItsPage) {
   YUB_IEntry* busy = startThread("$$probe.busy = 1; while (1) { $$probe.n = 1; }");
   waitProbed("busy");
-  // A click event and a plain script take the runner lock from the worker by turns.
+  // A click event, a plain script and a timeout take the runner lock from the worker.
   YUB_X handler = newObject();
   YUB_X key("onClick"), text("$$probe.clicked = 1;");
   call(handler.getObject(), "set", nullptr, {&key, &text});
@@ -140,6 +140,10 @@ TEST_F(WorkerThreadTest, BusyWorkerNeverFreezesItsPage) {
   EXPECT_EQ(probed("clicked"), 1);
   EXPECT_TRUE(window.runScriptText("$$probe.ran = 1;"));
   EXPECT_EQ(probed("ran"), 1);
+  YUB_X now(0), timeout("$$probe.timed = 1;");
+  ASSERT_EQ(call(&window, "setTimeout", nullptr, {&now, &timeout}), 1);
+  window.runDueTimeouts();
+  EXPECT_EQ(probed("timed"), 1);
 
   // A GUI script that stops the worker is not cancelled with it, and the runner is usable
   // after the cancellation.
