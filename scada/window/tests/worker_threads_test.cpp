@@ -214,6 +214,19 @@ TEST_F(WorkerThreadTest, PageLoadStopsBusyAndWaitingWorkers) {
   }
 }
 
+TEST_F(WorkerThreadTest, WorkerLoadingItsOwnWindowIsNeverWaitedFor) {
+  // The GUI thread runs the load for the worker: stopping that worker marks it and hands
+  // its object over instead of waiting for a thread that waits for the load.
+  YUB_X file(folder.write("next.sca", "$$next = 1;"));
+  window.setRunnerExternVar("$$file", &file);
+  platform::DebugCapture debug;
+  startThread("$$scadaWnd->loadScadaFile($$file); $$probe.after = 1;");
+  QTRY_COMPARE_WITH_TIMEOUT(yub_WorkThread::alive(), baseline, 5000);
+  EXPECT_TRUE(window.threads().empty());
+  EXPECT_EQ(debug.text().find("abandoned"), std::string::npos) << debug.text();
+  EXPECT_EQ(probed("after"), -999);  // its run ended at the next instruction
+}
+
 TEST_F(WorkerThreadTest, ThreadObjectsLifeCycle) {
   // A failed start goes back to -1; asynRunScript still answers true.
   yub_WorkThread::refuseCreation = true;

@@ -2,9 +2,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
-#include "gui/gui_thread.h"
 #include "gui_marshal.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
@@ -18,9 +16,6 @@ using scada::values::intArg;
 using scada::values::stringArg;
 
 namespace {
-
-// The thread object whose script made the call being answered (null: a GUI script).
-thread_local const yub_WorkThread* tRequester = nullptr;
 
 CwndScadaThread* threadOf(YUB_IEntry* self) { return static_cast<CwndScadaThread*>(self); }
 
@@ -110,7 +105,7 @@ std::string CwndScadaThread::script() const {
 void CwndScadaThread::destroyFromScript() {
   // Out of the window's list first, so a later stopAllThreads never reaches it.
   if (CwndSCADA* window = owner()) window->forgetThread(this);
-  dispose(tRequester == this);
+  dispose();
 }
 
 uint8_t CwndScadaThread::entry(YUB_CallRecord* record) noexcept {
@@ -122,17 +117,6 @@ uint8_t CwndScadaThread::entry(YUB_CallRecord* record) noexcept {
     stop(-1);  // ending itself: marked to stop, never waited for
     return 1;
   }
-  // The thread whose script asks: the GUI thread may run the call on its behalf.
-  const yub_WorkThread* requester = yub_WorkThread::current();
-  uint8_t answer = 0;
-  auto call = [&] {
-    const yub_WorkThread* outer = std::exchange(tRequester, requester);
-    answer = objmodel::dispatchByName(this, table, record);
-    tRequester = outer;
-  };
-  if (!scada::offGuiThread()) {
-    call();
-    return answer;
-  }
-  return gui::runOnGuiThread(call) == gui::GuiRun::Done ? answer : 0;
+  if (scada::offGuiThread()) return scada::entryOnGuiThread(this, record);
+  return objmodel::dispatchByName(this, table, record);
 }

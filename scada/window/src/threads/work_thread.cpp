@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <system_error>
 
 #include "platform/blocking_region.h"
@@ -12,6 +13,7 @@
 namespace {
 
 thread_local yub_WorkThread* tCurrent = nullptr;
+thread_local const yub_WorkThread* tServing = nullptr;
 
 constexpr int32_t kPoll = 50;             // ms between stop polls
 constexpr int32_t kPollLimit = 50000;     // ms a stop polls at most
@@ -39,6 +41,13 @@ yub_WorkThread::~yub_WorkThread() {
 }
 
 yub_WorkThread* yub_WorkThread::current() { return tCurrent; }
+
+bool yub_WorkThread::waitsOnCaller() const { return isCurrent() || tServing == this; }
+
+yub_WorkThread::ServingScope::ServingScope(const yub_WorkThread* requester)
+    : outer_(std::exchange(tServing, requester)) {}
+
+yub_WorkThread::ServingScope::~ServingScope() { tServing = outer_; }
 
 bool yub_WorkThread::start() {
   if (state() >= 0) return false;
@@ -78,7 +87,7 @@ bool yub_WorkThread::start() {
 
 void yub_WorkThread::stop(int32_t timeoutMs) {
   if (!hasHandle()) return;
-  if (isCurrent()) {
+  if (waitsOnCaller()) {
     // Never wait on oneself: the run ends at its next instruction.
     setState(0);
     run_->stop->request();
@@ -120,8 +129,8 @@ void yub_WorkThread::closeHandle() {
   }
 }
 
-void yub_WorkThread::dispose(bool byItsOwnThread) {
-  if (byItsOwnThread && run_ != nullptr) {
+void yub_WorkThread::dispose() {
+  if (waitsOnCaller() && run_ != nullptr) {
     // Never wait on oneself: the run ends at its next instruction and frees the object.
     setState(0);
     run_->stop->request();

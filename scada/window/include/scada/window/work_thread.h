@@ -32,7 +32,8 @@ public:
   bool start();
   // Asks the thread to stop (state 0) and polls every 50 ms until it ends, up to
   // 50,000 ms or `timeoutMs` (negative: no limit of its own); a thread still running then
-  // is cancelled (see above). Called on the thread itself it only marks it to stop.
+  // is cancelled (see above). When that would wait on the caller (waitsOnCaller) it only
+  // marks it to stop.
   virtual void stop(int32_t timeoutMs);
   // The thread body; its result is the thread's exit code.
   virtual int run() = 0;
@@ -45,12 +46,28 @@ public:
   bool isCurrent() const { return current() == this; }
   // The thread object whose thread is calling, or null.
   static yub_WorkThread* current();
+  // Whether waiting for this thread would wait on the caller: it is the calling thread, or
+  // the thread whose call the calling (GUI) thread is running while that thread waits.
+  bool waitsOnCaller() const;
+
+  // While it lives, the calling thread runs a call on behalf of `requester` (a worker
+  // waiting for the GUI thread); null: nobody's.
+  class ServingScope {
+  public:
+    explicit ServingScope(const yub_WorkThread* requester);
+    ~ServingScope();
+    ServingScope(const ServingScope&) = delete;
+    ServingScope& operator=(const ServingScope&) = delete;
+
+  private:
+    const yub_WorkThread* outer_;
+  };
 
   // Ends the object: stops its thread first, then deletes it, or hands it to its thread
-  // when that still runs (freed at its end). Asked for by the object's own thread (which
-  // may be waiting for the GUI thread that calls this), it only marks the run to stop and
-  // hands the object over: a thread never waits on itself.
-  void dispose(bool byItsOwnThread = false);
+  // when that still runs (freed at its end). When that would wait on the caller
+  // (waitsOnCaller) it only marks the run to stop and hands the object over: a thread never
+  // waits on itself.
+  void dispose();
 
   // How many thread objects exist (abandoned ones until their thread frees them).
   static int alive() { return alive_.load(); }
