@@ -57,6 +57,8 @@ bool CyubDesktop::createWnd(int32_t parentWindow) {
   while (site_ != nullptr && site_->ctrlIdTaken(stripId_)) ++stripId_;
   QWidget* parent = gui::qtWidget(parentWindow);
   delete strip_.data();
+  // Without a live parent the desktop has no strip (never a stray top-level one).
+  if (parent == nullptr) return true;
   strip_ = new tabstrip::TabStripWidget(parent, stripId_,
                                         site_ != nullptr ? site_->stripOwner() : nullptr,
                                         objmodel::runtimeEntry());

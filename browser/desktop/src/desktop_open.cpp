@@ -22,6 +22,9 @@ CyubPage& CyubDesktop::appendPage(int kind, const std::string& tab) {
   const int index = pageCount() - 1;
   insertTab(index, tab);
   pages_.back()->createWnd(parent_);
+  // Fitted at once: a page made 60 pixels down would otherwise leave a gap under the strip
+  // until the view is next resized.
+  pages_.back()->resize();
   return *pages_.back();
 }
 

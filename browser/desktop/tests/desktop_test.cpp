@@ -6,6 +6,7 @@
 #include "desktop/desktop.h"
 #include "desktop/tab_text.h"
 #include "gui/qt_window.h"
+#include "pages/text_page.h"
 #include "pages_fixture.h"
 #include "tabstrip/tab_strip_widget.h"
 
@@ -278,6 +279,45 @@ TEST_F(DesktopTest, ShowHidesEveryPageButTheCurrent) {
   EXPECT_EQ(desktop.findPageByScadaObj(desktop.page(1)->scadaPage()->windowObject().getObject()),
             desktop.page(1));
   EXPECT_EQ(desktop.findPageByScadaObj(&desks.face), nullptr);
+}
+
+}  // namespace
+}  // namespace pages_test
+
+namespace pages_test {
+namespace {
+
+// The pictures a reviewer looks at: a desktop showing a SCADA page, and one showing a text
+// page with Chinese text. The pixel checks prove the page sits under the strip.
+TEST_F(DesktopTest, ReviewPicturesOfASCADAPageAndATextPage) {
+  writeWeb("red.sca",
+           "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+           "%\t$$I.sons\r\n[]\t$red\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t20\r\n(y)\t20\r\n"
+           "(width)\t200\r\n(height)\t80\r\n[bgn.color]\tRed\r\n</LDL>\r\n"
+           "#end design scada\r\n");
+  // 中文文本页面：第一行 / 第二行 Second line, in GBK.
+  writeWeb("cjk.txt",
+           "\xd6\xd0\xce\xc4\xce\xc4\xb1\xbe\xd2\xb3\xc3\xe6\xa3\xba\xb5\xda\xd2\xbb\xd0\xd0\r\n"
+           "\xb5\xda\xb6\xfe\xd0\xd0 Second line\r\n");
+  CyubDesktop& desktop = desks.newDesktop(view.handle());
+  desktop.openFile("/red.sca");
+  YUB_X text("edit:///cjk.txt");
+  desktop.openCmd(text);
+  desktop.refreshTabTitles();
+  QWidget* widget = gui::qtWidget(view.handle());
+
+  desktop.selectPage(0);
+  QImage scada = widget->grab().toImage();
+  scada.save("/tmp/yub_desktop_scada_page.png");
+  EXPECT_EQ(QColor(scada.pixel(40, 80)), QColor(Qt::red)) << "the brick at (20, 20) of the page";
+  EXPECT_NE(QColor(scada.pixel(40, 60)), QColor(Qt::red));
+
+  desktop.selectPage(1);
+  QImage edit = widget->grab().toImage();
+  edit.save("/tmp/yub_desktop_text_page.png");
+  EXPECT_NE(QColor(edit.pixel(40, 80)), QColor(Qt::red)) << "the SCADA page is hidden";
+  EXPECT_EQ(gui::Window(desktop.page(1)->textPage()->windowHandle()).rect()->y, 50)
+      << "fitted under the strip";
 }
 
 }  // namespace
