@@ -1,6 +1,7 @@
 // Desktops with the real SCADA module and tab strip, offscreen: opening and selecting pages,
 // closing, stepping, tab texts, the strip's look, and tabs dragged with their pages.
 #include <QImage>
+#include <QPixmap>
 #include <filesystem>
 
 #include "desktop/desktop.h"
@@ -249,6 +250,80 @@ TEST_F(DesktopTest, ADraggedTabTakesItsPageAlong) {
   EXPECT_EQ(files(desktop), (std::vector<std::string>{"/c.sca", "/a.sca"}));
   EXPECT_EQ(tabs(desktop), (std::vector<std::string>{"/c.sca", "/a.sca"}));
   expectInStep(desktop);
+
+  // A move report naming no page of this desktop changes nothing.
+  tabstrip::TabNotification stray;
+  stray.code = tabstrip::kNotifyMoved, stray.item = 0, stray.data = 0;
+  desktop.tabMoved(stray);
+  EXPECT_EQ(files(desktop), (std::vector<std::string>{"/c.sca", "/a.sca"}));
+}
+
+TEST_F(DesktopTest, TheDragShowsTheMoveCursor) {
+  CyubDesktop& desktop = threeFiles();
+  tabstrip::TabStripModel& model = desktop.strip()->model();
+  const gui::Rect first = model.item(0).textRect;
+  model.leftDown({first.left + 2, 5});
+  model.timer(tabstrip::TabStripModel::kTimerDrag);
+  ASSERT_TRUE(model.moveCursorShown());
+  const QPixmap picture = desktop.strip()->cursor().pixmap();
+  ASSERT_EQ(picture.size(), QSize(32, 32));
+  EXPECT_EQ(desktop.strip()->cursor().hotSpot(), QPoint(0, 0));
+  picture.scaled(128, 128).save("/tmp/yub_drag_move_cursor.png");
+  model.leftUp({first.left + 2, 5});
+  EXPECT_FALSE(model.moveCursorShown());
+}
+
+TEST_F(DesktopTest, ClosingAPageBeforeTheCurrentKeepsTheShownPage) {
+  CyubDesktop& desktop = threeFiles();
+  desktop.closePage(0);
+  EXPECT_EQ(desktop.currentPage(), 1);
+  EXPECT_EQ(desks.told.back(), "title /c.sca");
+  expectInStep(desktop);
+  desktop.activatePage(-1);
+  for (int i = 0; i < desktop.pageCount(); ++i)
+    EXPECT_FALSE(gui::Window(desktop.page(i)->scadaPage()->windowHandle()).isVisible());
+}
+
+// The HTML page kind as the HTML pages' library supplies it: records the texts it shows.
+class TextRecordingHtmlKind final : public browser::HtmlPageKind {
+public:
+  struct Page final : browser::YUB_IPage {
+    bool save() override { return false; }
+    int getType() override { return browser::kPageHtml; }
+    bool createWnd(int32_t) override { return true; }
+    bool openCmd(YUB_X&) override { return true; }
+    bool ownsCtrlId(int) override { return false; }
+    void destroyWnd() override {}
+    void show(bool) override {}
+    void resize() override {}
+    void goBack() override {}
+    void goForward() override {}
+    void refresh() override {}
+    bool getTitle(std::string&) override { return false; }
+    bool getTabTitle(std::string&) override { return false; }
+    bool getUrl(std::string&) override { return false; }
+    bool activate(bool) override { return false; }
+  };
+  std::unique_ptr<browser::YUB_IPage> make() override { return std::make_unique<Page>(); }
+  bool writeHtmlText(browser::YUB_IPage& page, const std::string& html) override {
+    shown.push_back(page.getType() == browser::kPageHtml ? html : "?");
+    return true;
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(DesktopTest, AnHtmlTextGoesToANewHtmlPage) {
+  TextRecordingHtmlKind kind;
+  browser::setHtmlPageKind(&kind);
+  CyubDesktop& desktop = desks.newDesktop(view.handle());
+  desktop.openFile("/a.sca");
+  desktop.openHtmlText("<table></table>");
+  EXPECT_EQ(kind.shown, (std::vector<std::string>{"<table></table>"}));
+  EXPECT_EQ(desktop.currentPage(), 1);
+  EXPECT_EQ(desktop.page(1)->getType(), browser::kPageHtml);
+  EXPECT_EQ(desktop.strip()->model().item(1).text, "            ");
+  desks.desktops.clear();
+  browser::setHtmlPageKind(nullptr);
 }
 
 TEST_F(DesktopTest, TheLookIsReadOnlyWhileTheFrameExists) {
