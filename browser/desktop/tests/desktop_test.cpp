@@ -334,8 +334,11 @@ TEST_F(DesktopTest, TheLookIsReadOnlyWhileTheFrameExists) {
   for (bool frame : {false, true}) {
     SCOPED_TRACE(frame ? "with a frame" : "without a frame");
     desks.frame = frame;
-    desks.newDesktop(view.handle());
+    CyubDesktop& desktop = desks.newDesktop(view.handle());
     EXPECT_EQ(std::filesystem::exists(tree.path("looked.txt")), frame);
+    // The look brick paints the strip's background.
+    QImage shot = desktop.strip()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(300, 3)) == QColor(Qt::red), frame);
     desks.desktops.clear();
   }
 }
