@@ -1,0 +1,217 @@
+// The desktop's windows, pages, selection and tab texts.
+#include "desktop/desktop.h"
+
+#include <QWidget>
+#include <optional>
+
+#include "desktop/tab_text.h"
+#include "drag_cursor.h"
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "objmodel/named_call.h"
+#include "pages/scada_page.h"
+#include "tabstrip/tab_strip_widget.h"
+
+namespace browser {
+namespace {
+
+// 第一个, 前翻, 后翻, 最后一个, 关闭: the tips of the strip's five buttons, by part.
+constexpr struct {
+  int part;
+  const char* tip;
+} kButtonTips[] = {
+    {tabstrip::kPartFirst, "\xb5\xda\xd2\xbb\xb8\xf6"},
+    {tabstrip::kPartBack, "\xc7\xb0\xb7\xad"},
+    {tabstrip::kPartForward, "\xba\xf3\xb7\xad"},
+    {tabstrip::kPartLast, "\xd7\xee\xba\xf3\xd2\xbb\xb8\xf6"},
+    {tabstrip::kPartClose, "\xb9\xd8\xb1\xd5"},
+};
+
+// 正在加载...: a tab whose page is loading.
+constexpr char kLoadingText[] = "\xd5\xfd\xd4\xda\xbc\xd3\xd4\xd8...";
+
+gui::FontDesc stripFont() {
+  gui::FontDesc font;
+  font.height = 15;
+  font.weight = 400;
+  font.charset = 1;  // the default character set
+  font.face = "Courier";
+  return font;
+}
+
+}  // namespace
+
+CyubDesktop::CyubDesktop(std::string name, std::string key, DesktopSite* site)
+    : name_(std::move(name)), key_(std::move(key)), site_(site) {}
+
+CyubDesktop::~CyubDesktop() {
+  delete strip_.data();
+  for (auto& page : pages_) page->destroyWnd();
+  pages_.clear();
+  current_ = -1;
+}
+
+bool CyubDesktop::createWnd(int32_t parentWindow) {
+  parent_ = parentWindow;
+  stripId_ = kFirstStripId;
+  while (site_ != nullptr && site_->ctrlIdTaken(stripId_)) ++stripId_;
+  QWidget* parent = gui::qtWidget(parentWindow);
+  delete strip_.data();
+  // Without a live parent the desktop has no strip (never a stray top-level one).
+  if (parent == nullptr) return true;
+  strip_ = new tabstrip::TabStripWidget(parent, stripId_,
+                                        site_ != nullptr ? site_->stripOwner() : nullptr,
+                                        objmodel::runtimeEntry());
+  if (site_ != nullptr && site_->frameExists()) strip_->loadLook(kPageStripLook);
+  resize();
+  strip_->setDragCursors(dragMoveCursor(), QCursor());
+  for (const auto& row : kButtonTips) strip_->model().setItemTooltipText(row.tip, row.part);
+  strip_->setControlFont(stripFont(), true);
+  strip_->show();
+  return true;
+}
+
+void CyubDesktop::destroyPages() {
+  for (auto& page : pages_) page->destroyWnd();
+  pages_.clear();
+  current_ = -1;
+}
+
+void CyubDesktop::show(bool visible) {
+  if (strip_) strip_->setVisible(visible);
+  for (int i = 0; i < pageCount(); ++i)
+    if (!visible || i != current_) pages_[std::size_t(i)]->show(false);
+  if (visible && page(current_) != nullptr) page(current_)->show(true);
+}
+
+void CyubDesktop::resize() {
+  if (strip_) {
+    std::optional<gui::WindowRect> client = gui::Window(parent_).clientRect();
+    const int width = client ? client->width : 0;
+    strip_->setGeometry(0, kStripTop, width, kStripHeight);
+    strip_->update();
+  }
+  for (auto& page : pages_) page->resize();
+}
+
+bool CyubDesktop::ownsCtrlId(int id) {
+  if (strip_ && id == stripId_) return true;
+  for (auto& page : pages_)
+    if (page->ownsCtrlId(id)) return true;
+  return false;
+}
+
+int CyubDesktop::stripCount() const { return strip_ ? strip_->model().count() : 0; }
+
+// ---- pages --------------------------------------------------------------------------------
+
+void CyubDesktop::activatePage(int index) {
+  current_ = index;
+  for (int i = 0; i < pageCount(); ++i)
+    if (i != index) pages_[std::size_t(i)]->show(false);
+  CyubPage* shown = page(index);
+  if (shown == nullptr) return;
+  shown->show(true);
+  if (site_ == nullptr || !site_->frameExists()) return;
+  std::string text;
+  shown->getUrl(text);
+  site_->setAddressText(text);
+  shown->getTitle(text);
+  site_->setTitleText(text);
+}
+
+void CyubDesktop::selectPage(int index) {
+  if (index < 0 || index >= stripCount()) return;
+  strip_->model().setCurSel(index);
+  activatePage(index);
+}
+
+void CyubDesktop::removePage(int index) {
+  if (strip_) strip_->model().deleteItem(index);
+  if (index < 0 || index >= pageCount()) return;
+  std::unique_ptr<CyubPage> gone = std::move(pages_[std::size_t(index)]);
+  pages_.erase(pages_.begin() + index);
+  gone->destroyWnd();
+  gone.reset();
+  // The page shown before stays current when a page before it goes.
+  if (index < current_) --current_;
+  if (current_ > stripCount() - 1) current_ = stripCount() - 1;
+  if (current_ >= 0) selectPage(current_);
+}
+
+void CyubDesktop::closePage(int index) { removePage(index); }
+
+void CyubDesktop::closeOtherPages(int keep) {
+  for (int i = pageCount() - 1; i >= 0; --i)
+    if (i != keep) removePage(i);
+}
+
+bool CyubDesktop::nextPage() {
+  if (page(current_) == nullptr || pageCount() < 2) return false;
+  selectPage(current_ + 1 < pageCount() ? current_ + 1 : 0);
+  return true;
+}
+
+bool CyubDesktop::previousPage() {
+  if (page(current_) == nullptr || pageCount() < 2) return false;
+  selectPage(current_ > 0 ? current_ - 1 : pageCount() - 1);
+  return true;
+}
+
+int CyubDesktop::findPageByCtrlId(int id) {
+  for (int i = 0; i < pageCount(); ++i)
+    if (pages_[std::size_t(i)]->ownsCtrlId(id)) return i;
+  return -1;
+}
+
+CyubPage* CyubDesktop::findPageByScadaObj(YUB_IEntry* object) {
+  for (auto& page : pages_)
+    if (page->getType() == kPageScada && page->scadaPage() != nullptr &&
+        page->scadaPage()->windowObject().getObject() == object)
+      return page.get();
+  return nullptr;
+}
+
+// ---- tab texts ----------------------------------------------------------------------------
+
+void CyubDesktop::insertTab(int index, const std::string& text) {
+  // The tab's data is its page's id (the page is appended with it), so that a moved tab
+  // names the page it belongs to.
+  const CyubPage* owner = page(index);
+  if (strip_)
+    strip_->model().insertItem(index, tabText(text),
+                               owner != nullptr ? uint32_t(owner->pageId()) : 0);
+}
+
+void CyubDesktop::refreshTabTitle(int index) {
+  CyubPage* shown = page(index);
+  std::string title;
+  if (shown == nullptr || !strip_ || index >= stripCount() || !shown->getTabTitle(title))
+    return;
+  strip_->model().setItemText(index, tabText(title));
+}
+
+void CyubDesktop::refreshTabTitles() {
+  for (int i = 0; i < pageCount(); ++i) refreshTabTitle(i);
+}
+
+void CyubDesktop::showLoading(int index) {
+  if (page(index) == nullptr || !strip_ || index >= stripCount()) return;
+  strip_->model().setItemText(index, tabText(kLoadingText));
+}
+
+void CyubDesktop::tabMoved(const tabstrip::TabNotification& note) {
+  if (note.code != tabstrip::kNotifyMoved) return;
+  int from = -1;
+  for (int i = 0; i < pageCount(); ++i)
+    if (uint32_t(pages_[std::size_t(i)]->pageId()) == note.data) from = i;
+  const int to = note.item;
+  if (from < 0 || to < 0 || to >= pageCount()) return;
+  std::unique_ptr<CyubPage> moved = std::move(pages_[std::size_t(from)]);
+  pages_.erase(pages_.begin() + from);
+  pages_.insert(pages_.begin() + to, std::move(moved));
+  // The strip selected the moved tab.
+  activatePage(to);
+}
+
+}  // namespace browser

@@ -1,0 +1,71 @@
+// The SCADA page: a "SCADA:" command or a page file shown in a SCADA page window made by
+// the SCADA module ("SCADA::newScadaObj") and driven by method name. Every load gives the
+// page a fresh context holding only `$$main`, the frame's face. Without the SCADA module
+// the window object is none and the page shows nothing. GUI thread only.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "objmodel/value.h"
+#include "pages/page.h"
+
+namespace browser {
+
+class CyubPage_SCADA final : public YUB_IPage {
+public:
+  // The first control id a SCADA page window may take.
+  static constexpr int kFirstCtrlId = 4000;
+
+  CyubPage_SCADA();
+  ~CyubPage_SCADA() override;
+  CyubPage_SCADA(const CyubPage_SCADA&) = delete;
+  CyubPage_SCADA& operator=(const CyubPage_SCADA&) = delete;
+
+  bool save() override { return false; }
+  int getType() override { return kPageScada; }
+  // Once: the window object's window as a child of the parent, with the first free id
+  // from 4000, shown. True.
+  bool createWnd(int32_t parentWindow) override;
+  // "SCADA:" in any case: the command kept and the path after its first eight bytes
+  // loaded; true. Any other text, or a value that is no command: false.
+  bool openCmd(YUB_X& command) override;
+  bool ownsCtrlId(int id) override;
+  // Destroys the window (the window object stays) and forgets the note.
+  void destroyWnd() override;
+  // Shown: raised, focused and activated; hidden: lowered.
+  void show(bool visible) override;
+  void resize() override;
+  void goBack() override {}
+  void goForward() override {}
+  // The same file again with a fresh context.
+  void refresh() override { loadFile(std::nullopt); }
+  // The file path, or the note while the path is empty. True.
+  bool getTitle(std::string& out) override;
+  bool getTabTitle(std::string& out) override { return getTitle(out); }
+  // The command. True.
+  bool getUrl(std::string& out) override;
+  bool activate(bool) override { return false; }
+
+  // A page file from disk: the command "SCADA://" + path with "\" as "/", the note the
+  // path, then loaded. True.
+  bool openPath(const std::string& path);
+  // Loads the path (or the current file again) with a fresh context holding `$$main`,
+  // then fits the window.
+  void loadFile(const std::optional<std::string>& path);
+
+  YUB_X& windowObject() { return window_; }
+  int32_t windowHandle() const;
+  const std::string& command() const { return command_; }
+  const std::string& filePath() const { return filePath_; }
+  const std::string& note() const { return note_; }
+
+private:
+  int32_t parent_ = 0;
+  std::string command_;
+  std::string filePath_;
+  std::string note_;
+  YUB_X window_;
+};
+
+}  // namespace browser

@@ -1,0 +1,69 @@
+// The text page: an "edit:" command's file shown in a multi-line edit window, editable and
+// written back on save. A file is saved only when it was read and its bytes survive the
+// trip through the edit window unchanged (GBK text, one line-end convention, no zero
+// byte inside), so a save never replaces a file with an error text or a lossy copy; the
+// file's own line ends (CR LF or LF) are written back. GUI thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "objmodel/value.h"
+#include "pages/page.h"
+
+namespace browser {
+
+// The text shown when the file cannot be read (the system's own wording).
+inline constexpr char kFileOpenFailedText[] = "ERROR: file open faile!";
+
+class CyubPage_TXT final : public YUB_IPage {
+public:
+  static constexpr int kFirstCtrlId = 4000;
+
+  CyubPage_TXT() = default;
+  ~CyubPage_TXT() override;
+  CyubPage_TXT(const CyubPage_TXT&) = delete;
+  CyubPage_TXT& operator=(const CyubPage_TXT&) = delete;
+
+  // The edit window's text written to the file (folders made, one zero byte after the
+  // text); false without a window, without a file path, or when the file may not be
+  // saved (see above).
+  bool save() override;
+  int getType() override { return kPageText; }
+  // Once: the edit window 60 pixels below the parent's top with the first free id from
+  // 4000, no wrapping, both scroll bars, Enter inserting a line; shown. True.
+  bool createWnd(int32_t parentWindow) override;
+  // "edit:" in any case: the command kept and the path after its first seven bytes
+  // loaded; true. Anything else: false.
+  bool openCmd(YUB_X& command) override;
+  bool ownsCtrlId(int id) override;
+  void destroyWnd() override;
+  void show(bool visible) override;
+  void resize() override;
+  void goBack() override {}
+  void goForward() override {}
+  void refresh() override {}
+  bool getTitle(std::string& out) override;
+  bool getTabTitle(std::string& out) override { return getTitle(out); }
+  bool getUrl(std::string& out) override;
+  bool activate(bool) override { return false; }
+
+  // The path kept, the file read through "Util::readTextFile" (page path rules) into the
+  // edit window; kFileOpenFailedText when it is not read.
+  void loadFile(const std::string& path);
+
+  int32_t windowHandle() const { return edit_; }
+  const std::string& filePath() const { return filePath_; }
+  // True when the last load read the file and it may be written back.
+  bool saveable() const { return saveable_; }
+
+private:
+  int32_t parent_ = 0;
+  int32_t edit_ = 0;  // the edit window's handle; 0 when none
+  std::string command_;
+  std::string filePath_;
+  std::string note_;
+  bool saveable_ = false;
+  bool lfOnly_ = false;  // the file's line ends are LF, not CR LF
+};
+
+}  // namespace browser
