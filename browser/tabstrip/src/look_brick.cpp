@@ -1,4 +1,4 @@
-// The look brick's named calls.
+// The look brick: made and initialised by named calls, sized and drawn through its proxy.
 #include "tabstrip/look_brick.h"
 
 #include <string>
@@ -29,12 +29,10 @@ void ScadaLookBrick::loadLook(std::string_view path) {
 
 void ScadaLookBrick::paint(gui::Dc& dc, int width, int height) {
   if (!hasBrick()) return;
-  YUB_IEntry* brick = brick_.getObject();
-  YUB_X x(0), y(0), w(width), h(height);
-  objmodel::sendCall(brick, "onSize", nullptr, {&x, &y, &w, &h});
+  const Wrapper_YUB_IScadaBrick brick(brick_.getObject());
+  brick.onSize(0, 0, width, height);
   gui::ScopedDcHandle handle(dc);
-  YUB_X hdc(handle.id());
-  objmodel::sendCall(brick, "draw", nullptr, {&hdc});
+  brick.draw(handle.id());
 }
 
 }  // namespace tabstrip

@@ -1,6 +1,6 @@
 // Widget tests: a strip widget shown offscreen with a recording owner, and a stand-in for the
-// runtime whose SCADA brick paints the background in one colour. The SCADA module cannot be
-// loaded in these tests, so the stand-in answers the few names the strip sends.
+// runtime whose SCADA brick paints the background in one colour and records the calls the strip
+// sends (the real module's brick is tested in real_look_test.cpp).
 #pragma once
 #include <gtest/gtest.h>
 
