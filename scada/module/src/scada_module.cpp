@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "graphics/factories.h"
 #include "gui/qt_web_view.h"
@@ -13,6 +14,7 @@
 #include "scada/bricks/brick.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
+#include "scada/window/dlg_scada.h"
 
 namespace {
 
@@ -49,6 +51,30 @@ YUB_Handler graphicsFactory(const char* name) noexcept {
   return &notYet;
 }
 
+// "SCADA::doModal" (path [, object]): the page run modally; int 1 after OK, else 0. Without
+// an object a new empty one takes the (unread) output.
+uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->argc != 1 && r->argc != 2) return 0;
+  YUB_X* pathArg = objmodel::argAt(r, 0);
+  YUB_IX* path = pathArg != nullptr ? pathArg->deref() : nullptr;
+  std::string file;
+  if (path == nullptr || !path->isString() || path->getString(file) != 1) return 0;
+  YUB_X own;
+  YUB_IEntry* object = nullptr;
+  if (r->argc == 2) {
+    YUB_X* arg = objmodel::argAt(r, 1);
+    YUB_IX* value = arg != nullptr ? arg->deref() : nullptr;
+    object = value != nullptr ? value->getObject() : nullptr;
+    if (object == nullptr) return 0;
+  } else {
+    if (objmodel::sendUtil_newObject(&own) != 1 || own.getObject() == nullptr) return 0;
+    object = own.getObject();
+  }
+  int result = scada::doModal(file, object);
+  if (r->result != nullptr) r->result->setInt(result);
+  return 1;
+}
+
 }  // namespace
 
 YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebView(); }
@@ -62,7 +88,7 @@ const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
         {"Runtime::getDirectCallInfo", &getDirectCallInfo},
         {"SCADA::newScadaObj", &makeObject<CwndSCADA>},
         {"SCADA::newScadaWnd", &makeObject<CwndSCADA>},
-        {"SCADA::newScadaDlg", &notYet},
+        {"SCADA::newScadaDlg", &makeObject<dlgScada>},
         {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
         {"SCADA::newScadaBrick_Text", &makeObject<ScadaBrick_Text>},
         {"SCADA::getCurTool", &notYet},
@@ -80,7 +106,7 @@ const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
         {"GDI::newMatrix", graphicsFactory("GDI::newMatrix")},
         {"GDI::newPoint", graphicsFactory("GDI::newPoint")},
         {"GDI::newRect", graphicsFactory("GDI::newRect")},
-        {"SCADA::doModal", &notYet},
+        {"SCADA::doModal", &doModal},
         {"GDI::newDirectImage", graphicsFactory("GDI::newDirectImage")},
     };
     static_assert(std::size(rows) == 24);
