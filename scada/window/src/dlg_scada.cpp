@@ -122,8 +122,17 @@ int dlgScada::runModal() {
     dialog_ = std::make_unique<gui::ModalDialog>(
         owner, centredOn(owner, kClientWidth, kClientHeight), "Dlg Scada", this);
     if (dialog_->handle() == 0) return;
+    earlyEnd_ = 0;
     initDialog();
+    // A page that ended the dialog while it was being set up ("onOK" in "onLoad") ends it
+    // before it shows, as the dialog's initialisation may.
+    if (earlyEnd_ != 0) {
+      code = earlyEnd_;
+      return;
+    }
+    running_ = true;
     code = dialog_->run();
+    running_ = false;
   });
   return code;
 }
@@ -190,11 +199,18 @@ void dlgScada::onOK() {
     context.setObject(objectOf(page_->contextValue()));
     send(page_->runner(), "copyExternVars", nullptr, {&context});
   }
-  if (dialog_ != nullptr) dialog_->end(kOk);
+  endWith(kOk);
+}
+
+void dlgScada::endWith(int code) {
+  if (running_)
+    dialog_->end(code);
+  else if (dialog_ != nullptr && earlyEnd_ == 0)
+    earlyEnd_ = code;
 }
 
 void dlgScada::onCancel() {
-  if (dialog_ != nullptr) dialog_->end(kCancel);
+  endWith(kCancel);
 }
 
 namespace scada {

@@ -58,11 +58,14 @@ protected:
 private:
   void initDialog();
   void sizeToPage();
+  void endWith(int code);
 
   YUB_X pageVars_;
   std::unique_ptr<CwndSCADA> page_;
   uint8_t bgnTransparent_ = 1;
   std::unique_ptr<gui::ModalDialog> dialog_;
+  bool running_ = false;
+  int earlyEnd_ = 0;  // an end asked for before the dialog ran
 };
 
 namespace scada {
