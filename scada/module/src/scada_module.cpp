@@ -14,6 +14,7 @@
 #include "scada/bricks/brick.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
+#include "scada/window/design_methods.h"
 #include "scada/window/dlg_scada.h"
 
 namespace {
@@ -91,8 +92,8 @@ const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
         {"SCADA::newScadaDlg", &makeObject<dlgScada>},
         {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
         {"SCADA::newScadaBrick_Text", &makeObject<ScadaBrick_Text>},
-        {"SCADA::getCurTool", &notYet},
-        {"SCADA::setCurTool", &notYet},
+        {"SCADA::getCurTool", &scada::design::getCurTool},
+        {"SCADA::setCurTool", &scada::design::setCurTool},
         {"GDI::newColor", graphicsFactory("GDI::newColor")},
         {"GDI::newGraphics", graphicsFactory("GDI::newGraphics")},
         {"GDI::newMemGraphics", graphicsFactory("GDI::newMemGraphics")},

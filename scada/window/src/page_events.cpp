@@ -67,8 +67,9 @@ void CwndSCADA::fireWndEventWithInfo(
 // ---- mouse -------------------------------------------------------------------------------
 
 void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
-  if (stopped() || designMode_ != 0) return;
+  if (stopped()) return;
   RunScope scope(this);
+  if (designMouse(action, button, at)) return;
   using gui::MouseAction;
   const bool left = button == gui::win::MK_LBUTTON, right = button == gui::win::MK_RBUTTON;
   switch (action) {
@@ -173,6 +174,11 @@ void CwndSCADA::onWheel(int delta, int keyState, gui::WindowPoint) {
 
 void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) {
   if (action != gui::KeyAction::Down || stopped()) return;
+  if (designMode_ != 0) {
+    RunScope scope(this);
+    designKeyNow(virtualKey);
+    return;
+  }
   fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",
                        {{"char", virtualKey}, {"repCnt", repeat}, {"flags", flags}});
 }

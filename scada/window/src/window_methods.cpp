@@ -9,6 +9,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "method_args.h"
+#include "scada/window/design_methods.h"
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 #include "threads/gui_marshal.h"
@@ -162,14 +163,14 @@ uint8_t clearBgnTransparent(YUB_IEntry* self, YUB_CallRecord*) noexcept {
 constexpr objmodel::NamedHandler kMethods[] = {
     {"delete", &methodDelete},
     {"isDesignMode", &isDesignMode},
-    {"cloneCurObj", &refused},
+    {"cloneCurObj", &scada::design::cloneCurObj},
     {"hitTest", &hitTest},
     {"getContext", &getContext},
     {"setEventProc", &setEventProc},
     {"setTimeout", &setTimeout},
-    {"setCurTool", &refused},
-    {"getDesignCode", &refused},
-    {"getTemplateDesignCode", &refused},
+    {"setCurTool", &scada::design::setCurTool},
+    {"getDesignCode", &scada::design::getDesignCode},
+    {"getTemplateDesignCode", &scada::design::getTemplateDesignCode},
     {"setDesignMode", &setDesignMode},
     {"redrawWnd", &redrawWnd},
     {"createWnd", &createWnd},

@@ -185,6 +185,38 @@ public:
   void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
   bool onEnterKey(int32_t focused) override;
 
+  // ---- design mode (design_mode.cpp) -------------------------------------------------------
+  // The brick type a design tool makes; -1 for none.
+  static int32_t typeOfTool(int32_t tool);
+  // "$brick" with the smallest N the context has no entry for.
+  std::string newBrickName();
+  // The brick named and made a son of the root; the context gets the name for it.
+  bool addBrickToRoot(ScadaBrick* brick, const std::string& name);
+  // Erases every context entry holding the brick or its property object.
+  bool eraseContextRefs(ScadaBrick* brick);
+  // hovered, else pressed, else selected, else dragged.
+  ScadaBrick* currentBrick() const;
+  // The current brick (never the root) out of the tree and the context, then ended.
+  void deleteCurBrick();
+  void moveCurBrickX(int d) { nudgeCurBrick(d, 0, false); }
+  void moveCurBrickY(int d) { nudgeCurBrick(0, d, false); }
+  void resizeCurBrickX(int d) { nudgeCurBrick(d, 0, true); }
+  void resizeCurBrickY(int d) { nudgeCurBrick(0, d, true); }
+  // The current brick's geometry to the host's status bar ($$main "setStatusbarText").
+  void showBrickStatus();
+  // The brick's property editor page in a modal dialog; OK with "$$echoProps" rebuilds it.
+  bool editBrickProps(ScadaBrick* brick);
+  // A copy of the current brick (never the root) as a new son of the root; design mode only.
+  bool cloneCurObj();
+  // The page's design section and a template page's, lines ending in CR LF.
+  std::string buildDesignCode();
+  std::string buildTemplateDesignCode();
+  // Mouse and keys in design mode; false (nothing done) outside it. designKeyNow reads the
+  // live Shift and Ctrl state.
+  bool designMouse(gui::MouseAction action, int button, gui::WindowPoint at);
+  bool designKey(int virtualKey, bool shift, bool ctrl);
+  bool designKeyNow(int virtualKey);
+
   // ---- state the method handlers use ------------------------------------------------------
   void setDesignMode(bool on) { designMode_ = on ? 1 : 0; }
   void setBgnTransparent(bool on) { bgnTransparent_ = on ? 1 : 0; }
@@ -222,6 +254,8 @@ private:
   void setCapture(bool on) { captured_ = on; }
   void clearBrickPointers();
   void showTipOf(ScadaBrick* brick);
+  void nudgeCurBrick(int dx, int dy, bool resize);
+  void beginBrickDrag(int x, int y);
   // The context's "$$scadaWnd": one forwarding face per window, made on first use.
   YUB_IEntry* forwardingFace();
   void runEventWithGraph(const char* name, int32_t dcHandle);

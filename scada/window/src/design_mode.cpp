@@ -1,0 +1,300 @@
+// The page window as the page editor's canvas: placing, selecting, dragging, nudging,
+// deleting and cloning bricks, the status text, the property editor and the design sections.
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <string>
+
+#include "gui/cursor.h"
+#include "gui/window_styles.h"
+#include "objmodel/container.h"
+#include "objmodel/paths.h"
+#include "objmodel/stubs.h"
+#include "page_values.h"
+#include "scada/window/cwnd_scada.h"
+#include "scada/window/design_tool.h"
+#include "scada/window/dlg_scada.h"
+#include "tool_setup.h"
+
+using scada::values::objectOf;
+using scada::values::send;
+
+namespace {
+
+constexpr size_t kStatusLimit = 10239;
+
+// The property editor page of a brick type, under the web root.
+const char* editorPageOf(int32_t type) {
+  switch (type) {
+    case kBrickLine: return "/system/scadaLib/editBrick_Line.sca";
+    case kBrickArc: return "/system/scadaLib/editBrick_Arc.sca";
+    case kBrickBezier: return "/system/scadaLib/editBrick_Bezier.sca";
+    case kBrickText: return "/system/scadaLib/editBrick_Text.sca";
+    case kBrickStatic: return "/system/scadaLib/editBrick_Static.sca";
+    case kBrickEdit: return "/system/scadaLib/editBrick_Edit.sca";
+    case kBrickButton: return "/system/scadaLib/editBrick_Button.sca";
+    case kBrickListBox: return "/system/scadaLib/editBrick_ListBox.sca";
+    case kBrickComboBox: return "/system/scadaLib/editBrick_ComboBox.sca";
+    case kBrickHTML: return "/system/scadaLib/editBrick_HTML.sca";
+    default: return "/system/scadaLib/editBrick.sca";
+  }
+}
+
+}  // namespace
+
+int32_t CwndSCADA::typeOfTool(int32_t tool) { return scada::brickTypeOfTool(tool); }
+
+std::string CwndSCADA::newBrickName() {
+  for (int n = 0;; ++n) {
+    std::string name = "$brick" + std::to_string(n);
+    YUB_X value;
+    if (!getContextEntry(name.c_str(), &value)) return name;
+  }
+}
+
+bool CwndSCADA::addBrickToRoot(ScadaBrick* brick, const std::string& name) {
+  brick->name = name;
+  root_.addBrick(brick);
+  YUB_X value;
+  value.setObject(static_cast<YUB_IEntry*>(brick));
+  setContextEntry(name.c_str(), &value);
+  return true;
+}
+
+bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
+  YUB_Container* context = pageContext();
+  if (context == nullptr || brick == nullptr) return true;
+  // A placed brick sits in the context as itself, a page-built one as its property object.
+  YUB_IEntry* self = static_cast<YUB_IEntry*>(brick);
+  YUB_IEntry* object = objectOf(brick->properties);
+  for (int32_t i = context->unitCount() - 1; i >= 0; --i) {
+    ContainerUnit* unit = context->unitAt(i);
+    YUB_IX* value = unit != nullptr ? unit->value.deref() : nullptr;
+    YUB_IEntry* held = value != nullptr && value->isObject() ? value->getObject() : nullptr;
+    if (held == nullptr || (held != self && held != object)) continue;
+    YUB_X index(i);
+    send(context_, "erase", nullptr, {&index});
+  }
+  return true;
+}
+
+ScadaBrick* CwndSCADA::currentBrick() const {
+  if (hovered != nullptr) return hovered;
+  if (pressed != nullptr) return pressed;
+  if (selected != nullptr) return selected;
+  return dragged;
+}
+
+void CwndSCADA::deleteCurBrick() {
+  ScadaBrick* brick = currentBrick();
+  if (brick == nullptr || brick == &root_) return;
+  root_.removeBrick(brick);
+  eraseContextRefs(brick);
+  for (ScadaBrick** p : {&hovered, &pressed, &selected, &dragged})
+    if (*p == brick) *p = nullptr;
+  // Ends it as "delete" does: a brick a script value still holds keeps its memory (and
+  // answers nothing) until that value goes; any other is destroyed now.
+  YUB_CallRecord record{};
+  record.name = "delete";
+  brick->answerDelete(&record);
+  redrawWnd();
+}
+
+void CwndSCADA::nudgeCurBrick(int dx, int dy, bool resize) {
+  ScadaBrick* brick = currentBrick();
+  if (brick == nullptr) return;
+  brick->beginDrag(brick->x, brick->y);
+  brick->hit.kind = 1;
+  brick->hit.sub = resize ? 0 : 1;
+  brick->hit.handleIndex = resize ? 7 : 0;
+  brick->endDrag(brick->x + dx, brick->y + dy);
+  redrawWnd();
+}
+
+void CwndSCADA::showBrickStatus() {
+  ScadaBrick* brick = currentBrick();
+  if (brick == nullptr) return;
+  std::string text(kStatusLimit + 1, '\0');
+  int length = std::snprintf(text.data(), text.size(),
+                             "%s{ x:%d, y:%d, width:%d, height:%d,  right:%d, bottom:%d }",
+                             brick->name.c_str(), brick->x, brick->y, brick->width, brick->height,
+                             brick->x + brick->width, brick->y + brick->height);
+  if (length < 0) return;
+  text.resize(std::min<size_t>(static_cast<size_t>(length), kStatusLimit));
+  YUB_X main;
+  if (!getContextEntry("$$main", &main)) return;
+  YUB_IEntry* host = objectOf(main);
+  if (host == nullptr) return;
+  YUB_X argument(text);
+  objmodel::sendCall(host, "setStatusbarText", nullptr, {&argument});
+}
+
+bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
+  if (brick == nullptr) return false;
+  std::string page;
+  objmodel::resolvePagePath(editorPageOf(brick->getType()), page);
+  YUB_X dialogValue;
+  dialogValue.setObject(static_cast<YUB_IEntry*>(new dlgScada()));
+  bool listed = objmodel::sendRuntime_putObjIntoLC(&dialogValue) == 1;
+  auto* dialog = static_cast<dlgScada*>(dialogValue.getObject());
+  dialog->pagePath = page;
+  YUB_X edited;
+  edited.setObject(static_cast<YUB_IEntry*>(brick));
+  dialog->setPageVar("$$editObj", &edited);
+  uint64_t generation = generation_;
+  if (dialog->runModal() == dlgScada::kOk && generation == generation_) {
+    // OK without "$$echoProps" has nothing to build from: it changes nothing, as Cancel.
+    YUB_X echo;
+    if (dialog->page() != nullptr && dialog->page()->getContextEntry("$$echoProps", &echo) &&
+        objectOf(echo) != nullptr) {
+      YUB_X props;
+      props.setObject(objectOf(echo));
+      brick->initFromObject(this, props);
+      layoutRoot();
+      redrawWnd();
+    }
+  }
+  if (!listed) dialogValue.clear();
+  YUB_CallRecord record{};
+  record.name = "delete";
+  dialog->answerDelete(&record);
+  return true;
+}
+
+bool CwndSCADA::cloneCurObj() {
+  ScadaBrick* brick = currentBrick();
+  if (designMode_ == 0 || brick == nullptr || brick == &root_) return false;
+  ScadaBrick* copy = ScadaBrick::newBrickOfType(brick->getType());
+  if (copy == nullptr) return false;
+  brick->setSelected(0);
+  copy->copyFrom(this, brick);
+  addBrickToRoot(copy, newBrickName());
+  selected = copy;
+  copy->setSelected(1);
+  redrawWnd();
+  return true;
+}
+
+std::string CwndSCADA::buildDesignCode() {
+  std::string ldl;
+  root_.writeDesignCode("$$I", ldl);
+  return "#begin design scada\r\n<LDL>\r\n" + ldl + "</LDL>\r\n#end design scada\r\n";
+}
+
+std::string CwndSCADA::buildTemplateDesignCode() {
+  std::string ldl;
+  if (ScadaBrick* templ = root_.findByName("$$Template")) templ->writeDesignCode("$$Template", ldl);
+  // The comment's word is GBK, as the page files are.
+  return "#begin design scada\r\n$$Template = newObject() ;\t// \xC7\xE5\xBF\xD5$$Template\r\n"
+         "<LDL>\r\n" + ldl + "</LDL>\r\n#end design scada\r\n";
+}
+
+// ---- mouse and keys ------------------------------------------------------------------------
+
+void CwndSCADA::beginBrickDrag(int x, int y) {
+  if (selected == nullptr || selected == &root_) return;
+  dragged = selected;
+  dragged->beginDrag(x, y);
+  window_.captureMouse();
+  cursor = dragged->setDragCursor();
+  if (window_.hasMouseCapture() && cursor != 0) gui::setWindowCursor(window_.handle(), cursor);
+  showBrickStatus();
+}
+
+bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoint at) {
+  if (designMode_ == 0) return false;
+  using gui::MouseAction;
+  if (action == MouseAction::Press && button == gui::win::MK_LBUTTON) {
+    tips_.hide();
+    window_.setFocus();
+    bool changed = false;
+    if (selected != nullptr) {
+      selected->setSelected(0);
+      changed = true;
+    }
+    int32_t tool = scada::currentTool();
+    if (tool != scada::kToolNone) {
+      ScadaBrick* made = ScadaBrick::newBrickOfType(typeOfTool(tool));
+      if (made != nullptr && !scada::setUpToolBrick(tool, made, this, at.x, at.y)) {
+        YUB_CallRecord record{};
+        record.name = "delete";
+        made->answerDelete(&record);
+        made = nullptr;
+      }
+      if (made != nullptr) {
+        addBrickToRoot(made, newBrickName());
+        selected = made;
+        made->setSelected(1);
+        beginBrickDrag(at.x, at.y);
+        changed = true;
+      }
+    } else if (ScadaBrick* found = root_.findBrickAt(at.x, at.y)) {
+      selected = found;
+      found->setSelected(1);
+      beginBrickDrag(at.x, at.y);
+      changed = true;
+    }
+    if (changed) redrawWnd();
+    return true;
+  }
+  if (action == MouseAction::Move) {
+    if (dragged != nullptr && dragged != &root_) {
+      dragged->dragTo(at.x, at.y);
+      redrawWnd();
+      showBrickStatus();
+    }
+    return true;
+  }
+  if (action == MouseAction::Release && button == gui::win::MK_LBUTTON) {
+    if (dragged != nullptr) {
+      if (dragged != &root_) {
+        dragged->endDrag(at.x, at.y);
+        bool held = window_.hasMouseCapture();
+        window_.releaseMouse();
+        cursor = gui::systemCursor(gui::SystemCursor::Arrow);
+        if (held) gui::setWindowCursor(window_.handle(), cursor);
+      }
+      dragged = nullptr;
+      redrawWnd();
+      scada::setCurrentTool(scada::kToolNone);
+    }
+    return true;
+  }
+  if (action == MouseAction::Press && button == gui::win::MK_RBUTTON) {
+    tips_.hide();
+    if (selected != nullptr) {
+      selected->setSelected(0);
+      selected = nullptr;
+      redrawWnd();
+    }
+    scada::setCurrentTool(scada::kToolNone);
+    return true;
+  }
+  if (action == MouseAction::DoubleClick && button == gui::win::MK_LBUTTON) {
+    if (ScadaBrick* found = root_.findBrickAt(at.x, at.y)) editBrickProps(found);
+    return true;
+  }
+  return true;
+}
+
+bool CwndSCADA::designKey(int virtualKey, bool shift, bool ctrl) {
+  if (designMode_ == 0) return false;
+  const int step = ctrl ? 5 : 1;
+  switch (virtualKey) {
+    case gui::win::VK_LEFT: nudgeCurBrick(-step, 0, shift); break;
+    case gui::win::VK_RIGHT: nudgeCurBrick(step, 0, shift); break;
+    case gui::win::VK_UP: nudgeCurBrick(0, -step, shift); break;
+    case gui::win::VK_DOWN: nudgeCurBrick(0, step, shift); break;
+    case gui::win::VK_DELETE: deleteCurBrick(); return true;
+    default: return true;
+  }
+  showBrickStatus();
+  return true;
+}
+
+bool CwndSCADA::designKeyNow(int virtualKey) {
+  // Shift and Ctrl as they are now, not as the key event recorded them.
+  Qt::KeyboardModifiers live = QGuiApplication::queryKeyboardModifiers();
+  return designKey(virtualKey, live.testFlag(Qt::ShiftModifier),
+                   live.testFlag(Qt::ControlModifier));
+}
