@@ -1,0 +1,258 @@
+// The page window in design mode with real bricks and widgets (offscreen): placing with the
+// design tools, names, the status text, nudges, cloning, deleting, the property editor and
+// the design sections.
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "objmodel/container.h"
+#include "objmodel/paths.h"
+#include "scada/window/cwnd_scada.h"
+#include "scada/window/design_tool.h"
+#include "window_test_support.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+using namespace pw_test;
+using gui::MouseAction;
+namespace win = gui::win;
+
+// The host's application object: it keeps the status texts it is given.
+class StatusHost final : public YUB_IEntry {
+public:
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    if (std::strcmp(r->name, "setStatusbarText") != 0 || r->argc != 1) return 0;
+    std::string text;
+    if (r->argv[0]->getString(text) != 1) return 0;
+    texts.push_back(text);
+    return 1;
+  }
+  std::vector<std::string> texts;
+};
+
+// $red (10, 10, 50 x 30) in the root, $g (100, 100, 80 x 60) holding $in (its 10, 10, 20 x 20).
+const std::string kPage = pageText(
+    "", "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n[]\t$red\n[]\t$g\n"
+        "%\t$red\n[type]\tbrick\n(x)\t10\n(y)\t10\n(width)\t50\n(height)\t30\n[bgn.color]\tRed\n"
+        "%\t$g\n[type]\tbrick_combination\n(x)\t100\n(y)\t100\n(width)\t80\n(height)\t60\n"
+        "%\t$g.sons\n[]\t$in\n%\t$in\n[type]\tbrick\n(x)\t10\n(y)\t10\n(width)\t20\n(height)\t20\n"
+        "[bgn.color]\tBlue");
+
+class DesignMode : public ::testing::Test {
+protected:
+  void SetUp() override {
+    scada::setCurrentTool(scada::kToolNone);
+    parent = gui::Window::create(0, 0, {0, 0, 420, 320}, win::WS_VISIBLE, nullptr);
+    ASSERT_TRUE(window.createWnd(parent.handle(), 100, win::WS_CLIPCHILDREN | win::WS_VISIBLE));
+    gui::Window(window.windowHandle()).move({0, 0, 400, 300});
+    folder.write("page.sca", kPage);
+    window.loadPage(folder.sys("page.sca").c_str(), nullptr);
+    window.setDesignMode(true);
+    YUB_X main;
+    main.setObject(&host);
+    window.setContextEntry("$$main", &main);
+  }
+  void TearDown() override {
+    window.releasePage();
+    parent.destroy();
+    scada::setCurrentTool(scada::kToolNone);
+  }
+  void click(int x, int y) {
+    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {x, y});
+    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {x, y});
+  }
+  bool inContext(const char* name) {
+    YUB_X value;
+    return window.getContextEntry(name, &value);
+  }
+  ScadaBrick* brick(const char* name) { return window.rootGroup()->findByName(name); }
+
+  yubtest::TempFolder folder;
+  gui::Window parent;
+  CwndSCADA window;
+  StatusHost host;
+};
+
+TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
+  scada::setCurrentTool(scada::toolCodeOf("button"));
+  window.designMouse(MouseAction::Press, win::MK_LBUTTON, {230, 40});
+  ASSERT_FALSE(host.texts.empty());
+  EXPECT_EQ(host.texts.front(), "$brick0{ x:230, y:40, width:0, height:0,  right:230, bottom:40 }");
+  // Dragging sizes the new brick.
+  window.designMouse(MouseAction::Move, 0, {290, 70});
+  window.designMouse(MouseAction::Release, win::MK_LBUTTON, {290, 70});
+  ScadaBrick* first = brick("$brick0");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getType(), kBrickButton);
+  // The zero-size brick's first handle took the drag; the end turns the box round.
+  EXPECT_EQ((std::array{first->x, first->y, first->width, first->height}),
+            (std::array{230, 40, 60, 30}));
+  EXPECT_EQ(window.dragged, nullptr);
+  EXPECT_EQ(scada::currentTool(), scada::kToolNone);
+  EXPECT_TRUE(inContext("$brick0"));
+
+  // The tool went back to none: the second click selects what is there.
+  const size_t sons = window.rootGroup()->sons.size();
+  click(first->x + 1, first->y + 1);
+  EXPECT_EQ(window.rootGroup()->sons.size(), sons);
+  EXPECT_EQ(window.selected, first);
+  EXPECT_FALSE(inContext("$brick1"));
+
+  scada::setCurrentTool(scada::kToolBrick);
+  click(300, 200);
+  EXPECT_NE(brick("$brick1"), nullptr);
+
+  // Deleting $brick0 frees its name.
+  click(first->x + 1, first->y + 1);
+  window.designKey(win::VK_DELETE, false, false);
+  EXPECT_EQ(brick("$brick0"), nullptr);
+  EXPECT_FALSE(inContext("$brick0"));
+  EXPECT_EQ(window.selected, nullptr);
+  scada::setCurrentTool(scada::kToolBrick);
+  click(350, 250);
+  EXPECT_NE(brick("$brick0"), nullptr);
+
+  // A tool whose kind this build cannot make creates nothing and the tool stays.
+  scada::setCurrentTool(scada::kToolArc);
+  const size_t before = window.rootGroup()->sons.size();
+  window.designMouse(MouseAction::Press, win::MK_LBUTTON, {5, 290});
+  EXPECT_EQ(window.rootGroup()->sons.size(), before);
+}
+
+TEST_F(DesignMode, ArrowKeysMoveOrResizeByOneOrFive) {
+  struct Case {
+    const char* name;
+    int key;
+    bool shift, ctrl;
+    int dx, dy, dw, dh;
+  } cases[] = {
+      {"left", win::VK_LEFT, false, false, -1, 0, 0, 0},
+      {"ctrl right", win::VK_RIGHT, false, true, 5, 0, 0, 0},
+      {"ctrl up", win::VK_UP, false, true, 0, -5, 0, 0},
+      {"shift left", win::VK_LEFT, true, false, 0, 0, -1, 0},
+      {"shift ctrl left", win::VK_LEFT, true, true, 0, 0, -5, 0},
+      {"shift down", win::VK_DOWN, true, false, 0, 0, 0, 1},
+      {"other key", 'A', true, true, 0, 0, 0, 0},
+  };
+  ScadaBrick* red = brick("$red");
+  ASSERT_NE(red, nullptr);
+  click(20, 20);
+  ASSERT_EQ(window.selected, red);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int x = red->x, y = red->y, w = red->width, h = red->height;
+    host.texts.clear();
+    window.designKey(c.key, c.shift, c.ctrl);
+    EXPECT_EQ(red->x, x + c.dx);
+    EXPECT_EQ(red->y, y + c.dy);
+    EXPECT_EQ(red->width, w + c.dw);
+    EXPECT_EQ(red->height, h + c.dh);
+    EXPECT_EQ(host.texts.size(), c.key == 'A' ? 0u : 1u);
+  }
+}
+
+TEST_F(DesignMode, CloneLandsInTheRootAndTheRootIsNeverCloned) {
+  ScadaBrick* inner = brick("$in");
+  ASSERT_NE(inner, nullptr);
+  click(115, 115);
+  ASSERT_EQ(window.selected, inner);
+  YUB_X result;
+  ASSERT_EQ(call(&window, "cloneCurObj", &result), 1);
+  ScadaBrick* copy = brick("$brick0");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->parent, window.rootGroup());
+  EXPECT_EQ(window.rootGroup()->sons.back(), copy);
+  EXPECT_EQ(static_cast<ScadaBrick_Combination*>(brick("$g"))->sons.size(), 1u);
+  EXPECT_EQ(window.selected, copy);
+
+  // A press on the empty page finds the root: never dragged nor cloned.
+  click(390, 290);
+  EXPECT_EQ(window.selected, window.rootGroup());
+  EXPECT_EQ(window.dragged, nullptr);
+  EXPECT_EQ(call(&window, "cloneCurObj", &result), 0);
+  window.designKey(win::VK_DELETE, false, false);
+  EXPECT_EQ(window.rootGroup()->sons.size(), 3u);
+
+  // Outside design mode nothing is cloned.
+  click(20, 20);
+  window.setDesignMode(false);
+  EXPECT_EQ(call(&window, "cloneCurObj", &result), 0);
+}
+
+TEST_F(DesignMode, RightPressClearsSelectionAndTool) {
+  click(20, 20);
+  scada::setCurrentTool(scada::kToolText);
+  window.designMouse(MouseAction::Press, win::MK_RBUTTON, {20, 20});
+  EXPECT_EQ(window.selected, nullptr);
+  EXPECT_EQ(scada::currentTool(), scada::kToolNone);
+  EXPECT_EQ(brick("$red")->selected, 0);
+}
+
+TEST_F(DesignMode, DeletingAPageBuiltBrickErasesItsContextEntry) {
+  ASSERT_TRUE(inContext("$red"));
+  click(20, 20);
+  window.designKey(win::VK_DELETE, false, false);
+  EXPECT_EQ(brick("$red"), nullptr);
+  EXPECT_FALSE(inContext("$red"));
+}
+
+TEST_F(DesignMode, PaintShowsTheSelectedBrickWithHandles) {
+  click(20, 20);
+  QWidget* widget = gui::qtWidget(window.windowHandle());
+  ASSERT_NE(widget, nullptr);
+  QImage shot = widget->grab().toImage();
+  shot.save("/tmp/design_mode_selected.png");
+  // A handle square at the red brick's top-left corner is inverted.
+  EXPECT_NE(QColor(shot.pixel(10, 10)), QColor(Qt::red));
+  EXPECT_EQ(QColor(shot.pixel(35, 25)), QColor(Qt::red));
+}
+
+TEST(DesignTool, NamesAreCaseBlindAndUnknownIsNone) {
+  struct Case {
+    const char* set;
+    const char* get;
+  } cases[] = {
+      {"", "none"}, {"nope", "none"}, {"CheckBox", "checkBox"}, {"BUTTON", "button"},
+      {"html", "HTML"}, {"arc", "arc"},
+  };
+  YUB_X extra(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    YUB_X name(c.set), got;
+    ASSERT_EQ(call(kernel(), "SCADA::setCurTool", nullptr, {&name}), 1);
+    ASSERT_EQ(call(kernel(), "SCADA::getCurTool", &got, {&extra, &extra}), 1);
+    EXPECT_EQ(textOf(got), c.get);
+  }
+  YUB_X number(3);
+  EXPECT_EQ(call(kernel(), "SCADA::setCurTool", nullptr, {&number}), 0);
+  EXPECT_EQ(call(kernel(), "SCADA::setCurTool", nullptr, {}), 0);
+  YUB_X none("none");
+  call(kernel(), "SCADA::setCurTool", nullptr, {&none});
+}
+
+TEST(DesignSections, EmptyPageAndTemplateWithoutItsBrick) {
+  CwndSCADA window;
+  window.loadPage(nullptr, nullptr);
+  YUB_X code, templ;
+  ASSERT_EQ(call(&window, "getDesignCode", &code), 1);
+  ASSERT_EQ(call(&window, "getTemplateDesignCode", &templ), 1);
+  EXPECT_EQ(textOf(code),
+            "#begin design scada\r\n<LDL>\r\n\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+            "\r\n%\t$$I.sons\r\n\r\n\r\n</LDL>\r\n#end design scada\r\n");
+  EXPECT_EQ(textOf(templ),
+            "#begin design scada\r\n$$Template = newObject() ;\t// \xC7\xE5\xBF\xD5$$Template\r\n"
+            "<LDL>\r\n</LDL>\r\n#end design scada\r\n");
+  YUB_X extra(1);
+  EXPECT_EQ(call(&window, "getDesignCode", &code, {&extra}), 0);
+}
+
+}  // namespace
