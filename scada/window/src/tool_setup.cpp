@@ -1,6 +1,11 @@
 #include "tool_setup.h"
 
+#include <initializer_list>
+#include <utility>
+
+#include "scada/bricks/drawn.h"
 #include "scada/bricks/list_bricks.h"
+#include "scada/bricks/text_brick.h"
 #include "scada/bricks/wnd_bricks.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
@@ -18,6 +23,21 @@ constexpr int32_t kTypes[kToolCount] = {
 template <class Kind>
 Kind* as(ScadaBrick* brick) {
   return dynamic_cast<Kind*>(brick);
+}
+
+// A stroke brick starts at the click point with its extra points given as (x, y) pairs and
+// an opaque pen.
+void setUpStroke(ScadaStrokeBrick* stroke, int32_t x, int32_t y,
+                 std::initializer_list<std::pair<int32_t, int32_t>> points) {
+  stroke->x = x;
+  stroke->y = y;
+  int n = 2;
+  for (const auto& [px, py] : points) {
+    stroke->coord(n, false) = px;
+    stroke->coord(n, true) = py;
+    ++n;
+  }
+  stroke->penAlpha = 255;
 }
 
 }  // namespace
@@ -56,8 +76,37 @@ bool setUpToolBrick(int32_t tool, ScadaBrick* brick, CwndSCADA* page, int32_t x,
     case kToolComboBox:
       if (auto* combo = as<ScadaBrick_ComboBox>(brick)) return combo->createForTool(page, x, y), true;
       return false;
-    // The drawn kinds (line, text, bezier, arc) and the hosted ones (HTML, go) place
-    // themselves through their own creators, which this build does not have yet.
+    case kToolLine:
+    case kToolLineHorz:
+    case kToolLineVert:
+      if (auto* line = as<ScadaBrick_Line>(brick)) {
+        setUpStroke(line, x, y, {{x, y}});
+        line->lineType = tool == kToolLineHorz   ? ScadaBrick_Line::kHorz
+                         : tool == kToolLineVert ? ScadaBrick_Line::kVert
+                                                 : ScadaBrick_Line::kFree;
+        return true;
+      }
+      return false;
+    case kToolText:
+      if (auto* text = as<ScadaBrick_Text>(brick)) {
+        page->initToolBrickFrame(x, brick, y);
+        text->alignX = ScadaBrick_Text::kCenterX;
+        text->alignY = ScadaBrick_Text::kCenterY;
+        text->text = "text";
+        text->setDefaultFont();
+        return true;
+      }
+      return false;
+    case kToolBezier:
+      if (auto* bezier = as<ScadaBrick_Bezier>(brick))
+        return setUpStroke(bezier, x, y, {{x + 100, y}, {x - 100, y}, {x, y}}), true;
+      return false;
+    case kToolArc:
+      if (auto* arc = as<ScadaBrick_Arc>(brick))
+        return setUpStroke(arc, x, y, {{x + 50, y + 50}, {x, y}}), true;
+      return false;
+    // The hosted kinds (HTML, go) place themselves through their own creators, which this
+    // build does not have yet.
     default:
       return false;
   }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "gui/qt_window.h"
@@ -15,6 +16,8 @@
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
+#include "scada/bricks/drawn.h"
+#include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
 #include "window_test_support.h"
@@ -122,10 +125,60 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   EXPECT_NE(brick("$brick0"), nullptr);
 
   // A tool whose kind this build cannot make creates nothing and the tool stays.
-  scada::setCurrentTool(scada::kToolArc);
+  scada::setCurrentTool(scada::kToolGo);
   const size_t before = window.rootGroup()->sons.size();
   window.designMouse(MouseAction::Press, win::MK_LBUTTON, {5, 290});
   EXPECT_EQ(window.rootGroup()->sons.size(), before);
+}
+
+TEST_F(DesignMode, DrawnToolsSetUpTheirBricksAtTheClick) {
+  struct Case {
+    const char* tool;
+    int32_t type;
+    std::function<void(ScadaBrick*)> check;
+  } cases[] = {
+      {"line", kBrickLine,
+       [](ScadaBrick* b) {
+         auto* line = static_cast<ScadaBrick_Line*>(b);
+         EXPECT_EQ(line->x2(), 250);
+         EXPECT_EQ(line->y2(), 200);
+         EXPECT_EQ(line->lineType, ScadaBrick_Line::kFree);
+         EXPECT_EQ(line->penAlpha, 255);
+       }},
+      {"lineVert", kBrickLine,
+       [](ScadaBrick* b) { EXPECT_EQ(static_cast<ScadaBrick_Line*>(b)->lineType, ScadaBrick_Line::kVert); }},
+      {"text", kBrickText,
+       [](ScadaBrick* b) {
+         auto* text = static_cast<ScadaBrick_Text*>(b);
+         EXPECT_EQ(text->text, "text");
+         EXPECT_EQ(text->x, 250);
+         EXPECT_NE(text->border, nullptr);
+       }},
+      {"bezier", kBrickBezier,
+       [](ScadaBrick* b) {
+         auto* bezier = static_cast<ScadaBrick_Bezier*>(b);
+         EXPECT_EQ(bezier->coord(2, false), 350);
+         EXPECT_EQ(bezier->coord(3, false), 150);
+         EXPECT_EQ(bezier->coord(4, true), 200);
+       }},
+      {"arc", kBrickArc,
+       [](ScadaBrick* b) {
+         auto* arc = static_cast<ScadaBrick_Arc*>(b);
+         EXPECT_EQ(arc->x2(), 300);
+         EXPECT_EQ(arc->y2(), 250);
+         EXPECT_EQ(arc->x3(), 250);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tool);
+    scada::setCurrentTool(scada::toolCodeOf(c.tool));
+    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
+    ScadaBrick* made = window.rootGroup()->sons.back();
+    ASSERT_EQ(made->getType(), c.type);
+    c.check(made);
+    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {250, 200});
+    window.designKey(win::VK_DELETE, false, false);
+  }
 }
 
 TEST_F(DesignMode, ArrowKeysMoveOrResizeByOneOrFive) {
