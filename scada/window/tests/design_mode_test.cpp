@@ -3,6 +3,7 @@
 // the design sections.
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -267,6 +268,60 @@ TEST_F(DesignMode, PaintShowsTheSelectedBrickWithHandles) {
   // A handle square at the red brick's top-left corner is inverted.
   EXPECT_NE(QColor(shot.pixel(10, 10)), QColor(Qt::red));
   EXPECT_EQ(QColor(shot.pixel(35, 25)), QColor(Qt::red));
+}
+
+// The property editor page of plain bricks, written where the web root puts it for this
+// program and removed afterwards.
+class EditorPage {
+public:
+  explicit EditorPage(const std::string& onLoad) {
+    objmodel::resolvePagePath("/system/scadaLib/editBrick.sca", path_);
+    if (path_.size() > 2 && path_[1] == ':') path_.erase(0, 2);  // drive form to the host's
+    std::filesystem::path file(path_);
+    made_ = !std::filesystem::exists(file.parent_path());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << pageText("$$scadaWnd->set(\"onLoad\", \"" + onLoad + "\");",
+                                    "%\t$$I\n[type]\tbrick_combination");
+  }
+  ~EditorPage() {
+    std::filesystem::remove(path_);
+    // Only folders this test made go (the web root up to "system").
+    if (made_) std::filesystem::remove_all(std::filesystem::path(path_).parent_path().parent_path().parent_path());
+  }
+
+private:
+  std::string path_;
+  bool made_ = false;
+};
+
+TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
+  const std::string echo =
+      "$$echoProps = newObject(); $$echoProps.x = 77; $$echoProps.y = $$editObj->getX(); "
+      "$$echoProps.width = 40; $$echoProps.height = 20; ";
+  struct Case {
+    const char* name;
+    std::string onLoad;
+    bool changed;
+  } cases[] = {
+      {"cancel", echo + "$$scadaWndParent->onCancel();", false},
+      {"ok without echo", "$$scadaWndParent->onOK();", false},
+      {"ok with echo", echo + "$$scadaWndParent->onOK();", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorPage page(c.onLoad);
+    ScadaBrick* red = brick("$red");
+    ASSERT_NE(red, nullptr);
+    // A page that fails to end the dialog is closed, so the test ends.
+    QTimer::singleShot(5000, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+    EXPECT_EQ(red->x, c.changed ? 77 : 10);
+    EXPECT_EQ(red->y, 10);
+    EXPECT_EQ(red->width, c.changed ? 40 : 50);
+    EXPECT_EQ(red->bgn != nullptr, !c.changed);  // the echo has no background
+  }
 }
 
 TEST(DesignTool, NamesAreCaseBlindAndUnknownIsNone) {
