@@ -91,9 +91,24 @@ int32_t activeTopLevel() {
 
 dlgScada::dlgScada() : page_(std::make_unique<CwndSCADA>()) {}
 
-dlgScada::~dlgScada() { endContent(); }
+dlgScada::~dlgScada() { teardown(); }
 
 void dlgScada::endContent() noexcept {
+  // Ended by its own page while it runs: the dialog ends (Cancel) and the page and window go
+  // once the modal loop has returned, never under the script or the loop using them.
+  if (busy_) {
+    teardownPending_ = true;
+    if (running_)
+      dialog_->end(kCancel);
+    else
+      earlyEnd_ = kCancel;
+    return;
+  }
+  teardown();
+}
+
+void dlgScada::teardown() noexcept {
+  teardownPending_ = false;
   if (page_ != nullptr) page_->releasePage();
   page_.reset();
   dialog_.reset();
@@ -123,16 +138,22 @@ int dlgScada::runModal() {
         owner, centredOn(owner, kClientWidth, kClientHeight), "Dlg Scada", this);
     if (dialog_->handle() == 0) return;
     earlyEnd_ = 0;
+    busy_ = true;
     initDialog();
     // A page that ended the dialog while it was being set up ("onOK" in "onLoad") ends it
     // before it shows, as the dialog's initialisation may.
     if (earlyEnd_ != 0) {
       code = earlyEnd_;
-      return;
+    } else {
+      running_ = true;
+      code = dialog_->run();
+      running_ = false;
     }
-    running_ = true;
-    code = dialog_->run();
-    running_ = false;
+    busy_ = false;
+    if (teardownPending_) {
+      code = kCancel;
+      teardown();
+    }
   });
   return code;
 }

@@ -59,13 +59,16 @@ private:
   void initDialog();
   void sizeToPage();
   void endWith(int code);
+  void teardown() noexcept;
 
   YUB_X pageVars_;
   std::unique_ptr<CwndSCADA> page_;
   uint8_t bgnTransparent_ = 1;
   std::unique_ptr<gui::ModalDialog> dialog_;
   bool running_ = false;
+  bool busy_ = false;  // initialising or running: an end of the object waits
   int earlyEnd_ = 0;  // an end asked for before the dialog ran
+  bool teardownPending_ = false;
 };
 
 namespace scada {
