@@ -132,8 +132,13 @@ TEST_F(ModuleLibrary, FactoriesCheckTheirArgumentsFirst) {
       {"SCADA::newScadaBrick_Text", 1, true, 0, 7},
       {"SCADA::newScadaBrick_Text", 0, false, 1, 7},
       {"SCADA::newScadaObj", 0, false, 1, 7},
-      {"SCADA::newScadaDlg", 0, true, 0, 7},      // arrives with the modal dialog
-      {"SCADA::getCurTool", 0, true, 0, 7},       // arrives with design mode
+      {"SCADA::newScadaDlg", 1, true, 0, 7},
+      {"SCADA::newScadaDlg", 0, false, 1, 7},
+      {"SCADA::doModal", 0, true, 0, 7},
+      {"SCADA::doModal", 1, true, 0, 7},          // the path is no text
+      {"SCADA::doModal", 3, true, 0, 7},
+      {"SCADA::setCurTool", 0, true, 0, 7},
+      {"SCADA::setCurTool", 1, true, 0, 7},       // the name is no text
       {"GDI::newPen", 0, true, 0, 7},             // a pen needs its colour
       {"SCADA::noSuchName", 0, true, 0, 7},
   };
@@ -143,6 +148,7 @@ TEST_F(ModuleLibrary, FactoriesCheckTheirArgumentsFirst) {
     std::vector<YUB_X*> args;
     if (c.argc >= 1) args.push_back(&a);
     if (c.argc >= 2) args.push_back(&b);
+    if (c.argc >= 3) args.push_back(&b);
     EXPECT_EQ(call(module, c.name, c.withResult ? &result : nullptr, args), c.answer);
     EXPECT_EQ(intOf(result), c.resultAfter);
   }
