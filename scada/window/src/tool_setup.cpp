@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "scada/bricks/drawn.h"
+#include "scada/bricks/hosted_bricks.h"
 #include "scada/bricks/list_bricks.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/bricks/wnd_bricks.h"
@@ -105,8 +106,12 @@ bool setUpToolBrick(int32_t tool, ScadaBrick* brick, CwndSCADA* page, int32_t x,
       if (auto* arc = as<ScadaBrick_Arc>(brick))
         return setUpStroke(arc, x, y, {{x + 50, y + 50}, {x, y}}), true;
       return false;
-    // The hosted kinds (HTML, go) place themselves through their own creators, which this
-    // build does not have yet.
+    case kToolHTML:
+      if (auto* html = as<ScadaBrick_HTML>(brick)) return html->createForTool(page, x, y), true;
+      return false;
+    case kToolGo:
+      if (auto* go = as<ScadaBrick_GoWnd>(brick)) return go->createForTool(page, x, y), true;
+      return false;
     default:
       return false;
   }

@@ -11,7 +11,7 @@ namespace scada {
 // The brick type code of a tool; -1 for "none" and codes outside the table.
 int32_t brickTypeOfTool(int32_t tool);
 // Sets the new brick up for the tool at (x, y). False when the brick is not of the tool's
-// kind (a kind this build does not have): the caller then creates nothing.
+// kind (a kind this build cannot make): the caller then creates nothing.
 bool setUpToolBrick(int32_t tool, ScadaBrick* brick, CwndSCADA* page, int32_t x, int32_t y);
 
 }  // namespace scada

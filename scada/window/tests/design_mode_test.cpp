@@ -125,8 +125,8 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   click(350, 250);
   EXPECT_NE(brick("$brick0"), nullptr);
 
-  // A tool whose kind this build cannot make creates nothing and the tool stays.
-  scada::setCurrentTool(scada::kToolGo);
+  // A code outside the tool table creates nothing.
+  scada::setCurrentTool(99);
   const size_t before = window.rootGroup()->sons.size();
   window.designMouse(MouseAction::Press, win::MK_LBUTTON, {5, 290});
   EXPECT_EQ(window.rootGroup()->sons.size(), before);
@@ -162,6 +162,8 @@ TEST_F(DesignMode, DrawnToolsSetUpTheirBricksAtTheClick) {
          EXPECT_EQ(bezier->coord(3, false), 150);
          EXPECT_EQ(bezier->coord(4, true), 200);
        }},
+      {"HTML", kBrickHTML, [](ScadaBrick* b) { EXPECT_EQ(b->x, 250); }},
+      {"go", kBrickGoWnd, [](ScadaBrick* b) { EXPECT_EQ(b->y, 200); }},
       {"arc", kBrickArc,
        [](ScadaBrick* b) {
          auto* arc = static_cast<ScadaBrick_Arc*>(b);
