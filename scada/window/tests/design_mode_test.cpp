@@ -272,28 +272,18 @@ TEST_F(DesignMode, PaintShowsTheSelectedBrickWithHandles) {
   EXPECT_EQ(QColor(shot.pixel(35, 25)), QColor(Qt::red));
 }
 
-// The property editor page of plain bricks, written where the web root puts it for this
-// program and removed afterwards.
+// The property editor page of plain bricks under the web root of a program folder moved into
+// a temporary folder.
 class EditorPage {
 public:
   explicit EditorPage(const std::string& onLoad) {
-    objmodel::resolvePagePath("/system/scadaLib/editBrick.sca", path_);
-    if (path_.size() > 2 && path_[1] == ':') path_.erase(0, 2);  // drive form to the host's
-    std::filesystem::path file(path_);
-    made_ = !std::filesystem::exists(file.parent_path());
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << pageText("$$scadaWnd->set(\"onLoad\", \"" + onLoad + "\");",
-                                    "%\t$$I\n[type]\tbrick_combination");
-  }
-  ~EditorPage() {
-    std::filesystem::remove(path_);
-    // Only folders this test made go (the web root up to "system").
-    if (made_) std::filesystem::remove_all(std::filesystem::path(path_).parent_path().parent_path().parent_path());
+    program_.write("wwwroot/system/scadaLib/editBrick.sca",
+                   pageText("$$scadaWnd->set(\"onLoad\", \"" + onLoad + "\");",
+                            "%\t$$I\n[type]\tbrick_combination"));
   }
 
 private:
-  std::string path_;
-  bool made_ = false;
+  yubtest::ProgramTempFolder program_;
 };
 
 TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
