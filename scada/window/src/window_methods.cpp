@@ -22,8 +22,6 @@ using namespace scada::methods;
 
 namespace {
 
-uint8_t refused(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
-
 // The shared end: a listed window ends now and is freed with its last reference; one
 // nobody counts (a dialog's) is destroyed at once; during a run of one of its scripts, when
 // the outermost run returns. A nested page's window refuses (deleteWindow).
@@ -158,8 +156,7 @@ uint8_t clearBgnTransparent(YUB_IEntry* self, YUB_CallRecord*) noexcept {
   return 1;
 }
 
-// The fixed order of the face's names. "refused" rows are the design-mode and worker-thread
-// methods that arrive with their own parts of the window.
+// The fixed order of the face's names.
 constexpr objmodel::NamedHandler kMethods[] = {
     {"delete", &methodDelete},
     {"isDesignMode", &isDesignMode},
