@@ -12,6 +12,7 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
+#include "yubtest/runtime_scope.h"
 
 namespace objmodel_test {
 
@@ -142,14 +143,7 @@ private:
   }
 };
 
-// Installs a runtime as this library's runtime pointer while it lives.
-class RuntimeScope {
-public:
-  explicit RuntimeScope(YUB_IEntry* runtime) { objmodel::setRuntimeEntry(runtime); }
-  ~RuntimeScope() { objmodel::setRuntimeEntry(nullptr); }
-  RuntimeScope(const RuntimeScope&) = delete;
-  RuntimeScope& operator=(const RuntimeScope&) = delete;
-};
+using yubtest::RuntimeScope;
 
 // A new container registered with the runtime and held by the returned value, the way
 // "Util::newObject" hands one out.

@@ -11,37 +11,20 @@
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
-#include "platform/dylib.h"
+#include "yubtest/loaded_runtime.h"
 
 namespace runtime_test {
 
-class RuntimeHost : public NamedCallTest {
+class RuntimeHost : public NamedCallTest, protected yubtest::LoadedRuntime {
 protected:
   void SetUp() override {
-    library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
-    freeRuntime =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime);
-    kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
+    ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
   }
 
-  void TearDown() override {
-    freeKernel();
-    if (library) platform::closeLibrary(library);
-  }
+  void TearDown() override { unloadRuntime(kernel); }
 
   // YUB_freeRuntime, as a host calls it at shut-down.
-  void freeKernel() {
-    if (kernel == nullptr) return;
-    EXPECT_EQ(freeRuntime(), 1);
-    kernel = nullptr;
-    objmodel::setRuntimeEntry(nullptr);
-  }
+  void freeKernel() { LoadedRuntime::freeKernel(kernel); }
 
   // "Runtime::amountModule" with a path; the id, or -1 when refused (the result stays -1).
   int32_t mount(const std::string& path) {
@@ -56,9 +39,6 @@ protected:
     YUB_X id_(id);
     return call("Runtime::unAmountModule", nullptr, {&id_}) == 1;
   }
-
-  void* library = nullptr;
-  YUB_FreeRuntimeFn freeRuntime = nullptr;
 };
 
 }  // namespace runtime_test

@@ -8,6 +8,7 @@
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "yubtest/runtime_scope.h"
 
 namespace script::test {
 
@@ -46,13 +47,6 @@ public:
   }
 };
 
-// Installs the runtime as this library's runtime pointer while it lives.
-class RuntimeScope {
-public:
-  explicit RuntimeScope(YUB_IEntry* runtime) { objmodel::setRuntimeEntry(runtime); }
-  ~RuntimeScope() { objmodel::setRuntimeEntry(nullptr); }
-  RuntimeScope(const RuntimeScope&) = delete;
-  RuntimeScope& operator=(const RuntimeScope&) = delete;
-};
+using yubtest::RuntimeScope;
 
 }  // namespace script::test

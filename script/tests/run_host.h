@@ -13,8 +13,8 @@
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
 #include "platform/debug.h"
-#include "platform/dylib.h"
 #include "script/runner.h"
+#include "yubtest/loaded_runtime.h"
 
 namespace script::test {
 
@@ -56,28 +56,14 @@ private:
   int saved_ = -1;
 };
 
-class RunHost : public ::testing::Test {
+class RunHost : public ::testing::Test, protected yubtest::LoadedRuntime {
 public:
   void SetUp() override {
-    library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
-    freeRuntime =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime);
-    kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
+    ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
   }
 
   void TearDown() override {
-    if (kernel != nullptr) {
-      objmodel::setRuntimeEntry(nullptr);
-      EXPECT_EQ(freeRuntime(), 1);
-      kernel = nullptr;
-    }
-    if (library) platform::closeLibrary(library);
+    unloadRuntime(kernel);
   }
 
   uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
@@ -130,8 +116,6 @@ public:
     EXPECT_EQ(call(runner, "delete", nullptr), 1);
   }
 
-  void* library = nullptr;
-  YUB_FreeRuntimeFn freeRuntime = nullptr;
   YUB_IEntry* kernel = nullptr;
 };
 

@@ -12,20 +12,12 @@
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
-#include "platform/dylib.h"
+#include "yubtest/call.h"
+#include "yubtest/loaded_runtime.h"
 
 namespace five_test {
 
-// Sends name to target with the values as arguments (in place, not copied).
-inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
-                    std::vector<YUB_X*> args = {}) {
-  YUB_CallRecord record{};
-  record.name = name;
-  record.result = result;
-  record.argc = static_cast<uint16_t>(args.size());
-  for (std::size_t i = 0; i < args.size() && i < YUB_MAX_ARGS; ++i) record.argv[i] = args[i];
-  return target->entry(&record);
-}
+using yubtest::call;
 
 // The int an int value holds; -999 for any other kind.
 inline int32_t intOf(const YUB_IX& v) {
@@ -48,34 +40,19 @@ inline five::Grid gridWith(std::initializer_list<Stone> stones) {
 // columns and both diagonals.
 inline uint8_t drawPattern(int32_t x, int32_t y) { return static_cast<uint8_t>((x / 2 + y) % 2 + 1); }
 
-class RealRuntime : public ::testing::Test {
+class RealRuntime : public ::testing::Test, protected yubtest::LoadedRuntime {
 protected:
   void SetUp() override {
-    library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
-    freeRuntime =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime);
-    kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
+    ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
   }
 
   void TearDown() override {
-    if (kernel != nullptr) {
-      EXPECT_EQ(freeRuntime(), 1);
-      objmodel::setRuntimeEntry(nullptr);
-    }
-    if (library) platform::closeLibrary(library);
+    unloadRuntime(kernel);
   }
 
   // The value lets its object go while the runtime is still there.
   static void release(YUB_X& value) { value.clear(); }
 
-  void* library = nullptr;
-  YUB_FreeRuntimeFn freeRuntime = nullptr;
   YUB_IEntry* kernel = nullptr;
 };
 

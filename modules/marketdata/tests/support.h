@@ -11,39 +11,21 @@
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/value.h"
-#include "platform/dylib.h"
 #include "unit.h"
+#include "yubtest/loaded_runtime.h"
 
 namespace marketdata_test {
 
 using namespace marketdata;
 
 // Loads yubRuntime.so and points this program's runtime pointer at its kernel for one test.
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test, private yubtest::LoadedRuntime {
 protected:
-  void SetUp() override {
-    library_ = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library_, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library_, "YUB_getObjPtr_Runtime"));
-    freeRuntime_ =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library_, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime_);
-    YUB_IEntry* kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
-  }
-  void TearDown() override {
-    if (freeRuntime_ != nullptr) {
-      objmodel::setRuntimeEntry(nullptr);
-      EXPECT_EQ(freeRuntime_(), 1);
-    }
-    if (library_ != nullptr) platform::closeLibrary(library_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel_)); }
+  void TearDown() override { unloadRuntime(kernel_); }
 
 private:
-  void* library_ = nullptr;
-  YUB_FreeRuntimeFn freeRuntime_ = nullptr;
+  YUB_IEntry* kernel_ = nullptr;
 };
 
 inline RVK_Message_ItemReport report(const std::string& code, int32_t time, int32_t field,

@@ -8,6 +8,8 @@
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "yubtest/call.h"
+#include "yubtest/runtime_scope.h"
 
 namespace media_test {
 
@@ -65,24 +67,8 @@ private:
   }
 };
 
-// Installs a runtime as this library's runtime pointer while it lives.
-class RuntimeScope {
-public:
-  explicit RuntimeScope(YUB_IEntry* runtime) { objmodel::setRuntimeEntry(runtime); }
-  ~RuntimeScope() { objmodel::setRuntimeEntry(nullptr); }
-  RuntimeScope(const RuntimeScope&) = delete;
-  RuntimeScope& operator=(const RuntimeScope&) = delete;
-};
+using yubtest::RuntimeScope;
 
-// Sends name to target with the values as arguments (in place, not copied).
-inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
-                    std::vector<YUB_X*> args = {}) {
-  YUB_CallRecord record{};
-  record.name = name;
-  record.result = result;
-  record.argc = static_cast<uint16_t>(args.size());
-  for (std::size_t i = 0; i < args.size() && i < YUB_MAX_ARGS; ++i) record.argv[i] = args[i];
-  return target->entry(&record);
-}
+using yubtest::call;
 
 }  // namespace media_test

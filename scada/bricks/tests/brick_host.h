@@ -11,27 +11,18 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
-#include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/testing/fake_page_window.h"
+#include "yubtest/loaded_runtime.h"
 #include "yubtest/temp_folder.h"
 
 namespace bricks_test {
 
-class BrickHost : public ::testing::Test {
+class BrickHost : public ::testing::Test, protected yubtest::LoadedRuntime {
 protected:
   void SetUp() override {
-    library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
-    freeRuntime =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime);
-    kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
+    ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
     ASSERT_TRUE(mount(YUB_SCRIPT_ENGINE_LIBRARY));
     ASSERT_TRUE(mount(YUB_DATA_STORE_LIBRARY));
     page = std::make_unique<scada::testing::FakePageWindow>(false);
@@ -45,11 +36,7 @@ protected:
       YUB_X slot(id);
       objmodel::sendRuntime("Runtime::unAmountModule", nullptr, {&slot});
     }
-    if (kernel != nullptr) {
-      objmodel::setRuntimeEntry(nullptr);
-      EXPECT_EQ(freeRuntime(), 1);
-    }
-    if (library) platform::closeLibrary(library);
+    unloadRuntime(kernel);
   }
 
   bool mount(const char* osPath) {
@@ -112,8 +99,6 @@ protected:
     return out;
   }
 
-  void* library = nullptr;
-  YUB_FreeRuntimeFn freeRuntime = nullptr;
   YUB_IEntry* kernel = nullptr;
   std::vector<int32_t> mounted;
   std::unique_ptr<scada::testing::FakePageWindow> page;

@@ -12,20 +12,12 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
-#include "platform/dylib.h"
+#include "yubtest/call.h"
+#include "yubtest/loaded_runtime.h"
 
 namespace gfx_test {
 
-// Sends name to target with the values as arguments (in place, not copied).
-inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
-                    std::vector<YUB_X*> args = {}) {
-  YUB_CallRecord record{};
-  record.name = name;
-  record.result = result;
-  record.argc = static_cast<uint16_t>(args.size());
-  for (std::size_t i = 0; i < args.size() && i < YUB_MAX_ARGS; ++i) record.argv[i] = args[i];
-  return target->entry(&record);
-}
+using yubtest::call;
 
 // The int an int value holds; -999 for any other kind.
 inline int32_t intOf(const YUB_IX& v) {
@@ -40,29 +32,16 @@ inline double realOf(const YUB_IX& v) {
 
 using Rows = std::vector<std::vector<uint32_t>>;
 
-class RealRuntime : public ::testing::Test {
+class RealRuntime : public ::testing::Test, protected yubtest::LoadedRuntime {
 protected:
   void SetUp() override {
-    library = platform::openLibrary(YUB_RUNTIME_LIBRARY);
-    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
-    auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
-        platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
-    freeRuntime =
-        reinterpret_cast<YUB_FreeRuntimeFn>(platform::findSymbol(library, "YUB_freeRuntime"));
-    ASSERT_TRUE(create && freeRuntime);
-    kernel = create();
-    ASSERT_NE(kernel, nullptr);
-    objmodel::setRuntimeEntry(kernel);
+    ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
     YUB_X path(GDI_MODULE), id;
     ASSERT_EQ(call(kernel, "Runtime::amountModule", &id, {&path}), 1);
   }
 
   void TearDown() override {
-    if (kernel != nullptr) {
-      EXPECT_EQ(freeRuntime(), 1);
-      objmodel::setRuntimeEntry(nullptr);
-    }
-    if (library) platform::closeLibrary(library);
+    unloadRuntime(kernel);
   }
 
   // Sends name through the runtime (a "GDI::" factory of the mounted module).
@@ -114,8 +93,6 @@ protected:
     return rows;
   }
 
-  void* library = nullptr;
-  YUB_FreeRuntimeFn freeRuntime = nullptr;
   YUB_IEntry* kernel = nullptr;
 };
 

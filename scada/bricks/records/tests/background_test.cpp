@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "gui/image_dc.h"
-#include "loopback_server.h"
 #include "records_support.h"
 #include "scada/records/background.h"
 #include "scada/records/border.h"
+#include "yubtest/loopback_server.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -276,7 +276,7 @@ protected:
 
 TEST_F(WebImage, DownloadedIntoATempFileThatGoesWithTheImage) {
   redBluePng(source);
-  records_test::LoopbackServer server({{"/rb.png", source.read("rb.png")}});
+  yubtest::LoopbackServer server({{"/rb.png", source.read("rb.png")}});
   scadaBgn b = bgnOf("[bgn.type]\timage\r\n[bgn.imageFile]\t" + server.url("/rb.png", "HTTP"));
   ASSERT_NE(b.image(), nullptr);
   EXPECT_EQ(b.image()->pixel(1, 0), kBlue);

@@ -1,5 +1,7 @@
-// The drawing tests run inside an offscreen QGuiApplication (fonts need one), made once for
-// the whole test program.
+// Test programs that draw run inside an offscreen QGuiApplication (fonts and text need one),
+// made once for the whole program and named after it. Linked in as an object library, since
+// nothing calls into it: it registers itself.
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -11,8 +13,7 @@ class GuiApplicationEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "gui_draw_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
     app_ = std::make_unique<QGuiApplication>(argc, argv);
   }
