@@ -125,9 +125,10 @@ TEST_F(DrawnBricks, LineHitsAlongItsStrokeOnlyWhileVisible) {
     scadaHitInfo out;
     EXPECT_EQ(b.hitHandle(row.px, row.py, out), row.hit);
     EXPECT_EQ(b.ptInBrick(row.px, row.py), row.hit);
-    if (row.hit)
+    if (row.hit) {
       EXPECT_EQ((std::vector<int32_t>{out.sub, out.handleIndex}),
                 (std::vector<int32_t>{row.sub, row.handle}));
+    }
   }
   b.visible = 0;
   EXPECT_FALSE(b.ptInBrick(60, 21));

@@ -205,7 +205,9 @@ TEST_F(TextBrick, AlignmentPlacesTheInk) {
     EXPECT_EQ(210 - ink.right < 6, row.right) << ink.right;
     EXPECT_EQ(ink.top - 20 < 8, row.top) << ink.top;
     EXPECT_EQ(80 - ink.bottom < 8, row.bottom) << ink.bottom;
-    if (!row.left && !row.right) EXPECT_LE(std::abs((ink.left - 10) - (210 - ink.right)), 3);
+    if (!row.left && !row.right) {
+      EXPECT_LE(std::abs((ink.left - 10) - (210 - ink.right)), 3);
+    }
   }
 }
 
