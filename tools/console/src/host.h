@@ -14,8 +14,8 @@
 
 namespace console {
 
-// The modules a host of console scripts and page templates mounts, in this order (the script
-// tool's) when their files are present.
+// The modules a host of console scripts and page templates mounts when their files are
+// present: the script tool's four in its order, then the add-on modules in the browser's.
 inline constexpr const char* kScriptModules[] = {
     "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so", "yubSCADA.so",
     "yubKTQ.so",          "yubHuaRongDao.so", "yubFive.so"};
