@@ -5,6 +5,7 @@
 #include <span>
 
 #include "objmodel/abi.h"
+#include "objmodel/container.h"
 
 class YUB_Container;
 
@@ -18,6 +19,19 @@ struct NamedHandler {
 
 // A new name table holding the rows in their order; null when memory is short.
 YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept;
+
+// A name table owned by a function-local static: filled once, thread-safely, on first use,
+// and freed with the library that holds it (a heap table would outlive an unloaded library).
+class NameTable {
+public:
+  explicit NameTable(std::span<const NamedHandler> rows) noexcept {
+    for (const NamedHandler& row : rows) table_.registerMethod(row.name, row.handler);
+  }
+  const YUB_Container* get() const noexcept { return &table_; }
+
+private:
+  YUB_Container table_;
+};
 
 // The table-driven entry: the handler of the record's name, called with (self, record).
 // 0 for an unsound record (no name, more than ten arguments), no table or an unknown name.

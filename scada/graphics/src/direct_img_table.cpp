@@ -55,13 +55,8 @@ static_assert(std::size(kMethods) == 39);
 // Filled by the first call of any image's entry; the static's initialisation is the
 // one-time guard, so no caller sees the table half filled.
 const YUB_Container* methodTable() noexcept {
-  static YUB_Container table;
-  static const bool filled = [] {
-    for (const objmodel::NamedHandler& row : kMethods) table.registerMethod(row.name, row.handler);
-    return true;
-  }();
-  (void)filled;
-  return &table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace

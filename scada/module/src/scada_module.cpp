@@ -81,41 +81,35 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebView(); }
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
-  // A static table, so unloading the library frees it.
-  static YUB_Container table;
-  static const bool filled = [] {
-    const objmodel::NamedHandler rows[] = {
-        {"PhyModule::queryLogicModules", &queryLogicModules},
-        {"Runtime::getDirectCallInfo", &getDirectCallInfo},
-        {"SCADA::newScadaObj", &makeObject<CwndSCADA>},
-        {"SCADA::newScadaWnd", &makeObject<CwndSCADA>},
-        {"SCADA::newScadaDlg", &makeObject<dlgScada>},
-        {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
-        {"SCADA::newScadaBrick_Text", &makeObject<ScadaBrick_Text>},
-        {"SCADA::getCurTool", &scada::design::getCurTool},
-        {"SCADA::setCurTool", &scada::design::setCurTool},
-        {"GDI::newColor", graphicsFactory("GDI::newColor")},
-        {"GDI::newGraphics", graphicsFactory("GDI::newGraphics")},
-        {"GDI::newMemGraphics", graphicsFactory("GDI::newMemGraphics")},
-        {"GDI::newPen", graphicsFactory("GDI::newPen")},
-        {"GDI::newImage", graphicsFactory("GDI::newImage")},
-        {"GDI::newSolidBrush", graphicsFactory("GDI::newSolidBrush")},
-        {"GDI::newHatchBrush", graphicsFactory("GDI::newHatchBrush")},
-        {"GDI::newFont", graphicsFactory("GDI::newFont")},
-        {"GDI::newTextureBrush", graphicsFactory("GDI::newTextureBrush")},
-        {"GDI::newLinearGradientBrush", graphicsFactory("GDI::newLinearGradientBrush")},
-        {"GDI::newMatrix", graphicsFactory("GDI::newMatrix")},
-        {"GDI::newPoint", graphicsFactory("GDI::newPoint")},
-        {"GDI::newRect", graphicsFactory("GDI::newRect")},
-        {"SCADA::doModal", &doModal},
-        {"GDI::newDirectImage", graphicsFactory("GDI::newDirectImage")},
-    };
-    static_assert(std::size(rows) == 24);
-    for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
-    return true;
-  }();
-  (void)filled;
-  return table;
+  static const objmodel::NamedHandler rows[] = {
+      {"PhyModule::queryLogicModules", &queryLogicModules},
+      {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+      {"SCADA::newScadaObj", &makeObject<CwndSCADA>},
+      {"SCADA::newScadaWnd", &makeObject<CwndSCADA>},
+      {"SCADA::newScadaDlg", &makeObject<dlgScada>},
+      {"SCADA::newScadaBrick", &makeObject<ScadaBrick>},
+      {"SCADA::newScadaBrick_Text", &makeObject<ScadaBrick_Text>},
+      {"SCADA::getCurTool", &scada::design::getCurTool},
+      {"SCADA::setCurTool", &scada::design::setCurTool},
+      {"GDI::newColor", graphicsFactory("GDI::newColor")},
+      {"GDI::newGraphics", graphicsFactory("GDI::newGraphics")},
+      {"GDI::newMemGraphics", graphicsFactory("GDI::newMemGraphics")},
+      {"GDI::newPen", graphicsFactory("GDI::newPen")},
+      {"GDI::newImage", graphicsFactory("GDI::newImage")},
+      {"GDI::newSolidBrush", graphicsFactory("GDI::newSolidBrush")},
+      {"GDI::newHatchBrush", graphicsFactory("GDI::newHatchBrush")},
+      {"GDI::newFont", graphicsFactory("GDI::newFont")},
+      {"GDI::newTextureBrush", graphicsFactory("GDI::newTextureBrush")},
+      {"GDI::newLinearGradientBrush", graphicsFactory("GDI::newLinearGradientBrush")},
+      {"GDI::newMatrix", graphicsFactory("GDI::newMatrix")},
+      {"GDI::newPoint", graphicsFactory("GDI::newPoint")},
+      {"GDI::newRect", graphicsFactory("GDI::newRect")},
+      {"SCADA::doModal", &doModal},
+      {"GDI::newDirectImage", graphicsFactory("GDI::newDirectImage")},
+  };
+  static_assert(std::size(rows) == 24);
+  static const objmodel::NameTable table(rows);
+  return *table.get();
 }
 
 uint8_t YUB_Module_SCADA::entry(YUB_CallRecord* record) noexcept {

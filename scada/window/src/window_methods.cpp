@@ -196,13 +196,8 @@ static_assert(std::size(kMethods) == 33);
 
 // Shared by every window; a static object, so unloading the library frees it.
 const YUB_Container* methodTable() noexcept {
-  static YUB_Container table;
-  static const bool filled = [] {
-    for (const objmodel::NamedHandler& row : kMethods) table.registerMethod(row.name, row.handler);
-    return true;
-  }();
-  (void)filled;
-  return &table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace

@@ -62,13 +62,8 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 
 const YUB_Container* methodTable() noexcept {
-  static YUB_Container table;
-  static const bool filled = [] {
-    for (const objmodel::NamedHandler& row : kMethods) table.registerMethod(row.name, row.handler);
-    return true;
-  }();
-  (void)filled;
-  return &table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 // The state calls are plain atomics and answer on any thread (a worker polls its status
