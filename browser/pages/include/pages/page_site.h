@@ -3,6 +3,7 @@
 // it and installs itself as the process's one page site; without one there is no frame and
 // no id is taken. Also the slot through which the HTML page kind is supplied.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,24 @@ public:
   virtual YUB_IEntry* frameFace() = 0;
   // True when a page of any desktop answers ownsCtrlId(id).
   virtual bool pageOwnsCtrlId(int id) = 0;
+
+  // ---- events of the web controls of HTML pages (engine 0), by the control's id ----------
+  // A navigation begins in the control.
+  virtual void webBeforeNavigate(int ctrlId) { (void)ctrlId; }
+  // A navigation completed (the address or the document changed).
+  virtual void webNavigateComplete(int ctrlId) { (void)ctrlId; }
+  // The page asked for a new window on the address (GBK). `flags` are the request's flags
+  // (kNewWindowOther when the engine reports none). True: the request is cancelled (the
+  // control opens nothing); false: it is left to the control.
+  virtual bool webNewWindow(int ctrlId, uint32_t flags, const std::string& url) {
+    (void)ctrlId, (void)flags, (void)url;
+    return true;
+  }
 };
+
+// The flags of a new-window request: 4 is cancelled, 5 left to the control; every other value
+// (the one a web engine without such flags reports) opens the address as a page.
+inline constexpr uint32_t kNewWindowCancel = 4, kNewWindowToControl = 5, kNewWindowOther = 0;
 
 // The process's page site (null: none). GUI thread only.
 PageSite* pageSite();
