@@ -61,6 +61,45 @@ TEST(CommandLine, SplitsByTheWindowsRules) {
   }
 }
 
+// A path written after a program comes back from the splitter as one argument, whatever
+// blanks, quotes and backslashes it holds.
+TEST(CommandLine, QuotedArgumentsSplitBackWhole) {
+  struct Case {
+    const char* text;
+    const char* quoted;
+  } cases[] = {
+      {"", "\"\""},
+      {"plain\\path.yubc", "plain\\path.yubc"},  // nothing to quote: unchanged
+      {"\\my docs\\a b.yubc", "\"\\my docs\\a b.yubc\""},
+      {"Z:\\tab\there", "\"Z:\\tab\there\""},
+      {"ends in\\", "\"ends in\\\\\""},  // the closing quote is not escaped
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"a\\\"b c", "\"a\\\\\\\"b c\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string quoted = sys::quoteCommandArgument(c.text, false);
+    EXPECT_EQ(quoted, c.quoted);
+    EXPECT_EQ(sys::splitWindowsCommandLine("p " + quoted + " next"), (Args{"p", c.text, "next"}));
+  }
+}
+
+// GBK: the second byte of a double-byte character may be 0x5C; before the closing quote it
+// is no backslash and is not doubled (the line reaches the splitter as UTF-8).
+TEST(CommandLine, QuotingGbkLeavesTrailBytesAlone) {
+  const std::string gbk = "\\a b\\\x95\x5c";  // "\a b\" + a character whose trail is 0x5C
+  EXPECT_EQ(sys::quoteCommandArgument(gbk, true), "\"" + gbk + "\"");
+  EXPECT_EQ(sys::quoteCommandArgument(gbk, false), "\"" + gbk + "\\\"");
+}
+
+TEST(CommandLine, QuotedProgramsGroupOnlyWhenNeeded) {
+  EXPECT_EQ(sys::quoteCommandProgram("/opt/yub/bin/yubConsole.exe"), "/opt/yub/bin/yubConsole.exe");
+  const std::string spaced = "Z:\\my apps\\yubConsole.exe";
+  EXPECT_EQ(sys::quoteCommandProgram(spaced), "\"" + spaced + "\"");
+  EXPECT_EQ(sys::splitWindowsCommandLine(sys::quoteCommandProgram(spaced) + " x"),
+            (Args{spaced, "x"}));
+}
+
 TEST(CommandLine, ProgramPathUsesSlashesAndDropsTheDrive) {
   EXPECT_EQ(sys::programPathOf("C:\\tools\\x.exe"), "/tools/x.exe");
   EXPECT_EQ(sys::programPathOf("z:/usr/bin/env"), "/usr/bin/env");

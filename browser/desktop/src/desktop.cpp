@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "desktop/tab_text.h"
-#include "drag_cursor.h"
+#include "desktop/drag_cursor.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "objmodel/named_call.h"

@@ -1,4 +1,4 @@
-#include "drag_cursor.h"
+#include "desktop/drag_cursor.h"
 
 #include <QPixmap>
 

@@ -56,6 +56,45 @@ std::vector<std::string> splitWindowsCommandLine(std::string_view line) {
   return args;
 }
 
+namespace {
+
+bool needsQuotes(std::string_view text) {
+  return text.empty() || text.find_first_of(" \t\"") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string quoteCommandArgument(std::string_view text, bool gbk) {
+  if (!needsQuotes(text)) return std::string(text);
+  std::string out = "\"";
+  std::size_t slashes = 0;  // the backslashes just copied, escaped only before a quote
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (gbk && c >= 0x81 && c <= 0xFE && i + 1 < text.size()) {
+      out += text.substr(i, 2);
+      ++i;
+      slashes = 0;
+    } else if (c == '\\') {
+      out += '\\';
+      ++slashes;
+    } else if (c == '"') {
+      out.append(slashes + 1, '\\');
+      out += '"';
+      slashes = 0;
+    } else {
+      out += char(c);
+      slashes = 0;
+    }
+  }
+  out.append(slashes, '\\');
+  return out + '"';
+}
+
+std::string quoteCommandProgram(std::string_view path) {
+  if (path.find_first_of(" \t") == std::string_view::npos) return std::string(path);
+  return "\"" + std::string(path) + "\"";
+}
+
 std::string programPathOf(std::string_view token) {
   std::string path(token);
   for (char& c : path)

@@ -20,6 +20,18 @@ namespace sys {
 // they are. Blanks and tabs outside quoted parts separate arguments.
 std::vector<std::string> splitWindowsCommandLine(std::string_view line);
 
+// A program path or an argument written into a command line so that
+// splitWindowsCommandLine reads it back as the same one token. A text without blank, tab or
+// quote (and not empty) stays as it is; any other is put in quotes, the quotes it holds and
+// the backslashes before them (and before the closing quote) escaped by the argument rules.
+// With `gbk` the text is GBK and the second byte of a double-byte character, which may be
+// 0x5C or 0x22, is never taken for a backslash or quote (the line is converted to UTF-8
+// before it is split); otherwise it is UTF-8, whose multi-byte characters hold no ASCII.
+std::string quoteCommandArgument(std::string_view text, bool gbk);
+// The program token's form: quotes only group there and nothing escapes, so a program
+// path holding a blank or tab is wrapped in quotes as it is (it cannot itself hold one).
+std::string quoteCommandProgram(std::string_view path);
+
 // The program token as this system names it: "\" becomes "/" and a leading drive ("C:")
 // becomes the root, as at every path boundary of the system.
 std::string programPathOf(std::string_view token);

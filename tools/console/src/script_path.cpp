@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "objmodel/paths.h"
+#include "platform/codec.h"
 #include "platform/ospath.h"
 
 namespace console {
@@ -17,6 +19,13 @@ char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 }  // namespace
 
 std::string systemScriptPath(std::string_view typed, std::string_view currentFolder) {
+  if (!typed.empty() && typed[0] == '\\') {
+    std::string resolved;
+    const std::string gbk =
+        platform::convertLossy(typed, platform::CodePage::Utf8, platform::CodePage::Gbk);
+    objmodel::resolvePagePath(gbk.c_str(), resolved);
+    return resolved;
+  }
   if (typed.size() >= 2 && isAsciiLetter(typed[0]) && typed[1] == ':') return std::string(typed);
   std::filesystem::path os(typed);
   if (!os.is_absolute()) {

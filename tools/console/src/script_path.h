@@ -6,6 +6,9 @@
 
 namespace console {
 
+// A path beginning with "\\" is a page path of the web root (the browser starts console
+// scripts so; a user never types a leading backslash): it is resolved as pages resolve
+// paths, under the "wwwroot" folder beside the program folder.
 // A path with a drive letter and a colon ("Z:/home/a.yub", "C:\x\a.yub") is already in the
 // system's form and is returned as it is. Any other text is an operating-system path
 // (UTF-8): a relative one is placed under currentFolder (an absolute operating-system

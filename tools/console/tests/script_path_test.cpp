@@ -32,6 +32,27 @@ TEST(ScriptPath, TypedPathsBecomeAbsoluteDriveForm) {
   }
 }
 
+// A leading backslash names a page path of the web root beside the program folder (how the
+// browser starts console scripts); drive form and operating-system paths are unaffected.
+TEST(ScriptPath, BackslashPathsLieInTheWebRoot) {
+  platform::setProgramFolder("Z:/opt/yub/bin");
+  struct Case {
+    const char* typed;
+    const char* expected;
+  } cases[] = {
+      {"\\a.yubc", "Z:/opt/yub/wwwroot/a.yubc"},
+      {"\\my scripts\\b.yubc", "Z:/opt/yub/wwwroot/my scripts/b.yubc"},
+      {"\\\xE8\x84\x9A.yubc", "Z:/opt/yub/wwwroot/\xBD\xC5.yubc"},  // UTF-8 in, GBK out
+      {"/opt/c.yubc", "Z:/opt/c.yubc"},
+      {"Z:\\opt\\d.yubc", "Z:\\opt\\d.yubc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(console::systemScriptPath(c.typed, "/home/u"), c.expected);
+  }
+  platform::setProgramFolder("");
+}
+
 TEST(ScriptPath, PageTemplatesByExtension) {
   struct Case {
     const char* path;

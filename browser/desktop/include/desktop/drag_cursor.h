@@ -1,4 +1,4 @@
-// The page strips' move cursor. Internal.
+// The move cursor of the browser's strips (page strips and the desktop strip).
 #pragma once
 #include <QCursor>
 
