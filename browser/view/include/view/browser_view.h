@@ -1,0 +1,185 @@
+// The browser view: the client area under the main frame's bars. It holds the desktop strip
+// and the desktops (tab i of the strip is desktop i, dragging included), owns the browser's
+// plan of control ids, routes the notifications of the strips and the events of the web
+// controls to the desktop and page they concern, and dispatches every address and command
+// the browser opens (openCmd). Exactly one view exists; the rest of the browser reaches it
+// through browserView(). GUI thread only.
+//
+// Control ids: 100 the SCADA window inside each toolbar bar; 1002-1004 the navigation, main
+// and menu bars; web controls of HTML pages the first free id from 1000; the desktop strip
+// 2000; page strips the first id from 2001 that neither the desktop strip nor a desktop
+// claims; SCADA page windows and the edits of text pages the first free id from 4000 (free:
+// no page of any desktop answers to it).
+#pragma once
+#include <QWidget>
+#include <QPointer>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/desktop.h"
+#include "gui/window.h"
+#include "objmodel/value.h"
+#include "tabstrip/strip_types.h"
+#include "tabstrip/tab_strip_widget.h"
+
+namespace browser {
+
+class FrameModel;
+
+// What the view asks of the main frame. The frame implements it; a view without one (null)
+// has no frame: no look files, no blacklist, no stored commands, no search engines.
+class ViewFrame {
+public:
+  virtual ~ViewFrame() = default;
+  // The configuration, blacklist, command lists and users.
+  virtual FrameModel& model() = 0;
+  // The caption and the address box follow the current page.
+  virtual void refreshTitleAndAddress() = 0;
+  virtual void setAddressText(const std::string& address) = 0;
+  virtual void setTitleText(const std::string& title) = 0;
+  // The frame's script face, given to SCADA pages as `$$main`; null while there is none.
+  virtual YUB_IEntry* face() { return nullptr; }
+};
+
+class CyubBrowserView final : public QWidget,
+                              public DesktopSite,
+                              public tabstrip::TabStripOwner {
+public:
+  static constexpr int kDesktopStripId = 2000;
+  static constexpr int kStripHeight = 25;
+  // Nested openings (a "cmd:" key naming another, a rewritten "file:" command, a bare word
+  // turned into an address) deeper than this open nothing.
+  static constexpr int kMaxOpenDepth = 16;
+
+  // Empty: no strip, no desktop. Sets the process's view pointer and page site.
+  CyubBrowserView(QWidget* parent, ViewFrame* frame);
+  // Every desktop's strip and pages destroyed, the desktops deleted, the strip destroyed;
+  // the view pointer and page site cleared.
+  ~CyubBrowserView() override;
+  CyubBrowserView(const CyubBrowserView&) = delete;
+  CyubBrowserView& operator=(const CyubBrowserView&) = delete;
+
+  // The desktop strip over the top 25 pixels (with a frame: its look file), its drag
+  // cursor, button tips and font; with a frame, the frame's user reset (command lists
+  // loaded, the default desktop opened on the home page). True.
+  bool create();
+
+  // ---- desktops -------------------------------------------------------------------------
+  // A tab with the title (cut to the strip's 29 bytes, double-byte characters kept whole)
+  // at the end, a desktop with its windows, made current.
+  CyubDesktop* newDesktop(const std::string& title, const std::string& key);
+  // The first desktop whose key is the name (bytes, case kept), made when none; selected.
+  void openDesktop(const std::string& name);
+  // Every desktop shown when it is index, hidden otherwise.
+  void setCurrentDesktop(int index);
+  CyubDesktop* currentDesktop();
+  CyubPage* currentPage();
+  // Tab index deleted; the desktop there (when any) deleted; the current index clamped to
+  // the tabs left and that desktop selected.
+  void closeDesktop(int index);
+  void closeOtherDesktops(int keep);
+  // Every desktop closed as closing the browser does; no current desktop.
+  void closeAllDesktops();
+  // The desktop strip's selected desktop, or the selected page of a page strip.
+  void closeSelectedTab(int stripId);
+  void closeCurrentPage();
+  bool ownsCtrlId(int id);
+  CyubPage* findPageByCtrlId(int id);
+  CyubDesktop* findDesktopByCtrlId(int id);
+  CyubPage* findPageByScadaObj(YUB_IEntry* windowObject);
+
+  int desktopCount() const { return int(desktops_.size()); }
+  CyubDesktop* desktop(int index) {
+    return index >= 0 && index < desktopCount() ? desktops_[std::size_t(index)].get() : nullptr;
+  }
+  tabstrip::TabStripWidget* desktopStrip() const { return strip_.data(); }
+  int currentDesktopIndex() const { return current_; }
+  // The id of the child whose notification or event is being handled; -1 when none.
+  int lastCtrlId() const { return lastCtrlId_; }
+
+  // ---- opening in the current desktop (the default desktop made first when none) -------
+  void openHome();
+  // A page file as a new SCADA page. False only when no desktop could be made.
+  bool openFile(const std::string& pagePath);
+  void openHtmlText(const std::string& html);
+  // "file://" + path, dispatched. True.
+  bool openLocalFile(const std::string& path);
+  // The current page's history; nothing without one.
+  void goBack();
+  void goForward();
+  void refresh();
+
+  // ---- dispatch -------------------------------------------------------------------------
+  // Opens a command value (a text, or a command object with "cmd", "note", "cmds" …) by the
+  // fixed order: "desktop:" objects, blacklist, "cmd:", "system:", "file:" rewriting, page
+  // schemes, bare words. Without programsAllowed nothing it leads to starts a program.
+  void openCmd(YUB_X& command, bool programsAllowed);
+  // A command object with "cmd" and "note", opened with programs allowed.
+  void openCmdText(const std::string& cmd, const std::string& note);
+  // The object's "cmds", each opened in index order; needs a current desktop.
+  void runCmds(YUB_X& command, bool programsAllowed = true);
+  // The console program on the script (path quoted when it holds a blank or tab).
+  void runConsole(const std::string& path);
+
+  // ---- queued on the GUI thread (run after the current event) ---------------------------
+  void postCloseSelectedTab(int stripId);
+  // The current desktop activates its current page again.
+  void postActivateCurrentPage();
+  // The current desktop rewrites its tab texts; then the frame its title and address.
+  void postRefreshTitles();
+
+  // The tab context menu on a strip's tab (right click).
+  void popTabMenu(int stripId, int index);
+
+  // ---- DesktopSite, PageSite, TabStripOwner ---------------------------------------------
+  bool ctrlIdTaken(int id) override { return ownsCtrlId(id); }
+  tabstrip::TabStripOwner* stripOwner() override { return this; }
+  bool frameExists() override { return frame_ != nullptr; }
+  void setAddressText(const std::string& address) override;
+  void setTitleText(const std::string& title) override;
+  YUB_IEntry* frameFace() override;
+  bool pageOwnsCtrlId(int id) override { return findPageByCtrlId(id) != nullptr; }
+  void webBeforeNavigate(int ctrlId) override;
+  void webNavigateComplete(int ctrlId) override;
+  bool webNewWindow(int ctrlId, uint32_t flags, const std::string& url) override;
+  void onTabNotify(const tabstrip::TabNotification& note) override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  // The current desktop, the default one ("默认 ", key "default") made when there is none.
+  CyubDesktop* ensureDesktop();
+  void stripClicked(const tabstrip::TabNotification& note);
+  void desktopMoved(const tabstrip::TabNotification& note);
+  // The desktop and index of the page whose window has the id; false when none.
+  bool pageOfCtrlId(int id, CyubDesktop*& desktop, int& index);
+  // The dispatcher's steps after the depth check.
+  void dispatch(YUB_X& command, bool programsAllowed);
+  void openBareWord(const std::string& text, bool programsAllowed);
+  // A new command object whose "cmd" is the text, opened.
+  void openAddress(const std::string& cmd, bool programsAllowed);
+
+  ViewFrame* frame_;
+  gui::Window client_;  // the window the strips and page windows are children of
+  QPointer<tabstrip::TabStripWidget> strip_;
+  std::vector<std::unique_ptr<CyubDesktop>> desktops_;
+  // Tab data of each desktop's tab, so that a dragged tab names its desktop.
+  std::vector<uint32_t> tags_;
+  uint32_t nextTag_ = 1;
+  int current_ = -1;
+  int lastCtrlId_ = -1;
+  int openDepth_ = 0;
+};
+
+// The process's one view; null while none exists.
+CyubBrowserView* browserView();
+
+// The rewriting of "file:" commands: console scripts and templates to their programs,
+// ".yubx" files to the local server, ".sca" files to SCADA pages; false for any other
+// text (shown as a web page). A web-root path is one without a drive.
+bool rewriteFileCmd(const std::string& text, std::string& out);
+
+}  // namespace browser

@@ -1,0 +1,262 @@
+// The dispatcher: every address and command the browser opens, in one fixed order.
+#include <filesystem>
+#include <string_view>
+
+#include "frame_model.h"
+#include "gbk_texts.h"
+#include "objmodel/named_call.h"
+#include "objmodel/paths.h"
+#include "objmodel/proxies.h"
+#include "objmodel/stubs.h"
+#include "objmodel/text.h"
+#include "pages/command_value.h"
+#include "platform/debug.h"
+#include "platform/ospath.h"
+#include "sys/command_line.h"
+#include "text_match.h"
+#include "view/browser_view.h"
+
+namespace browser {
+namespace {
+
+// The top-level domains that make a bare word an address, compared without regard to case.
+constexpr std::string_view kDomains[] = {
+    "com", "net", "gov", "org", "edu", "int", "mil", "biz", "info", "name", "pro", "museum",
+    "coop", "aero", "tv", "tel", "CC", "SH", "cn", "us", "jp", "de", "uk", "fr", "eu", "hk",
+    "mo", "tw", "gi", "at", "au", "be", "br", "by", "ca", "ch", "cl", "cu", "dk", "es", "gb",
+    "hu", "il", "in", "it", "kp", "kr", "nl", "no", "nu", "nz", "pl", "pt", "ru", "se", "sg",
+    "th"};
+
+// The web root's page folders a bare word is looked for in, in order.
+constexpr const char* kLocalFolders[] = {"/", "/private/", "/moravintel/"};
+
+// The local HTTP server the frame starts, and its search page.
+constexpr char kLocalServer[] = "http://127.0.0.1:90/";
+constexpr char kLocalSearch[] = "http://127.0.0.1:90/search.yubx?key=";
+
+// The page schemes a desktop opens.
+constexpr const char* kPageSchemes[] = {"http:", "file:", "https:", "ldl:", "edit:", "SCADA:"};
+
+std::string programFolder() {
+  std::string folder;
+  objmodel::getExeFolder(folder);
+  return folder;
+}
+
+// A page path resolved to a file path, every separator written as "\".
+std::string resolvedWithBackslashes(const std::string& pagePath) {
+  std::string resolved;
+  objmodel::resolvePagePath(pagePath.c_str(), resolved);
+  for (char& c : resolved)
+    if (c == '/') c = '\\';  // never the second byte of a GBK character (those are >= 0x40)
+  return resolved;
+}
+
+bool fileExists(const std::string& systemPath) {
+  const std::optional<std::string> os = platform::osPathFor(systemPath);
+  std::error_code error;
+  return os && std::filesystem::exists(*os, error);
+}
+
+bool endsWithNoCase(const std::string& text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         equalsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+}
+
+// The first of the three local candidates for the word with the extension that exists, as
+// its page path and its resolved path; -1 when none does.
+int findLocal(const std::string& word, std::string_view extension, std::string& pagePath,
+              std::string& resolved) {
+  const std::string name = endsWithNoCase(word, extension) ? word : word + std::string(extension);
+  for (int i = 0; i < 3; ++i) {
+    pagePath = kLocalFolders[i] + name;
+    resolved = resolvedWithBackslashes(pagePath);
+    if (fileExists(resolved)) return i;
+  }
+  return -1;
+}
+
+// The last non-empty piece of the text split at ".".
+std::string_view lastPiece(std::string_view text) {
+  std::string_view last;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t dot = text.find('.', start);
+    if (dot == std::string_view::npos) dot = text.size();
+    if (dot > start) last = text.substr(start, dot - start);
+    start = dot + 1;
+  }
+  return last;
+}
+
+// The program folder's program, its argument quoted when it holds a blank or tab.
+std::string programLine(const std::string& program, const std::string& argument) {
+  return programFolder() + "/" + program + " " + sys::quoteCommandArgument(argument, true);
+}
+
+void winExec(const std::string& line) {
+  YUB_X text(line.c_str());
+  objmodel::sendRuntime("Util::winExec", nullptr, {&text});
+}
+
+// A new command object {"cmd": cmd} (none without a runtime).
+bool makeCommand(YUB_X& out, const std::string& cmd, const std::string* note = nullptr) {
+  if (objmodel::sendUtil_assureObject(&out) != 1 || !out.isObject()) return false;
+  Wrapper_YUB_IContainer object(out);
+  YUB_X key("cmd"), value(cmd.c_str());
+  object.set(&key, &value);
+  if (note != nullptr) {
+    YUB_X noteKey("note"), noteValue(note->c_str());
+    object.set(&noteKey, &noteValue);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool rewriteFileCmd(const std::string& text, std::string& out) {
+  if (!startsWithNoCase(text, "file:")) return false;
+  std::string rest = text.substr(5);
+  rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
+                                                                    : rest.find_first_not_of('/'));
+  if (rest.size() < 3 || rest[1] != ':') rest.insert(rest.begin(), '/');
+  std::string extension;
+  objmodel::getFileExtension(extension, rest.c_str());
+  if (equalsNoCase(extension, ".yubc"))
+    out = "SYSTEM://" + programLine("yubConsole.exe", rest);
+  else if (equalsNoCase(extension, ".yubx"))
+    out = kLocalServer + rest;
+  else if (equalsNoCase(extension, ".sca"))
+    out = "SCADA://" + rest;
+  else if (equalsNoCase(extension, ".scat"))
+    out = "SYSTEM://" + programLine("yubSCADA_Tool.exe", rest);
+  else
+    return false;
+  return true;
+}
+
+void CyubBrowserView::openCmd(YUB_X& command, bool programsAllowed) {
+  if (openDepth_ >= kMaxOpenDepth) {
+    platform::debugOutput("yubBrowser: commands nested deeper than " +
+                          std::to_string(kMaxOpenDepth) + " levels; nothing opened\n");
+    return;
+  }
+  ++openDepth_;
+  dispatch(command, programsAllowed);
+  --openDepth_;
+}
+
+void CyubBrowserView::dispatch(YUB_X& command, bool programsAllowed) {
+  YUB_IX* held = command.deref();
+  if (held == nullptr || (!held->isString() && !held->isObject())) return;
+  CommandParts parts;
+  readCommand(command, parts);
+  const std::string& text = parts.cmd;
+
+  // A "desktop:" object opens its commands in a desktop of its own.
+  if (held->isObject() && startsWithNoCase(text, "desktop:")) {
+    CyubDesktop* made = newDesktop(parts.note, texts::kDefaultDesktopKey);
+    runCmds(command, programsAllowed);
+    for (auto& desktop : desktops_)
+      if (desktop.get() == made && made->pageCount() > 0) made->selectPage(0);
+    return;
+  }
+  if (frame_ != nullptr && frame_->model().isBlacklisted(text)) return;
+
+  if (startsWithNoCase(text, "cmd:")) {
+    YUB_X found;
+    if (frame_ != nullptr && frame_->model().lookupCmd(commandTail(text, 6), found))
+      openCmd(found, programsAllowed);
+    return;
+  }
+  if (startsWithNoCase(text, "system:")) {
+    if (programsAllowed) winExec(resolvedWithBackslashes(commandTail(text, 9)));
+    return;
+  }
+  if (std::string rewritten; rewriteFileCmd(text, rewritten)) {
+    openAddress(rewritten, programsAllowed);  // the note stays behind
+    return;
+  }
+  for (const char* scheme : kPageSchemes) {
+    if (!startsWithNoCase(text, scheme)) continue;
+    if (CyubDesktop* shown = ensureDesktop()) shown->openCmd(command);
+    return;
+  }
+  openBareWord(text, programsAllowed);
+}
+
+void CyubBrowserView::openBareWord(const std::string& text, bool programsAllowed) {
+  // A name under a known domain, or a page of the local server, as an address (the text as
+  // typed: a trailing blank makes it no domain).
+  if (text.find('.') != std::string::npos) {
+    const std::string_view last = lastPiece(text);
+    for (std::string_view domain : kDomains) {
+      if (!equalsNoCase(last, domain)) continue;
+      openAddress("http://" + text, programsAllowed);
+      return;
+    }
+    if (equalsNoCase(last, "yubx")) {
+      openAddress(std::string("http://127.0.0.1:90/") + text, programsAllowed);
+      return;
+    }
+  }
+  std::string word;
+  objmodel::trim(text.c_str(), " ", word);
+  std::string pagePath, resolved;
+  if (findLocal(word, ".sca", pagePath, resolved) >= 0) {
+    openFile(pagePath);
+    return;
+  }
+  if (programsAllowed && findLocal(word, ".yubc", pagePath, resolved) >= 0) {
+    runConsole(resolved);
+    return;
+  }
+  if (const int found = findLocal(word, ".yubx", pagePath, resolved); found >= 0) {
+    const char* prefix = found == 0 ? "" : kLocalFolders[found];
+    openAddress(kLocalSearch + std::string(prefix) + word, programsAllowed);
+    return;
+  }
+  if (frame_ == nullptr) return;
+  // Every configured engine opens its own page. Each gets its own command object: a page
+  // keeps the object it was opened with in its history.
+  const std::vector<std::string> engines = frame_->model().searchEngines();
+  for (const std::string& engine : engines)
+    if (!engine.empty()) openAddress(engine + word, programsAllowed);
+}
+
+void CyubBrowserView::openAddress(const std::string& cmd, bool programsAllowed) {
+  YUB_X command;
+  if (makeCommand(command, cmd)) openCmd(command, programsAllowed);
+}
+
+void CyubBrowserView::openCmdText(const std::string& cmd, const std::string& note) {
+  YUB_X command;
+  if (makeCommand(command, cmd, &note)) openCmd(command, true);
+}
+
+void CyubBrowserView::runCmds(YUB_X& command, bool programsAllowed) {
+  YUB_IX* held = command.deref();
+  if (currentDesktop() == nullptr || held == nullptr || !held->isObject()) return;
+  YUB_X key("cmds"), cmds;
+  Wrapper_YUB_IContainer(command).get(&key, &cmds);
+  YUB_IX* list = cmds.deref();
+  if (list == nullptr || !list->isObject()) return;
+  Wrapper_YUB_IContainer container(cmds);
+  const int32_t size = container.getSize();
+  for (int32_t i = 0; i < size; ++i) {
+    YUB_X index(i), element;
+    if (container.get(&index, &element) == 1) openCmd(element, programsAllowed);
+  }
+}
+
+void CyubBrowserView::runConsole(const std::string& path) {
+  winExec(sys::quoteCommandProgram(programFolder() + "/yubConsole.exe") + " " +
+          sys::quoteCommandArgument(path, true));
+}
+
+bool CyubBrowserView::openLocalFile(const std::string& path) {
+  openAddress("file://" + path, true);
+  return true;
+}
+
+}  // namespace browser

@@ -1,0 +1,199 @@
+// The dispatcher with the real runtime, SCADA module and frame model: which desktops and
+// pages a command opens, which program lines it starts, which search pages it asks for.
+#include "platform/debug.h"
+#include "sys/command_line.h"
+#include "view_fixture.h"
+
+namespace view_test {
+namespace {
+
+class DispatchTest : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    writeWeb("yubBrowserData/yubBrowser.ini",
+             "[SearchEngines]\r\nEngine1=http://e1/?q=\r\nEngine2=http://e2/s?q=\r\n");
+    writeWeb("index.sca", pages_test::markedPage("index"));
+    writeWeb("private/p.sca", pages_test::markedPage("p"));
+    writeWeb("moravintel/m.sca", pages_test::markedPage("m"));
+    writeWeb("tool.yubc", "printLn 1;");
+    writeWeb("run me.yubc", "printLn 1;");
+    writeWeb("private/q.yubx", "x");
+    recordPrograms();
+  }
+  // A fresh view without desktops (the frame's start-up desktop closed).
+  void freshView(bool withFrame = true) {
+    bv.reset();
+    frame.reset();
+    startedPrograms().clear();
+    makeView(withFrame);
+    bv->closeAllDesktops();
+  }
+};
+
+TEST_F(DispatchTest, CommandsOpenDesktopsPagesProgramsAndSearches) {
+  struct Case {
+    const char* command;
+    bool asObject;
+    bool programs;
+    const char* expect;
+  } cases[] = {
+      // Nothing to open.
+      {"cmd://nokey", false, true, ""},
+      {"system://tool.exe", false, false, ""},
+      {"file:///tool.yubc", false, false, ""},
+      {"file:///t.scat", true, false, ""},
+      // Domains in any case, the local server's pages, and texts that are no domain.
+      {"www.example.COM", false, true, "[*|default] http://www.example.COM"},
+      {"sina.Cn", true, true, "[*|default] http://sina.Cn"},
+      {"page.YUBX", false, true, "[*|default] http://127.0.0.1:90/page.YUBX"},
+      {"notes.txt", false, true, "[*|default] http://e1/?q=notes.txt http://e2/s?q=notes.txt"},
+      {"example.com ", false, true,
+       "[*|default] http://e1/?q=example.com http://e2/s?q=example.com"},
+      {"desktop:x", false, true, "[*|default] http://e1/?q=desktop:x http://e2/s?q=desktop:x"},
+      // Stored commands: six characters are always skipped.
+      {"cmd://abc", false, true, "[*|default] http://abc/"},
+      {"cmd:abc", true, true, "[*|default] http://c/"},
+      // Programs: the line under the program folder with "\" separators.
+      {"system:notepad.exe a", false, true, "run: R\\bin\\tepad.exe a"},
+      {"system://C:/tools/x.exe /y", false, true, "run: C:\\tools\\x.exe \\y"},
+      // "file:" rewriting, then the page schemes.
+      {"file:///x/y.SCA", false, true, "[*|default] SCADA:///x/y.SCA"},
+      {"file://C:/a/b.sca", true, true, "[*|default] SCADA://C:/a/b.sca"},
+      {"FILE:///p/q.YUBX", false, true, "[*|default] http://127.0.0.1:90//p/q.YUBX"},
+      {"file:///a.txt", false, true, "[*|default] file:///a.txt"},
+      {"file:///tool.yubc", false, true, "run: R\\bin\\yubConsole.exe \\tool.yubc"},
+      {"file:///t/u.scat", false, true, "run: R\\bin\\yubSCADA_Tool.exe \\t\\u.scat"},
+      // Web content may still open SCADA pages and LDL pages.
+      {"SCADA:///index.sca", false, false, "[*|default] SCADA:///index.sca"},
+      {"ldl://x.ldl", false, false, "[*|default] ldl://x.ldl"},
+      {"edit://C:/n.txt", false, true, "[*|default] edit://C:/n.txt"},
+      // Local pages, scripts and server pages under the three folders.
+      {"index", false, true, "[*|default] SCADA:///index.sca"},
+      {" p.SCA ", false, true, "[*|default] SCADA:///private/p.SCA"},
+      {"m", false, true, "[*|default] SCADA:///moravintel/m.sca"},
+      {"tool", false, true, "run: R/bin/yubConsole.exe R\\wwwroot\\tool.yubc"},
+      {"tool", false, false, "[*|default] http://e1/?q=tool http://e2/s?q=tool"},
+      {"q", false, true, "[*|default] http://127.0.0.1:90/search.yubx?key=/private/q"},
+      // A path with a blank stays one argument.
+      {"run me", false, true, "run: R/bin/yubConsole.exe \"R\\wwwroot\\run me.yubc\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.asObject ? " (object)" : "") +
+                 (c.programs ? "" : " (no programs)"));
+    freshView();
+    storeCmd("abc", "http://abc/");
+    storeCmd("c", "http://c/");
+    YUB_X value = c.asObject ? command(c.command) : YUB_X(c.command);
+    bv->openCmd(value, c.programs);
+    EXPECT_EQ(outcome(), c.expect);
+  }
+}
+
+TEST_F(DispatchTest, FileCommandsRewrite) {
+  const std::string p = programFolder();
+  struct Case {
+    std::string text;
+    bool rewritten;
+    std::string out;
+  } cases[] = {
+      {"http://a/b.sca", false, ""},
+      {"file:///a.txt", false, ""},
+      {"file:", false, ""},
+      {"file:///x/y.SCA", true, "SCADA:///x/y.SCA"},
+      {"file://C:/a/b.sca", true, "SCADA://C:/a/b.sca"},
+      {"file:C:/a/b.sca", true, "SCADA://C:/a/b.sca"},
+      {"FILE:///p/q.YUBX", true, "http://127.0.0.1:90//p/q.YUBX"},
+      {"file:///s.yubc", true, "SYSTEM://" + p + "/yubConsole.exe /s.yubc"},
+      {"file:///a b/s.Yubc", true, "SYSTEM://" + p + "/yubConsole.exe \"/a b/s.Yubc\""},
+      {"file://D:/t.scat", true, "SYSTEM://" + p + "/yubSCADA_Tool.exe D:/t.scat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out;
+    EXPECT_EQ(browser::rewriteFileCmd(c.text, out), c.rewritten);
+    if (c.rewritten) EXPECT_EQ(out, c.out);
+  }
+}
+
+TEST_F(DispatchTest, DesktopObjectsOpenTheirCommandsInANewDesktop) {
+  freshView();
+  YUB_X list;
+  objmodel::sendUtil_assureObject(&list);
+  for (const char* address : {"http://a/", "http://b/"}) {
+    YUB_X element = command(address);
+    Wrapper_YUB_IContainer(list).push(&element);
+  }
+  YUB_X desktop = command("desktop:", "Mail");
+  YUB_X key("cmds");
+  Wrapper_YUB_IContainer(desktop).set(&key, &list);
+  bv->openCmd(desktop, true);
+  EXPECT_EQ(outcome(), "[Mail|default] http://a/ http://b/");
+  EXPECT_EQ(bv->currentDesktop()->currentPage(), 0);
+  EXPECT_EQ(bv->currentDesktop()->strip()->model().curSel(), 0);
+}
+
+TEST_F(DispatchTest, BlacklistedProgramsStayBlockedAfterRewriting) {
+  writeWeb("yubBrowserData/blacklist.txt", "# no programs\r\nsystem:\r\n");
+  freshView();
+  frame->model().loadBlacklist();
+  YUB_X rewritten("file:///tool.yubc"), direct("SYSTEM://x.exe"), page("index");
+  bv->openCmd(rewritten, true);
+  bv->openCmd(direct, true);
+  EXPECT_EQ(outcome(), "");
+  bv->openCmd(page, true);
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+}
+
+TEST_F(DispatchTest, SelfReferringCommandsStopAtTheDepthLimit) {
+  freshView();
+  storeCmd("loop", "cmd://next");
+  storeCmd("next", "cmd://loop");
+  platform::DebugCapture debug;
+  YUB_X command("cmd://loop");
+  bv->openCmd(command, true);
+  EXPECT_EQ(outcome(), "");
+  const std::string said = debug.text();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  // A chain within the limit still opens.
+  storeCmd("k1", "cmd://k2");
+  storeCmd("k2", "http://end/");
+  YUB_X chain("cmd://k1");
+  bv->openCmd(chain, true);
+  EXPECT_EQ(outcome(), "[*|default] http://end/");
+}
+
+TEST_F(DispatchTest, ProgramPathsWithBlanksArriveAsOneArgument) {
+  writeWeb("my dir/b c.yubc", "printLn 1;");
+  freshView();
+  YUB_X file("file:///my dir/b c.yubc"), word("run me");
+  bv->openCmd(file, true);
+  bv->openCmd(word, true);
+  ASSERT_EQ(startedPrograms().size(), 2u);
+  std::vector<std::string> args = sys::splitWindowsCommandLine(startedPrograms()[0]);
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_EQ(args[1], "\\my dir\\b c.yubc");
+  args = sys::splitWindowsCommandLine(startedPrograms()[1]);
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_EQ(rooted(args[1]), "R\\wwwroot\\run me.yubc");
+}
+
+TEST_F(DispatchTest, WithoutAFrameNothingIsSearched) {
+  freshView(false);
+  YUB_X word("nothing here"), address("http://a/");
+  bv->openCmd(word, true);
+  EXPECT_EQ(outcome(), "");
+  bv->openCmd(address, true);
+  EXPECT_EQ(outcome(), "[*|default] http://a/");
+}
+
+TEST_F(DispatchTest, CommandTextsCarryTheirNote) {
+  freshView();
+  bv->openCmdText("SCADA:///index.sca", "home note");
+  bv->openLocalFile("/private/p.sca");
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca SCADA:///private/p.sca");
+  EXPECT_EQ(bv->currentDesktop()->strip()->model().item(0).text, "home note   ");
+}
+
+}  // namespace
+}  // namespace view_test

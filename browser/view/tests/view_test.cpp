@@ -1,0 +1,224 @@
+// The view offscreen with the real SCADA module and tab strips: the control-id plan, desktops
+// made, found, dragged and closed in step with their tabs, strip clicks, web-control events,
+// queued requests and resizing; one grab of two desktops.
+#include <QTest>
+
+#include "desktop/tab_text.h"
+#include "view_fixture.h"
+
+namespace view_test {
+namespace {
+
+// 正在加载...
+constexpr char kLoading[] = "\xd5\xfd\xd4\xda\xbc\xd3\xd4\xd8...";
+
+class BrowserViewTest : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    writeWeb("index.sca", pages_test::markedPage("index"));
+    writeWeb("p.sca", pages_test::markedPage("p"));
+  }
+  void open(const std::string& text) {
+    YUB_X value(text.c_str());
+    bv->openCmd(value, true);
+  }
+  // Each desktop's key and its tab's text, in order; they must agree in number.
+  std::vector<std::string> desktopsAndTabs() {
+    std::vector<std::string> out;
+    const std::vector<std::string> tabs = desktopTabs();
+    EXPECT_EQ(int(tabs.size()), bv->desktopCount());
+    for (int i = 0; i < bv->desktopCount() && i < int(tabs.size()); ++i)
+      out.push_back(bv->desktop(i)->key() + "=" + tabs[std::size_t(i)]);
+    return out;
+  }
+  tabstrip::TabNotification note(int strip, int code, int item) {
+    tabstrip::TabNotification n;
+    n.senderId = strip;
+    n.code = code;
+    n.item = item;
+    return n;
+  }
+};
+
+TEST_F(BrowserViewTest, CreationOpensTheHomePageInTheDefaultDesktop) {
+  makeView();
+  EXPECT_EQ(browser::browserView(), bv.get());
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+  EXPECT_EQ(bv->desktopStrip()->geometry(), QRect(0, 0, 800, 25));
+  EXPECT_EQ(bv->desktopStrip()->model().style(), tabstrip::kBrowserStyle);
+  bv.reset();
+  EXPECT_EQ(browser::browserView(), nullptr);
+}
+
+TEST_F(BrowserViewTest, ControlIdsFollowThePlan) {
+  makeView();
+  EXPECT_TRUE(bv->ownsCtrlId(2000));
+  EXPECT_EQ(bv->desktop(0)->stripId(), 2001);
+  EXPECT_EQ(bv->findDesktopByCtrlId(2001), bv->desktop(0));
+  browser::CyubPage* home = bv->findPageByCtrlId(4000);
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->getType(), browser::kPageScada);
+  open("SCADA:///p.sca");
+  ASSERT_NE(bv->findPageByCtrlId(4001), nullptr);
+  EXPECT_EQ(bv->findPageByScadaObj(bv->findPageByCtrlId(4001)->scadaPage()->windowObject().getObject()),
+            bv->findPageByCtrlId(4001));
+  // A text page takes 4000 once the home page is closed, though 4001 is still in use.
+  bv->currentDesktop()->closePage(0);
+  open("edit://" + tree.sys("wwwroot/p.sca"));
+  ASSERT_NE(bv->findPageByCtrlId(4000), nullptr);
+  EXPECT_EQ(bv->findPageByCtrlId(4000)->getType(), browser::kPageText);
+  open("http://a/");
+  ASSERT_NE(bv->findPageByCtrlId(1000), nullptr);
+  EXPECT_EQ(bv->findPageByCtrlId(1000)->getType(), browser::kPageHtml);
+  // A second desktop's strip takes the next free id.
+  EXPECT_EQ(bv->newDesktop("two", "two")->stripId(), 2002);
+}
+
+TEST_F(BrowserViewTest, OpenDesktopComparesKeysWithCase) {
+  makeView();
+  bv->openDesktop("Work");
+  bv->openDesktop("Home");
+  bv->openDesktop("Work");
+  EXPECT_EQ(bv->desktopCount(), 3);
+  EXPECT_EQ(bv->currentDesktopIndex(), 1);
+  EXPECT_EQ(bv->desktopStrip()->model().curSel(), 1);
+  bv->openDesktop("work");
+  EXPECT_EQ(bv->desktopCount(), 4);
+  EXPECT_EQ(bv->currentDesktop()->key(), "work");
+}
+
+TEST_F(BrowserViewTest, LongTitlesGetTheirTabAndTabsStayInStep) {
+  makeView();
+  // 40 bytes: "ab" and 19 double-byte characters; byte 29 is the first byte of one.
+  std::string title = "ab";
+  for (int i = 0; i < 19; ++i) title += "\xd6\xd0";
+  bv->newDesktop(title, "long");
+  bv->newDesktop("c", "c");
+  EXPECT_EQ(desktopsAndTabs(),
+            (std::vector<std::string>{"default=" + std::string(browser::texts::kDefaultDesktopTitle),
+                                      "long=" + title.substr(0, 28), "c=c"}));
+  // Dragging the first tab behind the last moves its desktop; the moved one stays current.
+  bv->setCurrentDesktop(0);
+  bv->desktopStrip()->model().setCurSel(0);
+  bv->desktopStrip()->model().moveItem(0, 3);
+  EXPECT_EQ(desktopsAndTabs(),
+            (std::vector<std::string>{"long=" + title.substr(0, 28), "c=c",
+                                      "default=" + std::string(browser::texts::kDefaultDesktopTitle)}));
+  EXPECT_EQ(bv->currentDesktopIndex(), 2);
+  EXPECT_EQ(bv->currentDesktop()->key(), "default");
+  EXPECT_TRUE(bv->currentDesktop()->strip()->isVisible());
+  EXPECT_FALSE(bv->desktop(0)->strip()->isVisible());
+}
+
+TEST_F(BrowserViewTest, ClosingDesktopsMovesTheCurrentOne) {
+  makeView();
+  bv->newDesktop("b", "b");
+  bv->newDesktop("c", "c");
+  bv->setCurrentDesktop(1);
+  bv->closeDesktop(1);  // others follow: the next one becomes current
+  EXPECT_EQ(bv->currentDesktop()->key(), "c");
+  bv->closeDesktop(1);  // the last: the one before
+  EXPECT_EQ(bv->currentDesktop()->key(), "default");
+  EXPECT_EQ(bv->desktopStrip()->model().curSel(), 0);
+  bv->closeDesktop(0);
+  EXPECT_EQ(bv->currentDesktop(), nullptr);
+  EXPECT_EQ(bv->currentPage(), nullptr);
+  bv->goBack();  // nothing to do
+  bv->closeCurrentPage();
+  bv->openHome();
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+}
+
+TEST_F(BrowserViewTest, StripClicksSelectAndClose) {
+  makeView();
+  bv->newDesktop("b", "b");
+  bv->newDesktop("c", "c");
+  // A real click on the first tab selects its desktop.
+  tabstrip::TabStripWidget* strip = bv->desktopStrip();
+  const gui::Rect first = strip->model().item(0).rect;
+  QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(first.left + 5, (first.top + first.bottom) / 2));
+  EXPECT_EQ(bv->currentDesktopIndex(), 0);
+  EXPECT_EQ(strip->model().curSel(), 0);
+  // The close button closes the selected desktop.
+  bv->onTabNotify(note(2000, tabstrip::kNotifyClick, tabstrip::kPartClose));
+  EXPECT_EQ(desktopsAndTabs(), (std::vector<std::string>{"b=b", "c=c"}));
+  // Reports of selection, highlight and moves by others are ignored.
+  bv->onTabNotify(note(2000, tabstrip::kNotifySelChange, 1));
+  EXPECT_EQ(bv->currentDesktopIndex(), 0);
+  // On a page strip: a click selects the page, the close button closes the selected one.
+  open("http://a/");
+  open("http://b/");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  bv->onTabNotify(note(desk->stripId(), tabstrip::kNotifyClick, 0));
+  EXPECT_EQ(desk->currentPage(), 0);
+  bv->onTabNotify(note(desk->stripId(), tabstrip::kNotifyClick, tabstrip::kPartClose));
+  EXPECT_EQ(outcome(), "[b|b] http://b/ [c|c]");
+  // A queued close runs after the current event.
+  bv->postCloseSelectedTab(2000);
+  EXPECT_EQ(bv->desktopCount(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bv->desktopCount() == 1; }));
+}
+
+TEST_F(BrowserViewTest, WebControlEventsReachTheirPage) {
+  makeView();
+  open("http://a/");
+  open("http://b/");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  bv->webBeforeNavigate(1000);
+  EXPECT_EQ(bv->lastCtrlId(), 1000);
+  EXPECT_EQ(desk->strip()->model().item(1).text, browser::tabText(kLoading));
+  frame->told.clear();
+  bv->webNavigateComplete(1000);
+  EXPECT_EQ(desk->strip()->model().item(1).text, browser::tabText("//a/"));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+  // New windows: 4 cancelled, 5 left to the control, others opened without programs.
+  recordPrograms();
+  EXPECT_TRUE(bv->webNewWindow(1000, browser::kNewWindowCancel, "http://four/"));
+  EXPECT_FALSE(bv->webNewWindow(1000, browser::kNewWindowToControl, "http://five/"));
+  EXPECT_TRUE(bv->webNewWindow(1000, browser::kNewWindowOther, "system://x.exe"));
+  EXPECT_TRUE(bv->webNewWindow(1000, browser::kNewWindowOther, "http://other/"));
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca http://a/ http://b/ http://other/");
+}
+
+TEST_F(BrowserViewTest, QueuedTitleRefreshAndResizeActivateTheCurrentPage) {
+  makeView();
+  open("http://a/");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  desk->strip()->model().setItemText(1, "stale");
+  frame->told.clear();
+  bv->postRefreshTitles();
+  EXPECT_EQ(desk->strip()->model().item(1).text, "stale");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->told.empty(); }));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+  EXPECT_EQ(desk->strip()->model().item(1).text, browser::tabText("//a/"));
+
+  frame->told.clear();
+  bv->postActivateCurrentPage();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->told.size() == 2u; }));
+  EXPECT_EQ(frame->told[0], "address http://a/");
+
+  frame->told.clear();
+  bv->resize(700, 400);
+  EXPECT_EQ(bv->desktopStrip()->width(), 700);
+  EXPECT_EQ(desk->strip()->width(), 700);
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"address http://a/", "title title of http://a/"}));
+}
+
+TEST_F(BrowserViewTest, TwoDesktopsAsAUserSeesThem) {
+  makeView();
+  open("http://www.example.com/");
+  bv->newDesktop("\xb9\xa4\xd7\xf7 Work", "work");  // 工作 Work
+  open("https://news.example.org/");
+  open("SCADA:///p.sca");
+  QApplication::processEvents();
+  const QImage image = window->grab().toImage();
+  image.save("/tmp/browser_view_two_desktops.png");
+  EXPECT_EQ(image.width(), 800);
+  // The desktop strip has two tabs; the current desktop's page strip lies below it.
+  EXPECT_EQ(desktopTabs().size(), 2u);
+  EXPECT_EQ(bv->currentDesktop()->strip()->geometry(), QRect(0, 25, 800, 25));
+}
+
+}  // namespace
+}  // namespace view_test
