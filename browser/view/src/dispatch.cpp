@@ -1,4 +1,5 @@
 // The dispatcher: every address and command the browser opens, in one fixed order.
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -117,8 +118,7 @@ bool makeCommand(YUB_X& out, const std::string& cmd, const std::string* note = n
 bool rewriteFileCmd(const std::string& text, std::string& out) {
   if (!startsWithNoCase(text, "file:")) return false;
   std::string rest = text.substr(5);
-  rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
-                                                                    : rest.find_first_not_of('/'));
+  rest.erase(0, std::min(rest.find_first_not_of('/'), rest.size()));
   if (rest.size() < 3 || rest[1] != ':') rest.insert(rest.begin(), '/');
   std::string extension;
   objmodel::getFileExtension(extension, rest.c_str());
