@@ -26,7 +26,15 @@ void putInt(YUB_CallRecord* r, int32_t value) {
 
 }  // namespace
 
-ToolbarSCADA::ToolbarSCADA() { objmodel::sendRuntime("SCADA::newScadaObj", &scadaWnd_); }
+ToolbarSCADA::ToolbarSCADA(Fill fill) : fill_(fill) {
+  objmodel::sendRuntime("SCADA::newScadaObj", &scadaWnd_);
+}
+
+gui::WindowRect ToolbarSCADA::dialogBarPageRect(uint32_t style, int width, int height) {
+  if (style & 0xAA00) return {0, kDialogBarStrip, width, height - kDialogBarStrip};
+  if (style & 0x5500) return {kDialogBarStrip, 0, width - kDialogBarStrip, height};
+  return {0, 0, width, height};
+}
 
 ToolbarSCADA::~ToolbarSCADA() {
   pageVars_.clear();
@@ -66,8 +74,12 @@ bool ToolbarSCADA::create(int32_t parent, uint32_t style, int32_t id) {
   style_ = style | gui::win::WS_CHILD | gui::win::WS_VISIBLE;
   window_ = gui::Window::create(parent, id, gui::WindowRect{}, style_, this);
   if (!window_.alive()) return false;
-  // The bar draws nothing of its own and erases nothing: the SCADA window covers it.
-  if (QWidget* widget = gui::qtWidget(window_.handle())) {
+  // The browser's bar draws nothing of its own and erases nothing: the SCADA window covers
+  // it. A dialog bar keeps its erased background round the page.
+  QWidget* widget = gui::qtWidget(window_.handle());
+  if (widget != nullptr && fill_ == Fill::dialogBar) {
+    widget->setAutoFillBackground(true);
+  } else if (widget != nullptr) {
     widget->setAutoFillBackground(false);
     widget->setAttribute(Qt::WA_NoSystemBackground);
   }
@@ -125,7 +137,8 @@ uint32_t ToolbarSCADA::style() const {
 
 void ToolbarSCADA::onSize(int width, int height) {
   gui::Window page(Wrapper_YUB_IScadaWnd(scadaWnd_).getWndHandle());
-  page.move(gui::WindowRect{0, 0, width, height});
+  page.move(fill_ == Fill::dialogBar ? dialogBarPageRect(style_, width, height)
+                                     : gui::WindowRect{0, 0, width, height});
   page.update();
 }
 

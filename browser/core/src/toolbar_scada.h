@@ -19,9 +19,19 @@ public:
   // The id the SCADA window has inside its bar.
   static constexpr int kScadaWindowId = 100;
 
+  // How the SCADA window takes the bar: the whole bar, drawn over an unerased background
+  // (the browser's bars); or, as a dialog bar (the page editor's tool box), the bar less a
+  // strip of kDialogBarStrip pixels chosen by the style (dialogBarPageRect), over the bar's
+  // own erased background.
+  enum class Fill { whole, dialogBar };
+  static constexpr int kDialogBarStrip = 10;
+  // The page's place in a dialog bar of that style and client size: the strip at the top
+  // when the style has any bit of 0xAA00, else at the left for any bit of 0x5500, else none.
+  static gui::WindowRect dialogBarPageRect(uint32_t style, int width, int height);
+
   // Makes the SCADA window object; without a runtime or SCADA module it stays none and
   // every window call is skipped.
-  ToolbarSCADA();
+  explicit ToolbarSCADA(Fill fill = Fill::whole);
   // Releases the values (the window object goes back to the runtime), then destroys the
   // bar's window.
   ~ToolbarSCADA();
@@ -65,6 +75,7 @@ private:
   uint8_t methodRedrawWnd(YUB_CallRecord* r);
   uint8_t methodLoadScadaFile(YUB_CallRecord* r);
 
+  Fill fill_;
   gui::Window window_;
   uint32_t style_ = 0;
   YUB_X pageVars_;

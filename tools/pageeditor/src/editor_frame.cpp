@@ -1,0 +1,419 @@
+// The main frame: its bars, menus, commands, documents and the `$$main` face.
+#include "editor_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "editor_texts.h"
+#include "gui/qt_interop.h"
+#include "page_file.h"
+#include "platform/ospath.h"
+
+namespace pageeditor {
+namespace {
+
+// Where the recent files are kept, under the key the program has always used.
+QSettings settings() {
+  return QSettings(QStringLiteral("应用程序向导生成的本地应用程序"), QStringLiteral("yubSCADA_Tool"));
+}
+
+QString recentKey(int index) { return QStringLiteral("Recent File List/File%1").arg(index + 1); }
+
+}  // namespace
+
+// ---- child frame --------------------------------------------------------------------------
+
+ChildFrame::ChildFrame(std::unique_ptr<PageView> view) : view_(std::move(view)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWidget(view_->widget());
+}
+
+ChildFrame::~ChildFrame() { view_.reset(); }
+
+// ---- frame --------------------------------------------------------------------------------
+
+EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
+  setWindowTitle(QStringLiteral("yubSCADA_Tool"));
+  setCentralWidget(mdi_);
+  setAcceptDrops(true);
+  buildActions();
+  buildMenus();
+  buildToolBar();
+  buildStatusBar();
+
+  toolBox_ = std::make_unique<ToolBox>(face());
+  toolDock_ = new QDockWidget(this);
+  toolDock_->setObjectName(QStringLiteral("toolBox%1").arg(ToolBox::kBarId));
+  toolDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  toolDock_->setWidget(toolBox_->widget());
+  toolDock_->setMinimumWidth(180);
+  addDockWidget(Qt::RightDockWidgetArea, toolDock_);
+
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { updateFrame(); });
+  askOpenPath = [this]() -> std::optional<std::string> {
+    QString file = QFileDialog::getOpenFileName(
+        this, QString(), QString(),
+        QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
+    if (file.isEmpty()) return std::nullopt;
+    return platform::fromOsPath(file.toStdString());
+  };
+  askSavePath = [this](const std::string& current) -> std::optional<std::string> {
+    QString file = QFileDialog::getSaveFileName(
+        this, QString(), gui::qtText(current),
+        QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
+    if (file.isEmpty()) return std::nullopt;
+    return platform::fromOsPath(file.toStdString());
+  };
+  updateRecentMenu();
+  updateFrame();
+}
+
+EditorFrame::~EditorFrame() {
+  for (QMdiSubWindow* child : mdi_->subWindowList()) delete child;
+  toolDock_->setWidget(nullptr);
+  toolBox_.reset();
+}
+
+QAction* EditorFrame::makeAction(int id, const QString& label, const QList<QKeySequence>& keys,
+                                 bool enabled) {
+  auto* action = new QAction(label, this);
+  action->setData(id);
+  action->setShortcuts(keys);
+  action->setEnabled(enabled);
+  addAction(action);  // the accelerators work whichever menu shows
+  connect(action, &QAction::triggered, this, [this, id]() { command(id); });
+  actions_[id] = action;
+  return action;
+}
+
+void EditorFrame::buildActions() {
+  using K = QKeySequence;
+  QStyle* style = QApplication::style();
+  makeAction(kCmdNew, QStringLiteral("新建(&N)"), {K(Qt::CTRL | Qt::Key_N)})
+      ->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+  makeAction(kCmdOpen, QStringLiteral("打开(&O)..."), {K(Qt::CTRL | Qt::Key_O)})
+      ->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+  makeAction(kCmdClose, QStringLiteral("关闭(&C)"));
+  makeAction(kCmdSave, QStringLiteral("保存(&S)"), {K(Qt::CTRL | Qt::Key_S)})
+      ->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+  makeAction(kCmdSaveAs, QStringLiteral("另存为(&A)..."));
+  // The view draws nothing, so there is nothing to print.
+  makeAction(kCmdPrint, QStringLiteral("打印(&P)..."), {K(Qt::CTRL | Qt::Key_P)}, false);
+  makeAction(kCmdPrintPreview, QStringLiteral("打印预览(&V)"), {}, false);
+  makeAction(kCmdPrintSetup, QStringLiteral("打印设置(&R)..."), {}, false);
+  makeAction(kCmdExit, QStringLiteral("退出(&X)"));
+  // The edit commands nobody handles stay disabled, their keys with them.
+  makeAction(kCmdUndo, QStringLiteral("撤消(&U)"),
+             {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)}, false);
+  makeAction(kCmdCut, QStringLiteral("剪切(&T)"),
+             {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)}, false);
+  makeAction(kCmdCopy, QStringLiteral("复制"), {K(Qt::CTRL | Qt::Key_Insert)}, false);
+  makeAction(kCmdPaste, QStringLiteral("粘贴(&P)"),
+             {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)}, false);
+  makeAction(kCmdNextPane, QStringLiteral("F6"), {K(Qt::Key_F6)}, false);
+  makeAction(kCmdPrevPane, QStringLiteral("Shift+F6"), {K(Qt::SHIFT | Qt::Key_F6)}, false);
+  makeAction(kCmdCopyBrick, QStringLiteral("复制(&C)"), {K(Qt::CTRL | Qt::Key_C)});
+  makeAction(kCmdRefresh, QStringLiteral("刷新"))
+      ->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
+  makeAction(kCmdToolBar, QStringLiteral("工具栏(&T)"))->setCheckable(true);
+  makeAction(kCmdStatusBar, QStringLiteral("状态栏(&S)"))->setCheckable(true);
+  makeAction(kCmdToolBox, QStringLiteral("画图工具栏(&D)"))->setCheckable(true);
+  makeAction(kCmdSaveVisualDesign, QStringLiteral("保存可视化设计"));
+  makeAction(kCmdNewWindow, QStringLiteral("新建窗口(&N)"));
+  makeAction(kCmdCascade, QStringLiteral("层叠(&C)"));
+  makeAction(kCmdTile, QStringLiteral("平铺(&T)"));
+  makeAction(kCmdArrange, QStringLiteral("排列图标(&A)"));
+  makeAction(kCmdAbout, QStringLiteral("关于 yubSCADA_Tool(&A)..."))
+      ->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+  for (int i = 0; i < kRecentFiles; ++i) {
+    QAction* recent = makeAction(kCmdRecentFirst + i, QString());
+    recent->setVisible(false);
+    recentActions_.push_back(recent);
+  }
+  for (int id : {kCmdToolBar, kCmdStatusBar, kCmdToolBox}) actions_[id]->setChecked(true);
+}
+
+void EditorFrame::buildMenus() {
+  auto add = [this](std::vector<QMenu*>& set, const QString& title,
+                    std::initializer_list<int> ids, bool recent = false) {
+    QMenu* menu = menuBar()->addMenu(title);
+    for (int id : ids) {
+      if (id == 0)
+        menu->addSeparator();
+      else
+        menu->addAction(actions_.at(id));
+      if (recent && id == kCmdPrintSetup) {
+        menu->addSeparator();
+        for (QAction* entry : recentActions_) menu->addAction(entry);
+      }
+    }
+    set.push_back(menu);
+  };
+  // Menu 128: no page open.
+  add(menus128_, QStringLiteral("文件(&F)"), {kCmdNew, kCmdOpen, 0, kCmdPrintSetup, 0, kCmdExit},
+      true);
+  add(menus128_, QStringLiteral("视图(&V)"), {kCmdToolBar, kCmdStatusBar});
+  add(menus128_, QStringLiteral("帮助(&H)"), {kCmdAbout});
+  // Menu 129: a page open.
+  add(menus129_, QStringLiteral("文件(&F)"),
+      {kCmdNew, kCmdOpen, kCmdClose, kCmdSave, kCmdSaveAs, 0, kCmdPrint, kCmdPrintPreview,
+       kCmdPrintSetup, 0, kCmdExit},
+      true);
+  add(menus129_, QStringLiteral("编辑(&E)"), {kCmdUndo, 0, kCmdCut, kCmdCopyBrick, kCmdPaste});
+  add(menus129_, QStringLiteral("视图(&V)"),
+      {kCmdToolBar, kCmdStatusBar, kCmdToolBox, kCmdSaveVisualDesign});
+  add(menus129_, QStringLiteral("窗口(&W)"), {kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange});
+  add(menus129_, QStringLiteral("帮助(&H)"), {kCmdAbout});
+}
+
+void EditorFrame::buildToolBar() {
+  toolBar_ = addToolBar(QStringLiteral("toolbar128"));
+  toolBar_->setObjectName(QStringLiteral("toolbar128"));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const std::initializer_list<std::pair<int, const char*>> buttons = {
+      {kCmdNew, "新建"},  {kCmdOpen, "打开"}, {kCmdRefresh, "刷新"}, {kCmdSave, "保存"},
+      {0, nullptr},       {kCmdCut, "剪切"},  {kCmdCopy, "复制"},    {kCmdPaste, "粘贴"},
+      {0, nullptr},       {kCmdPrint, "打印"}, {kCmdAbout, "关于"}};
+  for (const auto& [id, text] : buttons) {
+    if (id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    toolBar_->addAction(actions_.at(id));
+    if (QWidget* button = toolBar_->widgetForAction(actions_.at(id)))
+      button->setToolTip(QString::fromUtf8(text));
+    actions_.at(id)->setIconText(QString::fromUtf8(text));
+  }
+}
+
+void EditorFrame::buildStatusBar() {
+  // Pane 0 for messages, then the caps-lock, num-lock and scroll-lock indicators.
+  statusPane_ = new QLabel(this);
+  statusBar()->addWidget(statusPane_, 1);
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* pane = new QLabel(QString::fromLatin1(indicator), this);
+    pane->setEnabled(false);
+    statusBar()->addPermanentWidget(pane);
+  }
+}
+
+QAction* EditorFrame::action(int id) const {
+  auto found = actions_.find(id);
+  return found != actions_.end() ? found->second : nullptr;
+}
+
+bool EditorFrame::command(int id) {
+  if (QAction* entry = action(id); entry == nullptr || !entry->isEnabled()) return false;
+  PageView* view = activeView();
+  switch (id) {
+    case kCmdNew: newDocument(); return true;
+    case kCmdOpen:
+      if (std::optional<std::string> path = askOpenPath ? askOpenPath() : std::nullopt)
+        openDocument(*path);
+      return true;
+    case kCmdClose:
+      if (view != nullptr) closeDocument(view->document());
+      return true;
+    case kCmdSaveAs:
+      if (view != nullptr)
+        if (std::optional<std::string> path =
+                askSavePath ? askSavePath(view->document()->path) : std::nullopt)
+          saveDocumentAs(*view, *path);
+      return true;
+    case kCmdExit: close(); return true;
+    case kCmdToolBar:
+      toolBar_->setVisible(!toolBar_->isVisible());
+      actions_[kCmdToolBar]->setChecked(toolBar_->isVisible());
+      return true;
+    case kCmdStatusBar:
+      statusBar()->setVisible(!statusBar()->isVisible());
+      actions_[kCmdStatusBar]->setChecked(statusBar()->isVisible());
+      return true;
+    case kCmdToolBox:
+      toolBoxShown_ = !toolBoxShown_;
+      toolDock_->setVisible(toolBoxShown_);
+      actions_[kCmdToolBox]->setChecked(toolBoxShown_);
+      return true;
+    case kCmdNewWindow:
+      if (view != nullptr) addView(view->document());
+      return true;
+    case kCmdCascade: mdi_->cascadeSubWindows(); return true;
+    case kCmdTile: mdi_->tileSubWindows(); return true;
+    case kCmdArrange: return true;  // minimised children are kept in a row by the area itself
+    case kCmdAbout: showAbout(); return true;
+    default: break;
+  }
+  if (id >= kCmdRecentFirst && id < kCmdRecentFirst + kRecentFiles) {
+    std::vector<std::string> recent = recentFiles();
+    const std::size_t index = static_cast<std::size_t>(id - kCmdRecentFirst);
+    if (index < recent.size()) openDocument(recent[index]);
+    return true;
+  }
+  return view != nullptr && view->command(id);
+}
+
+PageView* EditorFrame::newDocument() {
+  auto document = std::make_shared<PageDocument>();
+  document->title = texts::kAppName + std::to_string(++untitled_);
+  return addView(std::move(document));
+}
+
+PageView* EditorFrame::openDocument(const std::string& path) {
+  for (PageView* view : views())
+    if (view->document()->path == path) {
+      for (QMdiSubWindow* child : mdi_->subWindowList())
+        if (static_cast<ChildFrame*>(child)->view() == view) mdi_->setActiveSubWindow(child);
+      return view;
+    }
+  auto document = std::make_shared<PageDocument>();
+  document->path = path;
+  document->title = titleOfPath(path);
+  rememberRecent(path);
+  return addView(std::move(document));
+}
+
+PageView* EditorFrame::addView(std::shared_ptr<PageDocument> document) {
+  auto view = std::make_unique<PageView>(std::move(document), face());
+  PageView* shown = view.get();
+  auto* child = new ChildFrame(std::move(view));
+  child->setWindowTitle(gui::qtText(shown->document()->title));
+  mdi_->addSubWindow(child);
+  // A closed child leaves the area only after its destruction: the frame looks afterwards.
+  connect(child, &QObject::destroyed, this, [this]() {
+    QMetaObject::invokeMethod(this, [this]() { updateFrame(); }, Qt::QueuedConnection);
+  });
+  shown->initialUpdate();
+  child->showMaximized();
+  mdi_->setActiveSubWindow(child);
+  updateFrame();
+  return shown;
+}
+
+bool EditorFrame::saveDocumentAs(PageView& view, const std::string& path) {
+  if (!view.saveAs(path)) return false;
+  const std::shared_ptr<PageDocument>& document = view.document();
+  document->path = path;
+  document->title = titleOfPath(path);
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (PageView* shown = static_cast<ChildFrame*>(child)->view();
+        shown != nullptr && shown->document() == document)
+      child->setWindowTitle(gui::qtText(document->title));
+  rememberRecent(path);
+  updateFrame();
+  return true;
+}
+
+void EditorFrame::closeDocument(const std::shared_ptr<PageDocument>& document) {
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (PageView* shown = static_cast<ChildFrame*>(child)->view();
+        shown != nullptr && shown->document() == document)
+      delete child;
+  updateFrame();
+}
+
+PageView* EditorFrame::activeView() const {
+  QMdiSubWindow* child = mdi_->activeSubWindow();
+  if (child == nullptr && !mdi_->subWindowList().isEmpty()) child = mdi_->subWindowList().last();
+  return child != nullptr ? static_cast<ChildFrame*>(child)->view() : nullptr;
+}
+
+std::vector<PageView*> EditorFrame::views() const {
+  std::vector<PageView*> all;
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (PageView* view = static_cast<ChildFrame*>(child)->view()) all.push_back(view);
+  return all;
+}
+
+QString EditorFrame::statusText() const { return statusPane_->text(); }
+
+void EditorFrame::setCurTool(const std::string& gbkName) {
+  if (PageView* view = activeView()) view->setCurTool(gbkName);
+}
+
+void EditorFrame::setStatusbarText(const std::string& gbkText) {
+  statusPane_->setText(gui::qtText(gbkText));
+}
+
+std::vector<std::string> EditorFrame::recentFiles() const {
+  QSettings store = settings();
+  std::vector<std::string> files;
+  for (int i = 0; i < kRecentFiles; ++i) {
+    QString file = store.value(recentKey(i)).toString();
+    if (!file.isEmpty()) files.push_back(gui::gbkText(file));
+  }
+  return files;
+}
+
+void EditorFrame::rememberRecent(const std::string& path) {
+  std::vector<std::string> files = recentFiles();
+  std::erase(files, path);
+  files.insert(files.begin(), path);
+  QSettings store = settings();
+  for (int i = 0; i < kRecentFiles; ++i)
+    store.setValue(recentKey(i), i < static_cast<int>(files.size())
+                                     ? gui::qtText(files[static_cast<std::size_t>(i)])
+                                     : QString());
+  updateRecentMenu();
+}
+
+void EditorFrame::updateRecentMenu() {
+  std::vector<std::string> files = recentFiles();
+  for (std::size_t i = 0; i < recentActions_.size(); ++i) {
+    const bool shown = i < files.size();
+    recentActions_[i]->setVisible(shown);
+    if (shown)
+      recentActions_[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(gui::qtText(files[i])));
+  }
+}
+
+// The menu set and the view commands follow whether a page is open; the title names the page.
+void EditorFrame::updateFrame() {
+  PageView* view = activeView();
+  const bool open = view != nullptr;
+  for (QMenu* menu : menus128_) menu->menuAction()->setVisible(!open);
+  for (QMenu* menu : menus129_) menu->menuAction()->setVisible(open);
+  for (int id : std::initializer_list<int>{kCmdClose, kCmdSave, kCmdSaveAs, kCmdRefresh, kCmdCopyBrick,
+                 kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange})
+    actions_[id]->setEnabled(open);
+  setWindowTitle(open ? QStringLiteral("yubSCADA_Tool - ") + gui::qtText(view->document()->title)
+                      : QStringLiteral("yubSCADA_Tool"));
+}
+
+void EditorFrame::showAbout() {
+  QDialog box(this);
+  box.setWindowTitle(QStringLiteral("关于 yubSCADA_Tool"));
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(QStringLiteral("yubSCADA_Tool 1.0 版"), &box));
+  auto* buttons = new QDialogButtonBox(&box);
+  buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+  connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+  layout->addWidget(buttons);
+  box.exec();
+}
+
+void EditorFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void EditorFrame::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) openDocument(platform::fromOsPath(url.toLocalFile().toStdString()));
+  event->acceptProposedAction();
+}
+
+}  // namespace pageeditor

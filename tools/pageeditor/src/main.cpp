@@ -1,0 +1,31 @@
+// yubSCADA_Tool: the page editor. Qt's application stands where the graphics and COM libraries
+// were started; the runtime and its modules are loaded from the program folder; without a
+// runtime the program says so on standard output and ends with status 1.
+#include <QApplication>
+#include <cstdio>
+
+#include "editor_app.h"
+#include "objmodel/paths.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  std::string folder;
+  objmodel::getExeFolder(folder);
+  std::vector<std::string> arguments;
+  for (const QString& argument : QApplication::arguments().mid(1))
+    arguments.push_back(argument.toStdString());
+
+  int code = 0;
+  {
+    pageeditor::EditorApp editor(folder);
+    if (!editor.initInstance(arguments)) {
+      std::fputs(pageeditor::kNoRuntimeLine, stdout);
+      std::fflush(stdout);
+      return 1;
+    }
+    code = QApplication::exec();
+    editor.exitInstance();
+  }
+  return code;  // the application object last
+}

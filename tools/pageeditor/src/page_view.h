@@ -1,0 +1,104 @@
+// The view of one page: a tab bar at the bottom (control 101: "设计", "源码", "预览") over
+// three panes of which the selected one shows: the design window (a SCADA window in design
+// mode, control 103), the source edit (control 102) and the preview window (control 100). The
+// view loads all three from the page file and saves either the source text or the design
+// window's design section spliced into the file. Messages go through the window layer's
+// message boxes (so through the chooser seam in tests). GUI thread only.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gui/window.h"
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "page_document.h"
+
+class QPlainTextEdit;
+class QTabBar;
+class QWidget;
+
+namespace pageeditor {
+
+enum ViewCommand : int {
+  kCmdRefresh = 32771,
+  kCmdSave = 57603,
+  kCmdSaveVisualDesign = 32773,
+  kCmdCopyBrick = 32775,
+};
+
+class PageView final : private gui::WindowEvents {
+public:
+  enum Tab { kDesignTab = 0, kSourceTab = 1, kPreviewTab = 2 };
+  static constexpr int kTabsId = 101, kPreviewId = 100, kEditId = 102, kDesignId = 103;
+  static constexpr int kTabBarHeight = 30;
+
+  // Makes the preview and then the design window object ("SCADA::newScadaObj"; none without
+  // the SCADA module, and every call on them is then skipped) and puts the design window in
+  // design mode. `mainFace` (the frame's `$$main`, may be null) must outlive the view.
+  PageView(std::shared_ptr<PageDocument> document, YUB_IEntry* mainFace);
+  // "Runtime::decReferCountTo0" for the preview, then the design window; then the widgets.
+  ~PageView();
+  PageView(const PageView&) = delete;
+  PageView& operator=(const PageView&) = delete;
+
+  // The view's window (a top-level widget until its owner takes it in).
+  QWidget* widget() const;
+  int32_t handle() const { return window_.handle(); }
+
+  // Once, when the view first shows: the tab bar, the three panes, tab 0, the page loaded.
+  void initialUpdate();
+
+  // The view's commands (refresh, save, save visual design, copy brick); false for others.
+  bool command(int id);
+
+  // Loads both windows (`$$main` to the design window only) and the edit from the page file.
+  void loadPage();
+  // Save by the selected tab; true when the file was written.
+  bool saveByTab();
+  // The design window's page form of the section into the file after a ".bak" copy; nothing
+  // reloaded. True when written.
+  bool saveVisualDesign();
+  // The edit's text to `path` (whatever the tab); on success both windows and the edit are
+  // reloaded from it. The document's new path is its owner's business.
+  bool saveAs(const std::string& path);
+  // "setCurTool"(name) to the design window.
+  void setCurTool(const std::string& name);
+
+  void showTab(int tab);
+  int currentTab() const;
+
+  std::string pagePath() const { return document_->pagePath(); }
+  const std::shared_ptr<PageDocument>& document() const { return document_; }
+  QTabBar* tabs() const { return tabs_; }
+  QPlainTextEdit* edit() const { return edit_; }
+  YUB_X& previewWindow() { return preview_; }
+  YUB_X& designWindow() { return design_; }
+
+private:
+  void onSize(int width, int height) override;
+  void layout();
+  void loadWindows(const std::string& path);
+  void loadSource(const std::string& path);
+  bool saveDesign(bool templateForm, bool backup);
+  bool writeSource(const std::string& path);
+  void message(const char* gbkText) const;
+
+  std::shared_ptr<PageDocument> document_;
+  YUB_IEntry* mainFace_;
+  gui::Window window_;
+  // In the order the view has always held them.
+  QTabBar* tabs_ = nullptr;
+  YUB_X preview_;
+  QPlainTextEdit* edit_ = nullptr;
+  YUB_X design_;
+  // The design window's last load came up without the bricks the file's section lists
+  // (no SCADA or data-store module, a read failure): a design save would wipe them.
+  bool designLostBricks_ = false;
+  // The file's bytes did not come back unchanged from the edit: a source save would alter
+  // bytes the user never touched.
+  bool sourceAltered_ = false;
+  bool crlf_ = true;  // the line ends the edit's text is written back with
+};
+
+}  // namespace pageeditor

@@ -1,0 +1,37 @@
+// Splicing a page's design section into the file's bytes.
+#include "section_splice.h"
+
+namespace pageeditor {
+
+Splice spliceDesignSection(PageFile file, std::string_view text, std::string_view code) {
+  if (file == PageFile::unreadable) return {SpliceFault::unreadable, {}};
+  if (code.empty()) return {SpliceFault::noDesignCode, {}};
+  if (file == PageFile::missing) return {SpliceFault::none, std::string(code)};
+
+  const std::size_t begin = text.find(kBeginMarker);
+  const std::size_t end = text.find(kEndMarker);
+  if (begin == std::string_view::npos) {
+    if (end != std::string_view::npos) return {SpliceFault::badMarkers, {}};
+    std::string out(text);
+    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    out += code;
+    return {SpliceFault::none, std::move(out)};
+  }
+  if (end == std::string_view::npos || end < begin) return {SpliceFault::badMarkers, {}};
+
+  std::string out(text.substr(0, begin));
+  out += code;
+  out += text.substr(end + kEndMarker.size());
+  return {SpliceFault::none, std::move(out)};
+}
+
+bool sectionListsBricks(std::string_view text) {
+  const std::size_t begin = text.find(kBeginMarker);
+  if (begin == std::string_view::npos) return false;
+  std::size_t end = text.find(kEndMarker, begin);
+  if (end == std::string_view::npos) end = text.size();
+  const std::string_view section = text.substr(begin, end - begin);
+  return section.find("\n[]") != std::string_view::npos;
+}
+
+}  // namespace pageeditor

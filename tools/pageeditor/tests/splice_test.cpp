@@ -1,0 +1,90 @@
+// The design-section splice over bytes, every case of a save from the design tab.
+#include <gtest/gtest.h>
+
+#include "section_splice.h"
+
+namespace pageeditor {
+namespace {
+
+constexpr char kSection[] = "#begin design scada\r\n<LDL>\r\nNEW\r\n</LDL>\r\n#end design scada\r\n";
+
+TEST(SectionSplice, EveryFileShape) {
+  const std::string d = kSection;
+  struct Case {
+    const char* name;
+    PageFile file;
+    std::string text;
+    std::string code;
+    SpliceFault fault;
+    std::string expected;
+  } cases[] = {
+      // Refusals first: nothing is written.
+      {"unreadable file", PageFile::unreadable, "", d, SpliceFault::unreadable, ""},
+      {"empty code", PageFile::read, "A\r\n#begin design scada\r\n#end design scada\r\n", "",
+       SpliceFault::noDesignCode, ""},
+      {"empty code, missing file", PageFile::missing, "", "", SpliceFault::noDesignCode, ""},
+      {"begin without end", PageFile::read, "A\r\n#begin design scada\r\nOLD\r\n", d,
+       SpliceFault::badMarkers, ""},
+      {"end before begin", PageFile::read,
+       "A\r\n#end design scada\r\nB\r\n#begin design scada\r\n", d, SpliceFault::badMarkers, ""},
+      {"end without begin", PageFile::read, "A\r\n#end design scada\r\n", d,
+       SpliceFault::badMarkers, ""},
+      {"begin marker written otherwise", PageFile::read,
+       "#Begin design scada\r\n#end design scada\r\n", d, SpliceFault::badMarkers, ""},
+      // Writes.
+      {"missing file", PageFile::missing, "", d, SpliceFault::none, d},
+      {"line before and after", PageFile::read,
+       "A\r\n#begin design scada\r\nOLD\r\n#end design scada\r\nB\r\n", d, SpliceFault::none,
+       "A\r\n" + d + "\r\nB\r\n"},
+      {"saved again: one more line end", PageFile::read, "A\r\n" + d + "\r\nB\r\n", d,
+       SpliceFault::none, "A\r\n" + d + "\r\n\r\nB\r\n"},
+      {"marker at offset 0", PageFile::read, "#begin design scada\r\nOLD\r\n#end design scada\r\n",
+       d, SpliceFault::none, d + "\r\n"},
+      {"end marker ends the file", PageFile::read,
+       "A\r\n#begin design scada\r\nOLD\r\n#end design scada", d, SpliceFault::none, "A\r\n" + d},
+      {"only the first section replaced", PageFile::read,
+       "#begin design scada\r\n#end design scada\r\nX\r\n#begin design scada\r\n"
+       "#end design scada\r\n",
+       d, SpliceFault::none,
+       d + "\r\nX\r\n#begin design scada\r\n#end design scada\r\n"},
+      {"no markers: appended after a CR LF", PageFile::read, "$a = 1;", d, SpliceFault::none,
+       "$a = 1;\r\n" + d},
+      {"no markers, ends with CR LF", PageFile::read, "$a = 1;\r\n", d, SpliceFault::none,
+       "$a = 1;\r\n" + d},
+      {"no markers, ends with a bare LF", PageFile::read, "$a = 1;\n", d, SpliceFault::none,
+       "$a = 1;\n\r\n" + d},
+      {"empty file", PageFile::read, "", d, SpliceFault::none, d},
+      {"GBK bytes kept", PageFile::read,
+       "// \xd6\xd0\xce\xc4\r\n#begin design scada\r\n#end design scada\r\n\xb2\xe2\r\n", d,
+       SpliceFault::none, "// \xd6\xd0\xce\xc4\r\n" + d + "\r\n\xb2\xe2\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Splice got = spliceDesignSection(c.file, c.text, c.code);
+    EXPECT_EQ(got.fault, c.fault);
+    EXPECT_EQ(got.text, c.expected);
+  }
+}
+
+TEST(SectionSplice, BricksListedInTheSection) {
+  struct Case {
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"", false},
+      {"[]\t$x\r\n", false},  // no section
+      {"#begin design scada\r\n<LDL>\r\n%\t$$I\r\n%\t$$I.sons\r\n\r\n</LDL>\r\n#end design scada\r\n",
+       false},
+      {"#begin design scada\r\n<LDL>\r\n%\t$$I.sons\r\n[]\t$red\r\n</LDL>\r\n#end design scada\r\n",
+       true},
+      {"#begin design scada\r\n#end design scada\r\n[]\t$after\r\n", false},
+      {"#begin design scada\n[]\t$x\n", true},  // no end: to the end of the text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(sectionListsBricks(c.text), c.listed);
+  }
+}
+
+}  // namespace
+}  // namespace pageeditor
