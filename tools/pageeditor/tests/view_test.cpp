@@ -1,1 +1,271 @@
-// placeholder
+// The page view with the real SCADA module: loading the three panes, the saves by tab, the
+// visual-design save, refresh, and the saves it refuses.
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTest>
+#include <QWidget>
+
+#include "editor_fixture.h"
+#include "editor_texts.h"
+#include "frame_face.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "page_view.h"
+
+namespace pageeditor_test {
+namespace {
+
+using pageeditor::PageDocument;
+using pageeditor::PageView;
+namespace texts = pageeditor::texts;
+
+class NoActions : public pageeditor::FrameActions {
+public:
+  void setCurTool(const std::string&) override {}
+  void setStatusbarText(const std::string& text) override { status = text; }
+  std::string status;
+};
+
+class ViewTest : public EditorTest {
+protected:
+  void TearDown() override {
+    view.reset();  // its window objects go back while the runtime lives
+    EditorTest::TearDown();
+  }
+  // A shown view of the page at `path` (empty: untitled), loaded.
+  PageView& open(const std::string& path) {
+    auto document = std::make_shared<PageDocument>();
+    document->path = path;
+    view = std::make_unique<PageView>(document, &face);
+    view->widget()->resize(600, 400);
+    view->widget()->show();
+    view->initialUpdate();
+    return *view;
+  }
+  QWidget* designWidget() {
+    return gui::qtWidget(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+  }
+  // Drags the brick at the point in the design window 5 px to the right.
+  void nudgeBrickAt(QPoint at) {
+    QWidget* design = designWidget();
+    ASSERT_NE(design, nullptr);
+    QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseMove(design, at + QPoint(5, 0));
+    QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, at + QPoint(5, 0));
+  }
+  // The keyboard goes to the design window.
+  void focusDesign() {
+    gui::Window(view->handle()).activate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view->widget()));
+    gui::Window(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle()).setFocus();
+    QTRY_VERIFY(designWidget()->hasFocus());
+  }
+  std::string editBytes() { return gui::gbkText(view->edit()->toPlainText()); }
+  // The edit's text with the CR LF line ends it is written with.
+  std::string editAsFile() {
+    std::string out;
+    for (char c : editBytes()) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  }
+
+  NoActions actions;
+  pageeditor::FrameFace face{actions};
+  std::unique_ptr<PageView> view;
+};
+
+TEST_F(ViewTest, LoadFillsThePanesAndGivesMainToTheDesignWindowOnly) {
+  open(writePage("red.sca", kRedPage));
+  EXPECT_EQ(view->tabs()->count(), 3);
+  EXPECT_EQ(view->tabs()->tabText(0), QStringLiteral("设计"));
+  EXPECT_EQ(view->tabs()->tabText(1), QStringLiteral("源码"));
+  EXPECT_EQ(view->tabs()->tabText(2), QStringLiteral("预览"));
+  EXPECT_EQ(view->currentTab(), PageView::kDesignTab);
+  EXPECT_EQ(editAsFile(), kRedPage);
+  EXPECT_NE(text(view->designWindow(), "getDesignCode").find("[]\t$red"), std::string::npos);
+
+  YUB_X mainName("$$main");
+  for (YUB_X* window : {&view->previewWindow(), &view->designWindow()}) {
+    YUB_X context;
+    ASSERT_EQ(call(*window, "getContext", &context), 1);
+    const bool hasMain = Wrapper_YUB_IContainer(context).have(&mainName);
+    EXPECT_EQ(hasMain, window == &view->designWindow());
+  }
+
+  // Exactly one pane shows, the tab's; the tab bar takes the bottom 30 pixels.
+  QWidget* preview =
+      gui::qtWidget(Wrapper_YUB_IScadaWnd(view->previewWindow()).getWndHandle());
+  struct Case {
+    int tab;
+    bool design, edit, preview;
+  } cases[] = {{1, false, true, false}, {2, false, false, true}, {0, true, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    view->tabs()->setCurrentIndex(c.tab);
+    EXPECT_EQ(designWidget()->isVisible(), c.design);
+    EXPECT_EQ(view->edit()->isVisible(), c.edit);
+    EXPECT_EQ(preview->isVisible(), c.preview);
+  }
+  EXPECT_EQ(designWidget()->geometry(), QRect(0, 0, 600, 370));
+  EXPECT_EQ(view->tabs()->geometry(), QRect(0, 370, 600, 30));
+}
+
+TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndEachSaveAddsOneLineEnd) {
+  open(writePage("red.sca", kRedPage));
+  nudgeBrickAt({20, 20});
+  const std::string code = text(view->designWindow(), "getDesignCode");
+  ASSERT_NE(code.find("(x)\t15"), std::string::npos) << code;
+
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), "$a = 1;\r\n" + code + "\r\n$b = 2;\r\n" + '\0');
+  EXPECT_EQ(editAsFile(), "$a = 1;\r\n" + code + "\r\n$b = 2;\r\n");  // reloaded from the file
+
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), "$a = 1;\r\n" + code + "\r\n\r\n$b = 2;\r\n" + '\0');
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndThePageFormAsVisualDesign) {
+  const std::string before =
+      "#begin design scada\r\n$$Template = newObject() ;\r\n<LDL>\r\n%\t$$Template\r\n"
+      "[type]\tbrick_combination\r\n%\t$$Template.sons\r\n[]\t$t\r\n%\t$t\r\n[type]\tbrick\r\n"
+      "(x)\t5\r\n(y)\t5\r\n(width)\t20\r\n(height)\t20\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("page.ScaT", before));
+  ASSERT_TRUE(view->saveByTab());
+  const std::string templateForm = readPage("page.ScaT");
+  EXPECT_EQ(templateForm.find("#begin design scada\r\n$$Template = newObject() ;"), 0u);
+
+  view->edit()->setPlainText(QStringLiteral("unsaved"));
+  ASSERT_TRUE(view->saveVisualDesign());
+  const std::string pageForm = readPage("page.ScaT");
+  EXPECT_EQ(pageForm.find("$$Template = newObject()"), std::string::npos);
+  EXPECT_EQ(pageForm.find("#begin design scada\r\n<LDL>\r\n\r\n%\t$$I\r\n"), 0u) << pageForm;
+  EXPECT_EQ(readPage("page.ScaT.bak"), templateForm);  // the old file, byte for byte
+  EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("unsaved"));  // nothing reloaded
+}
+
+TEST_F(ViewTest, PreviewTabSaveIsRefusedAndTheFileStaysByteIdentical) {
+  open(writePage("red.sca", kRedPage));
+  view->showTab(PageView::kPreviewTab);
+  view->edit()->setPlainText(QStringLiteral("changed"));
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kNotEditing});
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
+}
+
+TEST_F(ViewTest, SourceSaveWritesTheEditAndRefreshDiscardsEdits) {
+  const std::string path = writePage("red.sca", kRedPage);
+  open(path);
+  // Refresh: the edit and a moved brick both come back from the file.
+  view->edit()->setPlainText(QStringLiteral("unsaved"));
+  nudgeBrickAt({20, 20});
+  view->command(pageeditor::kCmdRefresh);
+  EXPECT_EQ(editAsFile(), kRedPage);
+  EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t10"), std::string::npos);
+
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(QStringLiteral("$c = 3;\n") + view->edit()->toPlainText());
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), "$c = 3;\r\n" + kRedPage + '\0');
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+TEST_F(ViewTest, UntitledDocumentSavesTheDefaultPage) {
+  writePage("system/scadaLib/default.SCA", "$d = 0;\r\n");
+  open("");
+  EXPECT_EQ(editBytes(), "$d = 0;\n");
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(QStringLiteral("$d = 1;\n"));
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("system/scadaLib/default.SCA"), std::string("$d = 1;\r\n") + '\0');
+}
+
+TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeletingThemAll) {
+  // The script fails before the section fills $$I: the design window shows no brick.
+  const std::string broken = "$a = ;\r\n" + kRedSection;
+  open(writePage("broken.sca", broken));
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_FALSE(view->saveVisualDesign());
+  EXPECT_EQ(chooser->shown,
+            (std::vector<std::string>{texts::kDesignNotLoaded, texts::kDesignNotLoaded}));
+  EXPECT_EQ(readPage("broken.sca"), broken);
+  EXPECT_FALSE(program.exists("wwwroot/broken.sca.bak"));
+
+  chooser->shown.clear();
+  view.reset();
+  open(writePage("red.sca", kRedPage));
+  ASSERT_NO_FATAL_FAILURE(focusDesign());
+  QTest::mouseClick(designWidget(), Qt::LeftButton, Qt::NoModifier, {20, 20});
+  QTest::keyClick(designWidget(), Qt::Key_Delete);
+  ASSERT_EQ(text(view->designWindow(), "getDesignCode").find("[]"), std::string::npos);
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca").find("$red"), std::string::npos);
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+TEST_F(ViewTest, SavesThatCannotKeepTheFileAreRefusedWithAMessage) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int tab;
+    const char* message;
+  } cases[] = {
+      {"begin without end", "$a = 1;\r\n#begin design scada\r\n", PageView::kDesignTab,
+       texts::kBadMarkers},
+      {"end before begin", "#end design scada\r\n#begin design scada\r\n", PageView::kDesignTab,
+       texts::kBadMarkers},
+      {"bytes that are no GBK", "$a = '\x80\xff';\r\n", PageView::kSourceTab,
+       texts::kNotRoundTrip},
+      {"mixed line ends", "$a = 1;\r\n$b = 2;\n", PageView::kSourceTab, texts::kNotRoundTrip},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chooser->shown.clear();
+    open(writePage("odd.sca", c.bytes));
+    view->showTab(c.tab);
+    EXPECT_FALSE(view->saveByTab());
+    EXPECT_EQ(chooser->shown, std::vector<std::string>{c.message});
+    EXPECT_EQ(readPage("odd.sca"), c.bytes);
+    if (c.tab == PageView::kSourceTab) {
+      EXPECT_FALSE(view->saveAs(program.sys("wwwroot/copy.sca")));
+      EXPECT_FALSE(program.exists("wwwroot/copy.sca"));
+    }
+    view.reset();
+  }
+}
+
+TEST_F(ViewTest, LineFeedFilesKeepTheirLineEnds) {
+  open(writePage("lf.sca", "$a = 1;\n$b = '\xd6\xd0';\n"));
+  view->showTab(PageView::kSourceTab);
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("lf.sca"), std::string("$a = 1;\n$b = '\xd6\xd0';\n") + '\0');
+}
+
+TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
+  open(writePage("red.sca", kRedPage));
+  nudgeBrickAt({20, 20});
+  // A file nobody may write, root included.
+  view->document()->path = "Z:/proc/version";
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_FALSE(view->saveVisualDesign());
+  EXPECT_EQ(chooser->shown,
+            (std::vector<std::string>{texts::kWriteFailed, texts::kBackupFailed}));
+  // The moved brick is still in the design window: no reload replaced it.
+  EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
+
+  chooser->shown.clear();
+  view->showTab(PageView::kSourceTab);
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+}
+
+TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
+  open(writePage("red.sca", kRedPage));
+  view->edit()->setPlainText(QStringLiteral("$z = 9;\n"));
+  ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
+  EXPECT_EQ(program.read("elsewhere/new.sca"), std::string("$z = 9;\r\n") + '\0');
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
+  EXPECT_EQ(text(view->designWindow(), "getDesignCode").find("[]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pageeditor_test
