@@ -45,6 +45,11 @@ ChildFrame::ChildFrame(std::unique_ptr<PageView> view) : view_(std::move(view)) 
 
 ChildFrame::~ChildFrame() { view_.reset(); }
 
+PageView* ChildFrame::viewOf(QMdiSubWindow* child) {
+  auto* frame = qobject_cast<ChildFrame*>(child);
+  return frame != nullptr ? frame->view() : nullptr;
+}
+
 // ---- frame --------------------------------------------------------------------------------
 
 EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
@@ -84,6 +89,7 @@ EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
 }
 
 EditorFrame::~EditorFrame() {
+  disconnect(mdi_, nullptr, this, nullptr);
   for (QMdiSubWindow* child : mdi_->subWindowList()) delete child;
   toolDock_->setWidget(nullptr);
   toolBox_.reset();
@@ -277,7 +283,7 @@ PageView* EditorFrame::openDocument(const std::string& path) {
   for (PageView* view : views())
     if (view->document()->path == path) {
       for (QMdiSubWindow* child : mdi_->subWindowList())
-        if (static_cast<ChildFrame*>(child)->view() == view) mdi_->setActiveSubWindow(child);
+        if (ChildFrame::viewOf(child) == view) mdi_->setActiveSubWindow(child);
       return view;
     }
   auto document = std::make_shared<PageDocument>();
@@ -310,7 +316,7 @@ bool EditorFrame::saveDocumentAs(PageView& view, const std::string& path) {
   document->path = path;
   document->title = titleOfPath(path);
   for (QMdiSubWindow* child : mdi_->subWindowList())
-    if (PageView* shown = static_cast<ChildFrame*>(child)->view();
+    if (PageView* shown = ChildFrame::viewOf(child);
         shown != nullptr && shown->document() == document)
       child->setWindowTitle(gui::qtText(document->title));
   rememberRecent(path);
@@ -320,22 +326,25 @@ bool EditorFrame::saveDocumentAs(PageView& view, const std::string& path) {
 
 void EditorFrame::closeDocument(const std::shared_ptr<PageDocument>& document) {
   for (QMdiSubWindow* child : mdi_->subWindowList())
-    if (PageView* shown = static_cast<ChildFrame*>(child)->view();
+    if (PageView* shown = ChildFrame::viewOf(child);
         shown != nullptr && shown->document() == document)
       delete child;
   updateFrame();
 }
 
 PageView* EditorFrame::activeView() const {
-  QMdiSubWindow* child = mdi_->activeSubWindow();
-  if (child == nullptr && !mdi_->subWindowList().isEmpty()) child = mdi_->subWindowList().last();
-  return child != nullptr ? static_cast<ChildFrame*>(child)->view() : nullptr;
+  if (PageView* view = ChildFrame::viewOf(mdi_->activeSubWindow())) return view;
+  // Offscreen or while the frame is inactive no child is active: the topmost one counts.
+  const QList<QMdiSubWindow*> children = mdi_->subWindowList(QMdiArea::StackingOrder);
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    if (PageView* view = ChildFrame::viewOf(*child)) return view;
+  return nullptr;
 }
 
 std::vector<PageView*> EditorFrame::views() const {
   std::vector<PageView*> all;
   for (QMdiSubWindow* child : mdi_->subWindowList())
-    if (PageView* view = static_cast<ChildFrame*>(child)->view()) all.push_back(view);
+    if (PageView* view = ChildFrame::viewOf(child)) all.push_back(view);
   return all;
 }
 

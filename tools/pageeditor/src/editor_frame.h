@@ -44,11 +44,15 @@ inline constexpr int kRecentFiles = 4;
 
 // An MDI child holding one view; the view goes before the child's widgets.
 class ChildFrame final : public QMdiSubWindow {
+  Q_OBJECT
 public:
   explicit ChildFrame(std::unique_ptr<PageView> view);
   ~ChildFrame() override;
   // Null once the child is being destroyed.
   PageView* view() const { return view_.get(); }
+  // The view of an area's child; null for any other window and for a child being destroyed
+  // (the area still reports it while its base destructor runs).
+  static PageView* viewOf(QMdiSubWindow* child);
 
 private:
   std::unique_ptr<PageView> view_;

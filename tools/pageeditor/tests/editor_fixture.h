@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ inline const std::string kRedSection =
     "[]\t$red\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n(width)\t50\r\n"
     "(height)\t30\r\n[bgn.color]\tRed\r\n</LDL>\r\n#end design scada\r\n";
 inline const std::string kRedPage = "$a = 1;\r\n" + kRedSection + "$b = 2;\r\n";
+
+// Copies the installed tool box page into a temporary program folder's web root.
+inline void installToolBoxPage(const yubtest::TempFolder& program) {
+  const std::string page = "system/scadaLib/scadaToolBox.sca";
+  std::filesystem::create_directories(program.path("wwwroot/system/scadaLib"));
+  std::filesystem::copy_file(std::string(DATA_BUILD_DIR) + "/wwwroot/" + page,
+                             program.path("wwwroot/" + page));
+}
 
 class EditorTest : public ::testing::Test {
 protected:

@@ -1,1 +1,215 @@
-// placeholder
+// The main frame with the real SCADA module: its `$$main` face, the tool box and its page,
+// the commands' ids, menus and accelerators.
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSettings>
+#include <QTest>
+#include <filesystem>
+
+#include "editor_fixture.h"
+#include "editor_frame.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+
+namespace pageeditor_test {
+namespace {
+
+using pageeditor::EditorFrame;
+
+// A named call with the arguments of a table row (none, one or two).
+uint8_t sendWith(YUB_IEntry* target, const char* name, YUB_X* result,
+                 const std::vector<YUB_X*>& args) {
+  switch (args.size()) {
+    case 0: return objmodel::sendCall(target, name, result);
+    case 1: return objmodel::sendCall(target, name, result, {args[0]});
+    default: return objmodel::sendCall(target, name, result, {args[0], args[1]});
+  }
+}
+
+class FrameTest : public EditorTest {
+protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    installToolBoxPage(program);
+    QSettings(QStringLiteral("应用程序向导生成的本地应用程序"), QStringLiteral("yubSCADA_Tool")).clear();
+    frame = std::make_unique<EditorFrame>();
+    frame->resize(1000, 700);
+    frame->show();
+  }
+  void TearDown() override {
+    frame.reset();
+    EditorTest::TearDown();
+  }
+  std::string currentTool() {
+    YUB_X tool;
+    objmodel::sendRuntime("SCADA::getCurTool", &tool);
+    std::string name = "<none>";
+    tool.getString(name);
+    return name;
+  }
+  std::vector<QString> menuTitles() {
+    std::vector<QString> titles;
+    for (QAction* menu : frame->menuBar()->actions())
+      if (menu->isVisible()) titles.push_back(menu->text());
+    return titles;
+  }
+
+  std::unique_ptr<EditorFrame> frame;
+};
+
+TEST_F(FrameTest, MainFaceTakesExactlyTheTwoNamesWithOneString) {
+  YUB_X none("none");
+  objmodel::sendRuntime("SCADA::setCurTool", nullptr, {&none});
+  YUB_X text("\xd7\xb4\xcc\xac"), other("x"), number(5), tool("button");
+  struct Case {
+    const char* name;
+    std::vector<YUB_X*> args;
+    uint8_t answer;
+    QString status;
+  } cases[] = {
+      {"SetStatusbarText", {&other}, 0, QString()},
+      {"setstatusbartext", {&other}, 0, QString()},
+      {"delete", {}, 0, QString()},
+      {"setStatusbarText", {&number}, 1, QString()},
+      {"setStatusbarText", {}, 1, QString()},
+      {"setStatusbarText", {&other, &other}, 1, QString()},
+      {"setStatusbarText", {&text}, 1, QStringLiteral("状态")},
+      {"setCurTool", {&tool}, 1, QStringLiteral("状态")},  // no page open: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YUB_X result;
+    EXPECT_EQ(sendWith(frame->face(), c.name, &result, c.args), c.answer);
+    EXPECT_TRUE(result.isNone()) << "no result is written";
+    EXPECT_EQ(frame->statusText(), c.status);
+  }
+  EXPECT_EQ(currentTool(), "none");
+
+  // With a page open the tool goes to its design window (the tool is the process's).
+  frame->command(pageeditor::kCmdNew);
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "setCurTool", nullptr, {&tool}), 1);
+  EXPECT_EQ(currentTool(), "button");
+  objmodel::sendRuntime("SCADA::setCurTool", nullptr, {&none});
+}
+
+TEST_F(FrameTest, ToolBoxDocksRightLoadsItsPageAndPicksATool) {
+  auto* dock = frame->findChild<QDockWidget*>();
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(frame->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+
+  browser::ToolbarSCADA& bar = frame->toolBox().bar();
+  QWidget* page = gui::qtWidget(Wrapper_YUB_IScadaWnd(bar.scadaWindow()).getWndHandle());
+  ASSERT_NE(page, nullptr);
+  QWidget* barWidget = gui::qtWidget(bar.windowHandle());
+  QTRY_VERIFY(barWidget->height() > 100);
+  EXPECT_EQ(page->geometry(),
+            QRect(0, 10, barWidget->width(), barWidget->height() - 10));
+
+  // The page got its bar first, then the frame as `$$main`.
+  YUB_X context, parentName("$$scadaWndParent"), mainName("$$main"), parent, main;
+  ASSERT_EQ(call(bar.scadaWindow(), "getContext", &context), 1);
+  Wrapper_YUB_IContainer variables(context);
+  ASSERT_EQ(variables.get(&parentName, &parent), 1);
+  EXPECT_EQ(parent.getObject(), static_cast<YUB_IEntry*>(&bar));
+  ASSERT_EQ(variables.get(&mainName, &main), 1);
+  EXPECT_EQ(main.getObject(), frame->face());
+
+  // The "按钮" button, second column of the fourth row.
+  YUB_X none("none");
+  objmodel::sendRuntime("SCADA::setCurTool", nullptr, {&none});
+  QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(131, 107));
+  EXPECT_EQ(currentTool(), "button");
+  objmodel::sendRuntime("SCADA::setCurTool", nullptr, {&none});
+
+  QImage shot = frame->grab().toImage();
+  shot.save("/tmp/yub_editor_toolbox.png");
+}
+
+TEST_F(FrameTest, ToolBoxCommandTwiceHidesAndShowsWithTheCheckMark) {
+  auto* dock = frame->findChild<QDockWidget*>();
+  QAction* item = frame->action(pageeditor::kCmdToolBox);
+  ASSERT_TRUE(dock && item);
+  EXPECT_TRUE(item->isChecked());
+  EXPECT_TRUE(frame->command(pageeditor::kCmdToolBox));
+  EXPECT_FALSE(dock->isVisible());
+  EXPECT_FALSE(item->isChecked());
+  EXPECT_FALSE(frame->toolBoxShown());
+  EXPECT_TRUE(frame->command(pageeditor::kCmdToolBox));
+  EXPECT_TRUE(dock->isVisible());
+  EXPECT_TRUE(item->isChecked());
+}
+
+TEST_F(FrameTest, CommandsCarryTheirIdsKeysAndMenus) {
+  EXPECT_EQ(menuTitles(), (std::vector<QString>{QStringLiteral("文件(&F)"), QStringLiteral("视图(&V)"),
+                                                QStringLiteral("帮助(&H)")}));
+  frame->openDocument(writePage("red.sca", kRedPage));
+  EXPECT_EQ(menuTitles(),
+            (std::vector<QString>{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                                  QStringLiteral("视图(&V)"), QStringLiteral("窗口(&W)"),
+                                  QStringLiteral("帮助(&H)")}));
+  using K = QKeySequence;
+  struct Case {
+    int id;
+    QList<QKeySequence> keys;
+    bool enabled;
+  } cases[] = {
+      {pageeditor::kCmdCopy, {K(Qt::CTRL | Qt::Key_Insert)}, false},
+      {pageeditor::kCmdCut, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)}, false},
+      {pageeditor::kCmdPaste, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)}, false},
+      {pageeditor::kCmdUndo, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)}, false},
+      {pageeditor::kCmdPrint, {K(Qt::CTRL | Qt::Key_P)}, false},
+      {pageeditor::kCmdCopyBrick, {K(Qt::CTRL | Qt::Key_C)}, true},
+      {pageeditor::kCmdNew, {K(Qt::CTRL | Qt::Key_N)}, true},
+      {pageeditor::kCmdOpen, {K(Qt::CTRL | Qt::Key_O)}, true},
+      {pageeditor::kCmdSave, {K(Qt::CTRL | Qt::Key_S)}, true},
+      {pageeditor::kCmdRefresh, {}, true},
+      {pageeditor::kCmdSaveVisualDesign, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    QAction* action = frame->action(c.id);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->data().toInt(), c.id);
+    EXPECT_EQ(action->shortcuts(), c.keys);
+    EXPECT_EQ(action->isEnabled(), c.enabled);
+  }
+  EXPECT_FALSE(frame->command(pageeditor::kCmdCopy)) << "a disabled command does nothing";
+
+  // The status bar: message pane 0 and three indicators.
+  EXPECT_EQ(frame->statusBar()->findChildren<QLabel*>().size(), 4);
+  // The page's child opens maximised; a second window of the same page shares its document.
+  ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(frame->mdiArea()->subWindowList().front()->isMaximized());
+  frame->command(pageeditor::kCmdNewWindow);
+  ASSERT_EQ(frame->views().size(), 2u);
+  EXPECT_EQ(frame->views()[0]->document(), frame->views()[1]->document());
+  frame->command(pageeditor::kCmdClose);
+  QTRY_COMPARE(menuTitles().size(), 3u);
+}
+
+TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
+  const std::string a = writePage("a.sca", kRedPage), b = writePage("b.sca", "$b = 1;\r\n");
+  frame->openDocument(a);
+  pageeditor::PageView* view = frame->openDocument(b);
+  EXPECT_EQ(frame->openDocument(b), view) << "an open page is shown, not opened twice";
+  EXPECT_EQ(frame->views().size(), 2u);
+
+  const std::string copy = program.sys("saved/c.sca");
+  frame->askSavePath = [&](const std::string& current) -> std::optional<std::string> {
+    EXPECT_EQ(current, b);
+    return copy;
+  };
+  EXPECT_TRUE(frame->command(pageeditor::kCmdSaveAs));
+  EXPECT_EQ(view->document()->path, copy);
+  EXPECT_EQ(view->document()->title, "c.sca");
+  EXPECT_EQ(program.read("saved/c.sca"), std::string("$b = 1;\r\n") + '\0');
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - c.sca"));
+  EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
+}
+
+}  // namespace
+}  // namespace pageeditor_test

@@ -1,1 +1,116 @@
-// placeholder
+// Start-up as the program does it: the runtime from the program folder, the command line's
+// page in a maximised child, a brick moved and saved; the missing runtime; command-line paths.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+
+#include "editor_app.h"
+#include "editor_fixture.h"
+#include "gui/qt_window.h"
+#include "page_file.h"
+
+namespace pageeditor_test {
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = gui::setChooser(chooser);
+    installToolBoxPage(program);
+  }
+  void TearDown() override { gui::setChooser(previous); }
+
+  yubtest::ProgramTempFolder program;
+  std::shared_ptr<MessageChooser> chooser = std::make_shared<MessageChooser>();
+  std::shared_ptr<gui::Chooser> previous;
+};
+
+TEST_F(StartupTest, TheCommandLinePageOpensMaximisedAndAMovedBrickIsSaved) {
+  const std::string file = program.write("pages/page.sca", kRedPage);
+  const std::string before = std::filesystem::current_path();
+  std::filesystem::current_path(program.path("pages"));
+  pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
+  ASSERT_TRUE(editor.initInstance({"page.sca"}));  // relative to the current folder
+  std::filesystem::current_path(before);
+
+  pageeditor::EditorFrame& frame = *editor.frame();
+  EXPECT_TRUE(frame.isMaximized());
+  ASSERT_EQ(frame.mdiArea()->subWindowList().size(), 1);
+  EXPECT_TRUE(frame.mdiArea()->subWindowList().front()->isMaximized());
+  pageeditor::PageView* view = frame.activeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document()->path, program.sys("pages/page.sca"));
+
+  QWidget* design = gui::qtWidget(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+  ASSERT_NE(design, nullptr);
+  QTRY_VERIFY(design->width() > 100);
+  QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, {20, 20});
+  QTest::mouseMove(design, {45, 40});
+  QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, {45, 40});
+  EXPECT_TRUE(frame.command(pageeditor::kCmdSave));
+  const std::string saved = program.read("pages/page.sca");
+  EXPECT_NE(saved.find("(x)\t35\r\n(y)\t30\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("$a = 1;\r\n#begin design scada"), 0u);
+  EXPECT_TRUE(chooser->shown.empty());
+
+  // How it looks: the page in the design tab, the tool box on the right, the tabs below.
+  frame.showNormal();
+  frame.resize(1000, 640);
+  QTRY_VERIFY(design->width() > 500);
+  frame.grab().save("/tmp/yub_editor_design.png");
+  (void)file;
+}
+
+TEST_F(StartupTest, WithoutArgumentsAnUntitledDocumentShowsTheDefaultPage) {
+  program.write("wwwroot/system/scadaLib/default.SCA", kRedPage);
+  pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
+  ASSERT_TRUE(editor.initInstance({}));
+  pageeditor::PageView* view = editor.frame()->activeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document()->path, "");
+  EXPECT_EQ(view->document()->title, "yubSCADA_Tool1");
+  EXPECT_EQ(view->pagePath(), "/system/scadaLib/default.SCA");
+  YUB_X code;
+  ASSERT_EQ(objmodel::sendCall(Wrapper_YUB(view->designWindow()).getTarget(), "getDesignCode",
+                               &code),
+            1);
+  EXPECT_NE(std::string(code.getCStr()).find("$red"), std::string::npos);
+}
+
+TEST_F(StartupTest, WithoutARuntimeTheProgramSaysSoAndEndsWithStatusOne) {
+  // The program alone in a folder, with the two libraries it is linked against.
+  const std::filesystem::path bin = program.path("bin");
+  std::filesystem::copy_file(EDITOR_PROGRAM, bin / "yubSCADA_Tool");
+  for (const char* library : {"yubGui.so", "yubPlatform.so"})
+    std::filesystem::create_symlink(std::string(YUB_BIN_FOLDER) + "/" + library, bin / library);
+  QProcess process;
+  process.start(QString::fromStdString((bin / "yubSCADA_Tool").string()), {});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_EQ(process.readAllStandardOutput().toStdString(), "ERROR: load YUB runtime faile!\n");
+}
+
+TEST(CommandLinePath, DriveWebRootAndSystemPaths) {
+  const std::string cwd = platform::fromOsPath(std::filesystem::current_path().string());
+  struct Case {
+    std::string argument;
+    std::string path;
+  } cases[] = {
+      {"C:\\pages\\a.sca", "C:\\pages\\a.sca"},
+      {"Z:/tmp/a.SCA", "Z:/tmp/a.SCA"},
+      {"\\system\\index.sca", "\\system\\index.sca"},
+      {"/tmp/x/../a.sca", "Z:/tmp/a.sca"},
+      {"a.sca", cwd + "/a.sca"},
+      {"\xe4\xb8\xad.sca", cwd + "/\xd6\xd0.sca"},  // UTF-8 on the command line, GBK inside
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(pageeditor::commandLinePath(c.argument), c.path);
+  }
+}
+
+}  // namespace
+}  // namespace pageeditor_test

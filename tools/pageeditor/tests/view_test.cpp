@@ -105,6 +105,9 @@ TEST_F(ViewTest, LoadFillsThePanesAndGivesMainToTheDesignWindowOnly) {
     EXPECT_EQ(view->edit()->isVisible(), c.edit);
     EXPECT_EQ(preview->isVisible(), c.preview);
   }
+  view->tabs()->setCurrentIndex(PageView::kSourceTab);
+  view->widget()->grab().save("/tmp/yub_editor_source.png");
+  view->tabs()->setCurrentIndex(PageView::kDesignTab);
   EXPECT_EQ(designWidget()->geometry(), QRect(0, 0, 600, 370));
   EXPECT_EQ(view->tabs()->geometry(), QRect(0, 370, 600, 30));
 }
