@@ -390,7 +390,8 @@ void EditorFrame::updateRecentMenu() {
   }
 }
 
-// The menu set and the view commands follow whether a page is open; the title names the page.
+// The menu set and the view commands follow whether a page is open. (The area itself adds a
+// maximised child's title to the frame's: "yubSCADA_Tool - [page.sca]".)
 void EditorFrame::updateFrame() {
   PageView* view = activeView();
   const bool open = view != nullptr;
@@ -399,8 +400,6 @@ void EditorFrame::updateFrame() {
   for (int id : std::initializer_list<int>{kCmdClose, kCmdSave, kCmdSaveAs, kCmdRefresh, kCmdCopyBrick,
                  kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange})
     actions_[id]->setEnabled(open);
-  setWindowTitle(open ? QStringLiteral("yubSCADA_Tool - ") + gui::qtText(view->document()->title)
-                      : QStringLiteral("yubSCADA_Tool"));
 }
 
 void EditorFrame::showAbout() {

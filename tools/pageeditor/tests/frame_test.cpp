@@ -207,7 +207,7 @@ TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   EXPECT_EQ(view->document()->path, copy);
   EXPECT_EQ(view->document()->title, "c.sca");
   EXPECT_EQ(program.read("saved/c.sca"), std::string("$b = 1;\r\n") + '\0');
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - c.sca"));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [c.sca]"));
   EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
 }
 
