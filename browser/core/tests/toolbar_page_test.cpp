@@ -91,5 +91,40 @@ TEST_F(ToolbarPageTest, TheBarsWindowFollowsTheBarsSize) {
   }
 }
 
+TEST(DialogBarLayout, TheStripFollowsTheStyleBits) {
+  struct Case {
+    uint32_t style;
+    gui::WindowRect page;
+  } cases[] = {
+      {0, {0, 0, 180, 400}},
+      {0x0800, {0, 10, 180, 390}},   // the page editor's tool box
+      {0x8000, {0, 10, 180, 390}},
+      {0x0400, {10, 0, 170, 400}},
+      {0x0100, {10, 0, 170, 400}},
+      {0x0A00 | 0x0500, {0, 10, 180, 390}},  // top wins
+      {0x00FF | 0x10000000, {0, 0, 180, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    gui::WindowRect got = browser::ToolbarSCADA::dialogBarPageRect(c.style, 180, 400);
+    EXPECT_EQ(got.x, c.page.x);
+    EXPECT_EQ(got.y, c.page.y);
+    EXPECT_EQ(got.width, c.page.width);
+    EXPECT_EQ(got.height, c.page.height);
+  }
+}
+
+TEST_F(ToolbarPageTest, ADialogBarLeavesItsStripToTheErasedBackground) {
+  bar = std::make_unique<browser::ToolbarSCADA>(browser::ToolbarSCADA::Fill::dialogBar);
+  ASSERT_TRUE(bar->create(frame.handle(), 0x0800, 1003));
+  gui::Window(bar->windowHandle()).move({0, 0, 180, 300});
+  std::optional<gui::WindowRect> rect =
+      gui::Window(Wrapper_YUB_IScadaWnd(bar->scadaWindow()).getWndHandle()).rect();
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->y, 10);
+  EXPECT_EQ(rect->height, 290);
+  EXPECT_TRUE(gui::qtWidget(bar->windowHandle())->autoFillBackground());
+}
+
 }  // namespace
 }  // namespace browser_test
