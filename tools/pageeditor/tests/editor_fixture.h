@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,6 +55,9 @@ protected:
     ASSERT_TRUE(runtime.loadRuntimeAndModules(platform::fromOsPath(YUB_BIN_FOLDER)));
     ASSERT_TRUE(runtime.moduleSlots()[3].isInt()) << "the SCADA module mounts";
     previous = gui::setChooser(chooser);
+    // Settings (the recent files) in the test's own folder.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(program.path("settings")));
   }
   void TearDown() override {
     gui::setChooser(previous);

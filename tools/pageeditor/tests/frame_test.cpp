@@ -35,7 +35,6 @@ protected:
   void SetUp() override {
     EditorTest::SetUp();
     installToolBoxPage(program);
-    QSettings(QStringLiteral("应用程序向导生成的本地应用程序"), QStringLiteral("yubSCADA_Tool")).clear();
     frame = std::make_unique<EditorFrame>();
     frame->resize(1000, 700);
     frame->show();

@@ -3,6 +3,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 #include <filesystem>
 
@@ -19,6 +20,8 @@ protected:
   void SetUp() override {
     previous = gui::setChooser(chooser);
     installToolBoxPage(program);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(program.path("settings")));
   }
   void TearDown() override { gui::setChooser(previous); }
 
