@@ -4,7 +4,7 @@
 
 namespace pageeditor::texts {
 
-// yubSCADA_Tool: the program's name: untitled documents, the frame's title and message box captions
+// The program's name: untitled documents are named after it and message boxes carry it.
 inline constexpr char kAppName[] = "yubSCADA_Tool";
 // 错误: 未处于编辑页面, 未保存页面!: save from the preview tab
 inline constexpr char kNotEditing[] = "\xb4\xed\xce\xf3: \xce\xb4\xb4\xa6\xd3\xda\xb1\xe0\xbc\xad\xd2\xb3\xc3\xe6, \xce\xb4\xb1\xa3\xb4\xe6\xd2\xb3\xc3\xe6!";
