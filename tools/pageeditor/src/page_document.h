@@ -13,7 +13,7 @@ struct PageDocument {
   std::string title;  // the file name, or the untitled name
 
   // The file the views load and save.
-  const std::string pagePath() const { return path.empty() ? std::string(kDefaultPage) : path; }
+  std::string pagePath() const { return path.empty() ? std::string(kDefaultPage) : path; }
 };
 
 // The title of a page path: its file name (after the last "/" or "\").

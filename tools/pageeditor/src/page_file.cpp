@@ -7,6 +7,7 @@
 
 #include "data_files.h"
 #include "objmodel/paths.h"
+#include "page_document.h"
 #include "platform/codec.h"
 #include "platform/ospath.h"
 
@@ -54,6 +55,11 @@ std::string commandLinePath(const std::string& argument) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(argument, error);
   return platform::fromOsPath(error ? argument : absolute.lexically_normal().string());
+}
+
+std::string titleOfPath(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 }  // namespace pageeditor

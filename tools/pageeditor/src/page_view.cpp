@@ -267,9 +267,4 @@ void PageView::message(const char* gbkText) const {
   gui::messageBox(window_.handle(), gbkText, texts::kAppName, gui::MB_OK);
 }
 
-std::string titleOfPath(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 }  // namespace pageeditor

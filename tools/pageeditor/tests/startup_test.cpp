@@ -113,6 +113,8 @@ TEST(CommandLinePath, DriveWebRootAndSystemPaths) {
     SCOPED_TRACE(c.argument);
     EXPECT_EQ(pageeditor::commandLinePath(c.argument), c.path);
   }
+  EXPECT_EQ(pageeditor::titleOfPath("\\system\\a.sca"), "a.sca");
+  EXPECT_EQ(pageeditor::titleOfPath("Z:/tmp/b.SCA"), "b.SCA");
 }
 
 }  // namespace
