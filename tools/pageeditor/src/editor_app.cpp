@@ -1,15 +1,24 @@
 // Start-up and shut-down of the editor.
 #include "editor_app.h"
 
-#include "page_file.h"
+#include <filesystem>
+
+#include "script_path.h"
 
 namespace pageeditor {
 
 bool EditorApp::initInstance(const std::vector<std::string>& arguments) {
   if (!runtime_.loadRuntimeAndModules(programFolder_)) return false;
   frame_ = std::make_unique<EditorFrame>();
-  if (!arguments.empty() && !arguments.front().empty())
-    frame_->openDocument(commandLinePath(arguments.front()));
+  // The page's path as the console host takes its script's: a drive path as it is, a leading
+  // "\" a page of the web root (how the browser hands its pages over), else an
+  // operating-system path.
+  std::error_code noFolder;
+  const std::string current = std::filesystem::current_path(noFolder).string();
+  const std::string page = arguments.empty() ? std::string()
+                                             : console::systemScriptPath(arguments.front(), current);
+  if (!page.empty())
+    frame_->openDocument(page);
   else
     frame_->newDocument();
   frame_->showMaximized();

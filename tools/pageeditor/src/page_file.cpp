@@ -8,7 +8,6 @@
 #include "data_files.h"
 #include "objmodel/paths.h"
 #include "page_document.h"
-#include "platform/codec.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -46,15 +45,6 @@ bool backupPage(const std::string& path) {
   return std::filesystem::copy_file(*from, *to,
                                     std::filesystem::copy_options::overwrite_existing, error) &&
          !error;
-}
-
-std::string commandLinePath(const std::string& argument) {
-  const bool drive = argument.size() > 2 && argument[1] == ':';
-  if (drive || argument.starts_with('\\'))
-    return platform::convertLossy(argument, platform::CodePage::Utf8, platform::CodePage::Gbk);
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(argument, error);
-  return platform::fromOsPath(error ? argument : absolute.lexically_normal().string());
 }
 
 std::string titleOfPath(const std::string& path) {

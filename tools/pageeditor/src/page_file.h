@@ -20,10 +20,4 @@ bool writePage(const std::string& path, const std::string& text);
 // True also when there is no page file to copy.
 bool backupPage(const std::string& path);
 
-// The path a command-line argument stands for: a drive path ("C:...") as it is, a path
-// beginning with "\" as a page path under the web root (how the browser hands its pages over),
-// anything else an operating-system path made absolute against the current folder. In the
-// system's text (GBK); the argument arrives as UTF-8.
-std::string commandLinePath(const std::string& argument);
-
 }  // namespace pageeditor

@@ -96,25 +96,20 @@ TEST_F(StartupTest, WithoutARuntimeTheProgramSaysSoAndEndsWithStatusOne) {
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "ERROR: load YUB runtime faile!\n");
 }
 
-TEST(CommandLinePath, DriveWebRootAndSystemPaths) {
-  const std::string cwd = platform::fromOsPath(std::filesystem::current_path().string());
-  struct Case {
-    std::string argument;
-    std::string path;
-  } cases[] = {
-      {"C:\\pages\\a.sca", "C:\\pages\\a.sca"},
-      {"Z:/tmp/a.SCA", "Z:/tmp/a.SCA"},
-      {"\\system\\index.sca", "\\system\\index.sca"},
-      {"/tmp/x/../a.sca", "Z:/tmp/a.sca"},
-      {"a.sca", cwd + "/a.sca"},
-      {"\xe4\xb8\xad.sca", cwd + "/\xd6\xd0.sca"},  // UTF-8 on the command line, GBK inside
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.argument);
-    EXPECT_EQ(pageeditor::commandLinePath(c.argument), c.path);
-  }
+TEST_F(StartupTest, ABackslashPathIsAPageOfTheWebRoot) {
+  program.write("wwwroot/pages/red.sca", kRedPage);
+  pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
+  ASSERT_TRUE(editor.initInstance({"\\pages\\red.sca"}));
+  pageeditor::PageView* view = editor.frame()->activeView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document()->path, program.sys("wwwroot/pages/red.sca"));
+  EXPECT_EQ(view->document()->title, "red.sca");
+}
+
+TEST(PageTitle, TheFileNameAfterEitherSeparator) {
   EXPECT_EQ(pageeditor::titleOfPath("\\system\\a.sca"), "a.sca");
   EXPECT_EQ(pageeditor::titleOfPath("Z:/tmp/b.SCA"), "b.SCA");
+  EXPECT_EQ(pageeditor::titleOfPath("c.sca"), "c.sca");
 }
 
 }  // namespace
