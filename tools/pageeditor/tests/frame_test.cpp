@@ -190,6 +190,19 @@ TEST_F(FrameTest, CommandsCarryTheirIdsKeysAndMenus) {
   QTRY_COMPARE(menuTitles().size(), 3u);
 }
 
+TEST_F(FrameTest, CtrlCInTheDesignWindowCopiesTheSelectedBrick) {
+  pageeditor::PageView* view = frame->openDocument(writePage("red.sca", kRedPage));
+  gui::Window design(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+  QWidget* widget = gui::qtWidget(design.handle());
+  ASSERT_NE(widget, nullptr);
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  QTRY_VERIFY(widget->hasFocus());
+  QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_NE(text(view->designWindow(), "getDesignCode").find("[]\t$brick0"), std::string::npos);
+}
+
 TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   const std::string a = writePage("a.sca", kRedPage), b = writePage("b.sca", "$b = 1;\r\n");
   frame->openDocument(a);
