@@ -112,7 +112,9 @@ TEST_F(DispatchTest, FileCommandsRewrite) {
     SCOPED_TRACE(c.text);
     std::string out;
     EXPECT_EQ(browser::rewriteFileCmd(c.text, out), c.rewritten);
-    if (c.rewritten) EXPECT_EQ(out, c.out);
+    if (c.rewritten) {
+      EXPECT_EQ(out, c.out);
+    }
   }
 }
 
