@@ -42,14 +42,37 @@ QRect placement(QWidget* main, const DialogBase& base) {
   return QRect(right - size.width(), bottom - size.height(), size.width(), size.height());
 }
 
+// The edit box: the text is never selected when it takes the focus, whatever the reason
+// (a dialog that shows gives its first control the focus as if by Tab, which selects all).
+class SearchEdit final : public QLineEdit {
+public:
+  using QLineEdit::QLineEdit;
+
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QLineEdit::focusInEvent(event);
+    deselect();
+    end(false);
+  }
+};
+
+// The dialog's font: 宋体 10 points. 宋体 gives every ASCII character half the width of a
+// Chinese one, which lines the padded match keys up in columns; the monospaced cut of the
+// installed CJK face keeps that.
+QFont searchFont() {
+  QFont font = dialogFont(kFace, kPoints);
+  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei Mono"), font.family()});
+  return font;
+}
+
 class SearchDialog final : public QObject {
 public:
   SearchDialog(MenuHost& host, const std::string& text)
-      : host_(host), font_(dialogFont(kFace, kPoints)), base_(dialogBaseOf(font_)),
+      : host_(host), font_(searchFont()), base_(dialogBaseOf(font_)),
         shell_(host.mainWindow(), placement(host.mainWindow(), base_), "Search", font_) {
     QDialog* dialog = shell_.widget();
     if (dialog == nullptr) return;
-    edit_ = new QLineEdit(dialog);
+    edit_ = new SearchEdit(dialog);
     edit_->setObjectName("edit1000");
     edit_->setGeometry(dluRect(base_, 0, 0, 169, 17));
     list_ = new QListWidget(dialog);
@@ -87,8 +110,9 @@ protected:
       shell_.end(gui::IDCANCEL);
       return true;
     }
+    // Keys a control left unhandled rise to the dialog: they stay there.
     QWidget* target = isListKey(key->key()) ? static_cast<QWidget*>(list_) : edit_;
-    if (watched == target) return false;
+    if (watched == target || watched == shell_.widget()) return false;
     QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
                    static_cast<ushort>(key->count()));
     QCoreApplication::sendEvent(target, &copy);
@@ -128,13 +152,14 @@ private:
       Wrapper_YUB_IContainer(row).getString("note", note);
       list_->addItem(gui::qtText(searchLine(key, note)));
     }
+    list_->doItemsLayout();  // keys typed before the next paint move over the new rows
   }
 
   MenuHost& host_;
   QFont font_;
   DialogBase base_;
   DialogShell shell_;
-  QLineEdit* edit_ = nullptr;
+  SearchEdit* edit_ = nullptr;
   QListWidget* list_ = nullptr;
   YUB_X results_;
   int chosen_ = -1;
