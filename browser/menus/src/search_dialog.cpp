@@ -156,12 +156,12 @@ private:
   }
 
   MenuHost& host_;
+  YUB_X results_;  // outlives the widgets, whose last signals may still search
   QFont font_;
   DialogBase base_;
   DialogShell shell_;
   SearchEdit* edit_ = nullptr;
   QListWidget* list_ = nullptr;
-  YUB_X results_;
   int chosen_ = -1;
 };
 

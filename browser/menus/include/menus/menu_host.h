@@ -1,6 +1,13 @@
 // What the browser's menus, key handling and small dialogs need of the main frame. The
 // frame implements it; the pieces here stay free of the frame's windows and are tested
 // against a small host of their own. GUI thread only.
+//
+// Wiring, done by the frame once its window exists:
+//  - a KeyPipeline(host) installed (install()): it is the frame's key pre-translation;
+//  - a MainMenu(host); the application object's "popMainMenu" row answers
+//    MainMenu::popMainMenu(record);
+//  - runCommand ids 10000 to 34464 go to runDynamicCommand(host, id);
+//  - FrameHost::chooseUser answers with menus::chooseUser(mainWindow(), users, current).
 #pragma once
 #include <QWidget>
 
