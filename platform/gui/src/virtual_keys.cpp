@@ -126,3 +126,11 @@ int keyFlagsOf(const QKeyEvent* event, int virtualKey) {
 }
 
 }  // namespace gui::detail
+
+#include "gui/qt_keys.h"
+
+namespace gui {
+
+int virtualKeyOfEvent(const QKeyEvent* event) { return detail::virtualKeyOf(event); }
+
+}  // namespace gui

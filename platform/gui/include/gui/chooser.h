@@ -17,6 +17,12 @@ struct MenuLine {
   bool separator = false;
   int id = 0;
   std::string label;
+  // Menus with pop-ups show as one list in display order: a pop-up is a line of its own
+  // (id 0) and its lines follow one level deeper.
+  int depth = 0;
+  bool popup = false;
+  bool checked = false;
+  bool enabled = true;
 };
 
 class Chooser {

@@ -1,0 +1,30 @@
+// The frame's accelerator table 128: key-down combinations and the command each one sends.
+#pragma once
+#include <optional>
+
+#include "menus/key_message.h"
+
+namespace browser::menus {
+
+// What the key handling does with an accelerator's key.
+enum class AcceleratorUse {
+  Run,          // the command goes to the frame and the key is consumed
+  LeaveToFocus, // copy, cut, paste, undo: the focused widget does them with its own keys
+  Swallow,      // print: consumed, nothing runs (the browser has no printing)
+};
+
+struct Accelerator {
+  bool ctrl, shift, alt;
+  int key;  // virtual-key code
+  int command;
+  AcceleratorUse use;
+};
+
+// The 18 keys of the table's 14 commands, in table order.
+extern const Accelerator kAccelerators[18];
+
+// The accelerator of a key-down or system key-down message whose Ctrl, Shift and Alt
+// states equal the row's (the Windows key is not looked at); none for other messages.
+std::optional<Accelerator> findAccelerator(const KeyMessage& message);
+
+}  // namespace browser::menus

@@ -1,0 +1,105 @@
+// The key filter and the order in which a key press is offered around.
+#include "menus/key_pipeline.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "gui/qt_keys.h"
+#include "menus/accelerators.h"
+#include "menus/search_dialog.h"
+#include "menus/shortcut.h"
+
+namespace browser::menus {
+namespace {
+
+constexpr int kF10 = vk::kF1 + 9;
+
+// Characters that open the search box: a space, an ASCII letter or a digit.
+bool startsSearch(int c) {
+  return c == ' ' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+}  // namespace
+
+KeyPress keyPressOf(const QKeyEvent* event) {
+  KeyPress press;
+  const Qt::KeyboardModifiers m = event->modifiers();
+  press.mods = {(m & Qt::ControlModifier) != 0, (m & Qt::ShiftModifier) != 0,
+                (m & Qt::AltModifier) != 0, (m & Qt::MetaModifier) != 0};
+  switch (event->key()) {
+    case Qt::Key_Super_L: press.key = vk::kLWin; break;
+    case Qt::Key_Super_R: press.key = vk::kRWin; break;
+    default: press.key = gui::virtualKeyOfEvent(event); break;
+  }
+  if (press.mods.alt) return press;
+  if (press.mods.ctrl) {
+    if (press.key >= 'A' && press.key <= 'Z') press.character = press.key - 'A' + 1;
+    return press;
+  }
+  const QString text = event->text();
+  if (text.size() == 1 && text[0].unicode() < 0x80) press.character = text[0].unicode();
+  return press;
+}
+
+KeyPipeline::KeyPipeline(MenuHost& host, QObject* parent) : QObject(parent), host_(host) {}
+
+KeyPipeline::~KeyPipeline() {
+  if (installed_ && QCoreApplication::instance() != nullptr)
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void KeyPipeline::install() {
+  if (installed_ || QCoreApplication::instance() == nullptr) return;
+  QCoreApplication::instance()->installEventFilter(this);
+  installed_ = true;
+}
+
+KeyResult KeyPipeline::processKey(const KeyPress& press) {
+  KeyResult result;
+  if (press.key != 0) {
+    const bool system = press.mods.alt || press.key == kF10;
+    result = processMessage({system ? KeyKind::SysKeyDown : KeyKind::KeyDown, press.key,
+                             press.mods});
+    if (result.consumed()) return result;
+  }
+  if (press.character >= 0) {
+    KeyResult typed = processMessage({KeyKind::Char, press.character, press.mods});
+    if (typed.consumed()) return typed;
+  }
+  return result;
+}
+
+KeyResult KeyPipeline::processMessage(const KeyMessage& message) {
+  if (checkShortcutKeys(host_.menuBarWindow(), message)) return {KeyOutcome::Shortcut};
+  if (message.kind == KeyKind::Char && host_.typeToSearchOn() && !message.mods.ctrl &&
+      !message.mods.alt && startsSearch(message.code)) {
+    openSearch(host_, static_cast<char>(message.code));
+    return {KeyOutcome::Search};
+  }
+  std::optional<Accelerator> accelerator = findAccelerator(message);
+  if (!accelerator) return {};
+  switch (accelerator->use) {
+    case AcceleratorUse::Run:
+      host_.runCommand(accelerator->command);
+      return {KeyOutcome::Command, accelerator->command};
+    case AcceleratorUse::LeaveToFocus:
+      return {KeyOutcome::LeftToFocus, accelerator->command};
+    case AcceleratorUse::Swallow:
+      return {KeyOutcome::Swallowed, accelerator->command};
+  }
+  return {};
+}
+
+bool KeyPipeline::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !watched->isWindowType()) return false;
+  QWidget* main = host_.mainWindow();
+  if (main == nullptr || main->windowHandle() != watched) return false;
+  // A menu or modal dialog up has the keyboard: the frame does not translate its keys.
+  if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr)
+    return false;
+  return processKey(keyPressOf(static_cast<QKeyEvent*>(event))).consumed();
+}
+
+}  // namespace browser::menus
