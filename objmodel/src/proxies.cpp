@@ -1,7 +1,10 @@
 // The proxy base with its method shapes, and the proxies of the object-model library.
 #include "objmodel/proxies.h"
 
+#include <utility>
+
 #include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
 
 // ---- base and shapes ------------------------------------------------------------------
 
@@ -268,6 +271,62 @@ YUB_IEntry* Wrapper_YUB_IScadaWnd::hitTest(int32_t x, int32_t y) const noexcept 
   if (objmodel::sendCall(target, "hitTest", &result, {&vX, &vY}) != 1) return nullptr;
   // The hit object lives in its page; the entry stays valid after the result lets it go.
   return result.isObject() ? result.getObject() : nullptr;
+}
+
+// ---- embedded-browser window -----------------------------------------------------------
+
+bool Wrapper_YUB_ICefWnd::createWnd(int32_t parentWindow, int32_t controlId, int32_t x,
+                                    int32_t y, int32_t width, int32_t height) const noexcept {
+  if (target == nullptr) return false;
+  YUB_X settings;
+  objmodel::sendUtil_assureObject(&settings);
+  const std::pair<const char*, int32_t> members[] = {{"wndFather", parentWindow},
+                                                     {"ID", controlId},
+                                                     {"x", x},
+                                                     {"y", y},
+                                                     {"width", width},
+                                                     {"height", height}};
+  Wrapper_YUB_IContainer object(settings);
+  for (const auto& [name, value] : members) {
+    YUB_X key(name), number(value);
+    object.set(&key, &number);
+  }
+  return flag("createWnd", {&settings});
+}
+int32_t Wrapper_YUB_ICefWnd::getWndHandle() const noexcept { return count("getWndHandle"); }
+void Wrapper_YUB_ICefWnd::navigate(const std::string& address,
+                                   const std::string& formData) const noexcept {
+  if (target == nullptr) return;
+  YUB_X vAddress(address), vData(formData);
+  send("navigate", {&vAddress, &vData});
+}
+bool Wrapper_YUB_ICefWnd::answeredText(const char* name, std::string& out) const noexcept {
+  out.clear();
+  if (target == nullptr) return false;
+  YUB_X result;
+  if (answer(name, &result) != 1) return false;
+  if (result.isString() && result.getCStr() != nullptr) {
+    try {
+      out = result.getCStr();
+    } catch (...) {
+    }
+  }
+  return true;
+}
+bool Wrapper_YUB_ICefWnd::getTitle(std::string& out) const noexcept {
+  return answeredText("getTitle", out);
+}
+bool Wrapper_YUB_ICefWnd::getUrl(std::string& out) const noexcept {
+  return answeredText("getUrl", out);
+}
+bool Wrapper_YUB_ICefWnd::getNewPageUrl(std::string& out) const noexcept {
+  return answeredText("getNewPageUrl", out);
+}
+uint8_t Wrapper_YUB_ICefWnd::setYubHandler(YUB_IEntry* face) const noexcept {
+  if (target == nullptr) return 0;
+  YUB_X handler;
+  if (face != nullptr) handler = YUB_X(face);
+  return answer("setYubHandler", nullptr, {&handler});
 }
 
 void Wrapper_YUB_IScadaBrick::onSize(int32_t x, int32_t y, int32_t width,

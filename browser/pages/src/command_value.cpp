@@ -15,6 +15,7 @@ bool readCommand(YUB_X& value, CommandParts& out) {
   Wrapper_YUB_IContainer command(*held);
   command.getString("cmd", out.cmd);
   command.getString("note", out.note);
+  command.getString("post", out.post);
   return true;
 }
 

@@ -1,5 +1,5 @@
 // Showing and fitting a page's window.
-#include "page_window.h"
+#include "pages/page_window.h"
 
 #include <QWidget>
 #include <optional>

@@ -5,7 +5,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "page_window.h"
+#include "pages/page_window.h"
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "text_match.h"

@@ -6,7 +6,7 @@
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
-#include "page_window.h"
+#include "pages/page_window.h"
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "platform/ospath.h"

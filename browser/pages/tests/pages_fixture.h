@@ -35,9 +35,21 @@ public:
     return std::any_of(pages.begin(), pages.end(),
                        [id](browser::YUB_IPage* page) { return page->ownsCtrlId(id); });
   }
+  // The web controls' events, one line each: "before <id>", "complete <id>",
+  // "newWindow <id> <flags> <address>".
+  void webBeforeNavigate(int id) override { webEvents.push_back("before " + std::to_string(id)); }
+  void webNavigateComplete(int id) override {
+    webEvents.push_back("complete " + std::to_string(id));
+  }
+  bool webNewWindow(int id, uint32_t flags, const std::string& url) override {
+    webEvents.push_back("newWindow " + std::to_string(id) + " " + std::to_string(flags) + " " +
+                        url);
+    return true;
+  }
   FrameFace face;
   bool hasFrame = true;
   std::vector<browser::YUB_IPage*> pages;
+  std::vector<std::string> webEvents;
 };
 
 // A page file whose script records which file ran in the page context's `$$mark`.

@@ -148,6 +148,34 @@ public:
   YUB_IEntry* hitTest(int32_t x, int32_t y) const noexcept;
 };
 
+// An embedded-browser window object made by "CEF::newCefWnd", as HTML pages drive it.
+class Wrapper_YUB_ICefWnd : public Wrapper_YUB {
+public:
+  using Wrapper_YUB::Wrapper_YUB;
+
+  // "createWnd"(object): one new object ("Util::assureObject") holding "wndFather" (the
+  // parent window handle), "ID", "x", "y", "width" and "height".
+  bool createWnd(int32_t parentWindow, int32_t controlId, int32_t x, int32_t y,
+                 int32_t width, int32_t height) const noexcept;  // flag
+  int32_t getWndHandle() const noexcept;                         // count
+  // "navigate"(address, form data); "" when there is no form data.
+  void navigate(const std::string& address, const std::string& formData) const noexcept;  // send
+  // The out text is emptied first; true when the call is answered; a text result becomes
+  // the out text.
+  bool getTitle(std::string& out) const noexcept;
+  bool getUrl(std::string& out) const noexcept;
+  bool getNewPageUrl(std::string& out) const noexcept;
+  // "setYubHandler"(object value of the face; none for a null face).
+  uint8_t setYubHandler(YUB_IEntry* face) const noexcept;  // answer
+  void redrawWnd() const noexcept { send("redrawWnd"); }
+  void goBack() const noexcept { send("goBack"); }
+  void goForward() const noexcept { send("goForward"); }
+  void refresh() const noexcept { send("refresh"); }
+
+private:
+  bool answeredText(const char* name, std::string& out) const noexcept;
+};
+
 // A SCADA brick object, as the tab strips size and draw their looks.
 class Wrapper_YUB_IScadaBrick : public Wrapper_YUB {
 public:

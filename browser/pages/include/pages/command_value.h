@@ -1,5 +1,6 @@
-// Reading a command value as pages receive it: a text, or a command object whose "cmd" and
-// "note" members are texts (a missing member reads as ""). References are followed first.
+// Reading a command value as pages receive it: a text, or a command object whose "cmd",
+// "note" and "post" (form data) members are texts (a missing member reads as "").
+// References are followed first.
 #pragma once
 #include <string>
 
@@ -11,6 +12,7 @@ namespace browser {
 struct CommandParts {
   std::string cmd;
   std::string note;
+  std::string post;
 };
 
 // False when the value holds neither a text nor an object.

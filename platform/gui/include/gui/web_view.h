@@ -55,13 +55,21 @@ public:
   // Loads the address (a URL; a bare path or host name is taken as a user would type it).
   // False for an empty address.
   virtual bool navigate(std::string_view gbkUrl) = 0;
-  // Loads the address with a POST of `body` and the extra headers.
+  // Loads the address with a POST of `body` (its bytes as given, never converted) and the
+  // extra headers.
   virtual bool navigatePost(std::string_view gbkUrl, std::string_view body,
                             const std::vector<WebHeader>& headers) = 0;
+  // Shows the HTML text as the document, its links and resources taken relative to the base
+  // address. False for an empty base.
+  virtual bool setHtml(std::string_view gbkHtml, std::string_view gbkBaseUrl) = 0;
+  // True once the view has a document: a load started or HTML was set.
+  virtual bool hasDocument() const = 0;
   virtual bool back() = 0;
   virtual bool forward() = 0;
   virtual bool reload() = 0;
-  // The address shown and the page's title; empty before anything loaded.
+  // The address shown and the page's title; empty before anything loaded. A page without a
+  // title of its own has none here (an engine that shows the address as the title in that
+  // case answers empty).
   virtual std::string url() const = 0;
   virtual std::string title() const = 0;
   // Silent: the page shows no JavaScript dialog (alert, confirm and prompt answer as

@@ -34,6 +34,15 @@ void FakeWebView::askNewWindow(const std::string& gbkUrl, bool userInitiated) {
   if (events != nullptr) events->onNewWindowRequested(gbkUrl, userInitiated);
 }
 
+void FakeWebView::startLoad() {
+  if (events != nullptr) events->onLoadStarted(url_);
+}
+
+void FakeWebView::changeTitle(const std::string& gbkTitle) {
+  title_ = gbkTitle;
+  if (events != nullptr) events->onTitleChanged(gbkTitle);
+}
+
 void FakeWebView::finishLoad(bool ok) {
   if (events != nullptr) events->onLoadFinished(ok);
 }
@@ -42,16 +51,39 @@ bool FakeWebView::navigate(std::string_view gbkUrl) {
   if (gbkUrl.empty()) return false;
   navigations.emplace_back(gbkUrl);
   url_ = gbkUrl;
+  title_.clear();
+  hasDocument_ = true;
   return true;
 }
 
-bool FakeWebView::navigatePost(std::string_view gbkUrl, std::string_view,
-                               const std::vector<WebHeader>&) {
-  return navigate(gbkUrl);
+bool FakeWebView::navigatePost(std::string_view gbkUrl, std::string_view body,
+                               const std::vector<WebHeader>& headers) {
+  if (!navigate(gbkUrl)) return false;
+  posts.push_back({std::string(gbkUrl), std::string(body), headers});
+  return true;
 }
 
-bool FakeWebView::back() { return true; }
-bool FakeWebView::forward() { return true; }
-bool FakeWebView::reload() { return true; }
+bool FakeWebView::setHtml(std::string_view gbkHtml, std::string_view gbkBaseUrl) {
+  if (gbkBaseUrl.empty()) return false;
+  html = gbkHtml;
+  baseUrl = gbkBaseUrl;
+  url_ = gbkBaseUrl;
+  title_.clear();
+  hasDocument_ = true;
+  return true;
+}
+
+bool FakeWebView::back() {
+  moves.emplace_back("back");
+  return true;
+}
+bool FakeWebView::forward() {
+  moves.emplace_back("forward");
+  return true;
+}
+bool FakeWebView::reload() {
+  moves.emplace_back("reload");
+  return true;
+}
 
 }  // namespace gui::testing

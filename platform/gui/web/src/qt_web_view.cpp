@@ -67,9 +67,12 @@ public:
     page_ = new QuietPage(view_);
     view_->setPage(page_);
     layout->addWidget(view_);
+    // Any load, a link the user followed included, gives the view a document.
+    QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] {
+      hasDocument_ = true;
+      if (events_ != nullptr) events_->onLoadStarted(gbkText(page_->url().toString()));
+    });
     if (events_ == nullptr) return;
-    QObject::connect(page_, &QWebEnginePage::loadStarted, view_,
-                     [this] { events_->onLoadStarted(gbkText(page_->url().toString())); });
     QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
                      [this](bool ok) { events_->onLoadFinished(ok); });
     QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
@@ -88,6 +91,7 @@ public:
 
   bool navigate(std::string_view gbkUrl) override {
     if (gbkUrl.empty()) return false;
+    hasDocument_ = true;
     page_->load(urlOf(gbkUrl));
     return true;
   }
@@ -98,14 +102,30 @@ public:
     request.setPostData(QByteArray(body.data(), static_cast<qsizetype>(body.size())));
     for (const WebHeader& h : headers)
       request.setHeader(QByteArray::fromStdString(h.name), QByteArray::fromStdString(h.value));
+    hasDocument_ = true;
     page_->load(request);
     return true;
   }
+  bool setHtml(std::string_view gbkHtml, std::string_view gbkBaseUrl) override {
+    if (gbkBaseUrl.empty()) return false;
+    hasDocument_ = true;
+    page_->setHtml(qtText(gbkHtml), urlOf(gbkBaseUrl));
+    return true;
+  }
+  bool hasDocument() const override { return hasDocument_; }
   bool back() override { return trigger(QWebEnginePage::Back); }
   bool forward() override { return trigger(QWebEnginePage::Forward); }
   bool reload() override { return trigger(QWebEnginePage::Reload); }
   std::string url() const override { return gbkText(page_->url().toString()); }
-  std::string title() const override { return gbkText(page_->title()); }
+  // The engine gives a page without a title its address (in one of its spellings) instead.
+  std::string title() const override {
+    const QString title = page_->title();
+    const QUrl url = page_->url();
+    if (title == url.toString() || title == url.toDisplayString() ||
+        title == url.toString(QUrl::RemoveScheme | QUrl::StripTrailingSlash).mid(2))
+      return {};
+    return gbkText(title);
+  }
   void setSilent(bool on) override { page_->silent = on; }
   bool silent() const override { return page_->silent; }
 
@@ -115,6 +135,7 @@ private:
     return true;
   }
   WebViewEvents* events_;
+  bool hasDocument_ = false;
   QWebEngineView* view_ = nullptr;  // owned by the host widget
   QuietPage* page_ = nullptr;       // owned by the view
 };

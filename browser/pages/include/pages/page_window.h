@@ -1,5 +1,5 @@
 // What the page kinds do alike with their one window: show it on top or send it to the
-// bottom, and fit it to the parent's client area below a given top. Internal.
+// bottom, and fit it to the parent's client area below a given top.
 #pragma once
 #include <cstdint>
 

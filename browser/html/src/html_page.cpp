@@ -1,0 +1,323 @@
+// The HTML page on its two engines.
+#include "html/html_page.h"
+
+#include <QWidget>
+#include <optional>
+
+#include "gui/cursor.h"
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "html/html_pages.h"
+#include "html/ldl_page.h"
+#include "objmodel/named_call.h"
+#include "objmodel/paths.h"
+#include "objmodel/proxies.h"
+#include "pages/command_value.h"
+#include "pages/page_site.h"
+#include "pages/page_window.h"
+#include "text_match.h"
+
+namespace browser {
+namespace {
+
+// Page windows are made this far below the top of the view and fitted from here.
+constexpr int kCreatedTop = 60;
+constexpr int kFittedTop = 50;
+
+// What a form's data is sent with; the cache is neither read nor written for it.
+const std::vector<gui::WebHeader> kFormHeaders = {
+    {"Content-Type", "application/x-www-form-urlencoded"}, {"Cache-Control", "no-cache"}};
+
+// The parent's client area from `top` pixels down.
+gui::WindowRect pageRect(int32_t parent, int top) {
+  const std::optional<gui::WindowRect> client = gui::Window(parent).clientRect();
+  if (!client) return {};
+  return {client->x, client->y + top, client->width,
+          client->height > top ? client->height - top : 0};
+}
+
+// Shows the wait cursor for the life of the guard.
+struct WaitCursor {
+  WaitCursor() { gui::showWaitCursor(true); }
+  ~WaitCursor() { gui::showWaitCursor(false); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+Wrapper_YUB_ICefWnd cef(const YUB_X& window) { return Wrapper_YUB_ICefWnd(window); }
+
+}  // namespace
+
+CyubPage_HTML::CyubPage_HTML(int engine) : engine_(engine) {}
+
+CyubPage_HTML::~CyubPage_HTML() {
+  view_.reset();
+  window_.clear();
+}
+
+std::string CyubPage_HTML::startDocumentUrl() {
+  std::string folder, root;
+  objmodel::getExeFolder(folder);
+  if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
+  // A drive ("Z:") stands for the root of the file system here.
+  if (root.size() >= 2 && root[1] == ':') root.erase(0, 2);
+  for (char& c : root)
+    if (c == '\\') c = '/';
+  return "file://" + root + "/wwwroot/yubBrowserData/index.html";
+}
+
+// ---- windows --------------------------------------------------------------------------------
+
+int CyubPage_HTML::ctrlId() const { return view_ ? view_->window().id() : 0; }
+
+int32_t CyubPage_HTML::embeddedWindow() const { return cef(window_).getWndHandle(); }
+
+void CyubPage_HTML::createWebView(int id, int32_t x, int32_t y, int32_t width,
+                                  int32_t height) {
+  view_ = gui::createWebView(parent_, id, gui::win::WS_CHILD, this);
+  if (!view_) return;
+  view_->move({x, y, width, height});
+  view_->show(true);
+  view_->setSilent(true);
+}
+
+void CyubPage_HTML::createEmbedded(int id, int32_t x, int32_t y, int32_t width,
+                                   int32_t height) {
+  objmodel::sendRuntime("CEF::newCefWnd", &window_);
+  const Wrapper_YUB_ICefWnd window = cef(window_);
+  window.createWnd(parent_, id, x, y, width, height);
+  PageSite* site = pageSite();
+  window.setYubHandler(site != nullptr ? site->frameFace() : nullptr);
+  if (gui::Window handle(window.getWndHandle()); handle.alive()) handle.show(true);
+}
+
+bool CyubPage_HTML::createWnd(int32_t parentWindow) {
+  if (engine_ != 0 && engine_ != 1) return false;
+  parent_ = parentWindow;
+  const gui::WindowRect rect = pageRect(parentWindow, kCreatedTop);
+  const int id = firstFreePageCtrlId(kFirstCtrlId);
+  if (engine_ == 0) createWebView(id, rect.x, rect.y, rect.width, rect.height);
+  else createEmbedded(id, rect.x, rect.y, rect.width, rect.height);
+  return true;
+}
+
+bool CyubPage_HTML::ownsCtrlId(int id) {
+  return engine_ == 0 && view_ != nullptr && view_->window().id() == id;
+}
+
+void CyubPage_HTML::destroyWnd() {
+  view_.reset();
+  window_.clear();
+  note_.clear();
+}
+
+void CyubPage_HTML::show(bool visible) {
+  if (engine_ == 0) {
+    if (!view_) return;
+    const int32_t handle = view_->handle();
+    const HtmlPageSettings& settings = htmlPageSettings();
+    if (!settings.htmlSwitchMode || settings.htmlSwitchMode() == 0) {
+      pagewindow::show(handle, visible);
+    } else {
+      gui::Window window(handle);
+      window.show(visible);
+      if (visible) {
+        window.setFocus();
+        window.activate();
+        resize();
+      } else {
+        window.move({0, 0, 0, 0});
+        window.update();
+      }
+    }
+    return;
+  }
+  const int32_t handle = embeddedWindow();
+  if (!gui::Window(handle).alive()) return;
+  pagewindow::show(handle, visible);
+  gui::Window(handle).update();
+}
+
+void CyubPage_HTML::resize() {
+  if (engine_ == 0) {
+    if (view_) pagewindow::fit(view_->handle(), parent_, kFittedTop);
+  } else {
+    pagewindow::fit(embeddedWindow(), parent_, kFittedTop);
+  }
+}
+
+bool CyubPage_HTML::activate(bool on) {
+  if (engine_ != 1 || !on) return true;
+  cef(window_).redrawWnd();
+  const int32_t handle = embeddedWindow();
+  pagewindow::show(handle, true);
+  gui::Window(handle).update();
+  return true;
+}
+
+// ---- navigation -----------------------------------------------------------------------------
+
+void CyubPage_HTML::goBack() {
+  if (engine_ == 0) {
+    if (view_) view_->back();
+  } else {
+    cef(window_).goBack();
+  }
+}
+
+void CyubPage_HTML::goForward() {
+  if (engine_ == 0) {
+    if (view_) view_->forward();
+  } else {
+    cef(window_).goForward();
+  }
+}
+
+void CyubPage_HTML::refresh() {
+  if (engine_ == 0) {
+    if (view_) view_->reload();
+  } else {
+    cef(window_).refresh();
+  }
+}
+
+void CyubPage_HTML::navigate(const std::string& address, const std::string& formData) {
+  if (engine_ != 0) {
+    embeddedAddress_ = address;
+    cef(window_).navigate(address, formData);
+    return;
+  }
+  if (!view_) return;
+  lastAddress_ = address;
+  view_->setSilent(true);
+  WaitCursor wait;
+  if (!formData.empty()) view_->navigatePost(address, formData, kFormHeaders);
+  else view_->navigate(address);
+}
+
+bool CyubPage_HTML::openCmd(YUB_X& command) {
+  CommandParts parts;
+  if (!readCommand(command, parts)) return false;
+  note_ = parts.note;
+  if (startsWithNoCase(parts.cmd, "http:") || startsWithNoCase(parts.cmd, "file:") ||
+      startsWithNoCase(parts.cmd, "https:")) {
+    navigate(parts.cmd, parts.post);
+    return true;
+  }
+  if (!startsWithNoCase(parts.cmd, "ldl:")) return false;
+  if (engine_ == 0) {
+    ensureDocument();
+    resetDocument();
+  }
+  const HtmlPageSettings& settings = htmlPageSettings();
+  std::string html;
+  html::openLdlPage(parts.cmd, settings.userName ? settings.userName() : std::string(), html);
+  if (engine_ == 0) writeHtml(html);
+  return true;
+}
+
+void CyubPage_HTML::switchToEmbedded() {
+  if (engine_ == 1) return;
+  std::string address;
+  getUrl(address);
+  view_.reset();
+  engine_ = 1;
+  createWnd(parent_);
+  resize();
+  navigate(address, "");
+}
+
+void CyubPage_HTML::switchToWebBrowser() {
+  if (engine_ == 0) return;
+  std::string address;
+  // Without the embedded-browser module the window knows no address: the page reopens the
+  // one it last sent there, rather than an empty one.
+  if (!cef(window_).getUrl(address)) address = embeddedAddress_;
+  window_.clear();
+  engine_ = 0;
+  createWnd(parent_);
+  resize();
+  navigate(address, "");
+}
+
+// ---- document -------------------------------------------------------------------------------
+
+bool CyubPage_HTML::writeHtml(const std::string& html) {
+  if (engine_ != 0 || !view_ || !view_->hasDocument()) return false;
+  lastAddress_.clear();
+  return view_->setHtml(html, startDocumentUrl());
+}
+
+void CyubPage_HTML::resetDocument() {
+  if (engine_ == 0) writeHtml("");
+}
+
+void CyubPage_HTML::ensureDocument() {
+  if (engine_ == 0 && view_ && !view_->hasDocument()) view_->navigate(startDocumentUrl());
+}
+
+// ---- titles and addresses -------------------------------------------------------------------
+
+bool CyubPage_HTML::getTitle(std::string& out) {
+  if (engine_ != 0) return cef(window_).getTitle(out);
+  if (view_ && view_->hasDocument()) {
+    out = view_->title();
+    if (out.empty()) out = note_;
+    if (!out.empty()) return true;
+  }
+  return getUrl(out);
+}
+
+bool CyubPage_HTML::getTabTitle(std::string& out) {
+  if (engine_ != 0) return cef(window_).getTitle(out);
+  out.clear();
+  if (!view_ || !view_->hasDocument()) return false;
+  out = view_->title();
+  if (out.empty()) out = note_;
+  return true;
+}
+
+bool CyubPage_HTML::getUrl(std::string& out) {
+  if (engine_ != 0) return cef(window_).getUrl(out);
+  out = view_ ? view_->url() : std::string();
+  return true;
+}
+
+bool CyubPage_HTML::isLocalServerPage() const {
+  constexpr std::size_t kExtension = sizeof kLocalPageExtension - 1;
+  return startsWithNoCase(lastAddress_, kLocalServerPrefix) &&
+         lastAddress_.size() >= kExtension &&
+         equalsNoCase(std::string_view(lastAddress_).substr(lastAddress_.size() - kExtension),
+                      kLocalPageExtension);
+}
+
+bool CyubPage_HTML::localServerPath(std::string& out) const {
+  out.clear();
+  if (!isLocalServerPage()) return false;
+  out = lastAddress_.substr(sizeof kLocalServerPrefix - 1);
+  return true;
+}
+
+// ---- events of the web view -----------------------------------------------------------------
+
+void CyubPage_HTML::onLoadStarted(std::string_view) {
+  if (PageSite* site = pageSite(); site != nullptr && view_) site->webBeforeNavigate(ctrlId());
+}
+
+void CyubPage_HTML::onLoadFinished(bool) {
+  if (PageSite* site = pageSite(); site != nullptr && view_) site->webNavigateComplete(ctrlId());
+}
+
+void CyubPage_HTML::onUrlChanged(std::string_view) {
+  if (PageSite* site = pageSite(); site != nullptr && view_) site->webNavigateComplete(ctrlId());
+}
+
+// The engine has no flags for the request: it takes the branch that opens the address as a
+// page. The view never opens a window of its own, whatever the answer.
+void CyubPage_HTML::onNewWindowRequested(std::string_view url, bool) {
+  if (PageSite* site = pageSite(); site != nullptr && view_)
+    site->webNewWindow(ctrlId(), kNewWindowOther, std::string(url));
+}
+
+}  // namespace browser
