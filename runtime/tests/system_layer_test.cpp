@@ -7,11 +7,13 @@
 #include <sched.h>
 #include <signal.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -301,6 +303,64 @@ TEST(ShellOpen, ProgramsAreStartedAndEverythingElseGoesToTheOpener) {
   EXPECT_EQ(sys::openCommand("-n.txt", ""), (Args{"xdg-open", "./-n.txt"}));
   // A folder is no program even though it is searchable.
   EXPECT_EQ(sys::openCommand("/tmp", ""), (Args{"xdg-open", "/tmp"}));
+}
+
+// Web browsers named by their Windows program files start the programs this system has
+// instead (PATH is a folder of the test's own stand-ins); an address goes as one argument.
+TEST(ShellOpen, WebBrowsersByWindowsNameStartTheirStandIns) {
+  yubtest::TempFolder folder;
+  const std::string kept = std::getenv("PATH") ? std::getenv("PATH") : "";
+  // Each stand-in writes its name and arguments, one a line, to <name>.txt.
+  auto install = [&](const std::string& name) {
+    folder.write("bin/" + name, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" +
+                                    folder.os(name + ".txt") + "'\n");
+    ::chmod(folder.os("bin/" + name).c_str(), 0755);
+  };
+  folder.write("bin/.keep", "");
+  ::setenv("PATH", folder.os("bin").c_str(), 1);
+  struct Case {
+    const char* name;
+    const char* found;  // the stand-in's file name; "" for none
+  } cases[] = {
+      {"Chrome.exe", ""},  {"FireFox.exe", ""}, {"iexplore.exe", ""},
+      {"chrome", ""},      {"/usr/bin/chrome", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sys::findProgram(c.name), "");
+  }
+  // None here: nothing is started, no opener is asked.
+  EXPECT_EQ(sys::openCommand("Chrome.exe", "http://127.0.0.1/"), Args{});
+  EXPECT_EQ(sys::startDetached({"FireFox.exe", "http://127.0.0.1/"}), -1);
+
+  install("chromium");
+  install("firefox-esr");
+  install("xdg-open");
+  const Case found[] = {
+      {"Chrome.exe", "chromium"}, {"CHROME", "chromium"},          {"FireFox.exe", "firefox-esr"},
+      {"iexplore.exe", "xdg-open"}, {"IEXPLORE.EXE", "xdg-open"}, {"edge.exe", ""},
+  };
+  for (const Case& c : found) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sys::findProgram(c.name), *c.found ? folder.os("bin/") + c.found : "");
+  }
+  install("google-chrome");
+  EXPECT_EQ(sys::findProgram("Chrome.exe"), folder.os("bin/google-chrome"));
+
+  // An address from a page, blanks and quotes included, is one argument.
+  const std::string address = "http://127.0.0.1/a b?\" --flag \"x";
+  EXPECT_EQ(sys::openCommand("FireFox.exe", address),
+            (Args{folder.os("bin/firefox-esr"), address}));
+  EXPECT_EQ(sys::openCommand("iexplore.exe", "-a b"), (Args{folder.os("bin/xdg-open"), "-a", "b"}));
+  const pid_t child = sys::startDetached(sys::openCommand("Chrome.exe", address));
+  const pid_t opener = sys::startDetached({"iexplore.exe", "http://127.0.0.1/"});
+  ::setenv("PATH", kept.c_str(), 1);
+  ASSERT_GT(child, 0);
+  ASSERT_GT(opener, 0);
+  ASSERT_TRUE(sys::waitReaped(child, std::chrono::seconds(20)));
+  ASSERT_TRUE(sys::waitReaped(opener, std::chrono::seconds(20)));
+  EXPECT_EQ(folder.read("google-chrome.txt"), folder.os("bin/google-chrome") + "\n" + address + "\n");
+  EXPECT_EQ(folder.read("xdg-open.txt"), folder.os("bin/xdg-open") + "\nhttp://127.0.0.1/\n");
 }
 
 // A started program gets standard input, output and error and nothing else: a descriptor

@@ -115,4 +115,16 @@ bool endsWithExe(std::string_view name) {
          (tail[3] | 0x20) == 'e';
 }
 
+std::vector<std::string> programStandIns(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return {};
+  if (endsWithExe(name)) name.remove_suffix(4);
+  std::string lower(name);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (lower == "iexplore") return {"xdg-open"};
+  if (lower == "chrome") return {"google-chrome", "chromium"};
+  if (lower == "firefox") return {"firefox", "firefox-esr"};
+  return {};
+}
+
 }  // namespace sys

@@ -40,4 +40,10 @@ std::string programPathOf(std::string_view token);
 // that does not exist here is tried again without the suffix.
 bool endsWithExe(std::string_view name);
 
+// The programs that stand in for a web browser named by its Windows program file when no
+// program of that name exists, in order of preference: "iexplore" the desktop's opener
+// (xdg-open), "chrome" google-chrome or chromium, "firefox" firefox or firefox-esr (the bare
+// name in any case, with or without ".exe"). Empty for every other name and for a path.
+std::vector<std::string> programStandIns(std::string_view name);
+
 }  // namespace sys

@@ -55,17 +55,21 @@ std::string findProgram(const std::string& target) {
       return found;
     }
   }
+  for (const std::string& standIn : programStandIns(target))
+    if (std::string found = searchPath(standIn); !found.empty()) return found;
   return {};
 }
 
 std::vector<std::string> openCommand(const std::string& target, std::string_view parameters) {
   if (!isAddress(target)) {
     if (std::string program = findProgram(target); !program.empty()) {
+      if (isAddress(parameters)) return {std::move(program), std::string(parameters)};
       // The parameters are arguments after a program token: split them behind a dummy one.
       std::vector<std::string> args = splitWindowsCommandLine(std::string("x ").append(parameters));
       args[0] = std::move(program);
       return args;
     }
+    if (!programStandIns(target).empty()) return {};
   }
   // A target that starts with "-" would reach the opener as an option: it names a file
   // in the current folder, so it goes as "./-...".

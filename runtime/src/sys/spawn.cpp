@@ -192,10 +192,15 @@ pid_t startDetached(std::vector<std::string> argv) {
   if (argv.empty() || argv[0].empty()) return -1;
   SpawnSetup setup(true);
   pid_t pid = -1;
+  const std::vector<std::string> standIns = programStandIns(argv[0]);
   int error = setup.spawn(pid, argv);
   if (error == ENOENT && endsWithExe(argv[0])) {
     argv[0].resize(argv[0].size() - 4);
     if (!argv[0].empty() && argv[0].back() != '/') error = setup.spawn(pid, argv);
+  }
+  for (std::size_t i = 0; error == ENOENT && i < standIns.size(); ++i) {
+    argv[0] = standIns[i];
+    error = setup.spawn(pid, argv);
   }
   if (error != 0) return -1;
   reaper().track(pid);

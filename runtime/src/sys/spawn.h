@@ -12,7 +12,8 @@ namespace sys {
 // does not wait. A program without "/" is searched in PATH. The child runs in a session of
 // its own, with standard input from /dev/null, standard output and error shared with this
 // process, no other inherited descriptor, default signal handling and an empty signal mask.
-// When argv[0] does not exist and ends in ".exe" (any case), the name without it is tried.
+// When argv[0] does not exist and ends in ".exe" (any case), the name without it is tried,
+// then the stand-ins of a web browser's name (programStandIns).
 // Returns the child's id, or -1 when it could not be started (empty argv, unknown program,
 // no permission). Started children are reaped in the background.
 pid_t startDetached(std::vector<std::string> argv);

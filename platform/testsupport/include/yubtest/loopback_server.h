@@ -1,5 +1,7 @@
 // A small HTTP server on 127.0.0.1 at an ephemeral port, serving fixed resources one
-// connection at a time until it is destroyed; unknown paths answer 404 "not here".
+// connection at a time until it is destroyed; unknown paths answer 404 "not here". An echo
+// resource answers an HTML page whose title tells the request: "<method>|<Content-Type>|
+// <Cache-Control>|<body>" (a missing header is empty), declared GBK like the system's texts.
 #pragma once
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <map>
 #include <string>
 #include <thread>
@@ -24,9 +27,15 @@ public:
     Resource(std::string body_) : status(200), body(std::move(body_)) {}  // NOLINT: implicit
     Resource(int status_, std::string body_, std::string location_ = "")
         : status(status_), body(std::move(body_)), location(std::move(location_)) {}
+    static Resource echo() {
+      Resource r(200, "");
+      r.echoes = true;
+      return r;
+    }
     int status;
     std::string body;
     std::string location;
+    bool echoes = false;
   };
 
   explicit LoopbackServer(std::map<std::string, Resource> resources)
@@ -71,10 +80,28 @@ private:
         if (n <= 0) break;
         request.append(buffer, static_cast<std::size_t>(n));
       }
+      const std::size_t headEnd = request.find("\r\n\r\n");
+      const std::string head = request.substr(0, headEnd);
+      std::string body = headEnd == std::string::npos ? "" : request.substr(headEnd + 4);
+      const std::string length = header(head, "Content-Length");
+      const std::size_t wanted = length.empty() ? 0 : std::stoul(length);
+      while (body.size() < wanted) {
+        ssize_t n = recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        body.append(buffer, static_cast<std::size_t>(n));
+      }
       // "GET /path HTTP/1.1"
-      std::string path = request.size() > 4 ? request.substr(4, request.find(' ', 4) - 4) : "";
+      const std::size_t space = head.find(' ');
+      const std::string method = head.substr(0, space);
+      std::string path = space == std::string::npos
+                             ? ""
+                             : head.substr(space + 1, head.find(' ', space + 1) - space - 1);
       auto found = resources_.find(path);
       Resource resource = found != resources_.end() ? found->second : Resource{404, "not here"};
+      if (resource.echoes)
+        resource.body = "<html><head><meta charset=\"gbk\"><title>" + method + "|" + header(head, "Content-Type") +
+                        "|" + header(head, "Cache-Control") + "|" + body +
+                        "</title></head><body>echo</body></html>";
       const char* reason = resource.status == 200   ? " OK"
                            : resource.status == 302 ? " Found"
                                                     : " Not Found";
@@ -89,6 +116,20 @@ private:
       }
       close(client);
     }
+  }
+
+  // The value of a header of the request head (name in any case); "" when it is missing.
+  static std::string header(const std::string& head, const std::string& name) {
+    std::string lowerHead = head, lowerName = "\r\n" + name + ":";
+    for (char& c : lowerHead) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lowerName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::size_t at = lowerHead.find(lowerName);
+    if (at == std::string::npos) return "";
+    at += lowerName.size();
+    const std::size_t end = head.find("\r\n", at);
+    std::string value = head.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+    return value;
   }
 
   std::map<std::string, Resource> resources_;
