@@ -1,11 +1,9 @@
 // The HTML page on its two engines.
 #include "html/html_page.h"
 
-#include <QWidget>
 #include <optional>
 
 #include "gui/cursor.h"
-#include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "html/html_pages.h"
@@ -73,20 +71,18 @@ int CyubPage_HTML::ctrlId() const { return view_ ? view_->window().id() : 0; }
 
 int32_t CyubPage_HTML::embeddedWindow() const { return cef(window_).getWndHandle(); }
 
-void CyubPage_HTML::createWebView(int id, int32_t x, int32_t y, int32_t width,
-                                  int32_t height) {
+void CyubPage_HTML::makeWebView(int id, gui::WindowRect rect) {
   view_ = gui::createWebView(parent_, id, gui::win::WS_CHILD, this);
   if (!view_) return;
-  view_->move({x, y, width, height});
+  view_->move(rect);
   view_->show(true);
   view_->setSilent(true);
 }
 
-void CyubPage_HTML::createEmbedded(int id, int32_t x, int32_t y, int32_t width,
-                                   int32_t height) {
+void CyubPage_HTML::makeEmbedded(int id, gui::WindowRect rect) {
   objmodel::sendRuntime("CEF::newCefWnd", &window_);
   const Wrapper_YUB_ICefWnd window = cef(window_);
-  window.createWnd(parent_, id, x, y, width, height);
+  window.createWnd(parent_, id, rect.x, rect.y, rect.width, rect.height);
   PageSite* site = pageSite();
   window.setYubHandler(site != nullptr ? site->frameFace() : nullptr);
   if (gui::Window handle(window.getWndHandle()); handle.alive()) handle.show(true);
@@ -97,8 +93,8 @@ bool CyubPage_HTML::createWnd(int32_t parentWindow) {
   parent_ = parentWindow;
   const gui::WindowRect rect = pageRect(parentWindow, kCreatedTop);
   const int id = firstFreePageCtrlId(kFirstCtrlId);
-  if (engine_ == 0) createWebView(id, rect.x, rect.y, rect.width, rect.height);
-  else createEmbedded(id, rect.x, rect.y, rect.width, rect.height);
+  if (engine_ == 0) makeWebView(id, rect);
+  else makeEmbedded(id, rect);
   return true;
 }
 

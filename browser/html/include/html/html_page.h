@@ -105,8 +105,8 @@ private:
 
   int ctrlId() const;
   int32_t embeddedWindow() const;
-  void createWebView(int id, int32_t x, int32_t y, int32_t width, int32_t height);
-  void createEmbedded(int id, int32_t x, int32_t y, int32_t width, int32_t height);
+  void makeWebView(int id, gui::WindowRect rect);
+  void makeEmbedded(int id, gui::WindowRect rect);
 
   int32_t parent_ = 0;
   std::string lastAddress_;
