@@ -26,7 +26,10 @@ std::vector<MenuLine> popupMenuLines(const std::vector<std::string>& gbkLabels) 
 }
 
 int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbkLabels) {
-  std::vector<MenuLine> lines = popupMenuLines(gbkLabels);
+  return popupMenu(owner, at, popupMenuLines(gbkLabels));
+}
+
+int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines) {
   if (std::shared_ptr<Chooser> chooser = currentChooser()) return chooser->choosePopupMenu(lines, at);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   int chosen = 0;

@@ -90,6 +90,18 @@ TEST(PopupMenu, ChooserSeesSeparatorsAndIdsAndAnswers) {
   }
 }
 
+// A menu of the caller's own lines: ids as given, no leading separator.
+TEST(PopupMenu, LinesOfTheCallerKeepTheirIds) {
+  auto chooser = std::make_shared<ScriptedChooser>();
+  ChooserScope scope(chooser);
+  chooser->menuAnswer = 7;
+  EXPECT_EQ(popupMenu(0, {5, 6}, std::vector<MenuLine>{{false, 7, "Seven"}, {true, 0, ""},
+                                                       {false, 3, "Three"}}),
+            7);
+  EXPECT_EQ(describe(chooser->lines), "7:Seven|-|3:Three|");
+  EXPECT_EQ(chooser->point.y, 6);
+}
+
 TEST(PopupMenu, RealMenuKeepsTheLeadingSeparatorAndAnswersTheItemChosen) {
   PageFixture fixture;
   struct Case {

@@ -20,4 +20,8 @@ GUI_API int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::stri
 // The lines such a menu shows, in order.
 GUI_API std::vector<MenuLine> popupMenuLines(const std::vector<std::string>& gbkLabels);
 
+// The same with the caller's lines exactly as given (items with their own ids, separators
+// where they stand; no leading separator): the chosen item's id, 0 when dismissed.
+GUI_API int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines);
+
 }  // namespace gui
