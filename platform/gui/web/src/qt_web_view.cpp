@@ -117,7 +117,8 @@ public:
   bool forward() override { return trigger(QWebEnginePage::Forward); }
   bool reload() override { return trigger(QWebEnginePage::Reload); }
   std::string url() const override { return gbkText(page_->url().toString()); }
-  // The engine gives a page without a title its address (in one of its spellings) instead.
+  // The engine gives a page without a title its address instead: the whole URL for a file,
+  // without the scheme (and a trailing "/") for a web page.
   std::string title() const override {
     const QString title = page_->title();
     const QUrl url = page_->url();
