@@ -13,6 +13,7 @@
 #include "pages/command_value.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
+#include "program_lines.h"
 #include "sys/command_line.h"
 #include "text_match.h"
 #include "view/browser_view.h"
@@ -38,20 +39,9 @@ constexpr char kLocalSearch[] = "http://127.0.0.1:90/search.yubx?key=";
 // The page schemes a desktop opens.
 constexpr const char* kPageSchemes[] = {"http:", "file:", "https:", "ldl:", "edit:", "SCADA:"};
 
-std::string programFolder() {
-  std::string folder;
-  objmodel::getExeFolder(folder);
-  return folder;
-}
-
-// A page path resolved to a file path, every separator written as "\".
-std::string resolvedWithBackslashes(const std::string& pagePath) {
-  std::string resolved;
-  objmodel::resolvePagePath(pagePath.c_str(), resolved);
-  for (char& c : resolved)
-    if (c == '/') c = '\\';  // never the second byte of a GBK character (those are >= 0x40)
-  return resolved;
-}
+using programs::programFolder;
+using programs::resolvedWithBackslashes;
+using programs::winExec;
 
 bool fileExists(const std::string& systemPath) {
   const std::optional<std::string> os = platform::osPathFor(systemPath);
@@ -93,11 +83,6 @@ std::string_view lastPiece(std::string_view text) {
 // The program folder's program, its argument quoted when it holds a blank or tab.
 std::string programLine(const std::string& program, const std::string& argument) {
   return programFolder() + "/" + program + " " + sys::quoteCommandArgument(argument, true);
-}
-
-void winExec(const std::string& line) {
-  YUB_X text(line.c_str());
-  objmodel::sendRuntime("Util::winExec", nullptr, {&text});
 }
 
 // A new command object {"cmd": cmd} (none without a runtime).

@@ -1,9 +1,240 @@
-// The tab context menu of the strips.
+// The tab context menu of the strips, and the outside programs it starts.
+#include "view/tab_menu.h"
+
+#include <QPoint>
+
+#include "gbk_texts.h"
+#include "gui/menu.h"
+#include "gui/qt_window.h"
+#include "html/html_page.h"
+#include "objmodel/paths.h"
+#include "objmodel/stubs.h"
+#include "pages/scada_page.h"
+#include "program_lines.h"
+#include "sys/command_line.h"
+#include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
 
 namespace browser {
+namespace {
 
-// No menu yet: a right click on a tab does nothing.
-void CyubBrowserView::popTabMenu(int stripId, int index) { (void)stripId, (void)index; }
+// The entries' texts (GBK).
+constexpr struct {
+  int id;
+  const char* text;
+} kLabels[] = {
+    // 新建默认桌面, 新开默认画面
+    {kTabNewDesktop, "\xD0\xC2\xBD\xA8\xC4\xAC\xC8\xCF\xD7\xC0\xC3\xE6"},
+    {kTabNewPage, "\xD0\xC2\xBF\xAA\xC4\xAC\xC8\xCF\xBB\xAD\xC3\xE6"},
+    // 关闭当前桌面, 关闭非当前桌面
+    {kTabCloseDesktop, "\xB9\xD8\xB1\xD5\xB5\xB1\xC7\xB0\xD7\xC0\xC3\xE6"},
+    {kTabCloseOtherDesktops, "\xB9\xD8\xB1\xD5\xB7\xC7\xB5\xB1\xC7\xB0\xD7\xC0\xC3\xE6"},
+    // 关闭当前画面, 关闭非当前画面
+    {kTabClosePage, "\xB9\xD8\xB1\xD5\xB5\xB1\xC7\xB0\xBB\xAD\xC3\xE6"},
+    {kTabCloseOtherPages, "\xB9\xD8\xB1\xD5\xB7\xC7\xB5\xB1\xC7\xB0\xBB\xAD\xC3\xE6"},
+    // 用IE打开当前页面, 用Chrome打开当前页面, 用FireFox打开当前页面
+    {kTabOpenInIE, "\xD3\xC3IE\xB4\xF2\xBF\xAA\xB5\xB1\xC7\xB0\xD2\xB3\xC3\xE6"},
+    {kTabOpenInChrome, "\xD3\xC3" "Chrome\xB4\xF2\xBF\xAA\xB5\xB1\xC7\xB0\xD2\xB3\xC3\xE6"},
+    {kTabOpenInFireFox, "\xD3\xC3" "FireFox\xB4\xF2\xBF\xAA\xB5\xB1\xC7\xB0\xD2\xB3\xC3\xE6"},
+    // 用IE,Chrome,FireFox打开当前页面
+    {kTabOpenInAllBrowsers,
+     "\xD3\xC3IE,Chrome,FireFox\xB4\xF2\xBF\xAA\xB5\xB1\xC7\xB0\xD2\xB3\xC3\xE6"},
+    // 切换为Chrome浏览器内核, 切换为IE浏览器内核
+    {kTabSwitchToEmbedded,
+     "\xC7\xD0\xBB\xBB\xCE\xAA" "Chrome\xE4\xAF\xC0\xC0\xC6\xF7\xC4\xDA\xBA\xCB"},
+    {kTabSwitchToWebBrowser, "\xC7\xD0\xBB\xBB\xCE\xAAIE\xE4\xAF\xC0\xC0\xC6\xF7\xC4\xDA\xBA\xCB"},
+    // 用Notepad++ 编辑当前yubx页面
+    {kTabEditLocalPageWithNotepad,
+     "\xD3\xC3Notepad++ \xB1\xE0\xBC\xAD\xB5\xB1\xC7\xB0yubx\xD2\xB3\xC3\xE6"},
+    // 用可视化工具  编辑当前Scada页面
+    {kTabEditWithScadaTool,
+     "\xD3\xC3\xBF\xC9\xCA\xD3\xBB\xAF\xB9\xA4\xBE\xDF  "
+     "\xB1\xE0\xBC\xAD\xB5\xB1\xC7\xB0Scada\xD2\xB3\xC3\xE6"},
+    // 用Notepad++  编辑当前Scada页面, 用Notepad++  编辑当前Scada页面(scax)
+    {kTabEditScadaWithNotepad,
+     "\xD3\xC3Notepad++  \xB1\xE0\xBC\xAD\xB5\xB1\xC7\xB0Scada\xD2\xB3\xC3\xE6"},
+    {kTabEditScadaSourceWithNotepad,
+     "\xD3\xC3Notepad++  \xB1\xE0\xBC\xAD\xB5\xB1\xC7\xB0Scada\xD2\xB3\xC3\xE6(scax)"},
+};
+
+const char* labelOf(int id) {
+  for (const auto& label : kLabels)
+    if (label.id == id) return label.text;
+  return "";
+}
+
+gui::MenuLine item(int id) { return gui::MenuLine{false, id, labelOf(id)}; }
+gui::MenuLine separator() { return gui::MenuLine{true, 0, {}}; }
+
+// The page's HTML page when the holder is one (its engine and address known).
+CyubPage_HTML* htmlOf(CyubPage* page) {
+  return page != nullptr && page->getType() == kPageHtml
+             ? dynamic_cast<CyubPage_HTML*>(page->htmlPage())
+             : nullptr;
+}
+
+// The page's SCADA page file, "" when it is no SCADA page or has none.
+std::string scadaFileOf(CyubPage* page) {
+  return page != nullptr && page->scadaPage() != nullptr ? page->scadaPage()->filePath()
+                                                         : std::string();
+}
+
+}  // namespace
+
+std::vector<gui::MenuLine> tabMenuLines(const TabMenuContext& c) {
+  if (c.hitPart == tabstrip::kPartNone)
+    return {item(c.desktopStrip ? kTabNewDesktop : kTabNewPage)};
+  if (c.hitPart < 0) return {};
+  if (c.desktopStrip) return {item(kTabCloseDesktop), item(kTabCloseOtherDesktops)};
+  std::vector<gui::MenuLine> lines{item(kTabClosePage), item(kTabCloseOtherPages)};
+  if (c.pageKind == kPageHtml) {
+    lines.insert(lines.end(),
+                 {separator(), item(kTabOpenInIE), item(kTabOpenInChrome), item(kTabOpenInFireFox),
+                  separator(), item(kTabOpenInAllBrowsers), separator(),
+                  item(c.engine == 0 ? kTabSwitchToEmbedded : kTabSwitchToWebBrowser)});
+    if (c.localServerPage)
+      lines.insert(lines.end(), {separator(), item(kTabEditLocalPageWithNotepad)});
+  } else if (c.pageKind == kPageScada) {
+    lines.insert(lines.end(), {separator(), item(kTabEditWithScadaTool),
+                               item(kTabEditScadaWithNotepad),
+                               item(kTabEditScadaSourceWithNotepad)});
+  }
+  return lines;
+}
+
+void CyubBrowserView::popTabMenu(const tabstrip::TabNotification& note) {
+  tabstrip::TabStripWidget* strip = nullptr;
+  if (note.senderId == kDesktopStripId) {
+    strip = strip_.data();
+  } else if (CyubDesktop* owner = findDesktopByCtrlId(note.senderId)) {
+    strip = owner->strip();
+  }
+  if (strip == nullptr) return;
+  TabMenuContext context;
+  context.desktopStrip = note.senderId == kDesktopStripId;
+  context.hitPart = note.item;
+  if (note.item >= 0) {
+    // Selected in the strip only: the desktop and page shown stay as they are.
+    strip->model().setCurSel(note.item, true);
+    if (CyubPage* page = currentPage()) {
+      context.pageKind = page->getType();
+      if (CyubPage_HTML* html = htmlOf(page)) {
+        context.engine = html->engine();
+        context.localServerPage = html->isLocalServerPage();
+      }
+    }
+  }
+  const std::vector<gui::MenuLine> lines = tabMenuLines(context);
+  if (lines.empty()) return;
+  const QPoint at = strip->mapToGlobal(QPoint(note.point[0], note.point[1]));
+  const int chosen = gui::popupMenu(gui::windowHandleOf(strip), {at.x(), at.y()}, lines);
+  runTabMenuEntry(chosen, note.senderId, note.item);
+}
+
+// Each entry that concerns the current page finds it again: the menu may have run events.
+void CyubBrowserView::runTabMenuEntry(int id, int stripId, int hitPart) {
+  switch (id) {
+    case kTabNewDesktop:
+      newDesktop(texts::kDefaultDesktopTitle, "default");
+      break;
+    case kTabNewPage:
+      if (CyubDesktop* desktop = currentDesktop()) desktop->openFile(texts::kHomePage);
+      break;
+    case kTabCloseDesktop:
+      closeSelectedTab(kDesktopStripId);
+      break;
+    case kTabCloseOtherDesktops:
+      closeOtherDesktops(hitPart);
+      break;
+    case kTabClosePage:
+      closeSelectedTab(stripId);
+      break;
+    case kTabCloseOtherPages:
+      if (CyubDesktop* desktop = currentDesktop()) desktop->closeOtherPages(hitPart);
+      break;
+    case kTabOpenInIE:
+      openInBrowser("iexplore.exe");
+      break;
+    case kTabOpenInFireFox:
+      openInBrowser("FireFox.exe");
+      break;
+    case kTabOpenInChrome:
+      openInBrowser("Chrome.exe");
+      break;
+    case kTabOpenInAllBrowsers:
+      for (const char* program : {"iexplore.exe", "Chrome.exe", "FireFox.exe"})
+        openInBrowser(program);
+      break;
+    case kTabEditWithScadaTool:
+      editWithScadaTool();
+      break;
+    case kTabSwitchToEmbedded:
+      if (CyubPage_HTML* html = htmlOf(currentPage())) html->switchToEmbedded();
+      break;
+    case kTabSwitchToWebBrowser:
+      if (CyubPage_HTML* html = htmlOf(currentPage())) html->switchToWebBrowser();
+      break;
+    case kTabEditScadaWithNotepad:
+      editScadaWithNotepad();
+      break;
+    case kTabEditScadaSourceWithNotepad:
+      editScadaSourceWithNotepad();
+      break;
+    case kTabEditLocalPageWithNotepad:
+      editLocalPageWithNotepad();
+      break;
+    default:
+      break;  // dismissed
+  }
+}
+
+// ---- outside programs ---------------------------------------------------------------------
+
+void CyubBrowserView::openInBrowser(const std::string& program) {
+  CyubPage* page = currentPage();
+  if (page == nullptr || page->getType() != kPageHtml) return;
+  std::string url;
+  page->getUrl(url);
+  YUB_X file(program.c_str()), parameters(url.c_str());
+  objmodel::sendUtil_shellExecute(&file, &parameters);
+}
+
+void CyubBrowserView::editWithScadaTool() {
+  const std::string file = scadaFileOf(currentPage());
+  if (frame_ == nullptr || file.empty()) return;
+  std::string path = file;
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  programs::winExec(sys::quoteCommandProgram(programs::programFolder() + "/yubSCADA_Tool.exe") +
+                    " " + sys::quoteCommandArgument(path, true));
+}
+
+void CyubBrowserView::runNotepad(const std::string& pagePath, const std::string& suffix) {
+  std::string root;
+  const std::string folder = programs::programFolder();
+  if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
+  programs::winExec(sys::quoteCommandProgram(root + "/npp/notepad++.exe") + " " +
+                    sys::quoteCommandArgument(
+                        programs::resolvedWithBackslashes(pagePath) + suffix, true));
+}
+
+void CyubBrowserView::editScadaWithNotepad() {
+  const std::string file = scadaFileOf(currentPage());
+  if (frame_ != nullptr && !file.empty()) runNotepad(file, "");
+}
+
+void CyubBrowserView::editScadaSourceWithNotepad() {
+  const std::string file = scadaFileOf(currentPage());
+  if (frame_ != nullptr && !file.empty()) runNotepad(file, "x");
+}
+
+// The local server serves its web root: the page's path is a path under the root (as a
+// plain relative path it would name a file under the program folder).
+void CyubBrowserView::editLocalPageWithNotepad() {
+  CyubPage_HTML* html = htmlOf(currentPage());
+  std::string path;
+  if (frame_ == nullptr || html == nullptr || !html->localServerPath(path)) return;
+  runNotepad("/" + path, "");
+}
 
 }  // namespace browser

@@ -18,7 +18,7 @@ void CyubBrowserView::onTabNotify(const tabstrip::TabNotification& note) {
       stripClicked(note);
       break;
     case tabstrip::kNotifyRightClick:
-      popTabMenu(note.senderId, note.item);
+      popTabMenu(note);
       break;
     case tabstrip::kNotifyMoved:
       // Tabs and what they show move together.

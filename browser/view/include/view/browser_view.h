@@ -130,8 +130,20 @@ public:
   // The current desktop rewrites its tab texts; then the frame its title and address.
   void postRefreshTitles();
 
-  // The tab context menu on a strip's tab (right click).
-  void popTabMenu(int stripId, int index);
+  // ---- the tab context menu and the outside programs it starts ---------------------------
+  // A right click on a strip (its notification): a right-clicked tab is selected in its strip
+  // only, the menu of tab_menu.h is shown at the click, and the chosen entry carried out.
+  void popTabMenu(const tabstrip::TabNotification& note);
+  // The current HTML page's address to "Util::shellExecute" with the program name.
+  void openInBrowser(const std::string& program);
+  // The current SCADA page's file in the page editor.
+  void editWithScadaTool();
+  // Notepad++ on the current SCADA page's file, resolved as a page path; or on its source
+  // (the path with "x" appended: "a.sca" gives "a.scax").
+  void editScadaWithNotepad();
+  void editScadaSourceWithNotepad();
+  // Notepad++ on the web-root file of the current HTML page when it is a local server page.
+  void editLocalPageWithNotepad();
 
   // ---- DesktopSite, PageSite, TabStripOwner ---------------------------------------------
   bool ctrlIdTaken(int id) override { return ownsCtrlId(id); }
@@ -153,6 +165,10 @@ private:
   // The current desktop, the default one ("默认 ", key "default") made when there is none.
   CyubDesktop* ensureDesktop();
   void stripClicked(const tabstrip::TabNotification& note);
+  // The tab menu's entry `id`, chosen on the strip after a right click on the hit part.
+  void runTabMenuEntry(int id, int stripId, int hitPart);
+  // Notepad++ on a page path resolved to a file, `suffix` appended.
+  void runNotepad(const std::string& pagePath, const std::string& suffix);
   void desktopMoved(const tabstrip::TabNotification& note);
   // The desktop and index of the page whose window has the id; false when none.
   bool pageOfCtrlId(int id, CyubDesktop*& desktop, int& index);

@@ -1,0 +1,15 @@
+// The command lines of the outside programs the view starts (the console program, the page
+// editor, Notepad++, the scripts' "system:" programs), and starting them.
+#pragma once
+#include <string>
+
+namespace browser::programs {
+
+// The program folder, "/" separators.
+std::string programFolder();
+// A page path resolved to a file path (page path rules), every separator written as "\".
+std::string resolvedWithBackslashes(const std::string& pagePath);
+// "Util::winExec" of the line; nothing is reported when it fails.
+void winExec(const std::string& line);
+
+}  // namespace browser::programs

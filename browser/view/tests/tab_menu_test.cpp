@@ -1,0 +1,265 @@
+// The tab context menu: its entries by strip, hit part and current page, and what the chosen
+// entry does, with the real HTML page kind on fake web views, a chooser in the user's place,
+// and program starts ("Util::winExec", "Util::shellExecute") recorded instead of made.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "gui/chooser.h"
+#include "gui/testing/fake_web_view.h"
+#include "html/html_page.h"
+#include "html/html_pages.h"
+#include "view/tab_menu.h"
+#include "view_fixture.h"
+
+namespace view_test {
+namespace {
+
+using gui::testing::FakeWebView;
+
+// Answers every menu with `answer` and keeps the lines it was shown ("" when none was).
+class MenuChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>& lines, gui::WindowPoint) override {
+    shown = describe(lines);
+    labels.clear();
+    for (const gui::MenuLine& line : lines) labels.push_back(line.label);
+    return answer;
+  }
+  int chooseDialog(int32_t) override { return 0; }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override { return 0; }
+
+  static std::string describe(const std::vector<gui::MenuLine>& lines) {
+    std::string out;
+    for (const gui::MenuLine& line : lines)
+      out += (out.empty() ? "" : " ") + (line.separator ? std::string("-") : std::to_string(line.id));
+    return out;
+  }
+  int answer = 0;
+  std::string shown;
+  std::vector<std::string> labels;
+};
+
+uint8_t recordShellExecute(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->argc != 2 || !r->argv[0]->isString() || !r->argv[1]->isString()) return 0;
+  startedPrograms().push_back(std::string("shell ") + r->argv[0]->getCStr() + " " +
+                              r->argv[1]->getCStr());
+  if (r->result != nullptr) r->result->setInt(1);
+  return 1;
+}
+
+class TabMenuTest : public ViewTest {
+protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    browser::installHtmlPages(browser::HtmlPageSettings{
+        [this] { return engine; }, [] { return 0; }, [] { return std::string("oruv"); }});
+    previous_ = gui::setChooser(chooser);
+    writeWeb("index.sca", pages_test::markedPage("index"));
+    recordPrograms();
+    YUB_X name("Util::shellExecute"), handler;
+    handler.setMethod(&recordShellExecute);
+    ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+  }
+  void TearDown() override {
+    gui::setChooser(previous_);
+    bv.reset();
+    browser::uninstallHtmlPages();
+    ViewTest::TearDown();
+  }
+
+  void open(const std::string& text) {
+    YUB_X value(text.c_str());
+    bv->openCmd(value, true);
+  }
+  // A right click on the strip's hit part, the chooser answering `answer`.
+  void rightClick(int strip, int hitPart, int answer) {
+    chooser->answer = answer;
+    chooser->shown.clear();
+    tabstrip::TabNotification n;
+    n.senderId = strip;
+    n.code = tabstrip::kNotifyRightClick;
+    n.item = hitPart;
+    bv->onTabNotify(n);
+  }
+  browser::CyubPage_HTML* currentHtml() {
+    browser::CyubPage* page = bv->currentPage();
+    return page != nullptr ? dynamic_cast<browser::CyubPage_HTML*>(page->htmlPage()) : nullptr;
+  }
+
+  std::shared_ptr<MenuChooser> chooser = std::make_shared<MenuChooser>();
+  FakeWebView::Installed fakes;
+  int engine = 0;
+
+private:
+  std::shared_ptr<gui::Chooser> previous_;
+};
+
+TEST(TabMenuLines, EntriesByStripHitPartAndCurrentPage) {
+  using browser::TabMenuContext;
+  struct Case {
+    const char* name;
+    TabMenuContext context;
+    const char* lines;
+  } cases[] = {
+      {"a button of the strip", {true, tabstrip::kPartClose}, ""},
+      {"a scroll button of a page strip", {false, tabstrip::kPartFirst, browser::kPageHtml}, ""},
+      {"outside the desktop tabs", {true, tabstrip::kPartNone}, "1"},
+      {"outside the page tabs", {false, tabstrip::kPartNone, browser::kPageHtml}, "2"},
+      {"a desktop tab", {true, 0, browser::kPageScada}, "3 4"},
+      {"a page tab, no page", {false, 1, browser::kPageNone}, "5 6"},
+      {"a page tab, text page", {false, 1, browser::kPageText}, "5 6"},
+      {"web page, engine 0", {false, 0, browser::kPageHtml, 0, false}, "5 6 - 7 9 8 - 10 - 12"},
+      {"local page, engine 1",
+       {false, 2, browser::kPageHtml, 1, true},
+       "5 6 - 7 9 8 - 10 - 13 - 16"},
+      {"SCADA page", {false, 0, browser::kPageScada}, "5 6 - 11 14 15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MenuChooser::describe(browser::tabMenuLines(c.context)), c.lines);
+  }
+}
+
+TEST_F(TabMenuTest, ARightClickedDesktopTabIsTheOneClosed) {
+  makeView();
+  bv->newDesktop("b", "b");
+  bv->newDesktop("c", "c");
+  // A click beside the tabs offers a new desktop.
+  rightClick(2000, tabstrip::kPartNone, browser::kTabNewDesktop);
+  EXPECT_EQ(chooser->shown, "1");
+  EXPECT_EQ(chooser->labels[0], "\xD0\xC2\xBD\xA8\xC4\xAC\xC8\xCF\xD7\xC0\xC3\xE6");  // 新建默认桌面
+  EXPECT_EQ(bv->desktopCount(), 4);
+  EXPECT_EQ(bv->currentDesktopIndex(), 3);
+  // Desktop "b" is selected in the strip only, then closed; the one shown stays current.
+  rightClick(2000, 1, browser::kTabCloseDesktop);
+  EXPECT_EQ(chooser->shown, "3 4");
+  EXPECT_EQ(desktopTabs(), (std::vector<std::string>{browser::texts::kDefaultDesktopTitle, "c",
+                                                     browser::texts::kDefaultDesktopTitle}));
+  // A button of the strip shows no menu.
+  rightClick(2000, tabstrip::kPartBack, browser::kTabCloseDesktop);
+  EXPECT_EQ(chooser->shown, "");
+  EXPECT_EQ(bv->desktopCount(), 3);
+  // Closing the others keeps the right-clicked one.
+  rightClick(2000, 1, browser::kTabCloseOtherDesktops);
+  EXPECT_EQ(desktopTabs(), (std::vector<std::string>{"c"}));
+}
+
+TEST_F(TabMenuTest, ClosingTheOtherPagesKeepsTheRightClickedOneAndStartsNothing) {
+  makeView();
+  for (const char* address : {"http://a/", "http://b/", "http://c/", "http://d/"}) open(address);
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  ASSERT_EQ(desk->pageCount(), 5);
+  rightClick(desk->stripId(), 2, browser::kTabCloseOtherPages);
+  EXPECT_EQ(chooser->shown, "5 6 - 7 9 8 - 10 - 12");
+  EXPECT_EQ(outcome(), "[*|default] http://b/");
+  // A new default page from beside the tabs; then the selected page closed.
+  rightClick(desk->stripId(), tabstrip::kPartNone, browser::kTabNewPage);
+  EXPECT_EQ(outcome(), "[*|default] http://b/ SCADA:///index.sca");
+  rightClick(desk->stripId(), 0, browser::kTabClosePage);
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+}
+
+TEST_F(TabMenuTest, NotepadAndThePageEditorOnTheHomePage) {
+  makeView();
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  rightClick(desk->stripId(), 0, browser::kTabEditScadaWithNotepad);
+  EXPECT_EQ(chooser->shown, "5 6 - 11 14 15");
+  rightClick(desk->stripId(), 0, browser::kTabEditScadaSourceWithNotepad);
+  rightClick(desk->stripId(), 0, browser::kTabEditWithScadaTool);
+  EXPECT_EQ(outcome(),
+            "[*|default] SCADA:///index.sca"
+            " run: R/npp/notepad++.exe R\\wwwroot\\index.sca"
+            " run: R/npp/notepad++.exe R\\wwwroot\\index.scax"
+            " run: R/bin/yubSCADA_Tool.exe \\index.sca");
+}
+
+TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {
+  makeView(false);
+  bv->openHome();
+  rightClick(bv->currentDesktop()->stripId(), 0, browser::kTabEditScadaWithNotepad);
+  rightClick(bv->currentDesktop()->stripId(), 0, browser::kTabEditWithScadaTool);
+  EXPECT_EQ(chooser->shown, "5 6 - 11 14 15");
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+}
+
+TEST_F(TabMenuTest, WebPagesOpenInTheOtherBrowsersInOrder) {
+  makeView();
+  open("http://127.0.0.1/a?b=1&c=2");
+  const int strip = bv->currentDesktop()->stripId();
+  rightClick(strip, 1, browser::kTabOpenInAllBrowsers);
+  rightClick(strip, 1, browser::kTabOpenInFireFox);
+  rightClick(strip, 1, 0);  // dismissed
+  EXPECT_EQ(outcome(),
+            "[*|default] SCADA:///index.sca http://127.0.0.1/a?b=1&c=2"
+            " run: shell iexplore.exe http://127.0.0.1/a?b=1&c=2"
+            " run: shell Chrome.exe http://127.0.0.1/a?b=1&c=2"
+            " run: shell FireFox.exe http://127.0.0.1/a?b=1&c=2"
+            " run: shell FireFox.exe http://127.0.0.1/a?b=1&c=2");
+}
+
+TEST_F(TabMenuTest, EnginesSwitchFromTheMenuAtTheSameAddress) {
+  engine = 1;
+  makeView();
+  open("http://127.0.0.1/page");
+  const int strip = bv->currentDesktop()->stripId();
+  ASSERT_NE(currentHtml(), nullptr);
+  EXPECT_EQ(currentHtml()->engine(), 1);
+  // Engine 1 without the embedded-browser module: back on engine 0 at the same address.
+  rightClick(strip, 1, browser::kTabSwitchToWebBrowser);
+  EXPECT_EQ(chooser->shown, "5 6 - 7 9 8 - 10 - 13");
+  EXPECT_EQ(currentHtml()->engine(), 0);
+  ASSERT_NE(currentHtml()->webView(), nullptr);
+  EXPECT_EQ(static_cast<FakeWebView*>(currentHtml()->webView())->navigations,
+            (std::vector<std::string>{"http://127.0.0.1/page"}));
+  rightClick(strip, 1, browser::kTabSwitchToEmbedded);
+  EXPECT_EQ(chooser->shown, "5 6 - 7 9 8 - 10 - 12");
+  EXPECT_EQ(currentHtml()->engine(), 1);
+}
+
+TEST_F(TabMenuTest, LocalServerPagesOpenTheirWebRootFileInNotepad) {
+  makeView();
+  open("http://127.0.0.1:90/my dir/Page.YUBX");
+  const int strip = bv->currentDesktop()->stripId();
+  rightClick(strip, 1, browser::kTabEditLocalPageWithNotepad);
+  EXPECT_EQ(chooser->shown, "5 6 - 7 9 8 - 10 - 12 - 16");
+  EXPECT_EQ(outcome(),
+            "[*|default] SCADA:///index.sca http://127.0.0.1:90/my dir/Page.YUBX"
+            " run: R/npp/notepad++.exe \"R\\wwwroot\\my dir\\Page.YUBX\"");
+}
+
+// The real menu as a user sees it: the texts of a web page's entries, readable; dismissed.
+TEST_F(TabMenuTest, TheRealMenuShowsItsEntries) {
+  gui::setChooser(nullptr);
+  makeView();
+  open("http://127.0.0.1:90/a.yubx");
+  QStringList texts;
+  QTimer user;  // plays the user once the menu is up
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    user.stop();
+    for (QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+    menu->grab().save("/tmp/yub_tab_menu.png");
+    QTest::keyClick(menu, Qt::Key_Escape);
+  });
+  user.start(1);
+  tabstrip::TabNotification n;
+  n.senderId = bv->currentDesktop()->stripId();
+  n.code = tabstrip::kNotifyRightClick;
+  n.item = 1;
+  n.point[0] = 40;
+  n.point[1] = 10;
+  bv->onTabNotify(n);
+  EXPECT_EQ(texts.size(), 12) << texts.join("|").toStdString();
+  // 用Notepad++ 编辑当前yubx页面
+  EXPECT_EQ(texts.value(11),
+            QString::fromUtf8("\u7528Notepad++ \u7f16\u8f91\u5f53\u524dyubx\u9875\u9762"));
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca http://127.0.0.1:90/a.yubx");
+}
+
+}  // namespace
+}  // namespace view_test
