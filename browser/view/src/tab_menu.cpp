@@ -7,6 +7,7 @@
 #include "gui/menu.h"
 #include "gui/qt_window.h"
 #include "html/html_page.h"
+#include "html/html_pages.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "pages/scada_page.h"
@@ -189,6 +190,12 @@ void CyubBrowserView::runTabMenuEntry(int id, int stripId, int hitPart) {
 }
 
 // ---- outside programs ---------------------------------------------------------------------
+
+void CyubBrowserView::queueNewPageFromCefWnd(YUB_X& windowObject) {
+  if (frame_ == nullptr) return;
+  browser::queueNewPageFromCefWnd(windowObject,
+                                  [this](YUB_X& command) { frame_->pushAsyncCmd(command); });
+}
 
 void CyubBrowserView::openInBrowser(const std::string& program) {
   CyubPage* page = currentPage();

@@ -231,6 +231,25 @@ TEST_F(TabMenuTest, LocalServerPagesOpenTheirWebRootFileInNotepad) {
             " run: R/npp/notepad++.exe \"R\\wwwroot\\my dir\\Page.YUBX\"");
 }
 
+// An embedded-browser window (here one that only knows the page it wants) asks for a page.
+TEST_F(TabMenuTest, EmbeddedWindowsAskForNewPagesThroughTheFrameQueue) {
+  struct Window final : YUB_IEntry {
+    uint8_t entry(YUB_CallRecord* r) noexcept override {
+      if (std::string(r->name) != "getNewPageUrl") return 0;
+      if (r->result != nullptr) r->result->setString(url);
+      return 1;
+    }
+    std::string url;
+  } window;
+  YUB_X object(static_cast<YUB_IEntry*>(&window));
+  makeView();
+  frame->told.clear();
+  bv->queueNewPageFromCefWnd(object);  // no address yet
+  window.url = "http://127.0.0.1/next";
+  bv->queueNewPageFromCefWnd(object);
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"push newPage http://127.0.0.1/next"}));
+}
+
 // The real menu as a user sees it: the texts of a web page's entries, readable; dismissed.
 TEST_F(TabMenuTest, TheRealMenuShowsItsEntries) {
   gui::setChooser(nullptr);

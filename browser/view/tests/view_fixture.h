@@ -106,6 +106,12 @@ public:
   void setAddressText(const std::string& address) override { told.push_back("address " + address); }
   void setTitleText(const std::string& title) override { told.push_back("title " + title); }
   YUB_IEntry* face() override { return &face_; }
+  void pushAsyncCmd(YUB_X& command) override {
+    std::string name, arg;
+    Wrapper_YUB_IContainer(command).getString("name", name);
+    Wrapper_YUB_IContainer(command).getString("arg0", arg);
+    told.push_back("push " + name + " " + arg);
+  }
 
   void closeAllDesktops() override { view->closeAllDesktops(); }
   void newDesktop(const std::string& title, const std::string& key,

@@ -41,6 +41,9 @@ public:
   virtual void setTitleText(const std::string& title) = 0;
   // The frame's script face, given to SCADA pages as `$$main`; null while there is none.
   virtual YUB_IEntry* face() { return nullptr; }
+  // Queues a deferred page command ({"name": "newPage", "arg0": address} …) that the frame
+  // runs on a later tick.
+  virtual void pushAsyncCmd(YUB_X& command) { (void)command; }
 };
 
 class CyubBrowserView final : public QWidget,
@@ -122,6 +125,9 @@ public:
   void runCmds(YUB_X& command, bool programsAllowed = true);
   // The console program on the script (path quoted when it holds a blank or tab).
   void runConsole(const std::string& path);
+  // An embedded-browser window asks for a new page: its "getNewPageUrl", when not empty,
+  // queued with the frame as the deferred command "newPage". Nothing without a frame.
+  void queueNewPageFromCefWnd(YUB_X& windowObject);
 
   // ---- queued on the GUI thread (run after the current event) ---------------------------
   void postCloseSelectedTab(int stripId);
