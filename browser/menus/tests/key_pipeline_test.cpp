@@ -188,7 +188,7 @@ TEST_F(KeyPipelineTest, TheFilterSeesTheMainWindowsKeysBeforeItsWidgets) {
   main->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(main));
   edit->setFocus();
-  QTRY_VERIFY(edit->hasFocus());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }));
   QWindow* window = main->windowHandle();
 
   QTest::keyClick(window, Qt::Key_A);

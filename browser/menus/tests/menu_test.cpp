@@ -215,7 +215,8 @@ TEST_F(PopTest, TheChosenCommandGoesToTheFrameAfterTheMenu) {
   host.checked = {32792};
   EXPECT_EQ(menu->popMainMenu(buttons[1].getObject(), 1), 1);
   EXPECT_TRUE(host.commands.empty()) << "posted, as a WM_COMMAND";
-  QTRY_COMPARE(host.commands, std::vector<int>{32792});
+  (void)QTest::qWaitFor([&] { return host.commands == std::vector<int>{32792}; });
+  EXPECT_EQ(host.commands, std::vector<int>{32792});
   EXPECT_EQ(render(chooser->lines)[3], "1 32792 \xb5\xbc\xba\xbd\xc0\xb8(&N) [x]");
   const QPoint below = gui::qtWidget(host.bar->windowHandle())->mapToGlobal(QPoint(70, 22));
   EXPECT_EQ(chooser->point.x, below.x());
@@ -230,7 +231,8 @@ TEST_F(PopTest, TheChosenCommandGoesToTheFrameAfterTheMenu) {
   host.commands.clear();
   QWidget* page = gui::qtWidget(Wrapper_YUB_IScadaWnd(host.bar->scadaWindow()).getWndHandle());
   QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(10 + 120 + 25, 12));
-  QTRY_COMPARE(host.commands, std::vector<int>{10000});
+  (void)QTest::qWaitFor([&] { return host.commands == std::vector<int>{10000}; });
+  EXPECT_EQ(host.commands, std::vector<int>{10000});
   EXPECT_EQ(render(chooser->lines), std::vector<std::string>{"0 10000 Mail"});
 }
 
@@ -250,7 +252,8 @@ TEST_F(PopTest, CtrlRightAndCtrlLeftWrapAroundTheButtons) {
       QTest::keyClick(popup, c.key, Qt::ControlModifier);
     });
     const std::string to = std::to_string(c.to);
-    QTRY_COMPARE(chooser->menus, 1);
+    (void)QTest::qWaitFor([&] { return chooser->menus == 1; });
+    EXPECT_EQ(chooser->menus, 1);
     EXPECT_EQ(mainCalls(), (std::vector<std::string>{
                                "onCmd(string 'out" + std::to_string(c.from) + "')",
                                "onCmd(string 'on" + to + "')", "popMainMenu(object, int " + to + ")"}));
@@ -275,7 +278,8 @@ TEST_F(PopTest, MovingOntoAnotherMenuButtonOpensItsMenu) {
     EXPECT_TRUE(mainCalls().empty());
     move(popup, centreOf(1));
   });
-  QTRY_COMPARE(chooser->menus, 1);
+  (void)QTest::qWaitFor([&] { return chooser->menus == 1; });
+  EXPECT_EQ(chooser->menus, 1);
   EXPECT_EQ(mainCalls(), (std::vector<std::string>{"onCmd(string 'out0')", "onCmd(string 'on1')",
                                                    "popMainMenu(object, int 1)"}));
 }

@@ -137,7 +137,7 @@ TEST(StripPaint, CloseIconOnlyOnTheSelectedTabAndSwappedWhileHovered) {
   EXPECT_NEAR(qBlue(corner), (0xC0 + 255) / 2, 2);
 
   QTest::mouseMove(&s.widget, QPoint(left + 3, top + 3));
-  QTRY_VERIFY(s.widget.isOverCloseIcon());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s.widget.isOverCloseIcon(); }));
   g = s.grab();
   EXPECT_EQ(countColour(g, kNormalIconColour, whole), 0);
   EXPECT_EQ(countColour(g, kHoverIconColour, whole), kHoverIconSize * kHoverIconSize - 1);

@@ -35,8 +35,8 @@ void EventsTest::createWindow() {
   ASSERT_TRUE(window.createWnd(parent.handle(), 100,
                                gui::win::WS_CLIPCHILDREN | gui::win::WS_VISIBLE));
   gui::Window(window.windowHandle()).move({0, 0, 200, 100});
-  QTRY_COMPARE(gui::Window(window.windowHandle()).clientRect().value_or(gui::WindowRect{}).width,
-               200);
+  (void)QTest::qWaitFor([&] { return gui::Window(window.windowHandle()).clientRect().value_or(gui::WindowRect{}).width == 200; });
+  EXPECT_EQ(gui::Window(window.windowHandle()).clientRect().value_or(gui::WindowRect{}).width, 200);
 }
 
 void EventsTest::load(const std::string& script, const std::vector<std::string>& names,

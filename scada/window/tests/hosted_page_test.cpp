@@ -77,7 +77,8 @@ TEST_F(HostedPageTest, APageNestingAnotherShowsItsBricks) {
   EXPECT_EQ(nested(window)->getChildHwnd(), inner->windowHandle());
   EXPECT_EQ(gui::Window(inner->windowHandle()).style() & 0xFFFF0000u, 0x52000000u);
   ASSERT_EQ(inner->rootGroup()->sons.size(), 1u);
-  QTRY_COMPARE(inner->rootGroup()->width, 80);
+  (void)QTest::qWaitFor([&] { return inner->rootGroup()->width == 80; });
+  EXPECT_EQ(inner->rootGroup()->width, 80);
 
   QWidget* widget = gui::qtWidget(window.windowHandle());
   ASSERT_NE(widget, nullptr);

@@ -186,13 +186,13 @@ TEST(ModuleWindow, APageDeletingItsWindowDuringAPaintIsClean) {
   QWidget* widget = gui::qtWidget(intOf(handle));
   ASSERT_NE(widget, nullptr);
   widget->grab();  // a paint into a picture ends the window (ASan checks the rest of it)
-  QTRY_VERIFY(!gui::Window(intOf(handle)).alive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !gui::Window(intOf(handle)).alive(); }));
   YUB_X second = newWindow();  // and a paint on screen, through the event loop
   call(second.getObject(), "createWnd", nullptr, {&parent, &id});
   call(second.getObject(), "getWndHandle", &handle);
   gui::Window(intOf(handle)).move({0, 0, 80, 60});
   call(second.getObject(), "loadScadaFile", nullptr, {&file});
-  QTRY_VERIFY(!gui::Window(intOf(handle)).alive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !gui::Window(intOf(handle)).alive(); }));
   second.clear();
   YUB_X answer(5);
   EXPECT_EQ(call(window.getObject(), "isDesignMode", &answer), 0);

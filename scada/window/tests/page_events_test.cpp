@@ -227,7 +227,8 @@ TEST(PageEventsDelete, APageDeletingItsWindowFromAnEventIsClean) {
   YUB_X log = newObject(), given = newObject(), key("$$log");
   call(given.getObject(), "set", nullptr, {&key, &log});
   window->loadPage(folder.sys("p.sca").c_str(), given.getObject());
-  QTRY_COMPARE(window->rootGroup()->width, 200);
+  (void)QTest::qWaitFor([&] { return window->rootGroup()->width == 200; });
+  EXPECT_EQ(window->rootGroup()->width, 200);
   const int32_t handle = window->windowHandle();
   window->onMouse(gui::MouseAction::Press, gui::win::MK_LBUTTON, gui::win::MK_LBUTTON, {5, 5});
   // The script ran to its end, the handler stopped there, the window is gone (ASan).

@@ -35,7 +35,7 @@ protected:
     gui::Window(parent.handle()).activate();
     EXPECT_TRUE(QTest::qWaitForWindowActive(gui::qtWidget(parent.handle())));
     gui::Window(window.windowHandle()).setFocus();
-    QTRY_VERIFY(page()->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page()->hasFocus(); }));
   }
 };
 
@@ -49,7 +49,8 @@ TEST_F(PageInput, NativeControlsReachTheirBricks) {
               {{"onClick", "b3"}, {"onSetFocus", "b3.focus"}})};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i].id(), 3000 + i);
   QTest::mouseClick(gui::qtWidget(buttons[2].handle()), Qt::LeftButton);
-  QTRY_COMPARE(log(), std::string("b3 "));  // no focus events from buttons
+  (void)QTest::qWaitFor([&] { return log() == std::string("b3 "); });
+  EXPECT_EQ(log(), std::string("b3 "));  // no focus events from buttons
   EXPECT_EQ(window.lastCtrlId, 3002);
 
   // An edit: its focus reaches its brick whatever its id; Enter goes to "onReturn" first.
@@ -62,7 +63,8 @@ TEST_F(PageInput, NativeControlsReachTheirBricks) {
   clearLog();
   focusPage();
   edit.setFocus();
-  QTRY_COMPARE(log(), std::string("e.focus "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("e.focus "); });
+  EXPECT_EQ(log(), std::string("e.focus "));
   QTest::keyClick(gui::qtWidget(edit.handle()), Qt::Key_Return);
   EXPECT_EQ(log(), "e.focus e.return ");
   QTest::keyClick(gui::qtWidget(edit.handle()), Qt::Key_Enter, Qt::KeypadModifier);
@@ -71,7 +73,8 @@ TEST_F(PageInput, NativeControlsReachTheirBricks) {
       ("$$scadaWnd->setEventProc(\"onKeyDown\", '" + logs("page.key") + "');").c_str());
   QTest::keyClick(gui::qtWidget(edit.handle()), Qt::Key_F5);  // the edit's key, not the page's
   gui::Window(window.windowHandle()).setFocus();
-  QTRY_COMPARE(log(), std::string("e.focus e.return e.return e.kill "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("e.focus e.return e.return e.kill "); });
+  EXPECT_EQ(log(), std::string("e.focus e.return e.return e.kill "));
 }
 
 TEST_F(PageInput, ThePagesOwnKeysWheelTipsAndLeaving) {
@@ -82,7 +85,8 @@ TEST_F(PageInput, ThePagesOwnKeysWheelTipsAndLeaving) {
        {"$a"},
        brickLdl("$a", 10, 10, 50, 30, {{"onMouseOn", "a.on"}, {"onMouseOut", "a.out"}}) +
            "[tip]\tred one\n");
-  QTRY_COMPARE(window.rootGroup()->width, 200);
+  (void)QTest::qWaitFor([&] { return window.rootGroup()->width == 200; });
+  EXPECT_EQ(window.rootGroup()->width, 200);
   focusPage();
   struct Key {
     Qt::Key key;
@@ -108,7 +112,8 @@ TEST_F(PageInput, ThePagesOwnKeysWheelTipsAndLeaving) {
 
   // A move over the brick shows its tip and hovers it; leaving the window leaves it.
   QTest::mouseMove(page(), QPoint(20, 20));
-  QTRY_COMPARE(log(), std::string("a.on "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("a.on "); });
+  EXPECT_EQ(log(), std::string("a.on "));
   QHelpEvent help(QEvent::ToolTip, QPoint(20, 20), page()->mapToGlobal(QPoint(20, 20)));
   QCoreApplication::sendEvent(page(), &help);
   EXPECT_EQ(QToolTip::text(), "red one");
@@ -128,7 +133,8 @@ TEST_F(PageInput, HoverRepaintsThePage) {
        "%\t$a\n[type]\tbrick\n(x)\t10\n(y)\t10\n(width)\t50\n(height)\t30\n[bgn.color]\tRed\n"
        "[onMouseOn]\t$hot = 1; $$scadaWnd->redrawWnd();\n"
        "[onMouseOut]\t$hot = 0; $$scadaWnd->redrawWnd();\n");
-  QTRY_COMPARE(window.rootGroup()->width, 200);
+  (void)QTest::qWaitFor([&] { return window.rootGroup()->width == 200; });
+  EXPECT_EQ(window.rootGroup()->width, 200);
   QImage cold = page()->grab().toImage();
   EXPECT_EQ(cold.pixel(30, 60), 0xFFFFFFFFu);
   QTest::mouseMove(page(), QPoint(20, 20));
@@ -165,11 +171,13 @@ TEST_F(PageInput, WindowBricksReportThroughThePage) {
   EXPECT_EQ(brick("$b3")->getCtrlId(), 3002);
   EXPECT_EQ(brick("$e2")->getCtrlId(), 4001);
   QTest::mouseClick(gui::qtWidget(brick("$b3")->getChildHwnd()), Qt::LeftButton);
-  QTRY_COMPARE(log(), std::string("b3 "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("b3 "); });
+  EXPECT_EQ(log(), std::string("b3 "));
 
   focusPage();
   gui::Window(brick("$e2")->getChildHwnd()).setFocus();
-  QTRY_COMPARE(log(), std::string("b3 e2.focus "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("b3 e2.focus "); });
+  EXPECT_EQ(log(), std::string("b3 e2.focus "));
   QTest::keyClick(gui::qtWidget(brick("$e2")->getChildHwnd()), Qt::Key_Return);
   EXPECT_EQ(log(), "b3 e2.focus e2.return ");
 
@@ -179,7 +187,8 @@ TEST_F(PageInput, WindowBricksReportThroughThePage) {
   ASSERT_EQ(list->count(), 2);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                     list->visualItemRect(list->item(1)).center());
-  QTRY_COMPARE(log(), std::string("b3 e2.focus e2.return l.sel "));
+  (void)QTest::qWaitFor([&] { return log() == std::string("b3 e2.focus e2.return l.sel "); });
+  EXPECT_EQ(log(), std::string("b3 e2.focus e2.return l.sel "));
   window.runScriptText("$l->setCurSel(0);");
   QTest::qWait(0);
   QCoreApplication::processEvents();
@@ -227,7 +236,7 @@ TEST(PageInputEnd, DeleteFromThePagesOwnEventAndAHostLettingGoInsideOne) {
   gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
   YUB_X window = newListedWindow(top, folder.sys("p.sca"));
   const int32_t handle = handleOf(window);
-  QTRY_VERIFY(gui::qtWidget(handle) != nullptr && gui::qtWidget(handle)->width() == 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::qtWidget(handle) != nullptr && gui::qtWidget(handle)->width() == 200; }));
   systemClick(top, QPoint(5, 5));
   EXPECT_FALSE(gui::Window(handle).alive());  // its page went when the run returned
   YUB_X answer(5);
@@ -246,7 +255,7 @@ TEST(PageInputEnd, DeleteFromThePagesOwnEventAndAHostLettingGoInsideOne) {
   YUB_X varName("$$main");
   call(second.getObject(), "setExternVar", nullptr, {&varName, &main});
   const int32_t secondHandle = handleOf(second);
-  QTRY_VERIFY(gui::qtWidget(secondHandle)->width() == 200);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::qtWidget(secondHandle)->width() == 200; }));
   systemClick(top, QPoint(5, 5));
   ASSERT_EQ(host.commands.size(), 1u);
   EXPECT_EQ(host.commands[0], "bye");
@@ -256,7 +265,7 @@ TEST(PageInputEnd, DeleteFromThePagesOwnEventAndAHostLettingGoInsideOne) {
   folder.write("t.sca", pageText("$$scadaWnd->setTimeout(0, '$$scadaWnd->delete();');", ""));
   YUB_X third = newListedWindow(top, folder.sys("t.sca"));
   const int32_t thirdHandle = handleOf(third);
-  QTRY_VERIFY(!gui::Window(thirdHandle).alive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !gui::Window(thirdHandle).alive(); }));
   EXPECT_EQ(call(third.getObject(), "isDesignMode", &answer), 0);
   third.clear();
   top.destroy();

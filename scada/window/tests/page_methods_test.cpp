@@ -189,7 +189,7 @@ TEST_F(PageMethods, WindowStateMethods) {
   EXPECT_EQ(method("setActiveWindow", nullptr), 1);
   EXPECT_TRUE(QTest::qWaitForWindowActive(gui::qtWidget(parent.handle())));
   EXPECT_EQ(method("setFocus", nullptr), 1);
-  QTRY_VERIFY(method("isFocus", &answer) == 1 && intOf(answer) == 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return method("isFocus", &answer) == 1 && intOf(answer) == 1; }));
   ASSERT_EQ(method("isActiveWindow", &answer), 1);
   EXPECT_EQ(intOf(answer), 0);
   EXPECT_EQ(method("isFocus", &answer, {&extra}), 0);

@@ -146,7 +146,8 @@ TEST_F(PageWindowTest, ReloadKeepsTheContextAndDropsEverythingElse) {
   ASSERT_EQ(call(&window, "reloadScadaFile", &answer, {&two}), 1);
   EXPECT_EQ(intOf(answer), 1);
   ASSERT_EQ(call(&window, "reloadScadaFile", &answer, {&three, &two}), 1);
-  QTRY_COMPARE(memberText(log, "loads"), std::string("12"));
+  (void)QTest::qWaitFor([&] { return memberText(log, "loads") == std::string("12"); });
+  EXPECT_EQ(memberText(log, "loads"), std::string("12"));
   YUB_X ctx = context();
   EXPECT_EQ(memberText(ctx, "$kept"), "k");
   EXPECT_TRUE(hasMember(ctx, "$$main"));
@@ -164,7 +165,8 @@ TEST_F(PageWindowTest, APageLoadedBeforeTheWindowLaysOutAtTheFirstSize) {
   ASSERT_EQ(window.rootGroup()->sons.size(), 1u);
   EXPECT_EQ(window.rootGroup()->hitTestDeep(20, 20), nullptr);
   createWindow();
-  QTRY_COMPARE(window.rootGroup()->width, 200);
+  (void)QTest::qWaitFor([&] { return window.rootGroup()->width == 200; });
+  EXPECT_EQ(window.rootGroup()->width, 200);
   EXPECT_EQ(window.rootGroup()->height, 100);
   EXPECT_EQ(window.rootGroup()->hitTestDeep(20, 20), window.rootGroup()->sons[0]);
 }
@@ -242,7 +244,8 @@ TEST_F(PageWindowTest, ARedrawAskedForDuringAPaintIsALaterPaint) {
   ASSERT_NE(widget, nullptr);
   widget->grab();  // one paint, now
   EXPECT_EQ(memberInt(log, "n"), 1);  // not recursive: the paint asked for runs later
-  QTRY_COMPARE(memberInt(log, "n"), 3);
+  (void)QTest::qWaitFor([&] { return memberInt(log, "n") == 3; });
+  EXPECT_EQ(memberInt(log, "n"), 3);
 }
 
 TEST_F(PageWindowTest, ALoadFromAnEventOfThePageIsClean) {
@@ -272,7 +275,8 @@ TEST_F(PageWindowTest, TipsFollowTheBrickUnderTheMouse) {
   createWindow();
   folder.write("p.sca", pageText("", kRedBrick));
   window.loadPage(folder.sys("p.sca").c_str(), nullptr);
-  QTRY_COMPARE(window.rootGroup()->width, 200);
+  (void)QTest::qWaitFor([&] { return window.rootGroup()->width == 200; });
+  EXPECT_EQ(window.rootGroup()->width, 200);
   window.updateTipAt(20, 20);
   EXPECT_EQ(window.tips().text(), "red one");
   EXPECT_EQ(window.tips().area().width, 50);

@@ -86,7 +86,7 @@ protected:
   // $$probe.<name> as an int; -999 when unset.
   int32_t probed(const char* name) { return memberInt(probe, name); }
   // Waits (processing GUI work) until the worker's script has set $$probe.<name>.
-  void waitProbed(const char* name) { QTRY_VERIFY_WITH_TIMEOUT(probed(name) != -999, 5000); }
+  void waitProbed(const char* name) { EXPECT_TRUE(QTest::qWaitFor([&] { return probed(name) != -999; }, 5000)); }
   // endThread with the arguments; answers the milliseconds it took.
   int64_t endThread(YUB_IEntry* thread, std::vector<YUB_X*> args = {}) {
     Clock::time_point start = Clock::now();
@@ -239,10 +239,12 @@ TEST_F(WorkerThreadTest, ThreadObjectsLifeCycle) {
   EXPECT_EQ(call(refused, "asynRunScript", nullptr, {&again}), 1);
   waitProbed("ran");
   EXPECT_EQ(probed("ran"), 2);
-  QTRY_COMPARE(status(refused), -1);
+  (void)QTest::qWaitFor([&] { return status(refused) == -1; });
+  EXPECT_EQ(status(refused), -1);
   YUB_X third("$$probe.ran = 3;");
   EXPECT_EQ(call(refused, "asynRunScript", nullptr, {&third}), 1);
-  QTRY_COMPARE(probed("ran"), 3);
+  (void)QTest::qWaitFor([&] { return probed("ran") == 3; });
+  EXPECT_EQ(probed("ran"), 3);
 
   // A thread deleting itself returns at once and is freed when its run ends; the window's
   // list no longer holds it.
@@ -271,7 +273,8 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
     EXPECT_TRUE(owner.threads().empty());
     YUB_X text("$$probe.go = 1; while (1) { }");
     EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
-    QTRY_COMPARE(memberInt(probe, "go"), 1);
+    (void)QTest::qWaitFor([&] { return memberInt(probe, "go") == 1; });
+    EXPECT_EQ(memberInt(probe, "go"), 1);
     // The load stops it without deleting it.
     owner.loadPage(static_cast<const char*>(nullptr), nullptr);
     EXPECT_EQ(status(thread), -1);
@@ -283,7 +286,8 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
   probe = newObject();
   YUB_X text("$$probe.go = 2;");
   EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
-  QTRY_COMPARE(status(thread), -1);
+  (void)QTest::qWaitFor([&] { return status(thread) == -1; });
+  EXPECT_EQ(status(thread), -1);
   EXPECT_EQ(call(thread, "delete", nullptr), 1);
   EXPECT_EQ(yub_WorkThread::alive(), baseline);
 }

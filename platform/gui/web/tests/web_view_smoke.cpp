@@ -56,7 +56,7 @@ TEST(QtWebView, ALocalFileLoads) {
   view->setSilent(true);
   view->move({0, 0, 320, 240});
   ASSERT_TRUE(view->navigate("file://" + folder.path() + "/page.html"));
-  QTRY_VERIFY_WITH_TIMEOUT(owner.finished != 0, 60000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return owner.finished != 0; }, 60000));
   EXPECT_EQ(owner.finished, 1);
   EXPECT_EQ(view->title(), "smoke");
   EXPECT_EQ(owner.lastTitle, "smoke");
@@ -72,7 +72,7 @@ TEST(QtWebView, ALocalFileLoads) {
         if (qGray(image.pixel(x, y)) < 64) return true;
     return false;
   };
-  QTRY_VERIFY_WITH_TIMEOUT(hasText(), 30000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return hasText(); }, 30000));
   widget->grab().save("/tmp/yub_web_view.png");
   view.reset();
   EXPECT_FALSE(parent.hasChildWithId(1000));
