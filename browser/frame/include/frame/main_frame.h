@@ -1,0 +1,197 @@
+// The browser's main window: a frameless QMainWindow without a menu bar whose client area
+// holds the three SCADA bars (menu and main bar across the top, the navigation bar on the
+// right), the view, and below them the status bar with its four panes. It owns the frame's
+// data (FrameModel) and its script face (AppObject, `$$main`), runs the deferred page
+// commands on its 10 ms timer, carries out the frame's commands, writes the current page's
+// title and address into the main bar, and moves itself when a bar page drags it.
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/app_object.h"
+#include "frame/app_window.h"
+#include "frame/frame_view.h"
+#include "frame_host.h"
+#include "frame_model.h"
+#include "gui/window.h"
+#include "toolbar_scada.h"
+
+class QLabel;
+class QStatusBar;
+
+namespace browser {
+
+// The frame's command ids (menu 128 and accelerator table 128).
+namespace cmd {
+inline constexpr int kNewDesktop = 32801, kNewInstance = 32803, kSavePage = 32861,
+                     kClosePage = 32867, kNextPage = 32910, kPreviousPage = 32911,
+                     kToggleNavBar = 32792, kEngineIE = 32901, kEngineChrome = 32902,
+                     kStartHttpServer = 32898, kOpenFile = 32788, kEditPage = 32865,
+                     kShowCommandSet = 32786, kReloadConfig = 32781, kSwitchUser = 32784,
+                     kBack = 32772, kForward = 32775, kExit = 57665, kAbout = 57664,
+                     kPrint = 57607, kFirstListed = 10000, kLastListed = 34464,
+                     kUnusedDebug1 = 32790, kUnusedDebug2 = 32791;
+}  // namespace cmd
+
+// Ids of the bars' windows and the status bar.
+inline constexpr int kNavBarId = 1002, kMainBarId = 1003, kMenuBarId = 1004;
+inline constexpr int kStatusBarId = 59393;
+inline constexpr int kStatusPaneIds[4] = {0, 59137, 59138, 59139};
+inline constexpr uint32_t kTopBarStyle = 0x50402814, kNavBarStyle = 0x50404114;
+// Bar sizes from their dialog templates (dialog units).
+inline constexpr int kMenuBarHeightDlu = 20, kMainBarHeightDlu = 27, kNavBarWidthDlu = 355;
+// The bar pages, under "/yubBrowserData/SCADA".
+inline constexpr char kBarFolder[] = "/yubBrowserData/SCADA\\system";
+
+// The Windows file-dialog filter of the open command in Qt's form ("a|b|c|d||" pairs
+// become "a (b);;c (d)" with the patterns blank-separated).
+std::string qtFileFilter(const std::string& windowsFilter);
+inline constexpr char kOpenFileFilter[] =
+    "Page Files (*.sca;*.yubx;*.htm;*.html;*.yubc)|*.sca;*.yubx;*.htm;*.html;*.yubc|"
+    "Yubc Files(*.yubc)|*.yubc|Scada Files (*.sca)|*.sca|Yubx Files (*.yubx)|*.yubx|"
+    "All Files (*.*)|*.*||";
+
+// What a frame command shows in a menu.
+struct CommandState {
+  bool enabled = true;
+  bool checked = false;
+};
+
+class CMainFrame final : public QMainWindow, public AppWindow {
+  Q_OBJECT
+public:
+  // Makes the view inside the frame's client window (a window handle) and answers it with
+  // its widget; the view's creation fills the lists and opens the default desktop.
+  using ViewFactory = std::function<std::unique_ptr<FrameView>(CMainFrame& frame,
+                                                                int32_t parentWindow,
+                                                                QWidget*& widget)>;
+  // The bar pages loaded, in the order they were loaded (tests read it).
+  std::function<void(const std::string& page)> onBarPageLoaded;
+
+  // Construction: the three bars (each makes its SCADA window object), the process-wide
+  // frame pointer, the first user and the configuration, the navigation bar visible, the
+  // extension container. Needs the runtime binding in place (or none at all).
+  CMainFrame(std::string programFolder, ViewFactory makeView);
+  ~CMainFrame() override;
+
+  // The window's creation, in this order: blacklist, local HTTP server, view (lists and
+  // default desktop), menu, main and navigation bar with their pages, status bar, timer 1.
+  // False when a bar's window cannot be made (the window is then not usable).
+  bool create();
+  // Shown maximised without frame: the screen's available geometry.
+  void showFramelessMaximized();
+
+  // The one frame of the process; null before construction and after destruction.
+  static CMainFrame* instance();
+
+  FrameModel& model() { return model_; }
+  AppObject& appObject() { return app_; }
+  YUB_IEntry* face() { return &app_; }
+
+  // ---- title and address in the main bar --------------------------------------------
+  // The window text, and the main bar's `title` brick (named calls, the title a value).
+  void setTitleText(const std::string& title);
+  // The main bar's `roundEdit` bricks: `editPromit` hidden, `edit` shown with the address.
+  void setAddressText(const std::string& address);
+  // Both from the current page of the current desktop; nothing without one.
+  void refreshTitleAndAddress();
+
+  // ---- commands ---------------------------------------------------------------------
+  // Carries out a frame command; false for an id the frame has no handler for.
+  bool onCommand(int id);
+  // Posted: carried out after the current call returns.
+  void postCommand(int id);
+  CommandState commandState(int id);
+  // Loads the command lists again and the three bar pages (navigation, main, menu),
+  // sharing one context.
+  void reloadConfig();
+
+  // ---- AppWindow --------------------------------------------------------------------
+  FrameView* view() override { return view_.get(); }
+  bool beginDrag() override;
+  bool dragStep() override;
+  bool dropDrag() override;
+  bool popMainMenu(YUB_X& brick, int index) override;
+  void minimize() override;
+  void restoreSize() override;
+  void postExit() override { postCommand(cmd::kExit); }
+  void showAbout() override;
+  void toggleNavBar() override;
+  bool navBarVisible() override { return navBarVisible_; }
+  void messageBox(const std::string& text, const std::string& caption) override;
+  void setStatusText(const std::string& text) override;
+  void copyToClipboard(const std::string& text) override;
+
+  // ---- window state -----------------------------------------------------------------
+  bool isFrameMaximized() const { return maximized_; }
+  void maximizeFrame();
+  void restoreFrame();
+  // The drag outline window while a drag is under way; null otherwise.
+  QWidget* dragOutline() const { return outline_.data(); }
+
+  ToolbarSCADA& menuBar() { return menuBar_; }
+  ToolbarSCADA& mainBar() { return mainBar_; }
+  ToolbarSCADA& navBar() { return navBar_; }
+  QStatusBar* frameStatusBar() const { return status_; }
+  QLabel* statusPane(int index) const { return panes_[index]; }
+  QWidget* viewWidget() const { return viewWidget_; }
+  // The client window's handle (the bars' and the view's parent, the owner of boxes).
+  int32_t clientWindow() const { return client_.handle(); }
+  // Replaces the file-open dialog (tests): the chosen path, nothing when cancelled.
+  std::function<std::optional<std::string>()> chooseFile;
+  // The user dialog: the chosen name, nothing when cancelled.
+  std::function<std::optional<std::string>(const std::vector<std::string>& users,
+                                           const std::string& current)>
+      chooseUser;
+  // Replaces the pop-up of the main menu until the menus are wired in.
+  std::function<bool(YUB_X& brick, int index)> mainMenu;
+
+protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  class Host;
+  class ClientEvents;
+
+  bool createBar(ToolbarSCADA& bar, int id, uint32_t style);
+  void loadBarPage(ToolbarSCADA& bar, const char* file, YUB_X& context);
+  void layoutClient(int width, int height);
+  bool onCommandKnown(int id);
+  void startNewInstance();
+  void openFileDialog();
+  void moveOutline(const QRect& rect);
+
+  std::string programFolder_;
+  ViewFactory makeView_;
+  std::unique_ptr<Host> host_;
+  ToolbarSCADA menuBar_;
+  ToolbarSCADA mainBar_;
+  ToolbarSCADA navBar_;
+  FrameModel model_;
+  bool navBarVisible_ = true;
+  AppObject app_;
+  std::unique_ptr<ClientEvents> clientEvents_;
+  gui::Window client_;
+  std::unique_ptr<FrameView> view_;
+  QWidget* viewWidget_ = nullptr;
+  QStatusBar* status_ = nullptr;
+  QLabel* panes_[4] = {};
+  QTimer timer_;
+  bool maximized_ = false;
+  QRect normalGeometry_;
+  bool dragging_ = false;
+  QPoint dragCursor_;
+  QRect dragRect_;
+  QPointer<QWidget> outline_;
+};
+
+}  // namespace browser

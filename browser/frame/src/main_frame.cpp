@@ -1,0 +1,297 @@
+// The main window: construction, creation order, bars, layout and the window's own state.
+#include "frame/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "gbk_texts.h"
+#include "gui/dialog_units.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "http_server.h"
+#include "objmodel/named_call.h"
+#include "objmodel/proxies.h"
+#include "objmodel/stubs.h"
+
+namespace browser {
+namespace {
+
+CMainFrame* theFrame = nullptr;
+
+// The window style bit every bar gets after creation.
+constexpr uint32_t kBarExtraStyle = 0x800;
+
+}  // namespace
+
+// The frame's face toward its lists and user switching: the view's desktops, the caption
+// and the user dialog.
+class CMainFrame::Host final : public FrameHost {
+public:
+  explicit Host(CMainFrame& frame) : frame_(frame) {}
+  void closeAllDesktops() override {
+    if (FrameView* view = frame_.view()) view->closeAllDesktops();
+  }
+  void newDesktop(const std::string& title, const std::string& key,
+                  const std::string& firstPage) override {
+    if (FrameView* view = frame_.view()) view->newDesktop(title, key, firstPage);
+  }
+  void openCmd(YUB_X& command) override {
+    if (FrameView* view = frame_.view()) view->openCmd(command, true);
+  }
+  void openCmdText(const std::string& text) override {
+    if (FrameView* view = frame_.view()) view->openCmdText(text, "");
+  }
+  void openHtmlText(const std::string& html) override {
+    if (FrameView* view = frame_.view()) view->openHtmlText(html);
+  }
+  void setWindowTitle(const std::string& title) override {
+    frame_.setWindowTitle(gui::qtText(title));
+  }
+  std::optional<std::string> chooseUser(const std::vector<std::string>& users,
+                                        const std::string& current) override {
+    return frame_.chooseUser ? frame_.chooseUser(users, current) : std::nullopt;
+  }
+
+private:
+  CMainFrame& frame_;
+};
+
+// The client window's size drives the layout of the bars and the view.
+class CMainFrame::ClientEvents final : public gui::WindowEvents {
+public:
+  explicit ClientEvents(CMainFrame& frame) : frame_(frame) {}
+  void onSize(int width, int height) override { frame_.layoutClient(width, height); }
+
+private:
+  CMainFrame& frame_;
+};
+
+CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
+    : programFolder_(std::move(programFolder)),
+      makeView_(std::move(makeView)),
+      host_(std::make_unique<Host>(*this)),
+      model_(*host_, programFolder_),
+      app_(model_, *this),
+      clientEvents_(std::make_unique<ClientEvents>(*this)) {
+  theFrame = this;
+  setWindowFlag(Qt::FramelessWindowHint);
+  setWindowTitle(gui::qtText(texts::kAppTitle));
+  timer_.setInterval(10);
+  connect(&timer_, &QTimer::timeout, this, [this] { app_.runAsyncCmd(); });
+}
+
+CMainFrame::~CMainFrame() {
+  timer_.stop();
+  if (dragging_ && outline_) outline_->deleteLater();
+  // The pages go while the runtime and the lists still live; the client window takes the
+  // bars' windows with it.
+  view_.reset();
+  client_.destroy();
+  if (theFrame == this) theFrame = nullptr;
+}
+
+CMainFrame* CMainFrame::instance() { return theFrame; }
+
+bool CMainFrame::create() {
+  model_.loadBlacklist();
+  startHttpServer(programFolder_);
+
+  client_ = gui::Window::create(0, 0, gui::WindowRect{0, 0, 800, 600}, 0, clientEvents_.get());
+  QWidget* clientWidget = gui::qtWidget(client_.handle());
+  if (clientWidget == nullptr) return false;
+  setCentralWidget(clientWidget);
+  clientWidget->show();
+
+  if (makeView_) view_ = makeView_(*this, client_.handle(), viewWidget_);
+  model_.resetUser(model_.userName());
+
+  if (!createBar(menuBar_, kMenuBarId, kTopBarStyle) ||
+      !createBar(mainBar_, kMainBarId, kTopBarStyle) ||
+      !createBar(navBar_, kNavBarId, kNavBarStyle))
+    return false;
+  YUB_X context;
+  objmodel::sendUtil_newObject(&context);
+  YUB_X mainName("$$main"), frameFace(face());
+  Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
+  loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
+  objmodel::sendUtil_newObject(&context);
+  Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
+  loadBarPage(mainBar_, "\\TB_Main.SCA", context);
+  objmodel::sendUtil_newObject(&context);
+  Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
+  loadBarPage(navBar_, "\\TB_nav.SCA", context);
+
+  status_ = new QStatusBar(this);
+  status_->setProperty("controlId", kStatusBarId);
+  status_->setSizeGripEnabled(false);
+  for (int i = 0; i < 4; ++i) {
+    panes_[i] = new QLabel(status_);
+    panes_[i]->setProperty("controlId", kStatusPaneIds[i]);
+    if (i == 0) {
+      status_->addWidget(panes_[i], 1);
+    } else {
+      // The key-lock panes keep their width ("CAP", "NUM", "SCRL") and stay blank: the
+      // lock states cannot be read portably.
+      panes_[i]->setMinimumWidth(panes_[i]->fontMetrics().horizontalAdvance("SCRL") + 12);
+      panes_[i]->setFrameShape(QFrame::Panel);
+      panes_[i]->setFrameShadow(QFrame::Sunken);
+      status_->addPermanentWidget(panes_[i]);
+    }
+  }
+  setStatusBar(status_);
+
+  timer_.start();
+  if (std::optional<gui::WindowRect> rect = client_.clientRect())
+    layoutClient(rect->width, rect->height);
+  return true;
+}
+
+bool CMainFrame::createBar(ToolbarSCADA& bar, int id, uint32_t style) {
+  if (!bar.create(client_.handle(), style, id)) return false;
+  bar.modifyStyle(0, kBarExtraStyle);
+  return true;
+}
+
+void CMainFrame::loadBarPage(ToolbarSCADA& bar, const char* file, YUB_X& context) {
+  const std::string path = std::string(kBarFolder) + file;
+  Wrapper_YUB_IScadaWnd page(bar.scadaWindow());
+  page.loadScadaFile(path.c_str(), &context);
+  bar.setPageVars();
+  page.doEvent("onLoad", &bar.scadaWindow());
+  if (onBarPageLoaded) onBarPageLoaded(file);
+}
+
+void CMainFrame::reloadConfig() {
+  model_.loadCmdScripts();
+  model_.loadWebSiteLists();
+  YUB_X context, mainName("$$main"), frameFace(face());
+  objmodel::sendUtil_newObject(&context);
+  Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
+  loadBarPage(navBar_, "\\TB_Nav.SCA", context);
+  loadBarPage(mainBar_, "\\TB_Main.SCA", context);
+  loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
+}
+
+void CMainFrame::layoutClient(int width, int height) {
+  const int menuHeight = gui::dluToPixelsY(kMenuBarHeightDlu);
+  const int mainHeight = gui::dluToPixelsY(kMainBarHeightDlu);
+  const int top = menuHeight + mainHeight;
+  const int navWidth = navBarVisible_ ? std::min(gui::dluToPixelsX(kNavBarWidthDlu), width / 2)
+                                      : 0;
+  gui::Window(menuBar_.windowHandle()).move({0, 0, width, menuHeight});
+  gui::Window(mainBar_.windowHandle()).move({0, menuHeight, width, mainHeight});
+  gui::Window(navBar_.windowHandle())
+      .move({width - navWidth, top, navWidth, std::max(0, height - top)});
+  if (viewWidget_ != nullptr)
+    viewWidget_->setGeometry(0, top, std::max(0, width - navWidth), std::max(0, height - top));
+}
+
+// ---- title and address ------------------------------------------------------------------
+
+namespace {
+
+// container."get"(name) into out.
+bool getMember(YUB_X& holder, const char* name, YUB_X& out) {
+  YUB_X key(name);
+  return Wrapper_YUB_IContainer(holder).get(&key, &out) == 1 && out.deref() != nullptr &&
+         out.deref()->isObject();
+}
+
+// The brick `name` among the sons of the main bar page's root brick.
+bool rootSon(YUB_X& window, const char* name, YUB_X& out) {
+  YUB_X root, sons;
+  return getMember(window, "$$I", root) && getMember(root, "sons", sons) &&
+         getMember(sons, name, out);
+}
+
+}  // namespace
+
+void CMainFrame::setTitleText(const std::string& title) {
+  setWindowTitle(gui::qtText(title));
+  YUB_X& window = mainBar_.scadaWindow();
+  if (Wrapper_YUB_IScadaWnd(window).getWndHandle() == 0) return;
+  YUB_X brick;
+  if (!rootSon(window, "title", brick)) return;
+  YUB_X key("text"), value(title);
+  Wrapper_YUB_IContainer(brick).set(&key, &value);
+  objmodel::sendCall(brick.deref()->getObject(), "updateText", nullptr);
+  objmodel::sendCall(window.deref()->getObject(), "redrawWnd", nullptr);
+}
+
+void CMainFrame::setAddressText(const std::string& address) {
+  YUB_X& window = mainBar_.scadaWindow();
+  if (Wrapper_YUB_IScadaWnd(window).getWndHandle() == 0) return;
+  YUB_X group, sons, prompt, edit;
+  if (!rootSon(window, "roundEdit", group) || !getMember(group, "sons", sons)) return;
+  YUB_X hide(0), show(1), text(address);
+  if (getMember(sons, "editPromit", prompt))
+    objmodel::sendCall(prompt.deref()->getObject(), "show", nullptr, {&hide});
+  if (getMember(sons, "edit", edit)) {
+    objmodel::sendCall(edit.deref()->getObject(), "show", nullptr, {&show});
+    objmodel::sendCall(edit.deref()->getObject(), "setWindowText", nullptr, {&text});
+  }
+}
+
+void CMainFrame::refreshTitleAndAddress() {
+  std::string title, url;
+  if (view_ == nullptr || !view_->currentPageTitleAndUrl(title, url)) return;
+  setTitleText(title);
+  setAddressText(url);
+}
+
+// ---- window state -----------------------------------------------------------------------
+
+void CMainFrame::showFramelessMaximized() {
+  maximizeFrame();
+  show();
+}
+
+void CMainFrame::maximizeFrame() {
+  if (!maximized_) normalGeometry_ = geometry();
+  maximized_ = true;
+  // No window manager need be there to maximise: the screen's available area is taken.
+  if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void CMainFrame::restoreFrame() {
+  maximized_ = false;
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  if (normalGeometry_.isValid()) setGeometry(normalGeometry_);
+}
+
+void CMainFrame::minimize() { showMinimized(); }
+
+void CMainFrame::restoreSize() {
+  if (maximized_)
+    restoreFrame();
+  else
+    maximizeFrame();
+}
+
+void CMainFrame::toggleNavBar() {
+  navBarVisible_ = !navBarVisible_;
+  gui::Window(navBar_.windowHandle()).show(navBarVisible_);
+  if (std::optional<gui::WindowRect> rect = client_.clientRect())
+    layoutClient(rect->width, rect->height);
+}
+
+void CMainFrame::setStatusText(const std::string& text) {
+  if (panes_[0] != nullptr) panes_[0]->setText(gui::qtText(text));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && view_ != nullptr)
+    view_->postActivateCurrentPage();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  timer_.stop();
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace browser

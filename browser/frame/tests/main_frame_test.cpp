@@ -1,0 +1,245 @@
+// The main window with the real runtime, SCADA module and bar pages: creation and reload
+// orders, the bars, the status bar, the title and address written into the main bar, the
+// drag, the navigation bar toggle, and a grab of the whole window.
+#include <QCursor>
+#include <QImage>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "frame/main_frame.h"
+#include "frame_fixture.h"
+#include "gbk_texts.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "objmodel/proxies.h"
+
+namespace frame_test {
+namespace {
+
+std::string readSource(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class MainFrameTest : public RuntimeTest {
+protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runtime.moduleSlots()[3].isInt()) << "the SCADA module mounts";
+    const std::string bars = std::string(DATA_SOURCE_DIR) + "/wwwroot/yubBrowserData/SCADA/system/";
+    for (const char* page : {"TB_Menu.SCA", "TB_Main.SCA", "TB_Nav.SCA"})
+      writeWeb(std::string("yubBrowserData/SCADA/system/") + page, readSource(bars + page));
+    frame = std::make_unique<browser::CMainFrame>(
+        programFolder(), [this](browser::CMainFrame&, int32_t parent, QWidget*& widget) {
+          widget = new QWidget(gui::qtWidget(parent));
+          widget->setAutoFillBackground(true);
+          widget->setPalette(QPalette(Qt::white));
+          auto made = std::make_unique<RecordingView>(journal);
+          view = made.get();
+          return made;
+        });
+    frame->onBarPageLoaded = [this](const std::string& page) { journal.note("bar " + page); };
+  }
+  void TearDown() override {
+    frame.reset();
+    RuntimeTest::TearDown();
+  }
+
+  // The main bar page's brick `$$I`.sons.<name>, a nested son after a dot.
+  YUB_X mainBarBrick(const std::string& path) {
+    YUB_X current = frame->mainBar().scadaWindow(), next;
+    std::string rest = "$$I." + path;
+    while (!rest.empty()) {
+      const size_t dot = rest.find('.');
+      std::string name = rest.substr(0, dot);
+      rest = dot == std::string::npos ? "" : rest.substr(dot + 1);
+      if (name != "$$I") {
+        YUB_X sons("sons");
+        Wrapper_YUB_IContainer(current).get(&sons, &next);
+        current = next;
+      }
+      YUB_X key(name);
+      Wrapper_YUB_IContainer(current).get(&key, &next);
+      current = next;
+    }
+    return current;
+  }
+
+  Journal journal;
+  RecordingView* view = nullptr;
+  std::unique_ptr<browser::CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, CreatesTheViewThenTheBarsInOrderAndReloadsThemInReverse) {
+  ASSERT_TRUE(frame->create());
+  EXPECT_EQ(journal.lines(),
+            (std::vector<std::string>{"closeAllDesktops",
+                                      std::string("newDesktop '") +
+                                          browser::texts::kDefaultDesktopTitle +
+                                          "' default /index.sca",
+                                      "bar \\TB_Menu.SCA", "bar \\TB_Main.SCA",
+                                      "bar \\TB_nav.SCA"}));
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()),
+            std::string(browser::texts::kUserTitlePrefix) + "oruv");
+
+  // Each bar is a window of its id in the client window, its page given `$$main`.
+  const struct {
+    browser::ToolbarSCADA& bar;
+    int id;
+  } bars[] = {{frame->menuBar(), browser::kMenuBarId},
+              {frame->mainBar(), browser::kMainBarId},
+              {frame->navBar(), browser::kNavBarId}};
+  for (const auto& row : bars) {
+    SCOPED_TRACE(row.id);
+    gui::Window window(row.bar.windowHandle());
+    EXPECT_EQ(window.id(), row.id);
+    EXPECT_EQ(window.parent(), frame->clientWindow());
+    YUB_X context, mainName("$$main"), main;
+    ASSERT_EQ(objmodel::sendCall(row.bar.scadaWindow().getObject(), "getContext", &context), 1);
+    ASSERT_EQ(Wrapper_YUB_IContainer(context).get(&mainName, &main), 1);
+    EXPECT_EQ(main.deref()->getObject(), frame->face());
+  }
+  EXPECT_EQ(frame->frameStatusBar()->property("controlId").toInt(), browser::kStatusBarId);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(frame->statusPane(i)->property("controlId").toInt(), browser::kStatusPaneIds[i]);
+  EXPECT_TRUE(frame->menuBar().windowHandle() != 0 && frame->menuWidget() == nullptr)
+      << "no menu bar of the window's own";
+
+  journal.clear();
+  frame->reloadConfig();
+  EXPECT_EQ(journal.lines(), (std::vector<std::string>{"bar \\TB_Nav.SCA", "bar \\TB_Main.SCA",
+                                                       "bar \\TB_Menu.SCA"}));
+}
+
+TEST_F(MainFrameTest, TitleAndAddressReachTheMainBarByteForByte) {
+  ASSERT_TRUE(frame->create());
+  const std::string title = "It's C:\\pages\\'quoted' \\n \xd6\xd0\xce\xc4";
+  frame->setTitleText(title);
+  YUB_X brick = mainBarBrick("title");
+  ASSERT_TRUE(brick.deref()->isObject());
+  std::string shown;
+  EXPECT_TRUE(Wrapper_YUB_IContainer(brick).getString("text", shown));
+  EXPECT_EQ(shown, title);
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()), title);
+
+  view->hasPage = true;
+  view->pageTitle = "Page 'one'";
+  view->pageUrl = "SCADA:///index.sca";
+  frame->refreshTitleAndAddress();
+  YUB_X edit = mainBarBrick("roundEdit.edit"), text;
+  ASSERT_TRUE(edit.deref()->isObject());
+  ASSERT_EQ(objmodel::sendCall(edit.deref()->getObject(), "getWindowText", &text), 1);
+  EXPECT_STREQ(text.getCStr(), "SCADA:///index.sca");
+  EXPECT_TRUE(Wrapper_YUB_IContainer(mainBarBrick("title")).getString("text", shown));
+  EXPECT_EQ(shown, "Page 'one'");
+}
+
+TEST_F(MainFrameTest, DragMovesTheRestoredWindowByTheCursorAndIsRefusedWhenMaximised) {
+  ASSERT_TRUE(frame->create());
+  frame->showFramelessMaximized();
+  EXPECT_FALSE(frame->beginDrag());
+  EXPECT_EQ(frame->dragOutline(), nullptr);
+  EXPECT_FALSE(frame->dragStep());
+  EXPECT_FALSE(frame->dropDrag());
+
+  frame->restoreFrame();
+  frame->setGeometry(100, 120, 500, 400);
+  const QRect before = frame->frameGeometry();
+  QCursor::setPos(300, 300);
+  ASSERT_TRUE(frame->beginDrag());
+  ASSERT_NE(frame->dragOutline(), nullptr);
+  EXPECT_TRUE(frame->dragOutline()->isVisible());
+  QCursor::setPos(320, 310);
+  EXPECT_TRUE(frame->dragStep());
+  EXPECT_EQ(frame->dragOutline()->geometry(), before.translated(20, 10).adjusted(-4, -4, 4, 4));
+  QCursor::setPos(340, 290);
+  EXPECT_TRUE(frame->dropDrag());
+  EXPECT_EQ(frame->frameGeometry().topLeft(), before.topLeft() + QPoint(40, -10));
+  EXPECT_EQ(frame->frameGeometry().size(), before.size());
+  EXPECT_FALSE(frame->dragStep()) << "the drop ended the drag";
+
+  YUB_X result;
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "restoreSize", &result), 1);
+  EXPECT_TRUE(frame->isFrameMaximized());
+  EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "restoreSize", &result), 1);
+  EXPECT_FALSE(frame->isFrameMaximized());
+  EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(MainFrameTest, CommandsToggleTheNavigationBarAndShowTheirStates) {
+  ASSERT_TRUE(frame->create());
+  frame->resize(1000, 700);
+  frame->show();
+  gui::Window nav(frame->navBar().windowHandle());
+  EXPECT_TRUE(nav.isVisible());
+  EXPECT_TRUE(frame->commandState(browser::cmd::kToggleNavBar).checked);
+  const int viewWidth = frame->viewWidget()->width();
+  EXPECT_TRUE(frame->onCommand(browser::cmd::kToggleNavBar));
+  EXPECT_FALSE(nav.isVisible());
+  EXPECT_FALSE(frame->commandState(browser::cmd::kToggleNavBar).checked);
+  EXPECT_GT(frame->viewWidget()->width(), viewWidth) << "the view takes the bar's place";
+  YUB_X state;
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "switchTB_Nav", nullptr), 1);
+  EXPECT_TRUE(nav.isVisible());
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "getNavBarState", &state), 1);
+  int32_t visible = 0;
+  EXPECT_TRUE(state.getInt(visible) && visible == 1);
+
+  EXPECT_FALSE(frame->commandState(32790).enabled);
+  EXPECT_FALSE(frame->commandState(59392).enabled);
+  EXPECT_TRUE(frame->commandState(browser::cmd::kEngineIE).checked);
+  EXPECT_FALSE(frame->onCommand(32790));
+
+  journal.clear();
+  frame->onCommand(browser::cmd::kClosePage);
+  frame->onCommand(browser::cmd::kNewDesktop);
+  frame->chooseFile = [] { return std::optional<std::string>("/tmp/a page.sca"); };
+  frame->onCommand(browser::cmd::kOpenFile);
+  EXPECT_EQ(journal.lines(), (std::vector<std::string>{
+                                 "closeCurrentPage",
+                                 std::string("newDesktop '") +
+                                     browser::texts::kDefaultDesktopTitle + "' default ",
+                                 "openLocalFile /tmp/a page.sca"}));
+
+  YUB_X text("ready");
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text}), 1);
+  EXPECT_EQ(frame->statusPane(0)->text(), "ready");
+}
+
+TEST_F(MainFrameTest, TheDeferredCommandsRunOnTheFramesTimer) {
+  ASSERT_TRUE(frame->create());
+  YUB_X page = newObject();
+  view->pages[page.getObject()] = "P";
+  journal.clear();
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "asynRefreshPage", nullptr, {&page}), 1);
+  QTRY_COMPARE(journal.lines(), std::vector<std::string>{"refreshPage P"});
+}
+
+TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
+  ASSERT_TRUE(frame->create());
+  frame->setGeometry(0, 0, 1280, 800);
+  frame->show();
+  frame->setTitleText(std::string(browser::texts::kUserTitlePrefix) + "oruv 'q' \\ test");
+  frame->setAddressText("SCADA:///index.sca");
+  YUB_X text(std::string("\xbe\xcd\xd0\xf7"));  // 就绪
+  objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text});
+  QTest::qWait(50);
+  const QImage shot = frame->grab().toImage();
+  shot.save("/tmp/frame_main_window.png");
+  ASSERT_EQ(shot.size(), QSize(1280, 800));
+  // The client area below the two top bars and left of the navigation bar is the view.
+  EXPECT_EQ(frame->viewWidget()->geometry().top(), 33 + 44);
+  EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - 533);
+}
+
+}  // namespace
+}  // namespace frame_test
