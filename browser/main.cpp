@@ -1,42 +1,51 @@
-// yubBrowser: the browser program. Qt's application stands where the graphics and COM
-// libraries were started; the runtime and its modules are loaded from the program folder;
-// the frame's configuration and lists are read; shut-down runs in the reverse order with
-// the application object last.
+// yubBrowser [FILE]: the browser program. Qt's application stands where the graphics and
+// COM libraries were started; the runtime and its modules are loaded from the program
+// folder; the main frame is made and created (its lists, its view with the default desktop,
+// its bars), registered as the application object and shown maximised without a frame. A
+// FILE given on the command line is opened as a local file once all that is done.
+// Shut-down runs in the reverse order: the frame's window first, the modules and the
+// runtime after it.
 #include <QApplication>
-#include <QWidget>
+#include <QFileInfo>
+#include <cstdio>
+#include <cstdlib>
 
+#include "app_object.h"
 #include "browser_app.h"
-#include "gbk_texts.h"
+#include "frame/main_frame.h"
+#include "frame/screenshot.h"
 #include "gui/qt_interop.h"
 #include "objmodel/paths.h"
 
 namespace {
 
-// The frame's face toward the lists until the desktops and pages exist: the caption is shown,
-// the desktop requests are not yet carried out.
-class PlainFrameHost final : public browser::FrameHost {
-public:
-  explicit PlainFrameHost(QWidget& window) : window_(window) {}
-  void closeAllDesktops() override {}
-  void newDesktop(const std::string&, const std::string&, const std::string&) override {}
-  void openCmd(YUB_X&) override {}
-  void openCmdText(const std::string&) override {}
-  void openHtmlText(const std::string&) override {}
-  void setWindowTitle(const std::string& title) override {
-    window_.setWindowTitle(gui::qtText(title));
-  }
-  std::optional<std::string> chooseUser(const std::vector<std::string>&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
+bool hasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
 
-private:
-  QWidget& window_;
-};
+// A window can be shown: a platform was chosen, or an X or Wayland display is named.
+bool displayAvailable() {
+  return hasEnv("QT_QPA_PLATFORM") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<browser::FrameView> makeView(browser::CMainFrame&, int32_t, QWidget*&) {
+  return nullptr;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fputs("usage: yubBrowser [FILE]\n", stderr);
+    return 2;
+  }
+  if (!displayAvailable()) {
+    std::fputs("yubBrowser: no display: set DISPLAY (X11) or WAYLAND_DISPLAY, or run it under "
+               "xvfb-run\n",
+               stderr);
+    return 1;
+  }
   // Must be set before the application exists: web views share one GL context.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
@@ -46,12 +55,18 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     browser::BrowserApp browser(folder);
+    browser.loadRuntime();
     {
-      QWidget frame;
-      frame.setWindowTitle(gui::qtText(browser::texts::kAppTitle));
-      PlainFrameHost host(frame);
-      browser.initInstance(host);
-      frame.showMaximized();
+      browser::CMainFrame frame(folder, makeView);
+      if (!frame.create()) return 1;
+      browser::registerAppObject(frame.face());
+      frame.showFramelessMaximized();
+      if (argc == 2 && frame.view() != nullptr) {
+        const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+        frame.view()->openLocalFile(gui::gbkText(path));
+      }
+      if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0')
+        browser::scheduleScreenshot(frame, shot);
       code = QApplication::exec();
     }  // windows first
     browser.exitInstance();

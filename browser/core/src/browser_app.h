@@ -25,6 +25,11 @@ public:
   // the first user's lists loaded with a default desktop (as the view's creation does).
   void initInstance(FrameHost& host);
 
+  // Only the runtime and the nine modules, for a program whose main frame owns its lists
+  // and reads them itself (the frame's creation does the rest of initInstance). False when
+  // no runtime could be loaded (the browser runs on without one).
+  bool loadRuntime() { return runtime_.loadRuntimeAndModules(programFolder_); }
+
   // The frame's values released while the runtime still lives, then every module slot
   // unmounted in mount order and the runtime freed and closed. Nothing when not started.
   void exitInstance();

@@ -1,0 +1,22 @@
+// The program's screenshot hook (YUB_SCREENSHOT=file): once the home page shows, the whole
+// screen is grabbed to a PNG file, a short report of the main window is written to standard
+// output, and the program ends. It lets a display test (under Xvfb) see the browser as a
+// user would.
+#pragma once
+#include <string>
+
+namespace browser {
+
+class CMainFrame;
+
+// Report lines, each "key: value":
+//   window: frameless <0|1> maximised <0|1> <width>x<height> screen <width>x<height>
+//   bars: <visible SCADA bars>
+//   panes: <status bar panes>
+//   title: <the main bar's title text, UTF-8>
+//   current: <the current page's address>
+//   shot: <file> <saved 0|1>
+// The program's exit code is 0 when the file was saved, else 1.
+void scheduleScreenshot(CMainFrame& frame, const std::string& file);
+
+}  // namespace browser
