@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
         const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
         frame.view()->openLocalFile(gui::gbkText(path));
       }
-      if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0')
-        browser::scheduleScreenshot(frame, shot);
+      if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
+        const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");
+        browser::scheduleScreenshot(frame, shot, typed != nullptr ? typed : "");
+      }
       code = QApplication::exec();
     }  // windows first
     browser.exitInstance();

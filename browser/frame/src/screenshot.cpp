@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -14,7 +15,9 @@
 
 #include "frame/main_frame.h"
 #include "gui/qt_interop.h"
+#include "gui/qt_window.h"
 #include "gui/window.h"
+#include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 
 namespace browser {
@@ -42,7 +45,40 @@ bool pageShows(CMainFrame& frame) {
   return frame.view() == nullptr || frame.view()->currentPageTitleAndUrl(title, url);
 }
 
-void report(CMainFrame& frame, const std::string& file) {
+std::string currentUrl(CMainFrame& frame) {
+  std::string title, url;
+  if (frame.view() != nullptr) frame.view()->currentPageTitleAndUrl(title, url);
+  return url;
+}
+
+// The main bar's address box focused and the text typed into it key by key, then Return,
+// as a user types: every key goes through the application's key handling.
+void typeIntoAddressBox(CMainFrame& frame, const std::string& text) {
+  YUB_X current = frame.mainBar().scadaWindow(), next;
+  for (const char* step : {"$$I", "sons", "roundEdit", "sons", "edit"}) {
+    YUB_X key(step);
+    if (Wrapper_YUB_IContainer(current).get(&key, &next) != 1) return;
+    current = next;
+  }
+  if (current.deref() == nullptr || !current.deref()->isObject()) return;
+  objmodel::sendCall(current.deref()->getObject(), "setFocus", nullptr);
+  QWidget* edit = gui::qtWidget(gui::focusedWindow());
+  if (edit == nullptr) return;
+  auto press = [edit](int key, const QString& typed) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(edit, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+    QApplication::sendEvent(edit, &up);
+  };
+  for (char c : text) {
+    const QChar typed = QChar::fromLatin1(c);
+    press(typed.isLetter() ? Qt::Key_A + (typed.toUpper().unicode() - 'A') : typed.unicode(),
+          QString(typed));
+  }
+  press(Qt::Key_Return, "\r");
+}
+
+void report(CMainFrame& frame, const std::string& file, const std::string& typeText) {
   QScreen* screen = frame.screen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect();
   bool saved = false;
@@ -53,8 +89,7 @@ void report(CMainFrame& frame, const std::string& file) {
   int panes = 0;
   if (QStatusBar* status = frame.frameStatusBar())
     panes = int(status->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).size());
-  std::string title, url;
-  if (frame.view() != nullptr) frame.view()->currentPageTitleAndUrl(title, url);
+  const std::string url = currentUrl(frame);
   std::printf("window: frameless %d maximised %d %dx%d screen %dx%d\n",
               frame.windowFlags().testFlag(Qt::FramelessWindowHint) ? 1 : 0,
               frame.isFrameMaximized() ? 1 : 0, frame.frameGeometry().width(),
@@ -64,20 +99,40 @@ void report(CMainFrame& frame, const std::string& file) {
   std::printf("current: %s\n", gui::qtText(url).toStdString().c_str());
   std::printf("shot: %s %d\n", file.c_str(), saved ? 1 : 0);
   std::fflush(stdout);
-  QApplication::exit(saved ? 0 : 1);
+  if (typeText.empty()) {
+    QApplication::exit(saved ? 0 : 1);
+    return;
+  }
+  typeIntoAddressBox(frame, typeText);
+  // The typed address opens on the view's own time: the current page is looked at until it
+  // changes or the wait gives up.
+  auto* poll = new QTimer(&frame);
+  auto clock = std::make_shared<QElapsedTimer>();
+  clock->start();
+  const std::string before = currentUrl(frame);
+  QObject::connect(poll, &QTimer::timeout, &frame, [&frame, poll, clock, before, saved] {
+    const std::string now = currentUrl(frame);
+    if (now == before && clock->elapsed() < kGiveUpMs / 4) return;
+    poll->stop();
+    std::printf("typed: %s\n", gui::qtText(now).toStdString().c_str());
+    std::fflush(stdout);
+    QApplication::exit(saved ? 0 : 1);
+  });
+  poll->start(kPollMs);
 }
 
 }  // namespace
 
-void scheduleScreenshot(CMainFrame& frame, const std::string& file) {
+void scheduleScreenshot(CMainFrame& frame, const std::string& file, const std::string& typeText) {
   auto* poll = new QTimer(&frame);
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
-  QObject::connect(poll, &QTimer::timeout, &frame, [&frame, file, poll, clock] {
+  QObject::connect(poll, &QTimer::timeout, &frame, [&frame, file, typeText, poll, clock] {
     if (!pageShows(frame) && clock->elapsed() < kGiveUpMs) return;
     poll->stop();
     poll->deleteLater();
-    QTimer::singleShot(kSettleMs, &frame, [&frame, file] { report(frame, file); });
+    QTimer::singleShot(kSettleMs, &frame,
+                       [&frame, file, typeText] { report(frame, file, typeText); });
   });
   poll->start(kPollMs);
 }

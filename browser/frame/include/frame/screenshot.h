@@ -16,7 +16,11 @@ class CMainFrame;
 //   title: <the main bar's title text, UTF-8>
 //   current: <the current page's address>
 //   shot: <file> <saved 0|1>
+// With `typeText`, the text is then typed into the main bar's address box followed by
+// Return, and once the current page changes (or the wait gives up) one more line follows:
+//   typed: <the current page's address>
 // The program's exit code is 0 when the file was saved, else 1.
-void scheduleScreenshot(CMainFrame& frame, const std::string& file);
+void scheduleScreenshot(CMainFrame& frame, const std::string& file,
+                        const std::string& typeText = {});
 
 }  // namespace browser
