@@ -243,3 +243,30 @@ TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
 
 }  // namespace
 }  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+TEST_F(MainFrameTest, APageWorkerReachesTheFrameOnTheGuiThreadWithoutDeadlock) {
+  ASSERT_TRUE(frame->create());
+  journal.clear();
+  YUB_X script(
+      "$$main->setStatusbarText('from a worker'); $$main->goBack();"
+      "$$main->set('workerSaw', $$main->getNavBarState() + 41);");
+  YUB_X thread;
+  ASSERT_EQ(objmodel::sendCall(frame->navBar().scadaWindow().getObject(), "asynRunScript",
+                               &thread, {&script}),
+            1);
+  YUB_X name("workerSaw"), saw;
+  int32_t value = 0;
+  QTRY_VERIFY_WITH_TIMEOUT(
+      objmodel::sendCall(frame->face(), "get", &saw, {&name}) == 1 && saw.getInt(value) == 1,
+      10000);
+  EXPECT_EQ(value, 42);
+  EXPECT_EQ(frame->statusPane(0)->text(), "from a worker");
+  EXPECT_EQ(journal.lines(), std::vector<std::string>{"goBack"});
+  EXPECT_TRUE(journal.allOnGuiThread());
+}
+
+}  // namespace
+}  // namespace frame_test
