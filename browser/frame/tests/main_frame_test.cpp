@@ -1,7 +1,10 @@
 // The main window with the real runtime, SCADA module and bar pages: creation and reload
 // orders, the bars, the status bar, the title and address written into the main bar, the
 // drag, the navigation bar toggle, and a grab of the whole window.
+#include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QStatusBar>
@@ -13,6 +16,8 @@
 #include "frame/main_frame.h"
 #include "frame_fixture.h"
 #include "gbk_texts.h"
+#include "gui/chooser.h"
+#include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
@@ -266,6 +271,54 @@ TEST_F(MainFrameTest, APageWorkerReachesTheFrameOnTheGuiThreadWithoutDeadlock) {
   EXPECT_EQ(frame->statusPane(0)->text(), "from a worker");
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"goBack"});
   EXPECT_TRUE(journal.allOnGuiThread());
+}
+
+}  // namespace
+}  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+// Answers message boxes at once, keeping what was asked.
+class RecordingChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  int chooseMessageBox(const std::string& text, const std::string& caption,
+                       uint32_t type) override {
+    boxes.push_back(text + "|" + caption + "|" + std::to_string(type));
+    return gui::IDOK;
+  }
+  std::vector<std::string> boxes;
+};
+
+TEST_F(MainFrameTest, BoxesClipboardAndActivationGoThroughTheFrame) {
+  ASSERT_TRUE(frame->create());
+  auto chooser = std::make_shared<RecordingChooser>();
+  gui::setChooser(chooser);
+  YUB_X text("Saved 'a\\b'"), number(5), caption("Note");
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "messageBox", nullptr, {&text}), 1);
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "messageBox", nullptr, {&number, &caption}), 1);
+  gui::setChooser(nullptr);
+  EXPECT_EQ(chooser->boxes, (std::vector<std::string>{"Saved 'a\\b'||0", "|Note|0"}));
+
+  YUB_X a("copied "), b("text");
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "copyToClipBoard", nullptr, {&a, &number, &b}), 1);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "copied text");
+
+  journal.clear();
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  QTRY_VERIFY(frame->isActiveWindow());
+  EXPECT_EQ(journal.lines(), std::vector<std::string>{"postActivateCurrentPage"});
+}
+
+TEST(FileFilter, TheOpenDialogsWindowsFilterBecomesQtsForm) {
+  EXPECT_EQ(browser::qtFileFilter(""), "");
+  EXPECT_EQ(browser::qtFileFilter("All Files (*.*)|*.*||"), "All Files (*.*)");
+  EXPECT_EQ(browser::qtFileFilter(browser::kOpenFileFilter),
+            "Page Files (*.sca *.yubx *.htm *.html *.yubc);;Yubc Files (*.yubc);;"
+            "Scada Files (*.sca);;Yubx Files (*.yubx);;All Files (*.*)");
 }
 
 }  // namespace
