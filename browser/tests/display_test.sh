@@ -16,7 +16,22 @@ status=$?
 printf '%s\n' "$message" | grep -q "no display" || fail "unclear message: $message"
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
-mkdir -p "$work"
+# A private installation beside the build's: its program folder holds everything but the
+# local HTTP server (the test starts no server that would outlive it), the program itself
+# copied (it finds its folder through its own file), the data tree linked.
+build=$(dirname "$(dirname "$browser")")
+rm -rf "$work"
+mkdir -p "$work/bin" "$work/run"
+for file in "$build"/bin/*; do
+  case "$(basename "$file")" in
+    yubHttpServer*|yubBrowser) ;;
+    *) ln -s "$file" "$work/bin/" ;;
+  esac
+done
+cp "$browser" "$work/bin/yubBrowser"
+ln -s "$build/wwwroot" "$build/yubBrowserData" "$work/"
+browser=$work/bin/yubBrowser
+work=$work/run
 page="$work/other page.sca"
 printf '%s\r\n' '$title = "other";' '#begin design scada' '<LDL>' '%	$$I' \
   '[type]	brick_combination' '</LDL>' '#end design scada' > "$page"
