@@ -12,6 +12,7 @@
 
 #include "app_object.h"
 #include "browser_app.h"
+#include "frame/browser_view_adapter.h"
 #include "frame/main_frame.h"
 #include "frame/screenshot.h"
 #include "gui/qt_interop.h"
@@ -27,10 +28,6 @@ bool hasEnv(const char* name) {
 // A window can be shown: a platform was chosen, or an X or Wayland display is named.
 bool displayAvailable() {
   return hasEnv("QT_QPA_PLATFORM") || hasEnv("DISPLAY") || hasEnv("WAYLAND_DISPLAY");
-}
-
-std::unique_ptr<browser::FrameView> makeView(browser::CMainFrame&, int32_t, QWidget*&) {
-  return nullptr;
 }
 
 }  // namespace
@@ -57,7 +54,7 @@ int main(int argc, char** argv) {
     browser::BrowserApp browser(folder);
     browser.loadRuntime();
     {
-      browser::CMainFrame frame(folder, makeView);
+      browser::CMainFrame frame(folder, browser::makeBrowserView);
       if (!frame.create()) return 1;
       browser::registerAppObject(frame.face());
       frame.showFramelessMaximized();

@@ -106,7 +106,10 @@ bool CMainFrame::create() {
   clientWidget->show();
 
   if (makeView_) view_ = makeView_(*this, client_.handle(), viewWidget_);
-  model_.resetUser(model_.userName());
+  if (view_ != nullptr)
+    view_->create();
+  else
+    model_.resetUser(model_.userName());
 
   if (!createBar(menuBar_, kMenuBarId, kTopBarStyle) ||
       !createBar(mainBar_, kMainBarId, kTopBarStyle) ||

@@ -61,6 +61,10 @@ void typeIntoAddressBox(CMainFrame& frame, const std::string& text) {
     current = next;
   }
   if (current.deref() == nullptr || !current.deref()->isObject()) return;
+  // The box shows the current address: it is emptied first, as a user selects it to type
+  // over it.
+  YUB_X empty("");
+  objmodel::sendCall(current.deref()->getObject(), "setWindowText", nullptr, {&empty});
   objmodel::sendCall(current.deref()->getObject(), "setFocus", nullptr);
   QWidget* edit = gui::qtWidget(gui::focusedWindow());
   if (edit == nullptr) return;

@@ -59,6 +59,9 @@ private:
 class RecordingView final : public browser::FrameView {
 public:
   explicit RecordingView(Journal& journal) : journal_(journal) {}
+  void create() override {
+    if (onCreate) onCreate();
+  }
   bool currentPageTitleAndUrl(std::string& title, std::string& url) override {
     if (!hasPage) return false;
     title = pageTitle;
@@ -112,6 +115,8 @@ public:
   std::optional<std::string> desktopKey;
   std::map<YUB_IEntry*, std::string> pages;
   std::function<void(YUB_IEntry*)> onRefresh;
+  // What the view's creation does (the frame's user reset).
+  std::function<void()> onCreate;
 
 private:
   Journal& journal_;

@@ -43,11 +43,12 @@ protected:
     for (const char* page : {"TB_Menu.SCA", "TB_Main.SCA", "TB_Nav.SCA"})
       writeWeb(std::string("yubBrowserData/SCADA/system/") + page, readSource(bars + page));
     frame = std::make_unique<browser::CMainFrame>(
-        programFolder(), [this](browser::CMainFrame&, int32_t parent, QWidget*& widget) {
+        programFolder(), [this](browser::CMainFrame& owner, int32_t parent, QWidget*& widget) {
           widget = new QWidget(gui::qtWidget(parent));
           widget->setAutoFillBackground(true);
           widget->setPalette(QPalette(Qt::white));
           auto made = std::make_unique<RecordingView>(journal);
+          made->onCreate = [&owner] { owner.model().resetUser(owner.model().userName()); };
           view = made.get();
           return made;
         });

@@ -16,6 +16,10 @@ class FrameView {
 public:
   virtual ~FrameView() = default;
 
+  // The view's creation, once the frame holds it: the command lists loaded and the default
+  // desktop opened on the home page (the frame's user reset).
+  virtual void create() = 0;
+
   // The current page of the current desktop: its title ("getTitle") and address
   // ("getUrl"); false when there is no current desktop or page.
   virtual bool currentPageTitleAndUrl(std::string& title, std::string& url) = 0;

@@ -23,6 +23,7 @@
 #include "frame_model.h"
 #include "gui/window.h"
 #include "toolbar_scada.h"
+#include "view/browser_view.h"
 
 class QLabel;
 class QStatusBar;
@@ -65,7 +66,7 @@ struct CommandState {
   bool checked = false;
 };
 
-class CMainFrame final : public QMainWindow, public AppWindow {
+class CMainFrame final : public QMainWindow, public AppWindow, public ViewFrame {
   Q_OBJECT
 public:
   // Makes the view inside the frame's client window (a window handle) and answers it with
@@ -92,17 +93,17 @@ public:
   // The one frame of the process; null before construction and after destruction.
   static CMainFrame* instance();
 
-  FrameModel& model() { return model_; }
+  FrameModel& model() override { return model_; }
   AppObject& appObject() { return app_; }
-  YUB_IEntry* face() { return &app_; }
+  YUB_IEntry* face() override { return &app_; }
 
   // ---- title and address in the main bar --------------------------------------------
   // The window text, and the main bar's `title` brick (named calls, the title a value).
-  void setTitleText(const std::string& title);
+  void setTitleText(const std::string& title) override;
   // The main bar's `roundEdit` bricks: `editPromit` hidden, `edit` shown with the address.
-  void setAddressText(const std::string& address);
+  void setAddressText(const std::string& address) override;
   // Both from the current page of the current desktop; nothing without one.
-  void refreshTitleAndAddress();
+  void refreshTitleAndAddress() override;
 
   // ---- commands ---------------------------------------------------------------------
   // Carries out a frame command; false for an id the frame has no handler for.

@@ -1,0 +1,123 @@
+// The frame's requests carried to the browser view and its pages.
+#include "frame/browser_view_adapter.h"
+
+#include "desktop/desktop.h"
+#include "frame/main_frame.h"
+#include "gui/qt_window.h"
+#include "objmodel/named_call.h"
+#include "objmodel/paths.h"
+#include "pages/page_holder.h"
+#include "pages/scada_page.h"
+#include "sys/command_line.h"
+#include "view/browser_view.h"
+
+namespace browser {
+namespace {
+
+class BrowserViewAdapter final : public FrameView {
+public:
+  BrowserViewAdapter(CMainFrame& frame, QWidget* parent)
+      : frame_(frame), view_(new CyubBrowserView(parent, &frame)) {}
+  ~BrowserViewAdapter() override { delete view_.data(); }
+
+  QWidget* widget() const { return view_.data(); }
+
+  void create() override { view_->create(); }
+
+  bool currentPageTitleAndUrl(std::string& title, std::string& url) override {
+    CyubPage* page = view_->currentPage();
+    if (page == nullptr) return false;
+    page->getTitle(title);
+    page->getUrl(url);
+    return true;
+  }
+  int32_t currentPageId() override {
+    CyubPage* page = view_->currentPage();
+    return page != nullptr ? page->pageId() : 0;
+  }
+  std::optional<std::string> currentDesktopKey() override {
+    CyubDesktop* desktop = view_->currentDesktop();
+    if (desktop == nullptr) return std::nullopt;
+    return desktop->key();
+  }
+
+  void goBack() override { view_->goBack(); }
+  void goForward() override { view_->goForward(); }
+  void refresh() override { view_->refresh(); }
+
+  void newDesktop(const std::string& title, const std::string& key,
+                  const std::string& firstPage) override {
+    view_->newDesktop(title, key);
+    if (!firstPage.empty()) view_->openFile(firstPage);
+  }
+  void openDesktop(const std::string& key) override { view_->openDesktop(key); }
+  void closeAllDesktops() override { view_->closeAllDesktops(); }
+
+  void openCmd(YUB_X& command, bool programsAllowed) override {
+    view_->openCmd(command, programsAllowed);
+  }
+  void openCmdText(const std::string& command, const std::string& note) override {
+    view_->openCmdText(command, note);
+  }
+  void openHtmlText(const std::string& html) override { view_->openHtmlText(html); }
+  void openLocalFile(const std::string& path) override { view_->openLocalFile(path); }
+
+  bool refreshPageOf(YUB_IEntry* scadaWindow) override {
+    CyubPage* page = view_->findPageByScadaObj(scadaWindow);
+    if (page == nullptr) return false;
+    page->refresh();
+    return true;
+  }
+  bool reloadPageOf(YUB_IEntry* scadaWindow, const std::string& file) override {
+    CyubPage* page = view_->findPageByScadaObj(scadaWindow);
+    if (page == nullptr || page->getType() != kPageScada) return false;
+    return page->openScadaFile(file);
+  }
+
+  void postRefreshTitles() override { view_->postRefreshTitles(); }
+  // Only a page of the embedded-browser engine needs its activation again; pages tell no
+  // engine of their own, so the frame's engine for HTML pages stands for it.
+  void postActivateCurrentPage() override {
+    CyubPage* page = view_->currentPage();
+    if (page != nullptr && page->getType() == kPageHtml && frame_.model().defaultBrowserType() == 1)
+      view_->postActivateCurrentPage();
+  }
+
+  void closeCurrentPage() override { view_->closeCurrentPage(); }
+  void nextPage() override {
+    if (CyubDesktop* desktop = view_->currentDesktop()) desktop->nextPage();
+  }
+  void previousPage() override {
+    if (CyubDesktop* desktop = view_->currentDesktop()) desktop->previousPage();
+  }
+  void saveCurrentPage() override {
+    if (CyubPage* page = view_->currentPage()) page->save();
+  }
+  // A SCADA page with a file opens in the page editor, started by the program folder's
+  // path with the page file as its one argument.
+  void editWithScadaTool() override {
+    CyubPage* page = view_->currentPage();
+    CyubPage_SCADA* scada = page != nullptr ? page->scadaPage() : nullptr;
+    if (scada == nullptr || page->getType() != kPageScada || scada->filePath().empty()) return;
+    std::string folder;
+    objmodel::getExeFolder(folder);
+    YUB_X line(sys::quoteCommandProgram(folder + "/yubSCADA_Tool.exe") + " " +
+               sys::quoteCommandArgument(scada->filePath(), true));
+    objmodel::sendRuntime("Util::winExec", nullptr, {&line});
+  }
+
+private:
+  CMainFrame& frame_;
+  QPointer<CyubBrowserView> view_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameView> makeBrowserView(CMainFrame& frame, int32_t parentWindow,
+                                           QWidget*& widget) {
+  auto adapter = std::make_unique<BrowserViewAdapter>(frame, gui::qtWidget(parentWindow));
+  widget = adapter->widget();
+  return adapter;
+}
+
+}  // namespace browser
