@@ -13,6 +13,8 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "http_server.h"
+#include "menus/main_menu.h"
+#include <QStatusBar>
 
 namespace browser {
 
@@ -100,6 +102,9 @@ bool CMainFrame::onCommand(int id) {
     case cmd::kSwitchUser:
       model_.switchUser();
       return true;
+    case cmd::kToggleStatusBar:
+      if (status_ != nullptr) status_->setVisible(!status_->isVisible());
+      return true;
     case cmd::kAbout:
       showAbout();
       return true;
@@ -116,9 +121,7 @@ bool CMainFrame::onCommand(int id) {
   }
   // The listed commands' range holds the frame's own ids as well; those are served above.
   if (id < cmd::kFirstListed || id > cmd::kLastListed) return false;
-  YUB_X command;
-  if (model_.cmdAt(id - cmd::kFirstListed, command) && view != nullptr)
-    view->openCmd(command, true);
+  menus::runDynamicCommand(menuHost(), id);
   return true;
 }
 
@@ -131,6 +134,9 @@ CommandState CMainFrame::commandState(int id) {
   switch (id) {
     case cmd::kToggleNavBar:
       state.checked = navBarVisible_;
+      break;
+    case cmd::kToggleStatusBar:
+      state.checked = status_ != nullptr && !status_->isHidden();
       break;
     case cmd::kEngineIE:
       state.checked = model_.defaultBrowserType() == 0;
@@ -154,7 +160,8 @@ bool CMainFrame::onCommandKnown(int id) {
       cmd::kNextPage,    cmd::kPreviousPage, cmd::kBack,          cmd::kForward,
       cmd::kToggleNavBar, cmd::kEngineIE,   cmd::kEngineChrome,   cmd::kStartHttpServer,
       cmd::kOpenFile,    cmd::kEditPage,    cmd::kShowCommandSet, cmd::kReloadConfig,
-      cmd::kSwitchUser,  cmd::kAbout,       cmd::kExit,           cmd::kPrint};
+      cmd::kSwitchUser,  cmd::kAbout,       cmd::kExit,           cmd::kPrint,
+      cmd::kToggleStatusBar};
   for (int known : kKnown)
     if (known == id) return true;
   return false;
@@ -180,7 +187,9 @@ void CMainFrame::openFileDialog() {
 }
 
 bool CMainFrame::popMainMenu(YUB_X& brick, int index) {
-  return mainMenu ? mainMenu(brick, index) : false;
+  YUB_IX* held = brick.deref();
+  if (mainMenu_ == nullptr || held == nullptr || !held->isObject()) return false;
+  return mainMenu_->popMainMenu(held->getObject(), index) != 0;
 }
 
 void CMainFrame::showAbout() { showAboutBox(this); }

@@ -8,10 +8,13 @@
 #include <QStatusBar>
 
 #include "gbk_texts.h"
-#include "gui/dialog_units.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "http_server.h"
+#include "menus/dialog_units.h"
+#include "menus/key_pipeline.h"
+#include "menus/main_menu.h"
+#include "menus/user_dialog.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -50,10 +53,31 @@ public:
   void setWindowTitle(const std::string& title) override {
     frame_.setWindowTitle(gui::qtText(title));
   }
+  // OK without a selected row answers an empty name: no user is switched to.
   std::optional<std::string> chooseUser(const std::vector<std::string>& users,
                                         const std::string& current) override {
-    return frame_.chooseUser ? frame_.chooseUser(users, current) : std::nullopt;
+    std::optional<std::string> chosen = menus::chooseUser(&frame_, users, current);
+    if (chosen && chosen->empty()) return std::nullopt;
+    return chosen;
   }
+
+private:
+  CMainFrame& frame_;
+};
+
+// The frame's face toward its menus, keys and search dialog.
+class CMainFrame::MenuSide final : public menus::MenuHost {
+public:
+  explicit MenuSide(CMainFrame& frame) : frame_(frame) {}
+  YUB_X& menuBarWindow() override { return frame_.menuBar_.scadaWindow(); }
+  QWidget* mainWindow() override { return &frame_; }
+  FrameModel& frameModel() override { return frame_.model_; }
+  bool typeToSearchOn() override { return browser::typeToSearchOn(); }
+  void runCommand(int id) override { frame_.onCommand(id); }
+  void openCmd(YUB_X& command) override {
+    if (FrameView* view = frame_.view()) view->openCmd(command, true);
+  }
+  bool isChecked(int id) override { return frame_.commandState(id).checked; }
 
 private:
   CMainFrame& frame_;
@@ -75,7 +99,8 @@ CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
       host_(std::make_unique<Host>(*this)),
       model_(*host_, programFolder_),
       app_(model_, *this),
-      clientEvents_(std::make_unique<ClientEvents>(*this)) {
+      clientEvents_(std::make_unique<ClientEvents>(*this)),
+      menuSide_(std::make_unique<MenuSide>(*this)) {
   theFrame = this;
   setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(gui::qtText(texts::kAppTitle));
@@ -85,6 +110,8 @@ CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
 
 CMainFrame::~CMainFrame() {
   timer_.stop();
+  keys_.reset();
+  mainMenu_.reset();
   if (dragging_ && outline_) outline_->deleteLater();
   // The pages go while the runtime and the lists still live; the client window takes the
   // bars' windows with it.
@@ -94,6 +121,8 @@ CMainFrame::~CMainFrame() {
 }
 
 CMainFrame* CMainFrame::instance() { return theFrame; }
+
+menus::MenuHost& CMainFrame::menuHost() { return *menuSide_; }
 
 bool CMainFrame::create() {
   model_.loadBlacklist();
@@ -146,6 +175,11 @@ bool CMainFrame::create() {
   }
   setStatusBar(status_);
 
+  // Keys become shortcuts and commands only once the bars and the view are there.
+  mainMenu_ = std::make_unique<menus::MainMenu>(*menuSide_);
+  keys_ = std::make_unique<menus::KeyPipeline>(*menuSide_);
+  keys_->install();
+
   timer_.start();
   if (std::optional<gui::WindowRect> rect = client_.clientRect())
     layoutClient(rect->width, rect->height);
@@ -178,12 +212,18 @@ void CMainFrame::reloadConfig() {
   loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
 }
 
+CMainFrame::BarSizes CMainFrame::barSizes() {
+  // The bars' dialog templates are laid out in the 8-point dialog font.
+  static const menus::DialogBase base = menus::dialogBaseOf(menus::dialogFont(kBarFont, 8));
+  return {menus::dluToPixelsY(base, kMenuBarHeightDlu),
+          menus::dluToPixelsY(base, kMainBarHeightDlu), menus::dluToPixelsX(base, kNavBarWidthDlu)};
+}
+
 void CMainFrame::layoutClient(int width, int height) {
-  const int menuHeight = gui::dluToPixelsY(kMenuBarHeightDlu);
-  const int mainHeight = gui::dluToPixelsY(kMainBarHeightDlu);
+  const BarSizes sizes = barSizes();
+  const int menuHeight = sizes.menuHeight, mainHeight = sizes.mainHeight;
   const int top = menuHeight + mainHeight;
-  const int navWidth = navBarVisible_ ? std::min(gui::dluToPixelsX(kNavBarWidthDlu), width / 2)
-                                      : 0;
+  const int navWidth = navBarVisible_ ? std::min(sizes.navWidth, width / 2) : 0;
   gui::Window(menuBar_.windowHandle()).move({0, 0, width, menuHeight});
   gui::Window(mainBar_.windowHandle()).move({0, menuHeight, width, mainHeight});
   gui::Window(navBar_.windowHandle())

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <sstream>
 
 #include "frame/main_frame.h"
+#include "menus/key_pipeline.h"
 #include "frame_fixture.h"
 #include "gbk_texts.h"
 #include "gui/chooser.h"
@@ -243,8 +246,9 @@ TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
   shot.save("/tmp/frame_main_window.png");
   ASSERT_EQ(shot.size(), QSize(1280, 800));
   // The client area below the two top bars and left of the navigation bar is the view.
-  EXPECT_EQ(frame->viewWidget()->geometry().top(), 33 + 44);
-  EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - 533);
+  const browser::CMainFrame::BarSizes bars = browser::CMainFrame::barSizes();
+  EXPECT_EQ(frame->viewWidget()->geometry().top(), bars.menuHeight + bars.mainHeight);
+  EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - bars.navWidth);
 }
 
 }  // namespace
@@ -320,6 +324,97 @@ TEST(FileFilter, TheOpenDialogsWindowsFilterBecomesQtsForm) {
   EXPECT_EQ(browser::qtFileFilter(browser::kOpenFileFilter),
             "Page Files (*.sca *.yubx *.htm *.html *.yubc);;Yubc Files (*.yubc);;"
             "Scada Files (*.sca);;Yubx Files (*.yubx);;All Files (*.*)");
+}
+
+}  // namespace
+}  // namespace frame_test
+
+namespace frame_test {
+namespace {
+
+// Answers the main menu with the item of one id, and the user dialog with one name.
+class MenuChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>& lines, gui::WindowPoint) override {
+    for (const gui::MenuLine& line : lines) shown.push_back(line.label);
+    for (const gui::MenuLine& line : lines)
+      if (!line.separator && line.id == pick) return pick;
+    return 0;
+  }
+  int chooseDialog(int32_t dialog) override {
+    auto* list = gui::qtWidget(dialog)->findChild<QListWidget*>();
+    if (list == nullptr) return gui::IDCANCEL;
+    list->clearSelection();
+    for (int row = 0; row < list->count(); ++row)
+      if (gui::gbkText(list->item(row)->text()) == user) list->item(row)->setSelected(true);
+    if (auto* ok = gui::qtWidget(dialog)->findChild<QPushButton*>("button1")) ok->click();
+    return gui::IDOK;
+  }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override {
+    return gui::IDOK;
+  }
+  int pick = 0;
+  std::string user;
+  std::vector<std::string> shown;
+};
+
+class WiredFrameTest : public MainFrameTest {
+protected:
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    writeUser("oruv", "webSites.lst", "");
+    writeUser("guest", "webSites.lst", "");
+    ASSERT_TRUE(frame->create());
+    chooser = std::make_shared<MenuChooser>();
+    gui::setChooser(chooser);
+  }
+  void TearDown() override {
+    gui::setChooser(nullptr);
+    MainFrameTest::TearDown();
+  }
+  std::shared_ptr<MenuChooser> chooser;
+};
+
+TEST_F(WiredFrameTest, CtrlNTogglesTheNavigationBarThroughTheAcceleratorTable) {
+  ASSERT_NE(frame->keys(), nullptr);
+  browser::menus::KeyPress press;
+  press.key = 'N';
+  press.mods.ctrl = true;
+  const browser::menus::KeyResult result = frame->keys()->processKey(press);
+  EXPECT_TRUE(result.consumed());
+  EXPECT_EQ(result.command, browser::cmd::kToggleNavBar);
+  QTRY_VERIFY(!frame->navBarVisible());
+  frame->keys()->processKey(press);
+  QTRY_VERIFY(frame->navBarVisible());
+}
+
+TEST_F(WiredFrameTest, AMenuButtonPopsItsSubMenuAndTheChosenCommandRuns) {
+  YUB_X window = frame->menuBar().scadaWindow(), root, sons, button;
+  YUB_X rootName("$$I"), sonsName("sons"), buttonName("menu1");
+  ASSERT_EQ(Wrapper_YUB_IContainer(window).get(&rootName, &root), 1);
+  ASSERT_EQ(Wrapper_YUB_IContainer(root).get(&sonsName, &sons), 1);
+  ASSERT_EQ(Wrapper_YUB_IContainer(sons).get(&buttonName, &button), 1);
+  chooser->pick = browser::cmd::kToggleNavBar;
+  YUB_X index(1), unknown(9);
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "popMainMenu", nullptr, {&button, &unknown}), 0);
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "popMainMenu", nullptr, {&button, &index}), 1);
+  EXPECT_FALSE(chooser->shown.empty());
+  QTRY_VERIFY(!frame->navBarVisible());
+}
+
+TEST_F(WiredFrameTest, SwitchingUsersGoesThroughTheUserDialog) {
+  journal.clear();
+  chooser->user = "";  // OK with no row selected switches to nobody
+  frame->onCommand(browser::cmd::kSwitchUser);
+  EXPECT_TRUE(journal.lines().empty());
+  chooser->user = "guest";
+  frame->onCommand(browser::cmd::kSwitchUser);
+  EXPECT_EQ(frame->model().userName(), "guest");
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()),
+            std::string(browser::texts::kUserTitlePrefix) + "guest");
+  ASSERT_FALSE(journal.lines().empty());
+  EXPECT_EQ(journal.lines().front(), "closeAllDesktops");
 }
 
 }  // namespace

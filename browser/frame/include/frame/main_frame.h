@@ -29,6 +29,11 @@ class QLabel;
 class QStatusBar;
 
 namespace browser {
+namespace menus {
+class KeyPipeline;
+class MenuHost;
+class MainMenu;
+}  // namespace menus
 
 // The frame's command ids (menu 128 and accelerator table 128).
 namespace cmd {
@@ -39,7 +44,7 @@ inline constexpr int kNewDesktop = 32801, kNewInstance = 32803, kSavePage = 3286
                      kShowCommandSet = 32786, kReloadConfig = 32781, kSwitchUser = 32784,
                      kBack = 32772, kForward = 32775, kExit = 57665, kAbout = 57664,
                      kPrint = 57607, kFirstListed = 10000, kLastListed = 34464,
-                     kUnusedDebug1 = 32790, kUnusedDebug2 = 32791;
+                     kUnusedDebug1 = 32790, kUnusedDebug2 = 32791, kToggleStatusBar = 59393;
 }  // namespace cmd
 
 // Ids of the bars' windows and the status bar.
@@ -49,6 +54,8 @@ inline constexpr int kStatusPaneIds[4] = {0, 59137, 59138, 59139};
 inline constexpr uint32_t kTopBarStyle = 0x50402814, kNavBarStyle = 0x50404114;
 // Bar sizes from their dialog templates (dialog units).
 inline constexpr int kMenuBarHeightDlu = 20, kMainBarHeightDlu = 27, kNavBarWidthDlu = 355;
+// The font of the bars' dialog templates (8 points).
+inline constexpr char kBarFont[] = "MS Shell Dlg";
 // The bar pages, under "/yubBrowserData/SCADA".
 inline constexpr char kBarFolder[] = "/yubBrowserData/SCADA\\system";
 
@@ -131,6 +138,12 @@ public:
   void setStatusText(const std::string& text) override;
   void copyToClipboard(const std::string& text) override;
 
+  // The bars' sizes in pixels from their templates' dialog units.
+  struct BarSizes {
+    int menuHeight, mainHeight, navWidth;
+  };
+  static BarSizes barSizes();
+
   // ---- window state -----------------------------------------------------------------
   bool isFrameMaximized() const { return maximized_; }
   void maximizeFrame();
@@ -148,12 +161,8 @@ public:
   int32_t clientWindow() const { return client_.handle(); }
   // Replaces the file-open dialog (tests): the chosen path, nothing when cancelled.
   std::function<std::optional<std::string>()> chooseFile;
-  // The user dialog: the chosen name, nothing when cancelled.
-  std::function<std::optional<std::string>(const std::vector<std::string>& users,
-                                           const std::string& current)>
-      chooseUser;
-  // Replaces the pop-up of the main menu until the menus are wired in.
-  std::function<bool(YUB_X& brick, int index)> mainMenu;
+  // The key pipeline (shortcuts, type-to-search, accelerator table 128); null before create.
+  menus::KeyPipeline* keys() const { return keys_.get(); }
 
 protected:
   void changeEvent(QEvent* event) override;
@@ -162,11 +171,13 @@ protected:
 private:
   class Host;
   class ClientEvents;
+  class MenuSide;
 
   bool createBar(ToolbarSCADA& bar, int id, uint32_t style);
   void loadBarPage(ToolbarSCADA& bar, const char* file, YUB_X& context);
   void layoutClient(int width, int height);
   bool onCommandKnown(int id);
+  menus::MenuHost& menuHost();
   void startNewInstance();
   void openFileDialog();
   void moveOutline(const QRect& rect);
@@ -181,6 +192,9 @@ private:
   bool navBarVisible_ = true;
   AppObject app_;
   std::unique_ptr<ClientEvents> clientEvents_;
+  std::unique_ptr<MenuSide> menuSide_;
+  std::unique_ptr<menus::KeyPipeline> keys_;
+  std::unique_ptr<menus::MainMenu> mainMenu_;
   gui::Window client_;
   std::unique_ptr<FrameView> view_;
   QWidget* viewWidget_ = nullptr;
