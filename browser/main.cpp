@@ -15,6 +15,7 @@
 #include "frame/browser_view_adapter.h"
 #include "frame/main_frame.h"
 #include "frame/screenshot.h"
+#include "html/html_pages.h"
 #include "gui/qt_interop.h"
 #include "objmodel/paths.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     browser.loadRuntime();
     {
       browser::CMainFrame frame(folder, browser::makeBrowserView);
+      // HTML pages read the frame's engine, switch mode and user as they are made.
+      browser::installHtmlPages(frame.model());
       if (!frame.create()) return 1;
       browser::registerAppObject(frame.face());
       frame.showFramelessMaximized();
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
       }
       code = QApplication::exec();
     }  // windows first
+    browser::uninstallHtmlPages();
     browser.exitInstance();
   }
   return code;  // the application object last

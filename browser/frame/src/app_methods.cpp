@@ -4,6 +4,7 @@
 
 #include "frame/app_object.h"
 #include "gbk_texts.h"
+#include "html/html_pages.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -246,14 +247,11 @@ struct AppObject::Methods {
   static uint8_t onPageUrlChange(AppObject&, YUB_CallRecord* r) { return exactly(r, 1) ? 1 : 0; }
 
   // (embedded-browser window): the address it wants to open ("getNewPageUrl") queued as a
-  // new page. Refused without an object.
+  // new page. Refused without an object; an empty address queues nothing.
   static uint8_t requestNewPage(AppObject& self, YUB_CallRecord* r) {
-    YUB_IEntry* window = exactly(r, 1) ? objectArg(r, 0) : nullptr;
-    if (window == nullptr) return 0;
-    YUB_X url;
-    objmodel::sendCall(window, "getNewPageUrl", &url);
-    YUB_X record = pageCommand("newPage", &url);
-    return self.pushAsyncCmd(record) ? 1 : 0;
+    if (!exactly(r, 1) || objectArg(r, 0) == nullptr) return 0;
+    queueNewPageFromCefWnd(*r->argv[0], [&self](YUB_X& record) { self.pushAsyncCmd(record); });
+    return 1;
   }
 
   static uint8_t setStatusbarText(AppObject& self, YUB_CallRecord* r) {

@@ -4,11 +4,7 @@
 #include "desktop/desktop.h"
 #include "frame/main_frame.h"
 #include "gui/qt_window.h"
-#include "objmodel/named_call.h"
-#include "objmodel/paths.h"
 #include "pages/page_holder.h"
-#include "pages/scada_page.h"
-#include "sys/command_line.h"
 #include "view/browser_view.h"
 
 namespace browser {
@@ -93,18 +89,7 @@ public:
   void saveCurrentPage() override {
     if (CyubPage* page = view_->currentPage()) page->save();
   }
-  // A SCADA page with a file opens in the page editor, started by the program folder's
-  // path with the page file as its one argument.
-  void editWithScadaTool() override {
-    CyubPage* page = view_->currentPage();
-    CyubPage_SCADA* scada = page != nullptr ? page->scadaPage() : nullptr;
-    if (scada == nullptr || page->getType() != kPageScada || scada->filePath().empty()) return;
-    std::string folder;
-    objmodel::getExeFolder(folder);
-    YUB_X line(sys::quoteCommandProgram(folder + "/yubSCADA_Tool.exe") + " " +
-               sys::quoteCommandArgument(scada->filePath(), true));
-    objmodel::sendRuntime("Util::winExec", nullptr, {&line});
-  }
+  void editWithScadaTool() override { view_->editWithScadaTool(); }
 
 private:
   CMainFrame& frame_;

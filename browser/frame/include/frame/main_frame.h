@@ -111,6 +111,8 @@ public:
   void setAddressText(const std::string& address) override;
   // Both from the current page of the current desktop; nothing without one.
   void refreshTitleAndAddress() override;
+  // The view's deferred page commands go to the application object's queue.
+  void pushAsyncCmd(YUB_X& command) override { app_.pushAsyncCmd(command); }
 
   // ---- commands ---------------------------------------------------------------------
   // Carries out a frame command; false for an id the frame has no handler for.
