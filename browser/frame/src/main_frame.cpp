@@ -159,6 +159,8 @@ bool CMainFrame::create() {
   status_ = new QStatusBar(this);
   status_->setProperty("controlId", kStatusBarId);
   status_->setSizeGripEnabled(false);
+  // The last pane keeps its right edge in sight on a frameless window.
+  status_->setContentsMargins(0, 0, 3, 0);
   for (int i = 0; i < 4; ++i) {
     panes_[i] = new QLabel(status_);
     panes_[i]->setProperty("controlId", kStatusPaneIds[i]);
