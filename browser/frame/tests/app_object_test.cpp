@@ -252,7 +252,7 @@ TEST_F(AppObjectTest, CallsFromAnotherThreadRunOnTheGuiThreadAndGiveUpWhenStoppe
     const uint8_t id = yubtest::call(app.get(), "getCurPageID", &result, {});
     answers = status + id;
   });
-  QTRY_COMPARE_WITH_TIMEOUT(answers.load(), 2, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers.load() == 2; }, 5000));
   worker.join();
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"status from a worker"});
   EXPECT_TRUE(journal.allOnGuiThread());

@@ -230,7 +230,8 @@ TEST_F(MainFrameTest, TheDeferredCommandsRunOnTheFramesTimer) {
   view->pages[page.getObject()] = "P";
   journal.clear();
   EXPECT_EQ(objmodel::sendCall(frame->face(), "asynRefreshPage", nullptr, {&page}), 1);
-  QTRY_COMPARE(journal.lines(), std::vector<std::string>{"refreshPage P"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !journal.lines().empty(); }));
+  EXPECT_EQ(journal.lines(), std::vector<std::string>{"refreshPage P"});
 }
 
 TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
@@ -269,9 +270,12 @@ TEST_F(MainFrameTest, APageWorkerReachesTheFrameOnTheGuiThreadWithoutDeadlock) {
             1);
   YUB_X name("workerSaw"), saw;
   int32_t value = 0;
-  QTRY_VERIFY_WITH_TIMEOUT(
-      objmodel::sendCall(frame->face(), "get", &saw, {&name}) == 1 && saw.getInt(value) == 1,
-      10000);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return objmodel::sendCall(frame->face(), "get", &saw, {&name}) == 1 &&
+               saw.getInt(value) == 1;
+      },
+      10000));
   EXPECT_EQ(value, 42);
   EXPECT_EQ(frame->statusPane(0)->text(), "from a worker");
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"goBack"});
@@ -314,7 +318,7 @@ TEST_F(MainFrameTest, BoxesClipboardAndActivationGoThroughTheFrame) {
   journal.clear();
   frame->show();
   QApplication::setActiveWindow(frame.get());
-  QTRY_VERIFY(frame->isActiveWindow());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->isActiveWindow(); }));
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"postActivateCurrentPage"});
 }
 
@@ -384,9 +388,9 @@ TEST_F(WiredFrameTest, CtrlNTogglesTheNavigationBarThroughTheAcceleratorTable) {
   const browser::menus::KeyResult result = frame->keys()->processKey(press);
   EXPECT_TRUE(result.consumed());
   EXPECT_EQ(result.command, browser::cmd::kToggleNavBar);
-  QTRY_VERIFY(!frame->navBarVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->navBarVisible(); }));
   frame->keys()->processKey(press);
-  QTRY_VERIFY(frame->navBarVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->navBarVisible(); }));
 }
 
 TEST_F(WiredFrameTest, AMenuButtonPopsItsSubMenuAndTheChosenCommandRuns) {
@@ -400,7 +404,7 @@ TEST_F(WiredFrameTest, AMenuButtonPopsItsSubMenuAndTheChosenCommandRuns) {
   EXPECT_EQ(objmodel::sendCall(frame->face(), "popMainMenu", nullptr, {&button, &unknown}), 0);
   EXPECT_EQ(objmodel::sendCall(frame->face(), "popMainMenu", nullptr, {&button, &index}), 1);
   EXPECT_FALSE(chooser->shown.empty());
-  QTRY_VERIFY(!frame->navBarVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->navBarVisible(); }));
 }
 
 TEST_F(WiredFrameTest, SwitchingUsersGoesThroughTheUserDialog) {
