@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 #include "frame/main_frame.h"
 #include "gui/qt_window.h"
+#include "html/html_page.h"
 #include "pages/page_holder.h"
 #include "view/browser_view.h"
 
@@ -13,7 +14,7 @@ namespace {
 class BrowserViewAdapter final : public FrameView {
 public:
   BrowserViewAdapter(CMainFrame& frame, QWidget* parent)
-      : frame_(frame), view_(new CyubBrowserView(parent, &frame)) {}
+      : view_(new CyubBrowserView(parent, &frame)) {}
   ~BrowserViewAdapter() override { delete view_.data(); }
 
   QWidget* widget() const { return view_.data(); }
@@ -71,11 +72,11 @@ public:
   }
 
   void postRefreshTitles() override { view_->postRefreshTitles(); }
-  // Only a page of the embedded-browser engine needs its activation again; pages tell no
-  // engine of their own, so the frame's engine for HTML pages stands for it.
+  // Only a page of the embedded-browser engine (1) needs its activation again.
   void postActivateCurrentPage() override {
     CyubPage* page = view_->currentPage();
-    if (page != nullptr && page->getType() == kPageHtml && frame_.model().defaultBrowserType() == 1)
+    auto* html = page != nullptr ? dynamic_cast<CyubPage_HTML*>(page->htmlPage()) : nullptr;
+    if (html != nullptr && page->getType() == kPageHtml && html->engine() == 1)
       view_->postActivateCurrentPage();
   }
 
@@ -92,7 +93,6 @@ public:
   void editWithScadaTool() override { view_->editWithScadaTool(); }
 
 private:
-  CMainFrame& frame_;
   QPointer<CyubBrowserView> view_;
 };
 
