@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +26,14 @@
 #include "yubtest/call.h"
 
 namespace frame_test {
+
+// A file of the source tree, whole.
+inline std::string readSource(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 class Journal {
 public:

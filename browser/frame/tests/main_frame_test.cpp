@@ -29,13 +29,6 @@
 namespace frame_test {
 namespace {
 
-std::string readSource(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 class MainFrameTest : public RuntimeTest {
 protected:
   void SetUp() override {

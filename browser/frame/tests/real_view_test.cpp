@@ -17,13 +17,6 @@
 namespace frame_test {
 namespace {
 
-std::string readSource(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 std::string page(const std::string& title) {
   return "$title = '" + title +
          "';\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
