@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "desktop/tab_text.h"
-#include "desktop/drag_cursor.h"
+#include "desktop/strip_dress.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "objmodel/named_call.h"
@@ -15,29 +15,8 @@
 namespace browser {
 namespace {
 
-// 第一个, 前翻, 后翻, 最后一个, 关闭: the tips of the strip's five buttons, by part.
-constexpr struct {
-  int part;
-  const char* tip;
-} kButtonTips[] = {
-    {tabstrip::kPartFirst, "\xb5\xda\xd2\xbb\xb8\xf6"},
-    {tabstrip::kPartBack, "\xc7\xb0\xb7\xad"},
-    {tabstrip::kPartForward, "\xba\xf3\xb7\xad"},
-    {tabstrip::kPartLast, "\xd7\xee\xba\xf3\xd2\xbb\xb8\xf6"},
-    {tabstrip::kPartClose, "\xb9\xd8\xb1\xd5"},
-};
-
 // 正在加载...: a tab whose page is loading.
 constexpr char kLoadingText[] = "\xd5\xfd\xd4\xda\xbc\xd3\xd4\xd8...";
-
-gui::FontDesc stripFont() {
-  gui::FontDesc font;
-  font.height = 15;
-  font.weight = 400;
-  font.charset = 1;  // the default character set
-  font.face = "Courier";
-  return font;
-}
 
 }  // namespace
 
@@ -64,9 +43,7 @@ bool CyubDesktop::createWnd(int32_t parentWindow) {
                                         objmodel::runtimeEntry());
   if (site_ != nullptr && site_->frameExists()) strip_->loadLook(kPageStripLook);
   resize();
-  strip_->setDragCursors(dragMoveCursor(), QCursor());
-  for (const auto& row : kButtonTips) strip_->model().setItemTooltipText(row.tip, row.part);
-  strip_->setControlFont(stripFont(), true);
+  dressStrip(*strip_);
   strip_->show();
   return true;
 }

@@ -4,7 +4,7 @@
 
 #include <QResizeEvent>
 
-#include "desktop/drag_cursor.h"
+#include "desktop/strip_dress.h"
 #include "frame_model.h"
 #include "gbk_texts.h"
 #include "gui/qt_window.h"
@@ -19,27 +19,6 @@ CyubBrowserView* theView = nullptr;
 
 // The desktop strip's look, under the web root.
 constexpr char kDesktopStripLook[] = "/yubBrowserData/SCADA/system/tabDesktops.sca";
-
-// 第一个, 前翻, 后翻, 最后一个, 关闭: the tips of the strip's five buttons, by part.
-constexpr struct {
-  int part;
-  const char* tip;
-} kButtonTips[] = {
-    {tabstrip::kPartFirst, "\xb5\xda\xd2\xbb\xb8\xf6"},
-    {tabstrip::kPartBack, "\xc7\xb0\xb7\xad"},
-    {tabstrip::kPartForward, "\xba\xf3\xb7\xad"},
-    {tabstrip::kPartLast, "\xd7\xee\xba\xf3\xd2\xbb\xb8\xf6"},
-    {tabstrip::kPartClose, "\xb9\xd8\xb1\xd5"},
-};
-
-gui::FontDesc stripFont() {
-  gui::FontDesc font;
-  font.height = 15;
-  font.weight = 400;
-  font.charset = 1;  // the default character set
-  font.face = "Courier";
-  return font;
-}
 
 // The title as a strip tab holds it: at most the strip's bytes, never half a double-byte
 // character.
@@ -85,9 +64,7 @@ bool CyubBrowserView::create() {
                                         objmodel::runtimeEntry());
   if (frame_ != nullptr) strip_->loadLook(kDesktopStripLook);
   strip_->setGeometry(0, 0, width(), kStripHeight);
-  strip_->setDragCursors(dragMoveCursor(), QCursor());
-  for (const auto& row : kButtonTips) strip_->model().setItemTooltipText(row.tip, row.part);
-  strip_->setControlFont(stripFont(), true);
+  dressStrip(*strip_);
   strip_->show();
   if (frame_ != nullptr) frame_->model().resetUser(frame_->model().userName());
   return true;
