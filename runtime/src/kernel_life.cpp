@@ -3,8 +3,9 @@
 // "delete"; each worker updates the list before it sends, so the deletes it causes may
 // call back into the kernel freely. Reference cycles are never freed: every object of a
 // cycle holds a count of the next.
-#include <deque>
+#include <cstddef>
 #include <set>
+#include <vector>
 
 #include "kernel.h"
 #include "objmodel/named_call.h"
@@ -15,8 +16,13 @@ void sendDelete(YUB_IEntry* object) noexcept { objmodel::sendCall(object, "delet
 
 // Objects whose final "delete" is due on this thread, in a queue that lives on the stack of
 // the outermost call sending them (null while none does): a "delete" releases values, which
-// may bring further counts to zero, and those join the queue instead of nesting.
-thread_local std::deque<YUB_IEntry*>* t_dying = nullptr;
+// may bring further counts to zero, and those join the queue instead of nesting. Most
+// releases queue nothing, so the queue takes memory only once something joins it.
+struct DyingQueue {
+  std::vector<YUB_IEntry*> items;
+  std::size_t head = 0;  // the next to delete; items before it are done
+};
+thread_local DyingQueue* t_dying = nullptr;
 
 }  // namespace
 
@@ -42,9 +48,9 @@ bool YUB_Runtime::decRefer(YUB_IEntry* object) noexcept {
 }
 
 void YUB_Runtime::finish(YUB_IEntry* object) noexcept {
-  if (std::deque<YUB_IEntry*>* dying = t_dying) {
+  if (DyingQueue* dying = t_dying) {
     try {
-      dying->push_back(object);
+      dying->items.push_back(object);
       return;
     } catch (...) {
       // No room to queue: deleted at once below, at the cost of stack depth.
@@ -53,14 +59,17 @@ void YUB_Runtime::finish(YUB_IEntry* object) noexcept {
     deleteLifeDependents(object);
     return;
   }
-  std::deque<YUB_IEntry*> queue;
+  DyingQueue queue;
   t_dying = &queue;
   for (YUB_IEntry* next = object;;) {
     sendDelete(next);
     deleteLifeDependents(next);
-    if (queue.empty()) break;
-    next = queue.front();
-    queue.pop_front();
+    if (queue.head == queue.items.size()) break;
+    next = queue.items[queue.head++];
+    if (queue.head == queue.items.size()) {  // all taken: a chain of releases stays small
+      queue.items.clear();
+      queue.head = 0;
+    }
   }
   t_dying = nullptr;
 }
@@ -131,6 +140,8 @@ void YUB_Runtime::unbindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept 
 // none is deleted twice. A dependent that is registered leaves the list first, so no later
 // release of it can delete it again.
 void YUB_Runtime::deleteLifeDependents(YUB_IEntry* owner) noexcept {
+  // Most objects have no dependents: nothing to track then.
+  if (LifeBinding.find(owner) == LifeBinding.end()) return;
   try {
     std::set<YUB_IEntry*> done{owner};  // an object bound to itself is not deleted twice
     for (;;) {

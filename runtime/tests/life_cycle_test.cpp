@@ -221,6 +221,26 @@ TEST_F(LifeCycleTest, LongReleaseChainsDoNotNest) {
   EXPECT_EQ(log.back(), std::to_string(kLength - 1));
 }
 
+// Releases that fan out are deleted in the order they fell to zero, wave after wave, and a
+// later wave still runs after an earlier one has been taken whole: a root releasing two
+// children, each releasing two grandchildren, the first grandchild releasing one more.
+TEST_F(LifeCycleTest, FanOutReleasesGoInTheOrderTheyFellToZero) {
+  const std::vector<std::string> names = {"r", "a", "b", "a1", "a2", "b1", "b2", "a1x"};
+  const std::map<std::string, std::vector<std::string>> releases = {
+      {"r", {"a", "b"}}, {"a", {"a1", "a2"}}, {"b", {"b1", "b2"}}, {"a1", {"a1x"}}};
+  for (const std::string& name : names) op("Runtime::putObjIntoLC", {make(name)});
+  for (const auto& [owner, released] : releases)
+    static_cast<LogObject*>(objects[owner])->onDelete = [this, released = released] {
+      for (const std::string& name : released) op("Runtime::decReferCount", {objects[name]});
+    };
+  EXPECT_EQ(op("Runtime::decReferCount", {objects["r"]}), std::make_pair(1, 1));
+  EXPECT_EQ(log, (std::vector<std::string>{"r", "a", "b", "a1", "a2", "b1", "b2", "a1x"}));
+  // The queue is gone with its outermost release: the next release starts afresh.
+  op("Runtime::putObjIntoLC", {make("later")});
+  EXPECT_EQ(op("Runtime::decReferCount", {objects["later"]}), std::make_pair(1, 1));
+  EXPECT_EQ(log.back(), "later");
+}
+
 // An object with the shared end: it logs its end and its destruction.
 class EndingObject final : public objmodel::ScriptObject {
 public:
