@@ -237,7 +237,7 @@ void TabStripModel::computeTabRects() {
   int x = 0;
   for (std::size_t i = 0; i < items_.size(); ++i) {
     const int w = (style_ & kFixedWidth) ? widest : widths[i];
-    fullRects_[i] = {x, 0, x + H + w + 4, H - 2};
+    fullRects_[i] = {x, 0, x + H + w + 4 + closeIconRoom(), H - 2};
     x += fullRects_[i].width() - H / 2;  // neighbours overlap by half the height
   }
   totalWidth_ = items_.empty() ? 0 : fullRects_.back().right;

@@ -44,7 +44,8 @@ void paintTab(gui::Dc& dc, const TabStripModel& model, const TabItem& item, cons
   dc.setTextColor(item.selected ? C.windowText : C.buttonText);
   dc.setBkColor(fill);
   dc.setBkMode(gui::TRANSPARENT);
-  dc.drawText(item.text, {L + h / 2, T + 2, R - h / 2, B - 2},
+  // The label is centred left of the room kept for the close icon.
+  dc.drawText(item.text, {L + h / 2, T + 2, R - h / 2 - model.closeIconRoom(), B - 2},
               gui::DT_CENTER | gui::DT_VCENTER | gui::DT_SINGLELINE | gui::DT_NOPREFIX);
 
   if (item.shape != kFullTop || !item.selected || !in.icons) return;

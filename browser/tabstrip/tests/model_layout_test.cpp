@@ -25,6 +25,14 @@ TEST(StripLayout, TabRectanglesAndShapes) {
   EXPECT_EQ(s.model.item(3).rect.width(), kTabWidth);
   s.model.setCurSel(0);
   EXPECT_EQ(s.model.item(0).shape, kFullTop);
+  // Loaded close icons widen every tab by the wider image, selected or not, so that the
+  // selected tab's icon sits beside its label rather than on it.
+  s.model.setCloseIconSizes({10, 10}, {14, 14});
+  EXPECT_EQ(s.model.closeIconRoom(), 14);
+  for (int i : {0, 5}) EXPECT_EQ(s.model.item(i).rect.width(), kTabWidth + 14);
+  EXPECT_EQ(s.model.item(1).rect.left, kAdvance + 14);
+  s.model.setCloseIconSizes({}, {});
+  EXPECT_EQ(s.model.item(0).rect.width(), kTabWidth);
 }
 
 TEST(StripLayout, ScrollButtonsOnlyWhenTheTabsDoNotFit) {

@@ -181,14 +181,15 @@ TEST(StripMouse, CloseIconHoverAndLeave) {
   s.addTabs(3);
   s.model.setCloseIconSizes({10, 10}, {12, 12});
   s.model.setCurSel(0);
-  // Tab 0 is 0..101: the zone is the image grown by 10 px, its right edge 10 px past the
-  // tab's right edge: x 81..111 for the normal 10 x 10 image, 79..111 for the hovered 12 x 12
-  // one, which sizes the zone while the flag is set.
+  // Tab 0 is 0..113 (101 and the room of the wider, hovered icon): the zone is the image
+  // grown by 10 px, its right edge 10 px past the tab's right edge: x 93..123 for the normal
+  // 10 x 10 image, 91..123 for the hovered 12 x 12 one, which sizes the zone while the flag is
+  // set.
   struct {
     gui::Point at;
     bool over;
-  } const moves[] = {{{30, 10}, false}, {{85, 10}, true},  {{80, 10}, true},
-                     {{78, 10}, false}, {{80, 10}, false}, {{90, 20}, true}};
+  } const moves[] = {{{30, 10}, false}, {{97, 10}, true},  {{92, 10}, true},
+                     {{90, 10}, false}, {{92, 10}, false}, {{102, 20}, true}};
   for (const auto& m : moves) {
     SCOPED_TRACE(std::to_string(m.at.x) + "," + std::to_string(m.at.y));
     s.model.mouseMove(m.at, false);
@@ -200,7 +201,7 @@ TEST(StripMouse, CloseIconHoverAndLeave) {
   s.model.mouseMove({s.model.item(1).rect.right - 15, 10}, false);
   EXPECT_FALSE(s.model.isOverCloseIcon());
   s.model.setCloseIconSizes({}, {});
-  s.model.mouseMove({85, 10}, false);
+  s.model.mouseMove({97, 10}, false);
   EXPECT_FALSE(s.model.isOverCloseIcon());
 }
 

@@ -149,6 +149,41 @@ TEST(StripPaint, CloseIconOnlyOnTheSelectedTabAndSwappedWhileHovered) {
   EXPECT_EQ(countColour(g, kHoverIconColour, whole), 0);
 }
 
+// The selected tab's label and its close icon never overlap: the tab keeps room for the icon
+// right of its label, a short CJK label (the default desktop's) included. The strip's layout
+// is painted with see-through icons of the loaded sizes, so the whole label shows.
+TEST(StripPaint, CloseIconKeepsClearOfTheLabel) {
+  const char* const labels[] = {"\xc4\xac\xc8\xcf ", "Page 1", "index.sca   ", "W"};
+  gui::FontDesc bold = TabStripWidget::defaultFont();
+  bold.weight = 700;
+  const CloseIcons clear{
+      gui::Image::fromArgb(kNormalIconSize, kNormalIconSize,
+                           std::vector<gui::Argb>(kNormalIconSize * kNormalIconSize, 0)),
+      gui::Image::fromArgb(kHoverIconSize, kHoverIconSize,
+                           std::vector<gui::Argb>(kHoverIconSize * kHoverIconSize, 0))};
+  for (const char* label : labels) {
+    SCOPED_TRACE(label);
+    FakeRuntime runtime;
+    ShownStrip s(&runtime, 500);
+    s.addTabs({label, "other"});
+    TabStripModel& m = s.widget.model();
+    m.setCurSel(0);
+    gui::ImageDc dc(500, 25);
+    paintStrip(dc, m, PaintInputs{bold, bold, &clear, nullptr, nullptr});
+    const QImage g = gui::qtImage(dc.image()).convertToFormat(QImage::Format_RGB32);
+    const gui::Rect sel = m.item(0).rect;
+    const int h = sel.bottom - sel.top;
+    const int iconLeft = sel.right - h / 2 - std::max(kNormalIconSize, kHoverIconSize);
+    // Label ink between the slanted edges, left of the icon's place and within it.
+    int inkLeft = 0, inkUnder = 0;
+    for (int y = sel.top + 3; y < sel.bottom - 2; ++y)
+      for (int x = sel.left + h / 2 + 1; x < sel.right - h / 2; ++x)
+        (x < iconLeft ? inkLeft : inkUnder) += qGray(g.pixel(x, y)) < 160;
+    EXPECT_GT(inkLeft, 0);
+    EXPECT_EQ(inkUnder, 0);
+  }
+}
+
 TEST(StripPaint, TheLookBrickPaintsTheBackground) {
   FakeRuntime runtime;
   ShownStrip s(&runtime, 300);

@@ -3,6 +3,7 @@
 // mouse and timer state machine that presses buttons, selects and drags tabs. Time, the
 // Ctrl key and text widths come from outside, so every behaviour runs without Qt.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -87,10 +88,16 @@ class TabStripModel {
   // ---- mouse and timers -------------------------------------------------------------------
   // The owner has set a move cursor: without one tabs are never dragged.
   void setHasMoveCursor(bool has) { hasMoveCursor_ = has; }
-  // Sizes of the close icons (0 x 0 when that image is missing); they place the hover zone.
+  // Sizes of the close icons (0 x 0 when that image is missing); they place the hover zone
+  // and widen every tab by the icon's room (see closeIconRoom).
   void setCloseIconSizes(gui::Size normal, gui::Size hovered) {
     iconNormal_ = normal, iconHover_ = hovered;
+    recalcLayout(kActFit);
   }
+  // The width kept free for the close icon at the right end of every tab's text area, so
+  // that the selected tab's icon never covers its label: any tab may become the selected
+  // one, and its width must not change when it does. 0 without icons.
+  int closeIconRoom() const { return std::max(iconNormal_.cx, iconHover_.cx); }
 
   void leftDown(gui::Point p);
   void leftUp(gui::Point p);
