@@ -52,6 +52,10 @@ bool CyubDesktop::openCmd(YUB_X& command) {
     if (!startsWithNoCase(parts.cmd, opener.scheme)) continue;
     CyubPage& page = appendPage(opener.kind, opener.webPage ? kPreparingText : parts.note);
     page.openCmd(command);
+    // An LDL, text or SCADA page has its title as soon as it is open; without a note (a plain
+    // command, a file opened from disk) its tab shows that title rather than staying blank,
+    // since no later event brings it.
+    if (!opener.webPage && parts.note.empty()) refreshTabTitle(pageCount() - 1);
     selectLast();
     return true;
   }

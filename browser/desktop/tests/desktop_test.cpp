@@ -163,8 +163,9 @@ TEST_F(DesktopTest, FirstTabTextsByOpener) {
   desktop.openCmd(ldl);
   desktop.openFile("Z:\\pages\\home.sca");
   desktop.openHtmlText("<p>list</p>");
-  // 准备载入... for the web page.
-  EXPECT_EQ(tabs(desktop), (std::vector<std::string>{"notes", "", "\xd7\xbc\xb1\xb8\xd4\xd8\xc8\xeb...",
+  // 准备载入... for the web page; the plain SCADA command, without a note, shows the page's
+  // title once open rather than a blank tab.
+  EXPECT_EQ(tabs(desktop), (std::vector<std::string>{"notes", "/a.sca", "\xd7\xbc\xb1\xb8\xd4\xd8\xc8\xeb...",
                                                      "ldl note", "home.sca", ""}));
   EXPECT_EQ(desktop.strip()->model().item(5).text, "            ");
   EXPECT_EQ(desktop.page(0)->getType(), browser::kPageText);
