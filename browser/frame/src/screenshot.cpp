@@ -114,13 +114,20 @@ void report(CMainFrame& frame, const std::string& file, const std::string& typeT
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   const std::string before = currentUrl(frame);
-  QObject::connect(poll, &QTimer::timeout, &frame, [&frame, poll, clock, before, saved] {
+  QObject::connect(poll, &QTimer::timeout, &frame, [&frame, poll, clock, before, saved, file] {
     const std::string now = currentUrl(frame);
     if (now == before && clock->elapsed() < kGiveUpMs / 4) return;
     poll->stop();
     std::printf("typed: %s\n", gui::qtText(now).toStdString().c_str());
     std::fflush(stdout);
-    QApplication::exit(saved ? 0 : 1);
+    // The typed page is grabbed too, once it had time to paint, beside the first file.
+    QTimer::singleShot(kSettleMs, &frame, [&frame, file, saved] {
+      QString typedFile = QString::fromStdString(file);
+      typedFile.insert(typedFile.endsWith(".png") ? typedFile.size() - 4 : typedFile.size(),
+                       "-typed");
+      if (QScreen* screen = frame.screen()) screen->grabWindow(0).save(typedFile, "PNG");
+      QApplication::exit(saved ? 0 : 1);
+    });
   });
   poll->start(kPollMs);
 }

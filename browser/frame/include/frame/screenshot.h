@@ -19,6 +19,8 @@ class CMainFrame;
 // With `typeText`, the text is then typed into the main bar's address box followed by
 // Return, and once the current page changes (or the wait gives up) one more line follows:
 //   typed: <the current page's address>
+// and the screen is grabbed once more to the same file name with "-typed" before ".png", so
+// a review sees the typed page as well.
 // The program's exit code is 0 when the file was saved, else 1.
 void scheduleScreenshot(CMainFrame& frame, const std::string& file,
                         const std::string& typeText = {});
