@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "frame/main_frame.h"
@@ -107,7 +108,10 @@ void report(CMainFrame& frame, const std::string& file, const std::string& typeT
     QApplication::exit(saved ? 0 : 1);
     return;
   }
-  typeIntoAddressBox(frame, typeText);
+  if (typeText.size() > 1 && typeText[0] == '#')
+    frame.onCommand(std::atoi(typeText.c_str() + 1));  // a menu command, as if chosen
+  else
+    typeIntoAddressBox(frame, typeText);
   // The typed address opens on the view's own time: the current page is looked at until it
   // changes or the wait gives up.
   auto* poll = new QTimer(&frame);

@@ -20,7 +20,8 @@ class CMainFrame;
 // Return, and once the current page changes (or the wait gives up) one more line follows:
 //   typed: <the current page's address>
 // and the screen is grabbed once more to the same file name with "-typed" before ".png", so
-// a review sees the typed page as well.
+// a review sees the typed page as well. A `typeText` of "#" and a number runs that menu
+// command instead of typing (e.g. "#32786" shows the command set).
 // The program's exit code is 0 when the file was saved, else 1.
 void scheduleScreenshot(CMainFrame& frame, const std::string& file,
                         const std::string& typeText = {});
