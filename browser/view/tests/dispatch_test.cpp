@@ -195,6 +195,8 @@ TEST_F(DispatchTest, CommandTextsCarryTheirNote) {
   bv->openLocalFile("/private/p.sca");
   EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca SCADA:///private/p.sca");
   EXPECT_EQ(bv->currentDesktop()->strip()->model().item(0).text, "home note   ");
+  // A file opened from disk carries no note: its tab shows the page's title, not blanks.
+  EXPECT_EQ(bv->currentDesktop()->strip()->model().item(1).text, "/private/...");
 }
 
 }  // namespace
