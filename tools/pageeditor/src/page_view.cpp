@@ -197,7 +197,14 @@ bool PageView::writeSource(const std::string& path) {
     message(texts::kNotRoundTrip);
     return false;
   }
-  std::string text = edit_ != nullptr ? gui::gbkText(edit_->toPlainText()) : std::string();
+  const QString typed = edit_ != nullptr ? edit_->toPlainText() : QString();
+  std::string text = gui::gbkText(typed);
+  // A character GBK has no code for would be written as "?": the page keeps what was typed
+  // only when its bytes read back as the same text.
+  if (gui::qtText(text) != typed) {
+    message(texts::kNotGbk);
+    return false;
+  }
   if (crlf_) text = replaceAll(text, "\n", "\r\n");
   if (!writePage(path, text)) {
     message(texts::kWriteFailed);

@@ -236,6 +236,37 @@ TEST_F(ViewTest, SavesThatCannotKeepTheFileAreRefusedWithAMessage) {
   }
 }
 
+TEST_F(ViewTest, TypedCharactersGbkCannotHoldAreRefusedNotWrittenAsQuestionMarks) {
+  struct Case {
+    const char* name;
+    QString typed;
+    bool saved;
+  } cases[] = {
+      {"an emoji", QStringLiteral("$a = '\U0001F600';\n"), false},
+      {"Hangul", QStringLiteral("$a = '\uD55C';\n"), false},
+      {"Chinese and ASCII", QStringLiteral("$a = '\u4E2D';\n"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    chooser->shown.clear();
+    open(writePage("typed.sca", "$a = 1;\r\n"));
+    view->showTab(PageView::kSourceTab);
+    view->edit()->setPlainText(c.typed);
+    EXPECT_EQ(view->saveByTab(), c.saved);
+    EXPECT_EQ(view->saveAs(program.sys("wwwroot/typed-copy.sca")), c.saved);
+    if (c.saved) {
+      EXPECT_TRUE(chooser->shown.empty());
+      EXPECT_EQ(readPage("typed.sca"), std::string("$a = '\xd6\xd0';\r\n") + '\0');
+    } else {
+      EXPECT_EQ(chooser->shown, (std::vector<std::string>{texts::kNotGbk, texts::kNotGbk}));
+      EXPECT_EQ(readPage("typed.sca"), "$a = 1;\r\n");
+      EXPECT_FALSE(program.exists("wwwroot/typed-copy.sca"));
+    }
+    view.reset();
+    std::filesystem::remove(program.path("wwwroot/typed-copy.sca"));
+  }
+}
+
 TEST_F(ViewTest, LineFeedFilesKeepTheirLineEnds) {
   open(writePage("lf.sca", "$a = 1;\n$b = '\xd6\xd0';\n"));
   view->showTab(PageView::kSourceTab);
