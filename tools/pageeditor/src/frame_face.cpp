@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "gui/application.h"
+#include "gui/gui_thread.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
 
@@ -24,9 +26,16 @@ uint8_t FrameFace::entry(YUB_CallRecord* record) noexcept {
     YUB_X* arg = objmodel::argcIs(record, 1) ? objmodel::argAt(record, 0) : nullptr;
     YUB_IX* held = arg != nullptr ? arg->deref() : nullptr;
     std::string text;
-    if (held != nullptr && held->isString() && held->getString(text) == 1) {
+    if (held == nullptr || !held->isString() || held->getString(text) != 1) return 1;
+    const auto act = [&] { (actions_.*row.action)(text); };
+    // The frame's widgets and the views live on the GUI thread: a page worker's call is
+    // carried there while the worker waits (letting go of its page lock); a worker asked
+    // to stop meanwhile gives up and nothing happens.
+    if (gui::hasApplication() && !gui::isGuiThread()) {
+      gui::runOnGuiThread(act);
+    } else {
       try {
-        (actions_.*row.action)(text);
+        act();
       } catch (...) {
       }
     }

@@ -2,7 +2,7 @@
 // "setStatusbarText", names compared exactly; each wants exactly one string argument and
 // otherwise does nothing, and answers 1 whenever the name matches (other names 0). It writes
 // no result, is not in the runtime's life-cycle list and has no "delete": it lives as long as
-// its frame.
+// its frame. A call made on another thread (a page worker) is carried out on the GUI thread.
 #pragma once
 #include <string>
 

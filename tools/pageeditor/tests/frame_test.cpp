@@ -8,12 +8,17 @@
 #include <QStatusBar>
 #include <QSettings>
 #include <QTest>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "editor_fixture.h"
 #include "editor_frame.h"
+#include "frame_face.h"
+#include "gui/application.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "platform/thread_stop.h"
 
 namespace pageeditor_test {
 namespace {
@@ -221,6 +226,52 @@ TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   EXPECT_EQ(program.read("saved/c.sca"), std::string("$b = 1;\r\n") + '\0');
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [c.sca]"));
   EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
+}
+
+// Records each action with whether it ran on the GUI thread.
+class ThreadRecorder : public pageeditor::FrameActions {
+public:
+  void setCurTool(const std::string& name) override { record("tool " + name); }
+  void setStatusbarText(const std::string& text) override { record("status " + text); }
+  std::vector<std::string> lines;
+  bool allOnGuiThread = true;
+
+private:
+  void record(const std::string& line) {
+    lines.push_back(line);
+    allOnGuiThread = allOnGuiThread && gui::isGuiThread();
+  }
+};
+
+// A page worker (the tool box's, a design page's) calls `$$main` on its own thread: the
+// frame's widgets are touched on the GUI thread only, and a worker being stopped while it
+// waits gives up.
+TEST(FrameFaceThreads, CallsFromAWorkerRunOnTheGuiThreadAndAStoppedOneRunsNothing) {
+  ThreadRecorder actions;
+  pageeditor::FrameFace face(actions);
+  std::atomic<int> answers{-1};
+  std::thread worker([&] {
+    YUB_X text("from a worker"), tool("button");
+    answers = objmodel::sendCall(&face, "setStatusbarText", nullptr, {&text}) +
+              objmodel::sendCall(&face, "setCurTool", nullptr, {&tool});
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answers.load() == 2; }, 5000));
+  worker.join();
+  EXPECT_EQ(actions.lines, (std::vector<std::string>{"status from a worker", "tool button"}));
+  EXPECT_TRUE(actions.allOnGuiThread);
+
+  actions.lines.clear();
+  std::atomic<int> stopped{-1};
+  std::thread stopping([&] {
+    platform::ThreadStopScope scope(std::make_shared<platform::ThreadStop>());
+    platform::currentThreadStop()->request();
+    YUB_X text("never shown");
+    stopped = objmodel::sendCall(&face, "setStatusbarText", nullptr, {&text});
+  });
+  stopping.join();  // the GUI thread never serves it: the wait gives up by itself
+  QCoreApplication::processEvents();
+  EXPECT_EQ(stopped.load(), 1) << "the name matched";
+  EXPECT_TRUE(actions.lines.empty());
 }
 
 }  // namespace
