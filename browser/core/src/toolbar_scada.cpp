@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "gui/gui_thread.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -58,11 +59,12 @@ uint8_t ToolbarSCADA::entry(YUB_CallRecord* record) noexcept {
   const std::string_view name(record->name);
   for (const auto& row : kMethods)
     if (name == row.name) {
-      try {
-        return (this->*row.method)(record);
-      } catch (...) {
-        return 0;
-      }
+      // The bar's window lives on the GUI thread: a bar page worker's call is carried there
+      // while the worker waits (letting go of its page lock); a stopped worker gets 0.
+      uint8_t answer = 0;
+      const gui::GuiRun ran =
+          gui::runWhereWidgetsLive([&] { answer = (this->*row.method)(record); });
+      return ran == gui::GuiRun::Done ? answer : 0;
     }
   return 0;
 }

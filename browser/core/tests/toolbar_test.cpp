@@ -1,5 +1,13 @@
 // The SCADA toolbar bar's script face and window, without a SCADA window object.
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
 #include "browser_fixture.h"
+#include "gui/qt_window.h"
+#include "platform/thread_stop.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -92,6 +100,35 @@ TEST_F(ToolbarTest, CreateWndTakesOnlyALiveParentAndMakesOneWindow) {
   EXPECT_EQ(call(bar, "createWnd", {&parent, &style, &otherId}), (Answer{1, 1}));
   EXPECT_EQ(bar.windowHandle(), handle);
   EXPECT_EQ(window.id(), 59393);
+}
+
+// A bar page's worker thread calling the bar: the window is made on the GUI thread while the
+// worker waits; a worker asked to stop gets 0 and nothing is made.
+TEST_F(ToolbarTest, AWorkersCallsRunOnTheGuiThread) {
+  browser::ToolbarSCADA bar;
+  YUB_X parent(frame.handle()), style(static_cast<int32_t>(0x4)), id(59393);
+  std::atomic<int> stoppedAnswer{-1};
+  std::thread stopping([&] {
+    platform::ThreadStopScope scope(std::make_shared<platform::ThreadStop>());
+    platform::currentThreadStop()->request();
+    stoppedAnswer = call(bar, "createWnd", {&parent, &style, &id}).handled;
+  });
+  stopping.join();  // never served: the wait gives up by itself
+  EXPECT_EQ(stoppedAnswer.load(), 0);
+  EXPECT_EQ(bar.windowHandle(), 0);
+
+  std::atomic<bool> done{false};
+  Answer answer{};
+  std::thread worker([&] {
+    answer = call(bar, "createWnd", {&parent, &style, &id});
+    done = true;
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 5000));
+  worker.join();
+  EXPECT_EQ(answer, (Answer{1, 1}));
+  QWidget* widget = gui::qtWidget(bar.windowHandle());
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->thread(), QThread::currentThread());
 }
 
 TEST_F(ToolbarTest, ModifyStyleActsOnVisibleAndDisabledAndKeepsTheRest) {

@@ -3,7 +3,6 @@
 
 #include <atomic>
 
-#include "gui/application.h"
 #include "gui/gui_thread.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
@@ -43,12 +42,9 @@ uint8_t AppObject::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   // Widgets, the clipboard, timers and the view live on the GUI thread: a page worker's
   // call is carried there, so its results and boxes are those of a GUI-thread call.
-  if (gui::hasApplication() && !gui::isGuiThread()) {
-    uint8_t answer = 0;
-    const gui::GuiRun ran = gui::runOnGuiThread([&] { answer = dispatch(record); });
-    return ran == gui::GuiRun::Done ? answer : 0;
-  }
-  return dispatch(record);
+  uint8_t answer = 0;
+  const gui::GuiRun ran = gui::runWhereWidgetsLive([&] { answer = dispatch(record); });
+  return ran == gui::GuiRun::Done ? answer : 0;
 }
 
 bool AppObject::pushAsyncCmd(YUB_X& record) {

@@ -45,6 +45,11 @@ struct Handover {
 
 }  // namespace
 
+GuiRun runWhereWidgetsLive(const std::function<void()>& work) noexcept {
+  if (guiApplication() == nullptr) return runGuarded(work) ? GuiRun::Done : GuiRun::Failed;
+  return runOnGuiThread(work);
+}
+
 GuiRun runOnGuiThread(const std::function<void()>& work) noexcept {
   QPointer<QCoreApplication> app = guiApplication();
   if (app == nullptr) return GuiRun::NoApplication;

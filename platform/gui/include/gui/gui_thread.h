@@ -24,6 +24,11 @@ enum class GuiRun {
 // is a blocking region (platform/blocking_region.h): the caller's page lock is let go.
 GUI_API GuiRun runOnGuiThread(const std::function<void()>& work) noexcept;
 
+// The gate of a script-visible face over widgets: as runOnGuiThread, but without a GUI
+// application the work runs directly on the calling thread (there are no widgets to keep on
+// one thread), so a face answers the same in a console program.
+GUI_API GuiRun runWhereWidgetsLive(const std::function<void()>& work) noexcept;
+
 // Queues `work` to run on the GUI thread after the current call returns to the event loop
 // (also when called on the GUI thread). False, work dropped, without a GUI application.
 // Work still queued when the application ends is dropped.
