@@ -69,7 +69,8 @@ public:
   virtual bool reload() = 0;
   // The address shown and the page's title; empty before anything loaded. A page without a
   // title of its own has none here (an engine that shows the address as the title in that
-  // case answers empty).
+  // case answers empty). Addresses, here and in the events, lose no character: one that GBK
+  // lacks comes percent-encoded, so the address opens the same page again.
   virtual std::string url() const = 0;
   virtual std::string title() const = 0;
   // Silent: the page shows no JavaScript dialog (alert, confirm and prompt answer as

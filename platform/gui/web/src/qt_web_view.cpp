@@ -57,6 +57,16 @@ bool engineCanStart() {
 
 QUrl urlOf(std::string_view gbkUrl) { return QUrl::fromUserInput(qtText(gbkUrl)); }
 
+// An address as GBK that urlOf reads back as the same address: the readable form when GBK
+// holds all of its characters, else the percent-encoded form (a character GBK lacks would
+// become "?" and the address another one).
+std::string gbkUrl(const QUrl& url) {
+  const QString readable = url.toString();
+  std::string gbk = gbkText(readable);
+  if (qtText(gbk) == readable) return gbk;
+  return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
 class QtWebView final : public WebView {
 public:
   QtWebView(Window host, WebViewEvents* events) : WebView(host), events_(events) {
@@ -70,13 +80,13 @@ public:
     // Any load, a link the user followed included, gives the view a document.
     QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] {
       hasDocument_ = true;
-      if (events_ != nullptr) events_->onLoadStarted(gbkText(page_->url().toString()));
+      if (events_ != nullptr) events_->onLoadStarted(gbkUrl(page_->url()));
     });
     if (events_ == nullptr) return;
     QObject::connect(page_, &QWebEnginePage::loadFinished, view_,
                      [this](bool ok) { events_->onLoadFinished(ok); });
     QObject::connect(page_, &QWebEnginePage::urlChanged, view_,
-                     [this](const QUrl& url) { events_->onUrlChanged(gbkText(url.toString())); });
+                     [this](const QUrl& url) { events_->onUrlChanged(gbkUrl(url)); });
     QObject::connect(page_, &QWebEnginePage::titleChanged, view_, [this](const QString& title) {
       events_->onTitleChanged(gbkText(title));
     });
@@ -84,7 +94,7 @@ public:
     QObject::connect(page_, &QWebEnginePage::newWindowRequested, view_,
                      [this](QWebEngineNewWindowRequest& request) {
                        events_->onNewWindowRequested(
-                           gbkText(request.requestedUrl().toString()),
+                           gbkUrl(request.requestedUrl()),
                            request.isUserInitiated());
                      });
   }
@@ -116,7 +126,7 @@ public:
   bool back() override { return trigger(QWebEnginePage::Back); }
   bool forward() override { return trigger(QWebEnginePage::Forward); }
   bool reload() override { return trigger(QWebEnginePage::Reload); }
-  std::string url() const override { return gbkText(page_->url().toString()); }
+  std::string url() const override { return gbkUrl(page_->url()); }
   // The engine gives a page without a title its address instead: the whole URL for a file,
   // without the scheme (and a trailing "/") for a web page.
   std::string title() const override {

@@ -20,8 +20,10 @@ namespace {
 struct Owner : gui::WebViewEvents {
   void onLoadFinished(bool ok) override { finished = ok ? 1 : -1; }
   void onTitleChanged(std::string_view title) override { lastTitle = title; }
+  void onNewWindowRequested(std::string_view url, bool) override { newWindow = url; }
   int finished = 0;
   std::string lastTitle;
+  std::string newWindow;
 };
 
 // As root, with the sandbox not switched off, the engine would end the process: no view.
@@ -76,6 +78,47 @@ TEST(QtWebView, ALocalFileLoads) {
   widget->grab().save("/tmp/yub_web_view.png");
   view.reset();
   EXPECT_FALSE(parent.hasChildWithId(1000));
+  parent.destroy();
+}
+
+// Addresses reach the owner in GBK without losing a character: readable where GBK has every
+// character (Chinese), percent-encoded where it lacks one (Korean), so that opening the
+// address given again opens the same page.
+TEST(QtWebView, AddressesKeepCharactersGbkLacks) {
+  gui::useQtWebView();
+  yubtest::TempFolder folder;
+  const std::string korean = "%ED%95%9C";  // 한
+  folder.write("\xed\x95\x9c.html", "<html><head><title>ko</title></head><body>k</body></html>");
+  folder.write("\xe4\xb8\xad.html",  // 中
+               "<html><head><title>zh</title></head><body>"
+               "<script>window.open('" + korean + ".html')</script></body></html>");
+  gui::Window parent = gui::Window::create(0, 0, {0, 0, 320, 240}, gui::win::WS_VISIBLE, nullptr);
+  Owner owner;
+  std::unique_ptr<gui::WebView> view =
+      gui::createWebView(parent.handle(), 1000, gui::win::WS_VISIBLE, &owner);
+  ASSERT_NE(view, nullptr);
+  view->setSilent(true);
+  const std::string base = "file://" + folder.path() + "/";
+  struct Case {
+    std::string address;  // GBK
+    std::string title;
+  } cases[] = {
+      {base + korean + ".html", "ko"},
+      {base + "\xd6\xd0.html", "zh"},  // 中 in GBK
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    owner.finished = 0;
+    ASSERT_TRUE(view->navigate(c.address));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.finished != 0; }, 60000));
+    EXPECT_EQ(owner.finished, 1);
+    EXPECT_EQ(view->title(), c.title);
+    EXPECT_EQ(view->url(), c.address);
+  }
+  // The Chinese page asked for the Korean one.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.newWindow.empty(); }, 60000));
+  EXPECT_EQ(owner.newWindow, cases[0].address);
+  view.reset();
   parent.destroy();
 }
 
