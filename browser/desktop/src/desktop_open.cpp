@@ -54,8 +54,12 @@ bool CyubDesktop::openCmd(YUB_X& command) {
     page.openCmd(command);
     // An LDL, text or SCADA page has its title as soon as it is open; without a note (a plain
     // command, a file opened from disk) its tab shows that title rather than staying blank,
-    // since no later event brings it.
-    if (!opener.webPage && parts.note.empty()) refreshTabTitle(pageCount() - 1);
+    // since no later event brings it. The page is found again: its script may have opened
+    // pages after it while it was being opened.
+    if (!opener.webPage && parts.note.empty()) {
+      for (int i = 0; i < pageCount(); ++i)
+        if (pages_[std::size_t(i)].get() == &page) refreshTabTitle(i);
+    }
     selectLast();
     return true;
   }

@@ -95,6 +95,18 @@ inline uint8_t recordWinExec(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// The frame's face as page scripts reach it: "onCmd"(command) opens the command as the
+// application object does; every other name is not answered.
+class CmdFace final : public YUB_IEntry {
+public:
+  uint8_t entry(YUB_CallRecord* r) noexcept override {
+    if (std::string(r->name) != "onCmd" || r->argc != 1 || !r->argv[0]->isString()) return 0;
+    if (browser::CyubBrowserView* view = browser::browserView())
+      view->openCmdText(r->argv[0]->getCStr(), "");
+    return 1;
+  }
+};
+
 // The main frame: the real frame model over the fixture installation; what the model asks
 // of the windows goes to the view.
 class TestFrame final : public browser::ViewFrame, public browser::FrameHost {
@@ -132,7 +144,7 @@ public:
   std::vector<std::string> told;
 
 private:
-  pages_test::FrameFace face_;
+  CmdFace face_;
   browser::FrameModel model_;
 };
 

@@ -160,6 +160,23 @@ TEST_F(BrowserViewTest, StripClicksSelectAndClose) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bv->desktopCount() == 1; }));
 }
 
+// A page whose script opens another page while it is being opened: each tab shows its own
+// page's title, and the page opened last is the one shown.
+TEST_F(BrowserViewTest, APageOpeningAnotherWhileOpeningKeepsItsOwnTab) {
+  writeWeb("opener.sca", "$$main->onCmd('SCADA:///p.sca');\r\n");
+  makeView();
+  open("SCADA:///opener.sca");
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca SCADA:///opener.sca SCADA:///p.sca");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  std::vector<std::string> tabs;
+  for (const auto& item : desk->strip()->model().items()) tabs.push_back(item.text);
+  EXPECT_EQ(tabs, (std::vector<std::string>{browser::tabText("index.sca"),
+                                            browser::tabText("/opener.sca"),
+                                            browser::tabText("/p.sca")}));
+  EXPECT_EQ(desk->currentPage(), 2);
+  EXPECT_EQ(desk->strip()->model().curSel(), 2);
+}
+
 TEST_F(BrowserViewTest, WebControlEventsReachTheirPage) {
   makeView();
   open("http://a/");
