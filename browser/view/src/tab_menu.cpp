@@ -105,12 +105,18 @@ std::vector<gui::MenuLine> tabMenuLines(const TabMenuContext& c) {
 
 void CyubBrowserView::popTabMenu(const tabstrip::TabNotification& note) {
   tabstrip::TabStripWidget* strip = nullptr;
+  CyubDesktop* owner = nullptr;
   if (note.senderId == kDesktopStripId) {
     strip = strip_.data();
-  } else if (CyubDesktop* owner = findDesktopByCtrlId(note.senderId)) {
+  } else if ((owner = findDesktopByCtrlId(note.senderId)) != nullptr) {
     strip = owner->strip();
   }
   if (strip == nullptr) return;
+  // What the click concerns, by identity: the menu runs events, and a page's timer or a
+  // queued command may open or close pages and desktops meanwhile.
+  const CyubDesktop* clickedDesktop = owner == nullptr ? desktop(note.item) : nullptr;
+  const CyubPage* clickedPage = owner != nullptr ? owner->page(note.item) : nullptr;
+  const int32_t clickedPageId = clickedPage != nullptr ? clickedPage->pageId() : 0;
   TabMenuContext context;
   context.desktopStrip = note.senderId == kDesktopStripId;
   context.hitPart = note.item;
@@ -129,29 +135,47 @@ void CyubBrowserView::popTabMenu(const tabstrip::TabNotification& note) {
   if (lines.empty()) return;
   const QPoint at = strip->mapToGlobal(QPoint(note.point[0], note.point[1]));
   const int chosen = gui::popupMenu(gui::windowHandleOf(strip), {at.x(), at.y()}, lines);
-  runTabMenuEntry(chosen, note.senderId, note.item);
+  TabMenuTarget target;
+  target.stripId = note.senderId;
+  target.desktopIndex = indexOfDesktop(clickedDesktop);
+  if (owner != nullptr && indexOfDesktop(owner) >= 0) {
+    target.owner = owner;
+    for (int i = 0; clickedPageId != 0 && i < owner->pageCount(); ++i)
+      if (owner->page(i)->pageId() == clickedPageId) target.pageIndex = i;
+  }
+  runTabMenuEntry(chosen, target);
+}
+
+int CyubBrowserView::indexOfDesktop(const CyubDesktop* wanted) const {
+  for (int i = 0; wanted != nullptr && i < desktopCount(); ++i)
+    if (desktops_[std::size_t(i)].get() == wanted) return i;
+  return -1;
 }
 
 // Each entry that concerns the current page finds it again: the menu may have run events.
-void CyubBrowserView::runTabMenuEntry(int id, int stripId, int hitPart) {
+void CyubBrowserView::runTabMenuEntry(int id, const TabMenuTarget& target) {
   switch (id) {
     case kTabNewDesktop:
       newDesktop(texts::kDefaultDesktopTitle, "default");
       break;
     case kTabNewPage:
-      if (CyubDesktop* desktop = currentDesktop()) desktop->openFile(texts::kHomePage);
+      if (target.owner != nullptr) target.owner->openFile(texts::kHomePage);
       break;
     case kTabCloseDesktop:
-      closeSelectedTab(kDesktopStripId);
+      lastCtrlId_ = kDesktopStripId;
+      if (target.desktopIndex >= 0) closeDesktop(target.desktopIndex);
       break;
     case kTabCloseOtherDesktops:
-      closeOtherDesktops(hitPart);
+      if (target.desktopIndex >= 0) closeOtherDesktops(target.desktopIndex);
       break;
     case kTabClosePage:
-      closeSelectedTab(stripId);
+      lastCtrlId_ = target.stripId;
+      if (target.owner != nullptr && target.pageIndex >= 0)
+        target.owner->closePage(target.pageIndex);
       break;
     case kTabCloseOtherPages:
-      if (CyubDesktop* desktop = currentDesktop()) desktop->closeOtherPages(hitPart);
+      if (target.owner != nullptr && target.pageIndex >= 0)
+        target.owner->closeOtherPages(target.pageIndex);
       break;
     case kTabOpenInIE:
       openInBrowser("iexplore.exe");

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "gui/chooser.h"
 #include "gui/testing/fake_web_view.h"
@@ -27,6 +28,7 @@ public:
     shown = describe(lines);
     labels.clear();
     for (const gui::MenuLine& line : lines) labels.push_back(line.label);
+    if (meanwhile) meanwhile();
     return answer;
   }
   int chooseDialog(int32_t) override { return 0; }
@@ -39,6 +41,8 @@ public:
     return out;
   }
   int answer = 0;
+  // What happens while the menu is up (a page's timer, a queued command).
+  std::function<void()> meanwhile;
   std::string shown;
   std::vector<std::string> labels;
 };
@@ -161,6 +165,59 @@ TEST_F(TabMenuTest, ClosingTheOtherPagesKeepsTheRightClickedOneAndStartsNothing)
   EXPECT_EQ(outcome(), "[*|default] http://b/ SCADA:///index.sca");
   rightClick(desk->stripId(), 0, browser::kTabClosePage);
   EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
+}
+
+// While the menu is up, pages and desktops may come and go (a page's timer opens a page or a
+// desktop, a queued command closes one): the chosen entry still concerns the tab that was
+// right-clicked, and nothing when that tab is gone.
+TEST_F(TabMenuTest, TheChosenEntryConcernsTheRightClickedTabWhateverHappenedMeanwhile) {
+  struct Case {
+    const char* name;
+    bool desktopStrip;
+    int answer;
+    std::function<void()> meanwhile;
+    const char* expect;
+  } cases[] = {
+      {"close desktop, a desktop opened meanwhile", true, browser::kTabCloseDesktop,
+       [this] { bv->newDesktop("d", "d"); },
+       "[*|default] SCADA:///index.sca http://a/ http://b/ [c|c] http://c/ [d|d]"},
+      {"close the others, a desktop opened meanwhile", true, browser::kTabCloseOtherDesktops,
+       [this] { bv->newDesktop("d", "d"); }, "[b|b]"},
+      {"close page, a page opened meanwhile", false, browser::kTabClosePage,
+       [this] {
+         bv->setCurrentDesktop(0);
+         open("http://n/");
+       },
+       "[*|default] SCADA:///index.sca http://b/ http://n/ [b|b] [c|c] http://c/"},
+      {"close page, the page closed meanwhile", false, browser::kTabClosePage,
+       [this] { bv->desktop(0)->closePage(1); },
+       "[*|default] SCADA:///index.sca http://b/ [b|b] [c|c] http://c/"},
+      {"close other pages, another desktop current meanwhile", false,
+       browser::kTabCloseOtherPages, [this] { bv->setCurrentDesktop(2); },
+       "[*|default] http://a/ [b|b] [c|c] http://c/"},
+      {"new page, another desktop current meanwhile", false, browser::kTabNewPage,
+       [this] { bv->setCurrentDesktop(2); },
+       "[*|default] SCADA:///index.sca http://a/ http://b/ SCADA:///index.sca [b|b] [c|c] "
+       "http://c/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bv.reset();
+    frame.reset();
+    makeView();
+    open("http://a/");
+    open("http://b/");
+    bv->newDesktop("b", "b");
+    bv->newDesktop("c", "c");
+    open("http://c/");
+    // The first desktop shown, its page "http://a/" or its tab "b" right-clicked.
+    bv->setCurrentDesktop(0);
+    bv->desktopStrip()->model().setCurSel(0);
+    chooser->meanwhile = c.meanwhile;
+    rightClick(c.desktopStrip ? 2000 : bv->desktop(0)->stripId(), 1, c.answer);
+    chooser->meanwhile = nullptr;
+    EXPECT_EQ(outcome(), c.expect);
+  }
 }
 
 TEST_F(TabMenuTest, NotepadAndThePageEditorOnTheHomePage) {

@@ -171,8 +171,18 @@ private:
   // The current desktop, the default one ("默认 ", key "default") made when there is none.
   CyubDesktop* ensureDesktop();
   void stripClicked(const tabstrip::TabNotification& note);
-  // The tab menu's entry `id`, chosen on the strip after a right click on the hit part.
-  void runTabMenuEntry(int id, int stripId, int hitPart);
+  // What a right click on a strip concerns, found again once the menu closed (pages and
+  // desktops may come and go while it is up): -1 and null for what is gone.
+  struct TabMenuTarget {
+    int stripId = 0;
+    CyubDesktop* owner = nullptr;  // the page strip's desktop
+    int desktopIndex = -1;         // the right-clicked desktop tab's desktop
+    int pageIndex = -1;            // the right-clicked page tab's page, in `owner`
+  };
+  // The tab menu's entry `id`, chosen for the target.
+  void runTabMenuEntry(int id, const TabMenuTarget& target);
+  // The desktop's index, -1 when it is no longer one of the view's.
+  int indexOfDesktop(const CyubDesktop* desktop) const;
   // Notepad++ on a page path resolved to a file, `suffix` appended.
   void runNotepad(const std::string& pagePath, const std::string& suffix);
   void desktopMoved(const tabstrip::TabNotification& note);
