@@ -347,12 +347,16 @@ TEST(ShellOpen, WebBrowsersByWindowsNameStartTheirStandIns) {
   install("google-chrome");
   EXPECT_EQ(sys::findProgram("Chrome.exe"), folder.os("bin/google-chrome"));
 
-  // An address from a page, blanks and quotes included, is one argument.
+  // Parameters are split as a command line: an address from a page comes quoted and stays one
+  // argument, blanks and quotes included; other parameters give several.
   const std::string address = "http://127.0.0.1/a b?\" --flag \"x";
-  EXPECT_EQ(sys::openCommand("FireFox.exe", address),
+  const std::string quoted = sys::quoteCommandArgument(address, false);
+  EXPECT_EQ(sys::openCommand("FireFox.exe", quoted),
             (Args{folder.os("bin/firefox-esr"), address}));
+  EXPECT_EQ(sys::openCommand("FireFox.exe", "rtsp://cam/s --fullscreen"),
+            (Args{folder.os("bin/firefox-esr"), "rtsp://cam/s", "--fullscreen"}));
   EXPECT_EQ(sys::openCommand("iexplore.exe", "-a b"), (Args{folder.os("bin/xdg-open"), "-a", "b"}));
-  const pid_t child = sys::startDetached(sys::openCommand("Chrome.exe", address));
+  const pid_t child = sys::startDetached(sys::openCommand("Chrome.exe", quoted));
   const pid_t opener = sys::startDetached({"iexplore.exe", "http://127.0.0.1/"});
   ::setenv("PATH", kept.c_str(), 1);
   ASSERT_GT(child, 0);

@@ -226,7 +226,10 @@ void CyubBrowserView::openInBrowser(const std::string& program) {
   if (page == nullptr || page->getType() != kPageHtml) return;
   std::string url;
   page->getUrl(url);
-  YUB_X file(program.c_str()), parameters(url.c_str());
+  // The address comes from web content: quoted, so the program's command line reads it back
+  // as one argument whatever blanks or quotes it holds.
+  const std::string quoted = sys::quoteCommandArgument(url, true);
+  YUB_X file(program.c_str()), parameters(quoted.c_str());
   objmodel::sendUtil_shellExecute(&file, &parameters);
 }
 

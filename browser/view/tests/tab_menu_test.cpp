@@ -258,6 +258,16 @@ TEST_F(TabMenuTest, WebPagesOpenInTheOtherBrowsersInOrder) {
             " run: shell FireFox.exe http://127.0.0.1/a?b=1&c=2");
 }
 
+// A page's address goes to the other browser quoted, so blanks and quotes in it cannot add
+// arguments or options to the browser's command line.
+TEST_F(TabMenuTest, AnAddressWithBlanksAndQuotesGoesQuoted) {
+  makeView();
+  open("http://127.0.0.1/a b\" --x");
+  rightClick(bv->currentDesktop()->stripId(), 1, browser::kTabOpenInFireFox);
+  EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca http://127.0.0.1/a b\" --x"
+                       " run: shell FireFox.exe \"http://127.0.0.1/a b\\\" --x\"");
+}
+
 TEST_F(TabMenuTest, EnginesSwitchFromTheMenuAtTheSameAddress) {
   engine = 1;
   makeView();

@@ -63,7 +63,6 @@ std::string findProgram(const std::string& target) {
 std::vector<std::string> openCommand(const std::string& target, std::string_view parameters) {
   if (!isAddress(target)) {
     if (std::string program = findProgram(target); !program.empty()) {
-      if (isAddress(parameters)) return {std::move(program), std::string(parameters)};
       // The parameters are arguments after a program token: split them behind a dummy one.
       std::vector<std::string> args = splitWindowsCommandLine(std::string("x ").append(parameters));
       args[0] = std::move(program);
