@@ -38,11 +38,13 @@ protected:
     KernelHost::TearDown();
   }
 
-  // A copy of sleep with a name no other process has; its operating-system path.
-  std::string sleepCopy() {
+  // A copy of sleep with a name no other process has, in the sub-folder when one is given;
+  // its operating-system path.
+  std::string sleepCopy(const std::string& subFolder = "") {
     folder_.emplace();
     name_ = "yubS9sleep" + std::to_string(::getpid());
-    const std::string path = folder_->path(name_);
+    if (!subFolder.empty()) fs::create_directories(folder_->path(subFolder));
+    const std::string path = folder_->path(subFolder.empty() ? name_ : subFolder + "/" + name_);
     fs::copy_file("/bin/sleep", path);
     fs::permissions(path, fs::perms::owner_all);
     return path;
@@ -84,6 +86,21 @@ TEST_F(Processes, StartedCopyIsFoundEndedOnceAndReaped) {
   EXPECT_EQ(run1("Util::findProc", YUB_X(name_)), "0");
   // Nothing left to end: 0, not the 1 the old service gave for anything.
   EXPECT_EQ(run1("Util::killProc", YUB_X(name_)), "0");
+}
+
+// An unquoted program path holding blanks is found as Windows finds it: the shortest run of
+// the line up to a blank that names a file; the rest are its arguments.
+TEST_F(Processes, AnUnquotedProgramPathWithBlanksIsFound) {
+  const std::string path = sleepCopy("my  program files");
+  std::string line = platform::fromOsPath(path) + ".exe 30";
+  for (char& c : line)
+    if (c == '/') c = '\\';
+  EXPECT_EQ(run1("Util::winExec", YUB_X(platform::fromOsPath(path) + "-none 30")), "0");
+  EXPECT_EQ(run1("Util::winExec", YUB_X(line)), "1");
+  const std::vector<pid_t> started = sys::findByName(name_);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(run1("Util::killProc", YUB_X(static_cast<int32_t>(started[0]))), "1");
+  EXPECT_TRUE(sys::waitReaped(started[0], std::chrono::seconds(10)));
 }
 
 TEST_F(Processes, CreateProcAndShellExecuteStartProgramsAndKillProcTakesAnId) {

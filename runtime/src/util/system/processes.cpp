@@ -5,6 +5,7 @@
 // other start splits its command line itself and starts the program directly.
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -42,13 +43,46 @@ std::string systemPathOf(const std::string& osPath) {
 }
 
 // Starts the program a Windows command line names (GBK); true when it was started.
+// The program token as a file of this system: "/" separators, the letter case of the
+// existing path.
+std::string programFile(std::string_view token) {
+  std::string path = sys::programPathOf(token);
+  if (path.find('/') != std::string::npos) path = platform::resolveCase(path);
+  return path;
+}
+
+// Whether the program file exists, also without a ".exe" it is named with.
+bool programFileExists(const std::string& path) {
+  if (::access(path.c_str(), F_OK) == 0) return true;
+  return sys::endsWithExe(path) && ::access(path.substr(0, path.size() - 4).c_str(), F_OK) == 0;
+}
+
 bool startCommandLine(std::string_view line) {
   const std::optional<std::string> utf8 = ostext::toOs(line);
   if (!utf8) return false;
   std::vector<std::string> args = sys::splitWindowsCommandLine(*utf8);
   if (args.empty()) return false;
-  args[0] = sys::programPathOf(args[0]);
-  if (args[0].find('/') != std::string::npos) args[0] = platform::resolveCase(args[0]);
+  args[0] = programFile(args[0]);
+  // An unquoted program path holding blanks: as Windows does, the program is the shortest
+  // run of the line up to a blank or tab that names an existing file, the rest its
+  // arguments ("C:\Program Files\x.exe a" starts "C:\Program Files\x.exe" with "a").
+  const std::string_view text(*utf8);
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (args[0].find('/') != std::string::npos && !programFileExists(args[0]) &&
+      start != std::string_view::npos && text[start] != '"') {
+    const std::size_t quote = text.find('"', start);
+    for (std::size_t end = text.find_first_of(" \t", start);
+         end != std::string_view::npos && end < quote;
+         end = text.find_first_of(" \t", end + 1)) {
+      std::size_t next = text.find_first_of(" \t", end + 1);
+      if (next == std::string_view::npos || next > quote) next = std::min(quote, text.size());
+      const std::string candidate = programFile(text.substr(start, next - start));
+      if (!programFileExists(candidate)) continue;
+      args = sys::splitWindowsCommandLine(std::string("x").append(text.substr(next)));
+      args[0] = candidate;
+      break;
+    }
+  }
   return sys::startDetached(std::move(args)) > 0;
 }
 
