@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         browser::scheduleScreenshot(frame, shot, typed != nullptr ? typed : "");
       }
       code = QApplication::exec();
+      browser::unregisterAppObject();
     }  // windows first
     browser::uninstallHtmlPages();
     browser.exitInstance();

@@ -15,4 +15,9 @@ bool registerAppObject(YUB_IEntry* frameFace) {
   return objmodel::sendRuntime("Util::setApp", nullptr, {&app}) == 1;
 }
 
+void unregisterAppObject() {
+  YUB_X none(static_cast<YUB_IEntry*>(nullptr));
+  objmodel::sendRuntime("Util::setApp", nullptr, {&none});
+}
+
 }  // namespace browser

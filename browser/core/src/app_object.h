@@ -9,5 +9,8 @@ namespace browser {
 // never in the life-cycle list, so the runtime changes nothing), then "Util::setApp" with
 // it. Answers setApp's byte; false without a runtime or a face.
 bool registerAppObject(YUB_IEntry* frameFace);
+// Empties the slot again ("Util::getApp" then answers an object holding nothing): the frame
+// goes before the runtime, and a script still running must not reach a frame that is gone.
+void unregisterAppObject();
 
 }  // namespace browser

@@ -114,6 +114,13 @@ TEST_F(StartupTest, TheFrameIsRegisteredAsTheApplicationObject) {
     EXPECT_EQ(objmodel::sendRuntime("Util::getApp", &app), 1);
     EXPECT_EQ(app.getObject(), &face);
   }
+  browser::unregisterAppObject();
+  {
+    YUB_X app;
+    EXPECT_EQ(objmodel::sendRuntime("Util::getApp", &app), 1);
+    EXPECT_TRUE(app.isObject());
+    EXPECT_EQ(app.getObject(), nullptr);
+  }
   runtime.unloadRuntimeAndModules();
 }
 
