@@ -58,19 +58,22 @@ int main(int argc, char** argv) {
       browser::CMainFrame frame(folder, browser::makeBrowserView);
       // HTML pages read the frame's engine, switch mode and user as they are made.
       browser::installHtmlPages(frame.model());
-      if (!frame.create()) return 1;
-      browser::registerAppObject(frame.face());
-      frame.showFramelessMaximized();
-      if (argc == 2 && frame.view() != nullptr) {
-        const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-        frame.view()->openLocalFile(gui::gbkText(path));
+      // A frame that cannot be made ends the program, through the same shut-down.
+      code = 1;
+      if (frame.create()) {
+        browser::registerAppObject(frame.face());
+        frame.showFramelessMaximized();
+        if (argc == 2 && frame.view() != nullptr) {
+          const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+          frame.view()->openLocalFile(gui::gbkText(path));
+        }
+        if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
+          const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");
+          browser::scheduleScreenshot(frame, shot, typed != nullptr ? typed : "");
+        }
+        code = QApplication::exec();
+        browser::unregisterAppObject();
       }
-      if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
-        const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");
-        browser::scheduleScreenshot(frame, shot, typed != nullptr ? typed : "");
-      }
-      code = QApplication::exec();
-      browser::unregisterAppObject();
     }  // windows first
     browser::uninstallHtmlPages();
     browser.exitInstance();
