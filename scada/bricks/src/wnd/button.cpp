@@ -82,12 +82,7 @@ void ScadaBrick_Button::build(scada::PageWindow* page, const YUB_X&,
                               const scada_wnd::StyleWords* forced) {
   const std::string text = propText("text");
   YUB_X value;
-  if (getProp(value, "font")) {
-    font = std::make_unique<scadaFont>();
-    font->read(value);
-  } else {
-    defaultFont();
-  }
+  readFontOrDefault(getProp(value, "font") ? &value : nullptr);
   const int32_t id = scada_wnd::firstFreeId(page, kButtonIdBase);
   uint32_t style = 0;
   if (forced != nullptr) {

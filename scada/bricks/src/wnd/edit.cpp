@@ -62,12 +62,7 @@ void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
   YUB_X value;
   if (getProp(value, "initVisible")) value.getInt(shown);
   if (getProp(value, "WS_VISIBLE")) value.getInt(shown);
-  if (getProp(value, "font")) {
-    font = std::make_unique<scadaFont>();
-    font->read(value);
-  } else {
-    defaultFont();
-  }
+  readFontOrDefault(getProp(value, "font") ? &value : nullptr);
   scada_wnd::StyleWords words;
   if (forced != nullptr) {
     words = *forced;

@@ -37,12 +37,7 @@ void ScadaBrick_Static::build(scada::PageWindow* page, const YUB_X&,
                               const scada_wnd::StyleWords* forced) {
   const std::string text = propText("text");
   YUB_X value;
-  if (getProp(value, "font")) {
-    font = std::make_unique<scadaFont>();
-    font->read(value);
-  } else {
-    defaultFont();
-  }
+  readFontOrDefault(getProp(value, "font") ? &value : nullptr);
   uint32_t style = 0;
   if (forced != nullptr) {
     style = forced->style;

@@ -43,6 +43,15 @@ void ScadaBrick_BasicWndComponent::defaultFont() {
   font->setDefault();
 }
 
+void ScadaBrick_BasicWndComponent::readFontOrDefault(const YUB_X* value) {
+  if (value == nullptr) {
+    defaultFont();
+    return;
+  }
+  font = std::make_unique<scadaFont>();
+  font->read(*value);
+}
+
 int32_t ScadaBrick_BasicWndComponent::getCtrlId() { return childControl().id(); }
 
 std::string ScadaBrick_BasicWndComponent::windowText() const { return childControl().text(); }

@@ -34,6 +34,9 @@ public:
   virtual const scadaStyleTable* extStyleTable() const { return nullptr; }
   // Replaces the font by the bricks' default font (never fitted to the window).
   virtual void defaultFont();
+  // A new font read from the "font" property's value; the default font when the brick has
+  // none (null).
+  void readFontOrDefault(const YUB_X* value);
   // The kind's control window; handle 0 when it has none.
   virtual gui::Control childControl() const = 0;
   // The control id of the window, 0 without one.
