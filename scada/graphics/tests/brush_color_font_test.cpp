@@ -18,22 +18,7 @@ using gfx_test::intOf;
 constexpr uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu,
                    kWhite = 0xFFFFFFFFu;
 
-class BrushColorFontTest : public gfx_test::GdipTest {
-protected:
-  // Sends the factory's handler in this program's copy of the library, so that the object's
-  // insides can be read here.
-  static YUB_IEntry* direct(YUB_Handler handler, YUB_X& held, std::vector<YUB_X> args) {
-    std::vector<YUB_X*> pointers;
-    for (YUB_X& a : args) pointers.push_back(&a);
-    YUB_CallRecord record{};
-    record.name = "GDI::any";
-    record.result = &held;
-    record.argc = static_cast<uint16_t>(pointers.size());
-    for (std::size_t i = 0; i < pointers.size(); ++i) record.argv[i] = pointers[i];
-    EXPECT_EQ(handler(nullptr, &record), 1);
-    return held.getObject();
-  }
-};
+class BrushColorFontTest : public gfx_test::GdipTest {};
 
 TEST_F(BrushColorFontTest, ColourChannels) {
   YUB_X held, out;

@@ -25,6 +25,19 @@ public:
 
 class GdipTest : public RealRuntime {
 protected:
+  // Sends the factory's handler in this program's copy of the library, so that the object's
+  // insides can be read here.
+  static YUB_IEntry* direct(YUB_Handler handler, YUB_X& held, std::vector<YUB_X> args) {
+    std::vector<YUB_X*> pointers;
+    for (YUB_X& a : args) pointers.push_back(&a);
+    YUB_CallRecord record{};
+    record.name = "GDI::any";
+    record.result = &held;
+    record.argc = static_cast<uint16_t>(pointers.size());
+    for (std::size_t i = 0; i < pointers.size(); ++i) record.argv[i] = pointers[i];
+    EXPECT_EQ(handler(nullptr, &record), 1);
+    return held.getObject();
+  }
   // A new object of the factory with the arguments; the test fails when it is refused.
   YUB_IEntry* make(YUB_X& held, const char* factory, std::vector<YUB_X> args = {}) {
     std::vector<YUB_X*> pointers;

@@ -50,20 +50,7 @@ std::string animatedGif(const std::vector<std::pair<int, int>>& frames) {
   return out;
 }
 
-class ImagePenPointTest : public gfx_test::GdipTest {
-protected:
-  static YUB_IEntry* direct(YUB_Handler handler, YUB_X& held, std::vector<YUB_X> args) {
-    std::vector<YUB_X*> pointers;
-    for (YUB_X& a : args) pointers.push_back(&a);
-    YUB_CallRecord record{};
-    record.name = "GDI::any";
-    record.result = &held;
-    record.argc = static_cast<uint16_t>(pointers.size());
-    for (std::size_t i = 0; i < pointers.size(); ++i) record.argv[i] = pointers[i];
-    EXPECT_EQ(handler(nullptr, &record), 1);
-    return held.getObject();
-  }
-};
+class ImagePenPointTest : public gfx_test::GdipTest {};
 
 TEST_F(ImagePenPointTest, ImageStates) {
   yubtest::ProgramTempFolder folder("bin");
