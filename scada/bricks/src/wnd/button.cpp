@@ -101,12 +101,7 @@ bool ScadaBrick_Button::writeOwnDesignCode(std::string& out) {
   out += scadaLDL::line("text", windowText());
   if (std::string word = wordOfStyle(control.window.style()); !word.empty())
     out += scadaLDL::line("style", word);
-  std::string lines;
-  writeStyles(lines);
-  out += lines;
-  writeExtStyles(lines);
-  out += lines;
-  if (font) out += font->write();
+  appendStyleAndFontLines(out);
   return true;
 }
 

@@ -80,12 +80,7 @@ void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
 
 bool ScadaBrick_Edit::writeOwnDesignCode(std::string& out) {
   if (!isMultiLine()) out += scadaLDL::line("text", windowText());
-  std::string lines;
-  writeStyles(lines);
-  out += lines;
-  writeExtStyles(lines);
-  out += lines;
-  if (font) out += font->write();
+  appendStyleAndFontLines(out);
   return true;
 }
 

@@ -58,12 +58,7 @@ void ScadaBrick_Static::build(scada::PageWindow* page, const YUB_X&,
 
 bool ScadaBrick_Static::writeOwnDesignCode(std::string& out) {
   out += scadaLDL::line("text", windowText());
-  std::string lines;
-  writeStyles(lines);
-  out += lines;
-  writeExtStyles(lines);
-  out += lines;
-  if (font) out += font->write();
+  appendStyleAndFontLines(out);
   if (std::string typeName = staticTypeName(control.window.style()); !typeName.empty())
     out += scadaLDL::line("staticType", typeName);
   return true;

@@ -68,6 +68,14 @@ bool ScadaBrick_BasicWndComponent::writeStyles(std::string& out) const {
 bool ScadaBrick_BasicWndComponent::writeExtStyles(std::string& out) const {
   return writeFlags(extStyleTable(), static_cast<int32_t>(childControl().exStyle()), out);
 }
+void ScadaBrick_BasicWndComponent::appendStyleAndFontLines(std::string& out) const {
+  std::string lines;
+  writeStyles(lines);
+  out += lines;
+  writeExtStyles(lines);
+  out += lines;
+  if (font) out += font->write();
+}
 
 void ScadaBrick_BasicWndComponent::fitFont(const std::string& text) {
   gui::Control control = childControl();

@@ -58,6 +58,9 @@ public:
   // a saved check box reads back as a check box). False and empty without a table.
   bool writeStyles(std::string& out) const;
   bool writeExtStyles(std::string& out) const;
+  // Appends the style lines, the extended-style lines and the font's lines (when it has one),
+  // in that order.
+  void appendStyleAndFontLines(std::string& out) const;
   // Fits a font read with size 0 to `text` in the window's rectangle and applies it.
   void fitFont(const std::string& text);
   // The window-base script names ("enumWndStyles" ... "setText"), asked before the kind's
