@@ -2,7 +2,10 @@
 // runs it as a page template and sees what it prints. Loads the runtime and four modules
 // from its own folder; without the runtime it says so and opens the dialog all the same.
 #include <QApplication>
+#include <cstdlib>
 
+#include "gui/qt_web_view.h"
+#include "inspection.h"
 #include "objmodel/paths.h"
 #include "script_tool.h"
 #include "tool_dialog.h"
@@ -10,7 +13,13 @@
 #include "widget_prompts.h"
 
 int main(int argc, char** argv) {
+  // Pages of the SCADA module may hold web views, whose engine wants one shared GL context:
+  // the attribute is set before the application exists.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  // The web engine is this program's own library, set up with the application as in the
+  // browser, before any module that may load it; its view serves the modules' pages.
+  gui::useQtWebView();
   std::string folder;
   objmodel::getExeFolder(folder);
 
@@ -21,6 +30,8 @@ int main(int argc, char** argv) {
     scripttool::ScriptTool tool(folder, prompts);
     scripttool::ToolDialog dialog(tool);
     prompts.setOwner(&dialog);
+    if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0')
+      scripttool::keepOutputShots(dialog, shot);
     dialog.exec();
     prompts.setOwner(nullptr);
   }

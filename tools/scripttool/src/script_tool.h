@@ -25,6 +25,8 @@ public:
   // The dialog's initialisation: installs the print handlers and starts capturing.
   void initialise();
 
+  const std::string& programFolder() const { return programFolder_; }
+
   // ---- API lists and files (texts GBK, paths system paths) ----
   const std::string& apiFolder() const { return catalog_.folder(); }
   std::vector<std::string> fillApiList(int subset) { return catalog_.fill(subset); }

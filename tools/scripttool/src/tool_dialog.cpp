@@ -18,6 +18,7 @@
 #include "layout.h"
 #include "qt_text.h"
 #include "script_tool.h"
+#include "tool_face.h"
 
 namespace scripttool {
 namespace {
@@ -27,8 +28,10 @@ QRect toQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 }  // namespace
 
 ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
-    : QDialog(parent), tool_(tool), client_(new QWidget(this)) {
+    : QDialog(parent), tool_(tool), client_(new QWidget(this)),
+      icon_(loadToolIcon(tool.programFolder())) {
   setWindowTitle("yubScriptTool");
+  setWindowIcon(icon_);
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
@@ -37,7 +40,7 @@ ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
   frame->setMenuBar(menuBar_);
   buildControls();
   client_->installEventFilter(this);
-  setWindowState(windowState() | Qt::WindowMaximized);
+  showMaximizedOnStart();
 
   for (const ApiSubset& subset : kApiSubsets) subsets_->addItem(fromGbk(subset.text));
   subsets_->setCurrentIndex(-1);
@@ -58,6 +61,16 @@ ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
 
 ToolDialog::~ToolDialog() { flushTimer_.stop(); }
 
+void ToolDialog::showMaximizedOnStart() {
+  // The size of the dialog's template first: it is what restoring gives back. Without it
+  // the window would take its layout's size, which is 0 wide (the client area places its
+  // controls itself and asks for no size), and Qt never maps a window of no width: the
+  // window manager would never be asked to show it, nor the X server without one. (Only a
+  // window manager maximises: without one the dialog keeps this size.)
+  resize(kNormalWidth, kNormalHeight);
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
 void ToolDialog::buildMenus() {
   menuBar_ = new QMenuBar(this);
   auto add = [this](QMenu* menu, Command id, const char* text, auto action) {
@@ -76,6 +89,10 @@ void ToolDialog::buildMenus() {
   debug->addSeparator();
   add(debug, ClearOutput, "ClearOutput", [this] { tool_.clearOutput(); });
   add(debug, ClearContext, "CleatContext", [this] { tool_.clearContext(); });
+  // X11 window managers keep their window menus to themselves: the About item has a menu
+  // of its own.
+  QMenu* help = menuBar_->addMenu("Help");
+  add(help, About, "关于 yubScriptTool(&A)...", [this] { showAbout(); });
 }
 
 void ToolDialog::buildControls() {
@@ -114,8 +131,10 @@ void ToolDialog::layoutControls() {
 }
 
 void ToolDialog::flushOutput() {
-  if (std::optional<std::string> text = tool_.flushOutput())
-    output_->setPlainText(fromGbk(toEditorText(*text)));
+  std::optional<std::string> text = tool_.flushOutput();
+  if (!text) return;
+  output_->setPlainText(fromGbk(toEditorText(*text)));
+  if (onOutputShown) onOutputShown();
 }
 
 void ToolDialog::fillApiList() {
@@ -147,6 +166,11 @@ void ToolDialog::saveScript() {
 void ToolDialog::loadScriptFile() {
   if (std::optional<std::string> script = tool_.loadScriptFile())
     editor_->setPlainText(fromGbk(toEditorText(*script)));
+}
+
+void ToolDialog::showAbout() {
+  AboutBox box(icon_, this);
+  box.exec();
 }
 
 std::string ToolDialog::scriptToRun() const {

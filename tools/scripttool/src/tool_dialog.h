@@ -3,7 +3,9 @@
 // pane; menus "File" and "Debug". Texts cross between GBK and QString here only.
 #pragma once
 #include <QDialog>
+#include <QIcon>
 #include <QTimer>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -28,13 +30,17 @@ public:
     ClearOutput = 32774,
     ClearContext = 32775,
     ClearAll = 32776,
+    About = 0x0010,  // the About item, numbered as system-menu items are
   };
   // How often the output pane follows the buffer.
   static constexpr int kFlushMilliseconds = 300;
+  // The dialog's size when it is not maximised: the size of its template.
+  static constexpr int kNormalWidth = 640;
+  static constexpr int kNormalHeight = 480;
 
   // Builds the controls and runs the tool's initialisation: the subsets without a
   // selection, the print handlers, the output timer, the folder listing, the debug switch.
-  // The dialog asks to be shown maximised.
+  // The dialog carries the tool's icon and asks to be shown maximised.
   explicit ToolDialog(ScriptTool& tool, QWidget* parent = nullptr);
   ~ToolDialog() override;
 
@@ -51,10 +57,14 @@ public:
   // Timer 1: the pane takes the buffer's text when it changed; otherwise it is not touched.
   void flushOutput();
 
+  // Told each time the output pane has taken new text (the inspection hook listens here).
+  std::function<void()> onOutputShown;
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  void showMaximizedOnStart();
   void buildMenus();
   void buildControls();
   void layoutControls();
@@ -63,6 +73,7 @@ private:
   void addApi();
   void saveScript();
   void loadScriptFile();
+  void showAbout();
   std::string scriptToRun() const;
 
   ScriptTool& tool_;
@@ -76,6 +87,7 @@ private:
   QPushButton* test_ = nullptr;
   QPushButton* save_ = nullptr;
   std::map<Command, QAction*> commands_;
+  QIcon icon_;
   QTimer flushTimer_;
 };
 

@@ -1,5 +1,6 @@
 // The dialog on real widgets (offscreen) over the real runtime and modules.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -7,12 +8,14 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <atomic>
 #include <thread>
 
 #include "objmodel/named_call.h"
 #include "qt_text.h"
 #include "tool_dialog.h"
+#include "tool_face.h"
 #include "tool_fixture.h"
 
 namespace scripttool_test {
@@ -50,6 +53,9 @@ TEST_F(DialogTest, StartsOnTheFolderListingWithoutASubset) {
   scripttool::ToolDialog& d = open();
   EXPECT_EQ(d.windowTitle(), "yubScriptTool");
   EXPECT_TRUE(d.windowState() & Qt::WindowMaximized);
+  // Restoring gives the template's size back. A window with no size of its own would take
+  // its layout's, 0 wide, and Qt would never map it on a real display.
+  EXPECT_EQ(d.normalGeometry().size(), QSize(640, 480));
   ASSERT_EQ(d.subsets()->count(), 14);
   EXPECT_EQ(d.subsets()->itemText(7), "Color  Apis");
   EXPECT_EQ(d.subsets()->currentIndex(), -1);
@@ -149,6 +155,30 @@ TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
   tool.reset();
   stop.store(true);
   worker.join();
+}
+
+// The icon shipped in the data tree beside the build's program folder, and the About box
+// opened from its menu item.
+TEST_F(DialogTest, IconAndAboutBox) {
+  EXPECT_EQ(scripttool::toolIconFile("C:/app/bin"), "C:/app/icon/yubScriptTool.png");
+  const QIcon shipped = scripttool::loadToolIcon(platform::fromOsPath(YUB_BIN_FOLDER));
+  ASSERT_FALSE(shipped.isNull());
+  EXPECT_EQ(shipped.availableSizes(), QList<QSize>{QSize(64, 64)});
+  EXPECT_TRUE(scripttool::loadToolIcon(folder.sys("bin")).isNull());  // no icon there
+
+  scripttool::ToolDialog& d = open();
+  QAction* about = d.command(scripttool::ToolDialog::About);
+  EXPECT_EQ(about->text(), QString::fromUtf8("\u5173\u4e8e yubScriptTool(&A)..."));  // 关于
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<scripttool::AboutBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8("\u5173\u4e8e yubScriptTool"));
+    shown = true;
+    box->accept();
+  });
+  about->trigger();
+  EXPECT_TRUE(shown);
 }
 
 // A grab of the dialog at a fixed size, for a person to look at.

@@ -1,0 +1,66 @@
+#!/bin/sh
+# The script tool on a real X display (Xvfb, no window manager), driven by keys as a user
+# drives it: its window must be mapped; choosing "Math Apis", the first API of the list
+# (abs) and "Test YUB Script" must show in the output pane what the console host prints for
+# the same script. The pane's text and a grab of the dialog come from the program's
+# inspection hook (YUB_SCREENSHOT); the grab is kept for review. Escape then closes the
+# dialog and the program ends with 0.
+#   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
+set -u
+tool=$1 console=$2 shot=$3 work=$4
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+# xdotool when it is installed, else the same commands over libX11 and XTEST.
+if command -v xdotool >/dev/null; then xdo=xdotool; else xdo="python3 $here/xdo.py"; fi
+
+# A private installation beside the build's: the program folder links everything but the
+# tool itself, copied (it finds its folder through its own file); the documentation and the
+# icon are linked beside it.
+build=$(dirname "$(dirname "$tool")")
+rm -rf "$work"
+mkdir -p "$work/bin" "$work/run"
+for file in "$build"/bin/*; do
+  [ "$(basename "$file")" = yubScriptTool ] || ln -s "$file" "$work/bin/"
+done
+cp "$tool" "$work/bin/yubScriptTool"
+ln -s "$build/doc" "$build/icon" "$work/"
+
+# What the console host prints for the example (as a page template, as the tool runs it).
+cp "$build/doc/yubScript/APIs/abs.yub" "$work/run/abs.yubx"
+expected=$(cd "$work/run" && "$console" abs.yubx | tr -d '\r') || fail "the console host failed"
+[ -n "$expected" ] || fail "the console host printed nothing"
+
+rm -f "$shot" "$shot.txt"
+export XDO="$xdo" SHOT="$shot" TOOL="$work/bin/yubScriptTool" LOG="$work/run/stderr"
+report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
+  xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    started=$(date +%s%N)
+    YUB_SCREENSHOT="$SHOT" "$TOOL" 2>"$LOG" &
+    pid=$!
+    window=$(timeout 60 $XDO search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
+    [ -n "$window" ] || { echo "mapped: none"; kill "$pid"; wait "$pid"; exit 1; }
+    echo "mapped: $(( ($(date +%s%N) - started) / 1000000 )) ms"
+    $XDO windowfocus --sync "$window"
+    # The subset combo has the focus: "m" picks "Math Apis"; Tab passes the disabled
+    # "Add API..." and reaches "Test YUB Script", Tab again skips the disabled "Save YUB
+    # Script" and reaches the list, where Home selects its first API (abs) and loads it
+    # into the editor; shift+Tab goes back to "Test YUB Script" and space presses it.
+    $XDO key m Tab Tab Home shift+Tab space
+    tries=0
+    until [ -s "$SHOT.txt" ] || [ $tries -ge 600 ]; do sleep 0.1; tries=$((tries + 1)); done
+    echo "pane:"; cat "$SHOT.txt" 2>/dev/null
+    $XDO key Escape
+    wait "$pid"
+    echo "status: $?"
+  ' 2>&1)
+printf '%s\n' "$report"
+printf '%s\n' "$report" | grep -q "^mapped: [0-9]* ms$" ||
+  { cat "$work/run/stderr" >&2; fail "the window was never mapped"; }
+[ -s "$shot.txt" ] || { cat "$work/run/stderr" >&2; fail "the output pane never showed text"; }
+shown=$(cat "$shot.txt")
+[ "$shown" = "$expected" ] || fail "the pane shows '$shown', the console printed '$expected'"
+printf '%s\n' "$report" | grep -qx "status: 0" || fail "Escape did not end the program with 0"
+[ -s "$shot" ] || fail "no grab of the dialog"
+echo "screenshot kept: $shot"
