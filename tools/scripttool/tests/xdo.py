@@ -11,7 +11,6 @@ command lines, over libX11 and the XTEST extension (libXtst) through ctypes.
 Exit status 0 on success, 1 when the display cannot be opened or a key name is unknown.
 """
 import ctypes
-import ctypes.util
 import re
 import sys
 import time
@@ -37,12 +36,9 @@ REVERT_TO_PARENT = 2
 CURRENT_TIME = 0
 
 
-def load(name, soname):
-    return ctypes.CDLL(ctypes.util.find_library(name) or soname)
-
-
-x11 = load("X11", "libX11.so.6")
-xtst = load("Xtst", "libXtst.so.6")
+# By their sonames: ctypes.util.find_library would start compilers and ldconfig to look.
+x11 = ctypes.CDLL("libX11.so.6")
+xtst = ctypes.CDLL("libXtst.so.6")
 x11.XOpenDisplay.restype = ctypes.c_void_p
 x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 x11.XDefaultRootWindow.restype = ctypes.c_ulong
