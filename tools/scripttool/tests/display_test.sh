@@ -8,15 +8,11 @@
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
 set -u
 tool=$1 console=$2 shot=$3 work=$4
-here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
-# xdotool when it is installed, else the same commands over libX11 and XTEST, run by the
-# system's Python (isolated: no user site or version shims in the way).
-python=/usr/bin/python3
-[ -x "$python" ] || python=python3
-if command -v xdotool >/dev/null; then xdo=xdotool; else xdo="$python -I $here/xdo.py"; fi
+command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+xdo=xdotool
 
 # A private installation beside the build's: the program folder links everything but the
 # tool itself, copied (it finds its folder through its own file); the documentation and the
