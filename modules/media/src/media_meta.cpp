@@ -9,6 +9,7 @@ extern "C" {
 
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "platform/codec.h"
 #include "platform/ospath.h"
@@ -54,6 +55,14 @@ struct InputCloser {
 
 }  // namespace
 
+int32_t declaredBitRate(std::span<const int64_t> streamRates, int64_t containerRate) noexcept {
+  int64_t sum = 0;
+  for (int64_t rate : streamRates)
+    if (rate > 0) sum = std::min<int64_t>(sum + rate, std::numeric_limits<int32_t>::max());
+  if (sum == 0 && containerRate > 0) sum = std::min<int64_t>(containerRate, std::numeric_limits<int32_t>::max());
+  return static_cast<int32_t>(sum);
+}
+
 bool readMediaMeta(std::string_view systemPath, MediaMeta& meta) noexcept {
   try {
     std::optional<std::string> osPath = platform::osPathFor(systemPath);
@@ -74,8 +83,10 @@ bool readMediaMeta(std::string_view systemPath, MediaMeta& meta) noexcept {
     read.title = findTag(input.format, {"title"});
     read.author = findTag(input.format, {"artist", "author"});
     read.albumTitle = findTag(input.format, {"album"});
-    const int64_t rate = input.format->bit_rate;
-    read.bitrate = rate > 0 ? static_cast<int32_t>(std::min<int64_t>(rate, std::numeric_limits<int32_t>::max())) : 0;
+    std::vector<int64_t> streamRates;
+    for (unsigned i = 0; i < input.format->nb_streams; ++i)
+      streamRates.push_back(input.format->streams[i]->codecpar->bit_rate);
+    read.bitrate = declaredBitRate(streamRates, input.format->bit_rate);
     const int64_t micros = input.format->duration;
     read.duration = micros != AV_NOPTS_VALUE && micros > 0 ? micros * 10 : 0;
     meta = std::move(read);

@@ -53,9 +53,9 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "1\n"
-            "[title: Night Song, author: Li Bai, albumTitle: Tang Poems, bitrate: 64014]\n"
+            "[title: Night Song, author: Li Bai, albumTitle: Tang Poems, bitrate: 64000]\n"
             "1\n"
-            "[title: Minute, author: Anon, albumTitle: , bitrate: 64011]\n"
+            "[title: Minute, author: Anon, albumTitle: , bitrate: 64000]\n"
             "1\n"
             "\xD6\xD0\xCE\xC4\n"
             "0\n"

@@ -1,6 +1,9 @@
 // "Media::getMetaFileInfo" with the real probe on WAV files the tests write.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "fake_runtime.h"
 #include "media_meta.h"
 #include "media_module.h"
@@ -21,6 +24,7 @@ protected:
     folder.write("chinese.wav", wavBytes(kRate, 800, {"\xE4\xB8\xAD\xE6\x96\x87", "", ""}));
     // 中文 in GBK, as a Windows program writes a RIFF INFO chunk.
     folder.write("gbk.wav", wavBytes(kRate, 800, {"\xD6\xD0\xCE\xC4", "", ""}));
+    folder.write("bare.flac", bareFlacBytes(480000, 2000));  // 60 s in 2,042 bytes
     folder.write("notes.wav", "This is a text file, not a recording.\n");
     folder.write("cut.wav", song600().substr(0, 20));  // the header breaks off
     folder.write("\xE6\xAD\x8C.wav", song600());  // 歌.wav
@@ -70,13 +74,16 @@ TEST_F(MetaTest, ReadsTagsAndBitRateOrEmptiesTheContainer) {
       {"notes.wav", 0, ""},
       {"cut.wav", 0, ""},
       {"", 0, ""},  // the folder itself
-      // The bit rate is the whole file's: header and tags count (64000 bit/s of samples).
-      {"song612.wav", 1, "title=Night Song;author=Li Bai;albumTitle=Tang Poems;bitrate=64014;"},
-      {"song600.wav", 1, "title=Minute;author=Anon;albumTitle=;bitrate=64011;"},
-      {"chinese.wav", 1, "title=\xD6\xD0\xCE\xC4;author=;albumTitle=;bitrate=69760;"},
-      {"gbk.wav", 1, "title=\xD6\xD0\xCE\xC4;author=;albumTitle=;bitrate=69600;"},
+      // The bit rate is the stream's declared one, 8,000 bytes a second: neither the length
+      // of the tags nor that of the recording changes it.
+      {"song612.wav", 1, "title=Night Song;author=Li Bai;albumTitle=Tang Poems;bitrate=64000;"},
+      {"song600.wav", 1, "title=Minute;author=Anon;albumTitle=;bitrate=64000;"},
+      {"chinese.wav", 1, "title=\xD6\xD0\xCE\xC4;author=;albumTitle=;bitrate=64000;"},
+      {"gbk.wav", 1, "title=\xD6\xD0\xCE\xC4;author=;albumTitle=;bitrate=64000;"},
       // 歌.wav: the system's GBK path reaches the file system's UTF-8 name.
-      {"\xE6\xAD\x8C.wav", 1, "title=Minute;author=Anon;albumTitle=;bitrate=64011;"},
+      {"\xE6\xAD\x8C.wav", 1, "title=Minute;author=Anon;albumTitle=;bitrate=64000;"},
+      // A stream that declares no rate: the container's, 2,042 bytes over 60 s.
+      {"bare.flac", 1, "title=;author=;albumTitle=;bitrate=272;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -93,6 +100,32 @@ TEST_F(MetaTest, ReadsTagsAndBitRateOrEmptiesTheContainer) {
       EXPECT_EQ(answer, c.result);
       EXPECT_EQ(membersText(*out), c.members);
     }
+  }
+}
+
+// The streams' declared rates add up (a film's picture and sound); the container's rate, its
+// size over its duration, counts only when no stream declares any.
+TEST(DeclaredBitRate, StreamsFirstThenTheContainer) {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  struct Case {
+    const char* name;
+    std::vector<int64_t> streams;
+    int64_t container;
+    int32_t rate;
+  } cases[] = {
+      {"nothing known", {}, 0, 0},
+      {"no stream, container", {}, 64011, 64011},
+      {"undeclared streams, container", {0, -1}, 128500, 128500},
+      {"container unknown too", {0}, -5, 0},
+      {"one stream", {64000}, 64011, 64000},
+      {"two streams add up", {1000000, 128000}, 1130000, 1128000},
+      {"an undeclared stream is left out", {0, 128000}, 900000, 128000},
+      {"the sum stops at int32", {kMax, kMax}, 0, static_cast<int32_t>(kMax)},
+      {"so does the container", {}, kMax * 4, static_cast<int32_t>(kMax)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(media::declaredBitRate(c.streams, c.container), c.rate);
   }
 }
 

@@ -18,6 +18,11 @@ inline void putU16(std::string& out, uint16_t v) {
   out.push_back(static_cast<char>(v >> 8));
 }
 
+inline void putU16BigEndian(std::string& out, uint16_t v) {
+  out.push_back(static_cast<char>(v >> 8));
+  out.push_back(static_cast<char>(v));
+}
+
 // A chunk: id, size, data, and the pad byte an odd size needs.
 inline std::string chunk(const char* id, const std::string& data) {
   std::string out(id, 4);
@@ -54,6 +59,25 @@ inline std::string song612() {  // 61.2 s, all three tags
 }
 inline std::string song600() {  // exactly 60.000 s, no album
   return wavBytes(kRate, 480000, {"Minute", "Anon", ""});
+}
+
+// A FLAC file that is its STREAMINFO block alone (8000 Hz mono 8-bit, `samples` long) and
+// `padding` zero bytes: its stream declares no bit rate, so only the container's (size over
+// duration) is known.
+inline std::string bareFlacBytes(uint64_t samples, size_t padding) {
+  std::string info;
+  putU16BigEndian(info, 4096);  // smallest block
+  putU16BigEndian(info, 4096);  // largest block
+  info.append(6, '\0');         // frame sizes unknown
+  const uint64_t packed = (uint64_t{kRate} << 44) | (uint64_t{0} << 41) | (uint64_t{7} << 36) | samples;
+  for (int i = 7; i >= 0; --i) info.push_back(static_cast<char>(packed >> (8 * i)));
+  info.append(16, '\0');  // no MD5
+  std::string out = "fLaC";
+  out.push_back(static_cast<char>(0x80));  // last metadata block, STREAMINFO
+  out.push_back('\0');
+  out.push_back('\0');
+  out.push_back(static_cast<char>(info.size()));
+  return out + info + std::string(padding, '\0');
 }
 
 }  // namespace media_test
