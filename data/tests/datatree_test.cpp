@@ -39,7 +39,7 @@ std::string bytesOf(const fs::path& file) {
 // The installed folders and every regular file in them, relative to data/.
 std::vector<fs::path> treeFiles() {
   std::vector<fs::path> files;
-  for (const char* folder : {"wwwroot", "yubBrowserData", "npp"})
+  for (const char* folder : {"wwwroot", "yubBrowserData", "npp", "marketdata", "bin"})
     for (const auto& entry : fs::recursive_directory_iterator(kSource / folder))
       if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), kSource));
   return files;

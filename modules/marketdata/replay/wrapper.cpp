@@ -29,6 +29,12 @@ bool isAbsolute(const std::string& path) {
 
 }  // namespace
 
+std::chrono::milliseconds pauseBefore(int32_t speed, uint16_t previous, uint16_t t) {
+  if (speed == 0 || t <= previous) return std::chrono::milliseconds(0);
+  const int64_t realMs = int64_t{2000} * (t - previous);
+  return std::chrono::milliseconds(realMs / (speed < 0 ? 1 : speed));
+}
+
 std::optional<ReplayConfig> readReplayConfig(const std::string& iniText,
                                              const std::string& iniFolder) {
   using datastore::profile::findValue;
@@ -154,8 +160,9 @@ bool DataRec_ThirdParty_Wrapper::playOnce(const ReplayConfig& config, IProcPkgs&
     {
       std::unique_lock<std::mutex> hold(state_);
       if (stopping()) return false;
-      if (config.speed != 0 && previousT && record->t > *previousT && !stopRequested_) {
-        const auto pause = std::chrono::seconds(2 * (record->t - *previousT));
+      const std::chrono::milliseconds pause =
+          previousT ? replay::pauseBefore(config.speed, *previousT, record->t) : std::chrono::milliseconds(0);
+      if (pause.count() > 0 && !stopRequested_) {
         wake_.wait_for(hold, pause, [this] { return stopRequested_; });
         if (stopping()) return false;
       }

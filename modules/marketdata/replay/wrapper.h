@@ -7,6 +7,7 @@
 // Every operation may be called from any thread, but never from inside a callback.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -20,10 +21,16 @@ namespace replay {
 
 struct ReplayConfig {
   std::string recordFile;  // system path
-  int32_t speed = 0;       // 0 as fast as possible, otherwise real time by the records' t
+  int32_t speed = 0;       // 0 as fast as possible; N > 0 N times real time; < 0 real time
   bool drainOnStop = false;
   bool loop = false;
 };
+
+// How long the replay waits before a record at time t that follows one at time previous
+// (both in 2-second units): nothing at speed 0 or when t does not grow; otherwise the
+// difference in real time divided by the speed (a negative speed counts as 1), to the
+// millisecond.
+std::chrono::milliseconds pauseBefore(int32_t speed, uint16_t previous, uint16_t t);
 
 // The [Replay] section of an ini text whose own folder (system path) is iniFolder; none
 // when the section or its File key is missing.

@@ -166,6 +166,28 @@ TEST_F(ReplayTest, UnconfiguredPlayDoesNothing) {
   EXPECT_EQ(wrapper.lastIniPath(), folder.sys("empty.ini"));
 }
 
+// The wait before a record: its time's distance from the previous one (2 s a unit), sped up.
+TEST(ReplayPause, FollowsTheRecordsTimesAndTheSpeed) {
+  struct Case {
+    int32_t speed;
+    uint16_t previous, t;
+    int64_t ms;
+  } cases[] = {
+      {0, 16650, 18450, 0},           // as fast as possible
+      {1, 16650, 16650, 0},           // the same time: at once
+      {1, 18450, 16650, 0},           // an earlier time: at once
+      {1, 16650, 16651, 2000},        // real time
+      {-3, 16650, 16651, 2000},       // a negative speed is real time
+      {7200, 16650, 18450, 500},      // an hour at 7200 times
+      {3600, 16650, 16651, 0},        // below a millisecond
+      {1, 0, 65535, 131070000},       // the whole range of t
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << " " << c.previous << " -> " << c.t);
+    EXPECT_EQ(replay::pauseBefore(c.speed, c.previous, c.t).count(), c.ms);
+  }
+}
+
 TEST_F(ReplayTest, StopMidReplayReturnsAfterTheThreadEnded) {
   // Real time: the second record is due an hour after the first.
   ASSERT_EQ(configure("Speed=1\n", "G\tE\t20240102\t16650\nG\tE\t20240102\t18450\n"), 1);
