@@ -56,7 +56,7 @@ TabStripWidget::TabStripWidget(QWidget* parent, int controlId, TabStripOwner* ow
   for (QTimer* t : {&repeat_, &drag_}) t->setTimerType(Qt::PreciseTimer);
   connect(&repeat_, &QTimer::timeout, this, [this] { timerFired(TabStripModel::kTimerRepeat); });
   connect(&drag_, &QTimer::timeout, this, [this] { timerFired(TabStripModel::kTimerDrag); });
-  loadThemeFaces(faces_, gui::windowHandleOf(this));
+  loadThemeFaces(faces_, this);
   model_.recalcLayout(kActFit);
 }
 
@@ -164,7 +164,7 @@ bool TabStripWidget::event(QEvent* e) {
 
 void TabStripWidget::changeEvent(QEvent* e) {
   if (e->type() == QEvent::StyleChange || e->type() == QEvent::ThemeChange) {
-    loadThemeFaces(faces_, gui::windowHandleOf(this));
+    loadThemeFaces(faces_, this);
     update();
   }
   QWidget::changeEvent(e);

@@ -1,25 +1,83 @@
-// Themed button faces: loading (which fails here), nine-slice drawing and the band scan.
+// Themed button faces: loading them from the widget style, nine-slice drawing and the band
+// scan.
 #include "tabstrip/theme_faces.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
 
 namespace tabstrip {
 
-bool ThemeUtil::openTheme(int32_t) {
-  return false;
+namespace {
+
+gui::ColorRef colourRef(const QColor& c) { return gui::rgb(c.red(), c.green(), c.blue()); }
+
+// The style's state flags of the four frames.
+QStyle::State frameState(int frame) {
+  switch (frame) {
+    case 0: return QStyle::State_Enabled | QStyle::State_Raised;
+    case 1: return QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_MouseOver;
+    case 2: return QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On;
+    default: return QStyle::State_Raised;  // disabled
+  }
 }
 
-QImage ThemeUtil::loadThemeBitmap(std::string_view) {
-  return {};
+}  // namespace
+
+bool ThemeUtil::openTheme(const QWidget* widget) {
+  if (widget == nullptr || widget_ != nullptr) return false;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
+  const QStyle* style = widget->style();
+  // The classic style is what a desktop without visual styles shows.
+  if (style == nullptr || style->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0)
+    return false;
+  widget_ = widget;
+  return true;
 }
 
-bool loadThemeFaces(StripFaces& faces, int32_t window) {
+ThemeFace ThemeUtil::spinFace(int part, int size) const {
+  if (widget_ == nullptr || size < 8 || (part != kSpinPartBack && part != kSpinPartForward))
+    return {};
+  QImage image(4 * size, size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  for (int frame = 0; frame < 4; ++frame) {
+    QStyleOptionButton option;
+    option.initFrom(widget_);
+    option.rect = QRect(frame * size, 0, size, size);
+    option.state = frameState(frame);
+    option.palette.setCurrentColorGroup(frame == 3 ? QPalette::Disabled : QPalette::Active);
+    widget_->style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, widget_);
+  }
+  painter.end();
+  // A quarter of the side keeps the rounded corners and the outline unstretched.
+  const int m = size / 4;
+  return ThemeFace{image, true, Margins{m, m, m, m}};
+}
+
+std::array<gui::ColorRef, 4> ThemeUtil::glyphColours() const {
+  std::array<gui::ColorRef, 4> colours{};
+  if (widget_ == nullptr) return colours;
+  const QPalette& palette = widget_->palette();
+  const gui::ColorRef text = colourRef(palette.color(QPalette::Active, QPalette::ButtonText));
+  colours = {text, text, text, colourRef(palette.color(QPalette::Disabled, QPalette::ButtonText))};
+  return colours;
+}
+
+bool loadThemeFaces(StripFaces& faces, const QWidget* widget) {
   faces.back = {};
   faces.forward = {};
   ThemeUtil theme;
-  if (!theme.openTheme(window)) return false;
-  // Reading the spin parts' images, margins and glyph colours needs the visual-styles
-  // library, which openTheme has already found missing.
+  if (!theme.openTheme(widget)) return false;
+  ThemeFace back = theme.spinFace(kSpinPartBack, kFaceFrameSize);
+  ThemeFace forward = theme.spinFace(kSpinPartForward, kFaceFrameSize);
+  if (back.isNull() || forward.isNull()) return false;
+  faces.back = std::move(back);
+  faces.forward = std::move(forward);
+  faces.glyphColours = theme.glyphColours();
   theme.closeTheme();
-  return false;
+  return true;
 }
 
 QRect faceFrame(const QImage& image, bool sideBySide, int state) {

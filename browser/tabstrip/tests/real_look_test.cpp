@@ -41,6 +41,7 @@ TEST_F(RealLook, ASmallLookPagePaintsTheBackgroundBehindTheTabs) {
   yubtest::TempFolder folder;
   folder.write("look.sca", kLookPage);
   ShownStrip s(kernel());
+  s.useClassicStyle();  // the classic buttons' face colour below
   s.widget.loadLook(folder.sys("look.sca"));
   s.addTabs({"Home", "News", "Mail"});
   s.widget.model().setCurSel(0);

@@ -1,5 +1,5 @@
-// Themed button faces: the pure pieces (frames, nine-slice, band scan) and the platform's
-// answer (no visual styles: classic look).
+// Themed button faces: the pure pieces (frames, nine-slice, band scan) and the answer where
+// no style can draw (the classic look).
 #include <gtest/gtest.h>
 
 #include "tabstrip/theme_faces.h"
@@ -7,15 +7,17 @@
 namespace tabstrip {
 namespace {
 
-TEST(ThemeFaces, NoVisualStylesHere) {
+// Without a widget (or, here, a GUI application) there is no style to draw faces with: the
+// classic look, and stale faces are dropped.
+TEST(ThemeFaces, NoWidgetNoFaces) {
   ThemeUtil theme;
-  EXPECT_FALSE(theme.openTheme(0));
-  EXPECT_FALSE(theme.openTheme(12345));
-  EXPECT_TRUE(theme.loadThemeBitmap("Blue\\spin.bmp").isNull());
+  EXPECT_FALSE(theme.openTheme(nullptr));
+  EXPECT_FALSE(theme.isOpen());
+  EXPECT_TRUE(theme.spinFace(kSpinPartBack, kFaceFrameSize).isNull());
   StripFaces faces;
   faces.back.image = QImage(8, 8, QImage::Format_ARGB32);
-  EXPECT_FALSE(loadThemeFaces(faces, 0));
-  EXPECT_FALSE(faces.loaded());  // stale faces are dropped: the classic look
+  EXPECT_FALSE(loadThemeFaces(faces, nullptr));
+  EXPECT_FALSE(faces.loaded());
 }
 
 TEST(ThemeFaces, FrameFollowsTheLayoutFlag) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <fstream>
 #include <iterator>
@@ -148,6 +150,11 @@ struct ShownStrip {
     widget.resize(width, height);
     widget.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  }
+  // The classic look: the "Windows" style, in which no themed face loads.
+  void useClassicStyle() {
+    static QStyle* classic = QStyleFactory::create("Windows");
+    widget.setStyle(classic);
   }
   void addTabs(const std::vector<std::string>& texts) {
     for (const auto& t : texts) widget.model().insertItem(widget.model().count(), t);

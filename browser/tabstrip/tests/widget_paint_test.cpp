@@ -32,6 +32,7 @@ int countColour(const QImage& image, QRgb colour, const QRect& within) {
 TEST(StripPaint, NoLookFileStillDrawsTabsButtonsAndBaseLine) {
   FakeRuntime runtime;
   ShownStrip s(&runtime);
+  s.useClassicStyle();
   s.widget.loadLook("/system/missing.sca");
   s.addTabs(names(10));
   s.widget.model().setCurSel(0);
@@ -100,6 +101,7 @@ TEST(StripPaint, BaseLineOpensUnderTheSelectedTabAndItsStub) {
 TEST(StripPaint, CloseGlyphFollowsTheBitmapInTheStateColour) {
   FakeRuntime runtime;
   ShownStrip s(&runtime);
+  s.useClassicStyle();
   s.addTabs(names(1));
   const QImage g = s.grab();
   const gui::Rect r = s.widget.model().buttonRect(kPartClose);
@@ -216,7 +218,7 @@ TEST(StripPaint, LookIsSkippedWithoutTheScadaModule) {
   EXPECT_EQ(at(g, 1, 1), kDark);
 }
 
-// Themed faces never load on this platform; painted with faces given, the buttons wear them:
+// Painted with faces given, the buttons wear them:
 // back the back face, forward and close the forward face (close the back face when only that
 // one exists), frames by state, glyphs in the faces' colours.
 TEST(StripPaint, ThemedFacesWhenGiven) {
@@ -275,6 +277,106 @@ TEST(StripPaint, ThemedFacesWhenGiven) {
   EXPECT_EQ(centre(g, kPartBack), gui::kColor3dFace);
   EXPECT_EQ(glyphPixel(g, kPartBack), kDark);
   EXPECT_EQ(faces.glyphColours[0], kDark);
+}
+
+// The look opens for a widget in a drawing style only; its four frames are four different
+// pictures (normal, hot, pressed, disabled) and the disabled glyph colour is greyed.
+TEST(ThemeUtilStyles, FacesComeFromTheWidgetsStyle) {
+  QWidget fusion, classic;
+  static QStyle* windows = QStyleFactory::create("Windows");
+  classic.setStyle(windows);
+  ThemeUtil theme;
+  EXPECT_FALSE(theme.openTheme(&classic));
+  ASSERT_TRUE(theme.openTheme(&fusion));
+  EXPECT_FALSE(theme.openTheme(&fusion));  // already open
+  struct {
+    int part, size;
+    bool made;
+  } const cases[] = {{kSpinPartBack, 7, false}, {2, 22, false},        {kSpinPartBack, 8, true},
+                     {kSpinPartBack, 22, true}, {kSpinPartForward, 30, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.part) + " " + std::to_string(c.size));
+    const ThemeFace face = theme.spinFace(c.part, c.size);
+    ASSERT_EQ(!face.isNull(), c.made);
+    if (!c.made) continue;
+    EXPECT_EQ(face.image.size(), QSize(4 * c.size, c.size));
+    EXPECT_TRUE(face.sideBySide);
+    EXPECT_EQ(face.margins.left, c.size / 4);
+    EXPECT_EQ(face.margins.bottom, c.size / 4);
+    for (int a = 0; a < 4; ++a)
+      for (int b = a + 1; b < 4; ++b)
+        EXPECT_NE(face.image.copy(faceFrame(face.image, true, a)),
+                  face.image.copy(faceFrame(face.image, true, b)))
+            << "frames " << a << " and " << b;
+  }
+  const auto colours = theme.glyphColours();
+  EXPECT_EQ(colours[0], colours[1]);
+  EXPECT_EQ(colours[0], colours[2]);
+  EXPECT_NE(colours[3], colours[0]);
+  theme.closeTheme();
+  EXPECT_TRUE(theme.spinFace(kSpinPartBack, 22).isNull());
+}
+
+// The strip's own widget style draws the button faces: in the program's style (Fusion) the
+// scroll and close buttons are its push-button panels, with the hot and pressed states of
+// that style; in the classic "Windows" style (visual styles off) they are the classic raised
+// buttons. A style change while shown reloads the faces. Both looks are kept for review.
+TEST(StripPaint, ButtonFacesFollowTheWidgetStyle) {
+  FakeRuntime runtime;
+  ShownStrip s(&runtime);
+  ASSERT_EQ(s.widget.style()->name().toLower(), "fusion");
+  s.addTabs(names(10));
+  s.widget.model().setCurSel(3);
+  TabStripModel& m = s.widget.model();
+  auto face = [&](const QImage& g, int part) {  // a pixel of the face, left of the glyph
+    const gui::Rect r = m.buttonRect(part);
+    return at(g, r.left + 4, r.top + r.height() / 2);
+  };
+  auto glyph = [&](const QImage& g, int part) {
+    const gui::Rect r = m.buttonRect(part);
+    return at(g, r.left + (r.width() - kGlyphWidth) / 2 + 3, r.top + (r.height() - kGlyphHeight) / 2 + 3);
+  };
+  const QImage themed = s.grab();
+  const gui::ColorRef normal = face(themed, kPartBack);
+  EXPECT_NE(normal, gui::kColor3dFace);
+  EXPECT_EQ(face(themed, kPartForward), normal);
+  EXPECT_EQ(face(themed, kPartClose), normal);
+  const QColor text = s.widget.palette().color(QPalette::Active, QPalette::ButtonText);
+  EXPECT_EQ(glyph(themed, kPartBack), gui::rgb(text.red(), text.green(), text.blue()));
+
+  const gui::Rect forward = m.buttonRect(kPartForward);
+  m.mouseMove({forward.left + 3, 10}, false);
+  ASSERT_EQ(m.buttonState(kPartForward), kBtnHot);
+  const QImage hot = s.grab();
+  EXPECT_NE(face(hot, kPartForward), normal);
+  EXPECT_EQ(face(hot, kPartBack), normal);
+  m.leftDown({forward.left + 3, 10});
+  ASSERT_EQ(m.buttonState(kPartForward), kBtnPressed);
+  const QImage pressed = s.grab();
+  EXPECT_NE(face(pressed, kPartForward), normal);
+  EXPECT_NE(face(pressed, kPartForward), face(hot, kPartForward));
+  m.leftUp({forward.left + 3, 10});
+  m.mouseMove({5, 5}, false);
+
+  s.useClassicStyle();
+  const QImage classic = s.grab();
+  EXPECT_EQ(face(classic, kPartBack), gui::kColor3dFace);
+  EXPECT_EQ(glyph(classic, kPartBack), kDark);
+
+  s.widget.setStyle(nullptr);  // back to the application's style
+  EXPECT_EQ(face(s.grab(), kPartBack), normal);
+
+  // For review: normal, forward hot, forward pressed, classic; twice the size.
+  QImage rows(400, 4 * 29, QImage::Format_RGB32);
+  rows.fill(Qt::white);
+  int y = 0;
+  for (const QImage* row : {&themed, &hot, &pressed, &classic}) {
+    QPainter(&rows).drawImage(0, y, *row);
+    y += 29;
+  }
+  EXPECT_TRUE(rows.copy(200, 0, 200, rows.height())
+                  .scaled(800, rows.height() * 4)
+                  .save("/tmp/yub-tabstrip-button-faces.png"));
 }
 
 TEST(StripPaint, TenTabsForReview) {

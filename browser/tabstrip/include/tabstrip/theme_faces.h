@@ -1,9 +1,10 @@
-// Themed faces of the strip's buttons. Where the desktop has visual styles, the scroll and
-// close buttons wear the theme's horizontal spin-button images (four frames: normal, hot,
-// pressed, disabled) and the glyphs take the theme's colours. This platform has no
-// visual-styles library: ThemeUtil::openTheme always fails and the classic look is drawn.
-// The two pure pieces, the nine-slice drawing of a frame and the scan of a glyph image for
-// its band colours, work on QImage.
+// Themed faces of the strip's buttons. The scroll and close buttons wear faces drawn by the
+// widget style the rest of the program uses (four frames: normal, hot, pressed, disabled),
+// and the glyphs take the style's button-text colours, so the strips look like the program's
+// other buttons. With the classic "Windows" style (visual styles switched off), or without a
+// widget or an application style, no face loads and the classic look is drawn. The two pure
+// pieces, the nine-slice drawing of a frame and the scan of a glyph image for its band
+// colours, work on QImage.
 #pragma once
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "gui/geometry.h"
+
+class QWidget;
 
 namespace tabstrip {
 
@@ -38,19 +41,36 @@ struct StripFaces {
   bool loaded() const { return !back.isNull() || !forward.isNull(); }
 };
 
-// The reach into the desktop's visual styles, kept for the strip's loading steps.
+// Spin parts: the left-pointing (back) and the right-pointing (forward) button.
+inline constexpr int kSpinPartBack = 4, kSpinPartForward = 3;
+
+// The reach into the widget style, kept for the strip's loading steps.
 class ThemeUtil {
  public:
-  // False: no visual-styles library exists here.
-  bool openTheme(int32_t window);
-  void closeTheme() {}
-  // The theme file's bitmap resource of that image name; none here.
-  QImage loadThemeBitmap(std::string_view imageFileName);
+  // Opens the look of the widget's style. False without a widget or a GUI application, when
+  // a look is already open, or when the style is the classic "Windows" one (the visual styles
+  // are switched off).
+  bool openTheme(const QWidget* widget);
+  void closeTheme() { widget_ = nullptr; }
+  bool isOpen() const { return widget_ != nullptr; }
+  // The face of a spin part: four frames of `size` x `size` side by side, each the style's
+  // push-button panel in one state (normal, hot, pressed, disabled), with sizing margins that
+  // keep its corners; a null face when no look is open or the size is below 8.
+  ThemeFace spinFace(int part, int size) const;
+  // The style's button-text colours for the four states (the disabled one greyed).
+  std::array<gui::ColorRef, 4> glyphColours() const;
+
+ private:
+  const QWidget* widget_ = nullptr;
 };
 
-// Loads the faces from the current theme; on any failure both faces are dropped (classic
+// The side of a face frame the strip asks for: its buttons' width in the browser's 25-pixel
+// strips (other sizes are nine-sliced from it).
+inline constexpr int kFaceFrameSize = 22;
+
+// Loads the faces from the widget's style; on any failure both faces are dropped (classic
 // buttons, glyphs in the button-text colour) and false is answered.
-bool loadThemeFaces(StripFaces& faces, int32_t window);
+bool loadThemeFaces(StripFaces& faces, const QWidget* widget);
 
 // Frame `state` (0 normal, 1 hot, 2 pressed, 3 disabled) of a four-frame face image.
 QRect faceFrame(const QImage& image, bool sideBySide, int state);
