@@ -6,6 +6,7 @@
 #include "gui/qt_window.h"
 #include "html/html_page.h"
 #include "pages/page_holder.h"
+#include "page_printing.h"
 #include "view/browser_view.h"
 
 namespace browser {
@@ -91,6 +92,9 @@ public:
     if (CyubPage* page = view_->currentPage()) page->save();
   }
   void editWithScadaTool() override { view_->editWithScadaTool(); }
+  void printCurrentPage(int command) override {
+    printPage(view_->currentPage(), command, view_->window());
+  }
 
 private:
   QPointer<CyubBrowserView> view_;

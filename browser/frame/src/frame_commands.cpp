@@ -111,7 +111,10 @@ bool CMainFrame::onCommand(int id) {
     case cmd::kExit:
       close();
       return true;
-    case cmd::kPrint:  // printing is not offered: the key does nothing
+    case cmd::kPrint:
+    case cmd::kPrintDirect:
+    case cmd::kPrintPreview:
+      if (view != nullptr) view->printCurrentPage(id);
       return true;
     case cmd::kUnusedDebug1:
     case cmd::kUnusedDebug2:
@@ -161,7 +164,7 @@ bool CMainFrame::onCommandKnown(int id) {
       cmd::kToggleNavBar, cmd::kEngineIE,   cmd::kEngineChrome,   cmd::kStartHttpServer,
       cmd::kOpenFile,    cmd::kEditPage,    cmd::kShowCommandSet, cmd::kReloadConfig,
       cmd::kSwitchUser,  cmd::kAbout,       cmd::kExit,           cmd::kPrint,
-      cmd::kToggleStatusBar};
+      cmd::kPrintDirect, cmd::kPrintPreview, cmd::kToggleStatusBar};
   for (int known : kKnown)
     if (known == id) return true;
   return false;

@@ -9,6 +9,7 @@
 
 #include "gbk_texts.h"
 #include "gui/qt_interop.h"
+#include "gui/qt_lock_panes.h"
 #include "gui/qt_window.h"
 #include "http_server.h"
 #include "menus/dialog_units.h"
@@ -167,14 +168,15 @@ bool CMainFrame::create() {
     if (i == 0) {
       status_->addWidget(panes_[i], 1);
     } else {
-      // The key-lock panes keep their width ("CAP", "NUM", "SCRL") and stay blank: the
-      // lock states cannot be read portably.
+      // The key-lock panes keep their width and show "CAP", "NUM", "SCRL" while the lock
+      // is on (blank where the platform does not say).
       panes_[i]->setMinimumWidth(panes_[i]->fontMetrics().horizontalAdvance("SCRL") + 12);
       panes_[i]->setFrameShape(QFrame::Panel);
       panes_[i]->setFrameShadow(QFrame::Sunken);
       status_->addPermanentWidget(panes_[i]);
     }
   }
+  gui::followLockKeys(panes_[1], panes_[2], panes_[3]);
   setStatusBar(status_);
 
   // Keys become shortcuts and commands only once the bars and the view are there.

@@ -100,6 +100,10 @@ void report(CMainFrame& frame, const std::string& file, const std::string& typeT
               frame.isFrameMaximized() ? 1 : 0, frame.frameGeometry().width(),
               frame.frameGeometry().height(), area.width(), area.height());
   std::printf("bars: %d\npanes: %d\n", bars, panes);
+  // The lock-key panes as shown: "CAP|NUM|SCRL" with every lock on.
+  std::printf("locks: %s|%s|%s\n", frame.statusPane(1)->text().toStdString().c_str(),
+              frame.statusPane(2)->text().toStdString().c_str(),
+              frame.statusPane(3)->text().toStdString().c_str());
   std::printf("title: %s\n", mainBarTitle(frame).c_str());
   std::printf("current: %s\n", gui::qtText(url).toStdString().c_str());
   std::printf("shot: %s %d\n", file.c_str(), saved ? 1 : 0);

@@ -21,7 +21,7 @@ const Accelerator kAccelerators[18] = {
     {false, false, true,  vk::kBack,    57643, kFocus}, // undo
     {true,  false, false, 'Z',          57643, kFocus},
     {true,  false, false, 'O',          32788, kRun},   // open a page file
-    {true,  false, false, 'P',          57607, AcceleratorUse::Swallow},  // print
+    {true,  false, false, 'P',          57607, kRun},   // print
     {false, false, true,  vk::kLeft,    32772, kRun},   // back
     {false, false, true,  vk::kRight,   32775, kRun},   // forward
     {true,  false, false, 'N',          32792, kRun},   // navigation bar

@@ -86,8 +86,6 @@ KeyResult KeyPipeline::processMessage(const KeyMessage& message) {
       return {KeyOutcome::Command, accelerator->command};
     case AcceleratorUse::LeaveToFocus:
       return {KeyOutcome::LeftToFocus, accelerator->command};
-    case AcceleratorUse::Swallow:
-      return {KeyOutcome::Swallowed, accelerator->command};
   }
   return {};
 }

@@ -99,7 +99,7 @@ TEST_F(KeyPipelineTest, AcceleratorTableWithoutAMenuBar) {
       {"Alt+Backspace", {0x08, kAlt, -1}, KeyOutcome::LeftToFocus, 57643, ""},
       {"Ctrl+Z", {'Z', kCtrl, 26}, KeyOutcome::LeftToFocus, 57643, ""},
       {"Ctrl+O", {'O', kCtrl, 15}, KeyOutcome::Command, 32788, ""},
-      {"Ctrl+P prints nothing", {'P', kCtrl, 16}, KeyOutcome::Swallowed, 57607, ""},
+      {"Ctrl+P", {'P', kCtrl, 16}, KeyOutcome::Command, 57607, ""},
       {"Alt+Left", {0x25, kAlt, -1}, KeyOutcome::Command, 32772, ""},
       {"Alt+Right", {0x27, kAlt, -1}, KeyOutcome::Command, 32775, ""},
       {"Ctrl+N", {'N', kCtrl, 14}, KeyOutcome::Command, 32792, ""},

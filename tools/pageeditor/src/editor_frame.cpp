@@ -21,7 +21,9 @@
 
 #include "editor_texts.h"
 #include "gui/qt_interop.h"
+#include "gui/qt_lock_panes.h"
 #include "page_file.h"
+#include "page_printing.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -118,10 +120,10 @@ void EditorFrame::buildActions() {
   makeAction(kCmdSave, QStringLiteral("保存(&S)"), {K(Qt::CTRL | Qt::Key_S)})
       ->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
   makeAction(kCmdSaveAs, QStringLiteral("另存为(&A)..."));
-  // The view draws nothing, so there is nothing to print.
-  makeAction(kCmdPrint, QStringLiteral("打印(&P)..."), {K(Qt::CTRL | Qt::Key_P)}, false);
-  makeAction(kCmdPrintPreview, QStringLiteral("打印预览(&V)"), {}, false);
-  makeAction(kCmdPrintSetup, QStringLiteral("打印设置(&R)..."), {}, false);
+  // Printing: the selected tab's pane (page_printing.h).
+  makeAction(kCmdPrint, QStringLiteral("打印(&P)..."), {K(Qt::CTRL | Qt::Key_P)});
+  makeAction(kCmdPrintPreview, QStringLiteral("打印预览(&V)"));
+  makeAction(kCmdPrintSetup, QStringLiteral("打印设置(&R)..."));
   makeAction(kCmdExit, QStringLiteral("退出(&X)"));
   // The edit commands nobody handles stay disabled, their keys with them.
   makeAction(kCmdUndo, QStringLiteral("撤消(&U)"),
@@ -208,14 +210,17 @@ void EditorFrame::buildToolBar() {
 }
 
 void EditorFrame::buildStatusBar() {
-  // Pane 0 for messages, then the caps-lock, num-lock and scroll-lock indicators.
+  // Pane 0 for messages, then the caps-lock, num-lock and scroll-lock indicators, which
+  // show "CAP", "NUM", "SCRL" while the lock is on.
   statusPane_ = new QLabel(this);
   statusBar()->addWidget(statusPane_, 1);
-  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
-    auto* pane = new QLabel(QString::fromLatin1(indicator), this);
-    pane->setEnabled(false);
+  QLabel* locks[3];
+  for (QLabel*& pane : locks) {
+    pane = new QLabel(this);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("SCRL") + 12);
     statusBar()->addPermanentWidget(pane);
   }
+  gui::followLockKeys(locks[0], locks[1], locks[2]);
 }
 
 QAction* EditorFrame::action(int id) const {
@@ -262,6 +267,9 @@ bool EditorFrame::command(int id) {
     case kCmdTile: mdi_->tileSubWindows(); return true;
     case kCmdArrange: return true;  // minimised children are kept in a row by the area itself
     case kCmdAbout: showAbout(); return true;
+    case kCmdPrint:
+    case kCmdPrintPreview:
+    case kCmdPrintSetup: printCommand(id, view, this); return true;
     default: break;
   }
   if (id >= kCmdRecentFirst && id < kCmdRecentFirst + kRecentFiles) {

@@ -66,6 +66,8 @@ public:
   virtual void previousPage() = 0;
   virtual void saveCurrentPage() = 0;
   virtual void editWithScadaTool() = 0;
+  // Print (57607), print direct (57608) or print preview (57609) of the current page.
+  virtual void printCurrentPage(int command) { (void)command; }
 };
 
 }  // namespace browser

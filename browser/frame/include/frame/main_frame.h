@@ -43,7 +43,8 @@ inline constexpr int kNewDesktop = 32801, kNewInstance = 32803, kSavePage = 3286
                      kStartHttpServer = 32898, kOpenFile = 32788, kEditPage = 32865,
                      kShowCommandSet = 32786, kReloadConfig = 32781, kSwitchUser = 32784,
                      kBack = 32772, kForward = 32775, kExit = 57665, kAbout = 57664,
-                     kPrint = 57607, kFirstListed = 10000, kLastListed = 34464,
+                     kPrint = 57607, kPrintDirect = 57608, kPrintPreview = 57609,
+                     kFirstListed = 10000, kLastListed = 34464,
                      kUnusedDebug1 = 32790, kUnusedDebug2 = 32791, kToggleStatusBar = 59393;
 }  // namespace cmd
 

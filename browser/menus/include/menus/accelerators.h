@@ -10,7 +10,6 @@ namespace browser::menus {
 enum class AcceleratorUse {
   Run,          // the command goes to the frame and the key is consumed
   LeaveToFocus, // copy, cut, paste, undo: the focused widget does them with its own keys
-  Swallow,      // print: consumed, nothing runs (the browser has no printing)
 };
 
 struct Accelerator {

@@ -20,7 +20,6 @@ enum class KeyOutcome {
   Search,       // the search dialog ran with the typed character
   Command,      // an accelerator's command went to the frame
   LeftToFocus,  // an editing accelerator: delivered, the focused widget does it
-  Swallowed,    // an accelerator without a handler: consumed, nothing ran
 };
 
 struct KeyResult {

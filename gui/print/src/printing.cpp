@@ -1,0 +1,50 @@
+// The print commands over the program's one printer.
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "gui/print.h"
+
+namespace gui::print {
+
+Printing::Printing() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+
+Printing::~Printing() = default;
+
+Printing& Printing::ofProgram() {
+  // Never destroyed: a printer must not outlive the GUI application it was made in, and the
+  // program's one may be asked for until the application ends.
+  static Printing* printing = new Printing;
+  return *printing;
+}
+
+bool Printing::print(const Pages& pages, QWidget* window) {
+  if (!pages) return false;
+  QPrintDialog dialog(printer_.get(), window);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  return pages(*printer_);
+}
+
+bool Printing::printDirect(const Pages& pages, QWidget* window) {
+  if (!pages) return false;
+  const bool toFile = printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty();
+  if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) return print(pages, window);
+  return pages(*printer_);
+}
+
+void Printing::preview(const Pages& pages, QWidget* window) {
+  if (!pages) return;
+  QPrintPreviewDialog dialog(printer_.get(), window);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&pages](QPrinter* printer) { pages(*printer); });
+  dialog.exec();
+}
+
+bool Printing::setup(QWidget* window) {
+  QPageSetupDialog dialog(printer_.get(), window);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace gui::print
