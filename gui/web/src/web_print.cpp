@@ -11,6 +11,10 @@
 
 namespace gui {
 
+namespace {
+constexpr int kWebPrintDpi = 300;
+}  // namespace
+
 bool printWebView(int32_t webViewWindow, QPrinter& printer) {
   QWidget* host = qtWidget(webViewWindow);
   if (host == nullptr) return false;
@@ -23,8 +27,13 @@ bool printWebView(int32_t webViewWindow, QPrinter& printer) {
     ok = success;
     wait.quit();
   });
+  // The engine paints every page as a picture at the printer's resolution: a printer set up
+  // for 1200 dots an inch would take seconds a page for no visible gain, so it draws at 300.
+  const int resolution = printer.resolution();
+  if (resolution > kWebPrintDpi) printer.setResolution(kWebPrintDpi);
   view->print(&printer);
   wait.exec();
+  if (printer.resolution() != resolution) printer.setResolution(resolution);
   return ok;
 }
 

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QPrinter>
 #include <QTest>
 #include <QWidget>
 
 #include "gui/qt_web_view.h"
+#include "gui/web_print.h"
+#include "pdf_pages.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"
@@ -118,6 +122,46 @@ TEST(QtWebView, AddressesKeepCharactersGbkLacks) {
   // The Chinese page asked for the Korean one.
   ASSERT_TRUE(QTest::qWaitFor([&] { return !owner.newWindow.empty(); }, 60000));
   EXPECT_EQ(owner.newWindow, cases[0].address);
+  view.reset();
+  parent.destroy();
+}
+
+// A web page prints through the engine's own printing: its pages in the PDF carry its text.
+// A window without a web view, or a view with no document, prints nothing.
+TEST(QtWebView, PrintsThroughTheEngine) {
+  gui::useQtWebView();
+  yubtest::TempFolder folder;
+  std::string body;
+  for (int i = 1; i <= 100; ++i) body += "<p>Paragraph " + std::to_string(i) + " of the page</p>";
+  folder.write("long.html", "<html><head><title>long</title></head><body>" + body + "</body></html>");
+  gui::Window parent = gui::Window::create(0, 0, {0, 0, 320, 240}, gui::win::WS_VISIBLE, nullptr);
+  Owner owner;
+  std::unique_ptr<gui::WebView> view =
+      gui::createWebView(parent.handle(), 1000, gui::win::WS_VISIBLE, &owner);
+  ASSERT_NE(view, nullptr);
+  view->setSilent(true);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(folder.path("empty.pdf")));
+  EXPECT_FALSE(gui::printWebView(view->handle(), printer));  // no document yet
+  EXPECT_FALSE(gui::printWebView(parent.handle(), printer));  // no web view there
+
+  ASSERT_TRUE(view->navigate("file://" + folder.path() + "/long.html"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return owner.finished != 0; }, 60000));
+  printer.setOutputFileName(QString::fromStdString(folder.path("long.pdf")));
+  ASSERT_TRUE(gui::printWebView(view->handle(), printer));
+  EXPECT_EQ(printer.resolution(), 1200);  // the printer's own setting is given back
+  QFile::remove("/tmp/yub-print-web.pdf");  // kept for review
+  QFile::copy(QString::fromStdString(folder.path("long.pdf")), "/tmp/yub-print-web.pdf");
+  const auto pages = pdf_test::PdfFile(QString::fromStdString(folder.path("long.pdf"))).pages();
+  ASSERT_GE(pages.size(), 2u);  // 100 paragraphs do not fit on one page
+  for (const auto& page : pages) EXPECT_GT(page.texts + page.fills + page.pictures, 0);
+  folder.write("rendered/.keep", "");
+  if (auto inked = pdf_test::renderedInk(QString::fromStdString(folder.path("long.pdf")),
+                                         QString::fromStdString(folder.path("rendered")))) {
+    ASSERT_EQ(inked->size(), pages.size());
+    for (int n : *inked) EXPECT_GT(n, 0) << "a blank page";
+  }
   view.reset();
   parent.destroy();
 }
