@@ -13,6 +13,9 @@
 #include "pages/page_holder.h"
 #include "pages/scada_page.h"
 #include "view/browser_view.h"
+#include "page_printing.h"
+#include "pdf_pages.h"
+#include <QPrinter>
 
 namespace frame_test {
 namespace {
@@ -85,6 +88,41 @@ TEST_F(RealViewTest, PageQuestionsAndDeferredCommandsReachTheViewsPages) {
   YUB_X folder;
   EXPECT_EQ(objmodel::sendCall(frame->face(), "getCurrentDesktop_Path", &folder), 1);
   EXPECT_EQ(std::string(folder.getCStr()), frame->model().desktopFolder("work"));
+}
+
+// What each kind of page prints, to a PDF file: the SCADA page the picture its window paints
+// (one page), the text page all of its text over as many pages as it needs.
+TEST_F(RealViewTest, PagesPrintByTheirKind) {
+  browser::CyubBrowserView* view = browser::browserView();
+  ASSERT_NE(view, nullptr);
+  auto printToPdf = [&](const char* name) {
+    browser::CyubPage* page = view->currentPage();
+    EXPECT_NE(page, nullptr);
+    if (page == nullptr) return std::vector<pdf_test::PageInk>{};
+    const gui::print::Pages pages = browser::pagesOf(*page);
+    EXPECT_TRUE(pages);
+    if (!pages) return std::vector<pdf_test::PageInk>{};
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(tree.path(name)));
+    EXPECT_TRUE(pages(printer));
+    return pdf_test::PdfFile(QString::fromStdString(tree.path(name))).pages();
+  };
+  const auto scada = printToPdf("home.pdf");
+  ASSERT_EQ(scada.size(), 1u);
+  EXPECT_EQ(scada[0].pictures, 1);
+
+  std::string text;
+  for (int i = 1; i <= 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+  tree.write("notes.txt", text);
+  view->openCmdText("edit://" + tree.sys("notes.txt"), "");
+  ASSERT_EQ(view->currentPage()->getType(), browser::kPageText);
+  const auto lines = printToPdf("notes.pdf");
+  ASSERT_GE(lines.size(), 3u);  // 200 lines in the text page's font do not fit on two pages
+  for (const auto& page : lines) {
+    EXPECT_EQ(page.pictures, 0);
+    EXPECT_GT(page.texts + page.fills, 0);
+  }
 }
 
 }  // namespace
