@@ -1,81 +1,282 @@
-// Routing every request to the web root: static files and page templates.
+// Accepting connections and answering their requests from the web root.
 #include "http_server.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <arpa/inet.h>
+
+#include <cerrno>
+#include <charconv>
 #include <thread>
 
+#include "connection.h"
 #include "content_type.h"
+#include "http_request.h"
 #include "platform/ospath.h"
-#include "platform/whole_file.h"
 #include "script_path.h"
 #include "web_path.h"
 
 namespace httpserver {
+
+// What one request is answered with: a text, or an open file's bytes.
+struct YubHttpServer::Reply {
+  int status = 200;
+  std::string type = "text/plain";
+  std::string body;
+  int file = -1;  // owned; sent instead of body when set
+  off_t fileSize = 0;
+  bool close = false;  // the connection ends after this answer
+
+  Reply() = default;
+  Reply(int status_, std::string body_, bool close_ = false)
+      : status(status_), body(std::move(body_)), close(close_) {}
+  Reply(Reply&& other) noexcept { *this = std::move(other); }
+  Reply& operator=(Reply&& other) noexcept {
+    status = other.status;
+    type = std::move(other.type);
+    body = std::move(other.body);
+    std::swap(file, other.file);
+    fileSize = other.fileSize;
+    close = other.close;
+    return *this;
+  }
+  ~Reply() {
+    if (file >= 0) ::close(file);
+  }
+};
+
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
+using Clock = std::chrono::steady_clock;
 
-void notFound(httplib::Response& response) {
-  response.status = 404;
-  response.set_content("404 Not Found", "text/plain");
+// "404 Not Found": the plain text of an error answer.
+std::string statusText(int status) {
+  return std::to_string(status) + " " + reasonPhrase(status);
+}
+
+// The body length a head announces: 0 without one; -1 when it is no number or two
+// announcements differ.
+long long contentLength(const RequestHead& head) {
+  long long length = -1;
+  for (const auto& [name, value] : head.headers) {
+    if (name.size() != 14 || strncasecmp(name.c_str(), "Content-Length", 14) != 0) continue;
+    long long n = -1;
+    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (failure != std::errc() || end != value.data() + value.size() || n < 0) return -1;
+    if (length >= 0 && n != length) return -1;
+    length = n;
+  }
+  return length < 0 ? 0 : length;
+}
+
+bool isGetHeadOrPost(const std::string& method) {
+  return method == "GET" || method == "HEAD" || method == "POST";
 }
 
 }  // namespace
 
-YubHttpServer::YubHttpServer(std::string root)
-    : root_(std::move(root)), server_(std::make_unique<httplib::Server>()) {
-  auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    answer(request, response);
-  };
-  server_->Get(".*", handler);
-  server_->Post(".*", handler);
+YubHttpServer::YubHttpServer(std::string root, ServerLimits limits)
+    : root_(std::move(root)), limits_(limits), pages_(limits.pageTime) {
+  wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
-YubHttpServer::~YubHttpServer() { stop(); }
+YubHttpServer::~YubHttpServer() {
+  stop();
+  std::unique_lock<std::mutex> lock(connectionsLock_);
+  connectionsEnded_.wait(lock, [this] { return open_.empty(); });
+  lock.unlock();
+  if (listener_ >= 0) ::close(listener_);
+  if (wake_ >= 0) ::close(wake_);
+}
 
 int YubHttpServer::bind(int port) {
-  if (port == 0) return server_->bind_to_any_port(kLoopback);
-  return server_->bind_to_port(kLoopback, port) ? port : -1;
+  if (listener_ >= 0) return -1;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  // SO_REUSEADDR lets a restarted server take its port while old connections linger; on
+  // Linux it never lets two servers listen on one port. SO_REUSEPORT, which would, is not set.
+  int yes = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  socklen_t size = sizeof address;
+  constexpr int kBacklog = 128;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd, kBacklog) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  listener_ = fd;
+  return ntohs(address.sin_port);
 }
 
 bool YubHttpServer::serve() {
-  if (stopped_) return false;
-  serving_ = true;
-  const bool served = server_->listen_after_bind();
-  serving_ = false;
-  return served;
+  if (listener_ < 0 || wake_ < 0 || stopped_) return false;
+  while (!stopped_) {
+    pollfd waits[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    if (::poll(waits, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (waits[1].revents != 0) break;
+    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) continue;  // the client gave up already, or descriptors ran out for now
+    int yes = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    std::unique_lock<std::mutex> lock(connectionsLock_);
+    if (stopped_ || open_.size() >= static_cast<std::size_t>(limits_.connections)) {
+      lock.unlock();
+      const std::string busy = "HTTP/1.1 503 " + std::string(reasonPhrase(503)) +
+                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      ::close(fd);
+      continue;
+    }
+    open_.insert(fd);
+    lock.unlock();
+    try {
+      std::thread([this, fd] {
+        serveConnection(fd);
+        endConnection(fd);
+      }).detach();
+    } catch (...) {
+      endConnection(fd);
+    }
+  }
+  return true;
 }
 
 void YubHttpServer::stop() {
   stopped_ = true;
-  // A serve() that has begun but not yet started listening would miss the stop.
-  while (serving_ && !server_->is_running()) std::this_thread::yield();
-  server_->stop();
+  pages_.stopAll();
+  if (wake_ >= 0) {
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
 }
 
-void YubHttpServer::answer(const httplib::Request& request, httplib::Response& response) {
-  const RequestTarget target = splitTarget(request.target);
+bool YubHttpServer::waitForConnections(std::chrono::milliseconds grace) {
+  std::unique_lock<std::mutex> lock(connectionsLock_);
+  return connectionsEnded_.wait_for(lock, grace, [this] { return open_.empty(); });
+}
+
+// Closed under the lock, so stop() never shuts a descriptor number already reused.
+void YubHttpServer::endConnection(int fd) {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  ::close(fd);
+  open_.erase(fd);
+  connectionsEnded_.notify_all();
+}
+
+void YubHttpServer::serveConnection(int fd) {
+  Connection connection(fd);
+  Clock::time_point idleUntil = Clock::now() + limits_.idleTimeout;
+  while (!stopped_) {
+    if (connection.awaitRequest(idleUntil) != Connection::Read::Ok) return;
+    const Clock::time_point deadline = Clock::now() + limits_.readTimeout;
+    auto refuse = [&](int status) {
+      sendReply(connection, Reply(status, statusText(status), true), true, false);
+      connection.finishWriting();
+    };
+
+    std::string headText;
+    const Connection::Read read = connection.readHead(limits_.headBytes, deadline, headText);
+    if (read == Connection::Read::TooLarge) return refuse(431);
+    if (read != Connection::Read::Ok) return;
+    RequestHead head;
+    if (const int status = parseHead(headText, limits_.headerCount, head); status != 0)
+      return refuse(status);
+    const std::size_t hosts = head.count("Host");
+    if (hosts > 1 || (hosts == 0 && head.minorVersion == 1)) return refuse(400);
+    if (hosts == 1 && !isLoopbackHost(head.header("Host"))) return refuse(421);
+    // Bodies come with a length; a chunked upload is not taken.
+    if (head.count("Transfer-Encoding") != 0) return refuse(411);
+    const long long length = contentLength(head);
+    if (length < 0) return refuse(400);
+    if (static_cast<unsigned long long>(length) > limits_.bodyBytes) return refuse(413);
+
+    std::string body;
+    if (length > 0) {
+      const std::string expect = head.header("Expect");
+      if (head.minorVersion == 1 && strcasecmp(expect.c_str(), "100-continue") == 0 &&
+          !connection.sendAll("HTTP/1.1 100 Continue\r\n\r\n", limits_.writeTimeout))
+        return;
+      if (connection.readBody(static_cast<std::size_t>(length), deadline, body) !=
+          Connection::Read::Ok)
+        return;
+    }
+    if (stopped_) return;
+    Reply reply = answer(head, std::move(body));
+    const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
+    if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
+    idleUntil = Clock::now() + limits_.idleTimeout;
+  }
+}
+
+bool YubHttpServer::sendReply(Connection& connection, const Reply& reply, bool withBody,
+                              bool keepAlive) {
+  const long long size = reply.file >= 0 ? static_cast<long long>(reply.fileSize)
+                                         : static_cast<long long>(reply.body.size());
+  std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
+                     reasonPhrase(reply.status) + "\r\nContent-Type: " + reply.type +
+                     "\r\nContent-Length: " + std::to_string(size) + "\r\nConnection: " +
+                     (keepAlive ? "keep-alive" : "close") + "\r\n";
+  if (reply.status == 405) head += "Allow: GET, HEAD, POST\r\n";
+  head += "\r\n";
+  if (!withBody) return connection.sendAll(head, limits_.writeTimeout);
+  if (reply.file < 0) return connection.sendAll(head + reply.body, limits_.writeTimeout);
+  return connection.sendAll(head, limits_.writeTimeout) &&
+         connection.sendFile(reply.file, reply.fileSize, limits_.writeTimeout);
+}
+
+YubHttpServer::Reply YubHttpServer::answer(const RequestHead& head, std::string body) {
+  if (!isGetHeadOrPost(head.method)) return Reply(405, statusText(405));
+  const RequestTarget target = splitTarget(head.target);
   const std::string path = percentDecode(target.path);
   const std::optional<std::string> file = fileInRoot(root_, path);
-  if (!file) return notFound(response);
+  if (!file) return Reply(404, statusText(404));
 
   if (console::isPageTemplate(*file)) {
-    PageRequest page{request.method, systemText(path), systemText(percentDecode(target.query)),
-                     request.get_header_value("Content-Type"), request.body};
+    PageRequest page{head.method, systemText(path), systemText(percentDecode(target.query)),
+                     head.header("Content-Type"), std::move(body)};
     PageResult result = pages_.run(platform::fromOsPath(*file), page);
-    if (!result.compiled) {
-      response.status = 500;
-      response.set_content("500 the page " + target.path + " could not be run", "text/plain");
-      return;
+    switch (result.outcome) {
+      case PageResult::Outcome::Done: {
+        Reply reply(200, std::move(result.output));
+        reply.type = kPageOutputType;
+        return reply;
+      }
+      case PageResult::Outcome::Failed:
+        return Reply(500, "500 the page " + target.path + " could not be run");
+      case PageResult::Outcome::Stopped:
+        return Reply(503, "503 the page " + target.path + " ran past its time limit and was stopped");
+      case PageResult::Outcome::Busy:
+        return Reply(503, "503 another page is running; try again");
     }
-    response.set_content(result.output, kPageOutputType);
-    return;
   }
 
-  std::string content;
-  if (!platform::readWholeFile(*file, content)) return notFound(response);
-  response.set_content(content, contentTypeOf(*file));
+  Reply reply;
+  reply.file = ::open(file->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (reply.file < 0 || ::fstat(reply.file, &st) != 0 || !S_ISREG(st.st_mode))
+    return Reply(404, statusText(404));
+  reply.fileSize = st.st_size;
+  reply.type = contentTypeOf(*file);
+  return reply;
 }
 
 }  // namespace httpserver

@@ -7,6 +7,8 @@
 // listens on. Exit status 1, with one line on standard error, for bad usage, a missing
 // runtime or a port that cannot be bound.
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +41,15 @@ std::string bindFailure(int port, int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGINT and SIGTERM end the server in order: a thread waits for them and stops it. They
+  // are blocked before any other thread exists, so that every thread inherits the mask and
+  // none of them can be ended by the signal's default action instead.
+  sigset_t endSignals;
+  sigemptyset(&endSignals);
+  sigaddset(&endSignals, SIGINT);
+  sigaddset(&endSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
+
   std::string error;
   std::optional<httpserver::Options> options =
       httpserver::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -57,13 +68,6 @@ int main(int argc, char** argv) {
                  refused.c_str());
   httpserver::PageRunner::installCapture();
 
-  // SIGINT and SIGTERM end the server in order: a thread waits for them and stops it.
-  sigset_t endSignals;
-  sigemptyset(&endSignals);
-  sigaddset(&endSignals, SIGINT);
-  sigaddset(&endSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &endSignals, nullptr);
-
   httpserver::YubHttpServer server(root);
   errno = 0;
   const int port = server.bind(options->port);
@@ -81,6 +85,13 @@ int main(int argc, char** argv) {
   if (waiter.joinable()) {
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
+  }
+  // A page stuck in a call that does not heed its stop request must not keep the server
+  // alive: after the grace the process ends without waiting for it.
+  constexpr std::chrono::seconds kGrace{3};
+  if (!server.waitForConnections(kGrace)) {
+    std::fflush(nullptr);
+    std::_Exit(0);
   }
   return 0;
 }

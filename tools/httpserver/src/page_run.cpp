@@ -1,4 +1,4 @@
-// One page template run, its request handed in and its output captured.
+// One page template run, its request handed in, its output captured, its time bounded.
 #include "page_run.h"
 
 #include "objmodel/named_call.h"
@@ -6,6 +6,7 @@
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
 #include "output_capture.h"
+#include "platform/thread_stop.h"
 
 namespace httpserver {
 namespace {
@@ -15,34 +16,93 @@ void setMember(const Wrapper_YUB_IContainer& object, const char* name, const std
   object.set(&key, &value);
 }
 
+// Runs the template with `$$request`; true when it compiled and ran.
+bool runTemplate(const std::string& systemPath, const PageRequest& request, std::string& output) {
+  YUB_X variables, requestObject;
+  objmodel::sendUtil_assureObject(&variables);
+  objmodel::sendUtil_assureObject(&requestObject);
+  Wrapper_YUB_IContainer fields(requestObject);
+  setMember(fields, "method", request.method);
+  setMember(fields, "path", request.path);
+  setMember(fields, "query", request.query);
+  setMember(fields, "contentType", request.contentType);
+  setMember(fields, "body", request.body);
+  YUB_X name("$$request");
+  Wrapper_YUB_IContainer(variables).set(&name, &requestObject);
+
+  hostkit::OutputCapture capture;
+  capture.attach();
+  YUB_X path(systemPath);
+  const bool compiled =
+      objmodel::sendRuntime("SE::compileFileYubx", nullptr, {&path, &variables}) == 1;
+  capture.detach();
+  output = capture.buffer();
+  return compiled;
+}
+
 }  // namespace
+
+PageRunner::PageRunner(Duration pageTime)
+    : pageTime_(pageTime), watchdog_([this] { watch(); }) {}
+
+PageRunner::~PageRunner() {
+  stopAll();
+  watchdog_.join();
+}
 
 bool PageRunner::installCapture() { return hostkit::installPrintHandlers(); }
 
-PageResult PageRunner::run(const std::string& systemPath, const PageRequest& request) {
-  std::lock_guard<std::mutex> one(running_);
-  PageResult result;
-  {
-    YUB_X variables, requestObject;
-    objmodel::sendUtil_assureObject(&variables);
-    objmodel::sendUtil_assureObject(&requestObject);
-    Wrapper_YUB_IContainer fields(requestObject);
-    setMember(fields, "method", request.method);
-    setMember(fields, "path", request.path);
-    setMember(fields, "query", request.query);
-    setMember(fields, "contentType", request.contentType);
-    setMember(fields, "body", request.body);
-    YUB_X name("$$request");
-    Wrapper_YUB_IContainer(variables).set(&name, &requestObject);
-
-    hostkit::OutputCapture capture;
-    capture.attach();
-    YUB_X path(systemPath);
-    result.compiled =
-        objmodel::sendRuntime("SE::compileFileYubx", nullptr, {&path, &variables}) == 1;
-    capture.detach();
-    result.output = capture.buffer();
+void PageRunner::watch() {
+  std::unique_lock<std::mutex> lock(watchLock_);
+  while (!closing_) {
+    if (!current_) {
+      watchWake_.wait(lock);
+    } else if (watchWake_.wait_until(lock, deadline_) == std::cv_status::timeout &&
+               current_ && std::chrono::steady_clock::now() >= deadline_) {
+      current_->request();
+      current_.reset();
+    }
   }
+}
+
+void PageRunner::stopAll() {
+  std::lock_guard<std::mutex> lock(watchLock_);
+  closing_ = true;
+  if (current_) current_->request();
+  watchWake_.notify_all();
+}
+
+PageResult PageRunner::run(const std::string& systemPath, const PageRequest& request) {
+  PageResult result;
+  std::unique_lock<std::timed_mutex> one(running_, std::defer_lock);
+  if (!one.try_lock_for(pageTime_)) {
+    result.outcome = PageResult::Outcome::Busy;
+    return result;
+  }
+  auto stop = std::make_shared<platform::ThreadStop>();
+  {
+    std::lock_guard<std::mutex> lock(watchLock_);
+    if (closing_) {
+      result.outcome = PageResult::Outcome::Stopped;
+      return result;
+    }
+    current_ = stop;
+    deadline_ = std::chrono::steady_clock::now() + pageTime_;
+    watchWake_.notify_all();
+  }
+  bool compiled;
+  {
+    platform::ThreadStopScope scope(stop);
+    compiled = runTemplate(systemPath, request, result.output);
+  }
+  {
+    std::lock_guard<std::mutex> lock(watchLock_);
+    if (current_ == stop) current_.reset();
+  }
+  if (stop->requested())
+    result.outcome = PageResult::Outcome::Stopped;
+  else
+    result.outcome = compiled ? PageResult::Outcome::Done : PageResult::Outcome::Failed;
   return result;
 }
 

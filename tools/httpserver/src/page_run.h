@@ -1,9 +1,19 @@
 // Running a served page template (".yubx") through the script engine: the request is given to
 // the page as `$$request` and what the page prints becomes the response. The runtime's named
-// calls are made one at a time in a process, so one page runs at a time.
+// calls are made one at a time in a process, so one page runs at a time; a page that runs
+// past its time is stopped through its thread's stop request (as a page window stops its
+// workers), so a page looping for ever holds the runner only that long.
 #pragma once
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+
+namespace platform {
+class ThreadStop;
+}
 
 namespace httpserver {
 
@@ -19,22 +29,50 @@ struct PageRequest {
 };
 
 struct PageResult {
-  bool compiled = false;  // false: the template could not be read or did not compile
-  std::string output;     // everything the page printed, in order
+  enum class Outcome {
+    Done,       // ran to its end; output holds what it printed
+    Failed,     // the template could not be read or did not compile
+    Stopped,    // ran past its time (or the server is stopping) and was stopped
+    Busy,       // another page held the runner for the whole time a page may take
+  };
+  Outcome outcome = Outcome::Failed;
+  std::string output;  // everything the page printed, in order
 };
 
 class PageRunner {
 public:
+  using Duration = std::chrono::milliseconds;
+
+  // pageTime: how long one page may run, and how long a page waits for the runner.
+  explicit PageRunner(Duration pageTime);
+  ~PageRunner();
+  PageRunner(const PageRunner&) = delete;
+  PageRunner& operator=(const PageRunner&) = delete;
+
   // Replaces the runtime's print services with the capturing ones (once per process, after
   // the runtime is loaded); false without a runtime.
   static bool installCapture();
 
   // "SE::compileFileYubx" with the page's system path and a variables object holding
-  // `$$request`, its output captured; waits for any page already running.
+  // `$$request`, its output captured, on the calling thread.
   PageResult run(const std::string& systemPath, const PageRequest& request);
 
+  // Stops the page running now and refuses every later one (answered Stopped).
+  void stopAll();
+
 private:
-  std::mutex running_;
+  void watch();
+
+  const Duration pageTime_;
+  std::timed_mutex running_;  // held by the page that runs
+
+  // The watchdog: requests the running page's stop once its deadline passes.
+  std::mutex watchLock_;
+  std::condition_variable watchWake_;
+  std::shared_ptr<platform::ThreadStop> current_;  // the running page's stop request
+  std::chrono::steady_clock::time_point deadline_;
+  bool closing_ = false;
+  std::thread watchdog_;
 };
 
 }  // namespace httpserver

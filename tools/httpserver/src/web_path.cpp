@@ -1,7 +1,10 @@
 // Request targets, their decoding and their place in the web root.
 #include "web_path.h"
 
+#include <stdlib.h>
 #include <sys/stat.h>
+
+#include <memory>
 
 #include "platform/codec.h"
 #include "platform/ospath.h"
@@ -26,6 +29,24 @@ Kind kindOf(const std::string& osPath) {
 }
 
 constexpr const char* kIndexPages[] = {"index.html", "index.htm", "index.yubx"};
+
+// The path with every symbolic link, "." and ".." resolved; "" when it does not resolve.
+std::string realPath(const std::string& osPath) {
+  std::unique_ptr<char, decltype(&::free)> real(::realpath(osPath.c_str(), nullptr), &::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// The file, when what it really is (its links followed) lies inside the root's real folder.
+// A link inside the root may lead anywhere else on the machine; it is refused then.
+std::optional<std::string> insideRoot(const std::string& root, std::string file) {
+  const std::string realRoot = realPath(root), realFile = realPath(file);
+  if (realRoot.empty() || realFile.empty()) return std::nullopt;
+  if (realRoot == "/") return file;
+  if (realFile.size() <= realRoot.size() || realFile.compare(0, realRoot.size(), realRoot) != 0 ||
+      realFile[realRoot.size()] != '/')
+    return std::nullopt;
+  return file;
+}
 
 }  // namespace
 
@@ -72,11 +93,11 @@ std::optional<std::string> fileInRoot(const std::string& root, std::string_view 
   path = platform::resolveCase(path);
   switch (kindOf(path)) {
     case Kind::File:
-      return path;
+      return insideRoot(root, path);
     case Kind::Folder:
       for (const char* index : kIndexPages) {
         std::string page = platform::resolveCase(path + "/" + index);
-        if (kindOf(page) == Kind::File) return page;
+        if (kindOf(page) == Kind::File) return insideRoot(root, page);
       }
       return std::nullopt;
     case Kind::None:

@@ -27,8 +27,9 @@ std::string systemText(std::string_view decoded);
 // The file a decoded request path names under root (an operating-system path): the path is
 // split at "/" and "\" (empty and "." segments dropped); any ".." segment or zero byte refuses
 // it. Each component is found without regard to ASCII case when it is not there as written.
-// A folder gives its index page ("index.html", "index.htm", then "index.yubx"). nullopt when
-// refused or when no regular file is found.
+// A folder gives its index page ("index.html", "index.htm", then "index.yubx"). A file whose
+// real path (symbolic links followed) lies outside the root's real path is refused. nullopt
+// when refused or when no regular file is found.
 std::optional<std::string> fileInRoot(const std::string& root, std::string_view decodedPath);
 
 }  // namespace httpserver

@@ -8,12 +8,15 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "raw_client.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -46,7 +49,9 @@ public:
   ~ServerProcess() {
     if (pid_ > 0 && status_ < 0) {
       ::kill(pid_, SIGKILL);
-      wait();
+      int status = 0;
+      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
     }
     if (out_ >= 0) ::close(out_);
     if (err_ != nullptr) std::fclose(err_);
@@ -64,13 +69,22 @@ public:
     if (pid_ > 0 && status_ < 0) ::kill(pid_, SIGTERM);
     return wait();
   }
-  int wait() {
+  // The exit status; -1 when the child has not ended within the bound (then it is left
+  // running, for the destructor to end).
+  int wait(int seconds = 30) {
     if (pid_ <= 0 || status_ >= 0) return status_;
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    for (int tick = 0; tick < seconds * 100; ++tick) {
+      int status = 0;
+      const pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+      if (ended == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return status_;
+      }
+      if (ended < 0 && errno != EINTR) return -1;
+      pollfd none{-1, 0, 0};
+      ::poll(&none, 1, 10);
     }
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return status_;
+    return -1;
   }
   std::string errors() {
     std::string text;
@@ -88,15 +102,20 @@ private:
   int status_ = -1;
 };
 
+// The port a started server names on its first line; 0 when it names none.
+int portOf(const std::string& line) {
+  const std::string marker = "on http://127.0.0.1:";
+  const std::size_t at = line.find(marker);
+  return at == std::string::npos ? 0 : std::stoi(line.substr(at + marker.size()));
+}
+
 TEST(ProgramTest, ServesUntilTerminated) {
   yubtest::TempFolder web;
   web.write("hello.yubx", "<% setSep ''; print 'hello ', $$request.method; %>");
   ServerProcess server({"--port", "0", "--root", web.path()});
   const std::string line = server.firstLine();
-  const std::string marker = "on http://127.0.0.1:";
-  const std::size_t at = line.find(marker);
-  ASSERT_NE(at, std::string::npos) << line << server.errors();
-  const int port = std::stoi(line.substr(at + marker.size()));
+  const int port = portOf(line);
+  ASSERT_GT(port, 0) << line << server.errors();
 
   httplib::Client client("127.0.0.1", port);
   httplib::Result answer = client.Get("/hello.yubx");
@@ -139,6 +158,45 @@ TEST(ProgramTest, RefusalsEndWithStatusOne) {
           << server.errors();
   }
   ::close(holder);
+}
+
+// SIGTERM ends the server even while a page loops for ever: the page is stopped through its
+// stop request.
+TEST(ProgramTest, TerminatingStopsALoopingPage) {
+  yubtest::TempFolder web;
+  web.write("loop.yubx", "<% Util::appendTextFile('" + web.sys("began.txt") +
+                             "', 'x'); while (1) { } %>");
+  ServerProcess server({"--port", "0", "--root", web.path()});
+  const int port = portOf(server.firstLine());
+  ASSERT_GT(port, 0) << server.errors();
+  httptest::RawClient client(port);
+  ASSERT_TRUE(client.send("GET /loop.yubx HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+  for (int i = 0; i < 2000 && !std::filesystem::exists(web.path("began.txt")); ++i) {
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 10);
+  }
+  ASSERT_TRUE(std::filesystem::exists(web.path("began.txt")));
+  EXPECT_EQ(server.terminate(), 0) << server.errors();
+}
+
+// A port a server listens on is never shared: a second server on it ends with status 1 and
+// says why, and the first goes on serving.
+TEST(ProgramTest, ASecondServerOnTheSamePortIsRefused) {
+  yubtest::TempFolder web;
+  web.write("a.txt", "a");
+  ServerProcess first({"--port", "0", "--root", web.path()});
+  const int port = portOf(first.firstLine());
+  ASSERT_GT(port, 0) << first.errors();
+  ServerProcess second({"--port", std::to_string(port), "--root", web.path()});
+  EXPECT_EQ(second.firstLine(), "");
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_EQ(second.errors(), "yubHttpServer: cannot listen on 127.0.0.1:" + std::to_string(port) +
+                                 " (Address already in use); is another server using it?\n");
+  httplib::Client client("127.0.0.1", port);
+  httplib::Result answer = client.Get("/a.txt");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->body, "a");
+  EXPECT_EQ(first.terminate(), 0) << first.errors();
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "host.h"
 #include "http_server.h"
+#include "raw_client.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -29,16 +31,24 @@ protected:
 
   void SetUp() override {
     ASSERT_NE(host_, nullptr);
-    server_ = std::make_unique<httpserver::YubHttpServer>(web_.path("www"));
+    start({});
+  }
+  void TearDown() override { end(); }
+
+  // (Re)starts the server on a new free port with the limits.
+  void start(httpserver::ServerLimits limits) {
+    end();
+    server_ = std::make_unique<httpserver::YubHttpServer>(web_.path("www"), limits);
     port_ = server_->bind(0);
     ASSERT_GT(port_, 0);
     serving_ = std::thread([this] { server_->serve(); });
     client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
     client_->set_url_encode(false);  // targets go out exactly as the tests write them
   }
-  void TearDown() override {
+  void end() {
     if (server_) server_->stop();
     if (serving_.joinable()) serving_.join();
+    server_.reset();
   }
 
   // Status and body of a GET; status -1 when no answer came.
@@ -62,6 +72,7 @@ TEST_F(ServerTest, StaticFilesStayInsideTheRoot) {
   web_.write("secret.txt", "outside");
   web_.write("www/Docs/Readme.txt", "inside");
   web_.write("www/index.html", "<p>home</p>");
+  std::filesystem::create_symlink(web_.path("secret.txt"), web_.path("www/out.txt"));
   struct Case {
     const char* target;
     int status;
@@ -77,6 +88,7 @@ TEST_F(ServerTest, StaticFilesStayInsideTheRoot) {
       {"/docs/README.TXT", 200, "inside"},
       {"/Docs/Read%6De.txt?x=1", 200, "inside"},
       {"/", 200, "<p>home</p>"},
+      {"/out.txt", 404, "404 Not Found"},  // a link leading out of the root
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -125,6 +137,192 @@ TEST_F(ServerTest, ConcurrentPagesKeepTheirOwnOutput) {
     });
   for (std::thread& client : clients) client.join();
   for (int n = 0; n < 4; ++n) EXPECT_EQ(bodies[n], std::string(200, static_cast<char>('0' + n)));
+}
+
+// A request written byte for byte, answered on a connection the server then closes.
+std::string askRaw(int port, const std::string& request) {
+  httptest::RawClient client(port);
+  if (!client.connected() || !client.send(request)) return "(no connection)";
+  return client.readToClose();
+}
+
+TEST_F(ServerTest, OnlyRequestsNamingTheLoopbackAddressAreAnswered) {
+  web_.write("www/a.txt", "a");
+  struct Case {
+    const char* head;  // after the request line
+    int status;
+  } cases[] = {
+      {"Host: evil.example\r\n", 421},
+      {"Host: evil.example:90\r\n", 421},
+      {"Host: 127.0.0.1.evil.example\r\n", 421},
+      {"Host: localhost.evil.example\r\n", 421},
+      {"Host: 192.168.1.5:90\r\n", 421},
+      {"Host: localhost:90x\r\n", 421},
+      {"Host: [::1]x\r\n", 421},
+      {"", 400},                                           // HTTP/1.1 needs a Host
+      {"Host: localhost\r\nHost: localhost\r\n", 400},  // and only one
+      {"Host: localhost\r\n", 200},
+      {"Host: LocalHost:90\r\n", 200},
+      {"Host: 127.0.0.1:8080\r\n", 200},
+      {"Host: [::1]:90\r\n", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    const std::string answer = askRaw(
+        port_, std::string("GET /a.txt HTTP/1.1\r\n") + c.head + "Connection: close\r\n\r\n");
+    EXPECT_EQ(httptest::statusOf(answer), c.status) << answer;
+  }
+  // HTTP/1.0 has no Host; such a request comes from a program on this machine, not a page.
+  EXPECT_EQ(httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.0\r\n\r\n")), 200);
+}
+
+TEST_F(ServerTest, HeadsAndBodiesAreBounded) {
+  web_.write("www/a.txt", "a");
+  web_.write("www/echo.yubx", "<% setSep ''; print $$request.body; %>");
+  const httpserver::ServerLimits limits;
+  std::string manyHeaders, longHeader = "X-Long: " + std::string(limits.headBytes, 'x') + "\r\n";
+  for (std::size_t i = 0; i <= limits.headerCount; ++i)
+    manyHeaders += "X-" + std::to_string(i) + ": 1\r\n";
+  const std::string tooLong = std::to_string(limits.bodyBytes + 1);
+  struct Case {
+    std::string request;
+    int status;
+  } cases[] = {
+      {"GET /a.txt HTTP/1.1\r\nHost: localhost\r\n" + manyHeaders + "\r\n", 431},
+      {"GET /a.txt HTTP/1.1\r\nHost: localhost\r\n" + longHeader + "\r\n", 431},
+      {"POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\nContent-Length: " + tooLong + "\r\n\r\n", 413},
+      {"POST /a.txt HTTP/1.1\r\nHost: localhost\r\nContent-Length: 104857600\r\n\r\n", 413},
+      {"POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\nTransfer-Encoding: chunked\r\n\r\n", 411},
+      {"POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1x\r\n\r\n", 400},
+      {"POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", 400},
+      {"GARBAGE\r\n\r\n", 400},
+      {"GET /a.txt HTTP/1.1\r\n continued\r\n\r\n", 400},
+      {"GET /a.txt HTTP/2.0\r\nHost: localhost\r\n\r\n", 505},
+      {"PUT /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", 405},
+      {"GET /a.txt HTTP/1.1\r\nHost: localhost\r\n" + manyHeaders.substr(manyHeaders.find("X-3:")) + "Connection: close\r\n\r\n", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request.substr(0, 80));
+    const std::string answer = askRaw(port_, c.request);
+    EXPECT_EQ(httptest::statusOf(answer), c.status) << answer.substr(0, 200);
+  }
+  // A body within the limit reaches the page; one asking to continue first is told to.
+  const std::string body(64 * 1024, 'b');
+  std::string answer = askRaw(port_, "POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\n"
+                                       "Connection: close\r\nContent-Length: " +
+                                           std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), body);
+  httptest::RawClient asking(port_);
+  ASSERT_TRUE(asking.send("POST /echo.yubx HTTP/1.1\r\nHost: localhost\r\nExpect: 100-continue\r\n"
+                          "Connection: close\r\nContent-Length: 2\r\n\r\n"));
+  EXPECT_EQ(asking.readAnswer(), "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(asking.send("ok"));
+  answer = asking.readToClose();
+  EXPECT_EQ(httptest::statusOf(answer), 200);
+  EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), "ok");
+}
+
+// Requests sent one after the other on one connection, before any answer, are answered in
+// order; a HEAD answer has no body.
+TEST_F(ServerTest, KeptAliveConnectionsAnswerInOrder) {
+  web_.write("www/a.txt", "aaa");
+  web_.write("www/q.yubx", "<% setSep ''; print $$request.query; %>");
+  httptest::RawClient client(port_);
+  ASSERT_TRUE(client.send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"
+                          "HEAD /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"
+                          "GET /q.yubx?7 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+  const std::string all = client.readToClose();
+  EXPECT_EQ(all,
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n"
+            "Connection: keep-alive\r\n\r\naaa"
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 3\r\n"
+            "Connection: keep-alive\r\n\r\n"
+            "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=GBK\r\nContent-Length: 1\r\n"
+            "Connection: close\r\n\r\n7");
+}
+
+// Clients that connect and say nothing, or stop in the middle of a head, hold only their
+// own connections: everyone else is still answered at once.
+TEST_F(ServerTest, IdleAndHalfSentRequestsKeepNoOneOut) {
+  web_.write("www/a.txt", "a");
+  web_.write("www/p.yubx", "<% print 'p'; %>");
+  std::vector<std::unique_ptr<httptest::RawClient>> idle;
+  for (int i = 0; i < 48; ++i) {
+    idle.push_back(std::make_unique<httptest::RawClient>(port_));
+    ASSERT_TRUE(idle.back()->connected());
+    if (i % 2 == 1) {
+      ASSERT_TRUE(idle.back()->send("GET /a.txt HTTP/1.1\r\nHost: loc"));
+    }
+  }
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(get("/a.txt"), std::make_pair(200, std::string("a")));
+    EXPECT_EQ(get("/p.yubx").first, 200);
+  }
+}
+
+// A client trickling its head a byte at a time loses its connection once the read timeout
+// has passed since its first byte, however steadily it sends.
+TEST_F(ServerTest, TricklingClientsAreCutOff) {
+  httpserver::ServerLimits limits;
+  limits.readTimeout = std::chrono::milliseconds(300);
+  start(limits);
+  httptest::RawClient slow(port_);
+  ASSERT_TRUE(slow.send("GET / HTTP/1.1\r\n"));
+  bool cut = false;
+  // One byte every tenth of a second, for 20 s at most: far past the timeout. The server's
+  // close shows as the end of what it sends (or a failing send).
+  for (int i = 0; i < 200 && !cut; ++i)
+    cut = slow.closedWithin(100) || !slow.send("X");
+  EXPECT_TRUE(cut) << "the trickling client was never cut off";
+}
+
+// A page that never ends is stopped once it has run its time; while it runs, files and the
+// server itself stay available, and pages waiting behind it get the runner in turn or a 503.
+TEST_F(ServerTest, APageLoopingForEverIsStopped) {
+  httpserver::ServerLimits limits;
+  limits.pageTime = std::chrono::milliseconds(1000);
+  start(limits);
+  web_.write("www/a.txt", "a");
+  web_.write("www/loop.yubx", "<% while (1) { } %>");
+  web_.write("www/p.yubx", "<% setSep ''; print 'p'; %>");
+  std::vector<std::thread> loops;
+  std::vector<std::pair<int, std::string>> answers(3);
+  for (std::size_t n = 0; n < answers.size(); ++n)
+    loops.emplace_back([this, n, &answers] {
+      httplib::Client client("127.0.0.1", port_);
+      client.set_read_timeout(60, 0);
+      httplib::Result answer = client.Get("/loop.yubx");
+      answers[n] = answer ? std::make_pair(answer->status, answer->body)
+                          : std::make_pair(-1, std::string());
+    });
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(get("/a.txt"), std::make_pair(200, std::string("a")));
+  for (std::thread& loop : loops) loop.join();
+  int stopped = 0;
+  for (const auto& [status, body] : answers) {
+    EXPECT_EQ(status, 503) << body;
+    if (body == "503 the page /loop.yubx ran past its time limit and was stopped") ++stopped;
+  }
+  EXPECT_GE(stopped, 1);
+  EXPECT_EQ(get("/p.yubx"), std::make_pair(200, std::string("p")));
+}
+
+// Stopping the server ends a page that is running.
+TEST_F(ServerTest, StoppingEndsARunningPage) {
+  web_.write("www/loop.yubx", "<% Util::appendTextFile('" + web_.sys("began.txt") +
+                                  "', 'x'); while (1) { } %>");
+  std::thread loop([this] {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(60, 0);
+    client.Get("/loop.yubx");
+  });
+  for (int i = 0; i < 2000 && !std::filesystem::exists(web_.path("began.txt")); ++i) {
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 10);
+  }
+  EXPECT_TRUE(std::filesystem::exists(web_.path("began.txt")));
+  server_->stop();
+  EXPECT_TRUE(server_->waitForConnections(std::chrono::seconds(30)));
+  loop.join();
 }
 
 }  // namespace

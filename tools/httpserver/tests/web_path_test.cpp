@@ -74,4 +74,42 @@ TEST(WebPathTest, FilesInsideTheRootOnly) {
   EXPECT_FALSE(fileInRoot(root, std::string_view("/a.txt\0x", 8)));
 }
 
+// A symbolic link is followed only while it stays inside the root; the root itself may be a
+// link.
+TEST(WebPathTest, LinksLeadingOutOfTheRootAreRefused) {
+  yubtest::TempFolder temp;
+  temp.write("secret.txt", "s");
+  temp.write("www/a.txt", "a");
+  temp.write("www2/b.txt", "b");
+  namespace fs = std::filesystem;
+  fs::create_symlink(temp.path("secret.txt"), temp.path("www/out.txt"));
+  fs::create_symlink(temp.path(""), temp.path("www/up"));
+  fs::create_symlink(temp.path("www2"), temp.path("www/sibling"));
+  fs::create_symlink("a.txt", temp.path("www/in.txt"));
+  fs::create_directories(temp.path("www/outindex"));
+  fs::create_symlink(temp.path("secret.txt"), temp.path("www/outindex/index.html"));
+  fs::create_symlink(temp.path("www"), temp.path("rootlink"));
+  struct Case {
+    const char* root;
+    const char* path;
+    const char* file;  // nullptr: refused
+  } cases[] = {
+      {"www", "/out.txt", nullptr},
+      {"www", "/up/secret.txt", nullptr},
+      {"www", "/sibling/b.txt", nullptr},
+      {"www", "/outindex/", nullptr},
+      {"www", "/in.txt", "www/in.txt"},
+      {"rootlink", "/a.txt", "rootlink/a.txt"},
+      {"rootlink", "/out.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.root) + c.path);
+    std::optional<std::string> file = fileInRoot(temp.path(c.root), c.path);
+    if (c.file == nullptr)
+      EXPECT_FALSE(file) << *file;
+    else
+      EXPECT_EQ(file.value_or("(none)"), temp.path(c.file));
+  }
+}
+
 }  // namespace

@@ -1,0 +1,134 @@
+// Socket reads and writes with deadlines.
+#include "connection.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace httpserver {
+namespace {
+
+int millisecondsUntil(Connection::Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - Connection::Clock::now());
+  return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
+}
+
+// Waits for the socket to become readable (POLLIN) or writable (POLLOUT); false on timeout.
+bool waitFor(int fd, short events, int milliseconds) {
+  pollfd p{fd, events, 0};
+  while (true) {
+    const int n = ::poll(&p, 1, milliseconds);
+    if (n >= 0) return n > 0;
+    if (errno != EINTR) return false;
+  }
+}
+
+constexpr std::size_t kReceivePiece = 16 * 1024;
+
+}  // namespace
+
+Connection::Read Connection::fill(Clock::time_point deadline) {
+  if (!waitFor(fd_, POLLIN, millisecondsUntil(deadline))) return Read::TimedOut;
+  char piece[kReceivePiece];
+  while (true) {
+    const ssize_t n = ::recv(fd_, piece, sizeof piece, MSG_DONTWAIT);
+    if (n > 0) {
+      buffer_.append(piece, static_cast<std::size_t>(n));
+      return Read::Ok;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Read::Ok;
+    return Read::Closed;
+  }
+}
+
+Connection::Read Connection::awaitRequest(Clock::time_point deadline) {
+  while (true) {
+    std::size_t blank = 0;
+    while (blank < buffer_.size() && (buffer_[blank] == '\r' || buffer_[blank] == '\n')) ++blank;
+    buffer_.erase(0, blank);
+    if (!buffer_.empty()) return Read::Ok;
+    if (Read r = fill(deadline); r != Read::Ok) return r;
+  }
+}
+
+Connection::Read Connection::readHead(std::size_t maxBytes, Clock::time_point deadline,
+                                      std::string& head) {
+  std::size_t searched = 0;
+  while (true) {
+    const std::size_t end = buffer_.find("\r\n\r\n", searched);
+    if (end != std::string::npos) {
+      if (end > maxBytes) return Read::TooLarge;
+      head.assign(buffer_, 0, end);
+      buffer_.erase(0, end + 4);
+      return Read::Ok;
+    }
+    if (buffer_.size() > maxBytes + 3) return Read::TooLarge;
+    searched = buffer_.size() < 3 ? 0 : buffer_.size() - 3;
+    if (Read r = fill(deadline); r != Read::Ok) return r;
+  }
+}
+
+Connection::Read Connection::readBody(std::size_t length, Clock::time_point deadline,
+                                      std::string& body) {
+  while (buffer_.size() < length)
+    if (Read r = fill(deadline); r != Read::Ok) return r;
+  body.assign(buffer_, 0, length);
+  buffer_.erase(0, length);
+  return Read::Ok;
+}
+
+bool Connection::sendAll(std::string_view data, std::chrono::milliseconds stall) {
+  while (!data.empty()) {
+    const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      data.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!waitFor(fd_, POLLOUT, static_cast<int>(stall.count()))) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool Connection::sendFile(int file, off_t size, std::chrono::milliseconds stall) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string piece(kPiece, '\0');
+  off_t at = 0;
+  while (at < size) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(kPiece), size - at));
+    const ssize_t n = ::pread(file, piece.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (!sendAll(std::string_view(piece.data(), static_cast<std::size_t>(n)), stall)) return false;
+    at += n;
+  }
+  return true;
+}
+
+void Connection::finishWriting() {
+  ::shutdown(fd_, SHUT_WR);
+  // At most a second and a few megabytes: enough for a client to read the answer of a
+  // refused upload, not enough to hold the thread.
+  constexpr std::size_t kDrainBytes = std::size_t{4} << 20;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(1);
+  std::size_t drained = 0;
+  char piece[kReceivePiece];
+  while (drained < kDrainBytes && waitFor(fd_, POLLIN, millisecondsUntil(deadline))) {
+    const ssize_t n = ::recv(fd_, piece, sizeof piece, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    drained += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace httpserver

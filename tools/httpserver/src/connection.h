@@ -1,0 +1,48 @@
+// One client connection's bytes: reads bounded by a deadline and a size, writes that give up
+// when the client stops taking bytes. Nothing here waits without a time limit, so a thread
+// serving a connection is always free again within the server's timeouts.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace httpserver {
+
+class Connection {
+public:
+  using Clock = std::chrono::steady_clock;
+  enum class Read { Ok, Closed, TimedOut, TooLarge };
+
+  explicit Connection(int fd) : fd_(fd) {}  // the socket stays the caller's to close
+
+  // Waits until a request has begun (a byte is there beyond the empty lines a client may
+  // send between requests).
+  Read awaitRequest(Clock::time_point deadline);
+  // The head up to the empty line that ends it, without that line's CR LF CR LF; TooLarge
+  // when maxBytes pass without it.
+  Read readHead(std::size_t maxBytes, Clock::time_point deadline, std::string& head);
+  // Exactly length bytes of body.
+  Read readBody(std::size_t length, Clock::time_point deadline, std::string& body);
+
+  // False when the client took no byte for `stall`, or the connection failed.
+  bool sendAll(std::string_view data, std::chrono::milliseconds stall);
+  // size bytes of an open file from its start, in pieces; false as sendAll, or when the
+  // file ends early.
+  bool sendFile(int file, off_t size, std::chrono::milliseconds stall);
+
+  // After an answer that ends the connection: stops sending and takes what the client still
+  // sends for a moment, so that closing does not reset the connection before the client
+  // has read the answer.
+  void finishWriting();
+
+private:
+  Read fill(Clock::time_point deadline);
+
+  int fd_;
+  std::string buffer_;  // received, not yet taken
+};
+
+}  // namespace httpserver

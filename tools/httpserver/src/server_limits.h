@@ -1,0 +1,35 @@
+// What one client may ask of the local server. Any program on the machine can connect, so
+// every request is bounded in size and time, and a slow or idle client holds only its own
+// connection's thread.
+#pragma once
+#include <chrono>
+#include <cstddef>
+
+namespace httpserver {
+
+struct ServerLimits {
+  using Duration = std::chrono::milliseconds;
+  // A request head (request line and headers) larger than this is answered 431: browsers
+  // send a few kilobytes at most, and 16 KiB holds any cookie the web root's pages set.
+  std::size_t headBytes = 16 * 1024;
+  // More header lines than this are answered 431 (a browser sends about twenty).
+  std::size_t headerCount = 100;
+  // A body larger than this is answered 413 before it is read: the pages take form posts,
+  // and 8 MiB bounds what several clients at once can make the server hold.
+  std::size_t bodyBytes = std::size_t{8} << 20;
+  // A request must arrive whole (head and body) within this time of its first byte; a
+  // client trickling its bytes loses its connection then.
+  Duration readTimeout{10'000};
+  // A connection with no request started for this long is closed (also a new one).
+  Duration idleTimeout{5'000};
+  // An answer whose bytes the client does not take for this long ends the connection.
+  Duration writeTimeout{10'000};
+  // A page template running longer than this is stopped through its thread's stop request;
+  // a page waiting this long for the page runner is answered 503.
+  Duration pageTime{10'000};
+  // Connections served at once, each by its own thread: enough that idle or slow clients
+  // cannot keep others out; past it a new connection is answered 503 and closed.
+  int connections = 256;
+};
+
+}  // namespace httpserver
