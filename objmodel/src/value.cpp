@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include "objmodel/named_call.h"
+#include "platform/limits.h"
 #include "platform/numtext.h"
 
 namespace {
@@ -148,6 +149,7 @@ std::size_t keptRoom(std::size_t need) noexcept { return 2 * need + kGrowFrom; }
 // place; the source may lie inside that buffer. Otherwise a new copy is installed and the old
 // buffer freed after it. Out of memory leaves a null string, as the copy has always done.
 uint8_t YUB_X::setText(const char* text, std::size_t len) noexcept {
+  if (len > static_cast<std::size_t>(platform::limits::kTextBytes)) return 0;
   const bool hadText = tag == YUB_XTag::String && payload.s != nullptr;
   if (hadText) {
     const std::size_t room = malloc_usable_size(payload.s);
@@ -167,7 +169,8 @@ uint8_t YUB_X::setText(const char* text, std::size_t len) noexcept {
 
 uint8_t YUB_X::setJoinedText(std::string_view first, std::string_view second) noexcept {
   const std::size_t len = first.size() + second.size();
-  if (len < first.size() || len == SIZE_MAX) return 0;
+  if (len < first.size() || len > static_cast<std::size_t>(platform::limits::kTextBytes))
+    return 0;
   const bool hadText = tag == YUB_XTag::String && payload.s != nullptr;
   if (hadText) {
     const std::size_t room = malloc_usable_size(payload.s);

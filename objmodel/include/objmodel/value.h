@@ -129,6 +129,8 @@ public:
     payload = p;
     return 1;
   }
+  // A text longer than the one text limit (platform/limits.h) is refused: 0, the value
+  // unchanged.
   uint8_t setString(const std::string& text) noexcept override;
   uint8_t setString(const char* text) noexcept override;
   uint8_t setMethod(YUB_Handler handler) noexcept override;
@@ -174,7 +176,8 @@ public:
   // Not part of the shared interface (callers that hold a YUB_X only): the text made of
   // first and then second, written as setString would write it, without building the joined
   // text elsewhere first. Either part may lie in this value's own text. 0, the value
-  // unchanged, when the length does not fit.
+  // unchanged, when the joined text would pass the text limit (platform/limits.h), as
+  // setString answers 0 for such a text.
   uint8_t setJoinedText(std::string_view first, std::string_view second) noexcept;
 
   // Longest chain of references deref follows; a longer chain can only be a cycle.

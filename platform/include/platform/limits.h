@@ -1,0 +1,30 @@
+// The budgets that keep one page, file or server from taking the whole machine, in one
+// place. Each is far above what the system's own pages and data need, and a request past it
+// fails as the same request fails when memory runs out: the call answers its failure and
+// leaves its result as it was.
+#pragma once
+#include <cstdint>
+
+namespace platform::limits {
+
+// The longest text a value holds: 64 MiB. A text that would grow past it (a join, a repeat,
+// a padded or read text) is refused. A text joined to itself stops here long before its
+// length could overflow a 32-bit size, and a script cannot take gigabytes one text at a time.
+inline constexpr int64_t kTextBytes = int64_t{64} << 20;
+
+// What a reader turning a text or file into objects (LDL, LIST, LISTEXT, ini) takes: its
+// input is at most one text long, and the objects it would make are estimated before any is
+// made and may not pass kReaderMemory. Objects cost far more than their text (a LIST field
+// of a few bytes becomes a unit, a value and a name in a container), so the estimate, not the
+// input size, is what bounds a table of many small fields.
+inline constexpr int64_t kReaderBytes = kTextBytes;
+inline constexpr int64_t kReaderMemory = int64_t{1} << 30;
+
+// A download ("Util::downloadFile", "Util::downloadURL") stops and fails past kDownloadBytes,
+// or when no byte has come for kDownloadStallSeconds (a server that accepts and says
+// nothing), or when it cannot connect within kDownloadConnectSeconds.
+inline constexpr int64_t kDownloadBytes = int64_t{1} << 30;
+inline constexpr long kDownloadStallSeconds = 30;
+inline constexpr long kDownloadConnectSeconds = 30;
+
+}  // namespace platform::limits
