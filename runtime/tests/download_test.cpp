@@ -3,7 +3,11 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,6 +128,90 @@ TEST_F(Downloads, Arguments) {
   EXPECT_EQ(run("Util::downloadFile", {YUB_X(server.url("/bin"))}), "refused");
   EXPECT_EQ(run("Util::downloadFile", {YUB_X(1), YUB_X("x")}), "refused");
   EXPECT_EQ(run("Util::downloadURL", {YUB_X(server.url("/bin")), YUB_X(2)}), "refused");
+}
+
+// A loopback port whose connections the system completes and nobody ever answers: a server
+// that has stalled.
+class SilentServer {
+public:
+  SilentServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd_, 8) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "silent server";
+    url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x";
+  }
+  ~SilentServer() { close(fd_); }
+  const std::string& url() const { return url_; }
+  // Whether a client has connected within the time (a bound, not a measure).
+  bool reached(int milliseconds) {
+    pollfd p{fd_, POLLIN, 0};
+    return poll(&p, 1, milliseconds) == 1;
+  }
+
+private:
+  int fd_ = -1;
+  std::string url_;
+};
+
+// Every transfer ends: past its size budget, when its server stalls, and at once for a local
+// file that is no regular file. Nothing is left of a failed one.
+TEST_F(Downloads, TransfersAreBounded) {
+  folder.write("big.dat", std::string(4096, 'x'));
+  ASSERT_EQ(mkfifo(folder.os("pipe").c_str(), 0600), 0);
+  folder.write("keep/mine.txt", "the user's own file");
+  SilentServer silent;
+  util::download::Budget small;
+  small.bytes = 1000;
+  small.stallSeconds = 1;
+  struct Case {
+    std::string url;
+    util::download::Budget budget;
+  } cases[] = {
+      {"file://" + folder.os("big.dat"), small},
+      {server.url("/bin"), {100, 1, 30}},
+      {"file:///dev/zero", {}},
+      {"file://" + folder.os("pipe"), {}},
+      {"file://" + folder.os(""), {}},
+      {silent.url(), small},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    for (auto mode : {util::download::Mode::Binary, util::download::Mode::Text})
+      EXPECT_FALSE(util::download::toFile(c.url, folder.os("keep/mine.txt"), mode, c.budget));
+    EXPECT_EQ(folder.read("keep/mine.txt"), "the user's own file");
+    EXPECT_EQ(filesIn("keep"), std::vector<std::string>{"mine.txt"});
+  }
+  // Exactly the budget is enough.
+  EXPECT_TRUE(util::download::toFile(server.url("/bin"), folder.os("keep/bin.dat"),
+                                     util::download::Mode::Binary,
+                                     {static_cast<int64_t>(allBytes().size()), 1, 30}));
+  EXPECT_EQ(folder.read("keep/bin.dat"), allBytes());
+}
+
+// A process killed while it downloads leaves no file behind: the file being written has no
+// name until it is complete.
+TEST_F(Downloads, AKilledDownloadLeavesNothing) {
+  SilentServer silent;
+  std::filesystem::create_directories(folder.os("killed"));
+  const std::string target = folder.os("killed/x.dat");
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    util::download::toFile(silent.url(), target, util::download::Mode::Binary);
+    _exit(0);
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(silent.reached(30'000));
+  kill(child, SIGKILL);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  EXPECT_EQ(filesIn("killed"), std::vector<std::string>{});
 }
 
 TEST(DownloadText, LineFeedsBecomeCrLfOnceAcrossPieces) {
