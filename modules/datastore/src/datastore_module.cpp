@@ -12,6 +12,7 @@
 #include "objmodel/module_protocol.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "reader_budget.h"
 #include "script_objects.h"
 
 namespace {
@@ -48,10 +49,12 @@ uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 
 // ---- LDL --------------------------------------------------------------------------------
 
-// Fills the object argument 1 holds from the text; a result, when wanted, gets int 1.
+// Fills the object argument 1 holds from the text; a result, when wanted, gets int 1. A text
+// past the reader budget is refused as an unreadable file is.
 uint8_t fillFromText(YUB_CallRecord* r, const std::string& text) {
   YUB_IEntry* target = datastore::objectOf(*r->argv[1]);
   if (target == nullptr) return 0;
+  if (!datastore::withinReaderBudget(text.size(), datastore::countLdl(text))) return 0;
   datastore::fillFromLdl(target, datastore::parseLdl(text));
   if (r->result) r->result->setInt(1);
   return 1;
@@ -84,7 +87,8 @@ uint8_t loadLDLFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 enum class Source { String, File };
 
-// (text or path; result): the result receives the table's container.
+// (text or path; result): the result receives the table's container. A text past the reader
+// budget is refused as an unreadable file is: 0, the result untouched.
 template <Source source, bool withNames>
 uint8_t loadList(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
@@ -97,6 +101,7 @@ uint8_t loadList(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     } else {
       text = std::move(argument);
     }
+    if (!datastore::withinReaderBudget(text.size(), datastore::countList(text))) return 0;
     return datastore::buildList(datastore::parseList(text, withNames), *r->result) ? 1 : 0;
   } catch (...) {
     return 0;

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "objmodel/paths.h"
+#include "platform/limits.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
 
@@ -36,7 +37,22 @@ std::string resolveDataPath(std::string_view pagePath) {
 bool readWholeFile(const std::string& systemPath, std::string& out) noexcept {
   try {
     std::optional<std::string> osPath = platform::osPathFor(systemPath);
-    return osPath && platform::readWholeFile(*osPath, out);
+    return osPath && platform::readWholeFile(*osPath, out, platform::limits::kReaderBytes);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool readFileIfPresent(const std::string& systemPath, std::string& out) noexcept {
+  if (readWholeFile(systemPath, out)) return true;
+  try {
+    std::optional<std::string> osPath = platform::osPathFor(systemPath);
+    struct stat st {};
+    if (!osPath || ::lstat(osPath->c_str(), &st) != 0) {
+      out.clear();
+      return true;
+    }
+    return false;
   } catch (...) {
     return false;
   }

@@ -9,8 +9,13 @@ namespace datastore {
 // folder ("/x" under the web root, "%x" beside the program folder, "D:..." as it is).
 std::string resolveDataPath(std::string_view pagePath);
 
-// The file's whole content into out. False, out untouched, when it cannot be read.
+// The file's whole content into out. False, out untouched, when it cannot be read or holds
+// more than the reader budget allows (platform/limits.h).
 bool readWholeFile(const std::string& systemPath, std::string& out) noexcept;
+
+// As readWholeFile, except that a missing file reads as empty (true). False only for a file
+// that is there and cannot be read whole: a writer must not replace what it could not read.
+bool readFileIfPresent(const std::string& systemPath, std::string& out) noexcept;
 
 // Replaces the file's content (creating the file, not its folder): written to a temporary
 // file beside it, then renamed over it, so a failure never leaves a half-written file.

@@ -83,7 +83,9 @@ uint8_t setVal(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
     if (!readNames(r, section, key) || !valueText(*r->argv[2], value)) return 0;
     if (!profile::isWritable(section, key, value)) return 0;
     const IniObject& ini = self(entry);
-    std::string text = profile::withValue(profileText(ini), section, key, value);
+    std::string old;
+    if (!readFileIfPresent(ini.path(), old)) return 0;  // keeps a file it could not read
+    std::string text = profile::withValue(old, section, key, value);
     if (!writeWholeFile(ini.path(), text)) return 0;
     if (r->result) r->result->setInt(1);
     return 1;

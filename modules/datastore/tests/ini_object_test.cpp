@@ -1,6 +1,7 @@
 // Ini objects made through "DS::newIniObj": reading, writing at once, keeping the file's
 // other lines, and ending the object.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,6 +12,7 @@
 #include "calls.h"
 #include "fake_runtime.h"
 #include "objmodel/proxies.h"
+#include "platform/limits.h"
 #include "yubtest/temp_folder.h"
 #include "tree_text.h"
 
@@ -130,6 +132,16 @@ TEST_F(IniTest, AFileThatCannotBeWrittenIsRefused) {
   YUB_X ini = open("no/such/folder/a.ini"), a("A"), k("k"), v("v");
   EXPECT_EQ(call(ini.getObject(), "setVal", nullptr, {&a, &k, &v}), 0);
   EXPECT_FALSE(folder.exists("no"));
+}
+
+// A file that is there but cannot be read whole (here: larger than a reader takes) is never
+// replaced by one holding only the new value.
+TEST_F(IniTest, AFileThatCannotBeReadIsNotReplaced) {
+  const std::string file = folder.write("big.ini", "[A]\r\nk=1\r\n");
+  ASSERT_EQ(::truncate(file.c_str(), platform::limits::kReaderBytes + 1), 0);
+  YUB_X ini = open("big.ini"), a("A"), k("k"), v("v");
+  EXPECT_EQ(call(ini.getObject(), "setVal", nullptr, {&a, &k, &v}), 0);
+  EXPECT_EQ(std::filesystem::file_size(file), static_cast<std::uintmax_t>(platform::limits::kReaderBytes + 1));
 }
 
 TEST_F(IniTest, WritingKeepsPermissionsAndLinks) {

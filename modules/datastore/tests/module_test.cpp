@@ -2,12 +2,14 @@
 // names and the readers' file variants; and the module library's exports.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "../src/datastore_module.h"
 #include "../src/script_objects.h"
 #include "calls.h"
 #include "fake_runtime.h"
 #include "objmodel/container.h"
+#include "platform/limits.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
 #include "tree_text.h"
@@ -145,6 +147,41 @@ TEST_F(ModuleTest, FileVariantsReadFilesByPagePath) {
   EXPECT_EQ(send("DS::loadLISTEXTFile", &kept, {&missing}), 0);
   EXPECT_EQ(send("DS::loadLDLFile", &kept, {&missing, &target}), 0);
   EXPECT_EQ(treeText(kept), "'kept'");
+}
+
+// A text or file whose objects would pass the reader budget is refused before any object is
+// made, as a file that cannot be read is: 0, the result untouched.
+TEST_F(ModuleTest, ReadersPastTheBudgetAreRefused) {
+  // Past the input size: a file larger than a text may be (sparse: it takes no disk).
+  const std::string huge = folder.write("huge.lst", "");
+  ASSERT_EQ(::truncate(huge.c_str(), platform::limits::kReaderBytes + 1), 0);
+  // Past the memory estimate: millions of empty fields, or of LDL elements.
+  const std::string tabs(8'000'000, '\t');
+  std::string elements;
+  for (int i = 0; i < 2'000'000; ++i) elements += "[]\t1\n";
+  YUB_X hugePath(folder.sys("huge.lst")), tabText(tabs), ldlText(elements), kept("kept");
+  YUB_X target;
+  newContainer(target);
+  struct Case {
+    const char* name;
+    std::vector<YUB_X*> args;
+  } cases[] = {
+      {"DS::loadLISTFile", {&hugePath}},
+      {"DS::loadLISTEXTFile", {&hugePath}},
+      {"DS::loadLISTString", {&tabText}},
+      {"DS::loadLISTEXTString", {&tabText}},
+      {"DS::loadLDLFile", {&hugePath, &target}},
+      {"DS::loadLDLString", {&ldlText, &target}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(send(c.name, &kept, c.args), 0);
+    EXPECT_EQ(treeText(kept), "'kept'");
+    EXPECT_EQ(treeText(target), "{}");
+  }
+  // Within the budget, a table of many small fields still reads.
+  YUB_X some(std::string(100'000, '\t')), result;
+  EXPECT_EQ(send("DS::loadLISTString", &result, {&some}), 1);
 }
 
 TEST_F(ModuleTest, WebRootPathsResolveBesideTheProgramFolder) {
