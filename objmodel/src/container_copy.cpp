@@ -1,6 +1,8 @@
 // Container methods on the object as a whole: extension, deletion, the object test and
 // the shallow and deep copies.
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -58,6 +60,70 @@ bool setInto(YUB_Container& top, YUB_IEntry* target, YUB_X& name, YUB_X& value) 
   return objmodel::sendCall(target, "set", nullptr, {&name, &value}) == 1;
 }
 
+// How many elements a deep copy of source would make, counted without making any: every
+// element once, and below an element holding an object, that object's count again (an object
+// shared by several elements is copied, so counted, for each). Each distinct object is read
+// once and its count remembered, so a tree whose levels share sub-objects is counted in the
+// time of its distinct objects, not of its copy. Done when the copy fits the limits; TooLarge
+// as soon as the count or the depth passes them; Failed for a source that contains itself or
+// is no object.
+TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) {
+  struct Level {
+    YUB_X source;
+    int32_t size;
+    int32_t next;
+    int64_t count;   // elements of the copy below this level so far
+    int32_t height;  // levels of the tree from this one down, this one included
+  };
+  struct Counted {
+    int64_t count;
+    int32_t height;
+  };
+  std::vector<Level> levels;
+  std::unordered_set<YUB_IEntry*> onPath;
+  std::unordered_map<YUB_IEntry*, Counted> counted;
+  auto open = [&](YUB_X&& held) {
+    int32_t size = sourceSize(held.getObject());
+    if (size < 0) return false;
+    onPath.insert(held.getObject());
+    levels.push_back({std::move(held), size, 0, 0, 1});
+    return true;
+  };
+  if (!open(YUB_X(source))) return TreeOutcome::Failed;
+  while (true) {
+    Level& level = levels.back();
+    if (level.count > limits.elements) return TreeOutcome::TooLarge;
+    if (level.next >= level.size) {
+      YUB_IEntry* done = level.source.getObject();
+      const Counted below{level.count, level.height};
+      onPath.erase(done);
+      levels.pop_back();
+      if (levels.empty()) return TreeOutcome::Done;
+      counted[done] = below;
+      levels.back().count += below.count;
+      levels.back().height = std::max(levels.back().height, below.height + 1);
+      continue;
+    }
+    YUB_X index(level.next++), name, value;
+    if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
+    ++level.count;
+    YUB_IEntry* sub = value.isObject() ? value.getObject() : nullptr;
+    if (sub == nullptr) continue;
+    if (auto known = counted.find(sub); known != counted.end()) {
+      // Met again further down, the same object may reach past the depth limit there.
+      if (levels.size() + static_cast<std::size_t>(known->second.height) >
+          static_cast<std::size_t>(limits.depth))
+        return TreeOutcome::TooLarge;
+      level.count += known->second.count;
+      level.height = std::max(level.height, known->second.height + 1);
+      continue;
+    }
+    if (onPath.count(sub) != 0) return TreeOutcome::Failed;
+    if (levels.size() >= static_cast<std::size_t>(limits.depth)) return TreeOutcome::TooLarge;
+    if (!open(std::move(value))) return TreeOutcome::Failed;
+  }
+}
+
 // Copies the tree under source into top, one level after the other on an explicit stack, so
 // the depth of the tree never deepens the native stack. An element holding an object becomes a
 // new registered container holding a deep copy of it. A source met again below itself (a
@@ -112,9 +178,11 @@ uint8_t YUB_Container::copyFrom(YUB_IEntry* source) noexcept {
   return copyElements(*this, source);
 }
 
-// The copy is built in a container of its own and takes this one's place only when it is
-// complete: a copy beyond the limits leaves this container as it was. Any other failure
-// leaves it empty, as a failed shallow copy does.
+// The tree is counted first and copied only when the copy fits the limits, so a copy that
+// would pass them costs the reading of its distinct objects, not the making and freeing of
+// millions of containers. The copy is built in a container of its own and takes this one's
+// place only when it is complete: a copy beyond the limits leaves this container as it was.
+// Any other failure leaves it empty, as a failed shallow copy does.
 uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept {
   if (source == nullptr || source == this) {
     removeAll();
@@ -123,7 +191,8 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
   TreeOutcome outcome = TreeOutcome::Failed;
   YUB_Container built;
   try {
-    outcome = copyTree(built, source, limits);
+    outcome = countTree(source, limits);
+    if (outcome == TreeOutcome::Done) outcome = copyTree(built, source, limits);
   } catch (...) {
     outcome = TreeOutcome::Failed;
   }

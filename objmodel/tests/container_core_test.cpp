@@ -2,6 +2,8 @@
 // by a release sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fake_runtime.h"
 #include "test_helpers.h"
 
@@ -181,6 +183,35 @@ YUB_X chainOf(FakeRuntime& rt, int levels, bool shared) {
   return below;
 }
 
+// How many containers the runtime has made so far.
+std::size_t containersMade(const FakeRuntime& rt) {
+  return static_cast<std::size_t>(std::count_if(rt.calls.begin(), rt.calls.end(), [](const auto& c) {
+    return c.name == "Util::assureObject";
+  }));
+}
+
+// An object met again deeper down than where it was first met may pass the depth limit
+// there: the copy is refused before anything is made.
+TEST(ContainerCore, DeepCopyOfASharedObjectTooDeepDownIsRefused) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X deep = chainOf(rt, 200, false), path = deep;
+    for (int i = 0; i < 100; ++i) {
+      YUB_X level = newObject(rt);
+      call(level.getObject(), "push", nullptr, {path});
+      path = level;
+    }
+    YUB_X top = newObject(rt), target = newObject(rt);
+    call(top.getObject(), "push", nullptr, {deep});
+    call(top.getObject(), "push", nullptr, {path});
+    const std::size_t madeBefore = containersMade(rt);
+    EXPECT_EQ(call(target.getObject(), "cloneObjectTree", nullptr, {top}), 0);
+    EXPECT_EQ(containersMade(rt), madeBefore);
+  }
+  EXPECT_TRUE(rt.counts.empty());
+}
+
 // Beyond the depth or element limit the deep copy answers 0 and leaves the target as it
 // was; at the limits it copies.
 TEST(ContainerCore, DeepCopyLimits) {
@@ -193,6 +224,7 @@ TEST(ContainerCore, DeepCopyLimits) {
     YUB_Container::TreeCopyLimits limits;
     uint8_t answer;
   } cases[] = {
+      {"shared levels far beyond the elements", 64, true, {256, 1 << 22}, 0},
       {"one level too deep", 257, false, {256, 1 << 22}, 0},
       {"four times too deep", 1024, false, {256, 1 << 22}, 0},
       {"shared levels beyond the elements", 40, true, {256, 1000}, 0},
@@ -206,9 +238,12 @@ TEST(ContainerCore, DeepCopyLimits) {
       YUB_X target = newObject(rt);
       fill(target.getObject(), {{"kept", I(1)}});
       auto* box = static_cast<YUB_Container*>(target.getObject());
+      const std::size_t madeBefore = containersMade(rt);
       EXPECT_EQ(box->copyTreeFrom(source.getObject(), c.limits), c.answer);
       if (c.answer == 0) {
         EXPECT_EQ(dump(box), "kept:1");
+        // Counted first: a copy past the limits makes no container at all.
+        EXPECT_EQ(containersMade(rt), madeBefore);
       } else {
         YUB_X first;
         call(box, "get", &first, {I(0)});
