@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "objmodel/named_call.h"
+#include "platform/limits.h"
 #include "util_calls.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/temp_folder.h"
@@ -145,7 +146,11 @@ TEST_F(FileServicesTest, SetCurrentDirWorksWithoutAResult) {
 
 TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
   ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);  // no writer: opening it would wait
+  // Longer than a text may be (sparse: it takes no disk): a failed read, not a success
+  // with nothing in the result.
+  ASSERT_EQ(::truncate(dir.write("huge.txt", "a").c_str(), platform::limits::kTextBytes + 1), 0);
   runTable({
+      {"Util::readTextFile", {S(dir.sys("huge.txt").c_str())}, "0:''"},
       {"Util::readTextFile", {S(dir.sys("fifo").c_str())}, "0:''"},  // refused, not waited on
       {"Util::readTextFile", {S("Z:/dev/zero")}, "0:''"},
       {"Util::writeTextFile", {S("%/data/t.txt"), S("a\nb")}, "1"},  // makes app/data

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "util/files/file_entries.h"
+#include "platform/limits.h"
 
 namespace util::fileio {
 namespace {
@@ -114,7 +115,9 @@ bool InputFile::readExactly(void* into, std::size_t n) noexcept {
 std::optional<std::string> readText(std::string_view systemPath) noexcept {
   std::optional<std::string> path = entries::osPath(systemPath);
   std::string text;
-  if (!path || path->empty() || !platform::readWholeFile(*path, text)) return std::nullopt;
+  // A file longer than a text may be fails as an unreadable one does.
+  if (!path || path->empty() || !platform::readWholeFile(*path, text, platform::limits::kTextBytes))
+    return std::nullopt;
   text.resize(std::strlen(text.c_str()));  // the text ends at the file's first zero byte
   return text;
 }
