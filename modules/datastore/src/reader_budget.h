@@ -16,11 +16,13 @@ struct ObjectCount {
   int64_t units = 0;
 };
 
-// What one object costs, measured on this system with glibc's allocator: a container
-// registered in the life-cycle list, and one unit (a container element with its value and
-// index entry, plus the reader's own copy of its text while it builds).
-inline constexpr int64_t kContainerCost = 512;
-inline constexpr int64_t kUnitCost = 160;
+// What one object costs, measured on this system with glibc's allocator (release build: a
+// 5 MB LIST file of 1.67 million two-byte fields in 167,000 records peaked at 440 MB, a 30 MB
+// one of 1.2 million 24-byte fields at 422 MB): a container registered in the life-cycle
+// list, and one unit (a container element with its value and index entry, plus the reader's
+// own copy of its text while it builds), each rounded up.
+inline constexpr int64_t kContainerCost = 640;
+inline constexpr int64_t kUnitCost = 240;
 
 // True when a text of textBytes bytes that becomes `count` fits the reader budget.
 inline bool withinReaderBudget(std::size_t textBytes, ObjectCount count) {

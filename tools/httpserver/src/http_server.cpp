@@ -91,7 +91,7 @@ YubHttpServer::YubHttpServer(std::string root, ServerLimits limits)
 YubHttpServer::~YubHttpServer() {
   stop();
   std::unique_lock<std::mutex> lock(connectionsLock_);
-  connectionsEnded_.wait(lock, [this] { return open_.empty(); });
+  connectionsEnded_.wait(lock, [this] { return open_.empty() && threads_ == 0; });
   lock.unlock();
   if (listener_ >= 0) ::close(listener_);
   if (wake_ >= 0) ::close(wake_);
@@ -145,14 +145,23 @@ bool YubHttpServer::serve() {
       continue;
     }
     open_.insert(fd);
+    waiting_.push_back(fd);
+    if (waiting_.size() <= static_cast<std::size_t>(idle_)) {
+      connectionWaiting_.notify_one();
+      continue;
+    }
+    ++threads_;
     lock.unlock();
     try {
-      std::thread([this, fd] {
-        serveConnection(fd);
-        endConnection(fd);
-      }).detach();
+      std::thread([this] { work(); }).detach();
     } catch (...) {
-      endConnection(fd);
+      lock.lock();
+      --threads_;
+      if (threads_ == 0) {  // nobody would ever take it
+        waiting_.pop_back();
+        lock.unlock();
+        endConnection(fd);
+      }
     }
   }
   return true;
@@ -167,11 +176,35 @@ void YubHttpServer::stop() {
   }
   std::lock_guard<std::mutex> lock(connectionsLock_);
   for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+  connectionWaiting_.notify_all();
 }
 
 bool YubHttpServer::waitForConnections(std::chrono::milliseconds grace) {
   std::unique_lock<std::mutex> lock(connectionsLock_);
-  return connectionsEnded_.wait_for(lock, grace, [this] { return open_.empty(); });
+  return connectionsEnded_.wait_for(lock, grace,
+                                    [this] { return open_.empty() && threads_ == 0; });
+}
+
+// A connection thread: serves the connections waiting, one after the other; with none, waits
+// for the next a while (a burst's threads go again once it is over), and ends with the server.
+void YubHttpServer::work() {
+  constexpr std::chrono::seconds kIdleThreadTime{30};
+  std::unique_lock<std::mutex> lock(connectionsLock_);
+  while (true) {
+    ++idle_;
+    const bool ready = connectionWaiting_.wait_for(
+        lock, kIdleThreadTime, [this] { return !waiting_.empty() || stopped_; });
+    --idle_;
+    if (!ready || waiting_.empty()) break;
+    const int fd = waiting_.front();
+    waiting_.pop_front();
+    lock.unlock();
+    serveConnection(fd);
+    endConnection(fd);
+    lock.lock();
+  }
+  --threads_;
+  connectionsEnded_.notify_all();
 }
 
 // Closed under the lock, so stop() never shuts a descriptor number already reused.

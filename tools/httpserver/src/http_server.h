@@ -2,14 +2,16 @@
 // loopback address only. Static files are served as they are; a page template (".yubx") runs
 // through the script engine of the process's runtime and answers with what it printed.
 //
-// Each connection has a thread of its own (up to ServerLimits::connections), so an idle or
-// slow client holds only its own, and a static file never waits for a page: only pages
-// share the one page runner. Requests are bounded in size and time (server_limits.h), and
+// Each connection is served by a thread of its own (up to ServerLimits::connections), so an
+// idle or slow client holds only its own, and a static file never waits for a page: only
+// pages share the one page runner. Threads that finish a connection wait a while for the
+// next one, since making a thread costs more than answering a small request. Requests are bounded in size and time (server_limits.h), and
 // only requests naming this machine's loopback address as their Host are answered.
 #pragma once
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -51,6 +53,7 @@ private:
   struct Reply;
   void serveConnection(int fd);
   void endConnection(int fd);
+  void work();
   Reply answer(const RequestHead& head, std::string body);
   bool sendReply(Connection& connection, const Reply& reply, bool withBody, bool keepAlive);
 
@@ -63,7 +66,11 @@ private:
 
   std::mutex connectionsLock_;
   std::condition_variable connectionsEnded_;
-  std::set<int> open_;  // the sockets of the connections being served
+  std::condition_variable connectionWaiting_;
+  std::set<int> open_;       // the sockets of the connections accepted and not yet closed
+  std::deque<int> waiting_;  // accepted, not yet taken by a thread
+  int threads_ = 0;          // connection threads alive
+  int idle_ = 0;             // of those, the ones waiting for a connection
 };
 
 }  // namespace httpserver
