@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Load on the local web server (yubHttpServer), on the loopback address only.
+
+    bench/http_load.py SERVER [--seconds S] [--clients N]
+
+Starts SERVER (a built yubHttpServer) on a free port of 127.0.0.1 over a web root made in a
+temporary folder, and while it serves, keeps up what a hostile or careless client does:
+48 idle connections, 8 clients trickling a request head a byte a second, and one client
+asking again and again for a page that loops for ever (then once more without that page).
+Then, for keep-alive connections and for a new connection per request, N client processes
+ask for a small static file and then for a small page for S seconds each (every client at
+most 100,000 requests), and it
+prints requests per second, errors (anything but 200), the median and 99th-percentile
+latency, and the server's memory (resident now and at its peak). At the end it sends
+SIGTERM and reports how long the server took to end. Not a test: nothing here fails.
+"""
+import argparse
+import http.client
+import multiprocessing
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HOST = "127.0.0.1"
+MAX_REQUESTS = 100_000  # per client and run: the load is bounded in count as well as in time
+
+
+def make_root(folder):
+    with open(os.path.join(folder, "a.txt"), "wb") as f:
+        f.write(b"x" * 1024)
+    with open(os.path.join(folder, "page.yubx"), "wb") as f:
+        f.write(b"<% setSep ''; $i = 0; while ($i < 10) { print $i; $i++; } %>")
+    with open(os.path.join(folder, "loop.yubx"), "wb") as f:
+        f.write(b"<% while (1) { } %>")
+
+
+def memory_of(pid):
+    fields = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "VmHWM"):
+                fields[key] = int(value.split()[0]) // 1024
+    return fields.get("VmRSS", 0), fields.get("VmHWM", 0)
+
+
+def client(port, path, keep_alive, seconds, results):
+    latencies, errors = [], 0
+    end = time.monotonic() + seconds
+    conn = None
+    headers = {} if keep_alive else {"Connection": "close"}
+    while time.monotonic() < end and len(latencies) + errors < MAX_REQUESTS:
+        start = time.perf_counter()
+        try:
+            if conn is None:
+                conn = http.client.HTTPConnection(HOST, port, timeout=30)
+            conn.request("GET", path, headers=headers)
+            answer = conn.getresponse()
+            answer.read()
+            ok = answer.status == 200
+            if not keep_alive or answer.getheader("Connection", "") == "close":
+                conn.close()
+                conn = None
+        except OSError:
+            ok = False
+            if conn is not None:
+                conn.close()
+            conn = None
+        if ok:
+            latencies.append(time.perf_counter() - start)
+        else:
+            errors += 1
+    if conn is not None:
+        conn.close()
+    results.put((latencies, errors))
+
+
+def run(port, server_pid, path, keep_alive, seconds, clients):
+    results = multiprocessing.Queue()
+    workers = [multiprocessing.Process(target=client, args=(port, path, keep_alive, seconds, results))
+               for _ in range(clients)]
+    start = time.monotonic()
+    for w in workers:
+        w.start()
+    collected = [results.get() for _ in workers]
+    for w in workers:
+        w.join()
+    elapsed = time.monotonic() - start
+    latencies = sorted(l for got, _ in collected for l in got)
+    errors = sum(e for _, e in collected)
+    rss, peak = memory_of(server_pid)
+    def pick(q):
+        return latencies[min(len(latencies) - 1, int(q * len(latencies)))] * 1000 if latencies else float("nan")
+    print(f"{path:<11} {'keep-alive' if keep_alive else 'close':<10} {len(latencies) / elapsed:>9.0f} "
+          f"{errors:>7} {pick(0.5):>8.2f} {pick(0.99):>8.2f} {rss:>7} {peak:>7}", flush=True)
+
+
+def hostile_clients(port, stop, with_loop):
+    """Idle and trickling connections, and with_loop a looping page, until stop is set."""
+    idle = [socket.create_connection((HOST, port)) for _ in range(48)]
+    slow = [socket.create_connection((HOST, port)) for _ in range(8)]
+    for s in slow:
+        s.sendall(b"GET /a.txt HTTP/1.1\r\n")
+    looping = {"answers": 0}
+
+    def loop_page():
+        while not stop.is_set():
+            try:
+                conn = http.client.HTTPConnection(HOST, port, timeout=60)
+                conn.request("GET", "/loop.yubx")
+                conn.getresponse().read()
+                conn.close()
+                looping["answers"] += 1
+            except OSError:
+                pass
+
+    looper = threading.Thread(target=loop_page, daemon=True)
+    if with_loop:
+        looper.start()
+    while not stop.wait(1.0):
+        for i, s in enumerate(slow):
+            try:
+                s.sendall(b"X")
+            except OSError:  # cut off by the server's read timeout: come back
+                s.close()
+                slow[i] = socket.create_connection((HOST, port))
+                slow[i].sendall(b"GET /a.txt HTTP/1.1\r\n")
+    for s in idle + slow:
+        s.close()
+    if with_loop:
+        looper.join()  # its page ends within the server's page time
+    return looping
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("server")
+    parser.add_argument("--seconds", type=float, default=5.0)
+    parser.add_argument("--clients", type=int, default=4)
+    args = parser.parse_args()
+    args.seconds = min(args.seconds, 60.0)
+    args.clients = max(1, min(args.clients, 32))
+
+    with tempfile.TemporaryDirectory() as root:
+        make_root(root)
+        server = subprocess.Popen([args.server, "--port", "0", "--root", root],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        try:
+            line = server.stdout.readline().decode()
+            port = int(line.rsplit(":", 1)[1].strip(" /\n"))
+            print(f"{'path':<11} {'mode':<10} {'req/s':>9} {'errors':>7} {'p50 ms':>8} {'p99 ms':>8} "
+                  f"{'RSS MB':>7} {'peak MB':>7}")
+            for with_loop in (True, False):
+                print("-- 48 idle and 8 trickling clients" + (", a page looping for ever" if with_loop else ""))
+                stop = threading.Event()
+                hostile = threading.Thread(target=hostile_clients, args=(port, stop, with_loop), daemon=True)
+                hostile.start()
+                time.sleep(0.5)  # let the idle, slow and looping clients take their places
+                for path in ("/a.txt", "/page.yubx"):
+                    for keep_alive in (True, False):
+                        run(port, server.pid, path, keep_alive, args.seconds, args.clients)
+                stop.set()
+                hostile.join()
+            began = time.monotonic()
+            server.send_signal(signal.SIGTERM)
+            code = server.wait(timeout=30)
+            print(f"SIGTERM: ended in {time.monotonic() - began:.2f} s with status {code}")
+        finally:
+            if server.poll() is None:
+                server.kill()
+                server.wait()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
