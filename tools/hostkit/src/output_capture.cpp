@@ -1,11 +1,14 @@
 // The capturing print handlers and the one lock between them and the host's capture.
 #include "output_capture.h"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "platform/thread_stop.h"
 
 namespace hostkit {
 
@@ -22,12 +25,25 @@ struct CaptureAccess {
   // Appends under the lock when a capture is current; the separator follows the text when
   // asked. False when there is no capture.
   static bool append(std::string_view text, bool withSeparator) {
-    std::lock_guard<std::mutex> hold(lock());
-    OutputCapture* capture = current();
-    if (capture == nullptr) return false;
-    capture->buffer_.append(text);
-    if (withSeparator) capture->buffer_.append(capture->separator_);
-    capture->changed_ = true;
+    bool overflowed;
+    {
+      std::lock_guard<std::mutex> hold(lock());
+      OutputCapture* capture = current();
+      if (capture == nullptr) return false;
+      std::string& buffer = capture->buffer_;
+      const std::size_t adding = text.size() + (withSeparator ? capture->separator_.size() : 0);
+      overflowed = adding > capture->limit_ - std::min(buffer.size(), capture->limit_);
+      if (overflowed) {
+        capture->overflowed_ = true;
+      } else {
+        buffer.append(text);
+        if (withSeparator) buffer.append(capture->separator_);
+        capture->changed_ = true;
+      }
+    }
+    if (overflowed) {
+      if (std::shared_ptr<platform::ThreadStop> stop = platform::currentThreadStop()) stop->request();
+    }
     return true;
   }
   // Sets the current capture's separator; false when there is none.
@@ -128,6 +144,16 @@ void OutputCapture::clear() {
 std::string OutputCapture::buffer() const {
   std::lock_guard<std::mutex> hold(Access::lock());
   return buffer_;
+}
+
+void OutputCapture::limitTo(std::size_t bytes) {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  limit_ = bytes;
+}
+
+bool OutputCapture::overflowed() const {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  return overflowed_;
 }
 
 std::string OutputCapture::separator() const {

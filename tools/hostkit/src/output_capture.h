@@ -9,6 +9,7 @@
 // stops being current under that lock before it dies, and output with no current capture is
 // dropped (the calls still answer handled).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,11 +40,20 @@ public:
   std::string buffer() const;
   std::string separator() const;
 
+  // Keeps the buffer at most `bytes` long: what would pass it is dropped, and the thread that
+  // printed it is asked to stop (its stop request, when it has one), since a script printing
+  // past the limit would otherwise print on until its time runs out. Unlimited by default.
+  void limitTo(std::size_t bytes);
+  // Whether output was dropped for the limit.
+  bool overflowed() const;
+
 private:
   friend struct CaptureAccess;
   std::string buffer_;
   std::string separator_ = " ";
   bool changed_ = false;
+  std::size_t limit_ = static_cast<std::size_t>(-1);
+  bool overflowed_ = false;
 };
 
 // The capturing handlers, as "Util::injectAPI" installs them.

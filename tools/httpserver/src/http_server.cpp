@@ -84,7 +84,7 @@ bool isGetHeadOrPost(const std::string& method) {
 }  // namespace
 
 YubHttpServer::YubHttpServer(std::string root, ServerLimits limits)
-    : root_(std::move(root)), limits_(limits), pages_(limits.pageTime) {
+    : root_(std::move(root)), limits_(limits), pages_(limits.pageTime, limits.pageOutputBytes) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -297,6 +297,8 @@ YubHttpServer::Reply YubHttpServer::answer(const RequestHead& head, std::string 
         return Reply(500, "500 the page " + target.path + " could not be run");
       case PageResult::Outcome::Stopped:
         return Reply(503, "503 the page " + target.path + " ran past its time limit and was stopped");
+      case PageResult::Outcome::TooLarge:
+        return Reply(500, "500 the page " + target.path + " printed more than a page may");
       case PageResult::Outcome::Busy:
         return Reply(503, "503 another page is running; try again");
     }

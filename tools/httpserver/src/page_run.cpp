@@ -16,8 +16,10 @@ void setMember(const Wrapper_YUB_IContainer& object, const char* name, const std
   object.set(&key, &value);
 }
 
-// Runs the template with `$$request`; true when it compiled and ran.
-bool runTemplate(const std::string& systemPath, const PageRequest& request, std::string& output) {
+// Runs the template with `$$request`, its output kept to outputBytes; true when it compiled
+// and ran. overflowed tells whether output was dropped.
+bool runTemplate(const std::string& systemPath, const PageRequest& request,
+                 std::size_t outputBytes, std::string& output, bool& overflowed) {
   YUB_X variables, requestObject;
   objmodel::sendUtil_assureObject(&variables);
   objmodel::sendUtil_assureObject(&requestObject);
@@ -31,19 +33,21 @@ bool runTemplate(const std::string& systemPath, const PageRequest& request, std:
   Wrapper_YUB_IContainer(variables).set(&name, &requestObject);
 
   hostkit::OutputCapture capture;
+  capture.limitTo(outputBytes);
   capture.attach();
   YUB_X path(systemPath);
   const bool compiled =
       objmodel::sendRuntime("SE::compileFileYubx", nullptr, {&path, &variables}) == 1;
   capture.detach();
   output = capture.buffer();
+  overflowed = capture.overflowed();
   return compiled;
 }
 
 }  // namespace
 
-PageRunner::PageRunner(Duration pageTime)
-    : pageTime_(pageTime), watchdog_([this] { watch(); }) {}
+PageRunner::PageRunner(Duration pageTime, std::size_t outputBytes)
+    : pageTime_(pageTime), outputBytes_(outputBytes), watchdog_([this] { watch(); }) {}
 
 PageRunner::~PageRunner() {
   stopAll();
@@ -90,16 +94,18 @@ PageResult PageRunner::run(const std::string& systemPath, const PageRequest& req
     deadline_ = std::chrono::steady_clock::now() + pageTime_;
     watchWake_.notify_all();
   }
-  bool compiled;
+  bool compiled, overflowed = false;
   {
     platform::ThreadStopScope scope(stop);
-    compiled = runTemplate(systemPath, request, result.output);
+    compiled = runTemplate(systemPath, request, outputBytes_, result.output, overflowed);
   }
   {
     std::lock_guard<std::mutex> lock(watchLock_);
     if (current_ == stop) current_.reset();
   }
-  if (stop->requested())
+  if (overflowed)
+    result.outcome = PageResult::Outcome::TooLarge;
+  else if (stop->requested())
     result.outcome = PageResult::Outcome::Stopped;
   else
     result.outcome = compiled ? PageResult::Outcome::Done : PageResult::Outcome::Failed;

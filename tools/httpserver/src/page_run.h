@@ -5,6 +5,7 @@
 // workers), so a page looping for ever holds the runner only that long.
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@ struct PageResult {
     Failed,     // the template could not be read or did not compile
     Stopped,    // ran past its time (or the server is stopping) and was stopped
     Busy,       // another page held the runner for the whole time a page may take
+    TooLarge,   // printed more than a page may, and was stopped
   };
   Outcome outcome = Outcome::Failed;
   std::string output;  // everything the page printed, in order
@@ -43,8 +45,9 @@ class PageRunner {
 public:
   using Duration = std::chrono::milliseconds;
 
-  // pageTime: how long one page may run, and how long a page waits for the runner.
-  explicit PageRunner(Duration pageTime);
+  // pageTime: how long one page may run, and how long a page waits for the runner;
+  // outputBytes: how much one page may print.
+  PageRunner(Duration pageTime, std::size_t outputBytes);
   ~PageRunner();
   PageRunner(const PageRunner&) = delete;
   PageRunner& operator=(const PageRunner&) = delete;
@@ -64,6 +67,7 @@ private:
   void watch();
 
   const Duration pageTime_;
+  const std::size_t outputBytes_;
   std::timed_mutex running_;  // held by the page that runs
 
   // The watchdog: requests the running page's stop once its deadline passes.

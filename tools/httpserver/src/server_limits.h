@@ -27,6 +27,9 @@ struct ServerLimits {
   // A page template running longer than this is stopped through its thread's stop request;
   // a page waiting this long for the page runner is answered 503.
   Duration pageTime{10'000};
+  // A page printing more than this is stopped and answered 500: a page printing in a loop
+  // would otherwise fill hundreds of megabytes before its time runs out.
+  std::size_t pageOutputBytes = std::size_t{16} << 20;
   // Connections served at once, each by its own thread: enough that idle or slow clients
   // cannot keep others out; past it a new connection is answered 503 and closed.
   int connections = 256;

@@ -306,6 +306,21 @@ TEST_F(ServerTest, APageLoopingForEverIsStopped) {
   EXPECT_EQ(get("/p.yubx"), std::make_pair(200, std::string("p")));
 }
 
+// A page printing without end is stopped once its output passes the limit, long before its
+// time runs out; a page printing less is answered whole.
+TEST_F(ServerTest, APagePrintingWithoutEndIsStopped) {
+  httpserver::ServerLimits limits;
+  limits.pageTime = std::chrono::seconds(120);
+  limits.pageOutputBytes = 64 * 1024;
+  start(limits);
+  web_.write("www/flood.yubx", "<% setSep ''; while (1) { print 'xxxxxxxxxxxxxxxx'; } %>");
+  web_.write("www/some.yubx", "<% setSep ''; $i = 0; while ($i < 4096) { print 'xxxxxxxxxxxxxxxx'; $i++; } %>");
+  client_->set_read_timeout(300, 0);
+  EXPECT_EQ(get("/flood.yubx"),
+            std::make_pair(500, std::string("500 the page /flood.yubx printed more than a page may")));
+  EXPECT_EQ(get("/some.yubx"), std::make_pair(200, std::string(64 * 1024, 'x')));
+}
+
 // Stopping the server ends a page that is running.
 TEST_F(ServerTest, StoppingEndsARunningPage) {
   web_.write("www/loop.yubx", "<% Util::appendTextFile('" + web_.sys("began.txt") +
