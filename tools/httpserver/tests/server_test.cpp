@@ -260,6 +260,27 @@ TEST_F(ServerTest, IdleAndHalfSentRequestsKeepNoOneOut) {
   }
 }
 
+// Past the connections served at once, a new one is told the server is busy and closed; a
+// place freed is taken again.
+TEST_F(ServerTest, ConnectionsPastTheLimitAreAnsweredBusy) {
+  httpserver::ServerLimits limits;
+  limits.connections = 2;
+  start(limits);
+  web_.write("www/a.txt", "a");
+  auto first = std::make_unique<httptest::RawClient>(port_);
+  httptest::RawClient second(port_);
+  ASSERT_TRUE(first->send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+  ASSERT_EQ(httptest::statusOf(first->readAnswer()), 200);  // both places taken now
+  ASSERT_TRUE(second.send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+  ASSERT_EQ(httptest::statusOf(second.readAnswer()), 200);
+  EXPECT_EQ(httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n")), 503);
+  first.reset();
+  int status = 503;
+  for (int i = 0; i < 200 && status == 503; ++i)  // until the server has seen the close
+    status = httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+  EXPECT_EQ(status, 200);
+}
+
 // A client trickling its head a byte at a time loses its connection once the read timeout
 // has passed since its first byte, however steadily it sends.
 TEST_F(ServerTest, TricklingClientsAreCutOff) {
