@@ -5,6 +5,10 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QImage>
+#include <algorithm>
+
+#include "brick_tree.h"
 #include "editor_fixture.h"
 #include "editor_texts.h"
 #include "frame_face.h"
@@ -127,7 +131,7 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndEachSaveAddsOneLineEnd) {
   EXPECT_TRUE(chooser->shown.empty());
 }
 
-TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndThePageFormAsVisualDesign) {
+TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {
   const std::string before =
       "#begin design scada\r\n$$Template = newObject() ;\r\n<LDL>\r\n%\t$$Template\r\n"
       "[type]\tbrick_combination\r\n%\t$$Template.sons\r\n[]\t$t\r\n%\t$t\r\n[type]\tbrick\r\n"
@@ -137,12 +141,15 @@ TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndThePageFormAsVisualDes
   const std::string templateForm = readPage("page.ScaT");
   EXPECT_EQ(templateForm.find("#begin design scada\r\n$$Template = newObject() ;"), 0u);
 
+  // The page form in a template file would load with the template brick twice (the load
+  // appends "$$Template" to the sons the section already lists): refused, nothing written.
   view->edit()->setPlainText(QStringLiteral("unsaved"));
-  ASSERT_TRUE(view->saveVisualDesign());
-  const std::string pageForm = readPage("page.ScaT");
-  EXPECT_EQ(pageForm.find("$$Template = newObject()"), std::string::npos);
-  EXPECT_EQ(pageForm.find("#begin design scada\r\n<LDL>\r\n\r\n%\t$$I\r\n"), 0u) << pageForm;
-  EXPECT_EQ(readPage("page.ScaT.bak"), templateForm);  // the old file, byte for byte
+  EXPECT_FALSE(view->saveVisualDesign());
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u);
+  EXPECT_NE(chooser->shown[0].find("$$Template (brick_combination)"), std::string::npos);
+  EXPECT_EQ(readPage("page.ScaT"), templateForm);
+  EXPECT_FALSE(program.exists("wwwroot/page.ScaT.bak"));
   EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("unsaved"));  // nothing reloaded
 }
 
@@ -277,19 +284,136 @@ TEST_F(ViewTest, LineFeedFilesKeepTheirLineEnds) {
 TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   open(writePage("red.sca", kRedPage));
   nudgeBrickAt({20, 20});
-  // A file nobody may write, root included.
-  view->document()->path = "Z:/proc/version";
+  // A page whose folder cannot be made (a file stands in its place), root included.
+  view->document()->path = "Z:/proc/version/red.sca";
   EXPECT_FALSE(view->saveByTab());
+  // A backup whose place a folder takes.
+  view->document()->path = "/red.sca";
+  std::filesystem::create_directories(program.path("wwwroot/red.sca.bak"));
   EXPECT_FALSE(view->saveVisualDesign());
   EXPECT_EQ(chooser->shown,
             (std::vector<std::string>{texts::kWriteFailed, texts::kBackupFailed}));
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
   // The moved brick is still in the design window: no reload replaced it.
   EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
 
+  // A file nobody may write, root included.
   chooser->shown.clear();
+  view->document()->path = "Z:/proc/version";
   view->showTab(PageView::kSourceTab);
   EXPECT_FALSE(view->saveByTab());
   EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+}
+
+// Sons written as member sections of "$$I.sons" (names that are no page variables, as the
+// data tree's pages name them) load back after a save, in their order among listed sons, and
+// stay reachable by their path.
+TEST_F(ViewTest, SonsNamedWithoutDollarSaveAsMemberSectionsAndLoadBack) {
+  const std::string page =
+      "// about\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons.banner\r\n[type]\tbrick\r\n(x)\t0\r\n(y)\t0\r\n(width)\t100\r\n"
+      "(height)\t20\r\n[bgn.color]\tRed\r\n"
+      "%\t$$I.sons\r\n[]\t$mid\r\n%\t$mid\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t30\r\n"
+      "(width)\t100\r\n(height)\t20\r\n(text)\tmid\r\n"
+      "%\t$$I.sons.box\r\n[type]\tbrick_combination\r\n(x)\t0\r\n(y)\t60\r\n(width)\t100\r\n"
+      "(height)\t40\r\n%\t$$I.sons.box.sons.inner\r\n[type]\tbrick_line\r\n(x)\t0\r\n"
+      "(y)\t0\r\n(width)\t10\r\n(height)\t10\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("about.sca", page));
+  const std::string shown = text(view->designWindow(), "getDesignCode");
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_TRUE(chooser->shown.empty());
+  const std::string saved = readPage("about.sca");
+  for (const char* line : {"%\t$$I.sons.banner\r\n", "%\t$$I.sons\r\n[]\t$mid\r\n",
+                           "%\t$$I.sons.box.sons.inner\r\n", "\r\n%\t$mid\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  EXPECT_EQ(saved.find("%\tbanner"), std::string::npos) << saved;
+  // Reloaded from the file: the same bricks, and "$$I.sons.box.sons.inner" is an object.
+  EXPECT_EQ(text(view->designWindow(), "getDesignCode"), shown);
+  YUB_X at;
+  ASSERT_EQ(call(view->designWindow(), "getContext", &at), 1);
+  for (const char* step : {"$$I", "sons", "box", "sons", "inner"}) {
+    YUB_X key(step), next;
+    ASSERT_EQ(objmodel::sendCall(at.getObject(), "get", &next, {&key}), 1) << step;
+    at.assign(&next);
+  }
+  EXPECT_TRUE(at.isObject());
+}
+
+// A son that cannot load back (a nameless one: no page variable can name it) makes the save
+// write nothing and name it.
+TEST_F(ViewTest, SaveThatWouldLoseABrickWritesNothingAndNamesIt) {
+  const std::string page =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons[0]\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t0\r\n(width)\t50\r\n"
+      "(height)\t20\r\n%\t$$I.sons\r\n[]\t$kept\r\n%\t$kept\r\n[type]\tbrick\r\n(x)\t0\r\n"
+      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("nameless.sca", page));
+  ASSERT_NE(text(view->designWindow(), "getDesignCode").find("brick_text"), std::string::npos);
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_FALSE(view->saveVisualDesign());
+  const std::string message = std::string(texts::kWouldLoseBricks) + texts::kNoName + " (brick_text)";
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(readPage("nameless.sca"), page);
+  EXPECT_FALSE(program.exists("wwwroot/nameless.sca.bak"));
+}
+
+// The design section of a page text, markers included.
+std::string sectionOf(const std::string& text) {
+  const std::size_t begin = text.find("#begin design scada");
+  const std::size_t end = text.find("#end design scada");
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  return text.substr(begin, end - begin);
+}
+
+// Every page of the data tree saved from the design tab with no edit: it loads back to the
+// same bricks and the same picture, and a second save writes the same section again. The
+// event loop does not run meanwhile, so no timer (the home page's clock) moves a live value.
+TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
+  const std::filesystem::path shipped = std::string(DATA_BUILD_DIR) + "/wwwroot";
+  std::filesystem::copy(shipped, program.path("wwwroot"),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.is_regular_file() && (extension == ".sca" || extension == ".scat"))
+      pages.push_back(std::filesystem::relative(entry.path(), shipped).generic_string());
+  }
+  std::sort(pages.begin(), pages.end());
+  ASSERT_GE(pages.size(), 10u);
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    chooser->shown.clear();
+    open("/" + page);
+    QWidget* preview =
+        gui::qtWidget(Wrapper_YUB_IScadaWnd(view->previewWindow()).getWndHandle());
+    ASSERT_NE(preview, nullptr);
+    const std::vector<pageeditor::BrickNode> tree =
+        pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode"));
+    view->showTab(PageView::kPreviewTab);
+    const QImage picture = preview->grab().toImage();
+
+    view->showTab(PageView::kDesignTab);
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_TRUE(chooser->shown.empty());
+    const std::string first = readPage(page);
+    EXPECT_EQ(pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode")), tree);
+    view->showTab(PageView::kPreviewTab);
+    const QImage after = preview->grab().toImage();
+    EXPECT_TRUE(after == picture) << "the page looks different after the save";
+    std::string name = page;
+    std::replace(name.begin(), name.end(), '/', '_');
+    if (after != picture) {
+      picture.save(QString::fromStdString("/tmp/yub_roundtrip_before_" + name + ".png"));
+      after.save(QString::fromStdString("/tmp/yub_roundtrip_after_" + name + ".png"));
+    }
+
+    view->showTab(PageView::kDesignTab);
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(sectionOf(readPage(page)), sectionOf(first));
+    view.reset();
+  }
 }
 
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
