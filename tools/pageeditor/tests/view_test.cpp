@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <algorithm>
 
 #include "brick_tree.h"
@@ -414,6 +417,82 @@ TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
     EXPECT_EQ(sectionOf(readPage(page)), sectionOf(first));
     view.reset();
   }
+}
+
+// A double click on a brick in design mode shows its property page (the data tree's
+// editBrick pages) filled from the brick; OK rebuilds the brick from what the page gives back,
+// and that is what the next save writes. The edits are found by their place: the left column
+// starts with X, the right one with the kind's first value.
+TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
+  std::filesystem::create_directories(program.path("wwwroot"));
+  std::filesystem::copy(std::string(DATA_BUILD_DIR) + "/wwwroot/system",
+                        program.path("wwwroot/system"),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  const std::string page =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons\r\n[]\t$line\r\n[]\t$text\r\n[]\t$button\r\n[]\t$plain\r\n"
+      "%\t$line\r\n[type]\tbrick_line\r\n(x)\t10\r\n(y)\t20\r\n(x2)\t50%\r\n(y2)\t5%\r\n"
+      "(pen.color)\tRed\r\n(onClick)\t$n = 1;\r\n"
+      "%\t$text\r\n[type]\tbrick_text\r\n(x)\t10\r\n(y)\t60\r\n(width)\t100\r\n(height)\t30\r\n"
+      "(text)\tbefore\r\n"
+      "%\t$button\r\n[type]\tbrick_Button\r\n(x)\t10\r\n(y)\t110\r\n(width)\t100\r\n"
+      "(height)\t30\r\n(text)\tOld\r\n"
+      "%\t$plain\r\n[type]\tbrick\r\n(x)\t200\r\n(y)\t60\r\n(width)\t80\r\n(height)\t80\r\n"
+      "[bgn.type]\tcommon\r\n[bgn.color]\tBlue\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("props.sca", page));
+  struct Case {
+    const char* brick;
+    QPoint at;
+    int edit;           // which edit, in reading order (0: X, 1: the kind's first value)
+    const char* typed;  // ASCII
+    std::vector<std::string> written;  // lines the design code then holds
+  } cases[] = {
+      {"line", {30, 20}, 0, "30", {"\r\n%\t$line\r\n[type]\tbrick_line\r\n(x)\t30\r\n",
+                                   "(pen.color)\tRed\r\n", "(onClick)\t$n = 1;\r\n"}},
+      {"text", {50, 75}, 1, "after", {"(text)\tafter\r\n"}},
+      {"button", {50, 125}, 1, "New", {"(text)\tNew\r\n"}},
+      {"shared page", {240, 100}, 0, "210",
+       {"\r\n%\t$plain\r\n[type]\tbrick\r\n(x)\t210\r\n", "[bgn.color]\tBlue\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.brick);
+    QString shownX;
+    chooser->onDialog = [&](int32_t handle) {
+      QWidget* dialog = gui::qtWidget(handle);
+      if (dialog == nullptr) return int(gui::IDCANCEL);
+      QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+      std::sort(edits.begin(), edits.end(), [dialog](QLineEdit* a, QLineEdit* b) {
+        const QPoint pa = a->mapTo(dialog, QPoint()), pb = b->mapTo(dialog, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+      });
+      if (edits.size() < 2) return int(gui::IDCANCEL);
+      shownX = edits[0]->text();
+      dialog->grab().save(QStringLiteral("/tmp/yub_editor_property_page_%1.png")
+                              .arg(QString::fromLatin1(c.brick).replace(' ', '_')));
+      edits[c.edit]->setText(QString::fromLatin1(c.typed));
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("确定")) QTest::mouseClick(button, Qt::LeftButton);
+      // The page's "onOK" ends the dialog.
+      QPointer<QWidget> shown = dialog;
+      return QTest::qWaitFor([&]() { return shown.isNull() || !shown->isVisible(); })
+                 ? int(gui::IDOK)
+                 : int(gui::IDCANCEL);
+    };
+    QTest::mouseDClick(designWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
+    EXPECT_FALSE(shownX.isEmpty()) << "the page showed the brick's X";
+    const std::string code = text(view->designWindow(), "getDesignCode");
+    for (const std::string& line : c.written)
+      EXPECT_NE(code.find(line), std::string::npos) << line << "\n" << code;
+    EXPECT_TRUE(view->modified());
+  }
+  chooser->onDialog = nullptr;
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_TRUE(chooser->shown.empty());
+  const std::string saved = readPage("props.sca");
+  for (const char* line : {"(x)\t30\r\n", "(text)\tafter\r\n", "(text)\tNew\r\n", "(x)\t210\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  EXPECT_FALSE(view->modified());
 }
 
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
