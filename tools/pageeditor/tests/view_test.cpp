@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "brick_tree.h"
@@ -493,6 +495,48 @@ TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
   for (const char* line : {"(x)\t30\r\n", "(text)\tafter\r\n", "(text)\tNew\r\n", "(x)\t210\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
   EXPECT_FALSE(view->modified());
+}
+
+// A page reaching past the view gets scroll bars in the design and preview tabs; one that
+// fits fills the view without them.
+TEST_F(ViewTest, PagesLargerThanTheViewScroll) {
+  const std::string tall =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+      "[]\t$far\r\n%\t$far\r\n[type]\tbrick\r\n(x)\t700\r\n(y)\t800\r\n(width)\t50\r\n"
+      "(height)\t50\r\n[bgn.color]\tRed\r\n</LDL>\r\n#end design scada\r\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    QSize window;
+    bool bars;
+  } cases[] = {
+      {"fits", kRedPage, {600, 370}, false},
+      {"reaches past the view", tall, {750, 850}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(writePage("page.sca", c.page));
+    for (int tab : {PageView::kDesignTab, PageView::kPreviewTab}) {
+      view->showTab(tab);
+      YUB_X& window = tab == PageView::kDesignTab ? view->designWindow() : view->previewWindow();
+      QWidget* pane = gui::qtWidget(Wrapper_YUB_IScadaWnd(window).getWndHandle());
+      ASSERT_NE(pane, nullptr);
+      EXPECT_EQ(pane->size(), c.window);
+      auto* area = qobject_cast<QScrollArea*>(pane->parentWidget()->parentWidget());
+      ASSERT_NE(area, nullptr);
+      QTRY_COMPARE(area->verticalScrollBar()->isVisible(), c.bars);
+      EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.bars);
+      if (c.bars) {
+        // Scrolled to the far corner, the far brick shows.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        const QPoint corner = pane->mapTo(view->widget(), QPoint(720, 820));
+        EXPECT_EQ(view->widget()->grab().toImage().pixel(corner), qRgb(255, 0, 0));
+        view->widget()->grab().save(QStringLiteral("/tmp/yub_editor_scrolled_%1.png").arg(tab));
+      }
+    }
+    view.reset();
+  }
 }
 
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
