@@ -32,18 +32,24 @@ build = os.path.dirname(os.path.dirname(editor))
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(os.path.join(work, "bin"))
 os.makedirs(os.path.join(work, "run"))
-os.makedirs(pictures, exist_ok=True)
+shutil.rmtree(pictures, ignore_errors=True)
+os.makedirs(pictures)
 for name in os.listdir(os.path.join(build, "bin")):
     if name.startswith("yubHttpServer") or name in ("yubSCADA_Tool", "yubBrowser"):
         continue
     os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
 shutil.copy(editor, os.path.join(work, "bin", "yubSCADA_Tool"))
 shutil.copy(browser, os.path.join(work, "bin", "yubBrowser"))
-for name in ("wwwroot", "yubBrowserData"):
-    if os.path.exists(os.path.join(build, name)):
-        os.symlink(os.path.join(build, name), os.path.join(work, name))
+# The web root: the build's entries linked, and the test's own page in a folder of its own
+# (the browser opens pages of its web root; the editor gets the page path its tab menu gives).
+os.makedirs(os.path.join(work, "wwwroot", "e2e"))
+for name in os.listdir(os.path.join(build, "wwwroot")):
+    os.symlink(os.path.join(build, "wwwroot", name), os.path.join(work, "wwwroot", name))
+if os.path.exists(os.path.join(build, "yubBrowserData")):
+    os.symlink(os.path.join(build, "yubBrowserData"), os.path.join(work, "yubBrowserData"))
 run = os.path.join(work, "run")
-page = os.path.join(run, "page.sca")
+page = os.path.join(work, "wwwroot", "e2e", "page.sca")
+PAGE_ARG = "\\e2e\\page.sca"
 lines = ["// e2e", "#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
          "[bgn.type]\tcommon", "[bgn.color]\t#10e0a0", "</LDL>", "#end design scada"]
 with open(page, "wb") as out:
@@ -51,6 +57,7 @@ with open(page, "wb") as out:
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=run, XDG_CONFIG_HOME=os.path.join(run, "config"))
 x = xdrive.Display()
+x.focus_follows_pointer()
 processes = []
 
 
@@ -71,7 +78,7 @@ def file_text():
 
 
 def open_editor():
-    process = start("yubSCADA_Tool", "page.sca")
+    process = start("yubSCADA_Tool", PAGE_ARG)
     shot = xdrive.wait_for(lambda: (lambda s: s if s.find(PAGE_COLOR) and s.find(TOOLBOX_COLOR) else None)(x.shot()),
                            what="the editor showing the page and the tool box")
     return process, shot.find(PAGE_COLOR), shot.find(TOOLBOX_COLOR)
@@ -85,8 +92,29 @@ def place_rectangle(design, toolbox, start_at, end_at):
 
 
 def leave_by_menu():
-    x.key("alt+f")
+    """File, Exit: a click on the menu bar's first title (the frame stands at the screen's
+    corner, with no window manager; the maximised page's window icon comes first), then the
+    item's key X once the menu shows."""
+    shown = x.shot()
+    x.click(46, 8)
+    menu = xdrive.wait_for(lambda: (lambda s: s if s.rows != shown.rows else None)(x.shot()),
+                           what="the File menu")
     x.key("x")
+    return menu
+
+
+def question_after(menu, before):
+    """The screen once the question box shows: neither the menu nor the screen before it."""
+    return xdrive.wait_for(
+        lambda: (lambda s: s if s.rows not in (menu.rows, before.rows) else None)(x.shot()),
+        what="the question box")
+
+
+def unselected(design):
+    """A shot once the rectangle placed at (40, 40) shows its outline at its corner, not a
+    selection handle."""
+    shot = x.shot()
+    return shot if shot.rgb(design[0] + 40, design[1] + 40) == FRAME_BLUE else None
 
 
 try:
@@ -102,8 +130,7 @@ try:
         if line not in saved:
             fail("the saved page lacks the line " + repr(line) + ":\n" + saved)
     # The save reloads the design window: nothing is selected any more.
-    before = xdrive.wait_for(lambda: (lambda s: s if s.find(FRAME_BLUE, design) else None)(x.shot()),
-                             what="the saved page shown")
+    before = xdrive.wait_for(lambda: unselected(design), what="the saved page shown")
     before.save(os.path.join(pictures, "editor_saved.png"))
     pane_before = before.crop(design)
     leave_by_menu()
@@ -115,8 +142,7 @@ try:
     second, design_again, toolbox = open_editor()
     if design_again != design:
         fail("the design pane moved: %s, then %s" % (design, design_again))
-    again = xdrive.wait_for(lambda: (lambda s: s if s.find(FRAME_BLUE, design) else None)(x.shot()),
-                            what="the reopened page with its rectangle")
+    again = xdrive.wait_for(lambda: unselected(design), what="the reopened page with its rectangle")
     again.save(os.path.join(pictures, "editor_reopened.png"))
     if again.crop(design) != pane_before:
         fail("the reopened page looks different (see editor_saved.png and editor_reopened.png)")
@@ -126,9 +152,7 @@ try:
     xdrive.wait_for(lambda: (x.shot().find(FRAME_BLUE, design) or (0, 0, 0, 0))[2] - design[0] >= 260,
                     what="the second rectangle drawn")
     with_box = x.shot()
-    leave_by_menu()
-    asked = xdrive.wait_for(lambda: (lambda s: s if s.rows != with_box.rows else None)(x.shot()),
-                            what="the question box")
+    asked = question_after(leave_by_menu(), with_box)
     asked.save(os.path.join(pictures, "editor_unsaved_question.png"))
     x.key("Escape")
     xdrive.wait_for(lambda: x.shot().rows == with_box.rows, what="the question box gone after Cancel")
@@ -136,8 +160,7 @@ try:
         fail("Cancel ended the editor")
     if "$brick1" in file_text():
         fail("Cancel wrote the page")
-    leave_by_menu()
-    xdrive.wait_for(lambda: x.shot().rows != with_box.rows, what="the question box again")
+    question_after(leave_by_menu(), with_box)
     x.key("Return")  # the default button: Save
     xdrive.wait_for(lambda: ended(second), what="the editor to end after Save")
     if "$brick1" not in file_text():
@@ -151,10 +174,16 @@ try:
         what="the editor showing both rectangles")
     leave_by_menu()
     xdrive.wait_for(lambda: ended(third), what="the editor to end")
-    shown = start("yubBrowser", "page.sca")
-    browser_shot = xdrive.wait_for(
-        lambda: (lambda s: s if s.find(PAGE_COLOR) and s.find(FRAME_BLUE, s.find(PAGE_COLOR)) else None)(x.shot()),
-        what="the browser showing the page")
+    # The browser's own screenshot hook types the page's address into its address box as a
+    # user does and grabs the screen once the page is current ("<file>-typed.png").
+    shot_file = os.path.join(run, "browser.png")
+    env["YUB_SCREENSHOT"] = shot_file
+    env["YUB_SCREENSHOT_TYPE"] = "scada:///e2e/page.sca"
+    shown = start("yubBrowser")
+    xdrive.wait_for(lambda: ended(shown), timeout=120, what="the browser's screenshot")
+    browser_shot = xdrive.read_png(os.path.join(run, "browser-typed.png"))
+    if not (browser_shot.find(PAGE_COLOR) and browser_shot.find(FRAME_BLUE, browser_shot.find(PAGE_COLOR))):
+        fail("the browser does not show the page (browser_page.png)")
     browser_shot.save(os.path.join(pictures, "browser_page.png"))
     area = browser_shot.find(PAGE_COLOR)
     width = min(area[2] - area[0], design[2] - design[0], 300) - 4
@@ -167,6 +196,9 @@ try:
         fail("the browser draws the page otherwise than the editor (compare_*.png)")
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")
+except AssertionError:
+    x.shot().save(os.path.join(pictures, "failed_here.png"))
+    raise
 finally:
     for process in processes:
         if process.poll() is None:

@@ -19,10 +19,13 @@ _x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
 _x11.XFlush.argtypes = [ctypes.c_void_p]
+_x11.XKeycodeToKeysym.restype = ctypes.c_ulong
+_x11.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XGetImage.restype = ctypes.c_void_p
 _x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
@@ -49,6 +52,15 @@ class Shot:
     def rgb(self, x, y):
         row = self.rows[y]
         return (row[3 * x], row[3 * x + 1], row[3 * x + 2])
+
+    def run(self, color, y, length, left=0):
+        """The first x at or after left in row y where `length` pixels of the colour follow
+        one another; None when there is no such run."""
+        row, target = self.rows[y], bytes(color) * length
+        x = row.find(target, 3 * left)
+        while x != -1 and x % 3 != 0:
+            x = row.find(target, x + 1)
+        return None if x == -1 else x // 3
 
     def find(self, color, box=None):
         """The bounding box (left, top, right, bottom; right and bottom excluded) of the
@@ -95,6 +107,54 @@ class Shot:
         return (self.width, self.height, self.rows) == (other.width, other.height, other.rows)
 
 
+def read_png(path):
+    """A PNG file of 8-bit RGB or RGBA, not interlaced (as Qt writes them), as a Shot."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file: " + path)
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or color not in (2, 6) or interlace != 0:
+                raise ValueError("unsupported PNG form in " + path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 3 if color == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        previous = line
+        if channels == 4:
+            rgb = bytearray(3 * width)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[0::4], line[1::4], line[2::4]
+            rows.append(bytes(rgb))
+        else:
+            rows.append(bytes(line))
+    return Shot(width, height, rows)
+
+
 class Display:
     def __init__(self, name=None):
         self.dpy = _x11.XOpenDisplay(name.encode() if name else None)
@@ -103,6 +163,12 @@ class Display:
         self.root = _x11.XDefaultRootWindow(self.dpy)
         self.width = _x11.XDisplayWidth(self.dpy, 0)
         self.height = _x11.XDisplayHeight(self.dpy, 0)
+
+    def focus_follows_pointer(self):
+        """Keys go to the window under the pointer, as with no window manager at start (a
+        program that ended may have left the focus nowhere)."""
+        _x11.XSetInputFocus(self.dpy, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, CurrentTime
+        self._flush()
 
     def _flush(self):
         _x11.XSync(self.dpy, 0)
@@ -138,7 +204,7 @@ class Display:
 
     def key(self, combo):
         """A key with its modifiers, as "ctrl+s", "alt+f", "Escape", "Return"."""
-        names = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}
+        names = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "plus": "plus"}
         parts = [names.get(p, p) for p in combo.split("+")]
         codes = [self._code(p) for p in parts]
         for code in codes:
@@ -148,9 +214,15 @@ class Display:
         self._flush()
 
     def type(self, text):
+        """ASCII text key by key, with Shift where the character is a key's second sign."""
+        names = {" ": "space", ".": "period", "/": "slash", ":": "colon", "-": "minus",
+                 "_": "underscore", "#": "numbersign", "\\": "backslash"}
         for c in text:
-            self.key(c if c.isalnum() else {" ": "space", ".": "period", "/": "slash",
-                                             "-": "minus", "_": "underscore", "#": "numbersign"}[c])
+            name = names.get(c, c)
+            sym = _x11.XStringToKeysym(name.encode())
+            code = self._code(name)
+            shifted = _x11.XKeycodeToKeysym(self.dpy, code, 0) != sym
+            self.key(("shift+" if shifted else "") + name)
 
     def shot(self):
         image = _x11.XGetImage(self.dpy, self.root, 0, 0, self.width, self.height,
