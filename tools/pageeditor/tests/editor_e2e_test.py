@@ -12,6 +12,7 @@ import signal
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdrive  # noqa: E402
 
@@ -57,7 +58,6 @@ with open(page, "wb") as out:
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=run, XDG_CONFIG_HOME=os.path.join(run, "config"))
 x = xdrive.Display()
-x.focus_follows_pointer()
 processes = []
 
 

@@ -1,37 +1,25 @@
-"""Drives an X display as a user would, with the X libraries the system already has: the
-pointer and keys through the XTEST extension (libXtst), the screen read back with XGetImage
-(libX11) and written as PNG. Only the standard library is used (ctypes, zlib)."""
+"""Drives an X display as a user would: the pointer and keys with xdotool (which ./yub
+installs), the screen read back with libX11's XGetImage through ctypes and written as PNG;
+PNG files read back (8-bit RGB or RGBA, as Qt writes them). Standard library otherwise."""
 import ctypes
-import ctypes.util
 import struct
+import subprocess
 import time
 import zlib
 
-_x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-_xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
+# By its soname: ctypes.util.find_library would start compilers and ldconfig to look.
+_x11 = ctypes.CDLL("libX11.so.6")
 
 _x11.XOpenDisplay.restype = ctypes.c_void_p
 _x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
 _x11.XDefaultRootWindow.restype = ctypes.c_ulong
 _x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-_x11.XStringToKeysym.restype = ctypes.c_ulong
-_x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
-_x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-_x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-_x11.XFlush.argtypes = [ctypes.c_void_p]
-_x11.XKeycodeToKeysym.restype = ctypes.c_ulong
-_x11.XKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int]
 _x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XGetImage.restype = ctypes.c_void_p
 _x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-_x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 _x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-_xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_ulong]
-_xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
-_xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 
 
 class _XImage(ctypes.Structure):
@@ -52,15 +40,6 @@ class Shot:
     def rgb(self, x, y):
         row = self.rows[y]
         return (row[3 * x], row[3 * x + 1], row[3 * x + 2])
-
-    def run(self, color, y, length, left=0):
-        """The first x at or after left in row y where `length` pixels of the colour follow
-        one another; None when there is no such run."""
-        row, target = self.rows[y], bytes(color) * length
-        x = row.find(target, 3 * left)
-        while x != -1 and x % 3 != 0:
-            x = row.find(target, x + 1)
-        return None if x == -1 else x // 3
 
     def find(self, color, box=None):
         """The bounding box (left, top, right, bottom; right and bottom excluded) of the
@@ -164,28 +143,19 @@ class Display:
         self.width = _x11.XDisplayWidth(self.dpy, 0)
         self.height = _x11.XDisplayHeight(self.dpy, 0)
 
-    def focus_follows_pointer(self):
-        """Keys go to the window under the pointer, as with no window manager at start (a
-        program that ended may have left the focus nowhere)."""
-        _x11.XSetInputFocus(self.dpy, 1, 1, 0)  # PointerRoot, RevertToPointerRoot, CurrentTime
-        self._flush()
-
-    def _flush(self):
-        _x11.XSync(self.dpy, 0)
+    @staticmethod
+    def _xdotool(*args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 
     def move(self, x, y):
-        _xtst.XTestFakeMotionEvent(self.dpy, -1, int(x), int(y), 0)
-        self._flush()
+        self._xdotool("mousemove", int(x), int(y))
 
     def button(self, down, number=1):
-        _xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
-        self._flush()
+        self._xdotool("mousedown" if down else "mouseup", number)
 
     def click(self, x, y, number=1, double=False):
         self.move(x, y)
-        for _ in range(2 if double else 1):
-            self.button(True, number)
-            self.button(False, number)
+        self._xdotool("click", "--repeat", 2 if double else 1, number)
 
     def drag(self, start, end, steps=8):
         self.move(*start)
@@ -193,36 +163,11 @@ class Display:
         for i in range(1, steps + 1):
             self.move(start[0] + (end[0] - start[0]) * i // steps,
                       start[1] + (end[1] - start[1]) * i // steps)
-            time.sleep(0.02)  # the program sees separate moves, as from a hand
         self.button(False)
 
-    def _code(self, name):
-        code = _x11.XKeysymToKeycode(self.dpy, _x11.XStringToKeysym(name.encode()))
-        if code == 0:
-            raise RuntimeError("no key " + name)
-        return code
-
     def key(self, combo):
-        """A key with its modifiers, as "ctrl+s", "alt+f", "Escape", "Return"."""
-        names = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L", "plus": "plus"}
-        parts = [names.get(p, p) for p in combo.split("+")]
-        codes = [self._code(p) for p in parts]
-        for code in codes:
-            _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
-        for code in reversed(codes):
-            _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
-        self._flush()
-
-    def type(self, text):
-        """ASCII text key by key, with Shift where the character is a key's second sign."""
-        names = {" ": "space", ".": "period", "/": "slash", ":": "colon", "-": "minus",
-                 "_": "underscore", "#": "numbersign", "\\": "backslash"}
-        for c in text:
-            name = names.get(c, c)
-            sym = _x11.XStringToKeysym(name.encode())
-            code = self._code(name)
-            shifted = _x11.XKeycodeToKeysym(self.dpy, code, 0) != sym
-            self.key(("shift+" if shifted else "") + name)
+        """A key with its modifiers, as xdotool names them: "ctrl+s", "Escape", "Return"."""
+        self._xdotool("key", combo)
 
     def shot(self):
         image = _x11.XGetImage(self.dpy, self.root, 0, 0, self.width, self.height,
