@@ -9,21 +9,18 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
-#include "brick_tree.h"
 #include "editor_texts.h"
 #include "gui/font.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "gui/temp_file.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
 #include "page_file.h"
-#include "platform/ospath.h"
+#include "save_check.h"
 #include "section_splice.h"
 
 namespace pageeditor {
@@ -85,43 +82,6 @@ bool isTemplatePath(const std::string& path) {
 std::string replaceAll(const std::string& text, const char* from, const char* to) {
   std::string out;
   objmodel::replaceAll(out, to, text.c_str(), from);
-  return out;
-}
-
-// The design code of `text` loaded as the page at `pagePath` loads: the text in a temporary
-// file of the same extension (a template stays a template), loaded by a scratch window in
-// design mode (the page's script runs as in any load; no window event or brick event does),
-// and written back by that window. Empty when any step fails.
-std::string reloadedDesignCode(const std::string& text, const std::string& pagePath) {
-  std::string extension;
-  objmodel::getFileExtension(extension, pagePath.c_str());
-  if (extension.find_first_of("/\\") != std::string::npos) extension.clear();
-  std::optional<gui::TempFile> file = gui::TempFile::create(extension);
-  if (!file) return {};
-  {
-    std::ofstream out(file->osPath(), std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) return {};
-  }
-  YUB_X scratch;
-  objmodel::sendRuntime("SCADA::newScadaObj", &scratch);
-  if (!scratch.isObject()) return {};
-  YUB_X on(1);
-  callWindow(scratch, "setDesignMode", nullptr, {&on});
-  Wrapper_YUB_IScadaWnd(scratch).loadScadaFile(platform::fromOsPath(file->osPath()).c_str());
-  std::string code = designCode(scratch, false);
-  objmodel::sendRuntime("Runtime::decReferCountTo0", nullptr, {&scratch});
-  return code;
-}
-
-// The message naming the bricks a save would lose: "name (kind)" each.
-std::string lostBricksText(const std::vector<BrickNode>& lost) {
-  std::string out = texts::kWouldLoseBricks;
-  for (std::size_t i = 0; i < lost.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += lost[i].name.empty() ? std::string(texts::kNoName) : lost[i].name;
-    out += " (" + lost[i].kind + ")";
-  }
   return out;
 }
 
@@ -460,12 +420,10 @@ bool PageView::saveDesign(bool templateForm, bool backup) {
     return false;
   }
   // What is written must load back to the bricks shown: else nothing is written.
-  const std::vector<BrickNode> shown = bricksOfSection(designCode(design_, false));
-  const std::vector<BrickNode> reread = bricksOfSection(reloadedDesignCode(splice.text, path));
-  std::vector<BrickNode> lost = missingBricks(shown, reread);
-  if (lost.empty() && shown.size() != reread.size()) lost = missingBricks(reread, shown);
-  if (!lost.empty()) {
-    message(lostBricksText(lost).c_str());
+  const std::vector<BrickNode> changed =
+      bricksASaveWouldChange(designCode(design_, false), splice.text, path);
+  if (!changed.empty()) {
+    message(changedBricksText(changed).c_str());
     return false;
   }
   if (backup && !backupPage(path)) {
