@@ -1,6 +1,9 @@
 // A brick's design section (LDL) and the geometry texts it writes.
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 
+#include "objmodel/named_call.h"
 #include "scada/bricks/brick.h"
 #include "platform/numtext.h"
 #include "scada/records/background.h"
@@ -16,6 +19,109 @@ void appendLine(std::string& out, std::string_view key, std::string_view value) 
 }
 
 std::string intText(int32_t value) { return platform::formatInt(value); }
+
+// The members the writer itself writes, or leaves out on purpose, for any kind of brick:
+// the values the bricks hold and write from what they hold.
+constexpr std::string_view kWrittenMembers[] = {
+    "type", "cloneFromFile", "x", "y", "width", "height", "margin", "padding", "border", "bgn",
+    "bgnColor", "archor", "tip", "lockX", "lockY", "lockWidth", "lockHeight", "canHitTest",
+    "visible", "sons", "text", "menuText", "color", "shadow", "font", "alignX", "alignY",
+    "pen", "lineType", "x2", "y2", "x3", "y3", "x4", "y4", "startArrow", "endArrow",
+    "rowSize", "colSize", "rowHeight", "colWidth", "colorBorder", "colorHLines",
+    "colorVLines", "url", "style", "staticType", "checkListBox", "dataBinding", "texts",
+    "scadaFileName"};
+
+// A window style flag ("ES_MULTILINE", "WS_EX_CLIENTEDGE"): written from the control's style.
+bool isStyleFlag(std::string_view key) {
+  const std::size_t bar = key.find('_');
+  if (bar == 0 || bar == std::string_view::npos || bar + 1 == key.size()) return false;
+  for (char c : key)
+    if (!(std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+          c == '_'))
+      return false;
+  return true;
+}
+
+bool isWrittenMember(std::string_view key) {
+  for (std::string_view written : kWrittenMembers)
+    if (key == written) return true;
+  return isStyleFlag(key);
+}
+
+// A text the reader would take for a number in the value form ("12", "-3", "1.5000").
+bool readsAsNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A sub-object of an author's member nests this deep at most (a script may link objects in
+// a ring).
+constexpr int kMaxMemberDepth = 8;
+
+// The lines of the author's own members of `object` (event scripts such as "onClick", values
+// the page's scripts read, "bindingData"): every named member the writer does not write,
+// ints and reals in the value form, texts in the value form unless they would read back as
+// numbers, sub-objects as dotted keys. A save keeps them, so a page does not lose its
+// behaviour by being saved in the editor.
+void appendAuthorMembers(YUB_IEntry* object, const std::string& prefix, int depth,
+                         std::string& out) {
+  YUB_X size;
+  int32_t count = 0;
+  if (object == nullptr || depth > kMaxMemberDepth ||
+      objmodel::sendCall(object, "getSize", &size) != 1 || !size.getInt(count))
+    return;
+  for (int32_t i = 0; i < count; ++i) {
+    YUB_X index(i), value, name;
+    if (objmodel::sendCall(object, "get", &value, {&index, &name}) != 1 || !name.isString())
+      continue;
+    std::string key;
+    name.getString(key);
+    if (key.empty() || key.find_first_of(".[]()\t\r\n") != std::string::npos) continue;
+    if (prefix.empty() && isWrittenMember(key)) continue;
+    key = prefix + key;
+    YUB_IX* held = value.deref();
+    if (held == nullptr) continue;
+    int32_t whole = 0;
+    double real = 0;
+    if (held->isInt() && held->getInt(whole)) {
+      out += scadaLDL::intLine(key, whole);
+    } else if (held->isReal() && held->getReal(real)) {
+      std::string line;
+      scadaLDL::writeReal(line, real, key);
+      out += line;
+    } else if (held->isString()) {
+      std::string text;
+      held->getString(text);
+      out += readsAsNumber(text) ? scadaLDL::textLine(key, text) : scadaLDL::line(key, text);
+    } else if (held->isObject()) {
+      appendAuthorMembers(held->getObject(), key + ".", depth + 1, out);
+    }
+  }
+}
+
+// An author's geometry expression that mixes terms ("100%-40", "50% 10"): it means what it
+// says at any size of the parent, which neither the pixel nor the percentage form of the
+// present layout can carry.
+bool isMixedExpression(const YUB_X& stored) {
+  const char* text = stored.isString() ? stored.getCStr() : nullptr;
+  if (text == nullptr) return false;
+  const std::string_view value(text);
+  const std::size_t start = value.find_first_not_of(' ');
+  return start != std::string_view::npos &&
+         value.find_first_of("+- ", start + 1) != std::string_view::npos &&
+         value.find_last_not_of(' ') > value.find_first_of("+- ", start + 1);
+}
 
 }  // namespace
 
@@ -70,9 +176,18 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   out.append(line);
   if (std::string templ = propText("cloneFromFile"); !templ.empty())
     appendLine(out, "cloneFromFile", templ);
-  if (parent != nullptr)
-    for (int which = 0; which < 4; ++which)
-      appendLine(out, kGeometryKeys[which], geometryText(which));
+  if (parent != nullptr) {
+    // A value the user has not moved keeps its author's expression.
+    const uint8_t changed[4] = {changedX, changedY, changedWidth, changedHeight};
+    for (int which = 0; which < 4; ++which) {
+      YUB_X stored;
+      if (changed[which] == 0 && getProp(stored, kGeometryKeys[which]) &&
+          isMixedExpression(stored))
+        appendLine(out, kGeometryKeys[which], stored.getCStr());
+      else
+        appendLine(out, kGeometryKeys[which], geometryText(which));
+    }
+  }
   if (margin != nullptr) out += scadaEdges::write("margin", *margin);
   if (border != nullptr) out += scadaBorder::write(*border);
   if (bgn != nullptr) out += bgn->write();
@@ -87,6 +202,7 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   for (const auto& lock : locks)
     if (lock.set != 0) appendLine(out, lock.key, "1");
   if (canHitTest == 0) appendLine(out, "canHitTest", "0");
+  appendAuthorMembers(properties.getObject(), "", 0, out);
   if (getType() == kBrickCombination) out.append("\r\n%\t" + sectionName + ".sons\r\n");
   std::string own;
   if (writeOwnDesignCode(own)) out.append(own);

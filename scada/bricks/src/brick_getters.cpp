@@ -238,5 +238,15 @@ bool ScadaBrick::getPropText(const char* propName, std::string& out) {
         out = row.text(*this);
         return true;
       }
+  // Any other name: the author's own member of that exact name when it holds a text or an
+  // int (an event script such as "onClick"), so that the property editor can carry it over.
+  YUB_X value;
+  if (!getProp(value, propName)) return false;
+  int32_t whole = 0;
+  if (value.isString()) return value.getString(out) == 1;
+  if (value.isInt() && value.getInt(whole)) {
+    out = std::to_string(whole);
+    return true;
+  }
   return false;
 }

@@ -151,13 +151,50 @@ void ScadaBrick_Combination::drawContent(gui::Dc& dc) {
   for (ScadaBrick* son : sons) son->paint(dc);
 }
 
+namespace {
+
+// A son named as a page variable ("$...") is found by name in the page context, so it is
+// listed by name and written as a section of its own. Any other name is not a page variable
+// (a load copies only "$" members into the context): such a son is written as a member
+// section under the group's ".sons" path, which a load reads straight into the group's sons.
+// A name a section path cannot carry (empty, or with a point or a line break) stays listed
+// by name; it does not load back, and the editor refuses the save that would lose it.
+bool writtenAsMember(const std::string& name) {
+  if (name.empty() || name.front() == '$') return false;
+  if (name.find_first_of(".\t\r\n") != std::string::npos) return false;
+  // "name[3]" would read as an element of "name".
+  return name.back() != ']';
+}
+
+}  // namespace
+
+bool ScadaBrick_Combination::writeDesignCode(const std::string& name, std::string& out) {
+  designPath_ = name;
+  return ScadaBrick::writeDesignCode(name, out);
+}
+
 bool ScadaBrick_Combination::writeOwnDesignCode(std::string& out) {
   // An instance of a template takes its sons from the template.
   if (parent != nullptr && !propText("cloneFromFile").empty()) return false;
-  for (ScadaBrick* son : sons) out += scadaLDL::textLine("", son->name);
-  out.append("\r\n");
+  // The units in order: a member section leaves the ".sons" section, which is opened again
+  // (a load finds the same object) before the next listed name.
+  const std::string sonsPath = designPath_ + ".sons";
+  bool sonsOpen = true;
   std::string section;
   for (ScadaBrick* son : sons) {
+    if (writtenAsMember(son->name)) {
+      son->writeDesignCode(sonsPath + "." + son->name, section);
+      out.append(section);
+      sonsOpen = false;
+      continue;
+    }
+    if (!sonsOpen) out.append("\r\n%\t" + sonsPath + "\r\n");
+    sonsOpen = true;
+    out += scadaLDL::textLine("", son->name);
+  }
+  out.append("\r\n");
+  for (ScadaBrick* son : sons) {
+    if (writtenAsMember(son->name)) continue;
     son->writeDesignCode(son->name, section);
     out.append(section);
   }

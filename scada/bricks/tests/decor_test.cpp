@@ -132,11 +132,11 @@ TEST_F(Decorated, BgnReplacesBgnColorAndRecordsAreCopied) {
 
 TEST_F(Decorated, TheButtonExampleOfTheDesignText) {
   loadPage(
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tok\r\n"
-      "%\tok\r\n(x)\t10\r\n(y)\t20\r\n(width)\t80\r\n(height)\t24\r\n[border.color]\tRed\r\n"
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$ok\r\n"
+      "%\t$ok\r\n(x)\t10\r\n(y)\t20\r\n(width)\t80\r\n(height)\t24\r\n[border.color]\tRed\r\n"
       "[border.type]\tcommon\r\n");
   const std::string text = design();
-  EXPECT_NE(text.find("\r\n%\tok\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t20\r\n(width)\t80\r\n"
+  EXPECT_NE(text.find("\r\n%\t$ok\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t20\r\n(width)\t80\r\n"
                       "(height)\t24\r\n[border.color]\tRed\r\n[border.type]\tcommon\r\n\r\n"),
             std::string::npos)
       << text;

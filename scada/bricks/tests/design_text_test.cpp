@@ -17,27 +17,27 @@ TEST_F(DesignText, EmptyRoot) {
 
 TEST_F(DesignText, RootWithOnePlainSon) {
   loadPage(
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tb\r\n"
-      "%\tb\r\n(x)\t10\r\n(y)\t20\r\n(width)\t30\r\n(height)\t40\r\n");
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$b\r\n"
+      "%\t$b\r\n(x)\t10\r\n(y)\t20\r\n(width)\t30\r\n(height)\t40\r\n");
   EXPECT_EQ(design(), std::string(kRootHead) +
-                          "[]\tb\r\n\r\n"
-                          "\r\n%\tb\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t20\r\n(width)\t30\r\n"
+                          "[]\t$b\r\n\r\n"
+                          "\r\n%\t$b\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t20\r\n(width)\t30\r\n"
                           "(height)\t40\r\n\r\n"
                           "\r\n");
 }
 
 TEST_F(DesignText, LocksMarginTipAndHitTesting) {
   ScadaBrick_Combination& r = loadPage(
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\ts\r\n"
-      "%\ts\r\n(x)\t100%-40\r\n(lockX)\t1\r\n(y)\t5\r\n(width)\t40\r\n(height)\t50%\r\n"
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$s\r\n"
+      "%\t$s\r\n(x)\t100%-40\r\n(lockX)\t1\r\n(y)\t5\r\n(width)\t40\r\n(height)\t50%\r\n"
       "(margin.left)\t2\r\n(margin.top)\t3\r\n(tip)\thello\r\n(canHitTest)\t0\r\n");
-  ScadaBrick* s = r.findByName("s");
+  ScadaBrick* s = r.findByName("$s");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->x, 360);
   EXPECT_EQ(s->height, 150);
   EXPECT_EQ(design(), std::string(kRootHead) +
-                          "[]\ts\r\n\r\n"
-                          "\r\n%\ts\r\n[type]\tbrick\r\n(x)\t100%-40\r\n(y)\t5\r\n(width)\t40\r\n"
+                          "[]\t$s\r\n\r\n"
+                          "\r\n%\t$s\r\n[type]\tbrick\r\n(x)\t100%-40\r\n(y)\t5\r\n(width)\t40\r\n"
                           "(height)\t50.0000%\r\n(margin.left)\t2\r\n(margin.top)\t3\r\n"
                           "(tip)\thello\r\n(lockX)\t1\r\n(canHitTest)\t0\r\n\r\n"
                           "\r\n");
@@ -72,17 +72,17 @@ TEST_F(DesignText, GeometryTexts) {
 
 TEST_F(DesignText, NestedGroupsWriteElementLinesThenSections) {
   loadPage(
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tg\r\n[]\tc\r\n"
-      "%\tg\r\n[type]\tbrick_combination\r\n%\tg.sons\r\n[]\ta\r\n[]\tb\r\n"
-      "%\ta\r\n%\tb\r\n%\tc\r\n");
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$g\r\n[]\t$c\r\n"
+      "%\t$g\r\n[type]\tbrick_combination\r\n%\t$g.sons\r\n[]\t$a\r\n[]\t$b\r\n"
+      "%\t$a\r\n%\t$b\r\n%\t$c\r\n");
   const std::string zeros = "(x)\t0\r\n(y)\t0\r\n(width)\t0\r\n(height)\t0\r\n";
-  EXPECT_EQ(design(), std::string(kRootHead) + "[]\tg\r\n[]\tc\r\n\r\n" +
-                          "\r\n%\tg\r\n[type]\tbrick_combination\r\n" + zeros +
-                          "\r\n%\tg.sons\r\n[]\ta\r\n[]\tb\r\n\r\n" +
-                          "\r\n%\ta\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
-                          "\r\n%\tb\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
+  EXPECT_EQ(design(), std::string(kRootHead) + "[]\t$g\r\n[]\t$c\r\n\r\n" +
+                          "\r\n%\t$g\r\n[type]\tbrick_combination\r\n" + zeros +
+                          "\r\n%\t$g.sons\r\n[]\t$a\r\n[]\t$b\r\n\r\n" +
+                          "\r\n%\t$a\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
+                          "\r\n%\t$b\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
                           "\r\n" +
-                          "\r\n%\tc\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
+                          "\r\n%\t$c\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
                           "\r\n");
 }
 
@@ -102,13 +102,13 @@ TEST_F(DesignText, ClonedGroupWritesItsSectionLineButNoSons) {
 
 TEST_F(DesignText, ReplacesItsOutTextAndPassesGbkBytes) {
   ScadaBrick_Combination& r = loadPage(
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t\xD6\xD0\r\n"
-      "%\t\xD6\xD0\r\n(archor)\t\xCE\xC4\r\n");
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$\xD6\xD0\r\n"
+      "%\t$\xD6\xD0\r\n(archor)\t\xCE\xC4\r\n");
   std::string out = "left over";
   r.writeDesignCode("$$I", out);
   EXPECT_EQ(out.find("left over"), std::string::npos);
-  EXPECT_NE(out.find("[]\t\xD6\xD0\r\n"), std::string::npos);
-  EXPECT_NE(out.find("\r\n%\t\xD6\xD0\r\n[type]\tbrick\r\n"), std::string::npos);
+  EXPECT_NE(out.find("[]\t$\xD6\xD0\r\n"), std::string::npos);
+  EXPECT_NE(out.find("\r\n%\t$\xD6\xD0\r\n[type]\tbrick\r\n"), std::string::npos);
   EXPECT_NE(out.find("(archor)\t\xCE\xC4\r\n"), std::string::npos);
 }
 
@@ -134,6 +134,76 @@ TEST_F(DesignText, MultiLineTextsSurviveAReload) {
   YUB_X none;
   EXPECT_FALSE(b->getProp(none, "evil"));
   EXPECT_EQ(design(), saved);
+}
+
+// A son whose name is no page variable (a load copies only "$" names into the page context)
+// is written as a member section under its group's ".sons" path, in its place among the
+// listed sons; the ".sons" section is opened again before the next listed name.
+TEST_F(DesignText, SonsNamedWithoutDollarAreMemberSections) {
+  loadPage(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$a\r\n"
+      "%\t$$I.sons.banner\r\n[type]\tbrick_combination\r\n%\t$$I.sons.banner.sons.in\r\n"
+      "(x)\t1\r\n%\t$$I.sons\r\n[]\t$c\r\n%\t$a\r\n%\t$c\r\n");
+  const std::string zeros = "(x)\t0\r\n(y)\t0\r\n(width)\t0\r\n(height)\t0\r\n";
+  const std::string saved = design();
+  EXPECT_EQ(saved, std::string(kRootHead) + "[]\t$a\r\n" +
+                       "\r\n%\t$$I.sons.banner\r\n[type]\tbrick_combination\r\n" + zeros +
+                       "\r\n%\t$$I.sons.banner.sons\r\n" +
+                       "\r\n%\t$$I.sons.banner.sons.in\r\n[type]\tbrick\r\n" +
+                       "(x)\t1\r\n(y)\t0\r\n(width)\t0\r\n(height)\t0\r\n\r\n" + "\r\n\r\n" +
+                       "\r\n%\t$$I.sons\r\n[]\t$c\r\n\r\n" +
+                       "\r\n%\t$a\r\n[type]\tbrick\r\n" + zeros + "\r\n" +
+                       "\r\n%\t$c\r\n[type]\tbrick\r\n" + zeros + "\r\n" + "\r\n");
+
+  page = std::make_unique<scada::testing::FakePageWindow>(false);
+  ScadaBrick_Combination& again = loadPage(saved);
+  ASSERT_EQ(again.sons.size(), 3u);
+  EXPECT_EQ(again.sons[0]->name, "$a");
+  EXPECT_EQ(again.sons[1]->name, "banner");
+  EXPECT_EQ(again.sons[2]->name, "$c");
+  EXPECT_NE(again.findByName("in"), nullptr);
+  EXPECT_EQ(design(), saved);
+}
+
+// Members the writer does not own (event scripts, values the page's scripts read, the
+// author's own sub-objects) are written back, so a save keeps what the page does; a text that
+// would read back as a number keeps the text form.
+TEST_F(DesignText, AuthorMembersAreKept) {
+  ScadaBrick_Combination& r = loadPage(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n(defaultWidth)\t300\r\n%\t$$I.sons\r\n"
+      "[]\t$b\r\n%\t$b\r\n(x)\t4\r\n(onClick)\t$$main->go(1);\r\n\tsecond line\r\n"
+      "(popMainMenu)\t3\r\n[code]\t007\r\n(data.k)\t1\r\n(ES_MULTILINE)\t1\r\n");
+  const std::string saved = design();
+  for (const char* line :
+       {"(defaultWidth)\t300\r\n", "(onClick)\t$$main->go(1);\r\n\tsecond line\r\n",
+        "(popMainMenu)\t3\r\n", "[code]\t007\r\n", "(data.k)\t1\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  // A style flag belongs to the control's style (a plain brick has none).
+  EXPECT_EQ(saved.find("ES_MULTILINE"), std::string::npos) << saved;
+  // The property editor reads them by name.
+  std::string text;
+  EXPECT_TRUE(r.findByName("$b")->getPropText("popMainMenu", text));
+  EXPECT_EQ(text, "3");
+  EXPECT_FALSE(r.findByName("$b")->getPropText("absent", text));
+
+  page = std::make_unique<scada::testing::FakePageWindow>(false);
+  loadPage(saved);
+  EXPECT_EQ(design(), saved);
+}
+
+// An author's expression that mixes terms keeps its meaning at any size until the user moves
+// that edge; a single percentage is written as today's percentage.
+TEST_F(DesignText, MixedGeometryExpressionsStayUntilMoved) {
+  ScadaBrick_Combination& r = loadPage(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$b\r\n"
+      "%\t$b\r\n(x)\t100%-40\r\n(y)\t10\r\n(width)\t50% 10\r\n(height)\t25%\r\n");
+  EXPECT_NE(design().find("(x)\t100%-40\r\n(y)\t10\r\n(width)\t50% 10\r\n(height)\t25.0000%\r\n"),
+            std::string::npos)
+      << design();
+  ScadaBrick* b = r.findByName("$b");
+  ASSERT_NE(b, nullptr);
+  b->changedX = 1;  // as a drag leaves it
+  EXPECT_NE(design().find("(x)\t90.0000%\r\n"), std::string::npos) << design();
 }
 
 }  // namespace

@@ -70,18 +70,18 @@ TEST_F(Template, AFailingTemplateLeavesTheObjectAsItWas) {
 
 TEST_F(Template, ASavedInstanceKeepsItsTemplatesSonsOnReload) {
   folder.write("t.scat", kTemplate);
-  const std::string page1 = "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tg\r\n"
-                            "%\tg\r\n[type]\tbrick_combination\r\n(cloneFromFile)\t" +
+  const std::string page1 = "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$g\r\n"
+                            "%\t$g\r\n[type]\tbrick_combination\r\n(cloneFromFile)\t" +
                             folder.sys("t.scat") + "\r\n(x)\t5\r\n";
-  ScadaBrick_Combination* g = static_cast<ScadaBrick_Combination*>(loadPage(page1).findByName("g"));
+  ScadaBrick_Combination* g = static_cast<ScadaBrick_Combination*>(loadPage(page1).findByName("$g"));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(names(g->sons), "inner");
   EXPECT_EQ(g->sons[0]->x, 8);
   const std::string saved = design();
-  EXPECT_NE(saved.find("\r\n%\tg.sons\r\n\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\r\n%\t$g.sons\r\n\r\n"), std::string::npos) << saved;
 
   page = std::make_unique<scada::testing::FakePageWindow>(false);
-  g = static_cast<ScadaBrick_Combination*>(loadPage(saved).findByName("g"));
+  g = static_cast<ScadaBrick_Combination*>(loadPage(saved).findByName("$g"));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(names(g->sons), "inner");
   EXPECT_EQ(design(), saved);

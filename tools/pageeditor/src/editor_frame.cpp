@@ -2,6 +2,7 @@
 #include "editor_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -19,7 +20,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "brick_status.h"
 #include "editor_texts.h"
+#include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "page_file.h"
@@ -29,12 +32,25 @@
 namespace pageeditor {
 namespace {
 
-// Where the recent files are kept, under the key the program has always used.
+// Where the recent files are kept: the product's folder of the user's settings, the
+// program's file in it (~/.config/yub/yubSCADA_Tool.conf).
 QSettings settings() {
-  return QSettings(QStringLiteral("应用程序向导生成的本地应用程序"), QStringLiteral("yubSCADA_Tool"));
+  return QSettings(QStringLiteral("yub"), QStringLiteral("yubSCADA_Tool"));
 }
 
 QString recentKey(int index) { return QStringLiteral("Recent File List/File%1").arg(index + 1); }
+
+// A text with its "%s" replaced by `value`.
+std::string filledIn(const char* pattern, const std::string& value) {
+  std::string text = pattern;
+  if (std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+bool pageIsMissing(const std::string& path) {
+  std::string text;
+  return readPage(path, text) == PageFile::missing;
+}
 
 }  // namespace
 
@@ -46,6 +62,14 @@ ChildFrame::ChildFrame(std::unique_ptr<PageView> view) : view_(std::move(view)) 
 }
 
 ChildFrame::~ChildFrame() { view_.reset(); }
+
+void ChildFrame::closeEvent(QCloseEvent* event) {
+  if (view_ && mayClose && !mayClose(*view_)) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
+}
 
 PageView* ChildFrame::viewOf(QMdiSubWindow* child) {
   auto* frame = qobject_cast<ChildFrame*>(child);
@@ -240,6 +264,10 @@ bool EditorFrame::command(int id) {
     case kCmdClose:
       if (view != nullptr) closeDocument(view->document());
       return true;
+    case kCmdRefresh:
+      // Loading the file again over unsaved changes asks first.
+      if (view != nullptr && !mayDropChanges(*view)) return true;
+      break;
     case kCmdSaveAs:
       if (view != nullptr)
         if (std::optional<std::string> path =
@@ -275,7 +303,15 @@ bool EditorFrame::command(int id) {
   if (id >= kCmdRecentFirst && id < kCmdRecentFirst + kRecentFiles) {
     std::vector<std::string> recent = recentFiles();
     const std::size_t index = static_cast<std::size_t>(id - kCmdRecentFirst);
-    if (index < recent.size()) openDocument(recent[index]);
+    if (index >= recent.size()) return true;
+    // A page that is gone is offered for removal instead of being opened.
+    if (pageIsMissing(recent[index])) {
+      if (gui::messageBox(0, filledIn(texts::kRemoveRecent, recent[index]), texts::kAppName,
+                          gui::MB_YESNO) == gui::IDYES)
+        forgetRecent(recent[index]);
+      return true;
+    }
+    openDocument(recent[index]);
     return true;
   }
   return view != nullptr && view->command(id);
@@ -288,6 +324,10 @@ PageView* EditorFrame::newDocument() {
 }
 
 PageView* EditorFrame::openDocument(const std::string& path) {
+  if (pageIsMissing(path)) {
+    gui::messageBox(0, filledIn(texts::kMissingPage, path), texts::kAppName, gui::MB_OK);
+    return nullptr;
+  }
   for (PageView* view : views())
     if (view->document()->path == path) {
       for (QMdiSubWindow* child : mdi_->subWindowList())
@@ -305,13 +345,15 @@ PageView* EditorFrame::addView(std::shared_ptr<PageDocument> document) {
   auto view = std::make_unique<PageView>(std::move(document), face());
   PageView* shown = view.get();
   auto* child = new ChildFrame(std::move(view));
-  child->setWindowTitle(gui::qtText(shown->document()->title));
+  child->mayClose = [this](PageView& closing) { return mayDropChanges(closing); };
+  shown->onModifiedChanged = [this, document = shown->document()]() { updateTitles(document); };
   mdi_->addSubWindow(child);
   // A closed child leaves the area only after its destruction: the frame looks afterwards.
   connect(child, &QObject::destroyed, this, [this]() {
     QMetaObject::invokeMethod(this, [this]() { updateFrame(); }, Qt::QueuedConnection);
   });
   shown->initialUpdate();
+  updateTitles(shown->document());
   child->showMaximized();
   mdi_->setActiveSubWindow(child);
   updateFrame();
@@ -323,21 +365,53 @@ bool EditorFrame::saveDocumentAs(PageView& view, const std::string& path) {
   const std::shared_ptr<PageDocument>& document = view.document();
   document->path = path;
   document->title = titleOfPath(path);
-  for (QMdiSubWindow* child : mdi_->subWindowList())
-    if (PageView* shown = ChildFrame::viewOf(child);
-        shown != nullptr && shown->document() == document)
-      child->setWindowTitle(gui::qtText(document->title));
+  updateTitles(document);
   rememberRecent(path);
   updateFrame();
   return true;
 }
 
 void EditorFrame::closeDocument(const std::shared_ptr<PageDocument>& document) {
+  std::vector<QMdiSubWindow*> closing;
   for (QMdiSubWindow* child : mdi_->subWindowList())
     if (PageView* shown = ChildFrame::viewOf(child);
-        shown != nullptr && shown->document() == document)
-      delete child;
+        shown != nullptr && shown->document() == document) {
+      if (!mayDropChanges(*shown)) return;
+      closing.push_back(child);
+    }
+  for (QMdiSubWindow* child : closing) delete child;
   updateFrame();
+}
+
+// Each view's child carries the page's title, marked while the view has unsaved changes.
+void EditorFrame::updateTitles(const std::shared_ptr<PageDocument>& document) {
+  for (QMdiSubWindow* child : mdi_->subWindowList())
+    if (PageView* shown = ChildFrame::viewOf(child);
+        shown != nullptr && shown->document() == document) {
+      // The mark is part of the title itself: the area puts a maximised child's title into
+      // the frame's without reading the modified state.
+      child->setWindowTitle(gui::qtText(document->title) +
+                            (shown->modified() ? QStringLiteral(" *") : QString()));
+    }
+}
+
+bool EditorFrame::mayDropChanges(PageView& view) {
+  if (!view.modified()) return true;
+  const std::optional<int> answer = gui::messageBox(
+      view.handle(), filledIn(texts::kAskSave, view.document()->title), texts::kAppName,
+      gui::MB_YESNOCANCEL);
+  if (!answer) return true;  // no GUI: nobody to ask
+  if (*answer == gui::IDYES) return view.saveChanges();
+  return *answer == gui::IDNO;
+}
+
+void EditorFrame::closeEvent(QCloseEvent* event) {
+  for (PageView* view : views())
+    if (!mayDropChanges(*view)) {
+      event->ignore();
+      return;
+    }
+  event->accept();
 }
 
 PageView* EditorFrame::activeView() const {
@@ -363,7 +437,7 @@ void EditorFrame::setCurTool(const std::string& gbkName) {
 }
 
 void EditorFrame::setStatusbarText(const std::string& gbkText) {
-  statusPane_->setText(gui::qtText(gbkText));
+  statusPane_->setText(gui::qtText(normaliseBrickStatus(gbkText)));
 }
 
 std::vector<std::string> EditorFrame::recentFiles() const {
@@ -380,6 +454,16 @@ void EditorFrame::rememberRecent(const std::string& path) {
   std::vector<std::string> files = recentFiles();
   std::erase(files, path);
   files.insert(files.begin(), path);
+  storeRecent(files);
+}
+
+void EditorFrame::forgetRecent(const std::string& path) {
+  std::vector<std::string> files = recentFiles();
+  std::erase(files, path);
+  storeRecent(files);
+}
+
+void EditorFrame::storeRecent(const std::vector<std::string>& files) {
   QSettings store = settings();
   for (int i = 0; i < kRecentFiles; ++i)
     store.setValue(recentKey(i), i < static_cast<int>(files.size())

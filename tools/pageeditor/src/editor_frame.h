@@ -47,12 +47,17 @@ class ChildFrame final : public QMdiSubWindow {
   Q_OBJECT
 public:
   explicit ChildFrame(std::unique_ptr<PageView> view);
+  // Asked before the child closes by the user; false keeps it open.
+  std::function<bool(PageView&)> mayClose;
   ~ChildFrame() override;
   // Null once the child is being destroyed.
   PageView* view() const { return view_.get(); }
   // The view of an area's child; null for any other window and for a child being destroyed
   // (the area still reports it while its base destructor runs).
   static PageView* viewOf(QMdiSubWindow* child);
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
 
 private:
   std::unique_ptr<PageView> view_;
@@ -71,7 +76,8 @@ public:
 
   // A new untitled document (it shows the default page) in a maximised child.
   PageView* newDocument();
-  // The page at a system path in a new child, or the child that shows it already.
+  // The page at a system path in a new child, or the child that shows it already. A page
+  // that does not exist is said so in a message box, and nothing opens (null).
   PageView* openDocument(const std::string& path);
   // The document's save: the view's edit written to `path`; on success the document takes
   // the path and title and joins the recent files.
@@ -85,11 +91,17 @@ public:
   QString statusText() const;
   std::vector<std::string> recentFiles() const;
 
+  // The view's unsaved changes, when it has any: Save (true when the save wrote), Discard
+  // (true) or Cancel (false), asked with the program's question box.
+  bool mayDropChanges(PageView& view);
+
   // Asked for a page to open and for a Save As path; the file dialogs by default.
   std::function<std::optional<std::string>()> askOpenPath;
   std::function<std::optional<std::string>(const std::string& current)> askSavePath;
 
 protected:
+  // Leaving asks about every page with unsaved changes; Cancel keeps the program open.
+  void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -106,8 +118,11 @@ private:
   PageView* addView(std::shared_ptr<PageDocument> document);
   void closeDocument(const std::shared_ptr<PageDocument>& document);
   void rememberRecent(const std::string& path);
+  void forgetRecent(const std::string& path);
+  void storeRecent(const std::vector<std::string>& files);
   void updateRecentMenu();
   void updateFrame();
+  void updateTitles(const std::shared_ptr<PageDocument>& document);
   void showAbout();
 
   FrameFace face_;

@@ -1,9 +1,13 @@
 // The page view: its panes, loading and the three ways of saving.
 #include "page_view.h"
 
+#include <QEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
 
 #include "editor_texts.h"
@@ -16,6 +20,7 @@
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
 #include "page_file.h"
+#include "save_check.h"
 #include "section_splice.h"
 
 namespace pageeditor {
@@ -42,6 +47,30 @@ gui::Window paneOf(YUB_X& window) {
   return gui::Window(Wrapper_YUB_IScadaWnd(window).getWndHandle());
 }
 
+// The page's extent in its window: the furthest right and bottom edge of any brick below the
+// root (the root itself fills the window). Empty without a page.
+QSize pageExtent(YUB_X& window) {
+  YUB_X context, page, list, size;
+  YUB_X key("$$I");
+  int32_t count = 0;
+  if (callWindow(window, "getContext", &context) != 1 ||
+      objmodel::sendCall(context.getObject(), "get", &page, {&key}) != 1 ||
+      objmodel::sendCall(page.getObject(), "enumSBs", &list) != 1 ||
+      objmodel::sendCall(list.getObject(), "getSize", &size) != 1 || !size.getInt(count))
+    return {};
+  QSize extent;
+  for (int32_t i = 1; i < count; ++i) {
+    YUB_X index(i), brick, right, bottom;
+    int32_t r = 0, b = 0;
+    if (objmodel::sendCall(list.getObject(), "get", &brick, {&index}) != 1) continue;
+    if (objmodel::sendCall(brick.getObject(), "getRightPos", &right) == 1 && right.getInt(r))
+      extent.setWidth(std::max(extent.width(), r));
+    if (objmodel::sendCall(brick.getObject(), "getBottom", &bottom) == 1 && bottom.getInt(b))
+      extent.setHeight(std::max(extent.height(), b));
+  }
+  return extent;
+}
+
 // A page template: the extension ".scat" without regard to case.
 bool isTemplatePath(const std::string& path) {
   std::string extension;
@@ -65,6 +94,38 @@ const char* faultText(SpliceFault fault) {
   }
   return "";
 }
+
+// Watches the design window's input: `before` runs before a press, double click or key is
+// handled and `after` once it has been (a double click's property dialog has closed by
+// then); `after` also runs once a release has been handled.
+class DesignWatch final : public QObject {
+public:
+  DesignWatch(QObject* parent, std::function<void()> before, std::function<void()> after)
+      : QObject(parent), before_(std::move(before)), after_(std::move(after)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+        before_();
+        break;
+      case QEvent::MouseButtonRelease:
+        break;
+      default:
+        return false;
+    }
+    // Handled here and now (the page's own filter watches paints and leaving only), so
+    // that `after` sees the result, also of a modal dialog the input opened.
+    QPointer<QObject> alive = this;
+    watched->event(event);
+    if (!alive.isNull()) after_();
+    return true;
+  }
+
+private:
+  std::function<void()> before_, after_;
+};
 
 }  // namespace
 
@@ -104,6 +165,7 @@ void PageView::initialUpdate() {
   }
   if (paneOf(preview_).handle() == 0)
     Wrapper_YUB_IScadaWnd(preview_).createWnd(window_.handle(), kPreviewId);
+  previewArea_ = holdInScrollArea(preview_, previewArea_);
   if (edit_ == nullptr) {
     edit_ = new QPlainTextEdit(view);
     edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
@@ -118,6 +180,14 @@ void PageView::initialUpdate() {
   }
   if (paneOf(design_).handle() == 0)
     Wrapper_YUB_IScadaWnd(design_).createWnd(window_.handle(), kDesignId);
+  designArea_ = holdInScrollArea(design_, designArea_);
+  if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
+    designWatch_ = new DesignWatch(
+        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); });
+    design->installEventFilter(designWatch_);
+  }
+  if (edit_ != nullptr)
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this]() { sourceEdited(); });
   showTab(kDesignTab);
   loadPage();
 }
@@ -127,7 +197,11 @@ bool PageView::command(int id) {
     case kCmdRefresh: loadPage(); return true;
     case kCmdSave: saveByTab(); return true;
     case kCmdSaveVisualDesign: saveVisualDesign(); return true;
-    case kCmdCopyBrick: callWindow(design_, "cloneCurObj", nullptr); return true;
+    case kCmdCopyBrick:
+      beforeDesignInput();
+      callWindow(design_, "cloneCurObj", nullptr);
+      afterDesignInput();
+      return true;
     default: return false;
   }
 }
@@ -139,24 +213,63 @@ void PageView::showTab(int tab) {
     tabs_->blockSignals(blocked);
   }
   paneOf(preview_).show(false);
+  if (previewArea_ != nullptr) previewArea_->hide();
   if (edit_ != nullptr) edit_->hide();
   paneOf(design_).show(false);
-  if (tab == kDesignTab) paneOf(design_).show(true);
+  if (designArea_ != nullptr) designArea_->hide();
+  if (tab == kDesignTab) {
+    paneOf(design_).show(true);
+    if (designArea_ != nullptr) designArea_->show();
+  }
   if (tab == kSourceTab && edit_ != nullptr) edit_->show();
-  if (tab == kPreviewTab) paneOf(preview_).show(true);
+  if (tab == kPreviewTab) {
+    paneOf(preview_).show(true);
+    if (previewArea_ != nullptr) previewArea_->show();
+  }
 }
 
 int PageView::currentTab() const { return tabs_ != nullptr ? tabs_->currentIndex() : kDesignTab; }
 
 void PageView::onSize(int, int) { layout(); }
 
+QScrollArea* PageView::holdInScrollArea(YUB_X& window, QScrollArea* area) {
+  QWidget* page = gui::qtWidget(paneOf(window).handle());
+  if (area != nullptr || page == nullptr || widget() == nullptr) return area;
+  area = new QScrollArea(widget());
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(false);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setWidget(page);
+  return area;
+}
+
+// The page's window fills the view and grows past it, behind scroll bars, as far as a brick
+// reaches. A page laid out by percentages follows the larger window, so the extent is asked
+// again after each growth (a few times at most: a brick sized past 100% would grow forever).
+void PageView::fitPage(YUB_X& window, QScrollArea* area, bool onlyGrow) {
+  QWidget* page = gui::qtWidget(paneOf(window).handle());
+  if (area == nullptr || page == nullptr) return;
+  QSize wanted = onlyGrow ? page->size().expandedTo(area->size()) : area->size();
+  for (int round = 0; round < 3; ++round) {
+    if (page->size() != wanted) page->resize(wanted);
+    const QSize grown = wanted.expandedTo(pageExtent(window));
+    if (grown == wanted) break;
+    wanted = grown;
+  }
+}
+
 void PageView::layout() {
   std::optional<gui::WindowRect> client = window_.clientRect();
   if (!client) return;
   const int width = client->width, height = client->height;
   const gui::WindowRect panes{0, 0, width, height - kTabBarHeight};
-  paneOf(preview_).move(panes);
-  paneOf(design_).move(panes);
+  for (QScrollArea* area : {previewArea_, designArea_})
+    if (area != nullptr) area->setGeometry(0, 0, width, std::max(0, height - kTabBarHeight));
+  if (previewArea_ == nullptr) paneOf(preview_).move(panes);
+  if (designArea_ == nullptr) paneOf(design_).move(panes);
+  fitPage(preview_, previewArea_, false);
+  fitPage(design_, designArea_, false);
   if (edit_ != nullptr) edit_->setGeometry(0, 0, width, height - kTabBarHeight);
   if (tabs_ != nullptr) tabs_->setGeometry(0, height - kTabBarHeight, width, kTabBarHeight);
 }
@@ -181,6 +294,7 @@ void PageView::loadWindows(const std::string& path) {
   designLostBricks_ = readPage(path, text) == PageFile::read && sectionListsBricks(text) &&
                       !sectionListsBricks(designCode(design_, false));
   layout();
+  designLoaded();
 }
 
 void PageView::loadSource(const std::string& path) {
@@ -190,6 +304,7 @@ void PageView::loadSource(const std::string& path) {
   edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(text, "\r\n", "\n") : text));
   std::string back = gui::gbkText(edit_->toPlainText());
   sourceAltered_ = (crlf_ ? replaceAll(back, "\n", "\r\n") : back) != text;
+  sourceLoaded();
 }
 
 bool PageView::writeSource(const std::string& path) {
@@ -218,6 +333,7 @@ bool PageView::saveByTab() {
   switch (currentTab()) {
     case kSourceTab:
       if (!writeSource(path)) return false;
+      sourceLoaded();
       loadWindows(path);
       return true;
     case kPreviewTab:
@@ -231,7 +347,63 @@ bool PageView::saveByTab() {
   }
 }
 
-bool PageView::saveVisualDesign() { return saveDesign(false, true); }
+bool PageView::saveVisualDesign() {
+  if (!saveDesign(false, true)) return false;
+  designLoaded();  // the file holds what the design window shows
+  return true;
+}
+
+bool PageView::saveChanges() {
+  const std::string path = pagePath();
+  if (sourceChanged_ && (!designChanged_ || currentTab() == kSourceTab)) {
+    if (!writeSource(path)) return false;
+    sourceLoaded();
+    loadWindows(path);
+    return true;
+  }
+  if (!saveDesign(isTemplatePath(path), false)) return false;
+  loadWindows(path);
+  loadSource(path);
+  return true;
+}
+
+void PageView::beforeDesignInput() {
+  if (designChanged_) return;
+  codeBeforeInput_ = designCode(design_, false);
+  inputPending_ = true;
+}
+
+void PageView::afterDesignInput() {
+  fitPage(design_, designArea_, true);  // a brick may now reach past the view
+  if (!inputPending_ || designChanged_) return;
+  if (designCode(design_, false) != codeBeforeInput_) {
+    inputPending_ = false;
+    setDesignChanged(true);
+  }
+}
+
+void PageView::setDesignChanged(bool changed) {
+  const bool was = modified();
+  designChanged_ = changed;
+  if (was != modified() && onModifiedChanged) onModifiedChanged();
+}
+
+void PageView::designLoaded() {
+  inputPending_ = false;
+  codeBeforeInput_.clear();
+  setDesignChanged(false);
+}
+
+void PageView::sourceLoaded() {
+  if (edit_ != nullptr) sourceLoadedText_ = edit_->toPlainText();
+  sourceEdited();
+}
+
+void PageView::sourceEdited() {
+  const bool was = modified();
+  sourceChanged_ = edit_ != nullptr && edit_->toPlainText() != sourceLoadedText_;
+  if (was != modified() && onModifiedChanged) onModifiedChanged();
+}
 
 bool PageView::saveDesign(bool templateForm, bool backup) {
   if (designLostBricks_) {
@@ -247,6 +419,13 @@ bool PageView::saveDesign(bool templateForm, bool backup) {
     message(faultText(splice.fault));
     return false;
   }
+  // What is written must load back to the bricks shown: else nothing is written.
+  const std::vector<BrickNode> changed =
+      bricksASaveWouldChange(designCode(design_, false), splice.text, path);
+  if (!changed.empty()) {
+    message(changedBricksText(changed).c_str());
+    return false;
+  }
   if (backup && !backupPage(path)) {
     message(texts::kBackupFailed);
     return false;
@@ -260,6 +439,7 @@ bool PageView::saveDesign(bool templateForm, bool backup) {
 
 bool PageView::saveAs(const std::string& path) {
   if (!writeSource(path)) return false;
+  sourceLoaded();
   loadWindows(path);
   loadSource(path);
   return true;

@@ -5,7 +5,9 @@
 // window's design section spliced into the file. Messages go through the window layer's
 // message boxes (so through the chooser seam in tests). GUI thread only.
 #pragma once
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,9 @@
 #include "objmodel/value.h"
 #include "page_document.h"
 
+class QObject;
 class QPlainTextEdit;
+class QScrollArea;
 class QTabBar;
 class QWidget;
 
@@ -65,6 +69,16 @@ public:
   // "setCurTool"(name) to the design window.
   void setCurTool(const std::string& name);
 
+  // Unsaved changes: a design edit (a brick placed, moved, resized, deleted, copied or given
+  // other properties) since the design window last loaded or saved, or source text other
+  // than the one last loaded or saved.
+  bool modified() const { return designChanged_ || sourceChanged_; }
+  // Told whenever modified() may have changed (the owner shows the mark).
+  std::function<void()> onModifiedChanged;
+  // Saves the changes: the source when only the source changed, or when both did and the
+  // source tab shows; else the design (the template form for a template). True when written.
+  bool saveChanges();
+
   void showTab(int tab);
   int currentTab() const;
 
@@ -78,11 +92,23 @@ public:
 private:
   void onSize(int width, int height) override;
   void layout();
+  // The page window taken into a scroll area of the view (once), and sized to its page.
+  QScrollArea* holdInScrollArea(YUB_X& window, QScrollArea* area);
+  // `onlyGrow`: from the window's present size (an edit), else from the view's (a layout).
+  void fitPage(YUB_X& window, QScrollArea* area, bool onlyGrow);
   void loadWindows(const std::string& path);
   void loadSource(const std::string& path);
   bool saveDesign(bool templateForm, bool backup);
   bool writeSource(const std::string& path);
   void message(const char* gbkText) const;
+  // Design input: the code before it, compared with the code once the input has been handled
+  // (timers may change live values between inputs; those are no edit of the user's).
+  void beforeDesignInput();
+  void afterDesignInput();
+  void setDesignChanged(bool changed);
+  void sourceEdited();
+  void designLoaded();
+  void sourceLoaded();
 
   std::shared_ptr<PageDocument> document_;
   YUB_IEntry* mainFace_;
@@ -92,6 +118,8 @@ private:
   YUB_X preview_;
   QPlainTextEdit* edit_ = nullptr;
   YUB_X design_;
+  QScrollArea* previewArea_ = nullptr;  // holds the preview window
+  QScrollArea* designArea_ = nullptr;   // holds the design window
   // The design window's last load came up without the bricks the file's section lists
   // (no SCADA or data-store module, a read failure): a design save would wipe them.
   bool designLostBricks_ = false;
@@ -99,6 +127,13 @@ private:
   // bytes the user never touched.
   bool sourceAltered_ = false;
   bool crlf_ = true;  // the line ends the edit's text is written back with
+  // Unsaved changes.
+  bool designChanged_ = false;
+  bool sourceChanged_ = false;
+  std::string codeBeforeInput_;  // the design code when the current input began
+  bool inputPending_ = false;
+  QString sourceLoadedText_;      // the edit's text as last loaded or saved
+  QObject* designWatch_ = nullptr;  // the event filter on the design window
 };
 
 }  // namespace pageeditor

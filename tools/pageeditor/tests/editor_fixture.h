@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,12 +26,21 @@ namespace pageeditor_test {
 class MessageChooser : public gui::Chooser {
 public:
   int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
-  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  // A modal dialog (shown) is answered by `onDialog` when set, else cancelled.
+  int chooseDialog(int32_t handle) override {
+    return onDialog ? onDialog(handle) : gui::IDCANCEL;
+  }
+  // The next of `answers` when there is one, else OK.
   int chooseMessageBox(const std::string& text, const std::string&, uint32_t) override {
     shown.push_back(text);
-    return gui::IDOK;
+    if (answers.empty()) return gui::IDOK;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
   }
   std::vector<std::string> shown;
+  std::vector<int> answers;
+  std::function<int(int32_t)> onDialog;
 };
 
 // A page whose script sets $a before its design section and $b after it, with one red brick

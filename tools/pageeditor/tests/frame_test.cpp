@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QSettings>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "editor_fixture.h"
 #include "editor_frame.h"
+#include "editor_texts.h"
 #include "frame_face.h"
 #include "gui/application.h"
 #include "gui/qt_interop.h"
@@ -228,6 +230,129 @@ TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   EXPECT_EQ(program.read("saved/c.sca"), std::string("$b = 1;\r\n") + '\0');
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [c.sca]"));
   EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
+}
+
+// A brick moved in the design window marks the page; closing it, leaving the program or
+// loading the file again over it asks Save / Discard / Cancel; a failed save keeps the mark.
+TEST_F(FrameTest, UnsavedChangesAreMarkedAndAskedAbout) {
+  namespace texts = pageeditor::texts;
+  const std::string path = writePage("red.sca", kRedPage);
+  const std::string question = std::string("red.sca") + (texts::kAskSave + 2);
+  auto openMoved = [&]() {
+    pageeditor::PageView* view = frame->openDocument(path);
+    QWidget* design = gui::qtWidget(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+    EXPECT_FALSE(view->modified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [red.sca]"));
+    QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, {20, 20});
+    QTest::mouseMove(design, {30, 20});
+    QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, {30, 20});
+    EXPECT_TRUE(view->modified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [red.sca *]"));
+    return view;
+  };
+  auto moved = [&](pageeditor::PageView* view) {
+    return text(view->designWindow(), "getDesignCode").find("(x)\t20\r\n") != std::string::npos;
+  };
+
+  // Selecting without moving changes nothing.
+  pageeditor::PageView* view = frame->openDocument(path);
+  QWidget* design = gui::qtWidget(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+  QTest::mouseClick(design, Qt::LeftButton, Qt::NoModifier, {20, 20});
+  EXPECT_FALSE(view->modified());
+  frame->command(pageeditor::kCmdClose);
+  EXPECT_TRUE(chooser->shown.empty());
+  EXPECT_TRUE(frame->views().empty());
+
+  // Cancel keeps everything: the document, the program, the moved brick.
+  view = openMoved();
+  chooser->answers = {gui::IDCANCEL, gui::IDCANCEL, gui::IDCANCEL};
+  frame->command(pageeditor::kCmdClose);
+  frame->command(pageeditor::kCmdRefresh);
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{question, question, question}));
+  EXPECT_EQ(frame->views().size(), 1u);
+  EXPECT_TRUE(moved(view));
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
+
+  // A failed save keeps the mark.
+  chooser->shown.clear();
+  view->document()->path = "Z:/proc/version/red.sca";
+  EXPECT_TRUE(frame->command(pageeditor::kCmdSave));
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+  EXPECT_TRUE(view->modified());
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [red.sca *]"));
+  view->document()->path = path;
+
+  // Discard closes without writing.
+  chooser->shown.clear();
+  chooser->answers = {gui::IDNO};
+  frame->command(pageeditor::kCmdClose);
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{question});
+  EXPECT_TRUE(frame->views().empty());
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
+
+  // A source edit marks the page too, and typing it back unmarks it.
+  view = frame->openDocument(path);
+  const QString loaded = view->edit()->toPlainText();
+  view->edit()->setPlainText(loaded + QStringLiteral("$c = 3;\n"));
+  EXPECT_TRUE(view->modified());
+  view->edit()->setPlainText(loaded);
+  EXPECT_FALSE(view->modified());
+  frame->command(pageeditor::kCmdClose);
+
+  // Save writes, then the program ends.
+  chooser->shown.clear();
+  view = openMoved();
+  chooser->answers = {gui::IDYES};
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{question});
+  EXPECT_NE(readPage("red.sca").find("(x)\t20\r\n"), std::string::npos) << readPage("red.sca");
+}
+
+// A page that does not exist is said so and opens nothing, from the Open dialog as from any
+// other way; a recent file that is gone is offered for removal.
+TEST_F(FrameTest, MissingPagesOpenNothingAndGoneRecentFilesMayBeRemoved) {
+  namespace texts = pageeditor::texts;
+  const std::string missing = program.sys("wwwroot/nope.sca");
+  auto said = [](const char* pattern, const std::string& path) {
+    std::string text = pattern;
+    text.replace(text.find("%s"), 2, path);
+    return text;
+  };
+  EXPECT_EQ(frame->openDocument(missing), nullptr);
+  frame->askOpenPath = [&]() -> std::optional<std::string> { return missing; };
+  EXPECT_TRUE(frame->command(pageeditor::kCmdOpen));
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{said(texts::kMissingPage, missing),
+                                                     said(texts::kMissingPage, missing)}));
+  EXPECT_TRUE(frame->views().empty());
+  EXPECT_TRUE(frame->recentFiles().empty());
+
+  const std::string gone = writePage("gone.sca", kRedPage);
+  frame->openDocument(gone);
+  frame->command(pageeditor::kCmdClose);
+  std::filesystem::remove(program.path("wwwroot/gone.sca"));
+  ASSERT_EQ(frame->recentFiles(), std::vector<std::string>{gone});
+  chooser->shown.clear();
+  chooser->answers = {gui::IDNO, gui::IDYES};
+  frame->command(pageeditor::kCmdRecentFirst);
+  EXPECT_EQ(frame->recentFiles(), std::vector<std::string>{gone});
+  frame->command(pageeditor::kCmdRecentFirst);
+  EXPECT_TRUE(frame->recentFiles().empty());
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{said(texts::kRemoveRecent, gone),
+                                                     said(texts::kRemoveRecent, gone)}));
+  EXPECT_TRUE(frame->views().empty());
+}
+
+// While a new brick is dragged up or left, the status bar shows the rectangle it covers.
+TEST_F(FrameTest, StatusTextShowsANewBrickNormalised) {
+  pageeditor::PageView* view = frame->openDocument(writePage("red.sca", kRedPage));
+  QWidget* design = gui::qtWidget(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
+  view->setCurTool("brick");
+  QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, {200, 150});
+  QTest::mouseMove(design, {150, 110});
+  EXPECT_EQ(frame->statusText(),
+            QStringLiteral("$brick0{ x:150, y:110, width:50, height:40,  right:200, bottom:150 }"));
+  QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, {150, 110});
 }
 
 // Records each action with whether it ran on the GUI thread.

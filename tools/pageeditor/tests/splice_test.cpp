@@ -1,6 +1,7 @@
 // The design-section splice over bytes, every case of a save from the design tab.
 #include <gtest/gtest.h>
 
+#include "brick_status.h"
 #include "section_splice.h"
 
 namespace pageeditor {
@@ -83,6 +84,35 @@ TEST(SectionSplice, BricksListedInTheSection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(sectionListsBricks(c.text), c.listed);
+  }
+}
+
+}  // namespace
+}  // namespace pageeditor
+
+namespace pageeditor {
+namespace {
+
+TEST(BrickStatus, NegativeSizesShowTheCoveredRectangle) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"not a status text", "not a status text"},
+      {"$b{ x:1, y:2, width:3, height:oops,  right:4, bottom:5 }",
+       "$b{ x:1, y:2, width:3, height:oops,  right:4, bottom:5 }"},
+      {"$brick0{ x:10, y:20, width:30, height:40,  right:40, bottom:60 }",
+       "$brick0{ x:10, y:20, width:30, height:40,  right:40, bottom:60 }"},
+      {"$brick0{ x:100, y:80, width:-30, height:40,  right:70, bottom:120 }",
+       "$brick0{ x:70, y:80, width:30, height:40,  right:100, bottom:120 }"},
+      {"$brick0{ x:100, y:80, width:-30, height:-50,  right:70, bottom:30 }",
+       "$brick0{ x:70, y:30, width:30, height:50,  right:100, bottom:80 }"},
+      {"\xd6\xd0{ x:5, y:5, width:0, height:-5,  right:5, bottom:0 }",
+       "\xd6\xd0{ x:5, y:0, width:0, height:5,  right:5, bottom:5 }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(normaliseBrickStatus(c.text), c.shown);
   }
 }
 

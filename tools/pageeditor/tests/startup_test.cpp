@@ -66,6 +66,16 @@ TEST_F(StartupTest, TheCommandLinePageOpensMaximisedAndAMovedBrickIsSaved) {
   (void)file;
 }
 
+// The browser's tab menu starts the editor with the page's path: a page that is not there is
+// said so, and nothing opens (no empty document either).
+TEST_F(StartupTest, AMissingCommandLinePageIsSaidSoAndNothingOpens) {
+  pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
+  ASSERT_TRUE(editor.initInstance({"\\private\\nope.sca"}));
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_NE(chooser->shown[0].find("nope.sca"), std::string::npos);
+  EXPECT_TRUE(editor.frame()->views().empty());
+}
+
 TEST_F(StartupTest, WithoutArgumentsAnUntitledDocumentShowsTheDefaultPage) {
   program.write("wwwroot/system/scadaLib/default.SCA", kRedPage);
   pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));

@@ -5,6 +5,15 @@
 #include <QTest>
 #include <QWidget>
 
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "brick_tree.h"
 #include "editor_fixture.h"
 #include "editor_texts.h"
 #include "frame_face.h"
@@ -127,7 +136,7 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndEachSaveAddsOneLineEnd) {
   EXPECT_TRUE(chooser->shown.empty());
 }
 
-TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndThePageFormAsVisualDesign) {
+TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {
   const std::string before =
       "#begin design scada\r\n$$Template = newObject() ;\r\n<LDL>\r\n%\t$$Template\r\n"
       "[type]\tbrick_combination\r\n%\t$$Template.sons\r\n[]\t$t\r\n%\t$t\r\n[type]\tbrick\r\n"
@@ -137,12 +146,15 @@ TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndThePageFormAsVisualDes
   const std::string templateForm = readPage("page.ScaT");
   EXPECT_EQ(templateForm.find("#begin design scada\r\n$$Template = newObject() ;"), 0u);
 
+  // The page form in a template file would load with the template brick twice (the load
+  // appends "$$Template" to the sons the section already lists): refused, nothing written.
   view->edit()->setPlainText(QStringLiteral("unsaved"));
-  ASSERT_TRUE(view->saveVisualDesign());
-  const std::string pageForm = readPage("page.ScaT");
-  EXPECT_EQ(pageForm.find("$$Template = newObject()"), std::string::npos);
-  EXPECT_EQ(pageForm.find("#begin design scada\r\n<LDL>\r\n\r\n%\t$$I\r\n"), 0u) << pageForm;
-  EXPECT_EQ(readPage("page.ScaT.bak"), templateForm);  // the old file, byte for byte
+  EXPECT_FALSE(view->saveVisualDesign());
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u);
+  EXPECT_NE(chooser->shown[0].find("$$Template (brick_combination)"), std::string::npos);
+  EXPECT_EQ(readPage("page.ScaT"), templateForm);
+  EXPECT_FALSE(program.exists("wwwroot/page.ScaT.bak"));
   EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("unsaved"));  // nothing reloaded
 }
 
@@ -277,19 +289,254 @@ TEST_F(ViewTest, LineFeedFilesKeepTheirLineEnds) {
 TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   open(writePage("red.sca", kRedPage));
   nudgeBrickAt({20, 20});
-  // A file nobody may write, root included.
-  view->document()->path = "Z:/proc/version";
+  // A page whose folder cannot be made (a file stands in its place), root included.
+  view->document()->path = "Z:/proc/version/red.sca";
   EXPECT_FALSE(view->saveByTab());
+  // A backup whose place a folder takes.
+  view->document()->path = "/red.sca";
+  std::filesystem::create_directories(program.path("wwwroot/red.sca.bak"));
   EXPECT_FALSE(view->saveVisualDesign());
   EXPECT_EQ(chooser->shown,
             (std::vector<std::string>{texts::kWriteFailed, texts::kBackupFailed}));
+  EXPECT_EQ(readPage("red.sca"), kRedPage);
   // The moved brick is still in the design window: no reload replaced it.
   EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
 
+  // A file nobody may write, root included.
   chooser->shown.clear();
+  view->document()->path = "Z:/proc/version";
   view->showTab(PageView::kSourceTab);
   EXPECT_FALSE(view->saveByTab());
   EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+}
+
+// Sons written as member sections of "$$I.sons" (names that are no page variables, as the
+// data tree's pages name them) load back after a save, in their order among listed sons, and
+// stay reachable by their path.
+TEST_F(ViewTest, SonsNamedWithoutDollarSaveAsMemberSectionsAndLoadBack) {
+  const std::string page =
+      "// about\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons.banner\r\n[type]\tbrick\r\n(x)\t0\r\n(y)\t0\r\n(width)\t100\r\n"
+      "(height)\t20\r\n[bgn.color]\tRed\r\n"
+      "%\t$$I.sons\r\n[]\t$mid\r\n%\t$mid\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t30\r\n"
+      "(width)\t100\r\n(height)\t20\r\n(text)\tmid\r\n"
+      "%\t$$I.sons.box\r\n[type]\tbrick_combination\r\n(x)\t0\r\n(y)\t60\r\n(width)\t100\r\n"
+      "(height)\t40\r\n%\t$$I.sons.box.sons.inner\r\n[type]\tbrick_line\r\n(x)\t0\r\n"
+      "(y)\t0\r\n(width)\t10\r\n(height)\t10\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("about.sca", page));
+  const std::string shown = text(view->designWindow(), "getDesignCode");
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_TRUE(chooser->shown.empty());
+  const std::string saved = readPage("about.sca");
+  for (const char* line : {"%\t$$I.sons.banner\r\n", "%\t$$I.sons\r\n[]\t$mid\r\n",
+                           "%\t$$I.sons.box.sons.inner\r\n", "\r\n%\t$mid\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  EXPECT_EQ(saved.find("%\tbanner"), std::string::npos) << saved;
+  // Reloaded from the file: the same bricks, and "$$I.sons.box.sons.inner" is an object.
+  EXPECT_EQ(text(view->designWindow(), "getDesignCode"), shown);
+  YUB_X at;
+  ASSERT_EQ(call(view->designWindow(), "getContext", &at), 1);
+  for (const char* step : {"$$I", "sons", "box", "sons", "inner"}) {
+    YUB_X key(step), next;
+    ASSERT_EQ(objmodel::sendCall(at.getObject(), "get", &next, {&key}), 1) << step;
+    at.assign(&next);
+  }
+  EXPECT_TRUE(at.isObject());
+}
+
+// A son that cannot load back (a nameless one: no page variable can name it) makes the save
+// write nothing and name it.
+TEST_F(ViewTest, SaveThatWouldLoseABrickWritesNothingAndNamesIt) {
+  const std::string page =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons[0]\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t0\r\n(width)\t50\r\n"
+      "(height)\t20\r\n%\t$$I.sons\r\n[]\t$kept\r\n%\t$kept\r\n[type]\tbrick\r\n(x)\t0\r\n"
+      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("nameless.sca", page));
+  ASSERT_NE(text(view->designWindow(), "getDesignCode").find("brick_text"), std::string::npos);
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_FALSE(view->saveVisualDesign());
+  const std::string message = std::string(texts::kWouldLoseBricks) + texts::kNoName + " (brick_text)";
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{message, message}));
+  EXPECT_EQ(readPage("nameless.sca"), page);
+  EXPECT_FALSE(program.exists("wwwroot/nameless.sca.bak"));
+}
+
+// The design section of a page text, markers included.
+std::string sectionOf(const std::string& text) {
+  const std::size_t begin = text.find("#begin design scada");
+  const std::size_t end = text.find("#end design scada");
+  if (begin == std::string::npos || end == std::string::npos) return {};
+  return text.substr(begin, end - begin);
+}
+
+// Every page of the data tree saved from the design tab with no edit: it loads back to the
+// same bricks and the same picture, and a second save writes the same section again. The
+// event loop does not run meanwhile, so no timer (the home page's clock) moves a live value.
+TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
+  const std::filesystem::path shipped = std::string(DATA_BUILD_DIR) + "/wwwroot";
+  std::filesystem::copy(shipped, program.path("wwwroot"),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+    if (entry.is_regular_file() && (extension == ".sca" || extension == ".scat"))
+      pages.push_back(std::filesystem::relative(entry.path(), shipped).generic_string());
+  }
+  std::sort(pages.begin(), pages.end());
+  ASSERT_GE(pages.size(), 10u);
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    chooser->shown.clear();
+    open("/" + page);
+    QWidget* preview =
+        gui::qtWidget(Wrapper_YUB_IScadaWnd(view->previewWindow()).getWndHandle());
+    ASSERT_NE(preview, nullptr);
+    const std::vector<pageeditor::BrickNode> tree =
+        pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode"));
+    view->showTab(PageView::kPreviewTab);
+    const QImage picture = preview->grab().toImage();
+
+    view->showTab(PageView::kDesignTab);
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_TRUE(chooser->shown.empty());
+    const std::string first = readPage(page);
+    EXPECT_EQ(pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode")), tree);
+    view->showTab(PageView::kPreviewTab);
+    const QImage after = preview->grab().toImage();
+    EXPECT_TRUE(after == picture) << "the page looks different after the save";
+    std::string name = page;
+    std::replace(name.begin(), name.end(), '/', '_');
+    if (after != picture) {
+      picture.save(QString::fromStdString("/tmp/yub_roundtrip_before_" + name + ".png"));
+      after.save(QString::fromStdString("/tmp/yub_roundtrip_after_" + name + ".png"));
+    }
+
+    view->showTab(PageView::kDesignTab);
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(sectionOf(readPage(page)), sectionOf(first));
+    view.reset();
+  }
+}
+
+// A double click on a brick in design mode shows its property page (the data tree's
+// editBrick pages) filled from the brick; OK rebuilds the brick from what the page gives back,
+// and that is what the next save writes. The edits are found by their place: the left column
+// starts with X, the right one with the kind's first value.
+TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
+  std::filesystem::create_directories(program.path("wwwroot"));
+  std::filesystem::copy(std::string(DATA_BUILD_DIR) + "/wwwroot/system",
+                        program.path("wwwroot/system"),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  const std::string page =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons\r\n[]\t$line\r\n[]\t$text\r\n[]\t$button\r\n[]\t$plain\r\n"
+      "%\t$line\r\n[type]\tbrick_line\r\n(x)\t10\r\n(y)\t20\r\n(x2)\t50%\r\n(y2)\t5%\r\n"
+      "(pen.color)\tRed\r\n(onClick)\t$n = 1;\r\n"
+      "%\t$text\r\n[type]\tbrick_text\r\n(x)\t10\r\n(y)\t60\r\n(width)\t100\r\n(height)\t30\r\n"
+      "(text)\tbefore\r\n"
+      "%\t$button\r\n[type]\tbrick_Button\r\n(x)\t10\r\n(y)\t110\r\n(width)\t100\r\n"
+      "(height)\t30\r\n(text)\tOld\r\n"
+      "%\t$plain\r\n[type]\tbrick\r\n(x)\t200\r\n(y)\t60\r\n(width)\t80\r\n(height)\t80\r\n"
+      "[bgn.type]\tcommon\r\n[bgn.color]\tBlue\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("props.sca", page));
+  struct Case {
+    const char* brick;
+    QPoint at;
+    int edit;           // which edit, in reading order (0: X, 1: the kind's first value)
+    const char* typed;  // ASCII
+    std::vector<std::string> written;  // lines the design code then holds
+  } cases[] = {
+      {"line", {30, 20}, 0, "30", {"\r\n%\t$line\r\n[type]\tbrick_line\r\n(x)\t30\r\n",
+                                   "(pen.color)\tRed\r\n", "(onClick)\t$n = 1;\r\n"}},
+      {"text", {50, 75}, 1, "after", {"(text)\tafter\r\n"}},
+      {"button", {50, 125}, 1, "New", {"(text)\tNew\r\n"}},
+      {"shared page", {240, 100}, 0, "210",
+       {"\r\n%\t$plain\r\n[type]\tbrick\r\n(x)\t210\r\n", "[bgn.color]\tBlue\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.brick);
+    QString shownX;
+    chooser->onDialog = [&](int32_t handle) {
+      QWidget* dialog = gui::qtWidget(handle);
+      if (dialog == nullptr) return int(gui::IDCANCEL);
+      QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+      std::sort(edits.begin(), edits.end(), [dialog](QLineEdit* a, QLineEdit* b) {
+        const QPoint pa = a->mapTo(dialog, QPoint()), pb = b->mapTo(dialog, QPoint());
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+      });
+      if (edits.size() < 2) return int(gui::IDCANCEL);
+      shownX = edits[0]->text();
+      dialog->grab().save(QStringLiteral("/tmp/yub_editor_property_page_%1.png")
+                              .arg(QString::fromLatin1(c.brick).replace(' ', '_')));
+      edits[c.edit]->setText(QString::fromLatin1(c.typed));
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("确定")) QTest::mouseClick(button, Qt::LeftButton);
+      // The page's "onOK" ends the dialog.
+      QPointer<QWidget> shown = dialog;
+      return QTest::qWaitFor([&]() { return shown.isNull() || !shown->isVisible(); })
+                 ? int(gui::IDOK)
+                 : int(gui::IDCANCEL);
+    };
+    QTest::mouseDClick(designWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
+    EXPECT_FALSE(shownX.isEmpty()) << "the page showed the brick's X";
+    const std::string code = text(view->designWindow(), "getDesignCode");
+    for (const std::string& line : c.written)
+      EXPECT_NE(code.find(line), std::string::npos) << line << "\n" << code;
+    EXPECT_TRUE(view->modified());
+  }
+  chooser->onDialog = nullptr;
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_TRUE(chooser->shown.empty());
+  const std::string saved = readPage("props.sca");
+  for (const char* line : {"(x)\t30\r\n", "(text)\tafter\r\n", "(text)\tNew\r\n", "(x)\t210\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  EXPECT_FALSE(view->modified());
+}
+
+// A page reaching past the view gets scroll bars in the design and preview tabs; one that
+// fits fills the view without them.
+TEST_F(ViewTest, PagesLargerThanTheViewScroll) {
+  const std::string tall =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+      "[]\t$far\r\n%\t$far\r\n[type]\tbrick\r\n(x)\t700\r\n(y)\t800\r\n(width)\t50\r\n"
+      "(height)\t50\r\n[bgn.color]\tRed\r\n</LDL>\r\n#end design scada\r\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    QSize window;
+    bool bars;
+  } cases[] = {
+      {"fits", kRedPage, {600, 370}, false},
+      {"reaches past the view", tall, {750, 850}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(writePage("page.sca", c.page));
+    for (int tab : {PageView::kDesignTab, PageView::kPreviewTab}) {
+      view->showTab(tab);
+      YUB_X& window = tab == PageView::kDesignTab ? view->designWindow() : view->previewWindow();
+      QWidget* pane = gui::qtWidget(Wrapper_YUB_IScadaWnd(window).getWndHandle());
+      ASSERT_NE(pane, nullptr);
+      EXPECT_EQ(pane->size(), c.window);
+      auto* area = qobject_cast<QScrollArea*>(pane->parentWidget()->parentWidget());
+      ASSERT_NE(area, nullptr);
+      QTRY_COMPARE(area->verticalScrollBar()->isVisible(), c.bars);
+      EXPECT_EQ(area->horizontalScrollBar()->isVisible(), c.bars);
+      if (c.bars) {
+        // Scrolled to the far corner, the far brick shows.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        const QPoint corner = pane->mapTo(view->widget(), QPoint(720, 820));
+        EXPECT_EQ(view->widget()->grab().toImage().pixel(corner), qRgb(255, 0, 0));
+        view->widget()->grab().save(QStringLiteral("/tmp/yub_editor_scrolled_%1.png").arg(tab));
+      }
+    }
+    view.reset();
+  }
 }
 
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {

@@ -16,6 +16,8 @@ public:
   ~ScadaBrick_Combination() override;
 
   uint8_t entry(YUB_CallRecord* record) noexcept override;
+  // Keeps the section path the sons are written under, then the base writer.
+  bool writeDesignCode(const std::string& name, std::string& out) override;
   bool writeOwnDesignCode(std::string& out) override;
   void dragTo(int32_t x, int32_t y) override;
   void endDrag(int32_t x, int32_t y) override;
@@ -61,5 +63,6 @@ protected:
 
 private:
   void readBindingData();
+  std::string designPath_;  // the path of the section last written for this group
   void buildSon(scada::PageWindow* page, YUB_X& sonsObject, int32_t index);
 };

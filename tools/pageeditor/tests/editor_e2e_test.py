@@ -1,0 +1,210 @@
+"""The page editor on a real X display (Xvfb), driven by pointer and keys as a user would:
+open a page, pick the rectangle tool in the tool box, drag a rectangle, save with Ctrl+S,
+leave by the File menu; open the page again and compare the design pane with the one before;
+place a second rectangle and leave with it unsaved (the question box is shown: Cancel keeps
+the editor, Save writes the page); open the page in the browser and compare its picture with
+the editor's design pane. Pictures are kept as PNG files for review.
+    editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
+Run under xvfb-run with a 24-bit screen."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdrive  # noqa: E402
+
+editor, browser, work, pictures = sys.argv[1:5]
+PAGE_COLOR = (0x10, 0xE0, 0xA0)  # the test page's background
+TOOLBOX_COLOR = (0xE4, 0xE9, 0xF1)  # the tool box page's background
+FRAME_BLUE = (0, 0, 255)  # the outline of a new rectangle
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+# A private installation: the build's program folder linked (the programs copied, as they
+# find their folder through their own file; no local HTTP server), the data tree linked.
+build = os.path.dirname(os.path.dirname(editor))
+shutil.rmtree(work, ignore_errors=True)
+os.makedirs(os.path.join(work, "bin"))
+os.makedirs(os.path.join(work, "run"))
+shutil.rmtree(pictures, ignore_errors=True)
+os.makedirs(pictures)
+for name in os.listdir(os.path.join(build, "bin")):
+    if name.startswith("yubHttpServer") or name in ("yubSCADA_Tool", "yubBrowser"):
+        continue
+    os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
+shutil.copy(editor, os.path.join(work, "bin", "yubSCADA_Tool"))
+shutil.copy(browser, os.path.join(work, "bin", "yubBrowser"))
+# The web root: the build's entries linked, and the test's own page in a folder of its own
+# (the browser opens pages of its web root; the editor gets the page path its tab menu gives).
+os.makedirs(os.path.join(work, "wwwroot", "e2e"))
+for name in os.listdir(os.path.join(build, "wwwroot")):
+    os.symlink(os.path.join(build, "wwwroot", name), os.path.join(work, "wwwroot", name))
+if os.path.exists(os.path.join(build, "yubBrowserData")):
+    os.symlink(os.path.join(build, "yubBrowserData"), os.path.join(work, "yubBrowserData"))
+run = os.path.join(work, "run")
+page = os.path.join(work, "wwwroot", "e2e", "page.sca")
+PAGE_ARG = "\\e2e\\page.sca"
+lines = ["// e2e", "#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
+         "[bgn.type]\tcommon", "[bgn.color]\t#10e0a0", "</LDL>", "#end design scada"]
+with open(page, "wb") as out:
+    out.write(("\r\n".join(lines) + "\r\n").encode())
+
+env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=run, XDG_CONFIG_HOME=os.path.join(run, "config"))
+x = xdrive.Display()
+processes = []
+
+
+def start(program, *args):
+    process = subprocess.Popen([os.path.join(work, "bin", program), *args], cwd=run, env=env,
+                               stdout=subprocess.DEVNULL, stderr=open(os.path.join(run, program + ".err"), "ab"))
+    processes.append(process)
+    return process
+
+
+def ended(process):
+    return process.poll() is not None
+
+
+def file_text():
+    with open(page, "rb") as f:
+        return f.read().decode("gbk", "replace")
+
+
+def open_editor():
+    process = start("yubSCADA_Tool", PAGE_ARG)
+    shot = xdrive.wait_for(lambda: (lambda s: s if s.find(PAGE_COLOR) and s.find(TOOLBOX_COLOR) else None)(x.shot()),
+                           what="the editor showing the page and the tool box")
+    return process, shot.find(PAGE_COLOR), shot.find(TOOLBOX_COLOR)
+
+
+def place_rectangle(design, toolbox, start_at, end_at):
+    # The tool box page's second button, "矩形" (the tool "brick"), at (90, 4) in its page.
+    x.click(toolbox[0] + 130, toolbox[1] + 17)
+    x.drag((design[0] + start_at[0], design[1] + start_at[1]),
+           (design[0] + end_at[0], design[1] + end_at[1]))
+
+
+def leave_by_menu():
+    """File, Exit: a click on the menu bar's first title (the frame stands at the screen's
+    corner, with no window manager; the maximised page's window icon comes first), then the
+    item's key X once the menu shows."""
+    shown = x.shot()
+    x.click(46, 8)
+    menu = xdrive.wait_for(lambda: (lambda s: s if s.rows != shown.rows else None)(x.shot()),
+                           what="the File menu")
+    x.key("x")
+    return menu
+
+
+def question_after(menu, before):
+    """The screen once the question box shows: neither the menu nor the screen before it."""
+    return xdrive.wait_for(
+        lambda: (lambda s: s if s.rows not in (menu.rows, before.rows) else None)(x.shot()),
+        what="the question box")
+
+
+def unselected(design):
+    """A shot once the rectangle placed at (40, 40) shows its outline at its corner, not a
+    selection handle."""
+    shot = x.shot()
+    return shot if shot.rgb(design[0] + 40, design[1] + 40) == FRAME_BLUE else None
+
+
+try:
+    # 1. Open, place a rectangle, save, leave.
+    first, design, toolbox = open_editor()
+    x.move(design[0] + 5, design[1] + 5)
+    place_rectangle(design, toolbox, (40, 40), (160, 110))
+    xdrive.wait_for(lambda: x.shot().find(FRAME_BLUE, design), what="the rectangle drawn")
+    x.key("ctrl+s")
+    saved = xdrive.wait_for(lambda: "$brick0" in file_text() and file_text(), what="the page saved")
+    for line in ("[]\t$brick0", "%\t$brick0", "[type]\tbrick", "(x)\t40", "(y)\t40",
+                 "(width)\t120", "(height)\t70"):
+        if line not in saved:
+            fail("the saved page lacks the line " + repr(line) + ":\n" + saved)
+    # The save reloads the design window: nothing is selected any more.
+    before = xdrive.wait_for(lambda: unselected(design), what="the saved page shown")
+    before.save(os.path.join(pictures, "editor_saved.png"))
+    pane_before = before.crop(design)
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(first), what="the editor to end after File, Exit")
+    if first.returncode != 0:
+        fail("the editor ended with %d" % first.returncode)
+
+    # 2. Open it again: the same design pane.
+    second, design_again, toolbox = open_editor()
+    if design_again != design:
+        fail("the design pane moved: %s, then %s" % (design, design_again))
+    again = xdrive.wait_for(lambda: unselected(design), what="the reopened page with its rectangle")
+    again.save(os.path.join(pictures, "editor_reopened.png"))
+    if again.crop(design) != pane_before:
+        fail("the reopened page looks different (see editor_saved.png and editor_reopened.png)")
+
+    # 3. A second rectangle, unsaved: leaving asks; Cancel keeps the editor, Save writes.
+    place_rectangle(design, toolbox, (200, 60), (260, 140))
+    xdrive.wait_for(lambda: (x.shot().find(FRAME_BLUE, design) or (0, 0, 0, 0))[2] - design[0] >= 260,
+                    what="the second rectangle drawn")
+    with_box = x.shot()
+    asked = question_after(leave_by_menu(), with_box)
+    asked.save(os.path.join(pictures, "editor_unsaved_question.png"))
+    x.key("Escape")
+    xdrive.wait_for(lambda: x.shot().rows == with_box.rows, what="the question box gone after Cancel")
+    if ended(second):
+        fail("Cancel ended the editor")
+    if "$brick1" in file_text():
+        fail("Cancel wrote the page")
+    question_after(leave_by_menu(), with_box)
+    x.key("Return")  # the default button: Save
+    xdrive.wait_for(lambda: ended(second), what="the editor to end after Save")
+    if "$brick1" not in file_text():
+        fail("Save in the question box did not write the second rectangle")
+
+    # 4. The browser shows the page as the editor drew it (the editor's design pane has a focus
+    # frame round its edge, so the comparison leaves out the outer pixels).
+    third, design, toolbox = open_editor()
+    editor_shot = xdrive.wait_for(
+        lambda: (lambda s: s if (s.find(FRAME_BLUE, design) or (0, 0, 0, 0))[2] - design[0] >= 260 else None)(x.shot()),
+        what="the editor showing both rectangles")
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(third), what="the editor to end")
+    # The browser's own screenshot hook types the page's address into its address box as a
+    # user does and grabs the screen once the page is current ("<file>-typed.png").
+    shot_file = os.path.join(run, "browser.png")
+    env["YUB_SCREENSHOT"] = shot_file
+    env["YUB_SCREENSHOT_TYPE"] = "scada:///e2e/page.sca"
+    shown = start("yubBrowser")
+    xdrive.wait_for(lambda: ended(shown), timeout=120, what="the browser's screenshot")
+    browser_shot = xdrive.read_png(os.path.join(run, "browser-typed.png"))
+    if not (browser_shot.find(PAGE_COLOR) and browser_shot.find(FRAME_BLUE, browser_shot.find(PAGE_COLOR))):
+        fail("the browser does not show the page (browser_page.png)")
+    browser_shot.save(os.path.join(pictures, "browser_page.png"))
+    area = browser_shot.find(PAGE_COLOR)
+    width = min(area[2] - area[0], design[2] - design[0], 300) - 4
+    height = min(area[3] - area[1], design[3] - design[1], 200) - 4
+    in_editor = editor_shot.crop((design[0] + 2, design[1] + 2, design[0] + 2 + width, design[1] + 2 + height))
+    in_browser = browser_shot.crop((area[0] + 2, area[1] + 2, area[0] + 2 + width, area[1] + 2 + height))
+    in_editor.save(os.path.join(pictures, "compare_editor.png"))
+    in_browser.save(os.path.join(pictures, "compare_browser.png"))
+    if in_editor != in_browser:
+        fail("the browser draws the page otherwise than the editor (compare_*.png)")
+    print("pictures kept in " + pictures)
+    print("1 passed, 0 failed")
+except AssertionError:
+    x.shot().save(os.path.join(pictures, "failed_here.png"))
+    raise
+finally:
+    for process in processes:
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()

@@ -1,0 +1,203 @@
+"""Drives an X display as a user would: the pointer and keys with xdotool (which ./yub
+installs), the screen read back with libX11's XGetImage through ctypes and written as PNG;
+PNG files read back (8-bit RGB or RGBA, as Qt writes them). Standard library otherwise."""
+import ctypes
+import struct
+import subprocess
+import time
+import zlib
+
+# By its soname: ctypes.util.find_library would start compilers and ldconfig to look.
+_x11 = ctypes.CDLL("libX11.so.6")
+
+_x11.XOpenDisplay.restype = ctypes.c_void_p
+_x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+_x11.XDefaultRootWindow.restype = ctypes.c_ulong
+_x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+_x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x11.XGetImage.restype = ctypes.c_void_p
+_x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+_x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
+
+
+class Shot:
+    """A picture of the screen: rgb(x, y), the region of one colour, PNG output."""
+
+    def __init__(self, width, height, rows):
+        self.width, self.height, self.rows = width, height, rows
+
+    def rgb(self, x, y):
+        row = self.rows[y]
+        return (row[3 * x], row[3 * x + 1], row[3 * x + 2])
+
+    def find(self, color, box=None):
+        """The bounding box (left, top, right, bottom; right and bottom excluded) of the
+        pixels of exactly this colour, inside box when given; None when there are none."""
+        left, top, right, bottom = box or (0, 0, self.width, self.height)
+        target = bytes(color)
+        found = None
+        for y in range(top, bottom):
+            row = self.rows[y]
+            x = row.find(target, 3 * left, 3 * right)
+            while x != -1 and x % 3 != 0:
+                x = row.find(target, x + 1, 3 * right)
+            if x == -1:
+                continue
+            last = row.rfind(target, 3 * left, 3 * right)
+            while last % 3 != 0:
+                last = row.rfind(target, 3 * left, last)
+            x0, x1 = x // 3, last // 3 + 1
+            if found is None:
+                found = [x0, y, x1, y + 1]
+            else:
+                found = [min(found[0], x0), found[1], max(found[2], x1), y + 1]
+        return tuple(found) if found else None
+
+    def crop(self, box):
+        left, top, right, bottom = box
+        return Shot(right - left, bottom - top,
+                    [row[3 * left:3 * right] for row in self.rows[top:bottom]])
+
+    def save(self, path):
+        raw = b"".join(b"\0" + row for row in self.rows)
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data +
+                    struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        png = (b"\x89PNG\r\n\x1a\n" +
+               chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)) +
+               chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+        with open(path, "wb") as out:
+            out.write(png)
+
+    def __eq__(self, other):
+        return (self.width, self.height, self.rows) == (other.width, other.height, other.rows)
+
+
+def read_png(path):
+    """A PNG file of 8-bit RGB or RGBA, not interlaced (as Qt writes them), as a Shot."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file: " + path)
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or color not in (2, 6) or interlace != 0:
+                raise ValueError("unsupported PNG form in " + path)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 3 if color == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + b) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 0xFF
+        previous = line
+        if channels == 4:
+            rgb = bytearray(3 * width)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[0::4], line[1::4], line[2::4]
+            rows.append(bytes(rgb))
+        else:
+            rows.append(bytes(line))
+    return Shot(width, height, rows)
+
+
+class Display:
+    def __init__(self, name=None):
+        self.dpy = _x11.XOpenDisplay(name.encode() if name else None)
+        if not self.dpy:
+            raise RuntimeError("cannot open the display")
+        self.root = _x11.XDefaultRootWindow(self.dpy)
+        self.width = _x11.XDisplayWidth(self.dpy, 0)
+        self.height = _x11.XDisplayHeight(self.dpy, 0)
+
+    @staticmethod
+    def _xdotool(*args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+
+    def move(self, x, y):
+        self._xdotool("mousemove", int(x), int(y))
+
+    def button(self, down, number=1):
+        self._xdotool("mousedown" if down else "mouseup", number)
+
+    def click(self, x, y, number=1, double=False):
+        self.move(x, y)
+        self._xdotool("click", "--repeat", 2 if double else 1, number)
+
+    def drag(self, start, end, steps=8):
+        self.move(*start)
+        self.button(True)
+        for i in range(1, steps + 1):
+            self.move(start[0] + (end[0] - start[0]) * i // steps,
+                      start[1] + (end[1] - start[1]) * i // steps)
+        self.button(False)
+
+    def key(self, combo):
+        """A key with its modifiers, as xdotool names them: "ctrl+s", "Escape", "Return"."""
+        self._xdotool("key", combo)
+
+    def shot(self):
+        image = _x11.XGetImage(self.dpy, self.root, 0, 0, self.width, self.height,
+                               0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            raise RuntimeError("XGetImage failed")
+        info = ctypes.cast(image, ctypes.POINTER(_XImage)).contents
+        if info.bits_per_pixel != 32:
+            raise RuntimeError("a 24-bit screen is needed (-screen 0 WxHx24)")
+        size = info.bytes_per_line * info.height
+        data = ctypes.string_at(info.data, size)
+        rows = []
+        for y in range(info.height):
+            line = data[y * info.bytes_per_line:y * info.bytes_per_line + 4 * info.width]
+            # BGRX to RGB
+            rgb = bytearray(3 * info.width)
+            rgb[0::3] = line[2::4]
+            rgb[1::3] = line[1::4]
+            rgb[2::3] = line[0::4]
+            rows.append(bytes(rgb))
+        return Shot(info.width, info.height, rows)
+
+
+def wait_for(condition, timeout=30.0, what="the condition"):
+    """Polls until condition() gives a true value, which it returns; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.1)
