@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/host_setup.h"
 #include "host.h"
 #include "http_server.h"
 #include "options.h"
@@ -39,6 +40,7 @@ std::string bindFailure(int port, int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gui::prepareQtHost();  // the runtime's services use Qt
   std::string error;
   std::optional<httpserver::Options> options =
       httpserver::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
