@@ -126,7 +126,8 @@ endfunction()
 # CMakeLists.txt; one subfolder per language feature or family of built-ins) becomes one
 # CTest test, "golden/<path>", that runs the console host on it and compares standard output
 # with the "// expect: <line>" comments (in page templates also "/* expect: <line> */"),
-# standard error with "// expect-stderr: <line>" where a script states any, and the exit
+# standard error with "// expect-stderr: <line>" where a script states any (the files of the
+# script's own folder named relative to it, though the host names them in full), and the exit
 # status with "// expect-exit: <n>" (0 when absent; anything but one status fails the test).
 # Needs the console host and its driver, so only in test builds.
 function(yub_golden_tests folder)
