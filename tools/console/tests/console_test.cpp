@@ -173,8 +173,7 @@ private:
 // With the SCADA module beside it the host makes a GUI application, offscreen when there
 // is no display; nobody can answer a message box there, so it goes to standard error.
 TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
-  if (!binHas("yubScriptEngine.so") || !binHas("yubSCADA.so"))
-    GTEST_SKIP() << "the build has no script engine or SCADA module yet";
+  ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
   yubtest::TempFolder folder;
   folder.write("box.yub",
                "Util::messageBox(0, \"boxed\", \"cap\");\n$w = SCADA::newScadaObj();\n"
