@@ -16,6 +16,7 @@
 #include "frame/main_frame.h"
 #include "frame/screenshot.h"
 #include "html/html_pages.h"
+#include "gui/host_setup.h"
 #include "gui/qt_interop.h"
 #include "objmodel/paths.h"
 
@@ -44,8 +45,7 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  // Must be set before the application exists: web views share one GL context.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  gui::prepareQtHost();  // before the application exists
   QApplication application(argc, argv);
   std::string folder;
   objmodel::getExeFolder(folder);

@@ -2,8 +2,8 @@
 # The browser on a real X display (Xvfb): started with the installed data tree and a page
 # file, it must show a frameless maximised window with its three bars and four status panes,
 # the title in the main bar, the file's page current; typing "index" into the address box
-# must make the home page current. The screen is kept as a PNG for review. Without any
-# display the program must say so in one line and end with 1.
+# must make the home page current; nothing may appear on standard error. The screen is kept
+# as a PNG for review. Without any display the program must say so in one line and end with 1.
 #   display_test.sh <yubBrowser> <screenshot.png> <work folder>
 set -u
 browser=$1 shot=$2 work=$3
@@ -37,10 +37,13 @@ printf '%s\r\n' '$title = "other";' '#begin design scada' '<LDL>' '%	$$I' \
   '[type]	brick_combination' '</LDL>' '#end design scada' > "$page"
 rm -f "$shot"
 report=$(cd "$work" && YUB_SCREENSHOT="$shot" YUB_SCREENSHOT_TYPE=index QT_QPA_PLATFORM=xcb \
-  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" "$browser" "other page.sca" 2>"$work/stderr")
+  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" \
+  env -u XDG_RUNTIME_DIR TMPDIR="$work" "$browser" "other page.sca" 2>"$work/stderr")
 status=$?
 printf '%s\n' "$report"
 [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+# Qt's and the web engine's own messages stay off standard error.
+[ -s "$work/stderr" ] && { cat "$work/stderr" >&2; fail "the browser wrote on standard error"; }
 expect() { printf '%s\n' "$report" | grep -qx "$1" || fail "no line '$1'"; }
 expect "window: frameless 1 maximised 1 1280x800 screen 1280x800"
 expect "bars: 3"

@@ -114,12 +114,36 @@ void MyScriptCompiler::onDataBlock(std::string_view tag, std::string_view attrib
   appendInstruction(instructionCount(), tagINSTRUCTION::makeDataBlock(tag, attributes, body));
 }
 
+namespace {
+
+// Where in the text the error was found, as the report gives it: " in <file> at line L,
+// column C" (without " in <file>" for a text that came from no file, without the column for a
+// page template, whose conversion to script moves columns but keeps lines). Lines and columns
+// count from 1; columns count bytes.
+std::string errorLocation(const std::string& source, std::size_t at, const std::string& file,
+                          bool withColumn) {
+  at = std::min(at, source.size());
+  const std::size_t line = 1 + static_cast<std::size_t>(
+                                   std::count(source.begin(), source.begin() + at, '\n'));
+  const std::size_t lineStart = source.rfind('\n', at == 0 ? 0 : at - 1);
+  const std::size_t column =
+      at == 0 || lineStart == std::string::npos ? at + 1 : at - lineStart;
+  std::string where = file.empty() ? std::string() : " in " + file;
+  where += " at line " + std::to_string(line);
+  if (withColumn) where += ", column " + std::to_string(column);
+  return where;
+}
+
+}  // namespace
+
 void MyScriptCompiler::reportError(const char* message) {
   if (failed_) return;
   failed_ = true;
-  std::fprintf(stderr, "%s\n", message);
-  platform::debugOutput(std::string("ERROR: ") + message);
   const std::string& source = lexer().source();
+  const std::string report =
+      message + errorLocation(source, lexer().errorPosition(), filePath_, !templateText_);
+  std::fprintf(stderr, "%s\n", report.c_str());
+  platform::debugOutput("ERROR: " + report);
   if (!source.empty()) {
     const std::size_t at = std::min(lexer().readPosition(), source.size());
     platform::debugOutput("ERROR Context: " + source.substr(at, 40));

@@ -105,6 +105,7 @@ bool MyScriptCompiler::compileInclude(std::string_view text, const std::string* 
       if (isTemplatePath(*path)) {
         if (!templateToScript(text, converted)) return false;
         text = converted;
+        nested->templateText_ = true;
       }
     }
     bool parsed = false;

@@ -65,7 +65,10 @@ bool templateToScript(std::string_view templateText, std::string& script) {
 bool MyScriptCompiler::compileYubx(std::string_view templateText) {
   std::string script;
   if (!templateToScript(templateText, script)) return false;
-  return compile(script);
+  templateText_ = true;
+  const bool compiled = compile(script);
+  templateText_ = false;
+  return compiled;
 }
 
 }  // namespace script

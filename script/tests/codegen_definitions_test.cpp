@@ -100,12 +100,12 @@ TEST_F(Codegen, SecondClassOfTheSameName) {
 // a message and the program stays whole.
 TEST_F(Codegen, NestedDefinitionsFailTheCompile) {
   static const struct { const char* text; const char* message; const char* functions; } cases[] = {
-      {"function f() { function g() { } $x = 1; }", "function defined inside a function",
-       "Util::f()"},
-      {"function f() { class C { function m() { } } }", "function defined inside a function",
-       "Util::f()"},
-      {"class A { class B { } function m() { } }", "class defined inside a class",
-       "Util::m@A($this)"},
+      {"function f() { function g() { } $x = 1; }",
+       "function defined inside a function at line 1, column 31", "Util::f()"},
+      {"function f() { class C { function m() { } } }",
+       "function defined inside a function at line 1, column 41", "Util::f()"},
+      {"class A { class B { } function m() { } }",
+       "class defined inside a class at line 1, column 21", "Util::m@A($this)"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);
@@ -128,8 +128,41 @@ TEST_F(Codegen, SyntaxErrorIsReportedOnce) {
   testing::internal::CaptureStderr();
   MyScriptCompiler c;
   EXPECT_FALSE(c.compile("$a = 1 $b; function f() { function g() { } }"));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "syntax error\n");
-  EXPECT_EQ(debug.text(), "ERROR: syntax errorERROR Context: ; function f() { function g() { } }");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "syntax error at line 1, column 8\n");
+  EXPECT_EQ(debug.text(),
+            "ERROR: syntax error at line 1, column 8ERROR Context: ; function f() { function g() { } }");
+}
+
+// The report says where the error was found: the token the parser refused, or the end of the
+// text (after its last byte that is not blank); lines end at LF (a CR before it is part of
+// no column), columns count bytes from 1; the file when the text came from one; a page
+// template gives its line only.
+TEST_F(Codegen, SyntaxErrorsSayWhere) {
+  static const struct {
+    const char* text;
+    const char* file;
+    bool pageTemplate;
+    const char* where;
+  } cases[] = {
+      {")", "", false, " at line 1, column 1"},
+      {"$a = 1;\n$b = ;", "", false, " at line 2, column 6"},
+      {"$a = 1;\r\n\r\n  $b = ;\r\n", "", false, " at line 3, column 8"},
+      {"$a = 1\n\n", "", false, " at line 1, column 7"},  // the end of the text
+      {"$s = '\xb5\xc4' +;", "", false, " at line 1, column 12"},  // a GBK character is two
+      {"printLn 1;\nprintLn 1 +;", "Z:/p/a.yub", false, " in Z:/p/a.yub at line 2, column 12"},
+      {"<p>\n</p><% $x = 1 +; %>", "Z:/p/b.yubx", true, " in Z:/p/b.yubx at line 2"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    platform::DebugCapture debug;
+    testing::internal::CaptureStderr();
+    MyScriptCompiler c;
+    c.setFilePath(k.file);
+    EXPECT_FALSE(k.pageTemplate ? c.compileYubx(k.text) : c.compile(k.text));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string("syntax error") + k.where + "\n");
+    EXPECT_EQ(debug.text().substr(0, debug.text().find("ERROR Context: ")),
+              std::string("ERROR: syntax error") + k.where);
+  }
 }
 
 TEST_F(Codegen, ProgramHandover) {

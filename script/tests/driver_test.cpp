@@ -94,7 +94,7 @@ TEST_F(Codegen, CompileRunsTheLinkPass) {
   platform::DebugCapture debug;
   EXPECT_FALSE(c.compile("Util::newClass('C'); $x = ;"));
   EXPECT_EQ(c.mainFunction()->code[0]->call.special, SPECIAL_NONE);
-  EXPECT_EQ(debug.text(), "ERROR: syntax errorERROR Context: ");
+  EXPECT_EQ(debug.text(), "ERROR: syntax error at line 1, column 27ERROR Context: ");
 }
 
 TEST_F(Codegen, YubxCompile) {
@@ -208,7 +208,9 @@ TEST_F(Includes, FailedIncludeLeavesTheIncludingCompileIntact) {
   platform::DebugCapture debug;
   MyScriptCompiler c;
   EXPECT_EQ(compileFile("bin/main.yub", text, c), expected);
-  EXPECT_EQ(debug.text(), "ERROR: syntax errorERROR Context:  {");
+  // The included file's compile reports its own error, naming that file.
+  EXPECT_EQ(debug.text(), "ERROR: syntax error in " + c.resolveIncludePath("bad.yub") +
+                              " at line 1, column 7ERROR Context:  {");
 }
 
 }  // namespace

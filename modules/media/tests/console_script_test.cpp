@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   const fs::path console = YUB_CONSOLE_PROGRAM;
-  if (!fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"))
-    GTEST_SKIP() << "the build has no script engine yet";
+  ASSERT_TRUE(fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"));
   yubtest::TempFolder folder;
   // A program folder of its own without the SCADA module: beside that module the host makes
   // a GUI application, and this run is the console program's, in which nothing plays.

@@ -3,8 +3,7 @@
 // Each family file (numbers, strings, files, time ...) defines one row table with every
 // name it answers, aliases included, and nothing else. The module registers names in the
 // one fixed order of kUtilNameOrder (util_order.cpp); a name of that order for which no
-// family has a row is not registered. A family therefore never touches the order list,
-// and a family that is not built yet simply leaves its names out.
+// family has a row is not registered. A family therefore never touches the order list.
 #pragma once
 #include <span>
 

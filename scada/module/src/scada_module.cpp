@@ -40,16 +40,12 @@ uint8_t makeObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-// A name whose handler arrives with a later part of the module (dialogs, the design tool,
-// the GDI+ objects): in the table, so direct-call look-ups already answer, and refused.
-uint8_t notYet(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
-
-// The handler of a "GDI::" name from the graphics library's factories; notYet while that
-// library has none under the name.
+// The handler of a "GDI::" name from the graphics library's factories, which answer every
+// "GDI::" name of the table (the module's tests check each row has its handler).
 YUB_Handler graphicsFactory(const char* name) noexcept {
   for (const objmodel::NamedHandler& row : graphics::factoryRows())
     if (std::strcmp(row.name, name) == 0) return row.handler;
-  return &notYet;
+  return nullptr;
 }
 
 // "SCADA::doModal" (path [, object]): the page run modally; int 1 after OK, else 0. Without

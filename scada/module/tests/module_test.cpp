@@ -61,6 +61,7 @@ TEST(ScadaModule, TableHoldsTheNamesInOrder) {
     name.getString(text);
     EXPECT_EQ(text, expected[i]) << i;
     EXPECT_TRUE(value.isMethod()) << i;
+    EXPECT_NE(value.getMethod(), nullptr) << i;
   }
 }
 

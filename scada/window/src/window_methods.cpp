@@ -1,6 +1,5 @@
 // The page window's script face: the method table (33 names, in their fixed order) and its
-// handlers. Names whose handlers are not built yet refuse (0) but stay in the table, so the
-// order and the direct-call answers never change. Any other name goes to the page context.
+// handlers. Any other name goes to the page context.
 #include <cstring>
 
 #include "gui/window_styles.h"

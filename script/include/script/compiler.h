@@ -169,9 +169,10 @@ public:
   void onClassEnd(int32_t name) override;
   void onFunctionEnd(int32_t name, SlotList params) override;
 
-  // The first error of a compile: the message and a line feed on standard error, "ERROR: "
-  // and the message, then "ERROR Context: " and up to 40 bytes of source from the read
-  // position, on the debugger output. Later errors of the same compile are not reported.
+  // The first error of a compile: the message with where it was found (" in <file> at line
+  // L, column C") and a line feed on standard error, "ERROR: " and the same text, then
+  // "ERROR Context: " and up to 40 bytes of source from the read position, on the debugger
+  // output. Later errors of the same compile are not reported.
   void reportError(const char* message) override;
 
 private:
@@ -212,6 +213,9 @@ private:
   // function (the look-ahead already opened the new function's record).
   bool mainIsCurrent_ = false;
   bool failed_ = false;
+  // The text being compiled was converted from a page template: its lines are the
+  // template's, its columns are not.
+  bool templateText_ = false;
   std::string filePath_;
   // The compile whose include statement started this one (null for a top-level compile),
   // and how many includes deep this compile is.

@@ -29,6 +29,10 @@ public:
   // one. Blanks, comments, data blocks and invalid bytes are skipped here and never returned.
   int next(TokenValue& value);
 
+  // Where a parser error was found: the start of the last token scanned (the look-ahead the
+  // parser refused) or, once the text has ended, just past its last byte that is not blank.
+  std::size_t errorPosition() const;
+
   const std::string& source() const { return source_; }
 
   // The read position: just past the last token scanned, or past the text a comment or data
@@ -46,6 +50,8 @@ private:
   void* scanner_ = nullptr;  // the generated scanner's state
   void* buffer_ = nullptr;   // its buffer over source_
   std::size_t pos_ = 0;      // end of the last match in source_
+  std::size_t matchStart_ = 0;  // start of the last match in source_
+  bool ended_ = false;       // the last token returned was the end of the text
   bool drained_ = false;     // an unterminated literal pulled the rest of the text back
 };
 

@@ -15,6 +15,19 @@
 #include "expectations.h"
 #include "process.h"
 
+namespace {
+
+// The host names files of the script's folder by their full path, in the system's drive
+// form ("Z:/...") or as given; expectations name them relative to that folder.
+std::string relativeToFolder(std::string text, const std::string& folder) {
+  for (const std::string& prefix : {"Z:" + folder + "/", folder + "/"})
+    for (std::size_t at; (at = text.find(prefix)) != std::string::npos;)
+      text.erase(at, prefix.size());
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: yub_golden CONSOLE SCRIPT\n");
@@ -41,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "yub_golden: cannot start %s\n", argv[1]);
     return 1;
   }
+  run.err = relativeToFolder(run.err, script.parent_path().string());
   const auto failures =
       golden::compareRun(expected, run.out, run.err, run.status, script.filename().string());
   if (failures.empty()) return 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/host_setup.h"
 #include "host.h"
 #include "platform/ospath.h"
 #include "script_path.h"
@@ -83,6 +84,7 @@ int runScript(const std::string& typed, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gui::prepareQtHost();
   if (argc != 2) {
     std::fprintf(stderr, "usage: yubConsole SCRIPT\n");
     return 1;

@@ -2,6 +2,8 @@
 // standard error and exit status. The runs of real scripts need the script engine in the
 // program folder: its absence is a failure, not a reason to skip.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -171,8 +173,7 @@ private:
 // With the SCADA module beside it the host makes a GUI application, offscreen when there
 // is no display; nobody can answer a message box there, so it goes to standard error.
 TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
-  if (!binHas("yubScriptEngine.so") || !binHas("yubSCADA.so"))
-    GTEST_SKIP() << "the build has no script engine or SCADA module yet";
+  ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
   yubtest::TempFolder folder;
   folder.write("box.yub",
                "Util::messageBox(0, \"boxed\", \"cap\");\n$w = SCADA::newScadaObj();\n"
@@ -193,5 +194,53 @@ TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "after 0\n");
     EXPECT_NE(run.err.find("[cap] boxed\n"), std::string::npos) << run.err;
+  }
+}
+
+// Standard error holds what the script wrote, and an empty script writes nothing: the host
+// gives Qt a private runtime folder when XDG_RUNTIME_DIR is missing (instead of Qt's warning),
+// in the temporary folder, also when the usual name there is taken by something else.
+TEST(ConsoleGui, AnEmptyScriptWritesNothingOnStandardError) {
+  ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
+  const std::string usual = "yub-runtime-" + std::to_string(::geteuid());
+  struct Case {
+    const char* name;
+    bool runtimeSet;     // XDG_RUNTIME_DIR names a folder of the test's
+    const char* taken;   // the usual name holds this file, or null
+  } cases[] = {
+      {"no runtime folder", false, nullptr},
+      {"the usual name taken", false, "a file"},
+      {"a runtime folder given", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    yubtest::TempFolder folder;
+    folder.write("empty.yub", "");
+    fs::create_directory(folder.path("tmp"));
+    fs::create_directory(folder.path("given"));
+    ::chmod(folder.path("given").c_str(), 0700);
+    if (c.taken != nullptr) folder.write("tmp/" + usual, c.taken);
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+        qpa("QT_QPA_PLATFORM", nullptr), tmp("TMPDIR", folder.path("tmp").c_str()),
+        runtime("XDG_RUNTIME_DIR", c.runtimeSet ? folder.path("given").c_str() : nullptr),
+        log("YUB_DEBUG_LOG", nullptr);
+    golden::ProcessResult run = golden::runProgram(kConsole, {"empty.yub"}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "");
+    // The folder Qt was given: private to this user.
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(folder.path("tmp")))
+      if (entry.is_directory()) made.push_back(entry.path());
+    if (c.runtimeSet) {
+      EXPECT_TRUE(made.empty());
+      continue;
+    }
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].filename().string().rfind(usual, 0), 0u) << made[0];
+    struct stat info {};
+    ASSERT_EQ(::lstat(made[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::geteuid());
   }
 }

@@ -134,6 +134,9 @@ TEST(GoldenDriver, ChecksOutputAndExitStatus) {
       {"stderr.sh", "echo oops >&2\n: // expect-stderr: fine\n", 1,
        "stderr.sh:2: expected on standard error \"fine\", got \"oops\""},
       {"stated.sh", "echo fine >&2\n: // expect-stderr: fine\n", 0, ""},
+      // Paths into the script's folder, in drive form or not, read relative to it.
+      {"paths.sh", "echo \"Z:$PWD/a.yub at $PWD/b/c.inc\" >&2\n: // expect-stderr: a.yub at b/c.inc\n",
+       0, ""},
       {"malformed.sh", "exit 1\n: // expect-exit: one\n", 2, "expect-exit needs one status"},
   };
   for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "gui/host_setup.h"
 #include "host.h"
 #include "http_server.h"
 #include "options.h"
@@ -41,6 +42,7 @@ std::string bindFailure(int port, int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  gui::prepareQtHost();  // the runtime's services use Qt
   // SIGINT and SIGTERM end the server in order: a thread waits for them and stops it. They
   // are blocked before any other thread exists, so that every thread inherits the mask and
   // none of them can be ended by the signal's default action instead.

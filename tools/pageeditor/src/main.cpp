@@ -5,10 +5,11 @@
 #include <cstdio>
 
 #include "editor_app.h"
+#include "gui/host_setup.h"
 #include "objmodel/paths.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  gui::prepareQtHost();
   QApplication application(argc, argv);
   std::string folder;
   objmodel::getExeFolder(folder);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "gui/host_setup.h"
 #include "gui/qt_web_view.h"
 #include "inspection.h"
 #include "objmodel/paths.h"
@@ -14,8 +15,8 @@
 
 int main(int argc, char** argv) {
   // Pages of the SCADA module may hold web views, whose engine wants one shared GL context:
-  // the attribute is set before the application exists.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // set, with the rest Qt needs, before the application exists.
+  gui::prepareQtHost();
   QApplication application(argc, argv);
   // The web engine is this program's own library, set up with the application as in the
   // browser, before any module that may load it; its view serves the modules' pages.

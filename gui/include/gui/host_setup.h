@@ -1,0 +1,21 @@
+// What every program sets up for Qt before its application exists, so that standard error
+// holds only what the program and its scripts write.
+#pragma once
+#include "gui/export.h"
+
+namespace gui {
+
+// Called first in main, before any Qt object is made; a choice the user made in the
+// environment is left alone:
+// - XDG_RUNTIME_DIR, when missing, names a private folder (mode 0700, owned by the user)
+//   under the temporary folder, which Qt otherwise picks itself with a warning;
+// - web views share one GL context (Qt::AA_ShareOpenGLContexts);
+// - the web engine's own log (GL errors, refused interface messages) stays off standard error,
+//   and without a GPU (no /dev/dri render node) it composes in software and Mesa renders in
+//   software (QTWEBENGINE_CHROMIUM_FLAGS, LIBGL_ALWAYS_SOFTWARE, when the user set neither);
+// - Qt's own messages go to the debugger output (platform::debugOutput: standard error, or a
+//   file when YUB_DEBUG_LOG names one), a fatal one to standard error as well; the engine's
+//   start-up report of its GL set-up is not written at all.
+GUI_API void prepareQtHost();
+
+}  // namespace gui

@@ -1,0 +1,93 @@
+// The set-up every program makes for Qt before its application exists (see host_setup.h).
+#include "gui/host_setup.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/debug.h"
+
+namespace gui {
+namespace {
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+std::string temporaryFolder() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
+}
+
+// A folder Qt accepts as the runtime folder: a real folder (not a link), owned by this user,
+// open to nobody else.
+bool isPrivateFolder(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700;
+}
+
+// "<tmp>/yub-runtime-<uid>", made with mode 0700 when missing. When that name is taken by
+// something this user does not own (or a link) a fresh private folder is made beside it, so
+// nothing another user prepared is ever trusted. Empty when neither can be made.
+std::string privateRuntimeFolder() {
+  const std::string folder = temporaryFolder() + "/yub-runtime-" + std::to_string(::geteuid());
+  ::mkdir(folder.c_str(), 0700);  // fails harmlessly when it exists
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+      info.st_uid == ::geteuid() && (info.st_mode & 0777) != 0700)
+    ::chmod(folder.c_str(), 0700);  // ours, but the umask or a user widened it
+  if (isPrivateFolder(folder)) return folder;
+  std::string pattern = folder + "-XXXXXX";
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+}
+
+// Whether a GPU can be reached: a DRM render node exists.
+bool hasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+void setDefault(const char* name, const char* value) {
+  if (!isSet(name)) ::setenv(name, value, 1);
+}
+
+// Qt's messages as Qt would format them (QT_MESSAGE_PATTERN holds), one line each.
+void toDebugOutput(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  const QByteArray line = (qFormatLogMessage(type, context, message) + '\n').toLocal8Bit();
+  platform::debugOutput(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+  // Qt ends the program after a fatal message: the user learns why.
+  if (type == QtFatalMsg) std::fputs(line.constData(), stderr);
+}
+
+}  // namespace
+
+void prepareQtHost() {
+  if (!isSet("XDG_RUNTIME_DIR")) {
+    const std::string folder = privateRuntimeFolder();
+    if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The web engine logs fatal errors only; without a GPU it composes in software instead of
+  // starting a GPU thread that fails, and Mesa goes straight to its software renderer.
+  const bool gpu = hasRenderNode();
+  setDefault("QTWEBENGINE_CHROMIUM_FLAGS", gpu ? "--disable-logging --log-level=3"
+                                               : "--disable-logging --log-level=3 --disable-gpu");
+  if (!gpu) setDefault("LIBGL_ALWAYS_SOFTWARE", "1");
+  // The engine's start-up report of its GL set-up (an info message) is not a warning; the
+  // user's QT_LOGGING_RULES still win over this rule.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+  qInstallMessageHandler(&toDebugOutput);
+}
+
+}  // namespace gui
