@@ -18,6 +18,10 @@ namespace {
 struct ThreadFrames {
   std::vector<std::unique_ptr<FrameStorage>> levels;
   int depth = 0;
+  ScriptFrame* top = nullptr;            // the innermost frame
+  bool nextDirect = false;               // see ScriptFrame::markNextDirect
+  const YUB_X* nextOwned = nullptr;
+  const void* expectedTarget = nullptr;  // see ScriptFrame::expectTarget
 };
 
 thread_local ThreadFrames t_frames;
@@ -71,6 +75,12 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   ++t.depth;
   ++runner.running_;
   epoch_ = runner.contextEpoch();
+  outer_ = t.top;
+  t.top = this;
+  direct_ = t.nextDirect;
+  ownedArgument_ = t.nextOwned;
+  t.nextDirect = false;
+  t.nextOwned = nullptr;
 }
 
 ScriptFrame::~ScriptFrame() {
@@ -83,6 +93,40 @@ ScriptFrame::~ScriptFrame() {
     for (YUB_X& b : store_->blanks) b.clear();
   --runner.running_;
   --t_frames.depth;
+  t_frames.top = outer_;
+}
+
+void ScriptFrame::markNextDirect(const YUB_X* owned) noexcept {
+  t_frames.nextDirect = true;
+  t_frames.nextOwned = owned;
+}
+
+void ScriptFrame::clearDirectMark() noexcept {
+  t_frames.nextDirect = false;
+  t_frames.nextOwned = nullptr;
+}
+
+void ScriptFrame::expectTarget(const void* target) noexcept { t_frames.expectedTarget = target; }
+
+bool ScriptFrame::takeExpectedTarget(const void* target) noexcept {
+  const bool expected = target != nullptr && t_frames.expectedTarget == target;
+  t_frames.expectedTarget = nullptr;
+  return expected;
+}
+
+bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
+  if (store_ == nullptr || value == nullptr) return false;
+  for (uint32_t i = 0; i < boundSlots_; ++i)
+    if (&slots_[i].cell == value || slots_[i].value == value) return true;
+  return false;
+}
+
+YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
+  if (function == nullptr || i < 0 || i >= function->paramCount || i >= kMaxOperands)
+    return nullptr;
+  const int32_t slot = function->params[i];
+  if (store_ == nullptr || slot < 0 || static_cast<uint32_t>(slot) >= boundSlots_) return nullptr;
+  return &slots_[slot].cell;
 }
 
 // Works out where each slot's value lives and which slots the frame must look after.
@@ -113,6 +157,10 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
 }
 
 void noteProgramsFreed() noexcept { g_programGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+uint64_t programGeneration() noexcept {
+  return g_programGeneration.load(std::memory_order_acquire);
+}
 
 YUB_X* ScriptFrame::blank(int i) noexcept {
   YUB_X* b = &store_->blanks[i];
