@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "gui/application.h"
 #include "platform/blocking_region.h"
@@ -56,6 +57,7 @@ struct HandoverQueue {
   std::mutex lock;
   std::condition_variable arrived;
   std::deque<std::shared_ptr<Handover>> calls;
+  bool wakePosted = false;  // the event loop has a call to serveHandedCalls coming
 };
 
 HandoverQueue& handovers() {
@@ -95,19 +97,16 @@ const bool kLockHooked = [] {
 
 bool serveHandedCalls() noexcept {
   if (!isGuiThread()) return false;
-  bool ran = false;
   HandoverQueue& queue = handovers();
-  for (;;) {
-    std::shared_ptr<Handover> next;
-    {
-      std::lock_guard<std::mutex> hold(queue.lock);
-      if (queue.calls.empty()) return ran;
-      next = std::move(queue.calls.front());
-      queue.calls.pop_front();
-    }
-    runHandover(*next);
-    ran = true;
+  std::deque<std::shared_ptr<Handover>> calls;
+  {
+    // Those queued now: a thread queuing its next call at once does not keep this going.
+    std::lock_guard<std::mutex> hold(queue.lock);
+    calls.swap(queue.calls);
+    queue.wakePosted = false;
   }
+  for (const std::shared_ptr<Handover>& call : calls) runHandover(*call);
+  return !calls.empty();
 }
 
 void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept {
@@ -119,10 +118,9 @@ void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept {
   HandoverQueue& queue = handovers();
   for (;;) {
     serveHandedCalls();
+    if (std::chrono::steady_clock::now() >= until) return;
     std::unique_lock<std::mutex> hold(queue.lock);
-    if (!queue.calls.empty()) continue;
-    if (queue.arrived.wait_until(hold, until) == std::cv_status::timeout && queue.calls.empty())
-      return;
+    if (!queue.arrived.wait_until(hold, until, [&] { return !queue.calls.empty(); })) return;
   }
 }
 
@@ -140,22 +138,30 @@ GuiRun runOnGuiThread(const std::function<void()>& work) noexcept {
 
   platform::ScriptLock& scriptLock = platform::ScriptLock::instance();
   std::shared_ptr<Handover> handover;
+  bool queued = true;
   try {
     handover = std::make_shared<Handover>();
     handover->work = &work;
     handover->lent = scriptLock.heldByCaller();
     HandoverQueue& queue = handovers();
+    bool wake = false;
     {
       std::lock_guard<std::mutex> hold(queue.lock);
       queue.calls.push_back(handover);
+      wake = !std::exchange(queue.wakePosted, true);
     }
     queue.arrived.notify_all();
+    // The event loop runs it unless a GUI-thread wait does first; one posted call serves
+    // everything queued until it runs.
+    if (wake && !QMetaObject::invokeMethod(
+                    app.data(), []() { serveHandedCalls(); }, Qt::QueuedConnection)) {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      queue.wakePosted = false;
+      queued = false;
+    }
   } catch (...) {
     return GuiRun::NoApplication;
   }
-  // The event loop runs it unless a GUI-thread wait does first.
-  bool queued = QMetaObject::invokeMethod(
-      app.data(), []() { serveHandedCalls(); }, Qt::QueuedConnection);
   if (!queued) {
     std::lock_guard<std::mutex> hold(handover->lock);
     handover->state = Handover::State::Abandoned;
