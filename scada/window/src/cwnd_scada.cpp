@@ -124,12 +124,15 @@ bool CwndSCADA::runScriptText(const char* text) {
   if (text == nullptr || *text == '\0' || stopped()) return false;
   // A worker being stopped runs nothing more.
   if (platform::stopRequested()) return false;
-  platform::ScriptLock::Hold hold;
   // A run on the GUI thread keeps the window (see RunScope); a worker's run does not: the
   // window's end stops its threads first, and the run touches nothing of the window after
   // the script returns.
   std::optional<RunScope> scope;
-  if (yub_WorkThread::current() == nullptr) scope.emplace(this);
+  std::optional<platform::ScriptLock::Hold> hold;
+  if (yub_WorkThread::current() == nullptr)
+    scope.emplace(this);
+  else
+    hold.emplace();
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;

@@ -30,7 +30,6 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
-  platform::ScriptLock::Hold hold;
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";

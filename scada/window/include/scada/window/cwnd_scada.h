@@ -111,17 +111,23 @@ public:
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
-  // It holds the script lock: the window's own code reads the bricks and values that page
-  // scripts on other threads change.
+  // It holds the script lock (the window's own code reads the bricks and values that page
+  // scripts on other threads change), taken once the window is marked busy: waiting for the
+  // lock runs calls other threads hand to the GUI thread, and one of them may end the window.
   class RunScope {
   public:
-    explicit RunScope(CwndSCADA* window) : window_(window) { ++window_->busy_; }
-    ~RunScope() { window_->leaveRun(); }
+    explicit RunScope(CwndSCADA* window) : window_(window) {
+      ++window_->busy_;
+      platform::ScriptLock::instance().lock();
+    }
+    ~RunScope() {
+      window_->leaveRun();  // may end the window
+      platform::ScriptLock::instance().unlock();
+    }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
   private:
-    platform::ScriptLock::Hold lock_;
     CwndSCADA* window_;
   };
 
