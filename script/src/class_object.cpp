@@ -117,12 +117,10 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   call.argc = static_cast<uint16_t>(record->argc + 1);
   call.argv[0] = &self;
   for (uint16_t i = 0; i < record->argc; ++i) call.argv[i + 1] = record->argv[i];
-  // Entered straight from a script's call on the instance: the method's frame is a direct
+  // Entered straight from a script's call on the instance, the method's frame is a direct
   // one, and "$this" is kept here (quiet_points.h).
-  if (ScriptFrame::takeExpectedTarget(members_)) ScriptFrame::markNextDirect(&self);
-  const uint8_t answer = runner->invokeFunction(&call, found.function);
-  ScriptFrame::clearDirectMark();
-  return answer;
+  ScriptFrame::markMethodSelf(&self);
+  return runner->invokeFunction(&call, found.function);
 }
 
 }  // namespace script

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "objmodel/named_call.h"
 #include "platform/debug.h"
@@ -18,10 +19,8 @@ namespace {
 struct ThreadFrames {
   std::vector<std::unique_ptr<FrameStorage>> levels;
   int depth = 0;
-  ScriptFrame* top = nullptr;            // the innermost frame
-  bool nextDirect = false;               // see ScriptFrame::markNextDirect
-  const YUB_X* nextOwned = nullptr;
-  const void* expectedTarget = nullptr;  // see ScriptFrame::expectTarget
+  ScriptFrame* top = nullptr;           // the innermost frame
+  const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
 };
 
 thread_local ThreadFrames t_frames;
@@ -47,6 +46,8 @@ YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
 ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what) noexcept
     : runner(owner), function(fn) {
   ThreadFrames& t = t_frames;
+  // A method's mark is this frame's, made or not.
+  const YUB_X* self = std::exchange(t.methodSelf, nullptr);
   if (t.depth >= kMaxScriptNesting) {
     std::string line = "YUB Script Err-- calls nested deeper than " +
                        std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
@@ -77,10 +78,14 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   epoch_ = runner.contextEpoch();
   outer_ = t.top;
   t.top = this;
-  direct_ = t.nextDirect;
-  ownedArgument_ = t.nextOwned;
-  t.nextDirect = false;
-  t.nextOwned = nullptr;
+  if (outer_ != nullptr && outer_->callingTarget != nullptr) {
+    if (outer_->callingTarget == function) {
+      direct_ = true;
+    } else if (self != nullptr && outer_->callingTarget == self->getObject()) {
+      direct_ = true;
+      ownedArgument_ = self;
+    }
+  }
 }
 
 ScriptFrame::~ScriptFrame() {
@@ -96,23 +101,9 @@ ScriptFrame::~ScriptFrame() {
   t_frames.top = outer_;
 }
 
-void ScriptFrame::markNextDirect(const YUB_X* owned) noexcept {
-  t_frames.nextDirect = true;
-  t_frames.nextOwned = owned;
-}
+void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
 
-void ScriptFrame::clearDirectMark() noexcept {
-  t_frames.nextDirect = false;
-  t_frames.nextOwned = nullptr;
-}
-
-void ScriptFrame::expectTarget(const void* target) noexcept { t_frames.expectedTarget = target; }
-
-bool ScriptFrame::takeExpectedTarget(const void* target) noexcept {
-  const bool expected = target != nullptr && t_frames.expectedTarget == target;
-  t_frames.expectedTarget = nullptr;
-  return expected;
-}
+void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
 
 bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
   if (store_ == nullptr || value == nullptr) return false;

@@ -120,14 +120,15 @@ public:
   // The frame's parameter cells, as bound.
   YUB_X* boundParameter(int32_t i) noexcept;
 
-  // The next frame made on the calling thread is a direct one (see direct()); `owned` is a
-  // value its making native keeps alive. Cleared by the next frame made, or by clearing.
-  static void markNextDirect(const YUB_X* owned) noexcept;
-  static void clearDirectMark() noexcept;
-  // A call from the instruction loop to an object is about to enter `target`: a class
-  // object that is entered as that target may mark its method's frame direct.
-  static void expectTarget(const void* target) noexcept;
-  static bool takeExpectedTarget(const void* target) noexcept;
+  // What the call in progress entered, set by the instruction loop around each call it
+  // dispatches itself (null otherwise): the script function, or the object whose method it
+  // called. A frame made for that function, or for a class method of that object, is direct.
+  const void* callingTarget = nullptr;
+  // The next frame made on the calling thread runs a class method whose "$this" the calling
+  // native keeps in `self` (an object value): when the caller's call entered that object,
+  // the frame is direct. Taken by the next frame made; cleared where none is made.
+  static void markMethodSelf(const YUB_X* self) noexcept;
+  static void clearMethodSelf() noexcept;
 
 private:
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);

@@ -111,9 +111,9 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
     YUB_X* object = frame.slotValue(call.objectSlot);
     YUB_IEntry* target = object ? assureObjectValue(object) : nullptr;
     if (target == nullptr) return 0;
-    ScriptFrame::expectTarget(target);  // a class instance's method frame is a direct one
+    frame.callingTarget = target;  // a class instance's method frame is a direct one
     const uint8_t answer = target->entry(record);
-    ScriptFrame::expectTarget(nullptr);
+    frame.callingTarget = nullptr;
     return answer;
   }
   if (call.directHandler != nullptr && call.directEntry != nullptr)
@@ -123,9 +123,9 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   tagFUNCINFO* fn = call.cachedFunction;
   if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
   if (fn != nullptr) {
-    ScriptFrame::markNextDirect(nullptr);
+    frame.callingTarget = fn;  // the function's frame is a direct one
     const uint8_t answer = callScriptFunction(fn, record);
-    ScriptFrame::clearDirectMark();
+    frame.callingTarget = nullptr;
     return answer;
   }
   return runtimeEntry_ ? runtimeEntry_->entry(record) : 0;
@@ -239,13 +239,12 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
 }
 
 uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record) noexcept {
-  if (record == nullptr) return 0;
-  if (fn == nullptr) {
-    if (!functions_ || record->name == nullptr) return 0;
+  if (fn == nullptr && record != nullptr && functions_ && record->name != nullptr)
     fn = functions_->find(record->name);
-    if (fn == nullptr) return 0;
+  if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
+    ScriptFrame::clearMethodSelf();  // no frame takes it
+    return 0;
   }
-  if (fn->paramCount > kMaxOperands) return 0;
   ScriptFrame frame(*this, fn, record->name);
   if (!frame.ok()) return 0;
   for (int32_t i = 0; i < fn->paramCount; ++i) {
