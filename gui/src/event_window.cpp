@@ -151,9 +151,14 @@ bool EnterKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
   // A key a control's part passes up to the control (a combo box's field) is the same
-  // event: the pages are asked once. The memory lasts until the event loop runs again.
+  // event: the pages are asked once. The memory lasts until the event loop runs again. Qt
+  // passes an event up only, never to the same widget twice: a press reaching the widget
+  // that was offered the remembered one is a new press that happens to sit at the same
+  // address (two presses sent before the event loop runs).
   auto* widget = static_cast<QWidget*>(watched);
-  if (key == offered_ && !offeredOn_.isNull() && widget->isAncestorOf(offeredOn_)) return false;
+  if (key == offered_ && !offeredOn_.isNull() && widget != offeredOn_.data() &&
+      widget->isAncestorOf(offeredOn_))
+    return false;
   offered_ = key;
   offeredOn_ = widget;
   QMetaObject::invokeMethod(

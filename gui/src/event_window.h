@@ -17,6 +17,8 @@ class EventWindow final : public QWidget {
 public:
   EventWindow(QWidget* parent, WindowEvents* events);
   WindowEvents* events() const { return events_; }
+  // From now on no event reaches the owner (a window whose deletion waits for its paint).
+  void forgetEvents() { events_ = nullptr; }
 
   // The message delivery every window handle understands (postWindowMessage).
   Q_INVOKABLE void onWindowMessage(uint message, qulonglong wParam, qlonglong lParam);

@@ -1,5 +1,5 @@
-// GUI-thread work: direct on the GUI thread, otherwise queued to the application object and
-// waited for in short steps so that a stop request can end the wait.
+// GUI-thread work: direct on the GUI thread, otherwise queued (run by the event loop or by a
+// GUI-thread wait) and waited for in short steps so that a stop request can end the wait.
 #include "gui/gui_thread.h"
 
 #include <QCoreApplication>
@@ -9,9 +9,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <memory>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
 
+#include "gui/application.h"
 #include "platform/blocking_region.h"
+#include "platform/script_lock.h"
 #include "platform/thread_stop.h"
 
 namespace gui {
@@ -34,16 +40,89 @@ bool runGuarded(const std::function<void()>& work) noexcept {
   }
 }
 
-// One handed-over call, shared by the waiting thread and the queued delivery.
+// One handed-over call, shared by the waiting thread and whoever runs it on the GUI thread
+// (the event loop, or a GUI-thread wait serving handed-over work).
 struct Handover {
   enum class State { Queued, Running, Finished, Abandoned };
   std::mutex lock;
   std::condition_variable changed;
   State state = State::Queued;
   bool succeeded = false;
+  bool lent = false;  // the caller lends its script lock to the work
+  const std::function<void()>* work = nullptr;  // the caller's; gone once abandoned
 };
 
+// The calls waiting for the GUI thread, in order.
+struct HandoverQueue {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<std::shared_ptr<Handover>> calls;
+  bool wakePosted = false;  // the event loop has a call to serveHandedCalls coming
+};
+
+HandoverQueue& handovers() {
+  static HandoverQueue* queue = new HandoverQueue;  // outlives every thread that uses it
+  return *queue;
+}
+
+void runHandover(Handover& handover) {
+  {
+    std::lock_guard<std::mutex> hold(handover.lock);
+    if (handover.state != Handover::State::Queued) return;  // abandoned: `work` is gone
+    handover.state = Handover::State::Running;
+  }
+  bool ok = false;
+  if (handover.lent) {
+    platform::ScriptLock::ServeLent serving;
+    ok = runGuarded(*handover.work);
+  } else {
+    ok = runGuarded(*handover.work);
+  }
+  std::lock_guard<std::mutex> hold(handover.lock);
+  handover.succeeded = ok;
+  handover.state = Handover::State::Finished;
+  handover.changed.notify_all();
+}
+
+bool runGuiThreadTest() { return isGuiThread(); }
+
+// The script lock's GUI thread goes first and, while it waits for the lock, runs the calls
+// handed to it (the holder may be waiting for one of them).
+const bool kLockHooked = [] {
+  platform::ScriptLock::instance().setPriorityThread(&runGuiThreadTest, &serveHandedCalls);
+  return true;
+}();
+
 }  // namespace
+
+bool serveHandedCalls() noexcept {
+  if (!isGuiThread()) return false;
+  HandoverQueue& queue = handovers();
+  std::deque<std::shared_ptr<Handover>> calls;
+  {
+    // Those queued now: a thread queuing its next call at once does not keep this going.
+    std::lock_guard<std::mutex> hold(queue.lock);
+    calls.swap(queue.calls);
+    queue.wakePosted = false;
+  }
+  for (const std::shared_ptr<Handover>& call : calls) runHandover(*call);
+  return !calls.empty();
+}
+
+void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept {
+  if (!isGuiThread()) {
+    std::this_thread::sleep_for(duration);
+    return;
+  }
+  const auto until = std::chrono::steady_clock::now() + duration;
+  HandoverQueue& queue = handovers();
+  for (;;) {
+    serveHandedCalls();
+    if (std::chrono::steady_clock::now() >= until) return;
+    std::unique_lock<std::mutex> hold(queue.lock);
+    if (!queue.arrived.wait_until(hold, until, [&] { return !queue.calls.empty(); })) return;
+  }
+}
 
 GuiRun runWhereWidgetsLive(const std::function<void()>& work) noexcept {
   if (guiApplication() == nullptr) return runGuarded(work) ? GuiRun::Done : GuiRun::Failed;
@@ -57,43 +136,69 @@ GuiRun runOnGuiThread(const std::function<void()>& work) noexcept {
     return runGuarded(work) ? GuiRun::Done : GuiRun::Failed;
   if (platform::stopRequested()) return GuiRun::Stopped;
 
-  auto handover = std::make_shared<Handover>();
-  bool queued = QMetaObject::invokeMethod(
-      app.data(),
-      [handover, &work]() {
-        {
-          std::lock_guard<std::mutex> hold(handover->lock);
-          if (handover->state == Handover::State::Abandoned) return;  // `work` is gone
-          handover->state = Handover::State::Running;
-        }
-        bool ok = runGuarded(work);
-        std::lock_guard<std::mutex> hold(handover->lock);
-        handover->succeeded = ok;
-        handover->state = Handover::State::Finished;
-        handover->changed.notify_all();
-      },
-      Qt::QueuedConnection);
-  if (!queued) return GuiRun::NoApplication;
-
-  // The wait lets go of the caller's page lock: the GUI work (or a page load waiting for
-  // this thread) may need it.
-  platform::BlockingRegion region;
-  std::unique_lock<std::mutex> hold(handover->lock);
-  for (;;) {
-    if (handover->changed.wait_for(hold, kWaitStep,
-                                   [&] { return handover->state == Handover::State::Finished; }))
-      return handover->succeeded ? GuiRun::Done : GuiRun::Failed;
-    if (handover->state != Handover::State::Queued) continue;  // running: wait it out
-    if (platform::stopRequested()) {
-      handover->state = Handover::State::Abandoned;
-      return GuiRun::Stopped;
+  platform::ScriptLock& scriptLock = platform::ScriptLock::instance();
+  std::shared_ptr<Handover> handover;
+  bool queued = true;
+  try {
+    handover = std::make_shared<Handover>();
+    handover->work = &work;
+    handover->lent = scriptLock.heldByCaller();
+    HandoverQueue& queue = handovers();
+    bool wake = false;
+    {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      queue.calls.push_back(handover);
+      wake = !std::exchange(queue.wakePosted, true);
     }
-    // An application that has gone away never delivers the queued call.
-    if (app.isNull() || QCoreApplication::closingDown()) {
-      handover->state = Handover::State::Abandoned;
-      return GuiRun::NoApplication;
+    queue.arrived.notify_all();
+    // The event loop runs it unless a GUI-thread wait does first; one posted call serves
+    // everything queued until it runs.
+    if (wake && !QMetaObject::invokeMethod(
+                    app.data(), []() { serveHandedCalls(); }, Qt::QueuedConnection)) {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      queue.wakePosted = false;
+      queued = false;
+    }
+  } catch (...) {
+    return GuiRun::NoApplication;
+  }
+  if (!queued) {
+    std::lock_guard<std::mutex> hold(handover->lock);
+    handover->state = Handover::State::Abandoned;
+    return GuiRun::NoApplication;
+  }
+
+  // A caller that holds the script lock lends it to the work: nobody else runs between the
+  // caller's statement and its GUI work. Any other lock of the caller is let go meanwhile.
+  const bool lent = handover->lent && scriptLock.lendToPriorityThread();
+  std::optional<platform::BlockingRegion> region;
+  if (!lent) region.emplace();
+  GuiRun answer = GuiRun::Done;
+  {
+    std::unique_lock<std::mutex> hold(handover->lock);
+    for (;;) {
+      if (handover->changed.wait_for(hold, kWaitStep, [&] {
+            return handover->state == Handover::State::Finished;
+          })) {
+        answer = handover->succeeded ? GuiRun::Done : GuiRun::Failed;
+        break;
+      }
+      if (handover->state != Handover::State::Queued) continue;  // running: wait it out
+      if (platform::stopRequested()) {
+        handover->state = Handover::State::Abandoned;
+        answer = GuiRun::Stopped;
+        break;
+      }
+      // An application that has gone away never delivers the queued call.
+      if (app.isNull() || QCoreApplication::closingDown()) {
+        handover->state = Handover::State::Abandoned;
+        answer = GuiRun::NoApplication;
+        break;
+      }
     }
   }
+  if (lent) scriptLock.endLend();
+  return answer;
 }
 
 bool postToGuiThread(std::function<void()> work) noexcept {

@@ -51,6 +51,21 @@ bool Window::alive() const {
   return detail::onWidget(handle_, false, [](QWidget*) { return true; });
 }
 
+namespace {
+
+// True while Qt delivers a paint event to a widget of the window holding this one (or
+// grabs one of them): Qt goes on using the painted widget, and the list of its siblings,
+// after the event returns.
+bool paintUnderway(QWidget* widget) {
+  QWidget* top = widget->window();
+  if (top->testAttribute(Qt::WA_WState_InPaintEvent)) return true;
+  for (QWidget* w : top->findChildren<QWidget*>())
+    if (w->testAttribute(Qt::WA_WState_InPaintEvent)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool Window::destroy() {
   return detail::onWidget(handle_, false, [](QWidget* widget) {
     // Every handle below dies before the widgets do, so nothing can reach them meanwhile.
@@ -58,7 +73,15 @@ bool Window::destroy() {
              QStringLiteral("yub.windowRecord")))
       record->release();
     WindowRecord::of(widget)->release();
-    delete widget;
+    if (!paintUnderway(widget)) {
+      delete widget;
+      return true;
+    }
+    // A window ended by a script of its own paint goes once the paint has returned; until
+    // then it hears nothing (its owners may go at once).
+    for (auto* w : widget->findChildren<detail::EventWindow*>()) w->forgetEvents();
+    if (auto* w = qobject_cast<detail::EventWindow*>(widget)) w->forgetEvents();
+    widget->deleteLater();
     return true;
   });
 }

@@ -27,6 +27,16 @@ ThreadStopScope::~ThreadStopScope() {
 
 std::shared_ptr<ThreadStop> currentThreadStop() noexcept { return tCurrent; }
 
+void ensureThreadStop() noexcept {
+  if (tCurrent) return;
+  try {
+    tCurrent = std::make_shared<ThreadStop>();
+    tFlags = &tCurrent->flags();
+  } catch (...) {
+    // Without memory the thread simply cannot be asked to hand over.
+  }
+}
+
 bool stopRequested() noexcept { return tCurrent && tCurrent->requested(); }
 
 const std::atomic<uint32_t>* currentThreadFlags() noexcept {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/blocking_region.h"
+#include "platform/script_lock.h"
 
 TEST(ThreadStop, ScopesInstallPerThreadAndNest) {
   EXPECT_FALSE(platform::stopRequested());
@@ -112,4 +115,92 @@ TEST(BlockingRegion, LetsHeldLocksGoInnermostFirstAndNests) {
   log.clear();
   platform::yieldHeldLocks();
   EXPECT_EQ(log, "");
+}
+
+namespace {
+
+// The script lock's priority thread in these tests: whichever thread the test names.
+std::atomic<std::thread::id> gPriority{};
+std::atomic<int> gServed{0};
+bool isTestPriority() { return std::this_thread::get_id() == gPriority.load(); }
+bool countServe() {
+  ++gServed;
+  return false;
+}
+
+// Polls until the condition holds (at most about 5 s).
+template <class F>
+bool eventually(F&& condition) {
+  for (int i = 0; i < 5000 && !condition(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return condition();
+}
+
+}  // namespace
+
+// One thread at a time holds the script lock; a blocking region lets another in, a holder
+// lends it to the priority thread while it waits for work handed there, and nobody else
+// takes it meanwhile. Every lock here is taken on threads of the test's own.
+TEST(ScriptLock, OneHolderHandsOverInBlockingRegionsAndLendsToThePriorityThread) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  std::atomic<int> step{0};
+  std::atomic<bool> thirdHolds{false}, priorityHeld{false};
+
+  std::thread holder([&] {
+    lock.lock();
+    lock.lock();  // recursive
+    EXPECT_TRUE(lock.heldByCaller());
+    step = 1;
+    EXPECT_TRUE(eventually([&] { return step == 2; }));  // the third thread now waits
+    {
+      platform::BlockingRegion region;  // lets the third thread in
+      EXPECT_TRUE(eventually([&] { return thirdHolds.load(); }));
+      step = 3;
+    }
+    EXPECT_FALSE(thirdHolds.load());  // taken back only after the third let go
+    // Lent: the priority thread takes it, the waiting third thread does not.
+    EXPECT_TRUE(lock.lendToPriorityThread());
+    EXPECT_FALSE(lock.heldByCaller());
+    step = 4;
+    EXPECT_TRUE(eventually([&] { return priorityHeld.load(); }));
+    lock.endLend();
+    EXPECT_TRUE(lock.heldByCaller());
+    EXPECT_FALSE(thirdHolds.load());
+    lock.unlock();
+    EXPECT_TRUE(lock.heldByCaller());  // one level left
+    lock.unlock();
+    EXPECT_FALSE(lock.heldByCaller());
+  });
+  std::thread third([&] {
+    EXPECT_TRUE(eventually([&] { return step == 1; }));
+    step = 2;
+    lock.lock();
+    thirdHolds = true;
+    EXPECT_TRUE(eventually([&] { return step == 3; }));
+    thirdHolds = false;
+    lock.unlock();
+    EXPECT_TRUE(eventually([&] { return step == 4; }));
+    lock.lock();  // waits for the lend and the holder's end
+    thirdHolds = true;
+    EXPECT_TRUE(priorityHeld.load());
+    lock.unlock();
+    thirdHolds = false;
+  });
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    EXPECT_TRUE(eventually([&] { return step == 4; }));
+    {
+      platform::ScriptLock::ServeLent serving;  // the handed-over work
+      lock.lock();
+      priorityHeld = true;
+      EXPECT_FALSE(thirdHolds.load());
+      lock.unlock();
+    }
+  });
+  holder.join();
+  third.join();
+  priority.join();
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
 }

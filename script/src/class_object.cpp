@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "frame.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
@@ -116,6 +117,9 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   call.argc = static_cast<uint16_t>(record->argc + 1);
   call.argv[0] = &self;
   for (uint16_t i = 0; i < record->argc; ++i) call.argv[i + 1] = record->argv[i];
+  // Entered straight from a script's call on the instance, the method's frame is a direct
+  // one, and "$this" is kept here (quiet_points.h).
+  ScriptFrame::markMethodSelf(&self);
   return runner->invokeFunction(&call, found.function);
 }
 

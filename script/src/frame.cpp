@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "objmodel/named_call.h"
 #include "platform/debug.h"
@@ -18,6 +19,8 @@ namespace {
 struct ThreadFrames {
   std::vector<std::unique_ptr<FrameStorage>> levels;
   int depth = 0;
+  ScriptFrame* top = nullptr;           // the innermost frame
+  const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
 };
 
 thread_local ThreadFrames t_frames;
@@ -43,6 +46,8 @@ YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
 ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what) noexcept
     : runner(owner), function(fn) {
   ThreadFrames& t = t_frames;
+  // A method's mark is this frame's, made or not.
+  const YUB_X* self = std::exchange(t.methodSelf, nullptr);
   if (t.depth >= kMaxScriptNesting) {
     std::string line = "YUB Script Err-- calls nested deeper than " +
                        std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
@@ -71,6 +76,16 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   ++t.depth;
   ++runner.running_;
   epoch_ = runner.contextEpoch();
+  outer_ = t.top;
+  t.top = this;
+  if (outer_ != nullptr && outer_->callingTarget != nullptr) {
+    if (outer_->callingTarget == function) {
+      direct_ = true;
+    } else if (self != nullptr && outer_->callingTarget == self->getObject()) {
+      direct_ = true;
+      ownedArgument_ = self;
+    }
+  }
 }
 
 ScriptFrame::~ScriptFrame() {
@@ -83,6 +98,26 @@ ScriptFrame::~ScriptFrame() {
     for (YUB_X& b : store_->blanks) b.clear();
   --runner.running_;
   --t_frames.depth;
+  t_frames.top = outer_;
+}
+
+void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
+
+void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
+
+bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
+  if (store_ == nullptr || value == nullptr) return false;
+  for (uint32_t i = 0; i < boundSlots_; ++i)
+    if (&slots_[i].cell == value || slots_[i].value == value) return true;
+  return false;
+}
+
+YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
+  if (function == nullptr || i < 0 || i >= function->paramCount || i >= kMaxOperands)
+    return nullptr;
+  const int32_t slot = function->params[i];
+  if (store_ == nullptr || slot < 0 || static_cast<uint32_t>(slot) >= boundSlots_) return nullptr;
+  return &slots_[slot].cell;
 }
 
 // Works out where each slot's value lives and which slots the frame must look after.
@@ -113,6 +148,10 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
 }
 
 void noteProgramsFreed() noexcept { g_programGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
+uint64_t programGeneration() noexcept {
+  return g_programGeneration.load(std::memory_order_acquire);
+}
 
 YUB_X* ScriptFrame::blank(int i) noexcept {
   YUB_X* b = &store_->blanks[i];

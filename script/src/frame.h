@@ -50,6 +50,8 @@ struct FrameStorage {
 // To be called whenever compiled functions are freed: bindings worked out for them are not
 // reused, even by a function that a later allocation places at the same address.
 void noteProgramsFreed() noexcept;
+// Changes whenever compiled functions are freed (see noteProgramsFreed).
+uint64_t programGeneration() noexcept;
 
 class ScriptFrame {
 public:
@@ -96,6 +98,37 @@ public:
   tagFUNCINFO* const function;
   uint8_t returned = 0;
   int32_t returnSlot = -1;
+  // The call instruction this frame runs while a call is in progress (set before each call
+  // by the instruction loop; -1 before the first): what its caller's frame borrows while a
+  // callee hands the script lock over (quiet_points.h).
+  int32_t pc = -1;
+
+  // ---- the calling thread's frames, for hand-over decisions (quiet_points.h) --------------
+  // The frame this one was made under on the same thread (its caller or a native's caller);
+  // null for the thread's outermost frame.
+  ScriptFrame* outer() const noexcept { return outer_; }
+  // Made directly by the instruction loop of the outer frame for its call at outer()->pc
+  // (a script function, or a class method reached through the class object alone), with no
+  // other native code in between.
+  bool direct() const noexcept { return direct_; }
+  // A value the native call that made this frame keeps alive for it (a method's "$this").
+  const YUB_X* ownedArgument() const noexcept { return ownedArgument_; }
+  // Whether the value is where one of this frame's slots lives: its own cells (locals,
+  // parameters, temporaries), its function's literals and statics, the context members its
+  // extern slots found. All of them outlive the frame's activation.
+  bool holds(const YUB_IX* value) const noexcept;
+  // The frame's parameter cells, as bound.
+  YUB_X* boundParameter(int32_t i) noexcept;
+
+  // What the call in progress entered, set by the instruction loop around each call it
+  // dispatches itself (null otherwise): the script function, or the object whose method it
+  // called. A frame made for that function, or for a class method of that object, is direct.
+  const void* callingTarget = nullptr;
+  // The next frame made on the calling thread runs a class method whose "$this" the calling
+  // native keeps in `self` (an object value): when the caller's call entered that object,
+  // the frame is direct. Taken by the next frame made; cleared where none is made.
+  static void markMethodSelf(const YUB_X* self) noexcept;
+  static void clearMethodSelf() noexcept;
 
 private:
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
@@ -105,6 +138,9 @@ private:
   YUB_X* externValue(int32_t slot, const tagVALUEINFO& record) noexcept;
   void forgetExterns() noexcept;
 
+  ScriptFrame* outer_ = nullptr;
+  const YUB_X* ownedArgument_ = nullptr;
+  bool direct_ = false;
   FrameStorage* store_ = nullptr;
   FrameSlot* slots_ = nullptr;  // store_->slots.data()
   uint32_t boundSlots_ = 0;  // slots the function had when the frame was made

@@ -13,6 +13,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/thread_stop.h"
+#include "quiet_points.h"
 #include "script/runner.h"
 
 namespace script {
@@ -109,7 +110,11 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   if (call.objectSlot >= 0) {
     YUB_X* object = frame.slotValue(call.objectSlot);
     YUB_IEntry* target = object ? assureObjectValue(object) : nullptr;
-    return target ? target->entry(record) : 0;
+    if (target == nullptr) return 0;
+    frame.callingTarget = target;  // a class instance's method frame is a direct one
+    const uint8_t answer = target->entry(record);
+    frame.callingTarget = nullptr;
+    return answer;
   }
   if (call.directHandler != nullptr && call.directEntry != nullptr)
     return call.directHandler(call.directEntry, record);
@@ -117,7 +122,12 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   if (call.special == SPECIAL_NEWCLASS) return newClassObject(frame, record);
   tagFUNCINFO* fn = call.cachedFunction;
   if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
-  if (fn != nullptr) return callScriptFunction(fn, record);
+  if (fn != nullptr) {
+    frame.callingTarget = fn;  // the function's frame is a direct one
+    const uint8_t answer = callScriptFunction(fn, record);
+    frame.callingTarget = nullptr;
+    return answer;
+  }
   return runtimeEntry_ ? runtimeEntry_->entry(record) : 0;
 }
 
@@ -136,7 +146,7 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   while (pc < n) {
     if ((requests_.load(std::memory_order_relaxed) |
          threadFlags->load(std::memory_order_relaxed)) != 0) [[unlikely]] {
-      if (atBoundary(frame)) return;
+      if (atBoundary(frame, pc)) return;
       frame.followContext();
     }
     tagINSTRUCTION* ins = code[static_cast<std::size_t>(pc)].get();
@@ -152,6 +162,7 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
         ++pc;
         continue;
       }
+      frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
       execCall(frame, ins->call);
       frame.followContext();
       ++pc;
@@ -204,13 +215,22 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 
 // Instruction requests raised from other threads: a yield runs the host's handler here, a
 // cancel ends every running frame of this runner; the thread's own stop ends this thread's
-// frames only (a GUI script on the same runner goes on), its yield lets its locks go for a
-// moment.
-bool MyScriptRunner::atBoundary(ScriptFrame& frame) noexcept {
+// frames only (a GUI script on the same runner goes on). The thread's request to hand the
+// script lock over is served only at a quiet point (quiet_points.h); elsewhere it stays
+// pending, and every boundary asks again.
+bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
   if (requests_.fetch_and(~uint32_t{kYield}, std::memory_order_acq_rel) & kYield) {
     if (yieldHandler_) yieldHandler_(yieldData_);
   }
-  if ((requests_.load(std::memory_order_acquire) & kCancel) || platform::atCheckPoint()) {
+  bool stop = (requests_.load(std::memory_order_acquire) & kCancel) != 0;
+  if (!stop) {
+    const uint32_t flags = platform::currentThreadFlags()->load(std::memory_order_acquire);
+    if ((flags & platform::ThreadStop::kYield) != 0 && quietAt(frame, pc))
+      stop = platform::atCheckPoint();
+    else
+      stop = (flags & platform::ThreadStop::kStop) != 0;
+  }
+  if (stop) {
     frame.returnSlot = -1;
     frame.returned = 1;
     return true;
@@ -219,13 +239,12 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame) noexcept {
 }
 
 uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record) noexcept {
-  if (record == nullptr) return 0;
-  if (fn == nullptr) {
-    if (!functions_ || record->name == nullptr) return 0;
+  if (fn == nullptr && record != nullptr && functions_ && record->name != nullptr)
     fn = functions_->find(record->name);
-    if (fn == nullptr) return 0;
+  if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
+    ScriptFrame::clearMethodSelf();  // no frame takes it
+    return 0;
   }
-  if (fn->paramCount > kMaxOperands) return 0;
   ScriptFrame frame(*this, fn, record->name);
   if (!frame.ok()) return 0;
   for (int32_t i = 0; i < fn->paramCount; ++i) {

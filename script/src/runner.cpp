@@ -9,6 +9,7 @@
 #include "frame.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/script_lock.h"
 #include "script/file_reader.h"
 
 namespace script {
@@ -56,11 +57,15 @@ MyScriptRunner::~MyScriptRunner() {
 // ---- holding the runner while it is used -----------------------------------------------------
 
 MyScriptRunner::Scope::Scope(MyScriptRunner& runner) noexcept : runner_(runner) {
+  platform::ScriptLock::instance().lock();
   // A cancel raised while nothing ran is meant for code that has finished.
   if (runner_.scopes_++ == 0) runner_.requests_.fetch_and(~uint32_t{kCancel});
 }
 
-MyScriptRunner::Scope::~Scope() { runner_.leave(); }
+MyScriptRunner::Scope::~Scope() {
+  runner_.leave();  // may destroy the runner
+  platform::ScriptLock::instance().unlock();
+}
 
 // The last call out frees what running code might still have used and performs a "delete"
 // that arrived meanwhile. The releases count as a call into the runner, so code they run

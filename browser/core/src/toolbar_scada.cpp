@@ -60,7 +60,7 @@ uint8_t ToolbarSCADA::entry(YUB_CallRecord* record) noexcept {
   for (const auto& row : kMethods)
     if (name == row.name) {
       // The bar's window lives on the GUI thread: a bar page worker's call is carried there
-      // while the worker waits (letting go of its page lock); a stopped worker gets 0.
+      // while the worker waits (letting go of its script lock); a stopped worker gets 0.
       uint8_t answer = 0;
       const gui::GuiRun ran =
           gui::runWhereWidgetsLive([&] { answer = (this->*row.method)(record); });

@@ -2,6 +2,7 @@
 // worker threads, the media module's callbacks) hands its GUI work over with runOnGuiThread
 // and waits, or posts it with postToGuiThread and goes on.
 #pragma once
+#include <chrono>
 #include <functional>
 
 #include "gui/export.h"
@@ -20,9 +21,19 @@ enum class GuiRun {
 // The waiting thread wakes at least every 50 ms to look at its stop request
 // (platform::stopRequested): once set, work that has not started is dropped and the call
 // answers Stopped, so a thread being stopped never deadlocks with a GUI thread waiting for
-// it. Work that has started is always waited for (it may use the caller's locals). The wait
-// is a blocking region (platform/blocking_region.h): the caller's page lock is let go.
+// it. Work that has started is always waited for (it may use the caller's locals). A caller
+// holding the script lock lends it to the work (platform/script_lock.h): no other thread
+// runs scripts until the work is done. Any other wait is a blocking region
+// (platform/blocking_region.h).
 GUI_API GuiRun runOnGuiThread(const std::function<void()>& work) noexcept;
+
+// On the GUI thread: runs the calls other threads handed over and wait for (true when it
+// ran any). Elsewhere nothing. Waits of the GUI thread for other threads call it, so that a
+// thread waiting for the GUI thread never waits on a waiting GUI thread.
+GUI_API bool serveHandedCalls() noexcept;
+// Waits for the duration; on the GUI thread it runs handed-over calls meanwhile, as they
+// arrive.
+GUI_API void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept;
 
 // The gate of a script-visible face over widgets: as runOnGuiThread, but without a GUI
 // application the work runs directly on the calling thread (there are no widgets to keep on

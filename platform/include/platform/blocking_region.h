@@ -1,6 +1,6 @@
 // Blocking regions: while a thread waits (a sleep, a lock or event wait, a wait for the GUI
 // thread, a stop poll) it lets go of the locks it holds that others may need in the
-// meantime, and takes them back afterwards. A page window's runner lock is such a lock: a
+// meantime, and takes them back afterwards. The process's script lock is such a lock: a
 // worker sleeping in "Util::sleep" must not keep the page's event scripts out, and a page
 // load waiting for its workers must not keep them from reaching their end.
 //

@@ -52,6 +52,10 @@ private:
 // The calling thread's stop request; null when none is installed.
 PLATFORM_API std::shared_ptr<ThreadStop> currentThreadStop() noexcept;
 
+// Installs a stop request for the rest of the calling thread's life when none is installed
+// (a thread that takes the script lock can then be asked to hand it over).
+PLATFORM_API void ensureThreadStop() noexcept;
+
 // True when the calling thread has a stop request and it is set.
 PLATFORM_API bool stopRequested() noexcept;
 

@@ -1,17 +1,57 @@
 // Building a group brick's subtree from its object's "sons", and its binding data.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/hosted_bricks.h"
 #include "scada/bricks/page_window.h"
+#include "platform/debug.h"
 
 using objmodel::sendCall;
+
+namespace {
+
+// Groups nest at most this deep; a deeper son is skipped. Every walk over the tree (layout,
+// painting, searches, design text, the end) recurses once per level, so a page nested
+// deeper than any designed one could overflow the stack.
+constexpr std::size_t kMaxGroupNesting = 256;
+
+// The objects of the groups the calling thread is building, outermost first: a son that is
+// one of them (a design whose "sons" list the group itself or an ancestor) would nest for
+// ever.
+thread_local std::vector<YUB_IEntry*> tBuildPath;
+
+class OnBuildPath {
+public:
+  explicit OnBuildPath(YUB_IEntry* object) { tBuildPath.push_back(object); }
+  ~OnBuildPath() { tBuildPath.pop_back(); }
+  OnBuildPath(const OnBuildPath&) = delete;
+  OnBuildPath& operator=(const OnBuildPath&) = delete;
+};
+
+// True (with one debug line) when the son's object must not be built under the current path.
+bool refusedSon(YUB_IEntry* son, const std::string& sonName) {
+  std::string why;
+  if (std::find(tBuildPath.begin(), tBuildPath.end(), son) != tBuildPath.end())
+    why = "it is already one of its own groups";
+  else if (tBuildPath.size() >= kMaxGroupNesting)
+    why = "groups nest deeper than " + std::to_string(kMaxGroupNesting) + " levels";
+  if (why.empty()) return false;
+  platform::debugOutput("SCADA: group son \"" + sonName + "\" not built: " + why + "\n");
+  return true;
+}
+
+}  // namespace
 
 bool ScadaBrick_Combination::initFromObject(scada::PageWindow* page, const YUB_X& object) {
   if (page != nullptr) pageWnd = page;
   ScadaBrick::initFromObject(page, object);
   if (properties.getObject() == nullptr) return false;
+  OnBuildPath onPath(object.getObject());
   readBindingData();
   YUB_X sonsValue;
   if (!getProp(sonsValue, "sons") || sonsValue.getObject() == nullptr) return true;
@@ -34,7 +74,7 @@ void ScadaBrick_Combination::buildSon(scada::PageWindow* page, YUB_X& sonsObject
     YUB_X key(sonName), found;
     if (context != nullptr && sendCall(context, "get", &found, {&key}) == 1) unit.assign(&found);
   }
-  if (unit.getObject() == nullptr) return;
+  if (unit.getObject() == nullptr || refusedSon(unit.getObject(), sonName)) return;
   YUB_X typeKey("type"), typeValue;
   std::string typeName;
   if (sendCall(unit.getObject(), "get", &typeValue, {&typeKey}) == 1 && typeValue.isString())

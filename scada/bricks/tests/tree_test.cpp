@@ -4,6 +4,7 @@
 
 #include "brick_host.h"
 #include "objmodel/stubs.h"
+#include "platform/debug.h"
 
 namespace bricks_test {
 namespace {
@@ -266,6 +267,59 @@ TEST_F(BrickTree, MarginLargerThanTheBoxGivesAnEmptyRectangleAtItsTopLeft) {
   EXPECT_EQ(margin, (gui::Rect{40, 50, 40, 50}));
   brick.contentRect(inner, content);
   EXPECT_EQ(content, (gui::Rect{45, 50, 45, 50}));
+}
+
+// A design whose groups list themselves or an ancestor among their sons, or nest deeper
+// than any page does, builds what it can: the repeated son is left out with one debug line
+// and the nesting stops at 256 groups.
+TEST_F(BrickTree, AGroupContainingItselfOrNestingTooDeepIsCutWithOneLine) {
+  // g0 .. g<n-1>, each the only son of the one before.
+  auto chain = [](int n) {
+    std::string text = "%\t$$I.sons\r\n[]\tg0\r\n";
+    for (int i = 0; i < n; ++i) {
+      const std::string g = "g" + std::to_string(i);
+      text += "%\t" + g + "\r\n[type]\tbrick_combination\r\n";
+      if (i + 1 < n) text += "%\t" + g + ".sons\r\n[]\tg" + std::to_string(i + 1) + "\r\n";
+    }
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string design;
+    int groups;  // groups built below the root, one inside the other
+    int lines;   // debug lines, one per son left out
+  } cases[] = {
+      {"itself", "%\t$$I.sons\r\n[]\ta\r\n[]\t$$I\r\n[]\tb\r\n", 0, 1},
+      {"an ancestor", "%\t$$I.sons\r\n[]\tg\r\n%\tg\r\n[type]\tbrick_combination\r\n"
+                      "%\tg.sons\r\n[]\ta\r\n[]\t$$I\r\n[]\tg\r\n", 1, 2},
+      {"255 levels", chain(255), 255, 0},
+      {"20000 levels", chain(20000), 255, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    root.reset();  // a fresh page context for each design
+    page = std::make_unique<scada::testing::FakePageWindow>(false);
+    platform::DebugCapture debug;
+    ScadaBrick_Combination& r = loadPage(std::string(kRoot) + c.design);
+    int groups = 0;
+    for (ScadaBrick* b = &r; b != nullptr;) {
+      auto* group = dynamic_cast<ScadaBrick_Combination*>(b);
+      if (group == nullptr) break;
+      ScadaBrick* next = nullptr;
+      for (ScadaBrick* son : group->sons)
+        if (dynamic_cast<ScadaBrick_Combination*>(son) != nullptr) next = son;
+      if (next != nullptr) ++groups;
+      b = next;
+    }
+    EXPECT_EQ(groups, c.groups);
+    int lines = 0;
+    for (std::size_t at = debug.text().find("not built"); at != std::string::npos;
+         at = debug.text().find("not built", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.lines) << debug.text();
+  }
+  EXPECT_NE(root->findByName("g254"), nullptr);  // the deep tree's last level
+  EXPECT_EQ(root->findByName("g255"), nullptr);
 }
 
 }  // namespace

@@ -10,20 +10,20 @@
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 #include "page_values.h"
+#include "platform/script_lock.h"
 #include "platform/thread_stop.h"
 #include "qt_adapter.h"
 #include "scada/records/border.h"
 #include "scada/window/routing.h"
 #include "scada/window/work_thread.h"
 #include "scada_wnd_face.h"
-#include "threads/runner_lock.h"
 
 using objmodel::sendCall;
 using scada::values::memberText;
 using scada::values::objectOf;
 using scada::values::send;
 
-CwndSCADA::CwndSCADA() : runnerLock_(std::make_shared<scada::RunnerLock>()) {
+CwndSCADA::CwndSCADA() {
   tips_.setOwner(&window_);
 }
 
@@ -63,7 +63,7 @@ void CwndSCADA::releasePage() {
   // No thread runs on a released page: its own stop first, removed ones cut loose.
   stopAllThreads();
   cutThreadsLoose();
-  scada::RunnerLock::Hold hold(runnerLock_);
+  platform::ScriptLock::Hold hold;
   ++generation_;  // handlers up the stack drop what they held of the page
   root_.clearSons();
   clearBrickPointers();
@@ -115,7 +115,7 @@ bool CwndSCADA::getContextEntry(const char* name, YUB_X* out) {
 }
 
 bool CwndSCADA::setRunnerExternVar(const char* name, YUB_X* value) {
-  scada::RunnerLock::Hold hold(runnerLock_);
+  platform::ScriptLock::Hold hold;
   YUB_X key(name);
   return send(runner_, "setExternVar", nullptr, {&key, value}) == 1;
 }
@@ -124,14 +124,15 @@ bool CwndSCADA::runScriptText(const char* text) {
   if (text == nullptr || *text == '\0' || stopped()) return false;
   // A worker being stopped runs nothing more.
   if (platform::stopRequested()) return false;
-  // The lock is held through a copy: an abandoned worker may come back to it after the
-  // window has gone.
-  scada::RunnerLock::Hold hold(runnerLock_);
   // A run on the GUI thread keeps the window (see RunScope); a worker's run does not: the
   // window's end stops its threads first, and the run touches nothing of the window after
   // the script returns.
   std::optional<RunScope> scope;
-  if (yub_WorkThread::current() == nullptr) scope.emplace(this);
+  std::optional<platform::ScriptLock::Hold> hold;
+  if (yub_WorkThread::current() == nullptr)
+    scope.emplace(this);
+  else
+    hold.emplace();
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;

@@ -8,7 +8,7 @@
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/page_file.h"
-#include "threads/runner_lock.h"
+#include "platform/script_lock.h"
 
 using scada::values::objectOf;
 using scada::values::send;
@@ -30,7 +30,6 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
-  scada::RunnerLock::Hold hold(runnerLock_);
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";

@@ -1,15 +1,21 @@
 // Worker threads of a page window with real threads, the real runtime and script engine:
-// the stop polls, cancellation of stuck and sleeping workers, the runner lock's hand-over
+// the stop polls, cancellation of stuck and sleeping workers, the script lock's hand-over
 // to the GUI thread, GUI marshalling, and the life of thread objects. Timing tolerances are
 // wide (about +-50 %): the tests run under the sanitizers on a loaded machine.
 #include <QApplication>
 #include <QTest>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "platform/blocking_region.h"
 #include "platform/debug.h"
@@ -27,7 +33,7 @@ int64_t msSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-// A native call that lets go of the page lock but never looks at the stop request: what a
+// A native call that lets go of the script lock but never looks at the stop request: what a
 // worker stuck in a blocking library call looks like. It returns when the test opens it.
 class StuckNative final : public YUB_IEntry {
 public:
@@ -132,7 +138,7 @@ TEST_F(WorkerThreadTest, StopPollsEveryFiftyMillisecondsThenCancels) {
 TEST_F(WorkerThreadTest, BusyWorkerNeverFreezesItsPage) {
   YUB_IEntry* busy = startThread("$$probe.busy = 1; while (1) { $$probe.n = 1; }");
   waitProbed("busy");
-  // A click event, a plain script and a timeout take the runner lock from the worker.
+  // A click event, a plain script and a timeout take the script lock from the worker.
   YUB_X handler = newObject();
   YUB_X key("onClick"), text("$$probe.clicked = 1;");
   call(handler.getObject(), "set", nullptr, {&key, &text});
@@ -158,7 +164,7 @@ TEST_F(WorkerThreadTest, BusyWorkerNeverFreezesItsPage) {
 TEST_F(WorkerThreadTest, BlockingNativesHonourTheStop) {
   YUB_IEntry* sleeper = startThread("$$probe.sleeping = 1; Util::sleep(10000); $$probe.woke = 1;");
   waitProbed("sleeping");
-  // The sleep lets go of the page lock: the page's scripts run meanwhile.
+  // The sleep lets go of the script lock: the page's scripts run meanwhile.
   EXPECT_TRUE(window.runScriptText("$$probe.meanwhile = 1;"));
   EXPECT_EQ(probed("meanwhile"), 1);
   YUB_X zero(0);
@@ -290,6 +296,120 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
   EXPECT_EQ(status(thread), -1);
   EXPECT_EQ(call(thread, "delete", nullptr), 1);
   EXPECT_EQ(yub_WorkThread::alive(), baseline);
+}
+
+// Finished threads give their system resources back at once, not when the page goes: the
+// process's memory map does not grow with the number of threads that ran.
+TEST_F(WorkerThreadTest, FinishedThreadsAreReapedAtOnce) {
+  auto mappings = [] {
+    std::ifstream maps("/proc/self/maps");
+    return std::count(std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>(),
+                      '\n');
+  };
+  EXPECT_TRUE(window.runScriptText("$$probe.runs = 0;"));
+  const auto before = mappings();
+  constexpr int kThreads = 150;
+  YUB_X text("$$probe.runs++;");
+  for (int i = 0; i < kThreads; ++i) {
+    YUB_X made;
+    ASSERT_EQ(call(&window, "asynRunScript", &made, {&text}), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status(made.getObject()) == -1; }, 5000));
+  }
+  EXPECT_EQ(probed("runs"), kThreads);
+  EXPECT_EQ(window.threads().size(), static_cast<std::size_t>(kThreads));
+  // An unreaped thread keeps its stack and guard page: two mappings each.
+  EXPECT_LT(mappings() - before, kThreads / 3);
+}
+
+// A GUI script waiting for a worker that calls the window meanwhile: the wait runs the
+// worker's calls, so the worker sees its stop and ends by itself at once.
+TEST_F(WorkerThreadTest, AGuiThreadWaitServesItsWorkersCalls) {
+  startThread("$$probe.go = 1; while ($$t->getThreadStatus() == 1) { $$scadaWnd->isDesignMode(); }"
+              " $$probe.n = 0; while ($$probe.n < 20) { $$scadaWnd->isDesignMode(); $$probe.n++; }"
+              " $$probe.done = 1;");
+  waitProbed("go");
+  Clock::time_point start = Clock::now();
+  EXPECT_TRUE(window.runScriptText("$$t->endThread();"));
+  EXPECT_LT(msSince(start), 2000);
+  EXPECT_EQ(probed("done"), 1);  // not cancelled: it ran to its end
+}
+
+// Page scripts on several threads share values freely: workers of one page share its
+// variables, two windows' workers share one object, and the GUI thread paints, runs timers
+// and events and reloads meanwhile. Every script runs under the one script lock, handed
+// over only where no script frame borrows a reference (run under the sanitizers).
+TEST_F(WorkerThreadTest, ScriptsSharingValuesAcrossThreadsAndWindowsStaySound) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  // Both pages define the function their workers call.
+  folder.write("work.sca",
+               "function work($k) { extern $$shared; $i = 0; while ($i < $k) {"
+               " $$shared.count++; $$shared.list->push($i); $i++; } }");
+  YUB_X page(folder.sys("work.sca"));
+  CwndSCADA other;
+  ASSERT_EQ(call(&window, "loadScadaFile", nullptr, {&page}), 1);
+  ASSERT_EQ(call(&other, "loadScadaFile", nullptr, {&page}), 1);
+  YUB_X parent(top.handle()), firstId(100), secondId(101);
+  ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &firstId}), 1);
+  ASSERT_EQ(call(&other, "createWnd", nullptr, {&parent, &secondId}), 1);
+  gui::Window(window.windowHandle()).move({0, 0, 140, 100});
+  gui::Window(other.windowHandle()).move({150, 0, 140, 100});
+
+  YUB_X shared = newObject();
+  for (CwndSCADA* w : {&window, &other}) {
+    w->setRunnerExternVar("$$shared", &shared);
+    EXPECT_TRUE(w->runScriptText(
+        "$$shared.count = 0; $$shared.gui = 0; $$shared.list = newArray();"
+        "$$scadaWnd->setEventProc('onPaint', '$$shared.gui++; $$shared.list->push(0);');"));
+  }
+  // Workers of one page replace the page variable whose member they write (the member's
+  // reference must not outlive a hand-over), and workers of both pages count on one object.
+  const char* churn =
+      "$n = 0; while ($n < 6000) { $o = newObject(); $o.x = newArray(1, 2, 3); $n++; }";
+  const char* count = "work(3000);";
+  std::vector<YUB_X> workers;
+  auto start = [&](CwndSCADA& w, const char* script) {
+    YUB_X text(script), made;
+    ASSERT_EQ(call(&w, "asynRunScript", &made, {&text}), 1);
+    workers.push_back(made);
+  };
+  for (int i = 0; i < 3; ++i) start(window, churn);
+  for (int i = 0; i < 2; ++i) start(window, count);
+  for (int i = 0; i < 2; ++i) start(other, count);
+
+  // Meanwhile the GUI thread paints both pages, runs their timeouts and page scripts.
+  YUB_X now(0), timeout("$$shared.gui++; $$shared.list->push(0);");
+  int guiRuns = 0;
+  auto running = [&] {
+    for (YUB_X& t : workers)
+      if (status(t.getObject()) != -1) return true;
+    return false;
+  };
+  while (running()) {
+    gui::qtWidget(window.windowHandle())->repaint();
+    gui::qtWidget(other.windowHandle())->grab();
+    ASSERT_EQ(call(&other, "setTimeout", nullptr, {&now, &timeout}), 1);
+    EXPECT_TRUE(window.runScriptText("$$shared.gui++; $$shared.list->push(0);"));
+    QTest::qWait(5);
+    ++guiRuns;
+  }
+  other.runDueTimeouts();
+  EXPECT_GT(guiRuns, 0);
+  EXPECT_TRUE(window.runScriptText("$$shared.size = $$shared.list->getSize();"));
+  // No increment is lost and no push either.
+  EXPECT_EQ(memberInt(shared, "count"), 4 * 3000);
+  EXPECT_EQ(memberInt(shared, "size"), 4 * 3000 + memberInt(shared, "gui"));
+
+  // A reload of a page whose workers run stops them; the other page's go on.
+  workers.clear();
+  for (int i = 0; i < 2; ++i) start(window, churn);
+  start(other, count);
+  YUB_X file(folder.write("again.sca", "$again = 1;"));
+  EXPECT_EQ(call(&window, "loadScadaFile", nullptr, {&file}), 1);
+  EXPECT_TRUE(window.threads().empty());
+  QTRY_COMPARE_WITH_TIMEOUT(status(workers.back().getObject()), -1, 20000);
+  EXPECT_EQ(memberInt(shared, "count"), 5 * 3000);
+  top.destroy();
 }
 
 }  // namespace

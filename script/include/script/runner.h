@@ -32,8 +32,9 @@ class ScriptFrame;
 // "loadScriptFile"(path), "run"([variables object]), "runScript"(text),
 // "setExternVar"(key, value), "eraseExternVar"(key), "copyExternVars"(value).
 //
-// Threads: one thread at a time runs code of a runner; the interruption requests below may
-// be raised from any thread.
+// Threads: code of any runner runs only under the process's script lock
+// (platform/script_lock.h), which every call into a runner takes (Scope); the interruption
+// requests below may be raised from any thread.
 class MyScriptRunner final : public objmodel::ScriptObject {
 public:
   MyScriptRunner() noexcept;
@@ -154,8 +155,9 @@ private:
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
   void execOperator(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
-  // Handles the raised requests; true when the frame must end.
-  bool atBoundary(ScriptFrame& frame) noexcept;
+  // Handles the raised requests before the frame's instruction pc; true when the frame
+  // must end.
+  bool atBoundary(ScriptFrame& frame, int32_t pc) noexcept;
   void leave() noexcept;
 
   std::unique_ptr<tagFUNCINFO> main_;

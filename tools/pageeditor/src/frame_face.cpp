@@ -30,7 +30,7 @@ uint8_t FrameFace::entry(YUB_CallRecord* record) noexcept {
     const Action action = row.action;
     const auto act = [this, action, &text] { action(actions_, text); };
     // The frame's widgets and the views live on the GUI thread: a page worker's call is
-    // carried there while the worker waits (letting go of its page lock); a worker asked
+    // carried there while the worker waits (letting go of its script lock); a worker asked
     // to stop meanwhile gives up and nothing happens.
     gui::runWhereWidgetsLive(act);
     return 1;

@@ -7,7 +7,7 @@
 // It is never put into the runtime's life-cycle list: reference counts sent for it change
 // nothing and it lives as long as its frame. Calls arriving on another thread than the GUI
 // thread (page workers) are run on the GUI thread while the caller waits; the wait lets go
-// of the caller's page lock and gives up when the caller is asked to stop (answer 0).
+// of the caller's script lock and gives up when the caller is asked to stop (answer 0).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -135,7 +135,7 @@ bool RT_Lock::lock() noexcept {
       return true;
     }
   }
-  // Waiting lets go of the thread's page lock (taken back after guard_ is given up), and a
+  // Waiting lets go of the thread's script lock (taken back after guard_ is given up), and a
   // thread being stopped gives up.
   platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(guard_);
@@ -172,7 +172,7 @@ void RT_Event::set() noexcept {
 }
 
 bool RT_Event::wait(int32_t millis) noexcept {
-  // Waiting lets go of the thread's page lock, and a thread being stopped gives up.
+  // Waiting lets go of the thread's script lock, and a thread being stopped gives up.
   platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(guard_);
   const auto isSet = [&] { return set_; };

@@ -30,7 +30,7 @@ class RT_Lock final : public SyncObject {
 public:
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
-  // Waits while another thread holds the lock (letting go of the thread's page lock
+  // Waits while another thread holds the lock (letting go of the thread's script lock
   // meanwhile); false, not taken, when the thread's stop request is set while it waits.
   bool lock() noexcept;
   // False, and nothing changes, when the calling thread does not hold the lock.
@@ -54,7 +54,7 @@ public:
   void set() noexcept;
   // Waits until signalled (taking the signal) or until the time has passed; a negative
   // time waits without limit. True when the signal was taken. The wait lets go of the
-  // thread's page lock and ends, false, once the thread's stop request is set.
+  // thread's script lock and ends, false, once the thread's stop request is set.
   bool wait(int32_t millis) noexcept;
 
 private:

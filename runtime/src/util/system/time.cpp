@@ -70,7 +70,7 @@ uint8_t getDayOfWeek(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // Blocks the calling thread; any value that reads as an int (a real rounds to the nearest,
 // a text is read as a decimal number); a negative count sleeps 0 milliseconds. The sleep
-// lets go of the thread's page lock while it lasts and goes in slices of at most 50 ms,
+// lets go of the thread's script lock while it lasts and goes in slices of at most 50 ms,
 // ending early once the thread's stop request is set.
 uint8_t sleep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;

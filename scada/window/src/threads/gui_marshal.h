@@ -1,6 +1,6 @@
 // Window, window-face and thread-object calls that arrive on a worker thread are run on the
-// GUI thread (widgets and the window's lists live there). The worker's wait lets go of its
-// page lock and gives up once its stop request is set (gui::runOnGuiThread).
+// GUI thread (widgets and the window's lists live there). The worker lends its script lock to
+// the call while it waits and gives up once its stop request is set (gui::runOnGuiThread).
 #pragma once
 #include "objmodel/abi.h"
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "gui/gui_thread.h"
 #include "objmodel/named_call.h"
 #include "page_values.h"
 #include "platform/blocking_region.h"
@@ -56,9 +57,9 @@ void CwndSCADA::stopAllThreads() {
   for (CwndScadaThread* thread : removed)
     if (runs(thread)) thread->setState(0);
   {
-    // One grace second for all together; the page lock is let go meanwhile.
+    // One grace second for all together; the script lock is let go meanwhile.
     platform::BlockingRegion region;
-    std::this_thread::sleep_for(kGrace);
+    gui::waitServingHandedCalls(kGrace);  // the threads' calls to the GUI thread are served
   }
   for (CwndScadaThread* thread : owned) {
     thread->stop(0);

@@ -1,4 +1,5 @@
 // The worker-thread base: start, the stop polls, cancellation and abandonment.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -6,6 +7,7 @@
 #include <utility>
 #include <system_error>
 
+#include "gui/gui_thread.h"
 #include "platform/blocking_region.h"
 #include "platform/debug.h"
 #include "scada/window/work_thread.h"
@@ -54,7 +56,7 @@ bool yub_WorkThread::start() {
   if (run_ != nullptr) {
     // An abandoned run still going would write this object's state when it ends.
     std::lock_guard<std::mutex> hold(run_->guard);
-    if (run_->running && !handle_.joinable()) return false;
+    if (run_->running && !hasHandle()) return false;
   }
   closeHandle();  // the previous run has ended
   setState(1);
@@ -62,7 +64,7 @@ bool yub_WorkThread::start() {
   try {
     if (refuseCreation.load())
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    handle_ = std::thread([this, run] {
+    std::thread([this, run] {
       bool handedOver = false;
       {
         platform::ThreadStopScope scope(run->stop);
@@ -76,12 +78,13 @@ bool yub_WorkThread::start() {
       }
       // Not handed over: the owner may free the object from now on.
       if (handedOver) delete this;
-    });
+    }).detach();
   } catch (...) {
     setState(-1);
     return false;
   }
   run_ = std::move(run);
+  hasRun_.store(true, std::memory_order_release);
   return true;
 }
 
@@ -95,10 +98,11 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
   }
   if (state() >= 0) {
     setState(0);
-    // The polls let go of the caller's page lock: the thread may need it to reach its end.
+    // The polls let go of the caller's script lock: the thread may need it to reach its end.
     platform::BlockingRegion region;
     for (int32_t waited = 0; waited < kPollLimit;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kPoll));
+      // On the GUI thread the thread's own calls to it are served meanwhile.
+      gui::waitServingHandedCalls(std::chrono::milliseconds(kPoll));
       waited += kPoll;
       if ((timeoutMs >= 0 && waited > timeoutMs) || state() < 0) break;
     }
@@ -112,21 +116,38 @@ void yub_WorkThread::forceEnd() {
   bool ended = false;
   {
     platform::BlockingRegion region;
-    std::unique_lock<std::mutex> hold(run_->guard);
-    ended = run_->ended.wait_for(hold, kCancelGrace, [&] { return !run_->running; });
+    ended = waitForEnd(kCancelGrace);
   }
   setState(-1);
   if (ended) return;
   platform::debugOutput("yub_WorkThread: a stopped worker thread did not end within 200 ms "
                         "(stuck in a native call); abandoned, freed when it ends");
-  handle_.detach();
+  hasRun_.store(false, std::memory_order_release);
+}
+
+bool yub_WorkThread::waitForEnd(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(run_->guard);
+      if (!run_->running) return true;
+      // Short steps: on the GUI thread the run's calls to it are served in between.
+      const auto step = std::min<std::chrono::steady_clock::time_point>(
+          until, std::chrono::steady_clock::now() + std::chrono::milliseconds(kPoll));
+      if (run_->ended.wait_until(hold, step, [&] { return !run_->running; })) return true;
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+    gui::serveHandedCalls();
+  }
 }
 
 void yub_WorkThread::closeHandle() {
-  if (handle_.joinable()) {
+  if (!hasHandle()) return;
+  if (run_ != nullptr) {
     platform::BlockingRegion region;
-    handle_.join();
+    waitForEnd(std::chrono::hours(24 * 365));
   }
+  hasRun_.store(false, std::memory_order_release);
 }
 
 void yub_WorkThread::dispose() {
@@ -137,7 +158,7 @@ void yub_WorkThread::dispose() {
     std::lock_guard<std::mutex> hold(run_->guard);
     if (run_->running) {
       run_->handedOver = true;
-      if (handle_.joinable()) handle_.detach();
+      hasRun_.store(false, std::memory_order_release);
       return;
     }
   }

@@ -17,6 +17,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
+#include "platform/script_lock.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "scada/window/tips.h"
@@ -28,7 +29,6 @@ class Dc;
 namespace scada {
 class ScadaWndFace;
 class PageWidgetAdapter;
-class RunnerLock;
 }  // namespace scada
 
 class CwndScadaThread;
@@ -111,10 +111,19 @@ public:
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
+  // It holds the script lock (the window's own code reads the bricks and values that page
+  // scripts on other threads change), taken once the window is marked busy: waiting for the
+  // lock runs calls other threads hand to the GUI thread, and one of them may end the window.
   class RunScope {
   public:
-    explicit RunScope(CwndSCADA* window) : window_(window) { ++window_->busy_; }
-    ~RunScope() { window_->leaveRun(); }
+    explicit RunScope(CwndSCADA* window) : window_(window) {
+      ++window_->busy_;
+      platform::ScriptLock::instance().lock();
+    }
+    ~RunScope() {
+      window_->leaveRun();  // may end the window
+      platform::ScriptLock::instance().unlock();
+    }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
@@ -138,8 +147,6 @@ public:
   // A thread object going away: out of both lists.
   void forgetThread(CwndScadaThread* thread);
   const std::vector<CwndScadaThread*>& threads() const { return threads_; }
-  // The page's runner lock: held around every script run and page load.
-  const std::shared_ptr<scada::RunnerLock>& runnerLock() const { return runnerLock_; }
 
   // ---- window ----------------------------------------------------------------------------
   // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
@@ -288,7 +295,6 @@ private:
 
   // The threads took out of the list: the window's end clears their owner.
   void cutThreadsLoose();
-  std::shared_ptr<scada::RunnerLock> runnerLock_;
   std::vector<CwndScadaThread*> threads_;         // owned
   std::vector<CwndScadaThread*> removedThreads_;  // "killThreadObj": not owned
 };

@@ -7,9 +7,11 @@
 // GUI thread) give up within 50 ms. A thread still running 200 ms later is stuck in a native
 // call that does not honour the stop: it is abandoned (detached, state -1, one debug-output
 // line); its object is handed to it and freed when it ends, and the runner it runs on stays
-// alive through the run's own counted reference.
+// alive through the run's own counted reference. A thread's system resources go as soon as
+// its run ends.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,7 +43,8 @@ public:
   // -1 not running, 1 running, 0 asked to stop.
   int32_t state() const { return state_.load(std::memory_order_acquire); }
   void setState(int32_t value) { state_.store(value, std::memory_order_release); }
-  bool hasHandle() const { return handle_.joinable(); }
+  // Whether a run was started and not yet closed (ended and waited for, or abandoned).
+  bool hasHandle() const { return hasRun_.load(std::memory_order_acquire); }
   // Whether the calling thread is this object's running thread.
   bool isCurrent() const { return current() == this; }
   // The thread object whose thread is calling, or null.
@@ -83,9 +86,14 @@ private:
   struct Run;  // what the object shares with its running thread
   // Raises the cancellation and waits up to 200 ms; then joins or abandons the thread.
   void forceEnd();
+  // Waits up to `limit` for the run's end; true when it ended.
+  bool waitForEnd(std::chrono::milliseconds limit);
+  // Waits for the run's end (when one was started and not abandoned).
   void closeHandle();
 
-  std::thread handle_;
+  // The operating-system thread is detached as soon as it starts: it is gone the moment its
+  // run ends, whether or not anyone waits for it (a page may start thousands).
+  std::atomic<bool> hasRun_{false};
   std::shared_ptr<Run> run_;
   static std::atomic<int> alive_;
 };

@@ -1,0 +1,101 @@
+// The script lock: the one lock of the process that every thread holds while it runs script
+// code (or touches what scripts share: page windows, their bricks and values). Script values
+// are counted and shared freely between runners, pages and windows, with references into
+// containers that are not counted; only one thread at a time may therefore work on them.
+//
+// - Recursive: nested runs, event loops of modal dialogs and menus on the GUI thread.
+// - Held across a wait only where the wait says so: every blocking region (a sleep, a stop
+//   poll, a lock or event wait) lets it go completely and takes it back afterwards
+//   (platform::BlockingRegion); a wait for the GUI thread lends it instead (below).
+// - Fair, with the GUI thread first: a thread asking for it asks the holder to hand it over
+//   (the holder's ThreadStop yield request). The interpreter serves that request only at an
+//   instruction boundary where the running thread's script frames borrow nothing (no
+//   reference into a container taken mid-statement, see script/src/quiet_points.cpp). The
+//   GUI thread is never asked; a thread that let it go while others waited takes it back
+//   only after one of them had it.
+// - Lent: a holder that waits for work it handed to the GUI thread lends the lock to that
+//   thread, so no third thread runs between the holder's statement and its GUI work; the
+//   GUI thread, while it waits for the lock, runs the work handed to it (wait service).
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/blocking_region.h"
+#include "platform/export.h"
+#include "platform/thread_stop.h"
+
+namespace platform {
+
+class PLATFORM_API ScriptLock final : public ReleasableLock {
+public:
+  // The process's one lock.
+  static ScriptLock& instance() noexcept;
+
+  void lock() noexcept;
+  void unlock() noexcept;
+  // True when the calling thread holds it (or holds it lent).
+  bool heldByCaller() const noexcept;
+  int releaseAll() noexcept override;
+  void retake(int depth) noexcept override;
+
+  // The thread that goes first and is never asked to hand over (the GUI thread), told
+  // apart by a test the GUI layer installs; and what that thread runs while it waits for
+  // the lock (the work other threads handed to it; true when it ran any). Installed once,
+  // before other threads start.
+  using ThreadTest = bool (*)();
+  using WaitService = bool (*)();
+  void setPriorityThread(ThreadTest isPriority, WaitService serve) noexcept;
+
+  // The holder lends the lock to the priority thread while it waits for work it handed
+  // there: the lock is reserved for that work (run inside a ServeLent scope on the
+  // priority thread) and for the holder taking it back (endLend). Answers whether it was
+  // lent (the caller holds it and is not the priority thread). Work that itself waits in a
+  // blocking region opens the lock to everyone until it takes it back.
+  bool lendToPriorityThread() noexcept;
+  void endLend() noexcept;
+  // Marks work handed over by another thread while it runs on the priority thread.
+  class PLATFORM_API ServeLent {
+  public:
+    ServeLent() noexcept;
+    ~ServeLent();
+    ServeLent(const ServeLent&) = delete;
+    ServeLent& operator=(const ServeLent&) = delete;
+
+  private:
+    bool outer_;
+  };
+
+  // Holds the lock for a scope.
+  class Hold {
+  public:
+    Hold() noexcept { instance().lock(); }
+    ~Hold() { instance().unlock(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+  };
+
+private:
+  ScriptLock() = default;
+  bool isPriority() const noexcept;
+  void acquire(int depth, bool endingLend = false);
+  void releaseLocked();
+
+  mutable std::mutex guard_;
+  std::condition_variable changed_;
+  std::atomic<std::thread::id> owner_{};
+  int depth_ = 0;            // the owner's levels; only the owner changes it
+  bool lent_ = false;        // reserved for the priority thread's lent work and the lender
+  bool lentOpen_ = false;    // the lent work waits in a blocking region: anyone may take it
+  int lentDepth_ = 0;        // the lender's levels, given back by endLend
+  int waiting_ = 0;          // threads waiting for it
+  int priorityWaiting_ = 0;  // of them, the priority thread
+  std::thread::id yielder_;  // let it go while others waited: waits until one had it
+  std::shared_ptr<ThreadStop> holderStop_;
+  std::atomic<ThreadTest> isPriority_{nullptr};
+  std::atomic<WaitService> serve_{nullptr};
+};
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+// The process's script lock (see script_lock.h).
+#include "platform/script_lock.h"
+
+#include <chrono>
+
+namespace platform {
+namespace {
+
+thread_local bool tServingLent = false;
+
+}  // namespace
+
+ScriptLock& ScriptLock::instance() noexcept {
+  static ScriptLock lock;
+  return lock;
+}
+
+void ScriptLock::setPriorityThread(ThreadTest isPriority, WaitService serve) noexcept {
+  isPriority_.store(isPriority);
+  serve_.store(serve);
+}
+
+bool ScriptLock::isPriority() const noexcept {
+  ThreadTest test = isPriority_.load(std::memory_order_relaxed);
+  return test != nullptr && test();
+}
+
+bool ScriptLock::heldByCaller() const noexcept {
+  return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void ScriptLock::lock() noexcept {
+  // Only this thread ever stores its own id: when it reads it, it holds the lock.
+  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    ++depth_;
+    return;
+  }
+  // The holder of a thread without a stop request of its own could never be asked to hand
+  // over: every thread that runs scripts gets one.
+  ensureThreadStop();
+  acquire(1);
+  noteHeld(this);
+}
+
+void ScriptLock::unlock() noexcept {
+  if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return;
+  if (depth_ > 1) {
+    --depth_;
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(guard_);
+    releaseLocked();
+  }
+  noteReleased(this);
+}
+
+int ScriptLock::releaseAll() noexcept {
+  if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
+  std::lock_guard<std::mutex> hold(guard_);
+  const int depth = depth_;
+  // Lent work waiting (for a thread it stops, say) must let every thread in.
+  if (lent_) lentOpen_ = true;
+  releaseLocked();
+  return depth;
+}
+
+void ScriptLock::retake(int depth) noexcept {
+  if (depth <= 0) return;
+  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    depth_ += depth;  // taken again inside the region and still held
+    return;
+  }
+  acquire(depth);
+}
+
+void ScriptLock::releaseLocked() {
+  owner_.store(std::thread::id(), std::memory_order_relaxed);
+  depth_ = 0;
+  holderStop_.reset();
+  yielder_ = waiting_ > 0 ? std::this_thread::get_id() : std::thread::id();
+  changed_.notify_all();
+}
+
+bool ScriptLock::lendToPriorityThread() noexcept {
+  if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id() || isPriority())
+    return false;
+  std::lock_guard<std::mutex> hold(guard_);
+  if (lent_) return false;
+  lent_ = true;
+  lentOpen_ = false;
+  lentDepth_ = depth_;
+  releaseLocked();
+  return true;
+}
+
+void ScriptLock::endLend() noexcept { acquire(0, true); }
+
+ScriptLock::ServeLent::ServeLent() noexcept : outer_(tServingLent) { tServingLent = true; }
+
+ScriptLock::ServeLent::~ServeLent() { tServingLent = outer_; }
+
+void ScriptLock::acquire(int depth, bool endingLend) {
+  const std::thread::id me = std::this_thread::get_id();
+  const bool priority = isPriority();
+  std::unique_lock<std::mutex> hold(guard_);
+  ++waiting_;
+  if (priority) ++priorityWaiting_;
+  for (;;) {
+    const bool free = owner_.load(std::memory_order_relaxed) == std::thread::id();
+    bool mayTake = false;
+    if (endingLend || (lent_ && lentOpen_))
+      mayTake = true;
+    else if (lent_)
+      mayTake = priority && tServingLent;  // reserved for the lent work
+    else
+      mayTake = priority || (priorityWaiting_ == 0 && !(yielder_ == me && waiting_ > 1));
+    if (free && mayTake) break;
+    if (priority && !tServingLent) {
+      // The holder may be waiting for work it handed to this thread: run it meanwhile.
+      if (WaitService serve = serve_.load()) {
+        hold.unlock();
+        const bool ran = serve();
+        hold.lock();
+        if (ran) continue;
+      }
+    }
+    // A holder lets go at its next quiet instruction boundary or wait; another thread
+    // asking is served the same way, at most 50 ms later.
+    if (!free && holderStop_) holderStop_->requestYield();
+    changed_.wait_for(hold, std::chrono::milliseconds(priority ? 5 : 50));
+  }
+  --waiting_;
+  if (priority) --priorityWaiting_;
+  if (endingLend) {
+    lent_ = false;
+    lentOpen_ = false;
+    depth = lentDepth_;
+    lentDepth_ = 0;
+  } else if (lent_ && priority && tServingLent) {
+    lentOpen_ = false;  // the lent work is back: reserved for it and the lender again
+  }
+  owner_.store(me, std::memory_order_relaxed);
+  depth_ = depth;
+  yielder_ = std::thread::id();
+  // The priority thread is never asked to hand over.
+  holderStop_ = priority ? nullptr : currentThreadStop();
+}
+
+}  // namespace platform
