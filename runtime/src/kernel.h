@@ -9,6 +9,7 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
+#include "platform/life_cycle.h"
 
 class YUB_Module;
 
@@ -96,6 +97,9 @@ private:
   // go of an object sends: answered before any table lookup.
   YUB_Handler incReferHandler = nullptr;
   YUB_Handler decReferHandler = nullptr;
+  // The same two counts for the values of every library, without the named call
+  // (platform/life_cycle.h); recorded while this kernel lives.
+  platform::LifeCycleCalls directCalls{};
   struct Listed {
     int32_t count = 1;
     bool ended = false;  // its content is gone; it waits for its count to fall to zero
