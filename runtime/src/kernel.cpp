@@ -108,11 +108,17 @@ void YUB_Runtime::detachNamespaces(YUB_IEntry* module) noexcept {
 
 std::vector<void*> YUB_Runtime::shutDown() noexcept {
   // Deleting one object may release others; each pass takes whatever is still listed.
+  // Objects go in ascending address order, pass by pass.
   auto drain = [this] {
     while (!LC.empty()) {
-      YUB_IEntry* object = LC.begin()->first;
-      LC.erase(LC.begin());
-      finish(object);
+      std::vector<YUB_IEntry*> listed;
+      try {
+        listed = LC.sortedKeys();
+      } catch (...) {
+        return;  // no memory left to order them: the rest stay
+      }
+      for (YUB_IEntry* object : listed)
+        if (LC.erase(object)) finish(object);
     }
   };
   drain();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "objmodel/abi.h"
+#include "life_table.h"
 #include "objmodel/container.h"
 #include "platform/life_cycle.h"
 
@@ -105,7 +106,7 @@ private:
     bool ended = false;  // its content is gone; it waits for its count to fall to zero
     bool ending = false;  // deleteNow is sending it "delete"
   };
-  std::map<YUB_IEntry*, Listed> LC;        // registered object -> reference count
+  LifeTable<YUB_IEntry, Listed> LC;        // registered object -> reference count
   std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order
 
   YUB_Module* utility = nullptr;           // module 1, owned
