@@ -1,70 +1,118 @@
 #!/usr/bin/env bash
-# Runs each benchmark program with the script engine (release build), Lua 5.4 and Python 3,
-# checks that all three print the same result, and prints the wall-clock times (start-up
-# included) and the engine's ratios to the other two; then start-up alone: an empty script
-# against `python3 -c pass` and `lua5.4 -e ''`, the best of ten runs each.
+# Runs each benchmark program with the script engine twice — through the benchmark harness
+# (yub_bench_run: the runtime and the script engine alone) and through `yubConsole` as it
+# ships (every module library beside it) — and with Lua 5.4 and Python 3; checks that all
+# print the same result and prints the median wall-clock times (start-up included), the
+# engine's ratios to Python and Lua, and the peak memory of the console run and of Python.
+# Then start-up alone (an empty script against `python3 -c pass` and `lua5.4 -e ''`, the best
+# of ten) with its peak memory. All runs alternate: harness, console, Lua, Python, program by
+# program, round by round, so a change in the machine's load falls on all of them alike.
 #
 #   bench/run.sh                 configure and build build/bench-release, then run
-#   YUB_BENCH_BUILD=dir bench/run.sh   use an existing release build that has the
-#                                      yub_bench_run target built
+#   YUB_BENCH_BUILD=dir bench/run.sh   use an existing release build that has the targets
+#                                      below built
+#   YUB_BENCH_ROUNDS=n           rounds per program (default 5; the median is reported)
+#
+# Lua is optional: without /usr/bin/lua5.4 its columns show "-".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=${YUB_BENCH_BUILD:-$root/build/bench-release}
+rounds=${YUB_BENCH_ROUNDS:-5}
+targets=(yub_bench_run yubConsole yubRuntime yubRuntimeServices yubScriptEngine yubDataStore
+         yubMedia yubSCADA yubKTQ yubHuaRongDao yubFive yubGuiWeb)
 
 if [[ -z ${YUB_BENCH_BUILD:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DYUB_TESTS=OFF >/dev/null
-  cmake --build "$build" --target yub_bench_run >/dev/null
+  cmake --build "$build" --target "${targets[@]}" >/dev/null
 fi
-engine=$build/bench/yub_bench_run
+harness=$build/bench/yub_bench_run
+console=$build/bin/yubConsole
 # Debian's interpreters, not whatever else the search path may hold.
 lua=/usr/bin/lua5.4
 python=/usr/bin/python3
-for tool in "$engine" "$lua" "$python"; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
+for tool in "$harness" "$console" "$python" /usr/bin/time; do
+  [[ -x $tool ]] || { echo "missing: $tool" >&2; exit 1; }
 done
+have_lua=0
+[[ -x $lua ]] && have_lua=1
 
-# Seconds a command takes; its standard output goes to the file named second.
-timed() {
-  local out=$1; shift
-  local start=$EPOCHREALTIME
-  "$@" >"$out" 2>/dev/null || true
-  local end=$EPOCHREALTIME
-  echo "$start $end" | awk '{ printf "%.3f", $2 - $1 }'
-}
-
-printf '%-11s %9s %9s %9s %10s %10s  %s\n' program engine lua python 'eng/lua' 'eng/py' result
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-for yub in "$here"/programs/*.yub; do
-  name=$(basename "$yub" .yub)
-  t_yub=$(timed "$tmp/yub" "$engine" "$yub")
-  t_lua=$(timed "$tmp/lua" "$lua" "$here/programs/$name.lua")
-  t_py=$(timed "$tmp/py" "$python" "$here/programs/$name.py")
-  # Lua separates print arguments with a tab, the engine and Python with a space.
-  r_yub=$(tr -s ' \t' ' ' <"$tmp/yub" | sed 's/ $//')
-  r_lua=$(tr -s ' \t' ' ' <"$tmp/lua" | sed 's/ $//')
-  r_py=$(tr -s ' \t' ' ' <"$tmp/py" | sed 's/ $//')
-  verdict=$r_yub
-  [[ $r_yub == "$r_lua" && $r_yub == "$r_py" ]] ||
-    verdict="DIFFERS: engine '$r_yub' lua '$r_lua' python '$r_py'"
-  awk -v n="$name" -v y="$t_yub" -v l="$t_lua" -v p="$t_py" -v v="$verdict" \
-    'BEGIN { printf "%-11s %9.3f %9.3f %9.3f %10.2f %10.2f  %s\n", n, y, l, p, y / l, y / p, v }'
+
+# One run: "<seconds> <peak KiB>"; its standard output goes to the file named first.
+run() {
+  local out=$1; shift
+  local start=$EPOCHREALTIME
+  /usr/bin/time -f %M -o "$tmp/rss" "$@" >"$out" 2>/dev/null || true
+  local end=$EPOCHREALTIME
+  echo "$start $end $(tail -n 1 "$tmp/rss")" | awk '{ printf "%.4f %d\n", $2 - $1, $3 }'
+}
+
+# The median of the numbers on standard input.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# The printed result with Lua's tab separators made spaces.
+result() { tr -s ' \t' ' ' <"$1" | sed 's/ $//'; }
+
+programs=()
+for yub in "$here"/programs/*.yub; do programs+=("$(basename "$yub" .yub)"); done
+: >"$tmp/empty.yub"
+
+for ((r = 1; r <= rounds; ++r)); do
+  for name in "${programs[@]}"; do
+    p=$here/programs/$name
+    run "$tmp/$name.harness.out" "$harness" "$p.yub" >>"$tmp/$name.harness"
+    run "$tmp/$name.console.out" "$console" "$p.yub" >>"$tmp/$name.console"
+    ((have_lua)) && run "$tmp/$name.lua.out" "$lua" "$p.lua" >>"$tmp/$name.lua"
+    run "$tmp/$name.python.out" "$python" "$p.py" >>"$tmp/$name.python"
+  done
 done
 
-# Start-up alone: the best of ten runs, in milliseconds.
-best_ms() {
-  local best=999999 t
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    local start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || true
-    t=$(echo "$start $EPOCHREALTIME" | awk '{ printf "%.6f", $2 - $1 }')
-    best=$(awk -v a="$best" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
-  done
-  awk -v s="$best" 'BEGIN { printf "%.1f", s * 1000 }'
-}
-: >"$tmp/empty.yub"
-s_yub=$(best_ms "$engine" "$tmp/empty.yub")
-s_lua=$(best_ms "$lua" -e '')
-s_py=$(best_ms "$python" -c pass)
-printf '%-11s %8sms %8sms %8sms\n' start-up "$s_yub" "$s_lua" "$s_py"
+col() { awk -v c="$2" '{ print $c }' "$tmp/$1" | median; }
+
+printf '%-11s %8s %8s %8s %8s | %7s %7s %7s %7s | %8s %8s %7s  %s\n' \
+  program harness console lua python 'har/py' 'con/py' 'har/lua' 'con/lua' \
+  'con MiB' 'py MiB' 'mem/py' result
+for name in "${programs[@]}"; do
+  t_h=$(col "$name.harness" 1) t_c=$(col "$name.console" 1) t_p=$(col "$name.python" 1)
+  m_c=$(col "$name.console" 2) m_p=$(col "$name.python" 2)
+  t_l=nan
+  ((have_lua)) && t_l=$(col "$name.lua" 1)
+  r_h=$(result "$tmp/$name.harness.out") r_c=$(result "$tmp/$name.console.out")
+  r_p=$(result "$tmp/$name.python.out") r_l=$r_p
+  ((have_lua)) && r_l=$(result "$tmp/$name.lua.out")
+  verdict=$r_h
+  [[ $r_h == "$r_c" && $r_h == "$r_p" && $r_h == "$r_l" ]] ||
+    verdict="DIFFERS: harness '$r_h' console '$r_c' lua '$r_l' python '$r_p'"
+  awk -v n="$name" -v h="$t_h" -v c="$t_c" -v l="$t_l" -v p="$t_p" -v mc="$m_c" -v mp="$m_p" \
+      -v v="$verdict" 'function f(x) { return x == "nan" ? "-" : sprintf("%.3f", x) }
+    function q(a, b) { return b == "nan" ? "-" : sprintf("%.2f", a / b) }
+    BEGIN { printf "%-11s %8s %8s %8s %8s | %7s %7s %7s %7s | %8.1f %8.1f %7.2f  %s\n",
+            n, f(h), f(c), f(l), f(p), q(h, p), q(c, p), q(h, l), q(c, l),
+            mc / 1024, mp / 1024, mc / mp, v }'
+done
+
+# Start-up alone: the best of ten alternating runs, in milliseconds, and the peak memory.
+for ((i = 0; i < 10; ++i)); do
+  run /dev/null "$harness" "$tmp/empty.yub" >>"$tmp/s.harness"
+  run /dev/null "$console" "$tmp/empty.yub" >>"$tmp/s.console"
+  ((have_lua)) && run /dev/null "$lua" -e '' >>"$tmp/s.lua"
+  run /dev/null "$python" -c pass >>"$tmp/s.python"
+done
+best() { awk -v c="$2" '{ print $c }' "$tmp/$1" | sort -g | head -n 1; }
+s_h=$(best s.harness 1) s_c=$(best s.console 1) s_p=$(best s.python 1)
+m_h=$(col s.harness 2) m_c=$(col s.console 2) m_p=$(col s.python 2)
+s_l=nan m_l=nan
+((have_lua)) && { s_l=$(best s.lua 1); m_l=$(col s.lua 2); }
+echo
+awk -v h="$s_h" -v c="$s_c" -v l="$s_l" -v p="$s_p" -v mh="$m_h" -v mc="$m_c" -v ml="$m_l" \
+    -v mp="$m_p" 'function ms(x) { return x == "nan" ? "-" : sprintf("%.1f ms", x * 1000) }
+  function mib(x) { return x == "nan" ? "-" : sprintf("%.1f MiB", x / 1024) }
+  function q(a, b) { return b == "nan" ? "-" : sprintf("%.2f", a / b) }
+  BEGIN {
+    printf "start-up (empty script)  harness %s %s   console %s %s   lua %s %s   python %s %s\n",
+           ms(h), mib(mh), ms(c), mib(mc), ms(l), mib(ml), ms(p), mib(mp)
+    printf "  console/python: time %s memory %s   console/lua: time %s memory %s\n",
+           q(c, p), q(mc, mp), q(c, l), q(mc, ml)
+  }'

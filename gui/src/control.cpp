@@ -25,6 +25,7 @@
 #include "window_record.h"
 #include "gui/qt_interop.h"
 #include "window_text.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 
@@ -70,6 +71,7 @@ QTreeWidgetItem* treeItem(QTreeWidget* tree, int item) {
 
 Control Control::create(ControlKind kind, uint32_t style, uint32_t exStyle, int id,
                         int32_t parent, WindowRect rect, std::string_view gbkText) {
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Control();
   int32_t handle = 0;
   runOnGuiThread([&]() {

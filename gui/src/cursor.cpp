@@ -15,6 +15,7 @@
 #include "gui/gui_thread.h"
 #include "platform/handles.h"
 #include "window_record.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 namespace {
@@ -134,6 +135,7 @@ std::optional<SystemCursor> systemCursorFromId(int id) {
 }
 
 bool cursorsAvailable() {
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

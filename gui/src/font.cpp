@@ -19,6 +19,7 @@
 #include "font_cache.h"
 #include "gui/qt_interop.h"
 #include "platform/codec.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 
@@ -78,6 +79,7 @@ std::string gbkText(const QString& text) {
 }
 
 bool haveGuiApplication() {
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

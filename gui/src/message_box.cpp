@@ -8,6 +8,7 @@
 #include "window_record.h"
 #include "gui/qt_interop.h"
 #include "window_text.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 namespace {
@@ -41,6 +42,7 @@ std::optional<int> messageBox(int32_t owner, const std::string& text, const std:
                               uint32_t type) {
   if (std::shared_ptr<Chooser> chooser = currentChooser())
     return chooser->chooseMessageBox(text, caption, type);
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
   std::optional<int> answer;
   runOnGuiThread([&]() {

@@ -10,6 +10,7 @@
 #include "window_record.h"
 #include "gui/qt_interop.h"
 #include "window_text.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 
@@ -21,6 +22,7 @@ struct ModalDialog::Impl {
 ModalDialog::ModalDialog(int32_t owner, WindowRect rect, std::string_view gbkTitle,
                          WindowEvents* events)
     : impl_(std::make_unique<Impl>()) {
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   runOnGuiThread([&]() {
     QWidget* ownerWidget = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;

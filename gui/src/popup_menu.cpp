@@ -9,6 +9,7 @@
 #include "window_record.h"
 #include "gui/qt_interop.h"
 #include "window_text.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 
@@ -31,6 +32,7 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbk
 
 int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines) {
   if (std::shared_ptr<Chooser> chooser = currentChooser()) return chooser->choosePopupMenu(lines, at);
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   int chosen = 0;
   runOnGuiThread([&]() {

@@ -14,6 +14,7 @@
 #include "window_record.h"
 #include "gui/qt_interop.h"
 #include "window_text.h"
+#include "platform/gui_demand.h"
 
 namespace gui {
 
@@ -22,6 +23,7 @@ using detail::WindowRecord;
 Window Window::create(int32_t parent, int id, WindowRect rect, uint32_t style,
                       WindowEvents* events, std::string_view gbkTitle) {
   int32_t handle = 0;
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return Window();
   runOnGuiThread([&]() {
     QWidget* parentWidget = nullptr;

@@ -125,7 +125,7 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
     // an index that cannot take the name takes the element back out.
     units.push_back(unit.get());
     try {
-      nameIndex.insert(unit->name, unit.get());
+      nameIndex.insert(unit.get());
     } catch (...) {
       units.pop_back();
       throw;

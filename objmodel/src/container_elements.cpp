@@ -201,10 +201,21 @@ uint8_t methodSetPropName(YUB_Container& self, YUB_CallRecord& record) {
   if (unit == nullptr) return 0;
   if (name == unit->name) return 1;
   if (!name.empty() && self.hasName(name.c_str())) return 0;
+  // The index reads the unit's own name: the unit leaves it under the old name and comes
+  // back under the new one.
   auto& names = CA::nameIndex(self);
-  if (!name.empty()) names.insert(name, unit);
-  if (!unit->name.empty()) names.erase(unit->name);
-  unit->name = std::move(name);
+  if (!unit->name.empty()) names.erase(unit->name, unit);
+  unit->name.swap(name);
+  try {
+    if (!unit->name.empty()) names.insert(unit);
+  } catch (...) {
+    unit->name.swap(name);  // the old name back, indexed as before when memory allows
+    try {
+      if (!unit->name.empty()) names.insert(unit);
+    } catch (...) {
+    }
+    return 0;
+  }
   return 1;
 }
 

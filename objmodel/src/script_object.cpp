@@ -6,6 +6,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "platform/life_cycle.h"
 
 namespace objmodel {
 
@@ -16,10 +17,14 @@ uint8_t ScriptObject::answerDelete(const YUB_CallRecord* record) noexcept {
     // Counted while listed: the object outlives its own end even when releasing its content
     // lets go of every other value holding it. The last count may free it as this value goes.
     YUB_X self(static_cast<YUB_IEntry*>(this));
-    YUB_X answer;
-    int32_t flag = 0;
-    listed = sendRuntime("Runtime::endObjInLC", &answer, {&self}) == 1 && answer.getInt(flag) &&
-             flag == 1;
+    if (const platform::LifeCycleCalls* calls = platform::lifeCycleCallsOf(runtimeEntry())) {
+      listed = calls->endInLC(calls->kernel, static_cast<YUB_IEntry*>(this));
+    } else {
+      YUB_X answer;
+      int32_t flag = 0;
+      listed = sendRuntime("Runtime::endObjInLC", &answer, {&self}) == 1 &&
+               answer.getInt(flag) && flag == 1;
+    }
     if (listed) {
       if (ended_) return 0;
       ended_ = true;

@@ -3,6 +3,7 @@
 #include "objmodel/stubs.h"
 
 #include "objmodel/named_call.h"
+#include "platform/life_cycle.h"
 
 namespace objmodel {
 
@@ -21,6 +22,12 @@ uint8_t sendGDI_newDirectImage(YUB_X* out) noexcept {
 }
 
 uint8_t sendRuntime_putObjIntoLC(YUB_X* object) noexcept {
+  // Straight to the kernel when it recorded its calls (platform/life_cycle.h).
+  if (const platform::LifeCycleCalls* calls = platform::lifeCycleCallsOf(runtimeEntry())) {
+    if (object == nullptr || !object->isObject()) return 0;
+    calls->putIntoLC(calls->kernel, object->getObject());
+    return 1;
+  }
   return sendRuntime("Runtime::putObjIntoLC", nullptr, {object});
 }
 

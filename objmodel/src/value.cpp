@@ -10,6 +10,7 @@
 #include <malloc.h>
 
 #include "objmodel/named_call.h"
+#include "platform/life_cycle.h"
 #include "platform/limits.h"
 #include "platform/numtext.h"
 
@@ -46,9 +47,24 @@ int32_t roundReal(double r) noexcept {
   return INT32_MIN;
 }
 
-void announce(YUB_X* value, const char* name) noexcept {
-  if (YUB_IEntry* runtime = objmodel::runtimeEntry())
-    objmodel::sendCall(runtime, name, nullptr, {value});
+// The counts go straight to the kernel's own functions when the library's runtime is the
+// kernel that recorded them; through the named calls otherwise.
+void announceTaken(YUB_X* value) noexcept {
+  YUB_IEntry* runtime = objmodel::runtimeEntry();
+  if (runtime == nullptr) return;
+  if (const platform::LifeCycleCalls* calls = platform::lifeCycleCallsOf(runtime)) [[likely]] {
+    calls->incRefer(runtime, value->getObject());
+    return;
+  }
+  objmodel::sendCall(runtime, "Runtime::incReferCount", nullptr, {value});
+}
+
+void announceLetGo(YUB_IEntry* runtime, YUB_X* value) noexcept {
+  if (const platform::LifeCycleCalls* calls = platform::lifeCycleCallsOf(runtime)) [[likely]] {
+    calls->decRefer(runtime, value->getObject());
+    return;
+  }
+  objmodel::sendCall(runtime, "Runtime::decReferCount", nullptr, {value});
 }
 
 }  // namespace
@@ -63,7 +79,7 @@ YUB_X::YUB_X(const std::string& text) noexcept { setString(text); }
 YUB_X::YUB_X(YUB_IEntry* object) noexcept {
   tag = YUB_XTag::Object;
   payload.o = object;
-  announce(this, "Runtime::incReferCount");
+  announceTaken(this);
 }
 YUB_X::YUB_X(const YUB_X& other) noexcept { assign(&other); }
 YUB_X& YUB_X::operator=(const YUB_X& other) noexcept {
@@ -105,11 +121,13 @@ void YUB_X::install(YUB_XTag newTag, Payload newPayload) noexcept {
 void YUB_X::letGo(YUB_XTag oldTag, Payload oldPayload) noexcept {
   if (oldTag == YUB_XTag::String) {
     std::free(oldPayload.s);
-  } else if (oldTag == YUB_XTag::Object && objmodel::runtimeEntry() != nullptr) {
+  } else if (oldTag == YUB_XTag::Object) {
+    YUB_IEntry* runtime = objmodel::runtimeEntry();
+    if (runtime == nullptr) return;
     YUB_X holder;
     holder.tag = YUB_XTag::Object;
     holder.payload = oldPayload;
-    announce(&holder, "Runtime::decReferCount");
+    announceLetGo(runtime, &holder);
     holder.tag = YUB_XTag::None;
     holder.payload.bits = 0;
   }
@@ -214,7 +232,7 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
   tag = YUB_XTag::Object;
   payload.bits = 0;
   payload.o = object;
-  announce(this, "Runtime::incReferCount");
+  announceTaken(this);
   letGo(oldTag, oldPayload);
   return 1;
 }

@@ -12,12 +12,34 @@ namespace {
 constexpr const char* kIncRefer = "Runtime::incReferCount";
 constexpr const char* kDecRefer = "Runtime::decReferCount";
 constexpr std::size_t kPrefix = sizeof("Runtime::") - 1;
+
+YUB_Runtime* kernelAt(const void* kernel) noexcept {
+  return static_cast<YUB_Runtime*>(static_cast<YUB_IEntry*>(const_cast<void*>(kernel)));
+}
+bool directIncRefer(const void* kernel, void* object) noexcept {
+  return kernelAt(kernel)->incRefer(static_cast<YUB_IEntry*>(object));
+}
+bool directDecRefer(const void* kernel, void* object) noexcept {
+  return kernelAt(kernel)->decRefer(static_cast<YUB_IEntry*>(object));
+}
+bool directPutIntoLC(const void* kernel, void* object) noexcept {
+  return kernelAt(kernel)->putIntoLC(static_cast<YUB_IEntry*>(object));
+}
+void directBindLife(const void* kernel, void* owner, void* dependent) noexcept {
+  kernelAt(kernel)->bindLife(static_cast<YUB_IEntry*>(owner), static_cast<YUB_IEntry*>(dependent));
+}
+bool directEndInLC(const void* kernel, void* object) noexcept {
+  return kernelAt(kernel)->endInLC(static_cast<YUB_IEntry*>(object));
+}
 }  // namespace
 
 YUB_Runtime::YUB_Runtime() noexcept {
   runtime::registerRuntimeNames(functions);
   incReferHandler = functions.findMethod(kIncRefer);
   decReferHandler = functions.findMethod(kDecRefer);
+  directCalls = {static_cast<YUB_IEntry*>(this), &directIncRefer, &directDecRefer,
+                 &directPutIntoLC,  &directBindLife, &directEndInLC};
+  platform::recordLifeCycleCalls(&directCalls);
   try {
     utility = new YUB_Module();
   } catch (...) {
@@ -28,7 +50,7 @@ YUB_Runtime::YUB_Runtime() noexcept {
 
 // Members are released with the library's runtime pointer already cleared (see
 // YUB_freeRuntime), so the values they hold announce nothing to a half-destroyed kernel.
-YUB_Runtime::~YUB_Runtime() = default;
+YUB_Runtime::~YUB_Runtime() { platform::forgetLifeCycleCalls(&directCalls); }
 
 uint8_t YUB_Runtime::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
@@ -86,11 +108,17 @@ void YUB_Runtime::detachNamespaces(YUB_IEntry* module) noexcept {
 
 std::vector<void*> YUB_Runtime::shutDown() noexcept {
   // Deleting one object may release others; each pass takes whatever is still listed.
+  // Objects go in ascending address order, pass by pass.
   auto drain = [this] {
     while (!LC.empty()) {
-      YUB_IEntry* object = LC.begin()->first;
-      LC.erase(LC.begin());
-      finish(object);
+      std::vector<YUB_IEntry*> listed;
+      try {
+        listed = LC.sortedKeys();
+      } catch (...) {
+        return;  // no memory left to order them: the rest stay
+      }
+      for (YUB_IEntry* object : listed)
+        if (LC.erase(object)) finish(object);
     }
   };
   drain();

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "objmodel/abi.h"
+#include "life_table.h"
 #include "objmodel/container.h"
+#include "platform/life_cycle.h"
 
 class YUB_Module;
 
@@ -96,12 +98,15 @@ private:
   // go of an object sends: answered before any table lookup.
   YUB_Handler incReferHandler = nullptr;
   YUB_Handler decReferHandler = nullptr;
+  // The same two counts for the values of every library, without the named call
+  // (platform/life_cycle.h); recorded while this kernel lives.
+  platform::LifeCycleCalls directCalls{};
   struct Listed {
     int32_t count = 1;
     bool ended = false;  // its content is gone; it waits for its count to fall to zero
     bool ending = false;  // deleteNow is sending it "delete"
   };
-  std::map<YUB_IEntry*, Listed> LC;        // registered object -> reference count
+  LifeTable<YUB_IEntry, Listed> LC;        // registered object -> reference count
   std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order
 
   YUB_Module* utility = nullptr;           // module 1, owned

@@ -4,6 +4,7 @@
 // call back into the kernel freely. Reference cycles are never freed: every object of a
 // cycle holds a count of the next.
 #include <cstddef>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -28,21 +29,25 @@ thread_local DyingQueue* t_dying = nullptr;
 
 bool YUB_Runtime::putIntoLC(YUB_IEntry* object) noexcept {
   if (object == nullptr) return false;
-  return LC.emplace(object, Listed{}).second;  // a second registration keeps the count
+  try {
+    return LC.emplace(object);  // a second registration keeps the count
+  } catch (...) {
+    return false;  // no room: the object stays unlisted
+  }
 }
 
 bool YUB_Runtime::incRefer(YUB_IEntry* object) noexcept {
-  auto found = LC.find(object);
-  if (object == nullptr || found == LC.end()) return false;
-  ++found->second.count;
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  ++found->count;
   return true;
 }
 
 bool YUB_Runtime::decRefer(YUB_IEntry* object) noexcept {
-  auto found = LC.find(object);
-  if (object == nullptr || found == LC.end()) return false;
-  if (--found->second.count >= 1) return true;
-  LC.erase(found);
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  if (--found->count >= 1) return true;
+  LC.erase(object);
   finish(object);
   return true;
 }
@@ -81,38 +86,36 @@ void YUB_Runtime::finish(YUB_IEntry* object) noexcept {
 // own deletion from inside its "delete": it is then taken out of the list and sent "delete"
 // again, unlisted, as it expects, instead of going round for ever.
 bool YUB_Runtime::deleteNow(YUB_IEntry* object) noexcept {
-  auto found = LC.find(object);
-  if (object == nullptr || found == LC.end()) return false;
-  if (found->second.ended) return true;  // ended before: nothing is sent twice
-  if (found->second.ending) {
-    LC.erase(found);
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  if (found->ended) return true;  // ended before: nothing is sent twice
+  if (found->ending) {
+    LC.erase(object);
     sendDelete(object);
     deleteLifeDependents(object);
     return true;
   }
-  found->second.ending = true;
-  ++found->second.count;
+  found->ending = true;
+  ++found->count;
   sendDelete(object);
-  found = LC.find(object);
-  if (found == LC.end()) return true;
-  found->second.ending = false;
-  if (found->second.ended) {
+  found = LC.find(object);  // the table may have changed meanwhile
+  if (found == nullptr) return true;
+  found->ending = false;
+  if (found->ended) {
     decRefer(object);
     return true;
   }
-  LC.erase(found);
+  LC.erase(object);
   deleteLifeDependents(object);
   return true;
 }
 
-bool YUB_Runtime::removeFromLC(YUB_IEntry* object) noexcept {
-  return object != nullptr && LC.erase(object) == 1;
-}
+bool YUB_Runtime::removeFromLC(YUB_IEntry* object) noexcept { return LC.erase(object); }
 
 bool YUB_Runtime::endInLC(YUB_IEntry* object) noexcept {
-  auto found = LC.find(object);
-  if (object == nullptr || found == LC.end()) return false;
-  found->second.ended = true;
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  found->ended = true;
   return true;
 }
 
@@ -143,14 +146,26 @@ void YUB_Runtime::deleteLifeDependents(YUB_IEntry* owner) noexcept {
   // Most objects have no dependents: nothing to track then.
   if (LifeBinding.find(owner) == LifeBinding.end()) return;
   try {
-    std::set<YUB_IEntry*> done{owner};  // an object bound to itself is not deleted twice
+    // The objects done so far (an object bound to itself is not deleted twice): a few kept
+    // at hand, as most owners have one or two dependents, the rest in a set.
+    YUB_IEntry* few[8] = {owner};
+    std::size_t fewCount = 1;
+    std::set<YUB_IEntry*> many;
+    auto isDone = [&](YUB_IEntry* object) {
+      for (std::size_t i = 0; i < fewCount; ++i)
+        if (few[i] == object) return true;
+      return !many.empty() && many.count(object) != 0;
+    };
     for (;;) {
       YUB_IEntry* next = nullptr;
       auto [first, last] = LifeBinding.equal_range(owner);
       for (auto it = first; it != last && next == nullptr; ++it)
-        if (!done.count(it->second)) next = it->second;
+        if (!isDone(it->second)) next = it->second;
       if (next == nullptr) break;
-      done.insert(next);
+      if (fewCount < std::size(few))
+        few[fewCount++] = next;
+      else
+        many.insert(next);
       LC.erase(next);
       sendDelete(next);
     }

@@ -26,11 +26,42 @@ std::mutex& linkLock() noexcept {
 
 }  // namespace
 
+// The class's method table, one per class and runner (not one per instance): each method
+// name's function name "Util::<method>@<class>", built once, and the function found under it
+// for the runner's program of programEpoch (null: not looked up for that program yet, or not
+// there). A frame running under a function name holds its text: entries of the node-based map
+// never move or go away while an instance holds the table.
+struct ScriptClassObject::ClassMethods {
+  const MyScriptRunner* runner = nullptr;  // a key only, never followed
+  std::string className;
+  struct Method {
+    std::string fullName;
+    tagFUNCINFO* function = nullptr;
+    uint64_t programEpoch = 0;
+  };
+  using Methods = std::map<std::string, Method, std::less<>>;
+  Methods methods;
+  // The entry of the method called last: a loop calls the same method again and again.
+  Methods::iterator lastMethod = methods.end();
+};
+
+namespace {
+
+using ClassKey = std::pair<const MyScriptRunner*, std::string>;
+// Every runner's class tables, under linkLock; a runner's go when it detaches its objects.
+std::map<ClassKey, std::shared_ptr<ScriptClassObject::ClassMethods>, std::less<>>& classTables() {
+  static std::map<ClassKey, std::shared_ptr<ScriptClassObject::ClassMethods>, std::less<>> tables;
+  return tables;
+}
+
+}  // namespace
+
 std::atomic<int32_t> ScriptClassObject::live_{0};
 
-ScriptClassObject::ScriptClassObject(MyScriptRunner& runner, const std::string& className,
+ScriptClassObject::ScriptClassObject(MyScriptRunner& runner,
+                                     std::shared_ptr<ClassMethods> methods,
                                      YUB_Container* members)
-    : className_(className), members_(members), runner_(&runner) {
+    : class_(std::move(methods)), members_(members), runner_(&runner) {
   ++live_;
 }
 
@@ -48,8 +79,15 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
   if (members == nullptr) return nullptr;
   ScriptClassObject* object = nullptr;
   try {
-    object = new ScriptClassObject(runner, className, members);
     std::lock_guard<std::mutex> hold(linkLock());
+    std::shared_ptr<ClassMethods>& methods = classTables()[ClassKey(&runner, className)];
+    if (!methods) {
+      methods = std::make_shared<ClassMethods>();
+      methods->runner = &runner;
+      methods->className = className;
+      methods->lastMethod = methods->methods.end();
+    }
+    object = new ScriptClassObject(runner, methods, members);
     runner.classObjects_.insert(object);
   } catch (...) {
     delete object;
@@ -65,6 +103,9 @@ void ScriptClassObject::detachAll(MyScriptRunner& runner) noexcept {
   std::lock_guard<std::mutex> hold(linkLock());
   for (ScriptClassObject* object : runner.classObjects_) object->runner_ = nullptr;
   runner.classObjects_.clear();
+  auto& tables = classTables();
+  auto it = tables.lower_bound(ClassKey(&runner, std::string()));
+  while (it != tables.end() && it->first.first == &runner) it = tables.erase(it);
 }
 
 MyScriptRunner* ScriptClassObject::attachedRunner() const noexcept {
@@ -85,26 +126,27 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record) noexcept {
   if (record == nullptr || record->name == nullptr || record->argc >= YUB_MAX_ARGS) return 0;
   MyScriptRunner* runner = attachedRunner();
   if (runner == nullptr) return 0;
-  // Each method's function name is built once per object and kept, with the function found
-  // under it: a frame running under the name holds its text.
-  Methods::iterator method = lastMethod_;
+  // Each method's function name is built once per class and runner and kept, with the
+  // function found under it.
+  ClassMethods& table = *class_;
+  ClassMethods::Methods::iterator method = table.lastMethod;
   try {
-    if (method == methods_.end() || method->first != record->name) {
-      method = methods_.find(std::string_view(record->name));
-      if (method == methods_.end()) {
-        Method made;
-        made.fullName.append("Util::").append(record->name).append("@").append(className_);
-        method = methods_.emplace(record->name, std::move(made)).first;
+    if (method == table.methods.end() || method->first != record->name) {
+      method = table.methods.find(std::string_view(record->name));
+      if (method == table.methods.end()) {
+        ClassMethods::Method made;
+        made.fullName.append("Util::").append(record->name).append("@").append(table.className);
+        method = table.methods.emplace(record->name, std::move(made)).first;
       }
-      lastMethod_ = method;
+      table.lastMethod = method;
     }
   } catch (...) {
     return 0;
   }
-  Method& found = method->second;
+  ClassMethods::Method& found = method->second;
   if (found.function == nullptr || found.programEpoch != runner->programEpoch()) {
-    tagFUNCTABLE* table = runner->functionTable();
-    found.function = table ? table->find(found.fullName) : nullptr;
+    tagFUNCTABLE* functions = runner->functionTable();
+    found.function = functions ? functions->find(found.fullName) : nullptr;
     found.programEpoch = runner->programEpoch();
   }
   const char* fullName = found.fullName.c_str();

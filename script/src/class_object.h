@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "objmodel/abi.h"
@@ -48,29 +49,20 @@ public:
   // Detaches every object the runner made; called by the runner's destructor.
   static void detachAll(MyScriptRunner& runner) noexcept;
 
+  // What the instances of one class made by one runner share: the class's method table
+  // (class_object.cpp).
+  struct ClassMethods;
+
   // Objects alive in this library (for tests of the instance life cycle).
   static int32_t liveCount() noexcept { return live_.load(); }
 
 private:
-  ScriptClassObject(MyScriptRunner& runner, const std::string& className,
+  ScriptClassObject(MyScriptRunner& runner, std::shared_ptr<ClassMethods> methods,
                     YUB_Container* members);
   ~ScriptClassObject();
   MyScriptRunner* attachedRunner() const noexcept;
 
-  std::string className_;
-  // What callMethod worked out for one method name: its function name
-  // "Util::<method>@<class>" and the function it found under that name for the runner's
-  // program of programEpoch (null: not looked up for that program yet, or not there).
-  struct Method {
-    std::string fullName;
-    tagFUNCINFO* function = nullptr;
-    uint64_t programEpoch = 0;
-  };
-  using Methods = std::map<std::string, Method, std::less<>>;
-  Methods methods_;
-  // The entry of the method called last: a loop calls the same method again and again.
-  // Entries of the node-based map never move or go away.
-  Methods::iterator lastMethod_ = methods_.end();
+  std::shared_ptr<ClassMethods> class_;
   YUB_Container* members_;   // not owned: freed by the life-cycle list
   MyScriptRunner* runner_;   // not owned, not counted; null once the runner is gone
 

@@ -14,10 +14,19 @@
 namespace script {
 namespace {
 
+// One nesting level keeps the binding of the last few functions run on it, each in storage
+// of its own: a loop that calls a constructor and a method by turns (or a function that
+// calls two others) finds its binding again instead of working it out at every call.
+inline constexpr int kBindingsPerLevel = 4;
+struct ThreadLevel {
+  FrameStorage bindings[kBindingsPerLevel];
+  unsigned next = 0;  // the binding replaced next when none fits
+};
+
 // The nesting levels of the calling thread. Frames are made and dropped strictly in nested
 // order on one thread, so the storage of a level belongs to the one frame that holds it.
 struct ThreadFrames {
-  std::vector<std::unique_ptr<FrameStorage>> levels;
+  std::vector<std::unique_ptr<ThreadLevel>> levels;
   int depth = 0;
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
@@ -57,14 +66,21 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   }
   try {
     if (t.levels.size() <= static_cast<std::size_t>(t.depth))
-      t.levels.push_back(std::make_unique<FrameStorage>());
-    FrameStorage* store = t.levels[static_cast<std::size_t>(t.depth)].get();
+      t.levels.push_back(std::make_unique<ThreadLevel>());
+    ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
     const std::size_t count = function ? function->values.size() : 0;
     const uint64_t generation = g_programGeneration.load(std::memory_order_acquire);
-    if (store->plannedFunction == function && store->plannedSlots == count &&
-        store->plannedGeneration == generation) {
+    FrameStorage* store = nullptr;
+    for (FrameStorage& binding : level.bindings)
+      if (binding.plannedFunction == function && binding.plannedSlots == count &&
+          binding.plannedGeneration == generation) {
+        store = &binding;
+        break;
+      }
+    if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->slots[i].value = nullptr;
     } else {
+      store = &level.bindings[level.next++ % kBindingsPerLevel];
       plan(*store, count, generation);
     }
     store_ = store;

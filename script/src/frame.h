@@ -31,14 +31,14 @@ struct FrameSlot {
   YUB_X cell;              // the slot's value in this activation (locals, temporaries)
 };
 
-// What one nesting level of a thread reuses for every frame made on it, so that calls do
-// not allocate once the levels have been reached.
+// What one nesting level of a thread reuses for the frames of one function made on it, so
+// that calls do not allocate once the levels have been reached.
 struct FrameStorage {
   std::vector<FrameSlot> slots;
   std::deque<YUB_X> lateCells;  // local slots the function gained while running (data blocks)
   YUB_X blanks[kMaxOperands];   // frame-owned none values for operands that yield no value
 
-  // The binding worked out for the last function bound on this level; a frame of the same
+  // The binding worked out for the function last bound in this storage; a frame of the same
   // function (with as many slots, and no program freed since) reuses it.
   const tagFUNCINFO* plannedFunction = nullptr;
   std::size_t plannedSlots = 0;

@@ -12,6 +12,7 @@
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
+#include "platform/life_cycle.h"
 #include "script/file_reader.h"
 #include "script/runner.h"
 
@@ -59,8 +60,13 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
   // them.
   record->result->setObject(object->members());
   objmodel::sendRuntime_putObjIntoLC(record->result);
-  YUB_X dependent(static_cast<YUB_IEntry*>(object));
-  objmodel::sendRuntime("Runtime::bindingLife", nullptr, {record->result, &dependent});
+  if (const platform::LifeCycleCalls* calls =
+          platform::lifeCycleCallsOf(objmodel::runtimeEntry())) {
+    calls->bindLife(calls->kernel, object->members(), static_cast<YUB_IEntry*>(object));
+  } else {
+    YUB_X dependent(static_cast<YUB_IEntry*>(object));
+    objmodel::sendRuntime("Runtime::bindingLife", nullptr, {record->result, &dependent});
+  }
 
   if (!className.empty()) {
     YUB_CallRecord constructor{};

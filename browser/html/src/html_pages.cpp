@@ -2,7 +2,7 @@
 #include "html/html_pages.h"
 
 #include "frame_model.h"
-#include "gui/qt_web_view.h"
+#include "gui/web_view.h"
 #include "html/html_page.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -36,7 +36,7 @@ void installHtmlPages(const FrameModel& frame) {
   installHtmlPages(HtmlPageSettings{[&frame] { return frame.defaultBrowserType(); },
                                     [&frame] { return frame.htmlSwitchMode(); },
                                     [&frame] { return frame.userName(); }});
-  gui::useQtWebView();
+  gui::useQtWebViewOnDemand();
 }
 
 void installHtmlPages(HtmlPageSettings s) {

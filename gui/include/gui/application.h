@@ -17,3 +17,13 @@ GUI_API bool userCanAnswer();
 GUI_API bool isGuiThread();
 
 }  // namespace gui
+
+// The application of a host that starts without Qt (the console host), which loads this
+// library and finds these by name when something first needs the application (see
+// platform/gui_demand.h). Making it: QT_QPA_PLATFORM, unless set, names the display's
+// platforms with offscreen as the fall-back, or offscreen alone without a display; shared GL
+// contexts for web views; Qt sees only the program name. 1 when made, 0 when the process
+// already has an application. Releasing deletes the application made here, if any; the host
+// does it last, after every window is gone.
+extern "C" GUI_API int YUB_makeHostApplication(const char* programName);
+extern "C" GUI_API void YUB_releaseHostApplication();

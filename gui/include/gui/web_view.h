@@ -94,5 +94,9 @@ GUI_API WebViewFactory setWebViewFactory(WebViewFactory factory) noexcept;
 GUI_API bool setWebViewFactoryIfNone(WebViewFactory factory) noexcept;
 GUI_API std::unique_ptr<WebView> createWebView(int32_t parent, int id, uint32_t style,
                                                WebViewEvents* events);
+// Installs, unless a factory is installed, the QtWebEngine view of yubGuiWeb.so (beside this
+// library), which is loaded only when the first view is made: programs that never show a
+// web page never load the engine's libraries. Without that library no view is made.
+GUI_API void useQtWebViewOnDemand() noexcept;
 
 }  // namespace gui

@@ -173,3 +173,8 @@ std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_t style,
 void useQtWebView() noexcept { setWebViewFactoryIfNone(&createQtWebView); }
 
 }  // namespace gui
+
+extern "C" GUI_API gui::WebView* YUB_createQtWebView(int32_t parent, int id, uint32_t style,
+                                                      gui::WebViewEvents* events) {
+  return gui::createQtWebView(parent, id, style, events).release();
+}

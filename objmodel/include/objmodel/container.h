@@ -12,12 +12,7 @@
 #include "objmodel/value.h"
 #include "objmodel/name_index.h"
 
-// One element: a name ("" for an array element) and its value. Units live on the heap
-// and never move, so a reference to a unit's value stays valid while the unit exists.
-struct ContainerUnit {
-  std::string name;
-  YUB_X value;
-};
+// ContainerUnit, one element, is defined with the name index (objmodel/name_index.h).
 
 // Scripts and other libraries reach a container only through its method names (the
 // shared table of 62); code of this library may use the direct operations below.

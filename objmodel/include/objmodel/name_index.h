@@ -2,6 +2,10 @@
 // objects have a handful of members, found fastest by comparing names; past kSmall names the
 // index is a hash table under the process's random key (platform::SeededNameHash), so that
 // names chosen by outside input cannot be made to collide.
+//
+// The index keeps no names of its own: it reads each unit's name, which stays as it is while
+// the unit is indexed (a unit is renamed only after it leaves the index). A container is
+// therefore small (a few hundred bytes), however many of them a program makes.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +14,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "objmodel/value.h"
 #include "platform/seeded_hash.h"
 
-struct ContainerUnit;
+// One element: a name ("" for an array element) and its value. Units live on the heap
+// and never move, so a reference to a unit's value stays valid while the unit exists.
+struct ContainerUnit {
+  std::string name;
+  YUB_X value;
+};
 
 class ContainerNameIndex {
 public:
@@ -22,31 +32,29 @@ public:
       return found != large_.end() ? found->second : nullptr;
     }
     for (uint32_t i = 0; i < smallCount_; ++i)
-      if (small_[i].name == name) return small_[i].unit;
+      if (small_[i]->name == name) return small_[i];
     return nullptr;
   }
 
-  // Indexes the name unless it is indexed already (the first unit keeps it). May throw
-  // std::bad_alloc, leaving the index as it was.
-  void insert(std::string_view name, ContainerUnit* unit) {
+  // Indexes the unit under its name unless that name is indexed already (the first unit
+  // keeps it). May throw std::bad_alloc, leaving the index as it was.
+  void insert(ContainerUnit* unit) {
+    const std::string_view name = unit->name;
     if (find(name) != nullptr) return;
     if (large_.empty() && smallCount_ < kSmall) {
-      small_[smallCount_].name.assign(name);
-      small_[smallCount_].unit = unit;
-      ++smallCount_;
+      small_[smallCount_++] = unit;
       return;
     }
     if (large_.empty()) {  // the small entries move into the hash table first
       decltype(large_) table;
       table.reserve(2 * kSmall);
-      for (uint32_t i = 0; i < smallCount_; ++i) table.emplace(small_[i].name, small_[i].unit);
-      table.emplace(std::string(name), unit);
+      for (uint32_t i = 0; i < smallCount_; ++i) table.emplace(small_[i]->name, small_[i]);
+      table.emplace(name, unit);
       large_.swap(table);
-      for (uint32_t i = 0; i < smallCount_; ++i) std::string().swap(small_[i].name);
       smallCount_ = 0;
       return;
     }
-    large_.emplace(std::string(name), unit);
+    large_.emplace(name, unit);
   }
 
   // Forgets the name; with `only`, only while it leads to that unit.
@@ -57,30 +65,22 @@ public:
       return;
     }
     for (uint32_t i = 0; i < smallCount_; ++i) {
-      if (small_[i].name != name) continue;
-      if (only != nullptr && small_[i].unit != only) return;
-      for (uint32_t k = i + 1; k < smallCount_; ++k) {
-        small_[k - 1].name.swap(small_[k].name);
-        small_[k - 1].unit = small_[k].unit;
-      }
+      if (small_[i]->name != name) continue;
+      if (only != nullptr && small_[i] != only) return;
+      for (uint32_t k = i + 1; k < smallCount_; ++k) small_[k - 1] = small_[k];
       --smallCount_;
-      small_[smallCount_].name.clear();
       return;
     }
   }
 
   void swap(ContainerNameIndex& other) noexcept {
-    for (uint32_t i = 0; i < kSmall; ++i) {
-      small_[i].name.swap(other.small_[i].name);
-      std::swap(small_[i].unit, other.small_[i].unit);
-    }
+    for (uint32_t i = 0; i < kSmall; ++i) std::swap(small_[i], other.small_[i]);
     std::swap(smallCount_, other.smallCount_);
     large_.swap(other.large_);
   }
 
   void clear() noexcept {
     large_.clear();
-    for (uint32_t i = 0; i < smallCount_; ++i) small_[i].name.clear();
     smallCount_ = 0;
   }
 
@@ -88,12 +88,9 @@ public:
   static constexpr uint32_t kSmall = 16;
 
 private:
-  struct Entry {
-    std::string name;
-    ContainerUnit* unit = nullptr;
-  };
-  Entry small_[kSmall];
+  ContainerUnit* small_[kSmall] = {};
   uint32_t smallCount_ = 0;
-  std::unordered_map<std::string, ContainerUnit*, platform::SeededNameHash, std::equal_to<>>
+  // Keys view the units' own names.
+  std::unordered_map<std::string_view, ContainerUnit*, platform::SeededNameHash, std::equal_to<>>
       large_;
 };

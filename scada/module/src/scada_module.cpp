@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/factories.h"
-#include "gui/qt_web_view.h"
+#include "gui/web_view.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
@@ -74,7 +74,7 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 }  // namespace
 
-YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebView(); }
+YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebViewOnDemand(); }
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
   static const objmodel::NamedHandler rows[] = {

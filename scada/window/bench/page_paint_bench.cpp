@@ -1,14 +1,18 @@
 // Page-window paint benchmark (see bench/README.md): the real runtime, script engine, data
 // store and SCADA module, offscreen. A page window of 1280 x 800 shows a generated page and
 // its widget is painted 200 times (back buffer, bricks, one drawImage, controls) through
-// QWidget::grab, which also allocates the grab's pixmap; the median is
-// reported. Two pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and
+// QWidget::render into one kept picture of the window's size, as the screen's backing store
+// takes it; the median and the process's page faults per paint are reported. Two pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and
 // gradients, texts, lines, arcs, groups) and 50 controls. Kinds this build does not have yet
 // are built as plain bricks, so the program runs with whatever kinds exist and says which.
 //
 //   page_paint_bench [RUNS]
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -122,17 +126,37 @@ std::string builtKinds(YUB_IEntry* window, const std::vector<std::string>& names
   return out;
 }
 
-double medianMs(QWidget* widget, int runs) {
+struct PaintFigures {
+  double medianMs;
+  double faultsPerPaint;  // minor and major page faults of the process, per paint
+};
+
+long pageFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Each paint renders the widget and its controls into one kept picture of the window's size,
+// as the screen's backing store takes it: what is allocated per paint is the window's own.
+PaintFigures measure(QWidget* widget, int runs) {
+  QImage screen(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  auto paint = [&] {
+    QPainter painter(&screen);
+    widget->render(&painter);
+  };
+  paint();  // warm-up: fonts, caches
   std::vector<double> ms;
-  widget->grab();  // warm-up: fonts, caches
+  const long faultsBefore = pageFaults();
   for (int i = 0; i < runs; ++i) {
     QElapsedTimer timer;
     timer.start();
-    widget->grab();  // one whole paint of the widget and its controls
+    paint();
     ms.push_back(timer.nsecsElapsed() / 1e6);
   }
+  const long faults = pageFaults() - faultsBefore;
   std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  return {ms[ms.size() / 2], double(faults) / runs};
 }
 
 }  // namespace
@@ -186,8 +210,9 @@ int main(int argc, char** argv) {
     const double loadMs = load.nsecsElapsed() / 1e6;
     QWidget* widget = gui::qtWidget(h);
     if (widget == nullptr) return std::fprintf(stderr, "no page window\n"), 1;
-    std::printf("%-26s load %8.2f ms   paint median %7.3f ms\n", page.title, loadMs,
-                medianMs(widget, runs));
+    const PaintFigures figures = measure(widget, runs);
+    std::printf("%-26s load %8.2f ms   paint median %7.3f ms   page faults per paint %.1f\n",
+                page.title, loadMs, figures.medianMs, figures.faultsPerPaint);
     std::printf("  built as:%s\n", builtKinds(window.getObject(), *page.names).c_str());
     // A picture of the page, to look at.
     const std::string picture = "/tmp/page_paint_bench_" + std::to_string(&page - pages) + ".png";

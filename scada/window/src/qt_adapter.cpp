@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <memory>
 
+#include "gui/image.h"
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
@@ -49,16 +52,35 @@ public:
     if (event->type() != QEvent::Paint) return false;
     QPointer<QWidget> widget = widget_;
     const int width = widget->width(), height = widget->height();
-    gui::ImageDc buffer(width, height);
-    window_->paintPage(buffer, width, height);
+    // Held here too: a script of the paint may end the window, and this adapter with it.
+    std::shared_ptr<gui::Image> buffer = backBuffer(width, height);
+    {
+      gui::ImageDc dc(*buffer);
+      window_->paintPage(dc, width, height);
+    }
     // A script of the paint may have deleted the widget.
     if (widget.isNull()) return true;
     QPainter painter(widget);
-    painter.drawImage(0, 0, gui::qtImage(buffer.image()));
+    painter.drawImage(0, 0, gui::qtImage(*buffer));
     return true;
   }
 
 private:
+  // The back buffer, kept while the window keeps its size: a buffer of the window's size
+  // made afresh for every paint costs its pages again each time. Every paint starts from
+  // opaque black, as a fresh buffer would.
+  std::shared_ptr<gui::Image> backBuffer(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!buffer_ || buffer_->width() != width || buffer_->height() != height) {
+      buffer_.reset();  // the old pages go before the new ones are taken
+      buffer_ = std::make_shared<gui::Image>(width, height);
+      if (buffer_->isNull()) buffer_ = std::make_shared<gui::Image>(1, 1);
+    }
+    gui::qtImage(*buffer_).fill(QColor(0, 0, 0));
+    return buffer_;
+  }
+
   // Leaving with the button up is one more move, at the pointer's place outside: the page
   // sees its hovered brick left and runs its "onMouseMove", as when the mouse is captured.
   // (With the button down the press's grab delivers the moves itself.)
@@ -75,6 +97,7 @@ private:
   QPointer<QWidget> widget_;
   CwndSCADA* window_;
   QMetaObject::Connection connection_;
+  std::shared_ptr<gui::Image> buffer_;
 };
 
 }  // namespace

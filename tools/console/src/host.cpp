@@ -1,7 +1,12 @@
 // Loading, mounting and releasing the runtime as the system's host programs do.
 #include "host.h"
 
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
 #include "objmodel/named_call.h"
+#include "platform/ospath.h"
 #include "script_path.h"
 
 namespace console {
@@ -22,21 +27,79 @@ std::unique_ptr<RuntimeHost> RuntimeHost::open(const std::string& folder, std::s
   return nullptr;
 }
 
-RuntimeHost::~RuntimeHost() { runtime_.close(mounted_); }
+RuntimeHost::~RuntimeHost() {
+  for (Mounted& module : mounted_) {
+    call("Runtime::unAmountModule", nullptr, {&module.id});
+    module.id.clear();
+    if (module.deferred) module.deferred->release();
+  }
+  runtime_.close({});
+  mounted_.clear();  // the stand-ins close their libraries
+}
 
-std::vector<std::string> RuntimeHost::mountPresent(std::span<const char* const> names) {
+namespace {
+
+// True when the file begins as an ELF object does; anything else the runtime would refuse.
+bool looksLikeLibrary(const std::string& systemPath) {
+  std::optional<std::string> path = platform::osPathFor(systemPath);
+  if (!path) return false;
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (file == nullptr) return false;
+  char magic[4] = {};
+  const bool elf = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+  std::fclose(file);
+  return elf;
+}
+
+std::vector<std::string> splitSpaces(const char* text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* c = text;; ++c) {
+    if (*c == ' ' || *c == '\0') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      if (*c == '\0') break;
+    } else {
+      word += *c;
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+std::vector<std::string> RuntimeHost::mountPresent(std::span<const ScriptModule> modules,
+                                                   const std::function<void()>& beforeWindows) {
   std::vector<std::string> refused;
-  for (const char* name : names) {
-    const std::string path = folder_ + "/" + name;
+  for (const ScriptModule& module : modules) {
+    const std::string path = folder_ + "/" + module.file;
     if (!isRegularFile(path)) continue;
-    YUB_X id;
+    Mounted mounted;
     int32_t moduleId = 0;
-    if (runtime_.mount(path, id) == 1 && id.getInt(moduleId))
-      mounted_.emplace_back(moduleId);
-    else
+    if (*module.spaces != '\0' && looksLikeLibrary(path)) {
+      std::function<void()> before;
+      if (module.windows) before = beforeWindows;
+      mounted.deferred = std::make_unique<DeferredModule>(path, splitSpaces(module.spaces),
+                                                          runtime_.kernel(), before);
+      YUB_X object(static_cast<YUB_IEntry*>(mounted.deferred.get()));
+      if (call("Runtime::amountModule", &mounted.id, {&object}) != 1 ||
+          !mounted.id.getInt(moduleId)) {
+        refused.push_back(path);
+        continue;
+      }
+    } else if (runtime_.mount(path, mounted.id) != 1 || !mounted.id.getInt(moduleId)) {
       refused.push_back(path);
+      continue;
+    }
+    mounted_.push_back(std::move(mounted));
   }
   return refused;
+}
+
+std::vector<std::string> RuntimeHost::mountPresent(std::span<const char* const> names) {
+  std::vector<ScriptModule> modules;
+  for (const char* name : names) modules.push_back({name, "", false});
+  return mountPresent(modules);
 }
 
 bool RuntimeHost::answers(const char* name) {

@@ -8,13 +8,11 @@
 // one line on standard error.
 #include <unistd.h>
 
-#include <QApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "gui/host_setup.h"
+#include "gui_on_demand.h"
 #include "host.h"
 #include "platform/ospath.h"
 #include "script_path.h"
@@ -33,40 +31,22 @@ std::string currentFolder() {
   return folder;
 }
 
-// The GUI application a console script needs for page windows, made on the main thread
-// before any module is mounted when the SCADA module stands beside the host. Qt sees only
-// the program name, never the script's arguments. Without a display (and without a platform
-// chosen by QT_QPA_PLATFORM) it runs offscreen, where nobody answers dialogs: the runtime's
-// message boxes and dialogs then keep their console answers.
-std::unique_ptr<QApplication> makeGuiApplication() {
-  if (!console::isRegularFile(platform::programFolder() + "/yubSCADA.so")) return nullptr;
-  auto isSet = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  // A display that cannot be reached falls back to offscreen instead of ending the program.
-  if (!isSet("QT_QPA_PLATFORM"))
-    ::setenv("QT_QPA_PLATFORM",
-             isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") ? "xcb;wayland;offscreen" : "offscreen",
-             1);
-  // Pages may hold web views, whose engine wants shared GL contexts from the start.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  static int argc = 1;
-  static char name[] = "yubConsole";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
-}
-
 // Everything between loading the runtime and releasing it; the host's destructor
 // unmounts and frees whatever this leaves, before the GUI application goes.
 int runScript(const std::string& typed, const std::string& path) {
-  std::unique_ptr<QApplication> application = makeGuiApplication();
+  // Page windows need a GUI application: with the SCADA module beside the host it is made
+  // when a script first needs it. Without a display (and without a platform chosen by QT_QPA_PLATFORM) it runs offscreen, where
+  // nobody answers dialogs: the runtime's message boxes and dialogs then keep their console
+  // answers.
+  console::GuiOnDemand application(
+      console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
   std::string error;
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
 
-  for (const std::string& refused : host->mountPresent(console::kScriptModules))
+  for (const std::string& refused :
+       host->mountPresent(console::kScriptModules, &console::GuiOnDemand::make))
     std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
                  refused.c_str());
 
@@ -84,7 +64,6 @@ int runScript(const std::string& typed, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  gui::prepareQtHost();
   if (argc != 2) {
     std::fprintf(stderr, "usage: yubConsole SCRIPT\n");
     return 1;

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "host.h"
+#include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
+#include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "process.h"
+#include "runtime_library.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -197,9 +202,11 @@ TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
   }
 }
 
-// Standard error holds what the script wrote, and an empty script writes nothing: the host
-// gives Qt a private runtime folder when XDG_RUNTIME_DIR is missing (instead of Qt's warning),
-// in the temporary folder, also when the usual name there is taken by something else.
+// Standard error holds what the script wrote, and an empty script writes nothing, also when
+// a script makes a page window (and so Qt's application): the host gives Qt a private runtime
+// folder when XDG_RUNTIME_DIR is missing (instead of Qt's warning), in the temporary folder,
+// also when the usual name there is taken by something else. An empty script makes no Qt
+// application and so no folder.
 TEST(ConsoleGui, AnEmptyScriptWritesNothingOnStandardError) {
   ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
   const std::string usual = "yub-runtime-" + std::to_string(::geteuid());
@@ -216,6 +223,7 @@ TEST(ConsoleGui, AnEmptyScriptWritesNothingOnStandardError) {
     SCOPED_TRACE(c.name);
     yubtest::TempFolder folder;
     folder.write("empty.yub", "");
+    folder.write("window.yub", "$w = SCADA::newScadaObj();\n");
     fs::create_directory(folder.path("tmp"));
     fs::create_directory(folder.path("given"));
     ::chmod(folder.path("given").c_str(), 0700);
@@ -224,7 +232,12 @@ TEST(ConsoleGui, AnEmptyScriptWritesNothingOnStandardError) {
         qpa("QT_QPA_PLATFORM", nullptr), tmp("TMPDIR", folder.path("tmp").c_str()),
         runtime("XDG_RUNTIME_DIR", c.runtimeSet ? folder.path("given").c_str() : nullptr),
         log("YUB_DEBUG_LOG", nullptr);
-    golden::ProcessResult run = golden::runProgram(kConsole, {"empty.yub"}, folder.path());
+    golden::ProcessResult empty = golden::runProgram(kConsole, {"empty.yub"}, folder.path());
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.err, "");
+    EXPECT_EQ(empty.out, "");
+    EXPECT_TRUE(fs::is_empty(folder.path("tmp")) || c.taken != nullptr);
+    golden::ProcessResult run = golden::runProgram(kConsole, {"window.yub"}, folder.path());
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
@@ -243,4 +256,90 @@ TEST(ConsoleGui, AnEmptyScriptWritesNothingOnStandardError) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, ::geteuid());
   }
+}
+
+namespace {
+
+// The libraries the program loaded, as the dynamic loader reports them (LD_DEBUG=files) on
+// standard error.
+bool loaded(const golden::ProcessResult& run, const std::string& library) {
+  return run.err.find("file=" + (kBinFolder / library).string()) != std::string::npos ||
+         run.err.find("file=" + library) != std::string::npos;
+}
+
+}  // namespace
+
+// A script loads the module libraries it names and nothing else: an empty script runs
+// without the SCADA module, the media module or Qt; a page window loads the SCADA module and
+// Qt but not the web engine, which waits for the first web view.
+TEST(ConsoleStartUp, LoadsModulesAndQtOnlyWhenAScriptNeedsThem) {
+  if (!binHas("yubScriptEngine.so") || !binHas("yubSCADA.so"))
+    GTEST_SKIP() << "the build has no script engine or SCADA module yet";
+  yubtest::TempFolder folder;
+  folder.write("empty.yub", "");
+  folder.write("page.yub", "$w = SCADA::newScadaObj();\nprintLn $w->isDesignMode();\n");
+  ScopedEnv debug("LD_DEBUG", "files"), display("DISPLAY", nullptr),
+      qpa("QT_QPA_PLATFORM", "offscreen");
+  struct Case {
+    const char* script;
+    std::vector<std::string> present, absent;
+  } cases[] = {
+      {"empty.yub",
+       {"yubScriptEngine.so"},
+       {"yubSCADA.so", "yubMedia.so", "yubDataStore.so", "libQt6Core.so.6", "yubGuiWeb.so"}},
+      {"page.yub",
+       {"yubSCADA.so", "libQt6Widgets.so.6"},
+       {"yubMedia.so", "yubGuiWeb.so", "libQt6WebEngineCore.so.6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    golden::ProcessResult run = golden::runProgram(kConsole, {c.script}, folder.path());
+    EXPECT_EQ(run.status, 0);
+    for (const std::string& library : c.present) EXPECT_TRUE(loaded(run, library)) << library;
+    for (const std::string& library : c.absent) EXPECT_FALSE(loaded(run, library)) << library;
+  }
+}
+
+// The host knows each deferred module's namespaces without loading it: they are the ones the
+// module library itself answers.
+TEST(ConsoleStartUp, DeferredModulesTakeTheNamespacesTheirLibrariesAnswer) {
+  hostkit::RuntimeLibrary runtime;
+  ASSERT_EQ(runtime.open((kBinFolder / "yubRuntime.so").string()),
+            hostkit::RuntimeLibrary::Opened::yes);
+  int checked = 0;
+  for (const console::ScriptModule& module : console::kScriptModules) {
+    if (*module.spaces == '\0' || !binHas(module.file)) continue;
+    SCOPED_TRACE(module.file);
+    void* library = platform::openLibrary((kBinFolder / module.file).string());
+    ASSERT_NE(library, nullptr) << platform::lastLibraryError();
+    auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
+        platform::findSymbol(library, "YUB_getIEntryPtr_Module"));
+    auto freeModule =
+        reinterpret_cast<YUB_FreeModuleFn>(platform::findSymbol(library, "YUB_freeModule"));
+    ASSERT_TRUE(getEntry != nullptr && freeModule != nullptr);
+    std::string answered;
+    {
+      YUB_X list;
+      objmodel::sendUtil_newObject(&list);
+      ASSERT_EQ(objmodel::sendCall(getEntry(runtime.kernel()), "PhyModule::queryLogicModules",
+                                   &list),
+                1);
+      YUB_X size;
+      int32_t count = 0;
+      objmodel::sendCall(list.getObject(), "getSize", &size);
+      size.getInt(count);
+      for (int32_t i = 0; i < count; ++i) {
+        YUB_X index(i), name;
+        std::string text;
+        objmodel::sendCall(list.getObject(), "get", &name, {&index});
+        name.getString(text);
+        answered += (answered.empty() ? "" : " ") + text;
+      }
+    }
+    EXPECT_EQ(answered, module.spaces);
+    freeModule();
+    ++checked;  // the library stays loaded: objects it made may still be listed
+  }
+  runtime.close({});
+  EXPECT_GT(checked, 0);
 }

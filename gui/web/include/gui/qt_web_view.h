@@ -18,3 +18,8 @@ GUI_API std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_
 GUI_API void useQtWebView() noexcept;
 
 }  // namespace gui
+
+// createQtWebView by a name the window layer finds when it loads this library on demand
+// (gui::useQtWebViewOnDemand); the caller owns the view.
+extern "C" GUI_API gui::WebView* YUB_createQtWebView(int32_t parent, int id, uint32_t style,
+                                                      gui::WebViewEvents* events);

@@ -8,15 +8,18 @@
 
 #include "gui/gui_thread.h"
 #include "gui/window.h"
+#include "platform/gui_demand.h"
 #include "platform/handles.h"
 
 namespace util::gui {
 
 bool guiApplicationExists() noexcept {
+  platform::needGuiApplication();  // a host that makes it on demand makes it now
   return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 bool widgetApplicationExists() noexcept {
+  platform::needGuiApplication();
   return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 

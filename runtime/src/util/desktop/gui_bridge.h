@@ -1,6 +1,7 @@
 // Where the utility services meet the GUI layer: whether this process has a GUI application, running
 // GUI work on the GUI thread, and posting Windows-style messages to a window handle.
-// Nothing here creates an application; a console host simply has none.
+// Nothing here creates an application itself: a console host has none until something
+// first needs it (platform/gui_demand.h), and then its own maker makes it.
 #pragma once
 #include <cstdint>
 #include <functional>
