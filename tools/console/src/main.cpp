@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/translations.h"
 #include "host.h"
 #include "platform/ospath.h"
 #include "script_path.h"
@@ -60,6 +61,7 @@ std::unique_ptr<QApplication> makeGuiApplication() {
 // unmounts and frees whatever this leaves, before the GUI application goes.
 int runScript(const std::string& typed, const std::string& path) {
   std::unique_ptr<QApplication> application = makeGuiApplication();
+  if (application) gui::installQtTranslations();
   std::string error;
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);

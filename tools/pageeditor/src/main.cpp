@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "editor_app.h"
+#include "gui/translations.h"
 #include "objmodel/paths.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  gui::installQtTranslations();
   std::string folder;
   objmodel::getExeFolder(folder);
   std::vector<std::string> arguments;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gui/qt_web_view.h"
+#include "gui/translations.h"
 #include "inspection.h"
 #include "objmodel/paths.h"
 #include "script_tool.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   // The web engine is this program's own library, set up with the application as in the
   // browser, before any module that may load it; its view serves the modules' pages.
   gui::useQtWebView();
+  gui::installQtTranslations();
   std::string folder;
   objmodel::getExeFolder(folder);
 
