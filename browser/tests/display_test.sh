@@ -4,8 +4,8 @@
 #     maximised window with its three bars and four status panes, the title in the main bar,
 #     the file's page current; typing "index" into the address box must make the home page
 #     current. Without any display the program must say so in one line and end with 1.
-#  2. Journeys, the program kept running and driven by keys and clicks (browser/tests/
-#     xinput.py, the X Test extension) while probe pages log through "Util::appendTextFile":
+#  2. Journeys, the program kept running and driven by keys and clicks (xdotool) while probe
+#     pages log through "Util::appendTextFile", the screen kept by browser/tests/grab.py:
 #     a page outside the web root given by a relative path; a page that refreshes and then
 #     reloads itself through `$$scadaWnd`; F5 and Alt+Home; a new desktop from the File menu
 #     (title emptied); Ctrl+O on an absolute path; pages that fail (missing, syntax error,
@@ -21,7 +21,6 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ "${4:-}" = "--journeys" ]; then
   # ---- part 2, inside the X session --------------------------------------------------------
   log=$work/probe.log shots=$5
-  xin() { python3 "$here/xinput.py" "$@" || fail "xinput.py $*"; }
   # Waits (up to 30 s) until the probe log holds the line.
   logged() {
     n=0
@@ -31,9 +30,19 @@ if [ "${4:-}" = "--journeys" ]; then
       sleep 0.1
     done
   }
-  # The main window's title is awaited (up to 30 s), then the screen grabbed once it painted.
-  titled() { echo "wait-name 30 $1 -- sleep 0.5 -- grab $shots-$2.png"; }
-  # An empty title: X shows the program's name for an untitled window.
+  # Waits (up to 30 s) until the main window has the title, then keeps the screen (once it
+  # painted) as "<shots>-<name>.png".
+  titled() {
+    n=0
+    until [ "$(xdotool getwindowname "$frame")" = "$1" ]; do
+      n=$((n + 1))
+      [ $n -lt 300 ] || fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1' ($2)"
+      sleep 0.1
+    done
+    grab "$2"
+  }
+  grab() { sleep 0.5; python3 "$here/grab.py" "$shots-$1.png" || fail "no grab $1"; }
+  # An empty title: Qt names an untitled window by the program.
   untitled=yubBrowser
 
   cd "$work/run" || exit 1
@@ -44,28 +53,43 @@ if [ "${4:-}" = "--journeys" ]; then
   logged "start 1"
   logged "start 2"
   logged "probe2 1"
-  # shellcheck disable=SC2046
-  xin $(titled /probe2.sca reloaded) -- key F5
+  # The main window: the program's one visible window now.
+  frame=$(timeout 30 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
+  [ -n "$frame" ] || fail "no main window"
+  titled /probe2.sca reloaded
+  xdotool key F5
   logged "probe2 2"
   # Alt+Home; then File → New → New desktop, by the menu bar's first button and its keys.
-  # shellcheck disable=SC2046
-  xin key alt+Home -- $(titled /index.sca home) -- click 30 12 -- sleep 0.5 \
-    -- grab "$shots-filemenu.png" -- key Down Right Down Return -- $(titled $untitled newdesktop)
+  xdotool key alt+Home
+  titled /index.sca home
+  xdotool mousemove 30 12 click 1
+  grab filemenu
+  for key in Down Right Down Return; do xdotool key $key; sleep 0.2; done
+  titled $untitled newdesktop
   # Ctrl+O on an absolute path outside the web root (the dialog grabbed as it shows).
-  xin key ctrl+o -- sleep 1 -- grab "$shots-opendialog.png" \
-    -- type "$work/run/outside/opened.sca" -- key Return
+  xdotool key ctrl+o
+  grab opendialog
+  xdotool type --delay 5 "$work/run/outside/opened.sca"
+  xdotool key Return
   logged "opened"
+  titled "Z:$work/run/outside/opened.sca" opened
   # Pages that fail, opened by a probe: each tells why in its place, its tab kept; closing
   # every page leaves no title.
-  # shellcheck disable=SC2046
-  xin $(titled "Z:$work/run/outside/opened.sca" opened) -- key ctrl+o -- sleep 1 \
-    -- type "$work/run/outside/failures.sca" -- key Return
+  xdotool key ctrl+o
+  sleep 1
+  xdotool type --delay 5 "$work/run/outside/failures.sca"
+  xdotool key Return
   logged "failures"
-  # shellcheck disable=SC2046
-  xin $(titled http://127.0.0.1:9/ web) -- key ctrl+F4 -- $(titled /missing.txt text) \
-    -- key ctrl+F4 -- $(titled /broken.sca syntax) -- key ctrl+F4 -- $(titled /nope.sca missing) \
-    -- key ctrl+F4 ctrl+F4 ctrl+F4 -- $(titled $untitled closed)
-  xin key alt+F4
+  titled http://127.0.0.1:9/ web
+  xdotool key ctrl+F4
+  titled /missing.txt text
+  xdotool key ctrl+F4
+  titled /broken.sca syntax
+  xdotool key ctrl+F4
+  titled /nope.sca missing
+  xdotool key ctrl+F4 ctrl+F4 ctrl+F4
+  titled $untitled closed
+  xdotool key alt+F4
   n=0
   while kill -0 "$pid" 2>/dev/null; do
     n=$((n + 1))
@@ -134,6 +158,7 @@ echo "screenshot kept: $shot"
 
 # ---- part 2: the journeys ---------------------------------------------------------------
 command -v python3 >/dev/null || fail "python3 is missing"
+command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 log="Z:$work/probe.log"
 # Counts its loads on `$$main` and logs each; the first load refreshes the page, the second
 # reloads it with /probe2.sca, both through the page's own `$$scadaWnd`.
