@@ -6,6 +6,7 @@
 // Shut-down runs in the reverse order: the frame's window first, the modules and the
 // runtime after it.
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,9 @@
 #include "html/html_pages.h"
 #include "gui/host_setup.h"
 #include "gui/qt_interop.h"
+#include "gui/translations.h"
 #include "objmodel/paths.h"
+#include "platform/ospath.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
   }
   gui::prepareQtHost();  // before the application exists
   QApplication application(argc, argv);
+  gui::installQtTranslations();
   std::string folder;
   objmodel::getExeFolder(folder);
 
@@ -64,8 +68,10 @@ int main(int argc, char** argv) {
         browser::registerAppObject(frame.face());
         frame.showFramelessMaximized();
         if (argc == 2 && frame.view() != nullptr) {
+          // An operating-system path, relative to the current folder: opened in the
+          // system's drive form ("Z:/…"), never as a path under the web root.
           const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-          frame.view()->openLocalFile(gui::gbkText(path));
+          frame.view()->openLocalFile(platform::fromOsPath(QFile::encodeName(path).toStdString()));
         }
         if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
           const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");

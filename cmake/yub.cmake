@@ -45,9 +45,7 @@ endif()
 option(YUB_RELEASE_TESTS "Build and run only the test programs that also run in a release build" OFF)
 # Cases the release test run leaves out because they are known to fail there until their
 # fixes land; empty this list once they have.
-set(YUB_RELEASE_KNOWN_FAILURES
-  ModuleWindow.APageDeletingItsWindowDuringAPaintIsClean
-  PageInput.NativeControlsReachTheirBricks)
+set(YUB_RELEASE_KNOWN_FAILURES)
 if(YUB_RELEASE_TESTS)
   add_custom_target(yub_release_tests)
 endif()

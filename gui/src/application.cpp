@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "gui/host_setup.h"
+#include "gui/translations.h"
 #include "platform/gui_demand.h"
 
 namespace gui {
@@ -51,6 +52,7 @@ extern "C" GUI_API int YUB_makeHostApplication(const char *programName) {
   static char *argv[] = {name, nullptr};
   std::snprintf(name, sizeof name, "%s", programName != nullptr ? programName : "");
   gui::g_hostApplication = new QApplication(argc, argv);
+  gui::installQtTranslations();
   return 1;
 }
 

@@ -7,13 +7,18 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 #include "gui/chooser.h"
 #include "gui/cursor.h"
 #include "gui/menu.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialog.h"
+#include "gui/translations.h"
 #include "window_fixture.h"
 
 using namespace gui;
@@ -247,3 +252,40 @@ TEST(MessageBox, AnswersTheButtonPressedOrTheChooser) {
   EXPECT_EQ(chooser->boxText, "asked");
   EXPECT_EQ(chooser->boxType, MB_YESNO);
 }
+
+namespace {
+
+// Qt's own dialog texts follow the locale's language; a locale naming none gets the
+// programs' own Simplified Chinese.
+TEST(QtTranslations, TheLanguageOfALocale) {
+  const struct {
+    const char* locale;
+    const char* language;
+  } cases[] = {
+      {"", "zh_CN"},        {"C", "zh_CN"},          {"POSIX", "zh_CN"},
+      {"C.UTF-8", "zh_CN"}, {"zh_CN.UTF-8", "zh_CN"}, {"zh_TW", "zh_TW"},
+      {"en_US.UTF-8", "en_US"}, {"de_DE", "de_DE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(gui::translationLanguageFor(c.locale), c.language);
+  }
+}
+
+// With Debian's Qt translations installed, the standard buttons speak Chinese.
+TEST(QtTranslations, InstalledForTheSystemLocale) {
+  const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
+  if (!QFile::exists(file)) GTEST_SKIP() << "qt6-translations-l10n is not installed";
+  if (gui::translationLanguageFor(QLocale::system().name().toStdString()) != "zh_CN")
+    GTEST_SKIP() << "the system locale asks for another language";
+  ASSERT_TRUE(gui::installQtTranslations());
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+            QString::fromUtf8("\xe5\x8f\x96\xe6\xb6\x88"));  // 取消
+  // The other tests of this program see Qt's own texts again.
+  for (QTranslator* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+  }
+}
+
+}  // namespace

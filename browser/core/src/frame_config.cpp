@@ -8,6 +8,7 @@
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
+#include "platform/debug.h"
 #include "platform/numtext.h"
 #include "text_match.h"
 
@@ -34,6 +35,11 @@ void FrameModel::loadConfig() {
   htmlSwitchMode_ = config.getIntVal("Args", "HtmlSwitchCtrlMode");
   int type = config.getIntVal("Args", "defaultBrowserType");
   defaultBrowserType_ = type == 0 || type == 1 ? type : 0;
+  if (defaultBrowserType_ == 1 && !embeddedBrowserMounted()) {
+    platform::debugOutput("yubBrowser: defaultBrowserType=1 needs the embedded-browser module "
+                          "(yubCefClient), which is not mounted: web pages open on engine 0\n");
+    defaultBrowserType_ = 0;
+  }
 
   searchEngines_.clear();
   for (int32_t n = 1; n < INT32_MAX; ++n) {
@@ -42,6 +48,13 @@ void FrameModel::loadConfig() {
     searchEngines_.push_back(value);
   }
   if (searchEngines_.empty()) searchEngines_.push_back(kBuiltInSearchPrefix);
+}
+
+bool FrameModel::embeddedBrowserMounted() {
+  // The module that owns "CEF::" answers for the names of its table.
+  YUB_X name("CEF::newCefWnd"), entry, handler;
+  return objmodel::sendRuntime("Runtime::getDirectCallInfo", nullptr, {&name, &entry, &handler}) ==
+         1;
 }
 
 bool FrameModel::saveDefaultBrowserType() {

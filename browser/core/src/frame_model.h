@@ -37,9 +37,13 @@ public:
 
   // ---- configuration ------------------------------------------------------------------
   // Reads the ini file through "DS::newIniObj": [Args] HtmlSwitchCtrlMode and
-  // defaultBrowserType (anything but 0 and 1 reads as 0), [SearchEngines] Engine1, Engine2
-  // … up to the first empty or failing read; no engine read leaves the built-in prefix.
+  // defaultBrowserType (anything but 0 and 1 reads as 0; 1 reads as 0, with one line to the
+  // debug output, while the embedded-browser module is not mounted, so that web pages still
+  // show), [SearchEngines] Engine1, Engine2 … up to the first empty or failing read; no
+  // engine read leaves the built-in prefix.
   void loadConfig();
+  // True when the embedded-browser module (engine 1, "CEF::") is mounted.
+  static bool embeddedBrowserMounted();
   // Writes [Args] defaultBrowserType through a new ini object's "setVal"; its answer.
   bool saveDefaultBrowserType();
 

@@ -6,6 +6,7 @@
 #include "frame_model.h"
 #include "gbk_texts.h"
 #include "objmodel/proxies.h"
+#include "platform/debug.h"
 #include "runtime_binding.h"
 
 namespace browser_test {
@@ -52,8 +53,10 @@ TEST_F(ConfigTest, IniKeysAndSearchEngines) {
       {"no ini file", nullptr, 0, 0, builtIn},
       {"type 2 reads as 0", "[Args]\r\ndefaultBrowserType=2\r\nHtmlSwitchCtrlMode=3\r\n", 0, 3, builtIn},
       {"type -1 reads as 0", "[Args]\r\ndefaultBrowserType=-1\r\n", 0, 0, builtIn},
-      {"Engine1 and Engine3 give one", "[Args]\r\ndefaultBrowserType=1\r\n[SearchEngines]\r\n"
-       "Engine1=http://a/s?q=\r\nEngine3=http://c/s?q=\r\n", 1, 0, {"http://a/s?q="}},
+      // Without the embedded-browser module engine 1 would show nothing.
+      {"Engine1 and Engine3 give one; type 1 without its module reads as 0",
+       "[Args]\r\ndefaultBrowserType=1\r\n[SearchEngines]\r\n"
+       "Engine1=http://a/s?q=\r\nEngine3=http://c/s?q=\r\n", 0, 0, {"http://a/s?q="}},
       {"two in order", "[SearchEngines]\r\nEngine2=http://b/\r\nEngine1=http://a/\r\n", 0, 0,
        {"http://a/", "http://b/"}},
       {"an empty Engine1 ends the list", "[SearchEngines]\r\nEngine1=\r\nEngine2=http://b/\r\n",
@@ -64,17 +67,44 @@ TEST_F(ConfigTest, IniKeysAndSearchEngines) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(tree.path("wwwroot/yubBrowserData/yubBrowser.ini"));
     if (c.ini) writeWeb("yubBrowserData/yubBrowser.ini", c.ini);
+    platform::DebugCapture debug;
     model.loadConfig();
     EXPECT_EQ(model.defaultBrowserType(), c.type);
+    const bool fellBack = std::string(c.ini != nullptr ? c.ini : "").find("Type=1") !=
+                          std::string::npos;
+    EXPECT_EQ(debug.text(), fellBack ? "yubBrowser: defaultBrowserType=1 needs the "
+                                       "embedded-browser module (yubCefClient), which is not "
+                                       "mounted: web pages open on engine 0\n"
+                                     : "");
     EXPECT_EQ(model.htmlSwitchMode(), c.mode);
     EXPECT_EQ(model.searchEngines(), c.engines);
   }
-  // The default browser type is written back and read again.
+  EXPECT_FALSE(browser::FrameModel::embeddedBrowserMounted());
+}
+
+// The same installation with an embedded-browser module standing in for the one that is
+// not delivered.
+class ConfigWithEmbeddedBrowserTest : public ConfigTest {
+protected:
+  void SetUp() override {
+    tree.write("bin/.keep", "");
+    std::filesystem::create_symlink(FAKE_CEF_FOLDER "/yubCefClient.so",
+                                    tree.path("bin/yubCefClient.so"));
+    ConfigTest::SetUp();
+  }
+};
+
+TEST_F(ConfigWithEmbeddedBrowserTest, TheDefaultBrowserTypeIsWrittenBackAndReadAgain) {
+  browser::FrameModel& model = makeFrame();
+  EXPECT_TRUE(browser::FrameModel::embeddedBrowserMounted());
+  writeWeb("yubBrowserData/yubBrowser.ini", "[Args]\r\ndefaultBrowserType=0\r\n");
   model.setDefaultBrowserType(1);
   EXPECT_TRUE(model.saveDefaultBrowserType());
   model.setDefaultBrowserType(0);
+  platform::DebugCapture debug;
   model.loadConfig();
   EXPECT_EQ(model.defaultBrowserType(), 1);
+  EXPECT_EQ(debug.text(), "");
 }
 
 TEST_F(ConfigTest, BlacklistLinesArePrefixesInAnyCase) {

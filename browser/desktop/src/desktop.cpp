@@ -113,7 +113,13 @@ void CyubDesktop::removePage(int index) {
   // The page shown before stays current when a page before it goes.
   if (index < current_) --current_;
   if (current_ > stripCount() - 1) current_ = stripCount() - 1;
-  if (current_ >= 0) selectPage(current_);
+  if (current_ >= 0) {
+    selectPage(current_);
+  } else if (site_ != nullptr && site_->frameExists()) {
+    // The last page went: the frame shows no stale address or title.
+    site_->setAddressText("");
+    site_->setTitleText("");
+  }
 }
 
 void CyubDesktop::closePage(int index) { removePage(index); }
@@ -144,7 +150,7 @@ int CyubDesktop::findPageByCtrlId(int id) {
 CyubPage* CyubDesktop::findPageByScadaObj(YUB_IEntry* object) {
   for (auto& page : pages_)
     if (page->getType() == kPageScada && page->scadaPage() != nullptr &&
-        page->scadaPage()->windowObject().getObject() == object)
+        page->scadaPage()->isWindow(object))
       return page.get();
   return nullptr;
 }

@@ -42,6 +42,7 @@ public:
   void goBack() override { view_->goBack(); }
   void goForward() override { view_->goForward(); }
   void refresh() override { view_->refresh(); }
+  void openHome() override { view_->openHome(); }
 
   void newDesktop(const std::string& title, const std::string& key,
                   const std::string& firstPage) override {
@@ -69,7 +70,10 @@ public:
   bool reloadPageOf(YUB_IEntry* scadaWindow, const std::string& file) override {
     CyubPage* page = view_->findPageByScadaObj(scadaWindow);
     if (page == nullptr || page->getType() != kPageScada) return false;
-    return page->openScadaFile(file);
+    const bool loaded = page->openScadaFile(file);
+    // The page shows another file: its tab, and the frame's title and address, follow.
+    view_->postRefreshTitles();
+    return loaded;
   }
 
   void postRefreshTitles() override { view_->postRefreshTitles(); }

@@ -2,6 +2,7 @@
 // clipboard, the main menu).
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -14,6 +15,7 @@
 #include "gui/qt_interop.h"
 #include "http_server.h"
 #include "menus/main_menu.h"
+#include "platform/ospath.h"
 #include <QStatusBar>
 
 namespace browser {
@@ -36,6 +38,8 @@ std::string qtFileFilter(const std::string& windowsFilter) {
     std::string patterns = parts[i + 1];
     for (char& c : patterns)
       if (c == ';') c = ' ';
+    // Windows' "*.*" is every file; Qt's would leave out the names without a dot.
+    if (patterns == "*.*") patterns = "*";
     if (!filter.empty()) filter += ";;";
     // Qt reads the patterns from the last parentheses of a name: the name's own are
     // replaced by the pattern list.
@@ -76,16 +80,24 @@ bool CMainFrame::onCommand(int id) {
     case cmd::kForward:
       if (view != nullptr) view->goForward();
       return true;
+    case cmd::kRefresh:
+      if (view != nullptr) view->refresh();
+      return true;
+    case cmd::kHome:
+      if (view != nullptr) view->openHome();
+      return true;
     case cmd::kToggleNavBar:
       toggleNavBar();
       return true;
     case cmd::kEngineIE:
     case cmd::kEngineChrome:
+      // Engine 1 without its module would show no page at all.
+      if (id == cmd::kEngineChrome && !FrameModel::embeddedBrowserMounted()) return true;
       model_.setDefaultBrowserType(id == cmd::kEngineChrome ? 1 : 0);
       model_.saveDefaultBrowserType();
       return true;
     case cmd::kStartHttpServer:
-      startHttpServer(programFolder_);
+      startHttpServerOnce();
       return true;
     case cmd::kOpenFile:
       openFileDialog();
@@ -146,6 +158,7 @@ CommandState CMainFrame::commandState(int id) {
       break;
     case cmd::kEngineChrome:
       state.checked = model_.defaultBrowserType() == 1;
+      state.enabled = FrameModel::embeddedBrowserMounted();
       break;
     default:
       // Items without a handler (the two unused Debug items, the framework's 59392) show
@@ -161,6 +174,7 @@ bool CMainFrame::onCommandKnown(int id) {
   static constexpr int kKnown[] = {
       cmd::kNewDesktop,  cmd::kNewInstance, cmd::kSavePage,       cmd::kClosePage,
       cmd::kNextPage,    cmd::kPreviousPage, cmd::kBack,          cmd::kForward,
+      cmd::kRefresh,     cmd::kHome,
       cmd::kToggleNavBar, cmd::kEngineIE,   cmd::kEngineChrome,   cmd::kStartHttpServer,
       cmd::kOpenFile,    cmd::kEditPage,    cmd::kShowCommandSet, cmd::kReloadConfig,
       cmd::kSwitchUser,  cmd::kAbout,       cmd::kExit,           cmd::kPrint,
@@ -170,10 +184,18 @@ bool CMainFrame::onCommandKnown(int id) {
   return false;
 }
 
+long CMainFrame::runProgram(const std::string& program) {
+  return startProgram ? startProgram(program) : long(startProcess(program));
+}
+
+void CMainFrame::startHttpServerOnce() {
+  if (!findHttpServerProcess()) runProgram(programFolder_ + "/yubHttpServer");
+}
+
 void CMainFrame::startNewInstance() {
   gui::showWaitCursor(true);
   // The program by its own path as the whole argument vector: no shell reads it.
-  startProcess(QCoreApplication::applicationFilePath().toStdString());
+  runProgram(platform::fromOsPath(QCoreApplication::applicationFilePath().toStdString()));
   gui::showWaitCursor(false);
 }
 
@@ -184,7 +206,8 @@ void CMainFrame::openFileDialog() {
   } else {
     const QString chosen = QFileDialog::getOpenFileName(
         this, QString(), QString(), QString::fromStdString(qtFileFilter(kOpenFileFilter)));
-    if (!chosen.isEmpty()) path = gui::gbkText(chosen);
+    // The dialog answers an operating-system path; the system holds it in drive form.
+    if (!chosen.isEmpty()) path = platform::fromOsPath(QFile::encodeName(chosen).toStdString());
   }
   if (path && view_ != nullptr) view_->openLocalFile(*path);
 }

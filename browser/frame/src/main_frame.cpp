@@ -79,6 +79,7 @@ public:
     if (FrameView* view = frame_.view()) view->openCmd(command, true);
   }
   bool isChecked(int id) override { return frame_.commandState(id).checked; }
+  bool isEnabled(int id) override { return frame_.commandState(id).enabled; }
 
 private:
   CMainFrame& frame_;
@@ -127,7 +128,7 @@ menus::MenuHost& CMainFrame::menuHost() { return *menuSide_; }
 
 bool CMainFrame::create() {
   model_.loadBlacklist();
-  startHttpServer(programFolder_);
+  startHttpServerOnce();
 
   client_ = gui::Window::create(0, 0, gui::WindowRect{0, 0, 800, 600}, 0, clientEvents_.get());
   QWidget* clientWidget = gui::qtWidget(client_.handle());
@@ -284,7 +285,8 @@ void CMainFrame::setAddressText(const std::string& address) {
 
 void CMainFrame::refreshTitleAndAddress() {
   std::string title, url;
-  if (view_ == nullptr || !view_->currentPageTitleAndUrl(title, url)) return;
+  // Without a current page both are emptied: nothing stale stays in the main bar.
+  if (view_ != nullptr) view_->currentPageTitleAndUrl(title, url);
   setTitleText(title);
   setAddressText(url);
 }

@@ -83,6 +83,7 @@ public:
   void goBack() override { journal_.note("goBack"); }
   void goForward() override { journal_.note("goForward"); }
   void refresh() override { journal_.note("refresh"); }
+  void openHome() override { journal_.note("openHome"); }
   void newDesktop(const std::string& title, const std::string& key,
                   const std::string& firstPage) override {
     journal_.note("newDesktop '" + title + "' " + key + " " + firstPage);

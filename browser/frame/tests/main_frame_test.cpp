@@ -317,10 +317,11 @@ TEST_F(MainFrameTest, BoxesClipboardAndActivationGoThroughTheFrame) {
 
 TEST(FileFilter, TheOpenDialogsWindowsFilterBecomesQtsForm) {
   EXPECT_EQ(browser::qtFileFilter(""), "");
-  EXPECT_EQ(browser::qtFileFilter("All Files (*.*)|*.*||"), "All Files (*.*)");
+  EXPECT_EQ(browser::qtFileFilter("All Files (*.*)|*.*||"), "All Files (*)");
   EXPECT_EQ(browser::qtFileFilter(browser::kOpenFileFilter),
-            "Page Files (*.sca *.yubx *.htm *.html *.yubc);;Yubc Files (*.yubc);;"
-            "Scada Files (*.sca);;Yubx Files (*.yubx);;All Files (*.*)");
+            "Page Files (*.sca *.scat *.yubx *.htm *.html *.txt *.yubc);;Scada Files (*.sca);;"
+            "Scada Templates (*.scat);;Yubx Files (*.yubx);;Html Files (*.htm *.html);;"
+            "Text Files (*.txt);;Yubc Files (*.yubc);;All Files (*)");
 }
 
 }  // namespace

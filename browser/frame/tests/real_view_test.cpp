@@ -1,17 +1,31 @@
 // The main frame over the real browser view: the application object's page questions and
 // deferred page commands reach the view's desktops and SCADA pages, and a page's title
 // change reaches the main bar.
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "frame/browser_view_adapter.h"
 #include "frame/main_frame.h"
 #include "frame_fixture.h"
+#include "gbk_texts.h"
 #include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "menus/accelerators.h"
+#include "menus/key_pipeline.h"
+#include "menus/menu_model.h"
 #include "objmodel/proxies.h"
 #include "pages/page_holder.h"
 #include "pages/scada_page.h"
+#include "pages/text_page.h"
+#include "http_server.h"
 #include "view/browser_view.h"
 #include "page_printing.h"
 #include "pdf_pages.h"
@@ -37,7 +51,13 @@ protected:
       writeWeb(std::string("yubBrowserData/SCADA/system/") + file, readSource(system + file));
     writeWeb("index.sca", page("home"));
     writeWeb("other.sca", page("other"));
+    // One listed command, reached by the menus' id 10000.
+    writeUser("oruv", "webSites.lst", "Other\tSCADA:///other.sca\tother\r\n");
     frame = std::make_unique<browser::CMainFrame>(programFolder(), browser::makeBrowserView);
+    frame->startProgram = [this](const std::string& program) {
+      started.push_back(program);
+      return -1L;
+    };
     ASSERT_TRUE(frame->create());
     frame->resize(1000, 700);
     frame->show();
@@ -52,6 +72,7 @@ protected:
     return url.isString() ? url.getCStr() : "";
   }
   std::unique_ptr<browser::CMainFrame> frame;
+  std::vector<std::string> started;
 };
 
 TEST_F(RealViewTest, PageQuestionsAndDeferredCommandsReachTheViewsPages) {
@@ -122,6 +143,360 @@ TEST_F(RealViewTest, PagesPrintByTheirKind) {
   for (const auto& page : lines) {
     EXPECT_EQ(page.pictures, 0);
     EXPECT_GT(page.texts + page.fills, 0);
+  }
+}
+
+// A page reaches its own page through `$$scadaWnd`: it refreshes itself, then reloads itself
+// with another file; once the page is closed the same value answers nothing and finds no page.
+TEST_F(RealViewTest, APageRefreshesAndReloadsItselfThroughItsScadaWnd) {
+  writeWeb("self.sca",
+           "$n = $$main->get('selfRuns');\r\nif (!isInt($n)) { $n = 0; }\r\n$n = $n + 1;\r\n"
+           "$$main->set('selfRuns', $n);\r\n"
+           "if ($n == 1) { $$main->asynRefreshPage($$scadaWnd); }\r\n"
+           "if ($n == 2) { $$main->asynReloadPage($$scadaWnd, '/other.sca'); }\r\n" +
+               page("self"));
+  YUB_X command("SCADA:///self.sca");
+  browser::browserView()->openCmd(command, true);
+  auto runs = [&] {
+    YUB_X key("selfRuns"), value;
+    int32_t n = 0;
+    objmodel::sendCall(frame->face(), "get", &value, {&key});
+    return value.getInt(n) ? n : 0;
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return runs() == 2; })) << runs();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return currentUrl() == "SCADA:///other.sca"; }))
+      << currentUrl();
+  EXPECT_EQ(runs(), 2) << "reloaded with the other file, not refreshed again";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::gbkText(frame->windowTitle()) == "/other.sca"; }))
+      << "the title follows the reloaded page";
+
+  // The face the page held, once its page is closed: every call answers 0, no page matches.
+  browser::CyubPage* shown = browser::browserView()->currentPage();
+  ASSERT_NE(shown, nullptr);
+  YUB_X name("$$scadaWnd"), face;
+  ASSERT_EQ(objmodel::sendCall(shown->scadaPage()->windowObject().getObject(), "get", &face,
+                               {&name}),
+            1);
+  ASSERT_TRUE(face.isObject());
+  YUB_X handle;
+  EXPECT_EQ(objmodel::sendCall(face.getObject(), "getWndHandle", &handle), 1);
+  EXPECT_TRUE(shown->scadaPage()->isWindow(face.getObject()));
+  frame->onCommand(browser::cmd::kClosePage);
+  EXPECT_EQ(objmodel::sendCall(face.getObject(), "getWndHandle", &handle), 0);
+  EXPECT_EQ(browser::browserView()->findPageByScadaObj(face.getObject()), nullptr);
+  YUB_X file("/index.sca");
+  const std::string before = currentUrl();
+  EXPECT_EQ(objmodel::sendCall(frame->face(), "asynReloadPage", nullptr, {&face, &file}), 1);
+  frame->appObject().runAsyncCmd();  // the timer's tick, at once: the command finds no page
+  EXPECT_EQ(currentUrl(), before);
+}
+
+// ---- every command of the menus and every key of the accelerator table ------------------
+
+std::vector<std::string>& winExecLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+uint8_t recordWinExec(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (r->argc != 1 || !r->argv[0]->isString()) return 0;
+  winExecLines().push_back(r->argv[0]->getCStr());
+  if (r->result != nullptr) r->result->setInt(1);
+  return 1;
+}
+
+void collectCommandIds(const browser::menus::MenuItem& menu, std::vector<int>& ids) {
+  for (const browser::menus::MenuItem& item : menu.items) {
+    if (item.kind == browser::menus::MenuItem::Kind::Command) ids.push_back(item.id);
+    if (item.kind == browser::menus::MenuItem::Kind::Popup) collectCommandIds(item, ids);
+  }
+}
+
+class CommandTableTest : public RealViewTest {
+protected:
+  void SetUp() override {
+    RealViewTest::SetUp();
+    if (HasFatalFailure()) return;
+    winExecLines().clear();
+    YUB_X name("Util::winExec"), handler;
+    handler.setMethod(&recordWinExec);
+    ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+    writeWeb("clip.txt", "hello");
+    writeWeb("saved.txt", "kept");
+    tree.write("outside/abs.sca", page("outside"));
+    QApplication::setActiveWindow(frame.get());
+  }
+
+  browser::CyubBrowserView& view() { return *browser::browserView(); }
+  int pages() {
+    browser::CyubDesktop* desktop = view().currentDesktop();
+    return desktop != nullptr ? desktop->pageCount() : 0;
+  }
+  int currentIndex() {
+    browser::CyubDesktop* desktop = view().currentDesktop();
+    return desktop != nullptr ? desktop->currentPage() : -1;
+  }
+  void open(const std::string& command) {
+    YUB_X value(command);
+    view().openCmd(value, true);
+  }
+  // The current SCADA page's context holds the name.
+  bool contextHas(const char* name) {
+    browser::CyubPage* shown = view().currentPage();
+    if (shown == nullptr || shown->scadaPage() == nullptr) return false;
+    YUB_X context, key(name);
+    objmodel::sendCall(shown->scadaPage()->windowObject().getObject(), "getContext", &context);
+    return Wrapper_YUB_IContainer(context).have(&key);
+  }
+  // The text page's edit, focused, its whole text selected.
+  QPlainTextEdit* focusedEdit(const std::string& command) {
+    open(command);
+    browser::CyubPage* shown = view().currentPage();
+    if (shown == nullptr || shown->textPage() == nullptr) return nullptr;
+    auto* edit =
+        qobject_cast<QPlainTextEdit*>(gui::qtWidget(shown->textPage()->windowHandle()));
+    if (edit == nullptr) return nullptr;
+    edit->setPlainText(QStringLiteral("hello"));  // as loaded, whatever an earlier key did
+    edit->setFocus();
+    edit->selectAll();
+    return edit;
+  }
+  std::string fileBytes(const std::string& relative) {
+    std::ifstream in(tree.path("wwwroot/" + relative), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  // One command: arrange() prepares and answers the test of its effect; a disabled command
+  // has none and must show disabled in the menus.
+  struct Row {
+    int id;
+    const char* what;
+    std::function<std::function<bool()>()> arrange;  // null: disabled
+  };
+  std::vector<Row> rows();
+  // The modal dialog the command opens is closed as soon as it shows; the effect: it showed,
+  // with the caption when one is given.
+  std::function<bool()> closesModal(const char* caption) {
+    auto seen = std::make_shared<std::optional<std::string>>();
+    auto poll = std::make_shared<QTimer>();
+    QTimer* timer = poll.get();  // the effect below owns it
+    QObject::connect(timer, &QTimer::timeout, [seen, timer] {
+      if (QWidget* box = QApplication::activeModalWidget()) {
+        *seen = gui::gbkText(box->windowTitle());
+        box->close();
+        timer->stop();
+      }
+    });
+    poll->start(10);
+    return [seen, poll, caption] {
+      return seen->has_value() && (caption == nullptr || **seen == caption);
+    };
+  }
+};
+
+std::vector<CommandTableTest::Row> CommandTableTest::rows() {
+  using Effect = std::function<bool()>;
+  return {
+      {32796, "home: the home page opens", [this]() -> Effect {
+         const int before = pages();
+         return [this, before] { return pages() == before + 1 && currentUrl() == "SCADA:///index.sca"; };
+       }},
+      {32801, "new desktop: made current, title and address emptied", [this]() -> Effect {
+         const int before = view().desktopCount();
+         return [this, before] {
+           return view().desktopCount() == before + 1 && frame->windowTitle().isEmpty();
+         };
+       }},
+      {32803, "new program: the browser's own file started", [this]() -> Effect {
+         started.clear();
+         return [this] { return started.size() == 1 && !started[0].empty(); };
+       }},
+      {32788, "open: an absolute path outside the web root opens as that file", [this]() -> Effect {
+         const std::string file = tree.sys("outside/abs.sca");
+         frame->chooseFile = [file] { return std::optional<std::string>(file); };
+         return [this, file] {
+           browser::CyubPage* shown = view().currentPage();
+           return currentUrl() == "SCADA://" + file && shown != nullptr &&
+                  !shown->scadaPage()->failure().shown();
+         };
+       }},
+      {32865, "edit page: the page editor started on the page", [this]() -> Effect {
+         open("SCADA:///other.sca");
+         winExecLines().clear();
+         return [] {
+           return winExecLines().size() == 1 &&
+                  winExecLines()[0].find("yubSCADA_Tool") != std::string::npos;
+         };
+       }},
+      {32867, "close the current page", [this]() -> Effect {
+         open("SCADA:///other.sca");
+         const int before = pages();
+         return [this, before] { return pages() == before - 1; };
+       }},
+      {32910, "next page", [this]() -> Effect {
+         open("SCADA:///other.sca");
+         view().currentDesktop()->selectPage(0);
+         return [this] { return currentIndex() == 1; };
+       }},
+      {32911, "previous page", [this]() -> Effect {
+         open("SCADA:///other.sca");
+         view().currentDesktop()->selectPage(0);
+         const int last = pages() - 1;
+         return [this, last] { return currentIndex() == last; };
+       }},
+      {59392, "main toolbar: no toolbar to act on", nullptr},
+      {32792, "navigation bar toggled", [this]() -> Effect {
+         const bool before = frame->navBarVisible();
+         return [this, before] { return frame->navBarVisible() != before; };
+       }},
+      {59393, "status bar toggled", [this]() -> Effect {
+         const bool before = frame->frameStatusBar()->isVisible();
+         return [this, before] { return frame->frameStatusBar()->isVisible() != before; };
+       }},
+      {32777, "refresh: the page loads again with a fresh context", [this]() -> Effect {
+         open("SCADA:///other.sca");
+         YUB_X name("probe"), value(1);
+         objmodel::sendCall(view().currentPage()->scadaPage()->windowObject().getObject(),
+                            "setContextVar", nullptr, {&name, &value});
+         return [this] { return !contextHas("probe") && contextHas("$$main"); };
+       }},
+      {32901, "engine 0 for new web pages", [this]() -> Effect {
+         return [this] {
+           return frame->model().defaultBrowserType() == 0 &&
+                  frame->commandState(browser::cmd::kEngineIE).checked;
+         };
+       }},
+      {32902, "engine 1: disabled without the embedded-browser module", nullptr},
+      {57664, "about: the about box opens", [this]() -> Effect {
+         return closesModal(browser::texts::kAboutCaption);
+       }},
+      {32786, "command set: shown as a page", [this]() -> Effect {
+         const int before = pages();
+         return [this, before] { return pages() == before + 1; };
+       }},
+      {32790, "desktop bar: no handler", nullptr},
+      {32791, "page bar: no handler", nullptr},
+      {32898, "local server: started unless one runs", [this]() -> Effect {
+         started.clear();
+         return [this] {
+           return browser::findHttpServerProcess() ||
+                  (started.size() == 1 && started[0] == programFolder() + "/yubHttpServer");
+         };
+       }},
+      {32772, "back through the page's history", [this]() -> Effect {
+         open("SCADA:///index.sca");
+         view().currentPage()->openScadaFile("/other.sca");
+         return [this] { return currentUrl() == "SCADA:///index.sca"; };
+       }},
+      {32775, "forward through the page's history", [this]() -> Effect {
+         open("SCADA:///index.sca");
+         view().currentPage()->openScadaFile("/other.sca");
+         view().currentPage()->goBack();
+         return [this] { return currentUrl() == "SCADA:///other.sca"; };
+       }},
+      {32861, "save the current text page", [this]() -> Effect {
+         open("edit:///saved.txt");
+         return [this] { return fileBytes("saved.txt") == std::string("kept\0", 5); };
+       }},
+      {57607, "print: the print dialog opens (and is cancelled)", [this]() -> Effect {
+         return closesModal(nullptr);
+       }},
+      {10000, "a listed command: its page opens", [this]() -> Effect {
+         return [this] { return currentUrl() == "SCADA:///other.sca"; };
+       }},
+      {57665, "exit: the window closes", [this]() -> Effect {
+         return [this] { return !frame->isVisible(); };
+       }},
+  };
+}
+
+TEST_F(CommandTableTest, EveryMenuCommandHasItsEffectOrShowsDisabled) {
+  const std::vector<Row> table = rows();
+  std::set<int> covered;
+  for (const Row& row : table) covered.insert(row.id);
+  std::vector<int> ids;
+  for (const browser::menus::MenuItem& menu : browser::menus::mainMenu128())
+    collectCommandIds(menu, ids);
+  for (int id : ids) EXPECT_TRUE(covered.count(id) == 1) << "no row for menu command " << id;
+
+  for (const Row& row : table) {
+    SCOPED_TRACE(row.what);
+    if (!row.arrange) {
+      EXPECT_FALSE(frame->commandState(row.id).enabled);
+      continue;
+    }
+    EXPECT_TRUE(frame->commandState(row.id).enabled);
+    const std::function<bool()> effect = row.arrange();
+    frame->onCommand(row.id);
+    EXPECT_TRUE(QTest::qWaitFor(effect, 3000));
+  }
+}
+
+// Each key goes to the main window as a user's press would: the accelerator's command has
+// its effect; copy, cut, paste and undo are the focused edit's own.
+TEST_F(CommandTableTest, EveryAcceleratorReachesItsCommandOrTheFocusedEdit) {
+  const std::vector<Row> table = rows();
+  auto rowOf = [&](int id) -> const Row* {
+    for (const Row& row : table)
+      if (row.id == id) return &row;
+    return nullptr;
+  };
+  QWindow* window = frame->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // Alt+F4 (exit) goes last: it closes the window.
+  std::vector<browser::menus::Accelerator> keys;
+  for (const browser::menus::Accelerator& key : browser::menus::kAccelerators)
+    if (key.command != browser::cmd::kExit) keys.push_back(key);
+  for (const browser::menus::Accelerator& key : browser::menus::kAccelerators)
+    if (key.command == browser::cmd::kExit) keys.push_back(key);
+  EXPECT_EQ(keys.size(), std::size(browser::menus::kAccelerators));
+  for (const browser::menus::Accelerator& key : keys) {
+    SCOPED_TRACE(key.command);
+    Qt::KeyboardModifiers mods;
+    if (key.ctrl) mods |= Qt::ControlModifier;
+    if (key.shift) mods |= Qt::ShiftModifier;
+    if (key.alt) mods |= Qt::AltModifier;
+    Qt::Key qtKey = Qt::Key(key.key);  // letters share their codes
+    switch (key.key) {
+      case 0x73: qtKey = Qt::Key_F4; break;
+      case 0x74: qtKey = Qt::Key_F5; break;
+      case 0x75: qtKey = Qt::Key_F6; break;
+      case 0x2D: qtKey = Qt::Key_Insert; break;
+      case 0x2E: qtKey = Qt::Key_Delete; break;
+      case 0x08: qtKey = Qt::Key_Backspace; break;
+      case 0x25: qtKey = Qt::Key_Left; break;
+      case 0x27: qtKey = Qt::Key_Right; break;
+      case 0x24: qtKey = Qt::Key_Home; break;
+      default: break;
+    }
+    std::function<bool()> effect;
+    if (key.use == browser::menus::AcceleratorUse::LeaveToFocus) {
+      QPlainTextEdit* edit = focusedEdit("edit:///clip.txt");
+      ASSERT_NE(edit, nullptr);
+      QApplication::clipboard()->setText(QStringLiteral("pasted"));
+      switch (key.command) {
+        case 57634: effect = [] { return QApplication::clipboard()->text() == "hello"; }; break;
+        case 57635:
+          effect = [edit] {
+            return QApplication::clipboard()->text() == "hello" && edit->toPlainText().isEmpty();
+          };
+          break;
+        case 57637: effect = [edit] { return edit->toPlainText() == "pasted"; }; break;
+        default:  // undo: the typed text goes again
+          QTest::keyClicks(edit, "x");
+          effect = [edit] { return edit->toPlainText() == "hello"; };
+          break;
+      }
+    } else {
+      const Row* row = rowOf(key.command);
+      ASSERT_NE(row, nullptr) << "no row for the key's command";
+      ASSERT_TRUE(row->arrange);
+      effect = row->arrange();
+    }
+    QTest::keyClick(window, qtKey, mods);
+    EXPECT_TRUE(QTest::qWaitFor(effect, 3000));
   }
 }
 

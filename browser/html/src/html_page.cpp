@@ -1,9 +1,16 @@
 // The HTML page on its two engines.
 #include "html/html_page.h"
 
+#include <QWidget>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "gui/cursor.h"
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "html/html_pages.h"
@@ -14,6 +21,7 @@
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "pages/page_window.h"
+#include "platform/ospath.h"
 #include "text_match.h"
 
 namespace browser {
@@ -45,7 +53,44 @@ struct WaitCursor {
 
 Wrapper_YUB_ICefWnd cef(const YUB_X& window) { return Wrapper_YUB_ICefWnd(window); }
 
+// 网页视图无法创建：: the heading of the reason a web page shows nothing.
+constexpr char kNoWebViewText[] =
+    "\xcd\xf8\xd2\xb3\xca\xd3\xcd\xbc\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xa3\xba";
+// 以 root 身份运行时，网页引擎需要关闭它的沙箱：请设置环境变量
+// QTWEBENGINE_DISABLE_SANDBOX=1（./yub run 会自动设置）。
+constexpr char kRootSandboxText[] =
+    "\xd2\xd4 root \xc9\xed\xb7\xdd\xd4\xcb\xd0\xd0\xca\xb1\xa3\xac\xcd\xf8\xd2\xb3"
+    "\xd2\xfd\xc7\xe6\xd0\xe8\xd2\xaa\xb9\xd8\xb1\xd5\xcb\xfc\xb5\xc4\xc9\xb3\xcf\xe4"
+    "\xa3\xba\xc7\xeb\xc9\xe8\xd6\xc3\xbb\xb7\xbe\xb3\xb1\xe4\xc1\xbf "
+    "QTWEBENGINE_DISABLE_SANDBOX=1\xa3\xa8./yub run \xbb\xe1\xd7\xd4\xb6\xaf\xc9\xe8\xd6"
+    "\xc3\xa3\xa9\xa1\xa3";
+// 网页引擎无法启动。
+constexpr char kNoEngineText[] =
+    "\xcd\xf8\xd2\xb3\xd2\xfd\xc7\xe6\xce\xde\xb7\xa8\xc6\xf4\xb6\xaf\xa1\xa3";
+
 }  // namespace
+
+std::string webAddressOf(const std::string& address) {
+  if (!startsWithNoCase(address, "file:")) return address;
+  std::size_t start = 5;
+  while (start < address.size() && (address[start] == '/' || address[start] == '\\')) ++start;
+  const std::string path = address.substr(start);
+  const bool drive = path.size() >= 2 && path[1] == ':' &&
+                     ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  if (!drive) return address;
+  const std::optional<std::string> os = platform::osPathFor(path);
+  if (!os) return address;
+  return "file://" + gui::gbkText(QString::fromUtf8(os->c_str()));
+}
+
+std::string CyubPage_HTML::webViewUnavailableReason() {
+  if (::geteuid() != 0) return {};
+  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+  if (off != nullptr && *off != '\0' && std::strcmp(off, "0") != 0) return {};
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (flags != nullptr && std::strstr(flags, "--no-sandbox") != nullptr) return {};
+  return kRootSandboxText;
+}
 
 CyubPage_HTML::CyubPage_HTML(int engine) : engine_(engine) {}
 
@@ -72,8 +117,18 @@ int CyubPage_HTML::ctrlId() const { return view_ ? view_->window().id() : 0; }
 int32_t CyubPage_HTML::embeddedWindow() const { return cef(window_).getWndHandle(); }
 
 void CyubPage_HTML::makeWebView(int id, gui::WindowRect rect) {
+  failure_.clear();
   view_ = gui::createWebView(parent_, id, gui::win::WS_CHILD, this);
-  if (!view_) return;
+  if (!view_) {
+    std::string reason = webViewUnavailableReason();
+    if (reason.empty()) reason = kNoEngineText;
+    QWidget* parent = gui::qtWidget(parent_);
+    failure_.set(parent_, std::string(), kNoWebViewText + reason,
+                 parent != nullptr ? &parent->font() : nullptr);
+    failure_.fit(kFittedTop);
+    failure_.show(true);
+    return;
+  }
   view_->move(rect);
   view_->show(true);
   view_->setSilent(true);
@@ -103,6 +158,7 @@ bool CyubPage_HTML::ownsCtrlId(int id) {
 }
 
 void CyubPage_HTML::destroyWnd() {
+  failure_.clear();
   view_.reset();
   window_.clear();
   note_.clear();
@@ -110,6 +166,7 @@ void CyubPage_HTML::destroyWnd() {
 
 void CyubPage_HTML::show(bool visible) {
   if (engine_ == 0) {
+    failure_.show(visible);
     if (!view_) return;
     const int32_t handle = view_->handle();
     const HtmlPageSettings& settings = htmlPageSettings();
@@ -137,6 +194,7 @@ void CyubPage_HTML::show(bool visible) {
 
 void CyubPage_HTML::resize() {
   if (engine_ == 0) {
+    failure_.fit(kFittedTop);
     if (view_) pagewindow::fit(view_->handle(), parent_, kFittedTop);
   } else {
     pagewindow::fit(embeddedWindow(), parent_, kFittedTop);
@@ -184,12 +242,24 @@ void CyubPage_HTML::navigate(const std::string& address, const std::string& form
     cef(window_).navigate(address, formData);
     return;
   }
-  if (!view_) return;
+  ldlCommand_.clear();
+  if (!view_) {
+    if (failure_.shown()) {
+      lastAddress_ = address;  // the note names the address the page could not show
+      QWidget* parent = gui::qtWidget(parent_);
+      const std::string reason = failure_.text().substr(failure_.text().rfind('\n') + 1);
+      failure_.set(parent_, address, reason, parent != nullptr ? &parent->font() : nullptr);
+      failure_.fit(kFittedTop);
+      failure_.show(true);
+    }
+    return;
+  }
   lastAddress_ = address;
   view_->setSilent(true);
   WaitCursor wait;
-  if (!formData.empty()) view_->navigatePost(address, formData, kFormHeaders);
-  else view_->navigate(address);
+  const std::string target = webAddressOf(address);
+  if (!formData.empty()) view_->navigatePost(target, formData, kFormHeaders);
+  else view_->navigate(target);
 }
 
 bool CyubPage_HTML::openCmd(YUB_X& command) {
@@ -210,6 +280,7 @@ bool CyubPage_HTML::openCmd(YUB_X& command) {
   std::string html;
   html::openLdlPage(parts.cmd, settings.userName ? settings.userName() : std::string(), html);
   if (engine_ == 0) writeHtml(html);
+  ldlCommand_ = parts.cmd;
   return true;
 }
 
@@ -268,15 +339,20 @@ bool CyubPage_HTML::getTitle(std::string& out) {
 bool CyubPage_HTML::getTabTitle(std::string& out) {
   if (engine_ != 0) return cef(window_).getTitle(out);
   out.clear();
+  if (!view_ && failure_.shown()) {  // the tab names what could not be shown
+    out = note_.empty() ? lastAddress_ : note_;
+    return !out.empty();
+  }
   if (!view_ || !view_->hasDocument()) return false;
   out = view_->title();
   if (out.empty()) out = note_;
+  if (out.empty()) out = ldlCommand_;
   return true;
 }
 
 bool CyubPage_HTML::getUrl(std::string& out) {
   if (engine_ != 0) return cef(window_).getUrl(out);
-  out = view_ ? view_->url() : std::string();
+  out = view_ ? view_->url() : lastAddress_;
   return true;
 }
 

@@ -82,7 +82,22 @@ public:
       objmodel::sendCall(r->result->getObject(), "add", nullptr, {&space});
       return 1;
     }
-    if (name == "CEF::newCefWnd" && r->argc == 0 && r->result != nullptr) {
+    // As every module does, it tells a caller the handler of a name of its table.
+    if (name == "Runtime::getDirectCallInfo" && r->argc == 3 && objmodel::argsPresent(r)) {
+      std::string asked;
+      if (!r->argv[0]->getString(asked) || asked != "CEF::newCefWnd") return 0;
+      r->argv[1]->setObject(this);
+      r->argv[2]->setMethod(&newWindow);
+      if (r->result != nullptr) r->result->setInt(1);
+      return 1;
+    }
+    if (name == "CEF::newCefWnd") return newWindow(this, r);
+    return 0;
+  }
+
+private:
+  static uint8_t newWindow(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+    if (r->argc == 0 && r->result != nullptr) {
       r->result->setObject(new FakeCefWindow);
       objmodel::sendRuntime_putObjIntoLC(r->result);
       return 1;

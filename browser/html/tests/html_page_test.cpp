@@ -173,6 +173,10 @@ TEST_F(HtmlPageTest, LdlPagesAreWrittenIntoTheDocumentOnEngineZeroOnly) {
   EXPECT_FALSE(page.isLocalServerPage());
   // A view that had a document is not sent to the start document first.
   EXPECT_EQ(view.navigations.size(), 1u);
+  // Without a title or a note of its own, the tab keeps the page's command as its label.
+  std::string tab;
+  EXPECT_TRUE(page.getTabTitle(tab));
+  EXPECT_EQ(tab, "LDL://query?ID=demo");
 
   // A fresh view gets the start document before the table.
   CyubPage_HTML& fresh = newHtml();
@@ -345,6 +349,59 @@ TEST_F(HtmlPageWithCefTest, SwitchingEnginesReopensTheSameAddress) {
   EXPECT_NE(debug_.text().find("cef delete()"), std::string::npos);
   ASSERT_NE(page.webView(), nullptr);
   EXPECT_EQ(fakeOf(page).navigations, (std::vector<std::string>{"http://127.0.0.1/moved"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A file address with a drive (the system's form of an absolute path, as the Open dialog and
+// the command line give it) reaches the web view as the operating system's file address.
+TEST(WebAddress, DriveFormFileAddressesBecomeTheSystemsOwn) {
+  const struct {
+    const char* address;
+    const char* sent;
+  } cases[] = {
+      {"file://Z:/tmp/a b.html", "file:///tmp/a b.html"},
+      {"FILE:///z:\\tmp\\c.htm", "file:///tmp/c.htm"},
+      {"file:///tmp/d.html", "file:///tmp/d.html"},  // no drive: as it is
+      {"file://", "file://"},
+      {"http://Z:/x", "http://Z:/x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.address);
+    EXPECT_EQ(browser::webAddressOf(c.address), c.sent);
+  }
+}
+
+gui::WebViewFactory noWebView = [](int32_t, int, uint32_t,
+                                   gui::WebViewEvents*) -> std::unique_ptr<gui::WebView> {
+  return nullptr;
+};
+
+// A web page whose view cannot be made says so in its place, with the address; its tab and
+// the address box name the address.
+TEST_F(HtmlPageTest, APageWithoutItsWebViewTellsWhyInItsPlace) {
+  const gui::WebViewFactory previous = gui::setWebViewFactory(noWebView);
+  CyubPage_HTML& page = newHtml();
+  gui::setWebViewFactory(previous);
+  ASSERT_EQ(page.webView(), nullptr);
+  YUB_X address("http://127.0.0.1:9/");
+  EXPECT_TRUE(page.openCmd(address));
+  const std::string& text = page.failure().text();
+  EXPECT_EQ(text.rfind(std::string(browser::kFailureHeading) + "\nhttp://127.0.0.1:9/\n", 0), 0u)
+      << text;
+  EXPECT_NE(text.find(CyubPage_HTML::webViewUnavailableReason().empty()
+                          ? std::string("\xcd\xf8\xd2\xb3\xd2\xfd\xc7\xe6")  // 网页引擎
+                          : CyubPage_HTML::webViewUnavailableReason()),
+            std::string::npos);
+  std::string tab, url;
+  EXPECT_TRUE(page.getTabTitle(tab));
+  page.getUrl(url);
+  EXPECT_EQ(tab, "http://127.0.0.1:9/");
+  EXPECT_EQ(url, "http://127.0.0.1:9/");
+  page.destroyWnd();
+  EXPECT_FALSE(page.failure().shown());
 }
 
 }  // namespace

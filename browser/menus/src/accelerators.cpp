@@ -5,11 +5,11 @@ namespace browser::menus {
 
 namespace {
 constexpr AcceleratorUse kRun = AcceleratorUse::Run, kFocus = AcceleratorUse::LeaveToFocus;
-constexpr int kF4 = vk::kF1 + 3, kF6 = vk::kF1 + 5;
+constexpr int kF4 = vk::kF1 + 3, kF5 = vk::kF1 + 4, kF6 = vk::kF1 + 5;
 }  // namespace
 
 //                                  ctrl   shift  alt    key           command
-const Accelerator kAccelerators[18] = {
+const Accelerator kAccelerators[20] = {
     {false, false, true,  kF4,          57665, kRun},   // exit
     {true,  false, false, kF4,          32867, kRun},   // close the current page
     {true,  false, false, 'C',          57634, kFocus}, // copy
@@ -28,6 +28,8 @@ const Accelerator kAccelerators[18] = {
     {true,  false, false, kF6,          32910, kRun},   // next page
     {false, true,  false, kF6,          32911, kRun},   // previous page
     {true,  false, false, 'S',          32861, kRun},   // save the current page
+    {false, false, false, kF5,          32777, kRun},   // refresh (the menu's "F5")
+    {false, false, true,  vk::kHome,    32796, kRun},   // home (the menu's "Alt+Home")
 };
 
 std::optional<Accelerator> findAccelerator(const KeyMessage& m) {

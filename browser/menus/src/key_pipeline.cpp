@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
@@ -15,6 +16,23 @@ namespace browser::menus {
 namespace {
 
 constexpr int kF10 = vk::kF1 + 9;
+
+// An editing accelerator's action done by the focused widget when it is an editor (line
+// and text edits have these slots): the keys of the table work whatever the platform's own
+// bindings are (Qt binds Alt+Backspace to undo on Windows only). False when the focused
+// widget has no such action: the key then goes to it unchanged.
+bool editFocused(int command) {
+  const char* action = command == 57634   ? "copy"
+                       : command == 57635 ? "cut"
+                       : command == 57637 ? "paste"
+                       : command == 57643 ? "undo"
+                                          : nullptr;
+  QWidget* focus = QApplication::focusWidget();
+  if (action == nullptr || focus == nullptr ||
+      focus->metaObject()->indexOfMethod(QByteArray(action) + "()") < 0)
+    return false;
+  return QMetaObject::invokeMethod(focus, action);
+}
 
 // Characters that open the search box: a space, an ASCII letter or a digit.
 bool startsSearch(int c) {
@@ -97,7 +115,9 @@ bool KeyPipeline::eventFilter(QObject* watched, QEvent* event) {
   // A menu or modal dialog up has the keyboard: the frame does not translate its keys.
   if (QApplication::activePopupWidget() != nullptr || QApplication::activeModalWidget() != nullptr)
     return false;
-  return processKey(keyPressOf(static_cast<QKeyEvent*>(event))).consumed();
+  const KeyResult result = processKey(keyPressOf(static_cast<QKeyEvent*>(event)));
+  if (result.outcome == KeyOutcome::LeftToFocus) return editFocused(result.command);
+  return result.consumed();
 }
 
 }  // namespace browser::menus

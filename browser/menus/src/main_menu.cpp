@@ -94,7 +94,7 @@ void addItems(QMenu* menu, const MenuItem& from, MenuHost& host) {
       case MenuItem::Kind::Command: {
         QAction* action = menu->addAction(gui::qtText(item.text));
         action->setData(item.id);
-        action->setEnabled(!hasNoHandler(item.id));
+        action->setEnabled(host.isEnabled(item.id));
         if (host.isChecked(item.id)) {
           action->setCheckable(true);
           action->setChecked(true);
@@ -146,7 +146,9 @@ uint8_t MainMenu::popMainMenu(YUB_IEntry* brick, int index) {
   const QPoint at(x, y + height);
   if (std::shared_ptr<gui::Chooser> chooser = gui::currentChooser()) {
     chosen = chooser->choosePopupMenu(
-        menuLines(subMenu, [this](int id) { return host_.isChecked(id); }), {at.x(), at.y()});
+        menuLines(subMenu, [this](int id) { return host_.isChecked(id); },
+                  [this](int id) { return host_.isEnabled(id); }),
+        {at.x(), at.y()});
   } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QMenu popup(host_.mainWindow());
     addItems(&popup, subMenu, host_);

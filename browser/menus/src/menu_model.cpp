@@ -1,6 +1,8 @@
 // Menu 128 and its dynamic sub-menus.
 #include "menus/menu_model.h"
 
+#include "menus/menu_host.h"
+
 #include <map>
 
 #include "objmodel/proxies.h"
@@ -121,7 +123,7 @@ void fillNavigate(Item& menu, YUB_X& cmds, YUB_X& tree) {
 }
 
 void addLines(const Item& menu, int depth, const std::function<bool(int)>& isChecked,
-              std::vector<gui::MenuLine>& lines) {
+              const std::function<bool(int)>& isEnabled, std::vector<gui::MenuLine>& lines) {
   for (const Item& item : menu.items) {
     gui::MenuLine line;
     line.depth = depth;
@@ -134,13 +136,13 @@ void addLines(const Item& menu, int depth, const std::function<bool(int)>& isChe
         line.popup = true;
         line.label = item.text;
         lines.push_back(line);
-        addLines(item, depth + 1, isChecked, lines);
+        addLines(item, depth + 1, isChecked, isEnabled, lines);
         break;
       case Item::Kind::Command:
         line.id = item.id;
         line.label = item.text;
         line.checked = isChecked && isChecked(item.id);
-        line.enabled = !hasNoHandler(item.id);
+        line.enabled = isEnabled ? isEnabled(item.id) : !hasNoHandler(item.id);
         lines.push_back(line);
         break;
     }
@@ -201,15 +203,18 @@ std::vector<MenuItem> mainMenu128() {
 
 bool hasNoHandler(int id) { return id == 32790 || id == 32791 || id == 59392; }
 
+bool MenuHost::isEnabled(int id) { return !hasNoHandler(id); }
+
 void fillDynamicMenus(MenuItem& subMenu, int index, YUB_X& cmds, YUB_X& navigateTree) {
   if (index == kDesktopMenu) fillDesktop(subMenu, cmds);
   else if (index == kNavigateMenu) fillNavigate(subMenu, cmds, navigateTree);
 }
 
 std::vector<gui::MenuLine> menuLines(const MenuItem& subMenu,
-                                     const std::function<bool(int)>& isChecked) {
+                                     const std::function<bool(int)>& isChecked,
+                                     const std::function<bool(int)>& isEnabled) {
   std::vector<gui::MenuLine> lines;
-  addLines(subMenu, 0, isChecked, lines);
+  addLines(subMenu, 0, isChecked, isEnabled, lines);
   return lines;
 }
 

@@ -1,6 +1,9 @@
 // The SCADA page over its page window object.
 #include "pages/scada_page.h"
 
+#include <QWidget>
+
+#include "gui/qt_window.h"
 #include "gui/window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
@@ -8,6 +11,7 @@
 #include "pages/page_window.h"
 #include "pages/command_value.h"
 #include "pages/page_site.h"
+#include "platform/debug.h"
 #include "text_match.h"
 
 namespace browser {
@@ -17,6 +21,36 @@ namespace {
 constexpr int kFittedTop = 50;
 // "SCADA://" is skipped whole: the path follows the two slashes.
 constexpr std::size_t kSchemeAndSlashes = 8;
+
+// 页面脚本有错误：: the reason given for a page script that does not compile.
+constexpr char kScriptErrorText[] =
+    "\xd2\xb3\xc3\xe6\xbd\xc5\xb1\xbe\xd3\xd0\xb4\xed\xce\xf3\xa3\xba";
+
+// The compiler's report in the debug output of a load: its message and the source where it
+// stopped ("ERROR: …" then "ERROR Context: …"); empty when the load reported none.
+std::string compileErrorIn(const std::string& output) {
+  static constexpr char kError[] = "ERROR: ", kContext[] = "ERROR Context: ";
+  const std::size_t error = output.find(kError);
+  if (error == std::string::npos) return {};
+  const std::size_t from = error + sizeof kError - 1;
+  const std::size_t context = output.find(kContext, from);
+  std::string message = output.substr(from, context == std::string::npos ? std::string::npos
+                                                                        : context - from);
+  if (context != std::string::npos) {
+    std::string near = output.substr(context + sizeof kContext - 1);
+    if (const std::size_t next = near.find(kError); next != std::string::npos) near.resize(next);
+    message += "\n" + near;
+  }
+  return message;
+}
+
+// True when the page's root `$$I` holds nothing: its script built no page.
+bool builtNothing(const YUB_X& window) {
+  YUB_X name("$$I"), root;
+  if (Wrapper_YUB_IContainer(window).get(&name, &root) != 1 || !root.deref()->isObject())
+    return true;
+  return Wrapper_YUB_IContainer(root).getSize() <= 0;
+}
 
 // "\" separators as "/", double-byte characters kept whole.
 std::string withSlashes(const std::string& path) {
@@ -60,20 +94,36 @@ bool CyubPage_SCADA::openCmd(YUB_X& command) {
   return true;
 }
 
+bool CyubPage_SCADA::isWindow(YUB_IEntry* object) {
+  YUB_IEntry* window = window_.getObject();
+  if (object == nullptr || window == nullptr) return false;
+  if (object == window) return true;
+  YUB_X name("$$scadaWnd"), face;
+  return objmodel::sendCall(window, "get", &face, {&name}) == 1 && face.deref() != nullptr &&
+         face.deref()->isObject() && face.deref()->getObject() == object;
+}
+
 bool CyubPage_SCADA::ownsCtrlId(int id) {
   const int32_t handle = windowHandle();
   return handle != 0 && gui::Window(handle).id() == id;
 }
 
 void CyubPage_SCADA::destroyWnd() {
+  failure_.clear();
   gui::Window window(windowHandle());
   if (window.alive()) window.destroy();
   note_.clear();
 }
 
-void CyubPage_SCADA::show(bool visible) { pagewindow::show(windowHandle(), visible); }
+void CyubPage_SCADA::show(bool visible) {
+  pagewindow::show(windowHandle(), visible);
+  failure_.show(visible);
+}
 
-void CyubPage_SCADA::resize() { pagewindow::fit(windowHandle(), parent_, kFittedTop); }
+void CyubPage_SCADA::resize() {
+  pagewindow::fit(windowHandle(), parent_, kFittedTop);
+  failure_.fit(kFittedTop);
+}
 
 bool CyubPage_SCADA::getTitle(std::string& out) {
   out = filePath_.empty() ? note_ : filePath_;
@@ -100,8 +150,30 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
     YUB_X name("$$main"), face(site->frameFace());
     Wrapper_YUB_IContainer(context).set(&name, &face);
   }
-  Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
+  failure_.clear();
+  std::string output;
+  {
+    // What the load writes to the debug output is held back and written after it, whole,
+    // so that a compiler report can be read from it.
+    platform::DebugCapture capture;
+    Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
+    output = capture.text();
+  }
+  if (!output.empty()) platform::debugOutput(output);
+  // A page that built nothing may be a page that could not be loaded.
+  if (window_.isObject() && builtNothing(window_)) {
+    std::string reason = fileProblemOf(filePath_);
+    if (reason.empty()) {
+      const std::string error = compileErrorIn(output);
+      if (!error.empty()) reason = kScriptErrorText + error;
+    }
+    if (!reason.empty()) {
+      QWidget* window = gui::qtWidget(windowHandle());
+      failure_.set(parent_, filePath_, reason, window != nullptr ? &window->font() : nullptr);
+    }
+  }
   resize();
+  failure_.show(gui::Window(windowHandle()).isVisible());
 }
 
 }  // namespace browser

@@ -1,8 +1,12 @@
 // The text page over a multi-line edit control.
 #include "pages/text_page.h"
 
+#include <QFont>
+#include <QWidget>
+
 #include "data_files.h"
 #include "gui/control.h"
+#include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
@@ -65,6 +69,14 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
   edit_ = gui::Control::create(gui::ControlKind::Edit, style, 0,
                                firstFreePageCtrlId(kFirstCtrlId), parentWindow, rect)
               .handle();
+  if (QWidget* widget = gui::qtWidget(edit_)) {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(kTextPageFace), QString::fromLatin1(kTextPageCjkFace)});
+    font.setPixelSize(kTextPageFontPixels);
+    font.setFixedPitch(true);
+    font.setStyleHint(QFont::Monospace);
+    widget->setFont(font);
+  }
   gui::Window(edit_).show(true);
   return true;
 }
@@ -84,10 +96,18 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   YUB_X name(path), result;
   const bool read = objmodel::sendRuntime("Util::readTextFile", &result, {&name}) == 1;
   std::string text;
-  if (!read) text = kFileOpenFailedText;
-  else if (result.isString()) result.getString(text);
+  if (read && result.isString()) result.getString(text);
   gui::Window edit(edit_);
   edit.setText(text);
+  failure_.clear();
+  if (!read) {
+    std::string reason = fileProblemOf(path);
+    if (reason.empty()) reason = kFileUnreadableText;
+    QWidget* widget = gui::qtWidget(edit_);
+    failure_.set(parent_, path, reason, widget != nullptr ? &widget->font() : nullptr);
+    failure_.fit(kFittedTop);
+    failure_.show(edit.isVisible());
+  }
   // Saving is allowed only when what the window gives back, in the file's own line ends,
   // is the file: text exactly as read, followed by nothing or by the zero byte this page
   // writes.
@@ -114,15 +134,22 @@ bool CyubPage_TXT::ownsCtrlId(int id) {
 }
 
 void CyubPage_TXT::destroyWnd() {
+  failure_.clear();
   gui::Window edit(edit_);
   if (edit.alive()) edit.destroy();
   edit_ = 0;
   note_.clear();
 }
 
-void CyubPage_TXT::show(bool visible) { pagewindow::show(edit_, visible); }
+void CyubPage_TXT::show(bool visible) {
+  pagewindow::show(edit_, visible);
+  failure_.show(visible);
+}
 
-void CyubPage_TXT::resize() { pagewindow::fit(edit_, parent_, kFittedTop); }
+void CyubPage_TXT::resize() {
+  pagewindow::fit(edit_, parent_, kFittedTop);
+  failure_.fit(kFittedTop);
+}
 
 bool CyubPage_TXT::getTitle(std::string& out) {
   out = filePath_.empty() ? note_ : filePath_;

@@ -1,5 +1,7 @@
 // The text page: commands, titles, saving only what reads back unchanged, line ends, the
 // edit window.
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
@@ -67,6 +69,17 @@ TEST_F(TextPageTest, TheEditWindowScrollsBothWaysAndTakesEnter) {
   EXPECT_EQ(widget->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(widget->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  // Columns written with blanks line up: a fixed-pitch face (every single-byte character,
+  // the blank included, one width; every Chinese character one width).
+  const QFontInfo face(widget->font());
+  EXPECT_EQ(face.family(), QString::fromLatin1(browser::kTextPageFace));
+  const QFontMetrics metrics(widget->font());
+  for (const char* line : {"iiii", "WWWW", "1.5 ", "||||"})
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromLatin1(line)),
+              metrics.horizontalAdvance(QStringLiteral("    ")))
+        << line;
+  EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8("\xe4\xb8\xad")),  // 中
+            metrics.horizontalAdvance(QString::fromUtf8("\xe4\xb8\x80")));  // 一
   widget->moveCursor(QTextCursor::End);
   QTest::keyClick(widget, Qt::Key_Return);
   QTest::keyClicks(widget, "d");
@@ -129,12 +142,27 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
   EXPECT_EQ(fileBytes("gbk.txt"), std::string("\xd6\xd0\xce\xc4\x95\x5c\r\n\0", 9));
 }
 
-TEST_F(TextPageTest, AFailedLoadNeverReplacesTheFile) {
+TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile) {
+  writeWeb("folder/x.txt", "x");
+  const struct {
+    const char* command;
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"edit:///folder", "/folder", browser::kFileUnreadableText},
+      {"edit:///later.txt", "/later.txt", browser::kFileMissingText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    CyubPage& page = open(c.command);
+    EXPECT_EQ(edit(page).text(), "") << "the reason is no part of the document";
+    EXPECT_EQ(page.textPage()->failure().text(),
+              std::string(browser::kFailureHeading) + "\n" + c.path + "\n" + c.reason);
+    std::string title;
+    page.getTitle(title);
+    EXPECT_EQ(title, c.path) << "the page keeps its path";
+  }
   CyubPage& page = open("edit:///later.txt");
-  EXPECT_EQ(edit(page).text(), browser::kFileOpenFailedText);
-  std::string title;
-  page.getTitle(title);
-  EXPECT_EQ(title, "/later.txt") << "the page keeps its path";
   writeWeb("later.txt", "written meanwhile\r\n");
   EXPECT_FALSE(page.save());
   EXPECT_EQ(fileBytes("later.txt"), "written meanwhile\r\n");

@@ -51,6 +51,7 @@ CyubBrowserView::CyubBrowserView(QWidget* parent, ViewFrame* frame)
 }
 
 CyubBrowserView::~CyubBrowserView() {
+  frame_ = nullptr;  // the frame is going too: nothing more is shown in it
   closeAllDesktops();
   delete strip_.data();
   client_.destroy();
@@ -118,6 +119,11 @@ void CyubBrowserView::openDesktop(const std::string& name) {
 void CyubBrowserView::setCurrentDesktop(int index) {
   current_ = index;
   for (int i = 0; i < desktopCount(); ++i) desktops_[std::size_t(i)]->show(i == index);
+  titlesFollowCurrentPage();
+}
+
+void CyubBrowserView::titlesFollowCurrentPage() {
+  if (frame_ != nullptr) frame_->refreshTitleAndAddress();
 }
 
 CyubDesktop* CyubBrowserView::currentDesktop() { return desktop(current_); }
@@ -141,6 +147,8 @@ void CyubBrowserView::closeDesktop(int index) {
   if (current_ >= 0 && current_ < desktopCount()) {
     if (strip_) strip_->model().setCurSel(current_);
     setCurrentDesktop(current_);
+  } else {
+    titlesFollowCurrentPage();
   }
 }
 
@@ -155,6 +163,7 @@ void CyubBrowserView::closeAllDesktops() {
   tags_.clear();
   current_ = -1;
   if (strip_) strip_->model().deleteAllItems();
+  titlesFollowCurrentPage();
 }
 
 void CyubBrowserView::closeSelectedTab(int stripId) {

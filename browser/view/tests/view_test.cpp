@@ -239,3 +239,27 @@ TEST_F(BrowserViewTest, TwoDesktopsAsAUserSeesThem) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// The frame's title and address follow the current page: emptied when the last page of a
+// desktop closes, refreshed when the current desktop changes or every desktop closes.
+TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
+  makeView();
+  open("http://a/");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  while (desk->pageCount() > 1) bv->closeCurrentPage();
+  frame->told.clear();
+  bv->closeCurrentPage();
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"address ", "title "}));
+  frame->told.clear();
+  bv->newDesktop("two", "two");
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+  frame->told.clear();
+  bv->closeAllDesktops();
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+}
+
+}  // namespace
+}  // namespace view_test

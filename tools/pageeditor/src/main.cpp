@@ -6,11 +6,13 @@
 
 #include "editor_app.h"
 #include "gui/host_setup.h"
+#include "gui/translations.h"
 #include "objmodel/paths.h"
 
 int main(int argc, char** argv) {
   gui::prepareQtHost();
   QApplication application(argc, argv);
+  gui::installQtTranslations();
   std::string folder;
   objmodel::getExeFolder(folder);
   std::vector<std::string> arguments;

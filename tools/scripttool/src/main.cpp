@@ -6,6 +6,7 @@
 
 #include "gui/host_setup.h"
 #include "gui/qt_web_view.h"
+#include "gui/translations.h"
 #include "inspection.h"
 #include "objmodel/paths.h"
 #include "script_tool.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   // The web engine is this program's own library, set up with the application as in the
   // browser, before any module that may load it; its view serves the modules' pages.
   gui::useQtWebView();
+  gui::installQtTranslations();
   std::string folder;
   objmodel::getExeFolder(folder);
 

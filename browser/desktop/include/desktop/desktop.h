@@ -76,7 +76,8 @@ public:
   bool nextPage();
   bool previousPage();
   int findPageByCtrlId(int id);
-  // The SCADA page whose window object is the object; null when none.
+  // The SCADA page whose window object is the object, or whose page scripts know their
+  // window by it (`$$scadaWnd`); null when none.
   CyubPage* findPageByScadaObj(YUB_IEntry* object);
 
   // ---- tab texts ------------------------------------------------------------------------

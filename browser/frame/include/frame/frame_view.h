@@ -31,6 +31,9 @@ public:
   virtual void goBack() = 0;
   virtual void goForward() = 0;
   virtual void refresh() = 0;
+  // The home page "/index.sca" as a new page of the current desktop (the default desktop
+  // made first when there is none).
+  virtual void openHome() = 0;
 
   // A new desktop with the title and key, made current; it opens `firstPage` unless empty.
   virtual void newDesktop(const std::string& title, const std::string& key,

@@ -42,7 +42,8 @@ inline constexpr int kNewDesktop = 32801, kNewInstance = 32803, kSavePage = 3286
                      kToggleNavBar = 32792, kEngineIE = 32901, kEngineChrome = 32902,
                      kStartHttpServer = 32898, kOpenFile = 32788, kEditPage = 32865,
                      kShowCommandSet = 32786, kReloadConfig = 32781, kSwitchUser = 32784,
-                     kBack = 32772, kForward = 32775, kExit = 57665, kAbout = 57664,
+                     kBack = 32772, kForward = 32775, kRefresh = 32777, kHome = 32796,
+                     kExit = 57665, kAbout = 57664,
                      kPrint = 57607, kPrintDirect = 57608, kPrintPreview = 57609,
                      kFirstListed = 10000, kLastListed = 34464,
                      kUnusedDebug1 = 32790, kUnusedDebug2 = 32791, kToggleStatusBar = 59393;
@@ -63,10 +64,14 @@ inline constexpr char kBarFolder[] = "/yubBrowserData/SCADA\\system";
 // The Windows file-dialog filter of the open command in Qt's form ("a|b|c|d||" pairs
 // become "a (b);;c (d)" with the patterns blank-separated).
 std::string qtFileFilter(const std::string& windowsFilter);
+// Every kind the browser opens: pages, templates, server pages, web pages, text files and
+// console scripts.
 inline constexpr char kOpenFileFilter[] =
-    "Page Files (*.sca;*.yubx;*.htm;*.html;*.yubc)|*.sca;*.yubx;*.htm;*.html;*.yubc|"
-    "Yubc Files(*.yubc)|*.yubc|Scada Files (*.sca)|*.sca|Yubx Files (*.yubx)|*.yubx|"
-    "All Files (*.*)|*.*||";
+    "Page Files (*.sca;*.scat;*.yubx;*.htm;*.html;*.txt;*.yubc)|"
+    "*.sca;*.scat;*.yubx;*.htm;*.html;*.txt;*.yubc|"
+    "Scada Files (*.sca)|*.sca|Scada Templates (*.scat)|*.scat|Yubx Files (*.yubx)|*.yubx|"
+    "Html Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
+    "Yubc Files(*.yubc)|*.yubc|All Files (*.*)|*.*||";
 
 // What a frame command shows in a menu.
 struct CommandState {
@@ -110,7 +115,7 @@ public:
   void setTitleText(const std::string& title) override;
   // The main bar's `roundEdit` bricks: `editPromit` hidden, `edit` shown with the address.
   void setAddressText(const std::string& address) override;
-  // Both from the current page of the current desktop; nothing without one.
+  // Both from the current page of the current desktop; both empty without one.
   void refreshTitleAndAddress() override;
   // The view's deferred page commands go to the application object's queue.
   void pushAsyncCmd(YUB_X& command) override { app_.pushAsyncCmd(command); }
@@ -164,6 +169,10 @@ public:
   int32_t clientWindow() const { return client_.handle(); }
   // Replaces the file-open dialog (tests): the chosen path, nothing when cancelled.
   std::function<std::optional<std::string>()> chooseFile;
+  // Starts a program file (an operating-system path, no arguments) without waiting: another
+  // instance of the browser, the local HTTP server. Tests replace it so that nothing is
+  // started; the child's id, -1 when it cannot be started.
+  std::function<long(const std::string& program)> startProgram;
   // The key pipeline (shortcuts, type-to-search, accelerator table 128); null before create.
   menus::KeyPipeline* keys() const { return keys_.get(); }
 
@@ -182,6 +191,9 @@ private:
   bool onCommandKnown(int id);
   menus::MenuHost& menuHost();
   void startNewInstance();
+  // The local HTTP server from the program folder, unless one runs (by process name).
+  void startHttpServerOnce();
+  long runProgram(const std::string& program);
   void openFileDialog();
   void moveOutline(const QRect& rect);
 

@@ -11,6 +11,7 @@
 
 #include "gui/web_view.h"
 #include "objmodel/value.h"
+#include "pages/failure_note.h"
 #include "pages/page.h"
 
 namespace browser {
@@ -55,8 +56,8 @@ public:
   void refresh() override;
   // Engine 0: the document's title, else the note, else the address. Engine 1: the window's.
   bool getTitle(std::string& out) override;
-  // Engine 0: the document's title or the note; false without a document. Engine 1: as
-  // getTitle.
+  // Engine 0: the document's title or the note (an LDL page without either: its command);
+  // false without a document. Engine 1: as getTitle.
   bool getTabTitle(std::string& out) override;
   bool getUrl(std::string& out) override;
   // Engine 1 with true: the embedded window redrawn and brought to the front. Always true.
@@ -87,6 +88,12 @@ public:
   // Engine 0 without a document: the local start document loaded.
   void ensureDocument();
 
+  // Engine 0 whose web view could not be made: the note in the page's place tells why.
+  const FailureNote& failure() const { return failure_; }
+  // Why no web view can be made here, or empty when one can (as root the engine refuses to
+  // start with its sandbox, which only the environment switches off).
+  static std::string webViewUnavailableReason();
+
   int engine() const { return engine_; }
   const std::string& lastAddress() const { return lastAddress_; }
   const std::string& note() const { return note_; }
@@ -115,6 +122,13 @@ private:
   YUB_X window_;
   std::string note_;
   std::string embeddedAddress_;  // the last address sent to the embedded window
+  std::string ldlCommand_;       // the "ldl:" command whose page the document shows
+  FailureNote failure_;
 };
+
+// The address a web view is sent for a page address: a "file:" address of a path with a
+// drive ("file:///Z:/home/a.html", the system's form of an absolute path) becomes the
+// operating system's file address; any other address is unchanged.
+std::string webAddressOf(const std::string& address);
 
 }  // namespace browser

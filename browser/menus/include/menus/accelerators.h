@@ -19,8 +19,9 @@ struct Accelerator {
   AcceleratorUse use;
 };
 
-// The 18 keys of the table's 14 commands, in table order.
-extern const Accelerator kAccelerators[18];
+// The 18 keys of the table's 14 commands, in table order, then the two keys the menu shows
+// for Refresh ("F5") and Home ("Alt+Home"), so that every key the menu names works.
+extern const Accelerator kAccelerators[20];
 
 // The accelerator of a key-down or system key-down message whose Ctrl, Shift and Alt
 // states equal the row's (the Windows key is not looked at); none for other messages.

@@ -19,7 +19,7 @@ enum class KeyOutcome {
   Shortcut,     // a menu-bar brick's "onClick" ran
   Search,       // the search dialog ran with the typed character
   Command,      // an accelerator's command went to the frame
-  LeftToFocus,  // an editing accelerator: delivered, the focused widget does it
+  LeftToFocus,  // an editing accelerator: the focused editor does it (else it gets the key)
 };
 
 struct KeyResult {

@@ -40,6 +40,9 @@ public:
   // Whether the menu item of a command carries a check mark now: the frame answers 32792
   // (navigation bar visible) and 59393 (status bar visible); false for the rest.
   virtual bool isChecked(int id) = 0;
+  // Whether the menu item of a command can be chosen now: every command with a handler
+  // (the frame also disables the second web engine while its module is not mounted).
+  virtual bool isEnabled(int id);
 };
 
 }  // namespace browser::menus

@@ -44,8 +44,10 @@ bool hasNoHandler(int id);
 void fillDynamicMenus(MenuItem& subMenu, int index, YUB_X& cmds, YUB_X& navigateTree);
 
 // The lines a chooser is shown for a sub-menu, in display order (pop-ups' items one level
-// deeper), each with its check mark and enabled state.
+// deeper), each with its check mark and enabled state (without isEnabled: every command with
+// a handler).
 std::vector<gui::MenuLine> menuLines(const MenuItem& subMenu,
-                                     const std::function<bool(int)>& isChecked);
+                                     const std::function<bool(int)>& isChecked,
+                                     const std::function<bool(int)>& isEnabled = nullptr);
 
 }  // namespace browser::menus

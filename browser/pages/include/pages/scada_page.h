@@ -8,6 +8,7 @@
 #include <string>
 
 #include "objmodel/value.h"
+#include "pages/failure_note.h"
 #include "pages/page.h"
 
 namespace browser {
@@ -51,10 +52,17 @@ public:
   // path, then loaded. True.
   bool openPath(const std::string& path);
   // Loads the path (or the current file again) with a fresh context holding `$$main`,
-  // then fits the window.
+  // then fits the window. A file that is missing or unreadable, or whose script does not
+  // compile, leaves the page empty: the failure note then tells the path and the reason.
   void loadFile(const std::optional<std::string>& path);
+  // The failure note of the last load (not shown when it loaded).
+  const FailureNote& failure() const { return failure_; }
 
   YUB_X& windowObject() { return window_; }
+  // True when the object stands for this page's window: the window object itself, or the
+  // face its page scripts know it by (the context's `$$scadaWnd`, which passes every call on
+  // to the window while it lives and answers 0 once the window is released). False for null.
+  bool isWindow(YUB_IEntry* object);
   int32_t windowHandle() const;
   const std::string& command() const { return command_; }
   const std::string& filePath() const { return filePath_; }
@@ -66,6 +74,7 @@ private:
   std::string filePath_;
   std::string note_;
   YUB_X window_;
+  FailureNote failure_;
 };
 
 }  // namespace browser

@@ -8,12 +8,17 @@
 #include <string>
 
 #include "objmodel/value.h"
+#include "pages/failure_note.h"
 #include "pages/page.h"
 
 namespace browser {
 
-// The text shown when the file cannot be read (the system's own wording).
-inline constexpr char kFileOpenFailedText[] = "ERROR: file open faile!";
+// The fixed-pitch faces of text pages, so that columns written with blanks line up: every
+// single-byte character (the blank too) one width from the first, every Chinese character
+// one width from the second (whose own Latin letters are not all of one width).
+inline constexpr char kTextPageFace[] = "DejaVu Sans Mono";
+inline constexpr char kTextPageCjkFace[] = "WenQuanYi Micro Hei Mono";
+inline constexpr int kTextPageFontPixels = 14;
 
 class CyubPage_TXT final : public YUB_IPage {
 public:
@@ -48,8 +53,10 @@ public:
   bool activate(bool) override { return false; }
 
   // The path kept, the file read through "Util::readTextFile" (page path rules) into the
-  // edit window; kFileOpenFailedText when it is not read.
+  // edit window. A file that cannot be read leaves the window empty and shows the failure
+  // note (the path and why) in its place; such a page is never saved.
   void loadFile(const std::string& path);
+  const FailureNote& failure() const { return failure_; }
 
   int32_t windowHandle() const { return edit_; }
   const std::string& filePath() const { return filePath_; }
@@ -64,6 +71,7 @@ private:
   std::string note_;
   bool saveable_ = false;
   bool lfOnly_ = false;  // the file's line ends are LF, not CR LF
+  FailureNote failure_;
 };
 
 }  // namespace browser

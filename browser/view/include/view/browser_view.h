@@ -75,7 +75,8 @@ public:
   CyubDesktop* newDesktop(const std::string& title, const std::string& key);
   // The first desktop whose key is the name (bytes, case kept), made when none; selected.
   void openDesktop(const std::string& name);
-  // Every desktop shown when it is index, hidden otherwise.
+  // Every desktop shown when it is index, hidden otherwise; the frame's title and address
+  // follow the current page (empty without one).
   void setCurrentDesktop(int index);
   CyubDesktop* currentDesktop();
   CyubPage* currentPage();
@@ -170,6 +171,8 @@ protected:
 private:
   // The current desktop, the default one ("默认 ", key "default") made when there is none.
   CyubDesktop* ensureDesktop();
+  // The frame's title and address from the current page, empty without one.
+  void titlesFollowCurrentPage();
   void stripClicked(const tabstrip::TabNotification& note);
   // What a right click on a strip concerns, found again once the menu closed (pages and
   // desktops may come and go while it is up): -1 and null for what is gone.

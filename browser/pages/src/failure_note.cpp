@@ -1,0 +1,85 @@
+// The failure note of a page.
+#include "pages/failure_note.h"
+
+#include <QFont>
+#include <QLabel>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <optional>
+#include <unistd.h>
+
+#include "gui/qt_interop.h"
+#include "gui/qt_window.h"
+#include "gui/window.h"
+#include "objmodel/paths.h"
+#include "platform/ospath.h"
+
+namespace browser {
+namespace {
+
+// The note's room around its text.
+constexpr int kMargin = 16;
+
+}  // namespace
+
+FailureNote::~FailureNote() { clear(); }
+
+void FailureNote::set(int32_t parentWindow, const std::string& path, const std::string& reason,
+                      const QFont* font) {
+  clear();
+  text_ = std::string(kFailureHeading) + "\n" + path + "\n" + reason;
+  parent_ = parentWindow;
+  QWidget* parent = gui::qtWidget(parentWindow);
+  if (parent == nullptr) return;
+  auto* label = new QLabel(parent);
+  label->setObjectName(QStringLiteral("pageFailure"));
+  label->setAutoFillBackground(true);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::Window, Qt::white);
+  colours.setColor(QPalette::WindowText, QColor(0x33, 0x33, 0x33));
+  label->setPalette(colours);
+  if (font != nullptr) label->setFont(*font);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setWordWrap(true);
+  label->setMargin(kMargin);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // Plain text: a path or a compiler message is never read as markup.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(gui::qtText(text_));
+  label_ = label;
+}
+
+void FailureNote::clear() {
+  delete label_.data();
+  text_.clear();
+}
+
+bool FailureNote::shown() const { return !text_.empty(); }
+
+void FailureNote::show(bool visible) {
+  if (!label_) return;
+  label_->setVisible(visible);
+  if (visible) label_->raise();
+}
+
+void FailureNote::fit(int top) {
+  std::optional<gui::WindowRect> client = gui::Window(parent_).clientRect();
+  if (!label_ || !client) return;
+  label_->setGeometry(client->x, client->y + top, client->width,
+                      client->height > top ? client->height - top : 0);
+}
+
+std::string fileProblemOf(const std::string& pagePath) {
+  std::string full;
+  objmodel::resolvePagePath(pagePath.c_str(), full);
+  const std::optional<std::string> os = platform::osPathFor(full);
+  struct stat info {};
+  if (!os || ::stat(os->c_str(), &info) != 0) return kFileMissingText;
+  if (S_ISDIR(info.st_mode)) return kFileUnreadableText;
+  const int fd = ::open(os->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kFileUnreadableText;
+  ::close(fd);
+  return {};
+}
+
+}  // namespace browser
