@@ -137,8 +137,9 @@ TEST_F(HtmlPageWebTest, FilesFormsServedPagesAndLdlPagesInTheRealEngine) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(page).find("demo") != std::string::npos; },
                               kLoadWait))
       << bodyText(page);
+  // Its tab keeps a label: the command it was opened with.
   EXPECT_TRUE(page.getTabTitle(text));
-  EXPECT_EQ(text, "");
+  EXPECT_EQ(text, "ldl://query?ID=demo");
   EXPECT_TRUE(grabWithText(page, "/tmp/yub_html_page_ldl.png"));
 }
 
