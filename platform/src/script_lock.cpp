@@ -145,6 +145,11 @@ void ScriptLock::acquire(int depth, bool endingLend) {
   yielder_ = std::thread::id();
   // The priority thread is never asked to hand over.
   holderStop_ = priority ? nullptr : currentThreadStop();
+  // A lender taking its lock back (or a thread let in by lent work that waits) may pass
+  // the priority thread waiting for it, which only asks the holder it finds holding: a
+  // thread whose every statement lends the lock to the GUI thread would otherwise keep
+  // it for as long as it runs. It hands over at its next quiet boundary instead.
+  if (holderStop_ && priorityWaiting_ > 0) holderStop_->requestYield();
 }
 
 }  // namespace platform

@@ -204,3 +204,42 @@ TEST(ScriptLock, OneHolderHandsOverInBlockingRegionsAndLendsToThePriorityThread)
   lock.setPriorityThread(nullptr, nullptr);
   gPriority = std::thread::id();
 }
+
+// A holder taking its lock back from a lend passes the priority thread waiting for it: it is
+// asked to hand over at its next check point, so a thread whose every statement lends the
+// lock to the priority thread cannot keep that thread waiting for as long as it runs.
+TEST(ScriptLock, ALenderPassingTheWaitingPriorityThreadHandsOverAtItsNextCheckPoint) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  gServed = 0;
+  std::atomic<bool> lent{false}, priorityHeld{false};
+
+  std::thread holder([&] {
+    lock.lock();
+    ASSERT_TRUE(lock.lendToPriorityThread());
+    lent = true;
+    // The priority thread waits for the lock (serving handed work meanwhile), not as lent
+    // work: the lend keeps it out.
+    EXPECT_TRUE(eventually([&] { return gServed.load() > 0; }));
+    lock.endLend();
+    EXPECT_TRUE(lock.heldByCaller());
+    EXPECT_FALSE(priorityHeld.load());
+    const uint32_t flags = platform::currentThreadStop()->flags().load();
+    EXPECT_NE(flags & platform::ThreadStop::kYield, 0u);
+    EXPECT_FALSE(platform::atCheckPoint());  // hands over and takes it back
+    EXPECT_TRUE(priorityHeld.load());
+    EXPECT_TRUE(lock.heldByCaller());
+    lock.unlock();
+  });
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    EXPECT_TRUE(eventually([&] { return lent.load(); }));
+    lock.lock();
+    priorityHeld = true;
+    lock.unlock();
+  });
+  holder.join();
+  priority.join();
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
