@@ -72,6 +72,28 @@ def number(hundredths):  # a price in hundredths, written as C reads it
     return str(whole) if part == 0 else f"{whole}.{part:02d}".rstrip("0")
 
 
+class DayRange:
+    """A code's open, high and low of the day: each new one is reported, then the nominal price."""
+
+    def __init__(self, code, text):
+        self.code, self.text = code, text  # text writes a price as the records hold it
+        self.high = self.low = None
+
+    def report(self, add, t, price):
+        def say(field):
+            add(t, f"R\t{field}\t{self.code}\t{t}\t{self.text(price)}")
+        if self.high is None:
+            self.high = self.low = price
+            say("open")
+        if price > self.high:
+            self.high = price
+            say("high")
+        if price < self.low:
+            self.low = price
+            say("low")
+        say("nominal")
+
+
 def build():
     rng = Lcg(20240102)
     events = []  # (t, order, line): stable-sorted by time, then by the order of making
@@ -94,22 +116,13 @@ def build():
     # The index, minute by minute; its level at each minute is what the future and the
     # members follow (09:15 to 09:30 it stays at the previous close).
     index_at = {}
-    level, day_open, high, low = index_prev, None, None, None
+    level = index_prev
+    index_day = DayRange("EHSI", number)
     trading = minutes(930, 1200) + minutes(1300, 1600)
     for hhmm in trading:
         drift = 3 if hhmm < 1200 else -2
         level += (rng.between(-600, 600) + drift * 100)
-        t = t_of(hhmm)
-        if day_open is None:
-            day_open = high = low = level
-            add(t, f"R\topen\tEHSI\t{t}\t{number(level)}")
-        if level > high:
-            high = level
-            add(t, f"R\thigh\tEHSI\t{t}\t{number(level)}")
-        if level < low:
-            low = level
-            add(t, f"R\tlow\tEHSI\t{t}\t{number(level)}")
-        add(t, f"R\tnominal\tEHSI\t{t}\t{number(level)}")
+        index_day.report(add, t_of(hhmm), level)
         index_at[hhmm] = level
     last = index_prev
     for hhmm in minutes(915, 1200) + minutes(1300, 1615):
@@ -119,7 +132,7 @@ def build():
     # The future: quotes, then one trade at the bid or the ask, then its reports.
     future_minutes = minutes(915, 1200) + minutes(1300, 1615)
     shares = turnover = 0
-    day_open = high = low = None
+    future_day = DayRange("EHIFC", str)
     for i, hhmm in enumerate(future_minutes):
         t = t_of(hhmm)
         basis = 10 - (10 * i) // len(future_minutes)
@@ -134,16 +147,7 @@ def build():
         add(t, f"T\tEHIFC\t{kind}\t{t}\t0\t{price}\t{contracts}\t{value}\t0\t0\t0")
         shares += contracts
         turnover += value
-        if day_open is None:
-            day_open = high = low = price
-            add(t, f"R\topen\tEHIFC\t{t}\t{price}")
-        if price > high:
-            high = price
-            add(t, f"R\thigh\tEHIFC\t{t}\t{price}")
-        if price < low:
-            low = price
-            add(t, f"R\tlow\tEHIFC\t{t}\t{price}")
-        add(t, f"R\tnominal\tEHIFC\t{t}\t{price}")
+        future_day.report(add, t, price)
         add(t, f"R\tshares\tEHIFC\t{t}\t{shares}")
         add(t, f"R\tturnover\tEHIFC\t{t}\t{turnover}")
 
