@@ -1,70 +1,110 @@
-// ScriptClassObject: the class half of a script class instance. The instance's members live
-// in a container (the value scripts hold); this object is that container's extension and
-// turns every method name the container does not answer itself into a call of the class's
-// method function "Util::<method>@<class>" in the runner that made the instance.
+// ScriptClassObject: a script class instance. It is the member container scripts hold, made
+// in one piece with its class part: every method name the container does not answer itself
+// becomes a call of the class's method function "Util::<method>@<class>" in the runner that
+// made the instance.
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "objmodel/abi.h"
-
-class YUB_Container;
-
-namespace script {
-struct tagFUNCINFO;
-}
+#include "objmodel/container.h"
 
 namespace script {
 
 class MyScriptRunner;
+struct CallLayout;
+struct tagFUNCINFO;
 
-// The container's life is governed by the runtime's life-cycle list; this object is bound
-// to it as a life dependent and receives "delete" once the container is gone.
-//
-// The runner pointer is not counted: each runner lists the objects it made and detaches
-// them when it is destroyed, so a method call on an instance whose runner is gone answers 0
-// instead of reaching freed memory.
-class ScriptClassObject final : public YUB_IEntry {
+// What the instances of one class made by one runner share (not one per instance): each
+// method name's function name "Util::<method>@<class>", built once, and the function found
+// under it for the runner's program of programEpoch. A frame running under a function name
+// holds its text: entries of the node-based map never move or go away while an instance
+// holds the table. The runner keeps its tables until it ends or is destroyed, and then clears
+// their runner pointer: an instance that outlives its runner answers its methods 0.
+struct ClassMethodTable {
+  struct Method {
+    std::string fullName;
+    tagFUNCINFO* function = nullptr;
+    uint64_t programEpoch = 0;
+  };
+  using Methods = std::map<std::string, Method, std::less<>>;
+
+  ClassMethodTable(MyScriptRunner& owner, std::string_view name);
+
+  // The method entry for name with its function looked up for the runner's current program
+  // (made on first use); null when memory runs out.
+  Method* method(MyScriptRunner& owner, std::string_view name) noexcept;
+
+  // Not owned, not counted; null once the runner is gone. Read from any thread (an instance
+  // may be called from another runner's thread), cleared by the runner's own.
+  std::atomic<MyScriptRunner*> runner;
+  std::string className;
+  Methods methods;
+  // The entry of the method called last: a loop calls the same method again and again.
+  Methods::iterator lastMethod;
+};
+
+// The instance's life is governed by the runtime's life-cycle list as any container's; the
+// class part goes with the members' memory. The class's method table is this container's
+// extension, as a script could see it ("injectObjectExt" replaces it like any extension).
+class ScriptClassObject final : public YUB_Container {
 public:
-  // A new object for the runner with an empty member container that forwards to it. Null
-  // when memory runs out.
-  static ScriptClassObject* create(MyScriptRunner& runner, const std::string& className) noexcept;
+  // A new instance of the class for the runner, with no members. Null when memory runs out.
+  static ScriptClassObject* create(MyScriptRunner& runner, std::string_view className) noexcept;
 
-  // "delete": frees this object (not the members); any other name: callMethod while a
-  // runner is attached, else 0.
+  // The container's answer for its own method names, and for any name while another
+  // extension was injected; otherwise callMethod.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
   // Runs the method the record names: "Util::" + name + "@" + class in the runner, with an
-  // object value of the members as "$this" before the record's arguments and the record's
+  // object value of the instance as "$this" before the record's arguments and the record's
   // result receiving the method's return value. 0 when the record has ten arguments, no
-  // runner is attached or the runner has no such function.
-  uint8_t callMethod(YUB_CallRecord* record) noexcept;
+  // runner is attached or the runner has no such function. inRunner: called by code the
+  // runner is running on this thread (the runner is held already).
+  uint8_t callMethod(YUB_CallRecord* record, bool inRunner = false) noexcept;
 
-  YUB_Container* members() const noexcept { return members_; }
+  // A method call of the runner's own instruction loop: as entry answers it, with the
+  // method found once per call site (cached in the call's layout) while the instance belongs
+  // to this runner and the class is still its extension.
+  uint8_t callFromLoop(MyScriptRunner& runner, CallLayout& call, YUB_CallRecord* record) noexcept;
 
-  // Detaches every object the runner made; called by the runner's destructor.
+  // The instance an object is, when it is one made by this library; else null.
+  static ScriptClassObject* instanceOf(YUB_IEntry* object) noexcept;
+
+  YUB_Container* members() noexcept { return this; }
+
+  // Detaches every instance the runner made (their method calls answer 0 from now on);
+  // called when the runner ends or is destroyed.
   static void detachAll(MyScriptRunner& runner) noexcept;
 
-  // What the instances of one class made by one runner share: the class's method table
-  // (class_object.cpp).
-  struct ClassMethods;
-
-  // Objects alive in this library (for tests of the instance life cycle).
+  // Instances alive in this library (for tests of the instance life cycle).
   static int32_t liveCount() noexcept { return live_.load(); }
 
-private:
-  ScriptClassObject(MyScriptRunner& runner, std::shared_ptr<ClassMethods> methods,
-                    YUB_Container* members);
   ~ScriptClassObject();
-  MyScriptRunner* attachedRunner() const noexcept;
 
-  std::shared_ptr<ClassMethods> class_;
-  YUB_Container* members_;   // not owned: freed by the life-cycle list
-  MyScriptRunner* runner_;   // not owned, not counted; null once the runner is gone
+private:
+  // The extension face: the container forwards the names it does not answer here.
+  class Face final : public YUB_IEntry {
+  public:
+    explicit Face(ScriptClassObject& owner) noexcept : owner_(owner) {}
+    // Any name but "delete" is a method call (the face goes with its instance, never alone).
+    uint8_t entry(YUB_CallRecord* record) noexcept override;
+
+  private:
+    ScriptClassObject& owner_;
+  };
+
+  explicit ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept;
+  // Runs the method's function for the record, "$this" first.
+  uint8_t runMethod(MyScriptRunner& runner, const char* fullName, tagFUNCINFO* function,
+                    YUB_CallRecord* record, bool inRunner) noexcept;
+
+  Face face_{*this};
+  std::shared_ptr<ClassMethodTable> class_;
 
   static std::atomic<int32_t> live_;
 };

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "class_object.h"
 #include "frame.h"
 #include "inline_operators.h"
 #include "objmodel/named_call.h"
@@ -112,7 +113,9 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
     YUB_IEntry* target = object ? assureObjectValue(object) : nullptr;
     if (target == nullptr) return 0;
     frame.callingTarget = target;  // a class instance's method frame is a direct one
-    const uint8_t answer = target->entry(record);
+    ScriptClassObject* instance = ScriptClassObject::instanceOf(target);
+    const uint8_t answer = instance != nullptr ? instance->callFromLoop(*this, call, record)
+                                               : target->entry(record);
     frame.callingTarget = nullptr;
     return answer;
   }

@@ -56,17 +56,9 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
 
   ScriptClassObject* object = ScriptClassObject::create(*this, className);
   if (object == nullptr) return 0;
-  // The members enter the life-cycle list held by the result; the class object goes with
-  // them.
-  record->result->setObject(object->members());
+  // The instance enters the life-cycle list held by the result; its class part goes with it.
+  record->result->setObject(object);
   objmodel::sendRuntime_putObjIntoLC(record->result);
-  if (const platform::LifeCycleCalls* calls =
-          platform::lifeCycleCallsOf(objmodel::runtimeEntry())) {
-    calls->bindLife(calls->kernel, object->members(), static_cast<YUB_IEntry*>(object));
-  } else {
-    YUB_X dependent(static_cast<YUB_IEntry*>(object));
-    objmodel::sendRuntime("Runtime::bindingLife", nullptr, {record->result, &dependent});
-  }
 
   if (!className.empty()) {
     YUB_CallRecord constructor{};
@@ -74,7 +66,7 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
     constructor.result = nullptr;
     constructor.argc = static_cast<uint16_t>(record->argc - 1);
     for (uint16_t i = 1; i < record->argc; ++i) constructor.argv[i - 1] = record->argv[i];
-    object->callMethod(&constructor);  // a class without a constructor is no error
+    object->callMethod(&constructor, true);  // a class without a constructor is no error
   }
   return 1;
 }

@@ -18,11 +18,12 @@
 // shared table of 62); code of this library may use the direct operations below.
 // Created with new. "delete" ends a registered container (its elements are released, later
 // calls answer 0) and destroys an unregistered one (objmodel::ScriptObject).
-// Single-threaded: one thread at a time.
-class YUB_Container final : public objmodel::ScriptObject {
+// Single-threaded: one thread at a time. A kind made in one piece with its members (a
+// script class instance) derives from it and answers through its own entry first.
+class YUB_Container : public objmodel::ScriptObject {
 public:
   YUB_Container() noexcept;
-  ~YUB_Container();
+  virtual ~YUB_Container();
   YUB_Container(const YUB_Container&) = delete;
   YUB_Container& operator=(const YUB_Container&) = delete;
 
@@ -92,6 +93,8 @@ public:
   }
   bool isByteBuffer() const noexcept { return mode != 0; }
   YUB_IEntry* extensionEntry() const noexcept { return extension; }
+  // What "injectObjectExt" sets, for code of this library (not owned, not counted).
+  void setExtension(YUB_IEntry* object) noexcept { extension = object; }
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;

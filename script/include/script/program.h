@@ -120,6 +120,16 @@ struct CallLayout {
   // the runner then evaluates int and real operands itself, as that handler would.
   uint8_t builtinOp = 0;
   tagFUNCINFO* cachedFunction = nullptr;  // the script function found by name when run
+  // On a class instance (class_object.cpp): the container's own handler for the name, when
+  // it is one of the container's names (looked up once: 0 not yet, 1 it is, 2 it is not),
+  // else the method's last resolution: the class's method table it was found in, for which
+  // program, and the function with its full name.
+  uint8_t containerName = 0;
+  YUB_Handler containerHandler = nullptr;
+  const void* methodTable = nullptr;
+  uint64_t methodEpoch = 0;
+  tagFUNCINFO* methodFunction = nullptr;
+  const char* methodFullName = nullptr;
 };
 
 struct DataBlockLayout {

@@ -3,10 +3,10 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "objmodel/abi.h"
@@ -18,6 +18,7 @@
 namespace script {
 
 class ScriptClassObject;
+struct ClassMethodTable;
 class ScriptFrame;
 
 // Made with new. A registered runner is ended by "delete" (objmodel::ScriptObject): its
@@ -175,9 +176,9 @@ private:
   std::atomic<uint32_t> requests_{0};
   void (*yieldHandler_)(void*) = nullptr;
   void* yieldData_ = nullptr;
-  // The class instances this runner made: they keep an uncounted pointer to it, which the
-  // destructor clears. Changed only under the class objects' lock.
-  std::unordered_set<ScriptClassObject*> classObjects_;
+  // The method tables of the classes this runner made instances of, by class name: the
+  // instances keep an uncounted pointer to the runner in them, which detaching clears.
+  std::map<std::string, std::shared_ptr<ClassMethodTable>, std::less<>> classTables_;
 };
 
 }  // namespace script

@@ -1,10 +1,13 @@
 // The language's generic object (one container type is object, array, vector, map, queue
 // and stack): making, deleting and assuring it; plus the conditional value and "assert".
+#include <array>
 #include <cstdint>
 #include <new>
+#include <optional>
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
@@ -20,20 +23,22 @@ using namespace operands;
 uint8_t newObject(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc > YUB_MAX_ARGS || !objmodel::argsPresent(r)) return 0;
   if (noResultWanted(r)) return 1;
-  // An argument that is the result itself is copied before the result changes.
-  YUB_X aliased[YUB_MAX_ARGS];
+  // An argument that is the result itself is copied before the result changes (most calls
+  // have no arguments, and nothing is copied then).
+  std::optional<std::array<YUB_X, YUB_MAX_ARGS>> aliased;
   const YUB_IX* sources[YUB_MAX_ARGS];
   for (uint16_t i = 0; i < r->argc; ++i) {
     sources[i] = r->argv[i];
     if (r->argv[i] == r->result) {
-      aliased[i].assign(r->argv[i]);
-      sources[i] = &aliased[i];
+      if (!aliased) aliased.emplace();
+      (*aliased)[i].assign(r->argv[i]);
+      sources[i] = &(*aliased)[i];
     }
   }
   auto* made = new (std::nothrow) YUB_Container();
   if (made == nullptr) return 0;
   r->result->setObject(made);
-  callService("Runtime::putObjIntoLC", nullptr, {r->result});
+  objmodel::sendRuntime_putObjIntoLC(r->result);  // straight to the kernel when it can
   for (uint16_t i = 0; i < r->argc; ++i)
     if (made->appendUnit(sources[i]) != 1) return 0;
   return 1;
