@@ -83,11 +83,11 @@ ScriptClassObject* ScriptClassObject::instanceOf(YUB_IEntry* object) noexcept {
 }
 
 uint8_t ScriptClassObject::entry(YUB_CallRecord* record) noexcept {
-  // The container's forwarding to its extension, without the detour while the extension is
-  // the class's own.
-  if (objmodel::recordIsSound(record) && !ended() && extensionEntry() == &face_ &&
-      fixedMethod(record->name) == nullptr)
-    return callMethod(record);
+  // The container's entry, in its order, without the detour through the extension while
+  // that is the class's own.
+  if (!objmodel::recordIsSound(record) || ended()) return YUB_Container::entry(record);
+  if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
+  if (extensionEntry() == &face_) return callMethod(record);
   return YUB_Container::entry(record);
 }
 
