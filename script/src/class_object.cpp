@@ -2,6 +2,7 @@
 #include "class_object.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <typeinfo>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "frame.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "platform/script_lock.h"
 #include "script/program.h"
 #include "script/runner.h"
 
@@ -99,11 +101,18 @@ uint8_t ScriptClassObject::Face::entry(YUB_CallRecord* record) noexcept {
 
 uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record, bool inRunner) noexcept {
   if (record == nullptr || record->name == nullptr || record->argc >= YUB_MAX_ARGS) return 0;
-  MyScriptRunner* runner = class_->runner.load(std::memory_order_acquire);
-  if (runner == nullptr) return 0;
-  ClassMethodTable::Method* method = class_->method(*runner, record->name);
-  if (method == nullptr) return 0;
-  return runMethod(*runner, method->fullName.c_str(), method->function, record, inRunner);
+  auto call = [&]() noexcept -> uint8_t {
+    MyScriptRunner* runner = class_->runner.load(std::memory_order_acquire);
+    if (runner == nullptr) return 0;
+    ClassMethodTable::Method* method = class_->method(*runner, record->name);
+    if (method == nullptr) return 0;
+    return runMethod(*runner, method->fullName.c_str(), method->function, record, inRunner);
+  };
+  if (inRunner) return call();
+  // From outside the runner, its pointer is read and the runner held under the script lock,
+  // which every thread holds while it works on script values (the runner's end among them).
+  std::lock_guard<platform::ScriptLock> hold(platform::ScriptLock::instance());
+  return call();
 }
 
 uint8_t ScriptClassObject::callFromLoop(MyScriptRunner& runner, CallLayout& call,

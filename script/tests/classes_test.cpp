@@ -2,8 +2,12 @@
 // runtime's life-cycle list and what happens when they outlive the runner that made them.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "../src/class_object.h"
 #include "engine_host.h"
+#include "platform/script_lock.h"
 
 namespace script::test {
 namespace {
@@ -69,8 +73,8 @@ TEST_F(Classes, InstancesAndMethods) {
   }
 }
 
-// The members live in the life-cycle list; when the last value lets them go, the class object
-// receives "delete" once (a second one would take the count below zero before the sanitizer
+// The instance lives in the life-cycle list; when the last value lets it go, it goes once,
+// its class part with it (a second "delete" would reach freed memory before the sanitizer
 // stops the test).
 TEST_F(Classes, ClassObjectGoesWithItsLastValue) {
   auto* runner = new MyScriptRunner();
@@ -121,6 +125,46 @@ TEST_F(Classes, InstanceOutlivesItsRunner) {
   instance.clear();
   vars.clear();
   EXPECT_EQ(ScriptClassObject::liveCount(), 0);
+}
+
+// One instance used by two threads at once: the runner's own script calls its method in a
+// loop while another thread calls the same method from outside, each holding the script lock
+// as every thread working on script values does (handed over between the loop's statements). No call is lost; once the runner is gone,
+// the other thread's calls answer 0.
+TEST_F(Classes, InstanceSharedBetweenThreads) {
+  constexpr int kCalls = 300;
+  auto* runner = new MyScriptRunner();
+  YUB_X vars = newObject();
+  const std::string acc =
+      "class Acc { function Acc() { $this.n = 0; } "
+      "function bump($d) { $this.n += $d; return $this.n; } } ";
+  run(*runner, acc + "$$acc = newClass('Acc');", &vars);
+  YUB_X instance = member(vars, "$$acc");
+  ASSERT_TRUE(instance.isObject());
+  int answered = 0;
+  std::thread other([&] {
+    YUB_X one(1), result;
+    for (int i = 0; i < kCalls; ++i) {
+      std::lock_guard<platform::ScriptLock> hold(platform::ScriptLock::instance());
+      answered += call(instance.getObject(), "bump", &result, {&one});
+    }
+  });
+  run(*runner, acc + "$i = 0; while ($i < " + std::to_string(kCalls) + ") { $$acc->bump(2); $i++; }",
+      &vars);
+  other.join();
+  EXPECT_EQ(answered, kCalls);
+  EXPECT_EQ(intOf(member(instance, "n")), kCalls * 3);
+  destroy(runner);
+  std::thread late([&] {
+    YUB_X one(1), result(-1);
+    std::lock_guard<platform::ScriptLock> hold(platform::ScriptLock::instance());
+    EXPECT_EQ(call(instance.getObject(), "bump", &result, {&one}), 0);
+    EXPECT_EQ(intOf(result), -1);
+  });
+  late.join();
+  EXPECT_EQ(intOf(member(instance, "n")), kCalls * 3);
+  instance.clear();
+  vars.clear();
 }
 
 // An instance calls the method of the runner's current program: a program loaded later
