@@ -76,6 +76,8 @@ public:
   static ScriptClassObject* instanceOf(YUB_IEntry* object) noexcept;
 
   YUB_Container* members() noexcept { return this; }
+  // The class's name, as long as the instance lives.
+  const std::string& className() const noexcept { return class_->className; }
 
   // Detaches every instance the runner made (their method calls answer 0 from now on);
   // called when the runner ends or is destroyed.

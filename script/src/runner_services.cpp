@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <string>
+#include <string_view>
 
 #include "class_object.h"
 #include "engine_stubs.h"
@@ -51,15 +52,25 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
   if (frame.function == nullptr || record->result == nullptr) return 0;
   // Nothing but the life-cycle list could ever free an instance.
   if (objmodel::runtimeEntry() == nullptr) return 0;
-  std::string className;
-  if (record->argc > 0 && record->argv[0] != nullptr) record->argv[0]->getString(className);
+  // The class name as text (a text argument is read in place, anything else converted).
+  std::string converted;
+  std::string_view name;
+  if (record->argc > 0 && record->argv[0] != nullptr) {
+    if (const char* text = record->argv[0]->getCStr()) {
+      name = text;
+    } else if (record->argv[0]->getString(converted)) {
+      name = converted;
+    }
+  }
 
-  ScriptClassObject* object = ScriptClassObject::create(*this, className);
+  ScriptClassObject* object = ScriptClassObject::create(*this, name);
   if (object == nullptr) return 0;
   // The instance enters the life-cycle list held by the result; its class part goes with it.
+  // (The result may be the argument that named the class: the name is read from the class.)
   record->result->setObject(object);
   objmodel::sendRuntime_putObjIntoLC(record->result);
 
+  const std::string& className = object->className();
   if (!className.empty()) {
     YUB_CallRecord constructor{};
     constructor.name = className.c_str();
