@@ -37,7 +37,9 @@ TEST(LifeTable, AnswersAsAnOrderedMapDoes) {
         Entry* entry = table.find(object);
         auto found = expected.find(object);
         ASSERT_EQ(entry != nullptr, found != expected.end()) << step;
-        if (entry != nullptr) ASSERT_EQ(++entry->count, ++found->second) << step;
+        if (entry != nullptr) {
+          ASSERT_EQ(++entry->count, ++found->second) << step;
+        }
       }
     }
     ASSERT_EQ(table.size(), expected.size()) << step;

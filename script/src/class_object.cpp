@@ -87,7 +87,11 @@ ScriptClassObject* ScriptClassObject::instanceOf(YUB_IEntry* object) noexcept {
 uint8_t ScriptClassObject::entry(YUB_CallRecord* record) noexcept {
   // The container's entry, in its order, without the detour through the extension while
   // that is the class's own.
-  if (!objmodel::recordIsSound(record) || ended()) return YUB_Container::entry(record);
+  if (!objmodel::recordIsSound(record)) return 0;
+  // The runtime's final "delete" is most of what reaches an instance from outside; the
+  // container answers it alike whether ended or not.
+  if (std::strcmp(record->name, "delete") == 0) return answerDelete(record);
+  if (ended()) return YUB_Container::entry(record);
   if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
   if (extensionEntry() == &face_) return callMethod(record);
   return YUB_Container::entry(record);

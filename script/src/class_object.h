@@ -56,8 +56,8 @@ public:
   // A new instance of the class for the runner, with no members. Null when memory runs out.
   static ScriptClassObject* create(MyScriptRunner& runner, std::string_view className) noexcept;
 
-  // The container's answer for its own method names, and for any name while another
-  // extension was injected; otherwise callMethod.
+  // The container's answer for "delete" and its other own method names, and for any name
+  // while another extension was injected or none; otherwise callMethod.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
   // Runs the method the record names: "Util::" + name + "@" + class in the runner, with an
