@@ -63,8 +63,8 @@ bool imageSize(char identity, char boardLetter, BlockSize& size) {
 
 // The scan both writers share: each non-free cell in reading order is a block's anchor;
 // its size comes from sizeAt, its other cells become free and its character is appended.
-template <class SizeAt>
-bool scan(Grid& grid, uint8_t free, std::string& out, SizeAt sizeAt) {
+template <class Out, class SizeAt>
+bool scan(Grid& grid, uint8_t free, Out& out, SizeAt sizeAt) {
   for (int cell = 0; cell < kCells; ++cell) {
     const uint8_t value = grid[cell];
     if (value == free) continue;
@@ -74,6 +74,15 @@ bool scan(Grid& grid, uint8_t free, std::string& out, SizeAt sizeAt) {
     out.push_back(static_cast<char>(value));
   }
   return true;
+}
+
+// A board string's letters: blocks of the five letters.
+template <class Out>
+bool writeBoardTo(Grid& grid, Out& out) {
+  out.clear();
+  return scan(grid, kBoardFree, out, [](int, uint8_t value, BlockSize& size) {
+    return blockSize(static_cast<char>(value), size);
+  });
 }
 
 }  // namespace
@@ -96,12 +105,10 @@ bool layBoard(std::string_view board, Grid& grid) {
   return true;
 }
 
-bool writeBoard(Grid grid, std::string& out) {
-  out.clear();
-  return scan(grid, kBoardFree, out, [](int, uint8_t value, BlockSize& size) {
-    return blockSize(static_cast<char>(value), size);
-  });
-}
+bool writeBoard(Grid grid, std::string& out) { return writeBoardTo(grid, out); }
+
+// Each letter appended stands on its own anchor cell: at most kCells of them.
+bool writeBoard(Grid grid, WrittenBoard& out) { return writeBoardTo(grid, out); }
 
 bool layImage(std::string_view image, std::string_view board, Grid& grid) {
   Layer layer(grid, kImageFree);

@@ -45,10 +45,29 @@ bool blockSize(char letter, BlockSize& size);
 // full; the grid then holds what was laid so far. An empty string succeeds.
 bool layBoard(std::string_view board, Grid& grid);
 
+// A board string written from a grid, kept without the heap: a grid has room for at most
+// one letter per cell. The letters end with a NUL.
+struct WrittenBoard {
+  std::array<char, kCells + 1> letters{};
+  uint8_t length = 0;
+
+  void clear() { length = 0; letters[0] = '\0'; }
+  void push_back(char letter) {
+    letters[length++] = letter;
+    letters[length] = '\0';
+  }
+  std::string_view view() const { return {letters.data(), length}; }
+  const char* c_str() const { return letters.data(); }
+  friend bool operator==(const WrittenBoard& a, const WrittenBoard& b) {
+    return a.view() == b.view();
+  }
+};
+
 // Writes a grid as a board string: the scan in reading order skips free (0) cells, appends
 // each block's letter at its anchor and clears the block's other cells. False, with the
 // letters appended so far in out, on an unknown value or a block that does not fit.
 bool writeBoard(Grid grid, std::string& out);
+bool writeBoard(Grid grid, WrittenBoard& out);
 
 // Lays an image string on a grid that starts all free (255); each cell receives its block's
 // identity character. A 2-cell block ("0" to "4") lies horizontally when the board string

@@ -1,5 +1,7 @@
 // Breadth-first construction of the move net. The queue is native; the net, its nodes and
-// their successor lists are the script's containers and receive their members by name.
+// their successor lists are the script's containers. The nodes and lists are made here, so
+// they receive their members through the container's direct operations; so does a net this
+// call makes. A net the caller's value already held receives its nodes by name ("set").
 #include "move_net.h"
 
 #include <charconv>
@@ -8,6 +10,7 @@
 
 #include "board.h"
 #include "board_set.h"
+#include "objmodel/container.h"
 #include "objmodel/proxies.h"
 #include "out_values.h"
 #include "platform/debug.h"
@@ -28,13 +31,6 @@ void traceProgress(std::size_t queued, int32_t held) {
   platform::debugOutput(std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 
-// The member names every node receives, built once per net.
-struct NodeNames {
-  YUB_X key{"key"};
-  YUB_X finish{"finish"};
-  YUB_X nexts{"nexts"};
-};
-
 // The names the net holds, kept beside it so that membership costs no call into the net's
 // name index: read once at the start, then each name this call stores.
 using HeldNames = BoardSet;
@@ -50,25 +46,65 @@ HeldNames namesHeld(const Wrapper_YUB_IContainer& net) {
   return held;
 }
 
-// A new node for the board string, with its successors. When the net takes it, the
-// successors the net lacks are queued (an object that refuses "set" would otherwise be
-// offered the same positions for ever). Answers whether the net took the node.
-bool expand(const Wrapper_YUB_IContainer& net, HeldNames& held, const std::string& board,
-            NodeNames& names, std::deque<std::string>& queue) {
-  YUB_X boardValue(board);
-  YUB_X node, finish(static_cast<int32_t>(isEnding(board) ? 1 : 0)), nexts;
-  const std::vector<std::string> found = successors(board);
-  const Wrapper_YUB_IContainer fields(assureObject(&node));
-  fields.set(&names.key, &boardValue);
-  fields.set(&names.finish, &finish);
-  writeBoardList(&nexts, found);
-  fields.set(&names.nexts, &nexts);
-  if (net.set(&boardValue, &node) != 1) return false;
-  held.insert(board);
-  for (const std::string& next : found)
-    if (!held.contains(next)) queue.push_back(next);
-  return true;
-}
+// The net being built: a container made here, reached directly, or the object the caller's
+// value held, reached by name.
+class Net {
+public:
+  // Makes the value hold a net as "Util::assureObject" would: a value holding no object
+  // receives a new container; false when no object can be had.
+  bool open(YUB_IX* value) {
+    YUB_X* held = target(value);
+    if (!held->isObject()) {
+      own_ = newContainer(*held);
+      return own_ != nullptr;
+    }
+    YUB_IEntry* object = assureObject(value);
+    if (object == nullptr) return false;
+    named_ = Wrapper_YUB_IContainer(object);
+    return true;
+  }
+
+  // The names a net made here starts with: none.
+  HeldNames names() const { return own_ != nullptr ? HeldNames() : namesHeld(named_); }
+  int32_t size() const { return own_ != nullptr ? own_->unitCount() : named_.getSize(); }
+
+  // Stores the node under the board string; false when the net refuses it.
+  bool set(const std::string& board, YUB_X& node) {
+    if (own_ != nullptr) return own_->setByName(board.c_str(), &node) == 1;
+    YUB_X name(board);
+    return named_.set(&name, &node) == 1;
+  }
+
+private:
+  YUB_Container* own_ = nullptr;  // counted by the caller's value
+  Wrapper_YUB_IContainer named_{nullptr};
+};
+
+// What the nodes share: the successor search's lists and a value for the list elements.
+struct NodeMaker {
+  SuccessorSearch search;
+  YUB_X text;  // one successor at a time on its way into a list
+  const std::vector<WrittenBoard>* found = nullptr;  // the last node's successors
+
+  // A new node {"key", "finish", "nexts"} for the board string, in out; its successors
+  // stay in found until the next node. False when memory runs out.
+  bool make(const std::string& board, YUB_X& out) {
+    YUB_X node, nexts;
+    YUB_Container* fields = newContainer(node);
+    if (fields == nullptr) return false;
+    const YUB_X key(board), finish(static_cast<int32_t>(isEnding(board) ? 1 : 0));
+    found = &search.of(board);
+    YUB_Container* list = newContainer(nexts);
+    if (list == nullptr || fields->setByName("key", &key) != 1 ||
+        fields->setByName("finish", &finish) != 1)
+      return false;
+    for (const WrittenBoard& next : *found)
+      if (text.setString(next.c_str()) != 1 || list->appendUnit(&text) != 1) return false;
+    if (fields->setByName("nexts", &nexts) != 1) return false;
+    out = std::move(node);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -83,19 +119,26 @@ void buildNet(YUB_IX* net) noexcept { buildNetFrom(net, kBeginNodes); }
 void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcept {
   try {
     std::deque<std::string> queue(starts.begin(), starts.end());
-    YUB_IEntry* object = assureObject(netValue);
-    if (object == nullptr) return;
-    const Wrapper_YUB_IContainer net(object);
-    HeldNames held = namesHeld(net);
+    Net net;
+    if (!net.open(netValue)) return;
+    HeldNames held = net.names();
     // Counted here rather than asked for each line: a new name appends one member.
-    int32_t size = net.getSize();
-    NodeNames names;
+    int32_t size = net.size();
+    NodeMaker maker;
     while (!queue.empty()) {
       traceProgress(queue.size(), size);
       const std::string board = std::move(queue.front());
       queue.pop_front();
       if (held.contains(board)) continue;
-      if (expand(net, held, board, names, queue)) ++size;
+      YUB_X node;
+      if (!maker.make(board, node)) return;  // memory ran out: the net keeps what it has
+      // When the net takes the node, the successors it lacks are queued (an object that
+      // refuses "set" would otherwise be offered the same positions for ever).
+      if (!net.set(board, node)) continue;
+      ++size;
+      held.insert(board);
+      for (const WrittenBoard& next : *maker.found)
+        if (!held.contains(next.view())) queue.emplace_back(next.view());
     }
   } catch (...) {
     // Memory ran out: the net keeps the nodes made so far.

@@ -6,6 +6,8 @@
 
 #include "objmodel/value.h"
 
+class YUB_Container;
+
 namespace puzzle {
 
 // The value a reference names, or the value itself.
@@ -14,6 +16,11 @@ inline YUB_X* target(YUB_IX* value) { return static_cast<YUB_X*>(value->deref())
 // Makes the value (a reference followed) hold an object with "Util::assureObject"; the
 // object, or null when the value holds none afterwards (no runtime, memory short).
 YUB_IEntry* assureObject(YUB_IX* value) noexcept;
+
+// A new container registered with the runtime as "Util::newObject" makes it, held by out
+// (what out held before is let go). This library made it, so it may use the container's
+// direct operations on it. Null, out unchanged, without a runtime or memory.
+YUB_Container* newContainer(YUB_X& out) noexcept;
 
 // The object the value (a reference followed) holds; null for any other value.
 inline YUB_IEntry* objectIn(YUB_IX* value) { return target(value)->getObject(); }

@@ -3,15 +3,9 @@
 
 #include <algorithm>
 
-#include "board.h"
-
 namespace puzzle {
-namespace {
 
-struct Search {
-  std::vector<std::string> visited;  // the positions this block has reached, the start first
-  std::vector<std::string>& found;
-};
+namespace {
 
 bool cellsEmpty(const Grid& grid, int x0, int y0, int dx, int dy, int count) {
   for (int k = 0; k < count; ++k)
@@ -30,55 +24,80 @@ struct Step {
   int enterX, enterY, leaveX, leaveY, dx, dy, count, newX, newY;
 };
 
-void genMoves(Search& search, const std::string& board, const Layout& layout, int index);
-
-// Slides the block one cell when the cells it enters are empty; a position not reached
-// before is listed and searched on from the block's new anchor.
-void tryStep(Search& search, const Grid& grid, char letter, const Step& s) {
-  if (!s.allowed || !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count)) return;
-  Grid moved = grid;
-  setCells(moved, s.enterX, s.enterY, s.dx, s.dy, s.count, static_cast<uint8_t>(letter));
-  setCells(moved, s.leaveX, s.leaveY, s.dx, s.dy, s.count, '.');
-  std::string next;
-  writeBoard(moved, next);  // a grid from a malformed string may write only in part
-  if (std::find(search.visited.begin(), search.visited.end(), next) != search.visited.end())
-    return;
-  search.found.push_back(next);
-  const Layout nextLayout = layOut(next);
-  genMoves(search, next, nextLayout, nextLayout.indexAt(s.newY * kColumns + s.newX));
+bool reached(const std::vector<WrittenBoard>& visited, std::string_view board) {
+  return std::any_of(visited.begin(), visited.end(),
+                     [&](const WrittenBoard& seen) { return seen.view() == board; });
 }
 
-// The search of the block at index of a laid-out board.
-void genMoves(Search& search, const std::string& board, const Layout& layout, int index) {
-  if (std::find(search.visited.begin(), search.visited.end(), board) != search.visited.end())
-    return;
-  search.visited.push_back(board);
-  if (index < 0 || static_cast<std::size_t>(index) >= board.size() || board[index] == '.') return;
-  const char letter = board[index];
-  BlockSize size;
-  const int anchor = layout.anchorAt(index);
-  if (!blockSize(letter, size) || anchor < 0 || !layout.laid) return;
-  const int x = anchor % kColumns, y = anchor / kColumns;
-  const int w = size.width, h = size.height;
-  const Step steps[] = {
-      {y > 0, x, y - 1, x, y + h - 1, 1, 0, w, x, y - 1},              // up
-      {y + h <= kRows - 1, x, y + h, x, y, 1, 0, w, x, y + 1},         // down
-      {x > 0, x - 1, y, x + w - 1, y, 0, 1, h, x - 1, y},              // left
-      {x + w <= kColumns - 1, x + w, y, x, y, 0, 1, h, x + 1, y},      // right
-  };
-  for (const Step& step : steps) tryStep(search, layout.grid, letter, step);
+WrittenBoard copyOf(std::string_view board) {
+  WrittenBoard copy;
+  for (char letter : board) copy.push_back(letter);
+  return copy;
 }
+
+// The search of one block over the search's lists.
+struct SearchSteps {
+  std::vector<WrittenBoard>& visited;
+  std::vector<WrittenBoard>& found;
+
+  // The search of the block at index of a laid-out board (every letter placed, so the
+  // board has at most one letter per cell).
+  void genMoves(std::string_view board, const Layout& layout, int index) {
+    if (reached(visited, board)) return;
+    visited.push_back(copyOf(board));
+    if (index < 0 || static_cast<std::size_t>(index) >= board.size() || board[index] == '.') return;
+    const char letter = board[index];
+    BlockSize size;
+    const int anchor = layout.anchorAt(index);
+    if (!blockSize(letter, size) || anchor < 0 || !layout.laid) return;
+    const int x = anchor % kColumns, y = anchor / kColumns;
+    const int w = size.width, h = size.height;
+    const Step steps[] = {
+        {y > 0, x, y - 1, x, y + h - 1, 1, 0, w, x, y - 1},              // up
+        {y + h <= kRows - 1, x, y + h, x, y, 1, 0, w, x, y + 1},         // down
+        {x > 0, x - 1, y, x + w - 1, y, 0, 1, h, x - 1, y},              // left
+        {x + w <= kColumns - 1, x + w, y, x, y, 0, 1, h, x + 1, y},      // right
+    };
+    for (const Step& step : steps) tryStep(layout.grid, letter, step);
+  }
+
+  // Slides the block one cell when the cells it enters are empty; a position not reached
+  // before is listed and searched on from the block's new anchor.
+  void tryStep(const Grid& grid, char letter, const Step& s) {
+    if (!s.allowed || !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count)) return;
+    Grid moved = grid;
+    setCells(moved, s.enterX, s.enterY, s.dx, s.dy, s.count, static_cast<uint8_t>(letter));
+    setCells(moved, s.leaveX, s.leaveY, s.dx, s.dy, s.count, '.');
+    WrittenBoard next;
+    writeBoard(moved, next);  // a grid from a malformed string may write only in part
+    if (reached(visited, next.view())) return;
+    found.push_back(next);
+    const Layout nextLayout = layOut(next.view());
+    genMoves(next.view(), nextLayout, nextLayout.indexAt(s.newY * kColumns + s.newX));
+  }
+};
 
 }  // namespace
 
-std::vector<std::string> successors(const std::string& board) {
-  std::vector<std::string> found;
+const std::vector<WrittenBoard>& SuccessorSearch::of(std::string_view board) {
+  found_.clear();
   const Layout layout = layOut(board);
+  // A board that cannot be laid gives none: every block's search stops before its first
+  // step. A laid one holds at most one letter per cell, as every board the search writes.
+  if (!layout.laid) return found_;
+  SearchSteps steps{visited_, found_};
   for (std::size_t i = 0; i < board.size(); ++i) {
-    Search search{{}, found};
-    genMoves(search, board, layout, static_cast<int>(i));
+    visited_.clear();
+    steps.genMoves(board, layout, static_cast<int>(i));
   }
-  return found;
+  return found_;
+}
+
+std::vector<std::string> successors(const std::string& board) {
+  SuccessorSearch search;
+  std::vector<std::string> out;
+  for (const WrittenBoard& next : search.of(board)) out.emplace_back(next.view());
+  return out;
 }
 
 }  // namespace puzzle
