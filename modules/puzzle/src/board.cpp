@@ -76,15 +76,6 @@ bool scan(Grid& grid, uint8_t free, Out& out, SizeAt sizeAt) {
   return true;
 }
 
-// A board string's letters: blocks of the five letters.
-template <class Out>
-bool writeBoardTo(Grid& grid, Out& out) {
-  out.clear();
-  return scan(grid, kBoardFree, out, [](int, uint8_t value, BlockSize& size) {
-    return blockSize(static_cast<char>(value), size);
-  });
-}
-
 }  // namespace
 
 bool blockSize(char letter, BlockSize& size) {
@@ -105,10 +96,48 @@ bool layBoard(std::string_view board, Grid& grid) {
   return true;
 }
 
-bool writeBoard(Grid grid, std::string& out) { return writeBoardTo(grid, out); }
+bool writeBoard(Grid grid, std::string& out) {
+  WrittenBoard written;
+  const bool whole = writeBoard(grid, written);
+  out.assign(written.view());
+  return whole;
+}
 
-// Each letter appended stands on its own anchor cell: at most kCells of them.
-bool writeBoard(Grid grid, WrittenBoard& out) { return writeBoardTo(grid, out); }
+// The scan of the shared writer, for the five letters: each block's other cells are
+// cleared (its anchor cell is not read again). Each letter stands on its own anchor cell,
+// so at most kCells of them are written. Called for every step of the successor search.
+bool writeBoard(Grid grid, WrittenBoard& out) {
+  uint8_t length = 0;
+  bool whole = true;
+  for (int cell = 0; cell < kCells && whole; ++cell) {
+    const uint8_t value = grid[cell];
+    if (value == kBoardFree) continue;
+    const bool lastColumn = cell % kColumns == kColumns - 1, lastRow = cell >= kCells - kColumns;
+    switch (value) {
+      case 'S':
+      case '.':
+        break;
+      case 'X':
+        whole = !lastColumn;
+        if (whole) grid[cell + 1] = kBoardFree;
+        break;
+      case 'Y':
+        whole = !lastRow;
+        if (whole) grid[cell + kColumns] = kBoardFree;
+        break;
+      case 'C':
+        whole = !lastColumn && !lastRow;
+        if (whole) grid[cell + 1] = grid[cell + kColumns] = grid[cell + kColumns + 1] = kBoardFree;
+        break;
+      default:
+        whole = false;
+    }
+    if (whole) out.letters[length++] = static_cast<char>(value);
+  }
+  out.length = length;
+  out.letters[length] = '\0';
+  return whole;
+}
 
 bool layImage(std::string_view image, std::string_view board, Grid& grid) {
   Layer layer(grid, kImageFree);

@@ -2,6 +2,7 @@
 // block or empty cell, in the reading order of their anchors), image strings (one identity
 // character per block) and the 20-byte grid every conversion works on.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,19 +49,19 @@ bool layBoard(std::string_view board, Grid& grid);
 // A board string written from a grid, kept without the heap: a grid has room for at most
 // one letter per cell. The letters end with a NUL.
 struct WrittenBoard {
-  std::array<char, kCells + 1> letters{};
-  uint8_t length = 0;
+  WrittenBoard() { letters[0] = '\0'; }
 
-  void clear() { length = 0; letters[0] = '\0'; }
-  void push_back(char letter) {
-    letters[length++] = letter;
+  // The text, at most kCells letters.
+  void assign(std::string_view text) {
+    std::copy(text.begin(), text.end(), letters.begin());
+    length = static_cast<uint8_t>(text.size());
     letters[length] = '\0';
   }
   std::string_view view() const { return {letters.data(), length}; }
   const char* c_str() const { return letters.data(); }
-  friend bool operator==(const WrittenBoard& a, const WrittenBoard& b) {
-    return a.view() == b.view();
-  }
+
+  std::array<char, kCells + 1> letters;
+  uint8_t length = 0;
 };
 
 // Writes a grid as a board string: the scan in reading order skips free (0) cells, appends

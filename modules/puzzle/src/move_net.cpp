@@ -4,6 +4,7 @@
 // call makes. A net the caller's value already held receives its nodes by name ("set").
 #include "move_net.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <string_view>
@@ -22,12 +23,11 @@ namespace {
 // "FIFO:<queue>, Net:<net>", formatted without touching the heap: the line is written for
 // every element taken, hundreds of thousands of times for the full net.
 void traceProgress(std::size_t queued, int32_t held) {
-  char line[48] = "FIFO:";
-  char* at = line + 5;
-  char* const end = line + sizeof line;
-  at = std::to_chars(at, end, static_cast<int32_t>(queued)).ptr;
-  for (char c : std::string_view(", Net:")) *at++ = c;
-  at = std::to_chars(at, end, held).ptr;
+  constexpr std::string_view kNet = ", Net:";
+  char line[48] = "FIFO:";  // two ints of at most 11 characters each fit
+  char* at = std::to_chars(line + 5, line + 16, static_cast<int32_t>(queued)).ptr;
+  at = std::copy(kNet.begin(), kNet.end(), at);
+  at = std::to_chars(at, line + sizeof line, held).ptr;
   platform::debugOutput(std::string_view(line, static_cast<std::size_t>(at - line)));
 }
 

@@ -20,23 +20,34 @@ void setCells(Grid& grid, int x0, int y0, int dx, int dy, int count, uint8_t val
 // One direction a block may slide: the line of cells it moves into, the line it leaves,
 // both running along (dx, dy) for `count` cells, and the anchor after the step.
 struct Step {
-  bool allowed;
   int enterX, enterY, leaveX, leaveY, dx, dy, count, newX, newY;
 };
+
+// Calls try(step) for each direction a w x h block at (x, y) has room to slide in, up, down,
+// left and right, in the order the search tries them.
+template <class Try>
+void forEachStep(int x, int y, int w, int h, Try&& tryStep) {
+  if (y > 0) tryStep(Step{x, y - 1, x, y + h - 1, 1, 0, w, x, y - 1});
+  if (y + h <= kRows - 1) tryStep(Step{x, y + h, x, y, 1, 0, w, x, y + 1});
+  if (x > 0) tryStep(Step{x - 1, y, x + w - 1, y, 0, 1, h, x - 1, y});
+  if (x + w <= kColumns - 1) tryStep(Step{x + w, y, x, y, 0, 1, h, x + 1, y});
+}
+
+// The grid with the block slid one cell.
+Grid slid(const Grid& grid, char letter, const Step& s) {
+  Grid moved = grid;
+  setCells(moved, s.enterX, s.enterY, s.dx, s.dy, s.count, static_cast<uint8_t>(letter));
+  setCells(moved, s.leaveX, s.leaveY, s.dx, s.dy, s.count, '.');
+  return moved;
+}
 
 bool reached(const std::vector<WrittenBoard>& visited, std::string_view board) {
   return std::any_of(visited.begin(), visited.end(),
                      [&](const WrittenBoard& seen) { return seen.view() == board; });
 }
 
-WrittenBoard copyOf(std::string_view board) {
-  WrittenBoard copy;
-  for (char letter : board) copy.push_back(letter);
-  return copy;
-}
-
-// The search of one block over the search's lists.
-struct SearchSteps {
+// The search as stated, over board strings: any string that can be laid.
+struct StringSearch {
   std::vector<WrittenBoard>& visited;
   std::vector<WrittenBoard>& found;
 
@@ -44,36 +55,83 @@ struct SearchSteps {
   // board has at most one letter per cell).
   void genMoves(std::string_view board, const Layout& layout, int index) {
     if (reached(visited, board)) return;
-    visited.push_back(copyOf(board));
+    visited.emplace_back().assign(board);
     if (index < 0 || static_cast<std::size_t>(index) >= board.size() || board[index] == '.') return;
     const char letter = board[index];
     BlockSize size;
     const int anchor = layout.anchorAt(index);
     if (!blockSize(letter, size) || anchor < 0 || !layout.laid) return;
-    const int x = anchor % kColumns, y = anchor / kColumns;
-    const int w = size.width, h = size.height;
-    const Step steps[] = {
-        {y > 0, x, y - 1, x, y + h - 1, 1, 0, w, x, y - 1},              // up
-        {y + h <= kRows - 1, x, y + h, x, y, 1, 0, w, x, y + 1},         // down
-        {x > 0, x - 1, y, x + w - 1, y, 0, 1, h, x - 1, y},              // left
-        {x + w <= kColumns - 1, x + w, y, x, y, 0, 1, h, x + 1, y},      // right
-    };
-    for (const Step& step : steps) tryStep(layout.grid, letter, step);
+    forEachStep(anchor % kColumns, anchor / kColumns, size.width, size.height,
+                [&](const Step& step) { tryStep(layout.grid, letter, step); });
   }
 
   // Slides the block one cell when the cells it enters are empty; a position not reached
   // before is listed and searched on from the block's new anchor.
   void tryStep(const Grid& grid, char letter, const Step& s) {
-    if (!s.allowed || !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count)) return;
-    Grid moved = grid;
-    setCells(moved, s.enterX, s.enterY, s.dx, s.dy, s.count, static_cast<uint8_t>(letter));
-    setCells(moved, s.leaveX, s.leaveY, s.dx, s.dy, s.count, '.');
+    if (!cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count)) return;
     WrittenBoard next;
-    writeBoard(moved, next);  // a grid from a malformed string may write only in part
+    writeBoard(slid(grid, letter, s), next);  // a grid from a malformed string may write only in part
     if (reached(visited, next.view())) return;
     found.push_back(next);
     const Layout nextLayout = layOut(next.view());
     genMoves(next.view(), nextLayout, nextLayout.indexAt(s.newY * kColumns + s.newX));
+  }
+};
+
+// Whether the laid board covers every cell with exactly one block (its blocks' areas add
+// up to the tray's). Every position of the puzzle does. Then each block's anchor is the
+// first of its cells in reading order, so writing the grid gives the board string back and
+// laying that string gives the grid back: two grids write the same string only when they
+// are equal. A slide into empty cells keeps this true.
+bool tilesTheTray(std::string_view board, const Layout& layout) {
+  if (!layout.laid) return false;
+  int area = 0;
+  for (char letter : board) {
+    BlockSize size;
+    blockSize(letter, size);  // laid: every letter is known
+    area += size.width * size.height;
+  }
+  return area == kCells && std::none_of(layout.grid.begin(), layout.grid.end(),
+                                        [](uint8_t cell) { return cell == kBoardFree; });
+}
+
+// The same search on a board that tiles the tray. While one block slides the others stay,
+// so the positions it reaches differ only in its anchor: the visited list is a set of
+// anchor cells. A position found is written from the anchors of its blocks (empty cells
+// included), each a bit of one mask, in reading order: the letter at each anchor.
+struct TilingSearch {
+  std::vector<WrittenBoard>& found;
+  char letter;
+  int width, height;
+  uint32_t anchorsReached;  // the sliding block's, one bit per cell
+
+  static uint32_t bit(int x, int y) { return 1u << (y * kColumns + x); }
+  static uint32_t line(int x0, int y0, int dx, int dy, int count) {
+    uint32_t bits = 0;
+    for (int k = 0; k < count; ++k) bits |= bit(x0 + k * dx, y0 + k * dy);
+    return bits;
+  }
+
+  // anchors: every block's anchor cell in grid, the sliding block's at (x, y).
+  void from(const Grid& grid, uint32_t anchors, int x, int y) {
+    forEachStep(x, y, width, height, [&](const Step& s) {
+      const uint32_t anchor = bit(s.newX, s.newY);
+      // The cheap test first; together they decide as the string search's do.
+      if ((anchorsReached & anchor) != 0 || !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count))
+        return;
+      anchorsReached |= anchor;
+      const Grid moved = slid(grid, letter, s);
+      // The empty cells entered are no blocks any more; the cells left are, one each.
+      const uint32_t next = (anchors & ~bit(x, y) & ~line(s.enterX, s.enterY, s.dx, s.dy, s.count)) |
+                            line(s.leaveX, s.leaveY, s.dx, s.dy, s.count) | anchor;
+      WrittenBoard& written = found.emplace_back();
+      uint8_t length = 0;
+      for (uint32_t rest = next; rest != 0; rest &= rest - 1)
+        written.letters[length++] = static_cast<char>(moved[__builtin_ctz(rest)]);
+      written.letters[length] = '\0';
+      written.length = length;
+      from(moved, next, s.newX, s.newY);
+    });
   }
 };
 
@@ -85,10 +143,29 @@ const std::vector<WrittenBoard>& SuccessorSearch::of(std::string_view board) {
   // A board that cannot be laid gives none: every block's search stops before its first
   // step. A laid one holds at most one letter per cell, as every board the search writes.
   if (!layout.laid) return found_;
-  SearchSteps steps{visited_, found_};
+  if (tilesTheTray(board, layout)) {
+    uint32_t anchors = 0;
+    for (std::size_t i = 0; i < board.size(); ++i) anchors |= 1u << layout.anchors[i];
+    for (std::size_t i = 0; i < board.size(); ++i) {
+      BlockSize size;
+      if (board[i] == '.' || !blockSize(board[i], size)) continue;
+      const int anchor = layout.anchors[i];
+      TilingSearch search{found_, board[i], size.width, size.height, 1u << anchor};
+      search.from(layout.grid, anchors, anchor % kColumns, anchor / kColumns);
+    }
+    return found_;
+  }
+  return byStrings(board);
+}
+
+const std::vector<WrittenBoard>& SuccessorSearch::byStrings(std::string_view board) {
+  found_.clear();
+  const Layout layout = layOut(board);
+  if (!layout.laid) return found_;
+  StringSearch search{visited_, found_};
   for (std::size_t i = 0; i < board.size(); ++i) {
     visited_.clear();
-    steps.genMoves(board, layout, static_cast<int>(i));
+    search.genMoves(board, layout, static_cast<int>(i));
   }
   return found_;
 }

@@ -21,6 +21,9 @@ class SuccessorSearch {
 public:
   // The successors of the board, valid until the next call.
   const std::vector<WrittenBoard>& of(std::string_view board);
+  // The same list through the search over board strings, which `of` takes only for boards
+  // that do not cover the tray block by block (tests compare the two).
+  const std::vector<WrittenBoard>& byStrings(std::string_view board);
 
 private:
   std::vector<WrittenBoard> visited_;  // the positions the current block has reached
