@@ -78,17 +78,6 @@ bool scan(Grid& grid, uint8_t free, Out& out, SizeAt sizeAt) {
 
 }  // namespace
 
-bool blockSize(char letter, BlockSize& size) {
-  switch (letter) {
-    case 'C': size = {2, 2}; return true;
-    case 'X': size = {2, 1}; return true;
-    case 'Y': size = {1, 2}; return true;
-    case 'S':
-    case '.': size = {1, 1}; return true;
-    default: return false;
-  }
-}
-
 bool layBoard(std::string_view board, Grid& grid) {
   Layer layer(grid, kBoardFree);
   for (char letter : board)

@@ -36,8 +36,17 @@ struct BlockSize {
 };
 
 // The size of the block a letter names: "C" 2x2, "X" 2x1, "Y" 1x2, "S" and "." 1x1.
-// False for any other character.
-bool blockSize(char letter, BlockSize& size);
+// False for any other character. Inline: the successor search asks for every block.
+inline bool blockSize(char letter, BlockSize& size) {
+  switch (letter) {
+    case 'C': size = {2, 2}; return true;
+    case 'X': size = {2, 1}; return true;
+    case 'Y': size = {1, 2}; return true;
+    case 'S':
+    case '.': size = {1, 1}; return true;
+    default: return false;
+  }
+}
 
 // Lays a board string on a grid that starts all free (0). Each letter takes the first
 // uncovered cell at or after the cursor, covers its cells (not tested for being free, so a

@@ -1,22 +1,25 @@
 // The packed board-string set.
 #include "board_set.h"
 
+#include <array>
+
 namespace puzzle {
 namespace {
 
 // 6^24 < 2^64: 24 letters fit one word.
 constexpr std::size_t kMaxPacked = 24;
 
-int digitOf(char letter) {
-  switch (letter) {
-    case '.': return 1;
-    case 'S': return 2;
-    case 'X': return 3;
-    case 'Y': return 4;
-    case 'C': return 5;
-    default: return 0;
-  }
-}
+// The digit of each letter, 0 for any other character: a table, as every lookup packs its
+// board afresh (over a million lookups for the whole net).
+constexpr std::array<uint8_t, 256> kDigits = [] {
+  std::array<uint8_t, 256> digits{};
+  digits[static_cast<uint8_t>('.')] = 1;
+  digits[static_cast<uint8_t>('S')] = 2;
+  digits[static_cast<uint8_t>('X')] = 3;
+  digits[static_cast<uint8_t>('Y')] = 4;
+  digits[static_cast<uint8_t>('C')] = 5;
+  return digits;
+}();
 
 }  // namespace
 
@@ -24,7 +27,7 @@ bool BoardSet::pack(std::string_view board, uint64_t& key) {
   if (board.empty() || board.size() > kMaxPacked) return false;
   key = 0;
   for (char letter : board) {
-    const int digit = digitOf(letter);
+    const uint8_t digit = kDigits[static_cast<uint8_t>(letter)];
     if (digit == 0) return false;
     key = key * 6 + static_cast<uint64_t>(digit);
   }

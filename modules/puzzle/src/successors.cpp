@@ -88,7 +88,7 @@ bool tilesTheTray(std::string_view board, const Layout& layout) {
   int area = 0;
   for (char letter : board) {
     BlockSize size;
-    blockSize(letter, size);  // laid: every letter is known
+    if (!blockSize(letter, size)) return false;  // not when laid: every letter is known
     area += size.width * size.height;
   }
   return area == kCells && std::none_of(layout.grid.begin(), layout.grid.end(),
