@@ -23,7 +23,7 @@ struct Step {
   int enterX, enterY, leaveX, leaveY, dx, dy, count, newX, newY;
 };
 
-// Calls try(step) for each direction a w x h block at (x, y) has room to slide in, up, down,
+// Calls tryStep(step) for each direction a w x h block at (x, y) has room to slide in, up, down,
 // left and right, in the order the search tries them.
 template <class Try>
 void forEachStep(int x, int y, int w, int h, Try&& tryStep) {
@@ -70,7 +70,8 @@ struct StringSearch {
   void tryStep(const Grid& grid, char letter, const Step& s) {
     if (!cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count)) return;
     WrittenBoard next;
-    writeBoard(slid(grid, letter, s), next);  // a grid from a malformed string may write only in part
+    // A grid from a malformed string may write only in part.
+    writeBoard(slid(grid, letter, s), next);
     if (reached(visited, next.view())) return;
     found.push_back(next);
     const Layout nextLayout = layOut(next.view());
@@ -117,13 +118,15 @@ struct TilingSearch {
     forEachStep(x, y, width, height, [&](const Step& s) {
       const uint32_t anchor = bit(s.newX, s.newY);
       // The cheap test first; together they decide as the string search's do.
-      if ((anchorsReached & anchor) != 0 || !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count))
+      if ((anchorsReached & anchor) != 0 ||
+          !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count))
         return;
       anchorsReached |= anchor;
       const Grid moved = slid(grid, letter, s);
       // The empty cells entered are no blocks any more; the cells left are, one each.
-      const uint32_t next = (anchors & ~bit(x, y) & ~line(s.enterX, s.enterY, s.dx, s.dy, s.count)) |
-                            line(s.leaveX, s.leaveY, s.dx, s.dy, s.count) | anchor;
+      const uint32_t entered = line(s.enterX, s.enterY, s.dx, s.dy, s.count);
+      const uint32_t left = line(s.leaveX, s.leaveY, s.dx, s.dy, s.count);
+      const uint32_t next = (anchors & ~bit(x, y) & ~entered) | left | anchor;
       WrittenBoard& written = found.emplace_back();
       uint8_t length = 0;
       for (uint32_t rest = next; rest != 0; rest &= rest - 1)
