@@ -98,43 +98,52 @@ bool tilesTheTray(std::string_view board, const Layout& layout) {
 
 // The same search on a board that tiles the tray. While one block slides the others stay,
 // so the positions it reaches differ only in its anchor: the visited list is a set of
-// anchor cells. A position found is written from the anchors of its blocks (empty cells
-// included), each a bit of one mask, in reading order: the letter at each anchor.
+// anchor cells. The position is kept as bit masks over the cells (one bit per cell, cell
+// y * 4 + x): the anchors of its blocks and its empty cells (each an empty block of its
+// own), beside the letter standing at each anchor. A position found is written as the
+// letters at its anchors in reading order.
 struct TilingSearch {
   std::vector<WrittenBoard>& found;
   char letter;
   int width, height;
-  uint32_t anchorsReached;  // the sliding block's, one bit per cell
+  uint32_t anchorsReached;  // the sliding block's
 
-  static uint32_t bit(int x, int y) { return 1u << (y * kColumns + x); }
-  static uint32_t line(int x0, int y0, int dx, int dy, int count) {
-    uint32_t bits = 0;
-    for (int k = 0; k < count; ++k) bits |= bit(x0 + k * dx, y0 + k * dy);
-    return bits;
+  struct Position {
+    Grid letters;  // the letter at each anchor; other cells are not read
+    uint32_t anchors, empty;
+  };
+
+  // The sliding block at `anchor` of the position; tries up, down, left and right.
+  void from(const Position& at, int anchor) {
+    const int x = anchor % kColumns, y = anchor / kColumns;
+    const uint32_t row = (1u << width) - 1;            // the block's width along a row
+    const uint32_t column = height == 1 ? 1u : 0x11u;  // its height down a column
+    const int up = anchor - kColumns, down = anchor + kColumns;
+    const int left = anchor - 1, right = anchor + 1;
+    if (y > 0) step(at, anchor, up, row << up, row << (up + height * kColumns));
+    if (y + height < kRows)
+      step(at, anchor, down, row << (anchor + height * kColumns), row << anchor);
+    if (x > 0) step(at, anchor, left, column << left, column << (left + width));
+    if (x + width < kColumns) step(at, anchor, right, column << (anchor + width), column << anchor);
   }
 
-  // anchors: every block's anchor cell in grid, the sliding block's at (x, y).
-  void from(const Grid& grid, uint32_t anchors, int x, int y) {
-    forEachStep(x, y, width, height, [&](const Step& s) {
-      const uint32_t anchor = bit(s.newX, s.newY);
-      // The cheap test first; together they decide as the string search's do.
-      if ((anchorsReached & anchor) != 0 ||
-          !cellsEmpty(grid, s.enterX, s.enterY, s.dx, s.dy, s.count))
-        return;
-      anchorsReached |= anchor;
-      const Grid moved = slid(grid, letter, s);
-      // The empty cells entered are no blocks any more; the cells left are, one each.
-      const uint32_t entered = line(s.enterX, s.enterY, s.dx, s.dy, s.count);
-      const uint32_t left = line(s.leaveX, s.leaveY, s.dx, s.dy, s.count);
-      const uint32_t next = (anchors & ~bit(x, y) & ~entered) | left | anchor;
-      WrittenBoard& written = found.emplace_back();
-      uint8_t length = 0;
-      for (uint32_t rest = next; rest != 0; rest &= rest - 1)
-        written.letters[length++] = static_cast<char>(moved[__builtin_ctz(rest)]);
-      written.letters[length] = '\0';
-      written.length = length;
-      from(moved, next, s.newX, s.newY);
-    });
+  // One slide: the block enters the cells `entered` (empty ones) and leaves `left`, which
+  // become empty blocks; its anchor moves to `to`.
+  void step(const Position& at, int anchor, int to, uint32_t entered, uint32_t left) {
+    const uint32_t toBit = 1u << to;
+    if ((anchorsReached & toBit) != 0 || (entered & ~at.empty) != 0) return;
+    anchorsReached |= toBit;
+    Position next{at.letters, (at.anchors & ~(1u << anchor) & ~entered) | left | toBit,
+                  (at.empty & ~entered) | left};
+    for (uint32_t rest = left; rest != 0; rest &= rest - 1) next.letters[__builtin_ctz(rest)] = '.';
+    next.letters[to] = static_cast<uint8_t>(letter);
+    WrittenBoard& written = found.emplace_back();
+    uint8_t length = 0;
+    for (uint32_t rest = next.anchors; rest != 0; rest &= rest - 1)
+      written.letters[length++] = static_cast<char>(next.letters[__builtin_ctz(rest)]);
+    written.letters[length] = '\0';
+    written.length = length;
+    from(next, to);
   }
 };
 
@@ -147,14 +156,17 @@ const std::vector<WrittenBoard>& SuccessorSearch::of(std::string_view board) {
   // step. A laid one holds at most one letter per cell, as every board the search writes.
   if (!layout.laid) return found_;
   if (tilesTheTray(board, layout)) {
-    uint32_t anchors = 0;
-    for (std::size_t i = 0; i < board.size(); ++i) anchors |= 1u << layout.anchors[i];
+    TilingSearch::Position start{layout.grid, 0, 0};
+    for (std::size_t i = 0; i < board.size(); ++i) {
+      start.anchors |= 1u << layout.anchors[i];
+      if (board[i] == '.') start.empty |= 1u << layout.anchors[i];
+    }
     for (std::size_t i = 0; i < board.size(); ++i) {
       BlockSize size;
       if (board[i] == '.' || !blockSize(board[i], size)) continue;
       const int anchor = layout.anchors[i];
       TilingSearch search{found_, board[i], size.width, size.height, 1u << anchor};
-      search.from(layout.grid, anchors, anchor % kColumns, anchor / kColumns);
+      search.from(start, anchor);
     }
     return found_;
   }
