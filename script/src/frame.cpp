@@ -9,6 +9,7 @@
 
 #include "objmodel/named_call.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "script/runner.h"
 
 namespace script {
@@ -23,6 +24,9 @@ struct ThreadLevel {
   unsigned next = 0;  // the binding replaced next when none fits
 };
 
+
+}  // namespace
+
 // The nesting levels of the calling thread. Frames are made and dropped strictly in nested
 // order on one thread, so the storage of a level belongs to the one frame that holds it.
 struct ThreadFrames {
@@ -31,6 +35,8 @@ struct ThreadFrames {
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
 };
+
+namespace {
 
 thread_local ThreadFrames t_frames;
 
@@ -52,9 +58,12 @@ YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
 
 }  // namespace
 
-ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what) noexcept
+ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what,
+                         ScriptFrame* caller) noexcept
     : runner(owner), function(fn) {
-  ThreadFrames& t = t_frames;
+  // A thread-local costs a call into the dynamic linker in a library; the caller's frame
+  // already holds what it would give.
+  ThreadFrames& t = caller != nullptr ? *caller->thread_ : t_frames;
   // A method's mark is this frame's, made or not.
   const YUB_X* self = std::exchange(t.methodSelf, nullptr);
   if (t.depth >= kMaxScriptNesting) {
@@ -89,6 +98,10 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   } catch (...) {
     return;  // out of memory: the frame runs nothing
   }
+  thread_ = &t;
+  // The flags can only change through native code (a stop scope); a frame the caller's loop
+  // makes directly runs under the caller's.
+  threadFlags_ = caller != nullptr ? caller->threadFlags_ : platform::currentThreadFlags();
   ++t.depth;
   ++runner.running_;
   epoch_ = runner.contextEpoch();
@@ -113,8 +126,8 @@ ScriptFrame::~ScriptFrame() {
   if (blanksUsed_)
     for (YUB_X& b : store_->blanks) b.clear();
   --runner.running_;
-  --t_frames.depth;
-  t_frames.top = outer_;
+  --thread_->depth;
+  thread_->top = outer_;
 }
 
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }

@@ -9,6 +9,7 @@
 // Each slot is resolved once per frame; a context member found by name is looked up again
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string_view>
@@ -53,18 +54,28 @@ void noteProgramsFreed() noexcept;
 // Changes whenever compiled functions are freed (see noteProgramsFreed).
 uint64_t programGeneration() noexcept;
 
+struct ThreadFrames;
+
 class ScriptFrame {
 public:
   // Takes the next nesting level of the calling thread and binds the function (null: a
   // frame that runs nothing). Beyond kMaxScriptNesting the frame is not made: ok() is false
-  // and one line naming `what` goes to the debugger output.
-  ScriptFrame(MyScriptRunner& runner, tagFUNCINFO* function, const char* what) noexcept;
+  // and one line naming `what` goes to the debugger output. `caller`, when given, is the
+  // thread's innermost frame, whose instruction loop makes this frame for its call with no
+  // other native code in between: the thread's frames and stop flags are taken from it
+  // instead of being looked up again.
+  ScriptFrame(MyScriptRunner& runner, tagFUNCINFO* function, const char* what,
+              ScriptFrame* caller = nullptr) noexcept;
   // Releases every value the activation held.
   ~ScriptFrame();
   ScriptFrame(const ScriptFrame&) = delete;
   ScriptFrame& operator=(const ScriptFrame&) = delete;
 
   bool ok() const noexcept { return store_ != nullptr; }
+
+  // The running thread's own stop and yield requests (platform/thread_stop.h), as they were
+  // when the thread's frames below this one were made by native code.
+  const std::atomic<uint32_t>* threadFlags() const noexcept { return threadFlags_; }
 
   // The value the slot denotes in this frame; null when it denotes none (a bad index, an
   // extern slot without a context object or without a name).
@@ -73,6 +84,12 @@ public:
       if (YUB_X* v = slots_[static_cast<uint32_t>(slot)].value) return v;
     return resolveSlow(slot);
   }
+
+  // The slots bound when the frame was made, for the instruction loop's own copy of
+  // slotValue's fast path (kept in registers, where the frame's fields would be read again
+  // after every store into a value). Neither changes while the frame lives.
+  FrameSlot* boundSlotData() const noexcept { return slots_; }
+  uint32_t boundSlotCount() const noexcept { return boundSlots_; }
 
   // The value of the variable registered under the name; null when there is none.
   YUB_X* findVariable(std::string_view name) noexcept;
@@ -138,6 +155,8 @@ private:
   YUB_X* externValue(int32_t slot, const tagVALUEINFO& record) noexcept;
   void forgetExterns() noexcept;
 
+  ThreadFrames* thread_ = nullptr;  // the calling thread's frames (null: none taken)
+  const std::atomic<uint32_t>* threadFlags_ = nullptr;
   ScriptFrame* outer_ = nullptr;
   const YUB_X* ownedArgument_ = nullptr;
   bool direct_ = false;

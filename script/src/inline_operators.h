@@ -86,58 +86,40 @@ struct Operands {
       if (a->isInt() && a->getInt(i) && i != INT32_MIN) return answerInt(result, -i);
       if (a->isReal() && a->getReal(d)) return answerReal(result, -d);
       return kHandler;
-    default:
-      break;
-  }
-  // Two-operand operators that only answer: no result wanted answers at once.
-  if (result == nullptr) return 1;
-  const Operands p = readOperands(a, b);
-  const bool ints = p.kind == Operands::Ints;
-  const bool reals = p.kind == Operands::Reals;
-  switch (static_cast<BuiltinOperator>(op)) {
-    case BuiltinOperator::Add:
-      if (ints) return answerInt(result, wrapAdd(p.i1, p.i2));
-      if (reals) return answerReal(result, p.r1 + p.r2);
-      return kHandler;
-    case BuiltinOperator::Sub:
-      if (ints) return answerInt(result, wrapSub(p.i1, p.i2));
-      if (reals) return answerReal(result, p.r1 - p.r2);
-      return kHandler;
-    case BuiltinOperator::Mul:
-      if (ints) return answerInt(result, wrapMul(p.i1, p.i2));
-      if (reals) return answerReal(result, p.r1 * p.r2);
-      return kHandler;
-    case BuiltinOperator::Div:  // zero divisors and INT_MIN / -1: the handler
-      if (ints && p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 / p.i2);
-      if (reals && p.r2 != 0.0) return answerReal(result, p.r1 / p.r2);
-      return kHandler;
-    case BuiltinOperator::Mod:  // ints only
-      if (ints && p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 % p.i2);
-      return kHandler;
-    case BuiltinOperator::Equal:
-      if (ints) return answerInt(result, p.i1 == p.i2);
-      if (reals) return answerInt(result, p.r1 == p.r2);
-      return kHandler;
-    case BuiltinOperator::NotEqual:
-      if (ints) return answerInt(result, p.i1 != p.i2);
-      if (reals) return answerInt(result, p.r1 != p.r2);
-      return kHandler;
-    case BuiltinOperator::Less:
-      if (ints) return answerInt(result, p.i1 < p.i2);
-      if (reals) return answerInt(result, p.r1 < p.r2);
-      return kHandler;
-    case BuiltinOperator::LessEqual:
-      if (ints) return answerInt(result, p.i1 <= p.i2);
-      if (reals) return answerInt(result, p.r1 <= p.r2);
-      return kHandler;
-    case BuiltinOperator::Greater:
-      if (ints) return answerInt(result, p.i1 > p.i2);
-      if (reals) return answerInt(result, p.r1 > p.r2);
-      return kHandler;
-    case BuiltinOperator::GreaterEqual:
-      if (ints) return answerInt(result, p.i1 >= p.i2);
-      if (reals) return answerInt(result, p.r1 >= p.r2);
-      return kHandler;
+    // Two-operand operators that only answer: no result wanted answers at once. One switch
+    // for all the operators, so the loop dispatches once per instruction.
+#define YUB_INLINE_BINARY(name, onInts, onReals)               \
+    case BuiltinOperator::name: {                               \
+      if (result == nullptr) return 1;                          \
+      const Operands p = readOperands(a, b);                    \
+      if (p.kind == Operands::Ints) { onInts; }                 \
+      if (p.kind == Operands::Reals) { onReals; }               \
+      return kHandler;                                          \
+    }
+    YUB_INLINE_BINARY(Add, return answerInt(result, wrapAdd(p.i1, p.i2)),
+                      return answerReal(result, p.r1 + p.r2))
+    YUB_INLINE_BINARY(Sub, return answerInt(result, wrapSub(p.i1, p.i2)),
+                      return answerReal(result, p.r1 - p.r2))
+    YUB_INLINE_BINARY(Mul, return answerInt(result, wrapMul(p.i1, p.i2)),
+                      return answerReal(result, p.r1 * p.r2))
+    // Zero divisors and INT_MIN / -1: the handler. Mod takes ints only.
+    YUB_INLINE_BINARY(Div, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 / p.i2),
+                      if (p.r2 != 0.0) return answerReal(result, p.r1 / p.r2))
+    YUB_INLINE_BINARY(Mod, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 % p.i2),
+                      return kHandler)
+    YUB_INLINE_BINARY(Equal, return answerInt(result, p.i1 == p.i2),
+                      return answerInt(result, p.r1 == p.r2))
+    YUB_INLINE_BINARY(NotEqual, return answerInt(result, p.i1 != p.i2),
+                      return answerInt(result, p.r1 != p.r2))
+    YUB_INLINE_BINARY(Less, return answerInt(result, p.i1 < p.i2),
+                      return answerInt(result, p.r1 < p.r2))
+    YUB_INLINE_BINARY(LessEqual, return answerInt(result, p.i1 <= p.i2),
+                      return answerInt(result, p.r1 <= p.r2))
+    YUB_INLINE_BINARY(Greater, return answerInt(result, p.i1 > p.i2),
+                      return answerInt(result, p.r1 > p.r2))
+    YUB_INLINE_BINARY(GreaterEqual, return answerInt(result, p.i1 >= p.i2),
+                      return answerInt(result, p.r1 >= p.r2))
+#undef YUB_INLINE_BINARY
     default:
       return kHandler;
   }

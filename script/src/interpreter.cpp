@@ -20,14 +20,39 @@
 namespace script {
 namespace {
 
+// The value a reference leads to, as deref gives it. One hop, the common case (a parameter
+// bound to its argument), is followed here; longer chains out of line. Every value of the
+// system is a YUB_X; a reference only ever points at one.
+[[gnu::always_inline]] inline YUB_X* target(YUB_X* v) noexcept {
+  if (!v->isRef()) [[likely]] return v;
+  auto* next = static_cast<YUB_X*>(v->getRef());
+  if (next != nullptr && !next->isRef()) [[likely]] return next;
+  return static_cast<YUB_X*>(v->deref());
+}
+
+// slotValue for the instruction loop, with the frame's bound slots held in registers.
+struct SlotView {
+  FrameSlot* slots;
+  uint32_t bound;
+  ScriptFrame* frame;
+
+  explicit SlotView(ScriptFrame& f) noexcept
+      : slots(f.boundSlotData()), bound(f.boundSlotCount()), frame(&f) {}
+  [[gnu::always_inline]] YUB_X* operator()(int32_t slot) const noexcept {
+    if (static_cast<uint32_t>(slot) < bound)
+      if (YUB_X* v = slots[static_cast<uint32_t>(slot)].value) [[likely]] return v;
+    return frame->slotValue(slot);
+  }
+};
+
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
-inline bool truth(ScriptFrame& frame, int32_t slot) noexcept {
-  YUB_X* v = frame.slotValue(slot);
+inline bool truth(const SlotView& slots, int32_t slot) noexcept {
+  YUB_X* v = slots(slot);
   if (v == nullptr) return false;
   int32_t n = 0;
-  return v->deref()->getInt(n) && n != 0;
+  return target(v)->getInt(n) && n != 0;
 }
 
 // Where control goes when a range [start, end) is entered from pc: its first instruction;
@@ -35,6 +60,32 @@ inline bool truth(ScriptFrame& frame, int32_t slot) noexcept {
 int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
   if (start < 0 || end < start) return pc + 1;
   return start;
+}
+
+// A call bound to one of the runtime's own operators (one or two operands, as the link
+// pass binds them): operands and result are resolved in the order the call instruction
+// resolves them, number operands are answered here, and anything else goes to the bound
+// handler with the same record the call instruction would build.
+[[gnu::always_inline]] inline void runOperator(const SlotView& slots, CallLayout& call) noexcept {
+  YUB_X* result = call.resultSlot >= 0 ? slots(call.resultSlot) : nullptr;
+  const int count = call.operandCount;
+  YUB_X* a = slots(call.operands[0]);
+  a = a != nullptr ? target(a) : slots.frame->blank(0);
+  YUB_X* b = nullptr;
+  if (count > 1) {
+    b = slots(call.operands[1]);
+    b = b != nullptr ? target(b) : slots.frame->blank(1);
+  }
+  if (inline_ops::evaluate(call.builtinOp, result, a, b) != inline_ops::kHandler) [[likely]]
+    return;
+  YUB_CallRecord record;
+  record.name = call.name.c_str();
+  record.result = result;
+  record.argc = static_cast<uint16_t>(count);
+  record.argv[0] = a;
+  record.argv[1] = b;
+  call.directHandler(call.directEntry, &record);
+  slots.frame->followContext();
 }
 
 // Makes the value an object unless it already holds one: a method call on a variable that
@@ -62,46 +113,12 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   // argument writes into the variable or slot it came from.
   for (uint16_t i = 0; i < argc; ++i) {
     YUB_X* v = frame.slotValue(call.operands[i]);
-    if (v == nullptr) [[unlikely]] {
-      v = frame.blank(i);
-    } else if (v->isRef()) {
-      v = static_cast<YUB_X*>(v->deref());
-    }
+    v = v != nullptr ? target(v) : frame.blank(i);
     record.argv[i] = v;
   }
   if (call.directHandler != nullptr && call.directEntry != nullptr && call.objectSlot < 0)
     [[likely]] return call.directHandler(call.directEntry, &record);
   return dispatchCall(frame, call, &record);
-}
-
-// A call bound to one of the runtime's own operators: operands and result are resolved in
-// the order execCall resolves them, number operands are answered here, and anything else
-// goes to the bound handler with the same record execCall would build.
-[[gnu::always_inline]] inline void MyScriptRunner::execOperator(ScriptFrame& frame,
-                                                                CallLayout& call) noexcept {
-  YUB_X* result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
-  YUB_X* operands[2] = {nullptr, nullptr};
-  const int count = call.operandCount;
-  for (int i = 0; i < count; ++i) {
-    YUB_X* v = frame.slotValue(call.operands[i]);
-    if (v == nullptr) [[unlikely]] {
-      v = frame.blank(i);
-    } else if (v->isRef()) {
-      v = static_cast<YUB_X*>(v->deref());
-    }
-    operands[i] = v;
-  }
-  if (inline_ops::evaluate(call.builtinOp, result, operands[0], operands[1]) !=
-      inline_ops::kHandler) [[likely]]
-    return;
-  YUB_CallRecord record;
-  record.name = call.name.c_str();
-  record.result = result;
-  record.argc = static_cast<uint16_t>(count);
-  record.argv[0] = operands[0];
-  record.argv[1] = operands[1];
-  call.directHandler(call.directEntry, &record);
-  frame.followContext();
 }
 
 // The targets of a call that is not bound, in order: a method call's object, the calls the
@@ -127,7 +144,7 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
   if (fn != nullptr) {
     frame.callingTarget = fn;  // the function's frame is a direct one
-    const uint8_t answer = callScriptFunction(fn, record);
+    const uint8_t answer = callScriptFunction(fn, record, &frame);
     frame.callingTarget = nullptr;
     return answer;
   }
@@ -139,20 +156,24 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
 // up with the context after each of those, before the next instruction resolves a slot.
 void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   if (!frame.ok() || frame.function == nullptr) return;
-  const auto& code = frame.function->code;
-  const int32_t n = static_cast<int32_t>(code.size());
+  // A running function's code never changes (a program replaced meanwhile stays alive until
+  // the runner is idle), so its instructions are read straight from the list.
+  const std::unique_ptr<tagINSTRUCTION>* const code = frame.function->code.data();
+  const auto n = static_cast<uint32_t>(frame.function->code.size());
+  const SlotView slots(frame);
   int32_t pc = 0;
   frame.followContext();
   // The running thread's own stop and yield requests (a page's worker being stopped, or
   // asked to let the window's thread in): read once here, loaded at every boundary.
-  const std::atomic<uint32_t>* threadFlags = platform::currentThreadFlags();
-  while (pc < n) {
+  const std::atomic<uint32_t>* threadFlags = frame.threadFlags();
+  // A jump out of the list (before its start or past its end) ends the frame.
+  while (static_cast<uint32_t>(pc) < n) {
     if ((requests_.load(std::memory_order_relaxed) |
          threadFlags->load(std::memory_order_relaxed)) != 0) [[unlikely]] {
       if (atBoundary(frame, pc)) return;
       frame.followContext();
     }
-    tagINSTRUCTION* ins = code[static_cast<std::size_t>(pc)].get();
+    tagINSTRUCTION* ins = code[pc].get();
     if (ins == nullptr) [[unlikely]] {
       ++pc;
       continue;
@@ -161,7 +182,7 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
     // control cases' checks (a call never ends its own frame).
     if (ins->kind == INS_CALL) [[likely]] {
       if (ins->call.builtinOp != 0) {
-        execOperator(frame, ins->call);
+        runOperator(slots, ins->call);
         ++pc;
         continue;
       }
@@ -171,48 +192,45 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
       ++pc;
       continue;
     }
-    int32_t next = pc + 1;
     switch (ins->kind) {
       case INS_IF:
-        next = truth(frame, ins->ifs.condSlot)
-                   ? enterRange(pc, ins->ifs.thenStart, ins->ifs.thenEnd)
-                   : ins->ifs.thenEnd;
+        pc = truth(slots, ins->ifs.condSlot) ? enterRange(pc, ins->ifs.thenStart, ins->ifs.thenEnd)
+                                             : ins->ifs.thenEnd;
         break;
       case INS_IFELSE:
-        next = truth(frame, ins->ifElse.condSlot)
-                   ? enterRange(pc, ins->ifElse.thenStart, ins->ifElse.thenEnd)
-                   : enterRange(pc, ins->ifElse.elseStart, ins->ifElse.elseEnd);
+        pc = truth(slots, ins->ifElse.condSlot)
+                 ? enterRange(pc, ins->ifElse.thenStart, ins->ifElse.thenEnd)
+                 : enterRange(pc, ins->ifElse.elseStart, ins->ifElse.elseEnd);
         break;
       case INS_WHILE:
       case INS_KIND10:
-        next = truth(frame, ins->loop.condSlot)
-                   ? enterRange(pc, ins->loop.bodyStart, ins->loop.bodyEnd)
-                   : ins->loop.bodyEnd;
+        pc = truth(slots, ins->loop.condSlot)
+                 ? enterRange(pc, ins->loop.bodyStart, ins->loop.bodyEnd)
+                 : ins->loop.bodyEnd;
         break;
       case INS_DOWHILE:
-        if (truth(frame, ins->doWhile.condSlot)) next = ins->doWhile.bodyStart;
+        pc = truth(slots, ins->doWhile.condSlot) ? ins->doWhile.bodyStart : pc + 1;
         break;
       case INS_JUMP:
       case INS_CONTINUE:  // an unpatched target (-1) does nothing
       case INS_BREAK:
-        if (ins->jump.target >= 0 && ins->jump.target != pc) next = ins->jump.target;
+        pc = ins->jump.target >= 0 && ins->jump.target != pc ? ins->jump.target : pc + 1;
         break;
       case INS_RETURN: {
         const int32_t v = ins->ret.valueSlot;
         frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
         frame.returned = 1;
-        break;
+        return;
       }
       case INS_DATABLOCK:
         loadDataBlock(frame, ins->data);
         frame.followContext();
+        ++pc;
         break;
       default:
+        ++pc;
         break;
     }
-    if (frame.returned) return;
-    if (next != pc + 1 && (next < 0 || next >= n)) return;
-    pc = next;
   }
 }
 
@@ -241,14 +259,15 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
   return false;
 }
 
-uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record) noexcept {
+uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record,
+                                           ScriptFrame* caller) noexcept {
   if (fn == nullptr && record != nullptr && functions_ && record->name != nullptr)
     fn = functions_->find(record->name);
   if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
     ScriptFrame::clearMethodSelf();  // no frame takes it
     return 0;
   }
-  ScriptFrame frame(*this, fn, record->name);
+  ScriptFrame frame(*this, fn, record->name, caller);
   if (!frame.ok()) return 0;
   for (int32_t i = 0; i < fn->paramCount; ++i) {
     YUB_X* cell = frame.parameterCell(fn->params[i]);
@@ -266,7 +285,7 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     // that dies with its caller's call (a method's "$this").
     YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
     int32_t number = 0;
-    if (value != nullptr && value->isRef()) value = static_cast<YUB_X*>(value->deref());
+    if (value != nullptr) value = target(value);
     if (value != nullptr && value->isInt() && value->getInt(number)) {
       record->result->setInt(number);  // what assign does with an int, inline
     } else if (value != nullptr) {

@@ -116,8 +116,10 @@ public:
   // ones are none, extra ones ignored. 0 (result untouched) when there is no such function,
   // it has more than ten parameters or a parameter slot outside its slots, or the thread's
   // nesting limit is reached; else 1. For the runner's own code; a call from outside goes
-  // through invokeFunction, which holds the runner for its duration.
-  uint8_t callScriptFunction(tagFUNCINFO* function, YUB_CallRecord* record) noexcept;
+  // through invokeFunction, which holds the runner for its duration. `caller`: the frame
+  // whose instruction loop makes the call itself (see ScriptFrame).
+  uint8_t callScriptFunction(tagFUNCINFO* function, YUB_CallRecord* record,
+                             ScriptFrame* caller = nullptr) noexcept;
 
   // The calls the runner answers itself ("Util::newClass", "Util::runtimeInclude") and data
   // blocks; their answers are not used by the instruction loop.
@@ -154,7 +156,6 @@ private:
   void retireContext() noexcept;
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
-  void execOperator(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
