@@ -15,32 +15,7 @@
 namespace script {
 namespace {
 
-// One nesting level keeps the binding of the last few functions run on it, each in storage
-// of its own: a loop that calls a constructor and a method by turns (or a function that
-// calls two others) finds its binding again instead of working it out at every call.
-inline constexpr int kBindingsPerLevel = 4;
-struct ThreadLevel {
-  FrameStorage bindings[kBindingsPerLevel];
-  unsigned next = 0;  // the binding replaced next when none fits
-};
-
-
-}  // namespace
-
-// The nesting levels of the calling thread. Frames are made and dropped strictly in nested
-// order on one thread, so the storage of a level belongs to the one frame that holds it.
-struct ThreadFrames {
-  std::vector<std::unique_ptr<ThreadLevel>> levels;
-  int depth = 0;
-  ScriptFrame* top = nullptr;           // the innermost frame
-  const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
-};
-
-namespace {
-
 thread_local ThreadFrames t_frames;
-
-std::atomic<uint64_t> g_programGeneration{1};
 
 // Where a slot's value lives when the frame is made; null: the slow path decides.
 YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
@@ -58,9 +33,7 @@ YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
 
 }  // namespace
 
-ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what,
-                         ScriptFrame* caller) noexcept
-    : runner(owner), function(fn) {
+void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
   // A thread-local costs a call into the dynamic linker in a library; the caller's frame
   // already holds what it would give.
   ThreadFrames& t = caller != nullptr ? *caller->thread_ : t_frames;
@@ -78,18 +51,22 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
       t.levels.push_back(std::make_unique<ThreadLevel>());
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
     const std::size_t count = function ? function->values.size() : 0;
-    const uint64_t generation = g_programGeneration.load(std::memory_order_acquire);
+    const uint64_t generation = programGeneration();
     FrameStorage* store = nullptr;
-    for (FrameStorage& binding : level.bindings)
+    for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
+      FrameStorage& binding = level.bindings[k];
       if (binding.plannedFunction == function && binding.plannedSlots == count &&
           binding.plannedGeneration == generation) {
         store = &binding;
+        level.last = k;
         break;
       }
+    }
     if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->slots[i].value = nullptr;
     } else {
-      store = &level.bindings[level.next++ % kBindingsPerLevel];
+      level.last = level.next++ % kBindingsPerLevel;
+      store = &level.bindings[level.last];
       plan(*store, count, generation);
     }
     store_ = store;
@@ -117,17 +94,10 @@ ScriptFrame::ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* wha
   }
 }
 
-ScriptFrame::~ScriptFrame() {
-  if (store_ == nullptr) return;
-  // Released before the level is given back: code that a release runs nests deeper. Only
-  // cells this activation used can hold anything.
-  for (uint32_t i : store_->cellSlots) slots_[i].cell.clear();
+void ScriptFrame::releaseExtras() noexcept {
   if (!store_->lateCells.empty()) store_->lateCells.clear();
-  if (blanksUsed_)
-    for (YUB_X& b : store_->blanks) b.clear();
-  --runner.running_;
-  --thread_->depth;
-  thread_->top = outer_;
+  for (YUB_X& b : store_->blanks) b.clear();
+  extrasUsed_ = false;
 }
 
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
@@ -176,16 +146,12 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
   store.plannedGeneration = generation;
 }
 
-void noteProgramsFreed() noexcept { g_programGeneration.fetch_add(1, std::memory_order_acq_rel); }
-
-uint64_t programGeneration() noexcept {
-  return g_programGeneration.load(std::memory_order_acquire);
-}
+void noteProgramsFreed() noexcept { programsFreedCount.fetch_add(1, std::memory_order_acq_rel); }
 
 YUB_X* ScriptFrame::blank(int i) noexcept {
   YUB_X* b = &store_->blanks[i];
   b->clear();
-  blanksUsed_ = true;
+  extrasUsed_ = true;
   return b;
 }
 
@@ -226,6 +192,7 @@ YUB_X* ScriptFrame::resolveSlow(int32_t slot) noexcept {
 
 YUB_X* ScriptFrame::lateCell(int32_t slot) noexcept {
   const std::size_t index = static_cast<std::size_t>(slot) - boundSlots_;
+  extrasUsed_ = true;
   try {
     // Growing a deque at its end keeps every element where it is.
     while (store_->lateCells.size() <= index) store_->lateCells.emplace_back();

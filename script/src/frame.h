@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -48,13 +49,36 @@ struct FrameStorage {
   std::vector<uint32_t> cellSlots;    // slots whose cell the activation may fill
 };
 
+// One nesting level keeps the binding of the last few functions run on it, each in storage
+// of its own: a loop that calls a constructor and a method by turns (or a function that
+// calls two others) finds its binding again instead of working it out at every call.
+inline constexpr int kBindingsPerLevel = 4;
+struct ThreadLevel {
+  FrameStorage bindings[kBindingsPerLevel];
+  unsigned next = 0;  // the binding replaced next when none fits
+  unsigned last = 0;  // the binding the level's latest frame used, tried first
+};
+
+class ScriptFrame;
+
+// The nesting levels of one thread. Frames are made and dropped strictly in nested order on
+// one thread, so the storage of a level belongs to the one frame that holds it.
+struct ThreadFrames {
+  std::vector<std::unique_ptr<ThreadLevel>> levels;  // never more than kMaxScriptNesting
+  int depth = 0;
+  ScriptFrame* top = nullptr;           // the innermost frame
+  const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
+};
+
+// Changes whenever compiled functions are freed (see noteProgramsFreed).
+inline std::atomic<uint64_t> programsFreedCount{1};
+
 // To be called whenever compiled functions are freed: bindings worked out for them are not
 // reused, even by a function that a later allocation places at the same address.
 void noteProgramsFreed() noexcept;
-// Changes whenever compiled functions are freed (see noteProgramsFreed).
-uint64_t programGeneration() noexcept;
-
-struct ThreadFrames;
+inline uint64_t programGeneration() noexcept {
+  return programsFreedCount.load(std::memory_order_acquire);
+}
 
 class ScriptFrame {
 public:
@@ -64,10 +88,22 @@ public:
   // thread's innermost frame, whose instruction loop makes this frame for its call with no
   // other native code in between: the thread's frames and stop flags are taken from it
   // instead of being looked up again.
-  ScriptFrame(MyScriptRunner& runner, tagFUNCINFO* function, const char* what,
-              ScriptFrame* caller = nullptr) noexcept;
+  ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what,
+              ScriptFrame* caller = nullptr) noexcept
+      : runner(owner), function(fn) {
+    if (caller == nullptr || fn == nullptr || !enterAgain(*caller)) enter(what, caller);
+  }
   // Releases every value the activation held.
-  ~ScriptFrame();
+  ~ScriptFrame() {
+    if (store_ == nullptr) return;
+    // Released before the level is given back: code that a release runs nests deeper. Only
+    // cells this activation used can hold anything.
+    for (uint32_t i : store_->cellSlots) slots_[i].cell.clear();
+    if (extrasUsed_) releaseExtras();
+    --runner.running_;
+    --thread_->depth;
+    thread_->top = outer_;
+  }
   ScriptFrame(const ScriptFrame&) = delete;
   ScriptFrame& operator=(const ScriptFrame&) = delete;
 
@@ -148,6 +184,37 @@ public:
   static void clearMethodSelf() noexcept;
 
 private:
+  // The common case of a call made by the caller's instruction loop, inline: the level's
+  // latest binding fits the function, and no method mark waits. False, having changed
+  // nothing, otherwise.
+  bool enterAgain(ScriptFrame& caller) noexcept {
+    ThreadFrames& t = *caller.thread_;
+    const auto depth = static_cast<std::size_t>(t.depth);
+    // A level exists only below kMaxScriptNesting.
+    if (t.methodSelf != nullptr || depth >= t.levels.size()) return false;
+    ThreadLevel& level = *t.levels[depth];
+    FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
+    const std::size_t count = function->values.size();
+    if (store.plannedFunction != function || store.plannedSlots != count ||
+        store.plannedGeneration != programGeneration())
+      return false;
+    for (uint32_t i : store.externSlots) store.slots[i].value = nullptr;
+    store_ = &store;
+    slots_ = store.slots.data();
+    boundSlots_ = static_cast<uint32_t>(count);
+    thread_ = &t;
+    threadFlags_ = caller.threadFlags_;
+    ++t.depth;
+    ++runner.running_;
+    epoch_ = runner.contextEpoch();
+    outer_ = t.top;
+    t.top = this;
+    direct_ = outer_ != nullptr && outer_->callingTarget == function;
+    return true;
+  }
+  // Every other case: the nesting limit, a new level, another binding, a method's frame.
+  void enter(const char* what, ScriptFrame* caller) noexcept;
+  void releaseExtras() noexcept;
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
   YUB_X* lateParameterCell(int32_t slot) noexcept;
@@ -164,7 +231,7 @@ private:
   FrameSlot* slots_ = nullptr;  // store_->slots.data()
   uint32_t boundSlots_ = 0;  // slots the function had when the frame was made
   uint32_t epoch_ = 0;       // the runner's context epoch the extern hits belong to
-  bool blanksUsed_ = false;
+  bool extrasUsed_ = false;  // blanks or late cells were handed out
 };
 
 }  // namespace script
