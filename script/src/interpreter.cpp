@@ -121,6 +121,13 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   return dispatchCall(frame, call, &record);
 }
 
+// The call instruction kept out of the loop's body: its record and the registers a call
+// needs would otherwise push the loop's own values (the code, the bound slots, the request
+// flags) out to the stack for every operator.
+[[gnu::noinline]] uint8_t MyScriptRunner::runCall(ScriptFrame& frame, CallLayout& call) noexcept {
+  return execCall(frame, call);
+}
+
 // The targets of a call that is not bound, in order: a method call's object, the calls the
 // runner answers itself, a script function of this runner, the runtime.
 uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
@@ -187,7 +194,7 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
         continue;
       }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
-      execCall(frame, ins->call);
+      runCall(frame, ins->call);
       frame.followContext();
       ++pc;
       continue;

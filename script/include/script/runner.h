@@ -156,6 +156,7 @@ private:
   void retireContext() noexcept;
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  uint8_t runCall(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
