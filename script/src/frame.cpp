@@ -18,17 +18,52 @@ namespace {
 thread_local ThreadFrames t_frames;
 
 // Where a slot's value lives when the frame is made; null: the slow path decides.
-YUB_X* boundValue(tagVALUEINFO* record, FrameSlot& slot) noexcept {
+YUB_X* boundValue(tagVALUEINFO* record, YUB_X& cell) noexcept {
   if (record == nullptr) return nullptr;
   if (record->kind != SLOT_VALUE) return &record->value;
   switch (record->storage) {
     case VAR_STATIC:
-      return record->temporary ? &slot.cell : &record->value;
+      return record->temporary ? &cell : &record->value;
     case VAR_LOCAL:
-      return &slot.cell;
+      return &cell;
     default:  // VAR_EXTERN, or a storage no compiler makes
       return nullptr;
   }
+}
+
+// Whether every instruction is there and every slot that the instruction loop resolves
+// without a range check (a call's operands and result, a condition) is below count.
+bool slotsInRange(const tagFUNCINFO& f, std::size_t count) noexcept {
+  auto in = [count](int32_t s) { return s >= 0 && static_cast<std::size_t>(s) < count; };
+  for (const auto& ins : f.code) {
+    if (ins == nullptr) return false;
+    switch (ins->kind) {
+      case INS_CALL: {
+        const CallLayout& call = ins->call;
+        if (call.operandCount > kMaxOperands) return false;
+        for (int32_t k = 0; k < call.operandCount; ++k)
+          if (!in(call.operands[k])) return false;
+        if (call.resultSlot >= 0 && !in(call.resultSlot)) return false;
+        break;
+      }
+      case INS_IF:
+        if (!in(ins->ifs.condSlot)) return false;
+        break;
+      case INS_IFELSE:
+        if (!in(ins->ifElse.condSlot)) return false;
+        break;
+      case INS_WHILE:
+      case INS_KIND10:
+        if (!in(ins->loop.condSlot)) return false;
+        break;
+      case INS_DOWHILE:
+        if (!in(ins->doWhile.condSlot)) return false;
+        break;
+      default:  // a return checks its slot itself; the rest name none
+        break;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -51,11 +86,13 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
       t.levels.push_back(std::make_unique<ThreadLevel>());
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
     const std::size_t count = function ? function->values.size() : 0;
+    const std::size_t instructions = function ? function->code.size() : 0;
     const uint64_t generation = programGeneration();
     FrameStorage* store = nullptr;
     for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
       FrameStorage& binding = level.bindings[k];
       if (binding.plannedFunction == function && binding.plannedSlots == count &&
+          binding.plannedCode == instructions &&
           binding.plannedGeneration == generation) {
         store = &binding;
         level.last = k;
@@ -63,14 +100,15 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
       }
     }
     if (store != nullptr) {
-      for (uint32_t i : store->externSlots) store->slots[i].value = nullptr;
+      for (uint32_t i : store->externSlots) store->values[i] = nullptr;
     } else {
       level.last = level.next++ % kBindingsPerLevel;
       store = &level.bindings[level.last];
       plan(*store, count, generation);
     }
     store_ = store;
-    slots_ = store->slots.data();
+    values_ = store->values.data();
+    cells_ = store->cells.data();
     boundSlots_ = static_cast<uint32_t>(count);
   } catch (...) {
     return;  // out of memory: the frame runs nothing
@@ -107,7 +145,7 @@ void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
 bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
   if (store_ == nullptr || value == nullptr) return false;
   for (uint32_t i = 0; i < boundSlots_; ++i)
-    if (&slots_[i].cell == value || slots_[i].value == value) return true;
+    if (&cells_[i] == value || values_[i] == value) return true;
   return false;
 }
 
@@ -116,20 +154,22 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
     return nullptr;
   const int32_t slot = function->params[i];
   if (store_ == nullptr || slot < 0 || static_cast<uint32_t>(slot) >= boundSlots_) return nullptr;
-  return &slots_[slot].cell;
+  return &cells_[slot];
 }
 
 // Works out where each slot's value lives and which slots the frame must look after.
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
-  if (store.slots.size() < count) store.slots.resize(count);
+  if (store.values.size() < count) {
+    store.values.resize(count);
+    store.cells.resize(count);  // every cell is none here: each frame released its own
+  }
   store.externSlots.clear();
   store.cellSlots.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    FrameSlot& slot = store.slots[i];
     tagVALUEINFO* record = function->values[i].get();
-    slot.value = boundValue(record, slot);
-    if (slot.value == &slot.cell) store.cellSlots.push_back(static_cast<uint32_t>(i));
+    store.values[i] = boundValue(record, store.cells[i]);
+    if (store.values[i] == &store.cells[i]) store.cellSlots.push_back(static_cast<uint32_t>(i));
     if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
       store.externSlots.push_back(static_cast<uint32_t>(i));
   }
@@ -137,13 +177,15 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
     for (int32_t i = 0; i < function->paramCount && i < kMaxOperands; ++i) {
       const int32_t p = function->params[i];
       if (p < 0 || static_cast<std::size_t>(p) >= count) continue;
-      if (store.slots[p].value != &store.slots[p].cell)
+      if (store.values[p] != &store.cells[p])
         store.cellSlots.push_back(static_cast<uint32_t>(p));
     }
   }
   store.plannedFunction = function;
   store.plannedSlots = count;
+  store.plannedCode = function ? function->code.size() : 0;
   store.plannedGeneration = generation;
+  store.slotsChecked = function != nullptr && slotsInRange(*function, count);
 }
 
 void noteProgramsFreed() noexcept { programsFreedCount.fetch_add(1, std::memory_order_acq_rel); }
@@ -205,7 +247,7 @@ YUB_X* ScriptFrame::lateCell(int32_t slot) noexcept {
 void ScriptFrame::forgetExterns() noexcept {
   epoch_ = runner.contextEpoch();
   if (store_ == nullptr) return;
-  for (uint32_t i : store_->externSlots) slots_[i].value = nullptr;
+  for (uint32_t i : store_->externSlots) values_[i] = nullptr;
 }
 
 // The member of the runner's current context named like the slot ("getPtr" makes a missing
@@ -219,7 +261,7 @@ YUB_X* ScriptFrame::externValue(int32_t slot, const tagVALUEINFO& record) noexce
   // Every value of the system is a YUB_X; a reference only ever points at one.
   auto* member = static_cast<YUB_X*>(found.getRef());
   if (static_cast<uint32_t>(slot) < boundSlots_)
-    store_->slots[static_cast<uint32_t>(slot)].value = member;
+    values_[static_cast<uint32_t>(slot)] = member;
   return member;
 }
 

@@ -27,16 +27,15 @@ namespace script {
 // thread, and no page script recurses that deep on purpose.
 inline constexpr int kMaxScriptNesting = 1000;
 
-struct FrameSlot {
-  YUB_X* value = nullptr;  // static value, this frame's cell, or the context member found
-                           // for an extern slot; null: resolved when used
-  YUB_X cell;              // the slot's value in this activation (locals, temporaries)
-};
-
 // What one nesting level of a thread reuses for the frames of one function made on it, so
 // that calls do not allocate once the levels have been reached.
 struct FrameStorage {
-  std::vector<FrameSlot> slots;
+  // Per slot, in two arrays so that the instruction loop reads a slot's value pointer at
+  // an 8-byte stride: where the value lives (the static value, this frame's cell, or the
+  // context member found for an extern slot; null: resolved when used), and the slot's
+  // value in this activation (locals, temporaries).
+  std::vector<YUB_X*> values;
+  std::vector<YUB_X> cells;
   std::deque<YUB_X> lateCells;  // local slots the function gained while running (data blocks)
   YUB_X blanks[kMaxOperands];   // frame-owned none values for operands that yield no value
 
@@ -44,7 +43,11 @@ struct FrameStorage {
   // function (with as many slots, and no program freed since) reuses it.
   const tagFUNCINFO* plannedFunction = nullptr;
   std::size_t plannedSlots = 0;
+  std::size_t plannedCode = 0;  // the function's instruction count
   uint64_t plannedGeneration = 0;
+  // Every instruction of the function is there, and every slot its calls and conditions
+  // name lies among the bound slots: the instruction loop may then skip those checks.
+  bool slotsChecked = false;
   std::vector<uint32_t> externSlots;  // looked up again by every frame
   std::vector<uint32_t> cellSlots;    // slots whose cell the activation may fill
 };
@@ -98,7 +101,7 @@ public:
     if (store_ == nullptr) return;
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
-    for (uint32_t i : store_->cellSlots) slots_[i].cell.clear();
+    for (uint32_t i : store_->cellSlots) cells_[i].clear();
     if (extrasUsed_) releaseExtras();
     --runner.running_;
     --thread_->depth;
@@ -108,6 +111,8 @@ public:
   ScriptFrame& operator=(const ScriptFrame&) = delete;
 
   bool ok() const noexcept { return store_ != nullptr; }
+  // See FrameStorage::slotsChecked; false for a frame that is not ok.
+  bool slotsChecked() const noexcept { return store_ != nullptr && store_->slotsChecked; }
 
   // The running thread's own stop and yield requests (platform/thread_stop.h), as they were
   // when the thread's frames below this one were made by native code.
@@ -117,14 +122,14 @@ public:
   // extern slot without a context object or without a name).
   YUB_X* slotValue(int32_t slot) noexcept {
     if (static_cast<uint32_t>(slot) < boundSlots_)
-      if (YUB_X* v = slots_[static_cast<uint32_t>(slot)].value) return v;
+      if (YUB_X* v = values_[static_cast<uint32_t>(slot)]) return v;
     return resolveSlow(slot);
   }
 
   // The slots bound when the frame was made, for the instruction loop's own copy of
   // slotValue's fast path (kept in registers, where the frame's fields would be read again
   // after every store into a value). Neither changes while the frame lives.
-  FrameSlot* boundSlotData() const noexcept { return slots_; }
+  YUB_X* const* boundValues() const noexcept { return values_; }
   uint32_t boundSlotCount() const noexcept { return boundSlots_; }
 
   // The value of the variable registered under the name; null when there is none.
@@ -137,7 +142,7 @@ public:
   // The cell a parameter is bound in: the activation's element at the slot index.
   YUB_X* parameterCell(int32_t slot) noexcept {
     if (slot >= 0 && static_cast<uint32_t>(slot) < boundSlots_ && store_ != nullptr)
-      return &slots_[slot].cell;
+      return &cells_[slot];
     return lateParameterCell(slot);
   }
 
@@ -196,11 +201,13 @@ private:
     FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
     const std::size_t count = function->values.size();
     if (store.plannedFunction != function || store.plannedSlots != count ||
+        store.plannedCode != function->code.size() ||
         store.plannedGeneration != programGeneration())
       return false;
-    for (uint32_t i : store.externSlots) store.slots[i].value = nullptr;
+    for (uint32_t i : store.externSlots) store.values[i] = nullptr;
     store_ = &store;
-    slots_ = store.slots.data();
+    values_ = store.values.data();
+    cells_ = store.cells.data();
     boundSlots_ = static_cast<uint32_t>(count);
     thread_ = &t;
     threadFlags_ = caller.threadFlags_;
@@ -228,7 +235,8 @@ private:
   const YUB_X* ownedArgument_ = nullptr;
   bool direct_ = false;
   FrameStorage* store_ = nullptr;
-  FrameSlot* slots_ = nullptr;  // store_->slots.data()
+  YUB_X** values_ = nullptr;  // store_->values.data()
+  YUB_X* cells_ = nullptr;    // store_->cells.data()
   uint32_t boundSlots_ = 0;  // slots the function had when the frame was made
   uint32_t epoch_ = 0;       // the runner's context epoch the extern hits belong to
   bool extrasUsed_ = false;  // blanks or late cells were handed out

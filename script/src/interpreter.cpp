@@ -31,16 +31,19 @@ namespace {
 }
 
 // slotValue for the instruction loop, with the frame's bound slots held in registers.
+// kChecked: the frame's code names only bound slots (ScriptFrame::slotsChecked), so the
+// slots the loop resolves itself need no range check.
+template <bool kChecked>
 struct SlotView {
-  FrameSlot* slots;
+  YUB_X* const* values;
   uint32_t bound;
   ScriptFrame* frame;
 
   explicit SlotView(ScriptFrame& f) noexcept
-      : slots(f.boundSlotData()), bound(f.boundSlotCount()), frame(&f) {}
+      : values(f.boundValues()), bound(f.boundSlotCount()), frame(&f) {}
   [[gnu::always_inline]] YUB_X* operator()(int32_t slot) const noexcept {
-    if (static_cast<uint32_t>(slot) < bound)
-      if (YUB_X* v = slots[static_cast<uint32_t>(slot)].value) [[likely]] return v;
+    if (kChecked || static_cast<uint32_t>(slot) < bound)
+      if (YUB_X* v = values[static_cast<uint32_t>(slot)]) [[likely]] return v;
     return frame->slotValue(slot);
   }
 };
@@ -48,7 +51,8 @@ struct SlotView {
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
-inline bool truth(const SlotView& slots, int32_t slot) noexcept {
+template <bool kChecked>
+inline bool truth(const SlotView<kChecked>& slots, int32_t slot) noexcept {
   YUB_X* v = slots(slot);
   if (v == nullptr) return false;
   int32_t n = 0;
@@ -66,7 +70,9 @@ int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
 // pass binds them): operands and result are resolved in the order the call instruction
 // resolves them, number operands are answered here, and anything else goes to the bound
 // handler with the same record the call instruction would build.
-[[gnu::always_inline]] inline void runOperator(const SlotView& slots, CallLayout& call) noexcept {
+template <bool kChecked>
+[[gnu::always_inline]] inline void runOperator(const SlotView<kChecked>& slots,
+                                               CallLayout& call) noexcept {
   YUB_X* result = call.resultSlot >= 0 ? slots(call.resultSlot) : nullptr;
   const int count = call.operandCount;
   YUB_X* a = slots(call.operands[0]);
@@ -163,11 +169,20 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
 // up with the context after each of those, before the next instruction resolves a slot.
 void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   if (!frame.ok() || frame.function == nullptr) return;
+  if (frame.slotsChecked()) {
+    runInstructions<true>(frame);
+  } else {
+    runInstructions<false>(frame);
+  }
+}
+
+template <bool kChecked>
+void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
   // A running function's code never changes (a program replaced meanwhile stays alive until
   // the runner is idle), so its instructions are read straight from the list.
   const std::unique_ptr<tagINSTRUCTION>* const code = frame.function->code.data();
   const auto n = static_cast<uint32_t>(frame.function->code.size());
-  const SlotView slots(frame);
+  const SlotView<kChecked> slots(frame);
   int32_t pc = 0;
   frame.followContext();
   // The running thread's own stop and yield requests (a page's worker being stopped, or
@@ -181,7 +196,7 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
       frame.followContext();
     }
     tagINSTRUCTION* ins = code[pc].get();
-    if (ins == nullptr) [[unlikely]] {
+    if (!kChecked && ins == nullptr) [[unlikely]] {
       ++pc;
       continue;
     }

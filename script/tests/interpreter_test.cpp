@@ -185,6 +185,30 @@ TEST_F(Interpreter, OperandsWithoutValue) {
   EXPECT_EQ(runBuilt(b), "1 1 ");
 }
 
+// Between two runs the main function gains a missing instruction and one naming a slot
+// beyond it: the second run works the frame's binding out again and checks the new code,
+// instead of reading slots the way the first run's checked code allowed.
+TEST_F(Interpreter, CodeChangedBetweenRunsIsCheckedAgain) {
+  Builder b;
+  const int32_t t = b.temp(), five = b.constant(5);
+  b.call("Util::isNone", {five}, t);
+  b.print(t);
+  linkProgram(b.program.main.get(), b.program.functions.get());
+  tagFUNCINFO& main = b.f;
+  auto* runner = new MyScriptRunner();
+  runner->takeProgram(std::move(b.program));
+  StdoutCapture out;
+  EXPECT_EQ(call(runner, "run", nullptr), 1);
+  main.code.push_back(nullptr);
+  const int32_t beyond[] = {99};
+  main.code.push_back(tagINSTRUCTION::makeCall(-1, "Util::isNone", beyond, t));
+  const int32_t printed[] = {t};
+  main.code.push_back(tagINSTRUCTION::makeCall(-1, "Util::print", printed, -1));
+  EXPECT_EQ(call(runner, "run", nullptr), 1);
+  EXPECT_EQ(out.text(), "0 0 1 ");
+  destroy(runner);
+}
+
 TEST_F(Interpreter, ReturnOfASlotOutsideTheFunctionGivesNone) {
   Builder b;
   b.control(INS_RETURN).ret = {42};

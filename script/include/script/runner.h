@@ -157,6 +157,9 @@ private:
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t runCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
+  template <bool kChecked>
+  void runInstructions(ScriptFrame& frame) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
