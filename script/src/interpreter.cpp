@@ -134,6 +134,26 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   return execCall(frame, call);
 }
 
+// A call instruction that found its script function before (dispatchCall keeps what it
+// found, and a call that found one is neither bound nor a method or special call): what
+// runCall does for it, without asking dispatchCall again.
+[[gnu::noinline]] void MyScriptRunner::callFound(ScriptFrame& frame, CallLayout& call,
+                                                 tagFUNCINFO* fn) noexcept {
+  const auto argc = static_cast<uint16_t>(call.operandCount);
+  if (argc > YUB_MAX_ARGS) return;
+  YUB_CallRecord record;
+  record.name = call.name.c_str();
+  record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  record.argc = argc;
+  for (uint16_t i = 0; i < argc; ++i) {
+    YUB_X* v = frame.slotValue(call.operands[i]);
+    record.argv[i] = v != nullptr ? target(v) : frame.blank(i);
+  }
+  frame.callingTarget = fn;  // the function's frame is a direct one
+  enterFunction(fn, &record, &frame);
+  frame.callingTarget = nullptr;
+}
+
 // The targets of a call that is not bound, in order: a method call's object, the calls the
 // runner answers itself, a script function of this runner, the runtime.
 uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
@@ -209,7 +229,11 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
         continue;
       }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
-      runCall(frame, ins->call);
+      if (tagFUNCINFO* fn = ins->call.cachedFunction) {
+        callFound(frame, ins->call, fn);
+      } else {
+        runCall(frame, ins->call);
+      }
       frame.followContext();
       ++pc;
       continue;
@@ -285,6 +309,11 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
                                            ScriptFrame* caller) noexcept {
   if (fn == nullptr && record != nullptr && functions_ && record->name != nullptr)
     fn = functions_->find(record->name);
+  return enterFunction(fn, record, caller);
+}
+
+[[gnu::always_inline]] inline uint8_t MyScriptRunner::enterFunction(
+    tagFUNCINFO* fn, YUB_CallRecord* record, ScriptFrame* caller) noexcept {
   if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
     ScriptFrame::clearMethodSelf();  // no frame takes it
     return 0;

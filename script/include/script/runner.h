@@ -157,6 +157,10 @@ private:
   // One instruction call: resolves operands and result once, then dispatches.
   uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
   uint8_t runCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  void callFound(ScriptFrame& frame, CallLayout& call, tagFUNCINFO* function) noexcept;
+  // callScriptFunction once the function is known.
+  uint8_t enterFunction(tagFUNCINFO* function, YUB_CallRecord* record,
+                        ScriptFrame* caller) noexcept;
   // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
   template <bool kChecked>
   void runInstructions(ScriptFrame& frame) noexcept;
