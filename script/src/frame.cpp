@@ -165,11 +165,11 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
     store.cells.resize(count);  // every cell is none here: each frame released its own
   }
   store.externSlots.clear();
-  store.cellSlots.clear();
+  store.usedCells.clear();
   for (std::size_t i = 0; i < count; ++i) {
     tagVALUEINFO* record = function->values[i].get();
     store.values[i] = boundValue(record, store.cells[i]);
-    if (store.values[i] == &store.cells[i]) store.cellSlots.push_back(static_cast<uint32_t>(i));
+    if (store.values[i] == &store.cells[i]) store.usedCells.push_back(&store.cells[i]);
     if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
       store.externSlots.push_back(static_cast<uint32_t>(i));
   }
@@ -178,7 +178,7 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
       const int32_t p = function->params[i];
       if (p < 0 || static_cast<std::size_t>(p) >= count) continue;
       if (store.values[p] != &store.cells[p])
-        store.cellSlots.push_back(static_cast<uint32_t>(p));
+        store.usedCells.push_back(&store.cells[p]);
     }
   }
   store.plannedFunction = function;

@@ -49,7 +49,7 @@ struct FrameStorage {
   // name lies among the bound slots: the instruction loop may then skip those checks.
   bool slotsChecked = false;
   std::vector<uint32_t> externSlots;  // looked up again by every frame
-  std::vector<uint32_t> cellSlots;    // slots whose cell the activation may fill
+  std::vector<YUB_X*> usedCells;     // the cells the activation may fill (in `cells`)
 };
 
 // One nesting level keeps the binding of the last few functions run on it, each in storage
@@ -101,7 +101,7 @@ public:
     if (store_ == nullptr) return;
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
-    for (uint32_t i : store_->cellSlots) cells_[i].clear();
+    for (YUB_X* cell : store_->usedCells) cell->clear();
     if (extrasUsed_) releaseExtras();
     --runner.running_;
     --thread_->depth;
