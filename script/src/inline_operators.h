@@ -61,7 +61,8 @@ struct Operands {
 
 // The answer of one operator call: a and b are the dereferenced operand values (b null for
 // a one-operand operator), result the result slot's value (null: no result wanted), as the
-// call instruction passes them to the handler.
+// call instruction passes them to the handler. A real is read with getNumber, which gives
+// what getReal gives for a real, inline.
 [[gnu::always_inline]] inline int evaluate(uint8_t op, YUB_X* result, YUB_X* a,
                                            YUB_X* b) noexcept {
   using platform::BuiltinOperator;
@@ -71,20 +72,20 @@ struct Operands {
     case BuiltinOperator::Assign:  // value first, target second
       if (b->isString() || b->isObject()) return kHandler;
       if (a->isInt() && a->getInt(i)) return b->setInt(i);
-      if (a->isReal() && a->getReal(d)) return b->setReal(d);
+      if (a->isReal() && a->getNumber(d)) return b->setReal(d);
       return kHandler;
     case BuiltinOperator::Increment:  // no result: the operand itself changes
       if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, 1));
-      if (a->isReal() && a->getReal(d)) return a->setReal(d + 1);
+      if (a->isReal() && a->getNumber(d)) return a->setReal(d + 1);
       return kHandler;
     case BuiltinOperator::Decrement:
       if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, -1));
-      if (a->isReal() && a->getReal(d)) return a->setReal(d - 1);
+      if (a->isReal() && a->getNumber(d)) return a->setReal(d - 1);
       return kHandler;
     case BuiltinOperator::Negative:
       if (result == nullptr) return 1;
       if (a->isInt() && a->getInt(i) && i != INT32_MIN) return answerInt(result, -i);
-      if (a->isReal() && a->getReal(d)) return answerReal(result, -d);
+      if (a->isReal() && a->getNumber(d)) return answerReal(result, -d);
       return kHandler;
     // Two-operand operators that only answer: no result wanted answers at once. One switch
     // for all the operators, so the loop dispatches once per instruction.

@@ -336,9 +336,12 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     // that dies with its caller's call (a method's "$this").
     YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
     int32_t number = 0;
+    double real = 0.0;
     if (value != nullptr) value = target(value);
     if (value != nullptr && value->isInt() && value->getInt(number)) {
-      record->result->setInt(number);  // what assign does with an int, inline
+      record->result->setInt(number);  // what assign does with an int or a real, inline
+    } else if (value != nullptr && value->isReal() && value->getNumber(real)) {
+      record->result->setReal(real);
     } else if (value != nullptr) {
       record->result->assign(value);
     } else {
