@@ -3,8 +3,10 @@
 #include "objmodel/container.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <typeinfo>
 
 #include "container_access.h"
 #include "objmodel/byte_buffers.h"
@@ -161,6 +163,41 @@ uint8_t YUB_Container::insertUnit(int32_t index, const YUB_IX* value) noexcept {
 }
 
 void YUB_Container::freeUnit(ContainerUnit* unit) noexcept { delete unit; }
+
+// ---- direct paths -------------------------------------------------------------------
+
+YUB_Container* YUB_Container::plain(YUB_IEntry* object) noexcept {
+  if (object == nullptr) return nullptr;
+  // Each library has its own type record of the class; they compare equal by name. The one
+  // met first (the runtime's, which makes the scripts' containers) is remembered, so that
+  // the common case costs one load and one comparison.
+  static std::atomic<const std::type_info*> known{nullptr};
+  const std::type_info& type = typeid(*object);
+  if (&type != known.load(std::memory_order_relaxed)) {
+    if (type != typeid(YUB_Container)) return nullptr;
+    const std::type_info* none = nullptr;
+    known.compare_exchange_strong(none, &type, std::memory_order_relaxed);
+  }
+  auto* container = static_cast<YUB_Container*>(object);
+  return container->ended() || container->mode != 0 ? nullptr : container;
+}
+
+YUB_X* YUB_Container::elementAt(int32_t index) noexcept {
+  if (index < 0) return nullptr;
+  if (index >= unitCount() && !ContainerAccess::growTo(*this, int64_t{index} + 1)) return nullptr;
+  return &units[static_cast<std::size_t>(index)]->value;
+}
+
+YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
+  if (name == nullptr || *name == '\0') return nullptr;
+  ContainerUnit* unit = findUnit(name);
+  if (unit == nullptr) {
+    YUB_X none;
+    if (!setByName(name, &none)) return nullptr;
+    unit = findUnit(name);
+  }
+  return unit != nullptr ? &unit->value : nullptr;
+}
 
 // ---- shared by the handlers ---------------------------------------------------------
 

@@ -150,20 +150,9 @@ uint8_t methodGetPtr(YUB_Container& self, YUB_CallRecord& record) {
   Key key = readKey(arg);
   if (key.kind == Key::Other) return 0;
   record.result->setRef(nullptr);
-  ContainerUnit* unit = nullptr;
-  if (key.kind == Key::Index) {
-    if (key.index < 0 || !CA::growTo(self, int64_t{key.index} + 1)) return 0;
-    unit = self.unitAt(key.index);
-  } else {
-    if (*key.name == '\0') return 0;
-    unit = self.findUnit(key.name);
-    if (unit == nullptr) {
-      YUB_X none;
-      if (!self.setByName(key.name, &none)) return 0;
-      unit = self.findUnit(key.name);
-    }
-  }
-  record.result->setRef(&unit->value);
+  YUB_X* value = key.kind == Key::Index ? self.elementAt(key.index) : self.memberNamed(key.name);
+  if (value == nullptr) return 0;
+  record.result->setRef(value);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "class_object.h"
+#include "element_paths.h"
 #include "frame.h"
 #include "inline_operators.h"
 #include "objmodel/named_call.h"
@@ -109,6 +110,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // target. Inlined into the loop; everything but a bound call goes through dispatchCall.
 [[gnu::always_inline]] inline uint8_t MyScriptRunner::execCall(ScriptFrame& frame,
                                                                CallLayout& call) noexcept {
+  if (call.special >= SPECIAL_GETPTR && answerElementCall(frame, call)) return 1;
   const auto argc = static_cast<uint16_t>(call.operandCount);
   if (argc > YUB_MAX_ARGS) return 0;
   YUB_CallRecord record;

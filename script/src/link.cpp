@@ -37,7 +37,11 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);
-    if (call.objectSlot >= 0) continue;
+    if (call.objectSlot >= 0) {
+      if (call.operandCount == 1 && call.name == "getPtr") call.special = SPECIAL_GETPTR;
+      else if (call.operandCount == 1 && call.name == "push") call.special = SPECIAL_PUSH;
+      continue;
+    }
     if (strcasecmp(call.name.c_str(), "Util::runtimeInclude") == 0) {
       call.special = SPECIAL_INCLUDE;
     } else if (strcasecmp(call.name.c_str(), "Util::newClass") == 0) {

@@ -86,6 +86,20 @@ public:
   // The destructor, then the memory (the container must have been made with new).
   void destroy() noexcept override;
 
+  // ---- direct paths for the script engine's instruction loop ------------------------------
+  // The container behind an entry when it is a plain one: exactly this kind (made by any
+  // library of this system, which all share this layout, as they share YUB_X's), not ended
+  // and in units mode. Null for every other object, which must get the named call. A plain
+  // container answers "getPtr" and "push" itself, before any extension sees them, so the
+  // paths below give exactly what those calls give.
+  static YUB_Container* plain(YUB_IEntry* object) noexcept;
+  // "getPtr" with an int key: the element's value, the container grown to it first. Null
+  // where "getPtr" answers 0 (a negative index, the element limit, memory).
+  YUB_X* elementAt(int32_t index) noexcept;
+  // "getPtr" with a string key: the member's value, made (none) when the name is new. Null
+  // where "getPtr" answers 0 (a null or empty name, the element limit, memory).
+  YUB_X* memberNamed(const char* name) noexcept;
+
   // ---- reading ----------------------------------------------------------------------------
   int32_t unitCount() const noexcept { return static_cast<int32_t>(units.size()); }
   ContainerUnit* unitAt(int32_t index) const noexcept {

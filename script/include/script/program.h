@@ -35,6 +35,10 @@ enum : int32_t {
   SPECIAL_NONE = -1,
   SPECIAL_INCLUDE = 0,   // "Util::runtimeInclude"
   SPECIAL_NEWCLASS = 1,  // "Util::newClass"
+  // Method calls the instruction loop answers itself on a plain container (element_paths.h);
+  // any other object gets the named call.
+  SPECIAL_GETPTR = 2,    // "getPtr" with one operand: `$a[$i]`, `$p.x`
+  SPECIAL_PUSH = 3,      // "push" with one operand
 };
 
 // Fields of the control layouts, in their fixed order; each is a signed 32-bit number read

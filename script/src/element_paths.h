@@ -1,0 +1,47 @@
+// The instruction loop's own paths for the commonest method calls on a container: an
+// element or member reference ("getPtr", `$a[$i]` and `$p.x`) and "push". They answer only
+// for a plain container (YUB_Container::plain) and the operand kinds below, exactly as the
+// container's own handler would; everything else is left to the named call.
+#pragma once
+#include "frame.h"
+#include "objmodel/container.h"
+#include "script/program.h"
+
+namespace script {
+
+// True when the call was answered here; false when it must go through the named call
+// (nothing has been changed then).
+[[gnu::always_inline]] inline bool answerElementCall(ScriptFrame& frame,
+                                                     const CallLayout& call) noexcept {
+  YUB_X* object = frame.slotValue(call.objectSlot);
+  YUB_X* operand = frame.slotValue(call.operands[0]);
+  if (object == nullptr || operand == nullptr) return false;
+  YUB_IX* held = object->deref();
+  if (!held->isObject()) return false;  // the named path first makes it an object
+  YUB_Container* container = YUB_Container::plain(held->getObject());
+  if (container == nullptr) return false;
+  if (operand->isRef()) operand = static_cast<YUB_X*>(operand->deref());
+  if (call.special == SPECIAL_PUSH) {
+    // A refused append (the element limit, memory) is left to the named call, which tries
+    // once more and answers 0.
+    return container->appendUnit(operand) != 0;
+  }
+  // "getPtr": the result must be a plain reference slot; one that owns a text or an object
+  // lets the handler release it in its own order.
+  if (call.resultSlot < 0) return false;
+  YUB_X* result = frame.slotValue(call.resultSlot);
+  if (result == nullptr || result->isString() || result->isObject()) return false;
+  YUB_X* element = nullptr;
+  if (operand->isInt()) {
+    int32_t index = 0;
+    operand->getInt(index);
+    element = container->elementAt(index);
+  } else if (operand->isString()) {
+    element = container->memberNamed(operand->getCStr());
+  }
+  if (element == nullptr) return false;
+  result->setRef(element);
+  return true;
+}
+
+}  // namespace script
