@@ -40,7 +40,17 @@ bool hasRoomFor(const std::vector<ContainerUnit*>& units, int64_t more) noexcept
 
 YUB_Container::YUB_Container() noexcept { callTable(); }
 
-YUB_Container::~YUB_Container() { removeAll(); }
+// Values are released before the pool frees the units they live in; nothing may reach a
+// container being destroyed, so it is not held meanwhile.
+YUB_Container::~YUB_Container() {
+  std::vector<ContainerUnit*> detached;
+  detached.swap(units);
+  nameIndex.clear();
+  objmodel::forgetByteBuffer(buffer);
+  std::free(buffer);
+  buffer = nullptr;
+  for (ContainerUnit* unit : detached) unit->value.clear();
+}
 
 void YUB_Container::destroy() noexcept { delete this; }
 
@@ -90,7 +100,7 @@ void YUB_Container::removeAll() noexcept {
   std::free(buffer);
   buffer = nullptr;
   bufferSize = 0;
-  ContainerAccess::freeUnits(detached);
+  ContainerAccess::freeUnits(*this, detached);
 }
 
 void YUB_Container::ensureUnitsMode() noexcept {
@@ -119,23 +129,24 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
     return 1;
   }
   if (!hasRoomFor(units, 1)) return 0;
+  ContainerUnit* unit = nullptr;
   try {
-    auto unit = std::make_unique<ContainerUnit>();
+    unit = pool.take();
     unit->name = name;
-    unit->value.assign(value);
     // The element first (the vector's own growth keeps appending linear), then the name;
     // an index that cannot take the name takes the element back out.
-    units.push_back(unit.get());
+    units.push_back(unit);
     try {
-      nameIndex.insert(unit.get());
+      nameIndex.insert(unit);
     } catch (...) {
       units.pop_back();
       throw;
     }
-    unit.release();
   } catch (...) {
+    if (unit != nullptr) pool.give(unit);
     return 0;
   }
+  unit->value.assign(value);
   return 1;
 }
 
@@ -150,19 +161,24 @@ uint8_t YUB_Container::prependUnit(const YUB_IX* value) noexcept {
 uint8_t YUB_Container::insertUnit(int32_t index, const YUB_IX* value) noexcept {
   ensureUnitsMode();
   if (!hasRoomFor(units, 1)) return 0;
+  ContainerUnit* unit = nullptr;
   try {
-    auto unit = std::make_unique<ContainerUnit>();
-    unit->value.assign(value);
-    if (index < 0 || index >= unitCount()) units.push_back(unit.get());
-    else units.insert(units.begin() + index, unit.get());
-    unit.release();
+    unit = pool.take();
+    if (index < 0 || index >= unitCount()) units.push_back(unit);
+    else units.insert(units.begin() + index, unit);
   } catch (...) {
+    if (unit != nullptr) pool.give(unit);
     return 0;
   }
+  unit->value.assign(value);
   return 1;
 }
 
-void YUB_Container::freeUnit(ContainerUnit* unit) noexcept { delete unit; }
+void YUB_Container::freeUnit(ContainerUnit* unit) noexcept {
+  YUB_X old(std::move(unit->value));
+  pool.give(unit);
+  // old is released here, after the last touch of this container.
+}
 
 // ---- direct paths -------------------------------------------------------------------
 
@@ -218,19 +234,29 @@ bool ContainerAccess::growTo(YUB_Container& c, int64_t count) noexcept {
   std::size_t before = c.units.size();
   try {
     c.units.reserve(static_cast<std::size_t>(count));
-    for (int64_t i = 0; i < more; ++i) c.units.push_back(new ContainerUnit());
+    for (int64_t i = 0; i < more; ++i) c.units.push_back(c.pool.take());
   } catch (...) {
     // Units of none hold nothing to release: undo the partial growth directly.
-    for (std::size_t i = before; i < c.units.size(); ++i) delete c.units[i];
+    for (std::size_t i = before; i < c.units.size(); ++i) c.pool.give(c.units[i]);
     c.units.resize(before);
     return false;
   }
   return true;
 }
 
-void ContainerAccess::freeUnits(std::vector<ContainerUnit*>& detached) noexcept {
-  for (ContainerUnit* unit : detached) YUB_Container::freeUnit(unit);
+void ContainerAccess::freeUnits(YUB_Container& c, std::vector<ContainerUnit*>& detached) noexcept {
+  // Only releasing an object can run code; texts and numbers are let go without holding c.
+  YUB_X keep;
+  for (ContainerUnit* unit : detached) {
+    if (unit->value.isObject()) {
+      keep.setObject(&c);
+      break;
+    }
+  }
+  for (ContainerUnit* unit : detached) unit->value.clear();
+  for (ContainerUnit* unit : detached) c.pool.give(unit);
   detached.clear();
+  // keep lets c go here: c may be destroyed now, and nothing touches it afterwards.
 }
 
 uint8_t ContainerAccess::setByKey(YUB_Container& c, const YUB_IX* key, const YUB_IX* value) noexcept {

@@ -22,9 +22,10 @@ struct ContainerAccess {
   // Grows the list to count units with nameless none units; false when the element
   // limit or memory runs out (nothing is added then).
   static bool growTo(YUB_Container& c, int64_t count) noexcept;
-  // Releases and frees units already detached. Touches no container: a release may run
-  // code that changes or even deletes the container they came from.
-  static void freeUnits(std::vector<ContainerUnit*>& detached) noexcept;
+  // Releases units already detached from c and gives them back to c's pool. A release may
+  // run code that changes c or lets it go: c is held (when the runtime counts it) until the
+  // last unit is back, and its units stay where they are in any case.
+  static void freeUnits(YUB_Container& c, std::vector<ContainerUnit*>& detached) noexcept;
   // "set" with a key value: an int index (grown to), a string name (set by name), else 0.
   static uint8_t setByKey(YUB_Container& c, const YUB_IX* key, const YUB_IX* value) noexcept;
 };

@@ -201,6 +201,7 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
   if (outcome != TreeOutcome::Done) return 0;
   units.swap(built.units);
   nameIndex.swap(built.nameIndex);
+  pool.adopt(built.pool);  // the copy's units now live in this container
   return 1;
 }
 

@@ -23,7 +23,7 @@ void removeWhere(YUB_Container& self, Pred selects) {
     if (selects(*units[i])) detached.push_back(CA::detachAt(self, i));
     else ++i;
   }
-  CA::freeUnits(detached);
+  CA::freeUnits(self, detached);
 }
 
 // Removes the unit at index; its value goes into the result when one is wanted.
@@ -31,7 +31,7 @@ uint8_t takeOut(YUB_Container& self, YUB_CallRecord& record, int32_t index) {
   ContainerUnit* unit = CA::detachAt(self, index);
   if (unit == nullptr) return 0;
   if (record.result) record.result->assign(&unit->value);
-  YUB_Container::freeUnit(unit);
+  self.freeUnit(unit);
   return 1;
 }
 
@@ -88,7 +88,7 @@ uint8_t methodSetSize(YUB_Container& self, YUB_CallRecord& record) {
   if (n > self.unitCount()) return CA::growTo(self, n) ? 1 : 0;
   std::vector<ContainerUnit*> detached;
   while (self.unitCount() > n) detached.push_back(CA::detachAt(self, self.unitCount() - 1));
-  CA::freeUnits(detached);
+  CA::freeUnits(self, detached);
   return 1;
 }
 
@@ -185,11 +185,13 @@ uint8_t methodSetPropName(YUB_Container& self, YUB_CallRecord& record) {
   int32_t index = 0;
   record.argv[0]->getInt(index);
   const char* text = record.argv[1]->getCStr();
-  std::string name = text ? text : "";
+  const std::string_view wanted = text ? text : "";
   ContainerUnit* unit = self.unitAt(index);
   if (unit == nullptr) return 0;
-  if (name == unit->name) return 1;
-  if (!name.empty() && self.hasName(name.c_str())) return 0;
+  if (unit->name == wanted) return 1;
+  if (!wanted.empty() && self.hasName(text)) return 0;
+  UnitName name;
+  name = wanted;  // may throw: nothing has changed yet
   // The index reads the unit's own name: the unit leaves it under the old name and comes
   // back under the new one.
   auto& names = CA::nameIndex(self);
@@ -300,7 +302,7 @@ uint8_t methodErase(YUB_Container& self, YUB_CallRecord& record) {
   // The result is written before the element's value is released: the release may run
   // code that deletes this container.
   uint8_t answer = answerInt(record, removed);
-  if (unit) YUB_Container::freeUnit(unit);
+  if (unit) self.freeUnit(unit);
   return answer;
 }
 

@@ -51,7 +51,7 @@ unsigned char foldAscii(unsigned char c) noexcept {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-bool nameBeforeNoCase(const std::string& a, const std::string& b) noexcept {
+bool nameBeforeNoCase(std::string_view a, std::string_view b) noexcept {
   return std::lexicographical_compare(
       a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return foldAscii(static_cast<unsigned char>(x)) < foldAscii(static_cast<unsigned char>(y));
@@ -76,7 +76,7 @@ struct ElementCopy {
   YUB_X value;
 };
 ElementCopy copyOf(const ContainerUnit& unit) {
-  return ElementCopy{YUB_X(unit.name), unit.value};
+  return ElementCopy{YUB_X(unit.name.c_str()), unit.value};
 }
 
 }  // namespace
@@ -89,9 +89,9 @@ uint8_t methodReverse(YUB_Container& self, YUB_CallRecord& record) {
 }
 
 uint8_t methodSortingByPropName(YUB_Container& self, YUB_CallRecord& record) {
-  // std::string orders its bytes as unsigned values; the empty name comes first.
+  // Names order their bytes as unsigned values; the empty name comes first.
   return sortUnits(self, record, [](const ContainerUnit& a, const ContainerUnit& b) {
-    return a.name < b.name;
+    return a.name.view() < b.name.view();
   });
 }
 

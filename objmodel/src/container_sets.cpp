@@ -104,7 +104,7 @@ uint8_t copyRange(YUB_Container& self, YUB_CallRecord& record, int64_t from, int
   std::vector<std::pair<YUB_X, YUB_X>> picked;  // (name, value); a nameless name is ""
   for (int64_t i = from; i < to; ++i) {
     const ContainerUnit* unit = self.unitAt(static_cast<int32_t>(i));
-    picked.emplace_back(YUB_X(unit->name), unit->value);
+    picked.emplace_back(YUB_X(unit->name.c_str()), unit->value);
   }
   if (sendRuntime("Util::assureObject", nullptr, {record.result}) != 1) return 0;
   YUB_X target(record.result->getObject());  // holds it while it is filled
@@ -161,7 +161,7 @@ uint8_t methodUnion(YUB_Container& self, YUB_CallRecord& record) {
     if (unit->name.empty() || unit->value.isNone()) dropped.push_back(CA::detachAt(self, i));
     else ++i;
   }
-  CA::freeUnits(dropped);
+  CA::freeUnits(self, dropped);
   return putElements(self, s.b, [](YUB_X& name) { return isNamed(name); });
 }
 

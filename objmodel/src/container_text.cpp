@@ -79,7 +79,7 @@ uint8_t methodTrace(YUB_Container& self, YUB_CallRecord& record) {
   for (int32_t i = 0; i < n; ++i) {
     const ContainerUnit* unit = self.unitAt(i);
     if (unit == nullptr) break;
-    YUB_X name(unit->name), separator(",\t"), value(unit->value);
+    YUB_X name(unit->name.c_str()), separator(",\t"), value(unit->value);
     sendRuntime("Util::trace", nullptr, {&name, &separator});
     sendRuntime("Util::traceLine", nullptr, {&value});
   }

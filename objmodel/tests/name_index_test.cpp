@@ -110,7 +110,7 @@ TEST(NameIndex, KeyedHashSeparatesLookalikes) {
 TEST(NameIndex, FixedMethodTableMatchesTheCallTable) {
   YUB_Container& table = YUB_Container::callTable();
   for (int32_t i = 0; i < table.unitCount(); ++i) {
-    const std::string& name = table.unitAt(i)->name;
+    const std::string name(table.unitAt(i)->name.view());
     SCOPED_TRACE(name);
     EXPECT_EQ(YUB_Container::fixedMethod(name.c_str()), table.findMethod(name.c_str()));
   }

@@ -75,7 +75,7 @@ TEST(NameTable, ContainerEntryGate) {
 TEST(NameTable, ContainerCallTableOrder) {
   YUB_Container& table = YUB_Container::callTable();
   std::vector<std::string> names;
-  for (int32_t i = 0; i < table.unitCount(); ++i) names.push_back(table.unitAt(i)->name);
+  for (int32_t i = 0; i < table.unitCount(); ++i) names.emplace_back(table.unitAt(i)->name.view());
   const std::vector<std::string> expected = {
       "injectObjectExt", "setProps", "delete", "erase", "removeAt", "isObject", "cloneObject",
       "clone", "cloneObjectTree", "cloneTree", "isEmpty", "clear", "clearEmptys",

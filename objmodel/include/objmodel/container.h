@@ -81,8 +81,10 @@ public:
   }
   uint8_t copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept;
 
-  // Releases one detached unit's value and frees the unit.
-  static void freeUnit(ContainerUnit* unit) noexcept;
+  // Releases one detached unit's value and gives the unit back to this container's pool.
+  // The value is released last, when the container is no longer touched: the release may run
+  // code that changes or even deletes the container.
+  void freeUnit(ContainerUnit* unit) noexcept;
   // The destructor, then the memory (the container must have been made with new).
   void destroy() noexcept override;
 
@@ -135,6 +137,7 @@ private:
   void endContent() noexcept override { removeAll(); }
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
+  UnitPool pool;                          // where the units live (declared first: freed last)
   std::vector<ContainerUnit*> units;      // element order
   ContainerNameIndex nameIndex;  // every named unit, once
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode

@@ -14,15 +14,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "objmodel/container_units.h"
 #include "objmodel/value.h"
 #include "platform/seeded_hash.h"
-
-// One element: a name ("" for an array element) and its value. Units live on the heap
-// and never move, so a reference to a unit's value stays valid while the unit exists.
-struct ContainerUnit {
-  std::string name;
-  YUB_X value;
-};
 
 class ContainerNameIndex {
 public:

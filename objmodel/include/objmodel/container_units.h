@@ -1,0 +1,89 @@
+// A container's elements as they are stored: ContainerUnit (a compact name and a value) and
+// UnitPool, the per-container store the units are carved from.
+//
+// Units live in chunks the pool owns and never move, so a reference to a unit's value stays
+// valid while the container exists, whatever happens to the element: an element taken out
+// (erased, popped, cleared, the container ended by "delete") leaves its unit to the pool,
+// holding none, for a later element of the same container. A script function's parameter
+// bound to an element therefore never reads freed memory while its container lives, however
+// the callee changes the container. Chunks are freed only with the container.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "objmodel/value.h"
+
+// An element's name: one heap text for a named element, nothing at all for an array element.
+class UnitName {
+public:
+  UnitName() noexcept = default;
+  ~UnitName() { std::free(text_); }
+  UnitName(const UnitName&) = delete;
+  UnitName& operator=(const UnitName&) = delete;
+
+  bool empty() const noexcept { return text_ == nullptr; }
+  const char* c_str() const noexcept { return text_ != nullptr ? text_ : ""; }
+  std::string_view view() const noexcept {
+    return text_ != nullptr ? std::string_view(text_) : std::string_view();
+  }
+  operator std::string_view() const noexcept { return view(); }
+  // Takes a copy of name (up to its first zero byte, as names come from C texts); the empty
+  // name frees the text. Throws std::bad_alloc, leaving the name as it was.
+  UnitName& operator=(std::string_view name);
+  void reset() noexcept {
+    std::free(text_);
+    text_ = nullptr;
+  }
+  void swap(UnitName& other) noexcept { std::swap(text_, other.text_); }
+  friend bool operator==(const UnitName& a, std::string_view b) noexcept { return a.view() == b; }
+
+private:
+  char* text_ = nullptr;
+};
+
+// One element: a name (empty for an array element) and its value.
+struct ContainerUnit {
+  UnitName name;
+  YUB_X value;
+};
+
+// The units of one container. Not thread-safe; owned by its container.
+class UnitPool {
+public:
+  UnitPool() noexcept = default;
+  // Frees every chunk; every unit must hold none by then (their names are freed here).
+  ~UnitPool();
+  UnitPool(const UnitPool&) = delete;
+  UnitPool& operator=(const UnitPool&) = delete;
+
+  // A unit without a name, holding none. Throws std::bad_alloc.
+  ContainerUnit* take();
+  // Takes a unit back for reuse; its value must already hold none (releasing a value may run
+  // code, which is the container's business). Its name is freed here.
+  void give(ContainerUnit* unit) noexcept;
+  // Takes over every chunk of other (which is left empty): units of other stay where they
+  // are and now belong to this pool.
+  void adopt(UnitPool& other) noexcept;
+
+  // Units a chunk holds: the first chunks are small, for the many containers of a few
+  // members; later ones double up to kMaxChunk units (128 KiB), so that a large array costs
+  // one allocation per 4096 elements.
+  static constexpr uint32_t kFirstChunk = 4;
+  static constexpr uint32_t kMaxChunk = 4096;
+
+private:
+  struct Chunk {
+    Chunk* next;
+    uint32_t size;
+    uint32_t used;
+    ContainerUnit* units() noexcept { return reinterpret_cast<ContainerUnit*>(this + 1); }
+  };
+  static_assert(sizeof(Chunk) % alignof(ContainerUnit) == 0);
+
+  Chunk* chunks_ = nullptr;  // the newest first; units are carved from its unused end
+  std::vector<ContainerUnit*> free_;
+};
