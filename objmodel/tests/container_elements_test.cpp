@@ -274,3 +274,137 @@ TEST(ContainerElements, ElementsHoldCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+// The script engine's direct paths: the container they accept and what they answer, which
+// must be exactly what "getPtr" answers for the same key.
+TEST(ContainerElements, DirectPathsMatchGetPtr) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  {
+    YUB_X plainBox = newObject(rt), ended = newObject(rt), bytes = newObject(rt);
+    call(ended.getObject(), "delete", nullptr);
+    call(bytes.getObject(), "newByteBuffer", nullptr, {I(4)});
+    struct Which {
+      const char* what;
+      YUB_IEntry* object;
+      bool plain;
+    } which[] = {
+        {"null", nullptr, false},
+        {"another kind of object", &rt, false},
+        {"a container", plainBox.getObject(), true},
+        {"an ended container", ended.getObject(), false},
+        {"a byte buffer", bytes.getObject(), false},
+    };
+    for (const Which& w : which) {
+      SCOPED_TRACE(w.what);
+      EXPECT_EQ(YUB_Container::plain(w.object) != nullptr, w.plain);
+    }
+
+    struct Key {
+      const char* what;
+      YUB_X key;
+    } keys[] = {
+        {"existing index", I(1)},  {"index past the end", I(6)}, {"negative index", I(-1)},
+        {"existing name", S("a")}, {"new name", S("fresh")},     {"empty name", S("")},
+    };
+    for (const Key& k : keys) {
+      SCOPED_TRACE(k.what);
+      auto* byCall = new YUB_Container();
+      auto* direct = new YUB_Container();
+      fill(byCall, abx());
+      fill(direct, abx());
+      YUB_X ref;
+      const uint8_t answer = call(byCall, "getPtr", &ref, {k.key});
+      YUB_X* element = k.key.isInt() ? direct->elementAt(([&] {
+        int32_t i = 0;
+        k.key.getInt(i);
+        return i;
+      })())
+                                     : direct->memberNamed(k.key.getCStr());
+      EXPECT_EQ(element != nullptr, answer == 1);
+      EXPECT_EQ(dump(direct), dump(byCall));
+      if (element != nullptr) {
+        element->setInt(7);
+        ref.getRef()->setInt(7);
+        EXPECT_EQ(dump(direct), dump(byCall));
+      }
+      byCall->destroy();
+      direct->destroy();
+    }
+  }
+  EXPECT_TRUE(rt.counts.empty());
+}
+
+// A reference to an element (what a script function's parameter holds) stays readable
+// whatever takes the element out while the container lives: it then reads none.
+TEST(ContainerElements, ReferencesOutliveRemovedElements) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  struct Removal {
+    const char* what;
+    const char* method;
+    std::vector<YUB_X> args;
+    bool firstGone, secondGone;  // the elements 0 (the sub-container) and 1 ('x')
+  } removals[] = {
+      {"clear", "clear", {}, true, true},
+      {"erase by index", "erase", {I(0)}, true, false},
+      {"erase by name", "erase", {S("a")}, true, false},
+      {"popFirst", "popFirst", {}, true, false},
+      {"pop", "pop", {}, false, false},
+      {"setSize 0", "setSize", {I(0)}, true, true},
+      {"setSize 1", "setSize", {I(1)}, false, true},
+      {"clearNameless", "clearNameless", {}, false, true},
+      {"a byte buffer replaces the elements", "newByteBuffer", {I(8)}, true, true},
+      {"delete ends it", "delete", {}, true, true},
+  };
+  for (const Removal& r : removals) {
+    SCOPED_TRACE(r.what);
+    {
+      YUB_X box = newObject(rt), sub = newObject(rt);
+      fill(box.getObject(), {{"a", sub}, {"", S("x")}, {"b", I(2)}});
+      sub = YUB_X();  // the element holds the sub-container alone
+      YUB_X first, second;
+      ASSERT_EQ(call(box.getObject(), "getPtr", &first, {I(0)}), 1);
+      ASSERT_EQ(call(box.getObject(), "getPtr", &second, {I(1)}), 1);
+      call(box.getObject(), r.method, nullptr, r.args);
+      EXPECT_EQ(first.getRef()->isNone() != 0, r.firstGone);
+      EXPECT_EQ(first.getRef()->isObject() != 0, !r.firstGone);
+      EXPECT_EQ(second.getRef()->isNone() != 0, r.secondGone);
+      // New elements may take the places of the old ones; the references stay readable.
+      call(box.getObject(), "push", nullptr, {I(5)});
+      call(box.getObject(), "push", nullptr, {I(6)});
+      (void)first.getRef()->isNone();
+      (void)second.getRef()->isNone();
+    }
+    EXPECT_TRUE(rt.counts.empty());
+  }
+}
+
+// Taking out an element whose value holds the container's last count: the container dies
+// during the removal, after its last touch.
+TEST(ContainerElements, RemovalMayReleaseTheContainerItself) {
+  FakeRuntime rt;
+  RuntimeScope scope(&rt);
+  for (const char* method : {"erase", "clear", "pop", "setSize"}) {
+    SCOPED_TRACE(method);
+    const int before = rt.deleted;
+    {
+      YUB_X box = newObject(rt);
+      YUB_IEntry* raw = box.getObject();
+      fill(raw, {{"n", I(1)}, {"me", box}, {"o", newObject(rt)}, {"", I(3)}});
+      if (std::string(method) == "pop") call(raw, "erase", nullptr, {I(3)});
+      if (std::string(method) == "pop") call(raw, "erase", nullptr, {S("o")});
+      box = YUB_X();  // the container now holds itself alone
+      if (std::string(method) == "erase") call(raw, "erase", nullptr, {S("me")});
+      if (std::string(method) == "clear") call(raw, "clear", nullptr);
+      if (std::string(method) == "pop") call(raw, "pop", nullptr);
+      if (std::string(method) == "setSize") call(raw, "setSize", nullptr, {I(1)});
+    }
+    EXPECT_GE(rt.deleted - before, 1);
+    EXPECT_TRUE(rt.counts.empty());
+  }
+}
+
+}  // namespace
