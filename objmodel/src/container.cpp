@@ -124,11 +124,15 @@ int32_t YUB_Container::indexOfName(const char* name) const noexcept {
 uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept {
   ensureUnitsMode();
   if (name == nullptr || *name == '\0') return appendUnit(value);
-  if (ContainerUnit* unit = findUnit(name)) {
-    unit->value.assign(value);
-    return 1;
-  }
-  if (!hasRoomFor(units, 1)) return 0;
+  ContainerUnit* unit = findUnit(name);
+  if (unit == nullptr) unit = appendNamed(name);
+  if (unit == nullptr) return 0;
+  unit->value.assign(value);
+  return 1;
+}
+
+ContainerUnit* YUB_Container::appendNamed(const char* name) noexcept {
+  if (!hasRoomFor(units, 1)) return nullptr;
   ContainerUnit* unit = nullptr;
   try {
     unit = pool.take();
@@ -137,17 +141,16 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
     // an index that cannot take the name takes the element back out.
     units.push_back(unit);
     try {
-      nameIndex.insert(unit);
+      nameIndex.insertAbsent(unit);
     } catch (...) {
       units.pop_back();
       throw;
     }
   } catch (...) {
     if (unit != nullptr) pool.give(unit);
-    return 0;
+    return nullptr;
   }
-  unit->value.assign(value);
-  return 1;
+  return unit;
 }
 
 uint8_t YUB_Container::appendUnit(const YUB_IX* value) noexcept {
@@ -206,12 +209,9 @@ YUB_X* YUB_Container::elementAt(int32_t index) noexcept {
 
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
   if (name == nullptr || *name == '\0') return nullptr;
+  ensureUnitsMode();
   ContainerUnit* unit = findUnit(name);
-  if (unit == nullptr) {
-    YUB_X none;
-    if (!setByName(name, &none)) return nullptr;
-    unit = findUnit(name);
-  }
+  if (unit == nullptr) unit = appendNamed(name);
   return unit != nullptr ? &unit->value : nullptr;
 }
 

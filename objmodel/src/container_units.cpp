@@ -2,21 +2,34 @@
 #include "objmodel/container_units.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
 UnitName& UnitName::operator=(std::string_view name) {
-  const std::size_t length = std::min(name.size(), name.find('\0'));
-  if (length == 0) {
+  static_assert(std::endian::native == std::endian::little, "the length byte comes first");
+  if (name.empty()) {
     reset();
     return *this;
   }
-  auto* text = static_cast<char*>(std::malloc(length + 1));
-  if (text == nullptr) throw std::bad_alloc();
-  std::memcpy(text, name.data(), length);
-  text[length] = '\0';
-  std::free(text_);
-  text_ = text;
+  uintptr_t bits = 0;
+  if (name.size() <= kInline) {
+    char place[sizeof bits] = {};
+    place[0] = static_cast<char>(name.size() << 1 | 1);
+    std::memcpy(place + 1, name.data(), name.size());
+    std::memcpy(&bits, place, sizeof bits);
+  } else {
+    // Names are bounded by the one text limit, far below 4 GiB.
+    const auto length = static_cast<uint32_t>(name.size());
+    auto* block = static_cast<char*>(std::malloc(kHeader + length + 1));
+    if (block == nullptr) throw std::bad_alloc();
+    std::memcpy(block, &length, sizeof length);
+    std::memcpy(block + kHeader, name.data(), length);
+    block[kHeader + length] = '\0';
+    bits = reinterpret_cast<uintptr_t>(block);
+  }
+  reset();
+  bits_ = bits;
   return *this;
 }
 

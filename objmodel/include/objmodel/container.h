@@ -133,6 +133,9 @@ private:
   struct TableTag {};
   explicit YUB_Container(TableTag) noexcept {}
   static void initCallTable(YUB_Container& table) noexcept;
+  // Appends a unit named name (not empty, not present yet) holding none; null when memory
+  // or the element limit runs out (nothing is added then).
+  ContainerUnit* appendNamed(const char* name) noexcept;
   // An ended container holds nothing.
   void endContent() noexcept override { removeAll(); }
 

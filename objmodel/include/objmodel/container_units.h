@@ -11,39 +11,61 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "objmodel/value.h"
 
-// An element's name: one heap text for a named element, nothing at all for an array element.
+// An element's name in 8 bytes: nothing for an array element; a short name (up to
+// kInline bytes, most member names) held in place; a longer one in a heap block (its length,
+// then the text with a closing zero). A heap block is at least 2-aligned, so the low bit of
+// the first byte tells the two apart: an odd first byte is (length << 1) | 1 of a name in
+// place, whose text follows it with its closing zero.
 class UnitName {
 public:
   UnitName() noexcept = default;
-  ~UnitName() { std::free(text_); }
+  ~UnitName() { reset(); }
   UnitName(const UnitName&) = delete;
   UnitName& operator=(const UnitName&) = delete;
 
-  bool empty() const noexcept { return text_ == nullptr; }
-  const char* c_str() const noexcept { return text_ != nullptr ? text_ : ""; }
+  bool empty() const noexcept { return bits_ == 0; }
+  const char* c_str() const noexcept {
+    if (bits_ == 0) return "";
+    if (inPlace()) return bytes() + 1;
+    return block() + kHeader;
+  }
   std::string_view view() const noexcept {
-    return text_ != nullptr ? std::string_view(text_) : std::string_view();
+    if (bits_ == 0) return {};
+    if (inPlace()) return {bytes() + 1, static_cast<std::size_t>(bytes()[0] >> 1 & 0x7f)};
+    uint32_t length;
+    std::memcpy(&length, block(), sizeof length);
+    return {block() + kHeader, length};
   }
   operator std::string_view() const noexcept { return view(); }
-  // Takes a copy of name (up to its first zero byte, as names come from C texts); the empty
-  // name frees the text. Throws std::bad_alloc, leaving the name as it was.
+  // Takes a copy of name, which holds no zero byte (names come from C texts); the empty name
+  // holds nothing. Throws std::bad_alloc, leaving the name as it was.
   UnitName& operator=(std::string_view name);
   void reset() noexcept {
-    std::free(text_);
-    text_ = nullptr;
+    if (bits_ != 0 && !inPlace()) std::free(block());
+    bits_ = 0;
   }
-  void swap(UnitName& other) noexcept { std::swap(text_, other.text_); }
+  void swap(UnitName& other) noexcept { std::swap(bits_, other.bits_); }
   friend bool operator==(const UnitName& a, std::string_view b) noexcept { return a.view() == b; }
 
+  // The longest name held in place: 8 bytes less the length byte and the closing zero.
+  static constexpr std::size_t kInline = 6;
+
 private:
-  char* text_ = nullptr;
+  static constexpr std::size_t kHeader = sizeof(uint32_t);
+  bool inPlace() const noexcept { return (bits_ & 1) != 0; }
+  const char* bytes() const noexcept { return reinterpret_cast<const char*>(&bits_); }
+  char* block() const noexcept { return reinterpret_cast<char*>(bits_); }
+
+  uintptr_t bits_ = 0;  // 0: no name; odd: the name in place; else the heap block's address
 };
+static_assert(sizeof(UnitName) == 8);
 
 // One element: a name (empty for an array element) and its value.
 struct ContainerUnit {

@@ -33,8 +33,12 @@ public:
   // Indexes the unit under its name unless that name is indexed already (the first unit
   // keeps it). May throw std::bad_alloc, leaving the index as it was.
   void insert(ContainerUnit* unit) {
+    if (find(unit->name) != nullptr) return;
+    insertAbsent(unit);
+  }
+  // insert for a unit whose name the index does not hold yet.
+  void insertAbsent(ContainerUnit* unit) {
     const std::string_view name = unit->name;
-    if (find(name) != nullptr) return;
     if (large_.empty() && smallCount_ < kSmall) {
       small_[smallCount_++] = unit;
       return;
