@@ -95,7 +95,7 @@ public:
   // members; later ones double up to kMaxChunk units (128 KiB), so that a large array costs
   // one allocation per 4096 elements.
   static constexpr uint32_t kFirstChunk = 4;
-  static constexpr uint32_t kMaxChunk = 4096;
+  static constexpr uint32_t kMaxChunk = 2048;
 
 private:
   struct Chunk {
