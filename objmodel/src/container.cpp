@@ -30,8 +30,8 @@ bool isForwarding(const YUB_Container* container, const YUB_CallRecord* record) 
   return false;
 }
 
-bool hasRoomFor(const std::vector<ContainerUnit*>& units, int64_t more) noexcept {
-  return static_cast<int64_t>(units.size()) + more <= YUB_Container::kMaxUnits;
+bool hasRoomFor(int32_t count, int64_t more) noexcept {
+  return int64_t{count} + more <= YUB_Container::kMaxUnits;
 }
 
 }  // namespace
@@ -43,13 +43,15 @@ YUB_Container::YUB_Container() noexcept { callTable(); }
 // Values are released before the pool frees the units they live in; nothing may reach a
 // container being destroyed, so it is not held meanwhile.
 YUB_Container::~YUB_Container() {
-  std::vector<ContainerUnit*> detached;
-  detached.swap(units);
   nameIndex.clear();
   objmodel::forgetByteBuffer(buffer);
   std::free(buffer);
   buffer = nullptr;
-  for (ContainerUnit* unit : detached) unit->value.clear();
+  if (dense_) {
+    for (int32_t i = 0; i < denseCount_; ++i) pool.made(static_cast<uint32_t>(i))->value.clear();
+  } else {
+    for (ContainerUnit* unit : order_) unit->value.clear();
+  }
 }
 
 void YUB_Container::destroy() noexcept { delete this; }
@@ -92,8 +94,21 @@ YUB_Handler YUB_Container::findMethod(const char* name) const noexcept {
 // ---- direct operations --------------------------------------------------------------
 
 void YUB_Container::removeAll() noexcept {
+  const bool empty = dense_ && denseCount_ == 0;  // stays dense: nothing to take out
   std::vector<ContainerUnit*> detached;
-  detached.swap(units);
+  try {
+    detached.swap(ordered());
+  } catch (...) {
+    // No room for the list of a dense container's elements: they are let go in place, the
+    // container no longer counting them, and their units are not reused.
+    const int32_t count = denseCount_;
+    denseCount_ = 0;
+    dense_ = false;
+    nameIndex.clear();
+    for (int32_t i = 0; i < count; ++i) pool.made(static_cast<uint32_t>(i))->value.clear();
+  }
+  dense_ = empty;
+  denseCount_ = 0;
   nameIndex.clear();
   mode = 0;
   objmodel::forgetByteBuffer(buffer);
@@ -117,8 +132,50 @@ bool YUB_Container::hasName(const char* name) const noexcept { return findUnit(n
 int32_t YUB_Container::indexOfName(const char* name) const noexcept {
   const ContainerUnit* unit = findUnit(name);
   if (unit == nullptr) return -1;
-  auto at = std::find(units.begin(), units.end(), unit);
-  return at != units.end() ? static_cast<int32_t>(at - units.begin()) : -1;
+  for (int32_t i = 0, n = unitCount(); i < n; ++i)
+    if (unitAt(i) == unit) return i;
+  return -1;
+}
+
+std::vector<ContainerUnit*>& YUB_Container::ordered() {
+  if (dense_) {
+    std::vector<ContainerUnit*> list;
+    list.reserve(static_cast<std::size_t>(denseCount_));
+    for (int32_t i = 0; i < denseCount_; ++i) list.push_back(pool.made(static_cast<uint32_t>(i)));
+    order_.swap(list);
+    dense_ = false;
+    denseCount_ = 0;
+  }
+  return order_;
+}
+
+ContainerUnit* YUB_Container::appendNew() noexcept {
+  if (!hasRoomFor(unitCount(), 1)) return nullptr;
+  ContainerUnit* unit = nullptr;
+  try {
+    if (dense_ && pool.inOrder() && pool.madeCount() == static_cast<uint32_t>(denseCount_)) {
+      unit = pool.take();
+      ++denseCount_;
+      return unit;
+    }
+    std::vector<ContainerUnit*>& list = ordered();
+    unit = pool.take();
+    list.push_back(unit);
+  } catch (...) {
+    if (unit != nullptr) pool.give(unit);
+    return nullptr;
+  }
+  return unit;
+}
+
+void YUB_Container::dropNew(ContainerUnit* unit) noexcept {
+  if (dense_) {
+    --denseCount_;
+    pool.unmakeLast();
+  } else {
+    order_.pop_back();
+    pool.give(unit);
+  }
 }
 
 uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept {
@@ -131,23 +188,17 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
   return 1;
 }
 
+// The element first, then the name; an index that cannot take the name takes the element
+// back out.
 ContainerUnit* YUB_Container::appendNamed(const char* name) noexcept {
-  if (!hasRoomFor(units, 1)) return nullptr;
-  ContainerUnit* unit = nullptr;
+  ContainerUnit* unit = appendNew();
+  if (unit == nullptr) return nullptr;
   try {
-    unit = pool.take();
     unit->name = name;
-    // The element first (the vector's own growth keeps appending linear), then the name;
-    // an index that cannot take the name takes the element back out.
-    units.push_back(unit);
-    try {
-      nameIndex.insertAbsent(unit);
-    } catch (...) {
-      units.pop_back();
-      throw;
-    }
+    nameIndex.insertAbsent(unit);
   } catch (...) {
-    if (unit != nullptr) pool.give(unit);
+    unit->name.reset();
+    dropNew(unit);
     return nullptr;
   }
   return unit;
@@ -163,15 +214,20 @@ uint8_t YUB_Container::prependUnit(const YUB_IX* value) noexcept {
 
 uint8_t YUB_Container::insertUnit(int32_t index, const YUB_IX* value) noexcept {
   ensureUnitsMode();
-  if (!hasRoomFor(units, 1)) return 0;
   ContainerUnit* unit = nullptr;
-  try {
-    unit = pool.take();
-    if (index < 0 || index >= unitCount()) units.push_back(unit);
-    else units.insert(units.begin() + index, unit);
-  } catch (...) {
-    if (unit != nullptr) pool.give(unit);
-    return 0;
+  if (index < 0 || index >= unitCount()) {
+    unit = appendNew();
+    if (unit == nullptr) return 0;
+  } else {
+    if (!hasRoomFor(unitCount(), 1)) return 0;
+    try {
+      std::vector<ContainerUnit*>& list = ordered();
+      unit = pool.take();
+      list.insert(list.begin() + index, unit);
+    } catch (...) {
+      if (unit != nullptr) pool.give(unit);
+      return 0;
+    }
   }
   unit->value.assign(value);
   return 1;
@@ -204,7 +260,7 @@ YUB_Container* YUB_Container::plain(YUB_IEntry* object) noexcept {
 YUB_X* YUB_Container::elementAt(int32_t index) noexcept {
   if (index < 0) return nullptr;
   if (index >= unitCount() && !ContainerAccess::growTo(*this, int64_t{index} + 1)) return nullptr;
-  return &units[static_cast<std::size_t>(index)]->value;
+  return &unitAt(index)->value;
 }
 
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
@@ -220,7 +276,12 @@ YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
 ContainerUnit* ContainerAccess::detachAt(YUB_Container& c, int32_t index) noexcept {
   ContainerUnit* unit = c.unitAt(index);
   if (unit == nullptr) return nullptr;
-  c.units.erase(c.units.begin() + index);
+  try {
+    std::vector<ContainerUnit*>& list = c.ordered();
+    list.erase(list.begin() + index);
+  } catch (...) {
+    return nullptr;  // no room for the element list: nothing is taken out
+  }
   if (!unit->name.empty()) {
     c.nameIndex.erase(unit->name, unit);
   }
@@ -230,15 +291,19 @@ ContainerUnit* ContainerAccess::detachAt(YUB_Container& c, int32_t index) noexce
 bool ContainerAccess::growTo(YUB_Container& c, int64_t count) noexcept {
   int64_t more = count - c.unitCount();
   if (more <= 0) return true;
-  if (!hasRoomFor(c.units, more)) return false;
-  std::size_t before = c.units.size();
-  try {
-    c.units.reserve(static_cast<std::size_t>(count));
-    for (int64_t i = 0; i < more; ++i) c.units.push_back(c.pool.take());
-  } catch (...) {
+  if (!hasRoomFor(c.unitCount(), more)) return false;
+  const int32_t before = c.unitCount();
+  if (!c.dense_) {
+    try {
+      c.order_.reserve(static_cast<std::size_t>(count));
+    } catch (...) {
+      return false;
+    }
+  }
+  for (int64_t i = 0; i < more; ++i) {
+    if (c.appendNew() != nullptr) continue;
     // Units of none hold nothing to release: undo the partial growth directly.
-    for (std::size_t i = before; i < c.units.size(); ++i) c.pool.give(c.units[i]);
-    c.units.resize(before);
+    while (c.unitCount() > before) c.dropNew(c.unitAt(c.unitCount() - 1));
     return false;
   }
   return true;
@@ -264,7 +329,7 @@ uint8_t ContainerAccess::setByKey(YUB_Container& c, const YUB_IX* key, const YUB
   switch (k.kind) {
     case objmodel::Key::Index:
       if (k.index < 0 || !growTo(c, int64_t{k.index} + 1)) return 0;
-      return c.units[k.index]->value.assign(value);
+      return c.unitAt(k.index)->value.assign(value);
     case objmodel::Key::Name:
       return c.setByName(k.name, value);
     default:

@@ -9,7 +9,9 @@
 #include "objmodel/named_call.h"
 
 struct ContainerAccess {
-  static std::vector<ContainerUnit*>& units(YUB_Container& c) noexcept { return c.units; }
+  // The element list (a dense container makes it first). Throws std::bad_alloc; method
+  // bodies run inside containerHandler, which answers 0 for it.
+  static std::vector<ContainerUnit*>& units(YUB_Container& c) { return c.ordered(); }
   static auto& nameIndex(YUB_Container& c) noexcept { return c.nameIndex; }
   static YUB_IEntry*& extension(YUB_Container& c) noexcept { return c.extension; }
   static int32_t& mode(YUB_Container& c) noexcept { return c.mode; }

@@ -199,9 +199,17 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
   if (outcome == TreeOutcome::TooLarge) return 0;
   removeAll();
   if (outcome != TreeOutcome::Done) return 0;
-  units.swap(built.units);
+  // The copy's units move into this container's pool, where they stay.
+  try {
+    built.ordered();
+  } catch (...) {
+    return 0;
+  }
+  if (!pool.adopt(built.pool)) return 0;
+  dense_ = false;
+  denseCount_ = 0;
+  order_.swap(built.order_);
   nameIndex.swap(built.nameIndex);
-  pool.adopt(built.pool);  // the copy's units now live in this container
   return 1;
 }
 

@@ -34,9 +34,7 @@ UnitName& UnitName::operator=(std::string_view name) {
 }
 
 UnitPool::~UnitPool() {
-  while (chunks_ != nullptr) {
-    Chunk* chunk = chunks_;
-    chunks_ = chunk->next;
+  for (Chunk* chunk : chunks_) {
     ContainerUnit* units = chunk->units();
     for (uint32_t i = 0; i < chunk->used; ++i) units[i].~ContainerUnit();
     std::free(chunk);
@@ -49,14 +47,27 @@ ContainerUnit* UnitPool::take() {
     free_.pop_back();
     return unit;
   }
-  if (chunks_ == nullptr || chunks_->used == chunks_->size) {
+  if (chunks_.empty() || chunks_.back()->used == chunks_.back()->size) {
     const uint32_t size =
-        chunks_ == nullptr ? kFirstChunk : std::min(chunks_->size * 2, kMaxChunk);
+        chunks_.empty() ? kFirstChunk : std::min(chunks_.back()->size * 2, kMaxChunk);
+    chunks_.reserve(chunks_.size() + 1);  // may throw: nothing made yet
     void* memory = std::malloc(sizeof(Chunk) + std::size_t{size} * sizeof(ContainerUnit));
     if (memory == nullptr) throw std::bad_alloc();
-    chunks_ = new (memory) Chunk{chunks_, size, 0};
+    chunks_.push_back(new (memory) Chunk{size, 0, 0});
   }
-  return new (chunks_->units() + chunks_->used++) ContainerUnit();
+  Chunk* chunk = chunks_.back();
+  ++made_;
+  return new (chunk->units() + chunk->used++) ContainerUnit();
+}
+
+void UnitPool::unmakeLast() noexcept {
+  Chunk* chunk = chunks_.back();
+  chunk->units()[--chunk->used].~ContainerUnit();
+  --made_;
+  if (chunk->used == 0) {
+    std::free(chunk);
+    chunks_.pop_back();
+  }
 }
 
 void UnitPool::give(ContainerUnit* unit) noexcept {
@@ -68,21 +79,23 @@ void UnitPool::give(ContainerUnit* unit) noexcept {
   }
 }
 
-void UnitPool::adopt(UnitPool& other) noexcept {
-  if (other.chunks_ == nullptr) return;
-  // Other's chunks go behind this pool's newest, so that carving goes on where it was.
-  Chunk* last = other.chunks_;
-  while (last->next != nullptr) last = last->next;
-  if (chunks_ == nullptr) {
-    chunks_ = other.chunks_;
-  } else {
-    last->next = chunks_->next;
-    chunks_->next = other.chunks_;
+bool UnitPool::adopt(UnitPool& other) noexcept {
+  if (other.chunks_.empty()) return true;
+  try {
+    // Other's chunks go before this pool's last one, so that carving goes on where it was.
+    chunks_.insert(chunks_.empty() ? chunks_.end() : chunks_.end() - 1, other.chunks_.begin(),
+                   other.chunks_.end());
+  } catch (...) {
+    return false;  // other keeps its units
   }
-  other.chunks_ = nullptr;
+  other.chunks_.clear();
+  made_ += other.made_;
+  other.made_ = 0;
+  adopted_ = true;
   try {
     free_.insert(free_.end(), other.free_.begin(), other.free_.end());
   } catch (...) {
   }
   other.free_.clear();
+  return true;
 }

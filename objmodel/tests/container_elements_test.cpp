@@ -408,3 +408,63 @@ TEST(ContainerElements, RemovalMayReleaseTheContainerItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pool finds the k-th unit it made at once, across the doubling chunks and the fixed
+// ones after them.
+TEST(ContainerElements, PoolFindsUnitsInTheOrderMade) {
+  UnitPool pool;
+  std::vector<ContainerUnit*> made;
+  for (int i = 0; i < 3 * static_cast<int>(UnitPool::kMaxChunk) + 4100; ++i)
+    made.push_back(pool.take());
+  ASSERT_TRUE(pool.inOrder());
+  ASSERT_EQ(pool.madeCount(), made.size());
+  for (uint32_t k = 0; k < made.size(); ++k) ASSERT_EQ(pool.made(k), made[k]) << k;
+  pool.unmakeLast();
+  EXPECT_EQ(pool.madeCount(), made.size() - 1);
+  EXPECT_EQ(pool.take(), made.back());
+  pool.give(made[5]);
+  EXPECT_FALSE(pool.inOrder());
+  EXPECT_EQ(pool.take(), made[5]);
+}
+
+// An array that only grew keeps no element list; the first insertion makes one. Elements,
+// names and references read the same before and after.
+TEST(ContainerElements, GrowingArraysAndTheirFirstInsertion) {
+  auto* box = new YUB_Container();
+  const int32_t n = 10000;
+  for (int32_t i = 0; i < n / 2; ++i) call(box, "push", nullptr, {I(i)});
+  YUB_X ref;
+  ASSERT_EQ(call(box, "getPtr", &ref, {I(n - 1)}), 1);  // grows to n
+  ref.getRef()->setInt(n - 1);
+  for (int32_t i = n / 2; i < n - 1; ++i) box->elementAt(i)->setInt(i);
+  call(box, "set", nullptr, {S("named"), S("m")});
+  YUB_X early, late;
+  call(box, "getPtr", &early, {I(4092)});
+  call(box, "getPtr", &late, {I(n - 1)});
+  auto check = [&](int32_t shift) {
+    YUB_X size, v;
+    call(box, "getSize", &size);
+    EXPECT_EQ(repr(size), std::to_string(n + 1 + shift));
+    for (int32_t i : {0, 3, 4, 11, 12, 4091, 4092, 4093, 6139, 6140, n - 1}) {
+      call(box, "get", &v, {I(i + shift)});
+      ASSERT_EQ(repr(v), std::to_string(i)) << i;
+    }
+    call(box, "get", &v, {S("named")});
+    EXPECT_EQ(repr(v), "'m'");
+  };
+  check(0);
+  EXPECT_EQ(call(box, "pushFirst", nullptr, {S("front")}), 1);
+  check(1);
+  early.getRef()->setInt(-1);
+  late.getRef()->setInt(-2);
+  YUB_X v;
+  call(box, "get", &v, {I(4093)});
+  EXPECT_EQ(repr(v), "-1");
+  call(box, "get", &v, {I(n)});
+  EXPECT_EQ(repr(v), "-2");
+  box->destroy();
+}
+
+}  // namespace

@@ -103,9 +103,12 @@ public:
   YUB_X* memberNamed(const char* name) noexcept;
 
   // ---- reading ----------------------------------------------------------------------------
-  int32_t unitCount() const noexcept { return static_cast<int32_t>(units.size()); }
+  int32_t unitCount() const noexcept {
+    return dense_ ? denseCount_ : static_cast<int32_t>(order_.size());
+  }
   ContainerUnit* unitAt(int32_t index) const noexcept {
-    return index >= 0 && index < unitCount() ? units[index] : nullptr;
+    if (index < 0 || index >= unitCount()) return nullptr;
+    return dense_ ? pool.made(static_cast<uint32_t>(index)) : order_[static_cast<std::size_t>(index)];
   }
   bool isByteBuffer() const noexcept { return mode != 0; }
   YUB_IEntry* extensionEntry() const noexcept { return extension; }
@@ -140,8 +143,23 @@ private:
   void endContent() noexcept override { removeAll(); }
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
+  // The elements. While dense_, they are the pool's units in the order it made them
+  // (denseCount_ of them) and order_ is unused: arrays and objects that only ever grow at
+  // the end, most of them, keep no list. The first operation that needs one (an insertion,
+  // a removal, a reordering) makes order_ and ends dense_ for good.
   UnitPool pool;                          // where the units live (declared first: freed last)
-  std::vector<ContainerUnit*> units;      // element order
+  bool dense_ = true;
+  int32_t denseCount_ = 0;
+  std::vector<ContainerUnit*> order_;     // element order, when not dense_
+  // The element list, made first when the container is dense. Throws std::bad_alloc (the
+  // container then stays as it was).
+  std::vector<ContainerUnit*>& ordered();
+  // Takes a unit for a new last element: from the pool in its order while dense (the
+  // element then counts already), else into order_. Null when memory runs out (nothing
+  // changed then).
+  ContainerUnit* appendNew() noexcept;
+  // Undoes the last appendNew, for a unit that holds none and is known to nobody else.
+  void dropNew(ContainerUnit* unit) noexcept;
   ContainerNameIndex nameIndex;  // every named unit, once
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
   int32_t bufferSize = 0;

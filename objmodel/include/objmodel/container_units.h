@@ -8,6 +8,7 @@
 // bound to an element therefore never reads freed memory while its container lives, however
 // the callee changes the container. Chunks are freed only with the container.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -82,30 +83,56 @@ public:
   UnitPool(const UnitPool&) = delete;
   UnitPool& operator=(const UnitPool&) = delete;
 
-  // A unit without a name, holding none. Throws std::bad_alloc.
+  // A unit without a name, holding none: one given back, else the next one made. Throws
+  // std::bad_alloc.
   ContainerUnit* take();
   // Takes a unit back for reuse; its value must already hold none (releasing a value may run
   // code, which is the container's business). Its name is freed here.
   void give(ContainerUnit* unit) noexcept;
   // Takes over every chunk of other (which is left empty): units of other stay where they
-  // are and now belong to this pool.
-  void adopt(UnitPool& other) noexcept;
+  // are and now belong to this pool. False, nothing changed, when memory runs out.
+  bool adopt(UnitPool& other) noexcept;
+
+  // While no unit was given back and nothing adopted, take() hands out the units in the
+  // order they are made, and made(k) finds the k-th at once: a container whose elements are
+  // exactly these, in this order, needs no list of them.
+  bool inOrder() const noexcept { return free_.empty() && !adopted_; }
+  uint32_t madeCount() const noexcept { return made_; }
+  ContainerUnit* made(uint32_t k) const noexcept {
+    // Chunk j of the doubling ones holds units 4 * (2^j - 1) up to the next; after them
+    // every chunk holds kMaxChunk.
+    const uint32_t m = k + kFirstChunk;
+    if (m < 2 * kMaxChunk) {
+      const int j = std::bit_width(m) - 3;  // kFirstChunk is 4 = 2^2
+      return chunks_[static_cast<std::size_t>(j)]->units() + (m - (kFirstChunk << j));
+    }
+    const uint32_t past = m - 2 * kMaxChunk;
+    return chunks_[kDoublingChunks + past / kMaxChunk]->units() + past % kMaxChunk;
+  }
+  // Unmakes the unit take() made last (it must hold none and have been handed to nobody
+  // else); only while inOrder().
+  void unmakeLast() noexcept;
 
   // Units a chunk holds: the first chunks are small, for the many containers of a few
-  // members; later ones double up to kMaxChunk units (128 KiB), so that a large array costs
-  // one allocation per 4096 elements.
+  // members; later ones double up to kMaxChunk units (64 KiB, below the allocator's
+  // threshold for mapping memory of its own), so that a large array costs one allocation
+  // per 2048 elements.
   static constexpr uint32_t kFirstChunk = 4;
   static constexpr uint32_t kMaxChunk = 2048;
+  static constexpr std::size_t kDoublingChunks = 10;  // 4, 8, ... 2048
+  static_assert(kFirstChunk << (kDoublingChunks - 1) == kMaxChunk);
 
 private:
   struct Chunk {
-    Chunk* next;
     uint32_t size;
     uint32_t used;
+    uint64_t padding;  // units start 16 bytes in
     ContainerUnit* units() noexcept { return reinterpret_cast<ContainerUnit*>(this + 1); }
   };
   static_assert(sizeof(Chunk) % alignof(ContainerUnit) == 0);
 
-  Chunk* chunks_ = nullptr;  // the newest first; units are carved from its unused end
+  std::vector<Chunk*> chunks_;  // in the order made; units are carved from the last one
+  uint32_t made_ = 0;
+  bool adopted_ = false;
   std::vector<ContainerUnit*> free_;
 };
