@@ -46,7 +46,7 @@ TEST(UtilityTable, ModuleRegistersTheOrderFilteredToAnsweredNames) {
   YUB_Module module;
   std::vector<std::string> registered;
   for (int32_t i = 0; i < module.table->unitCount(); ++i)
-    registered.push_back(module.table->unitAt(i)->name);
+    registered.emplace_back(module.table->unitAt(i)->name.view());
   EXPECT_EQ(registered, expected);
   EXPECT_EQ(module.separator, " ");
   EXPECT_EQ(module.lineWidth, 80);

@@ -19,7 +19,7 @@ inline std::string membersText(YUB_IX& holder) {
     std::string value;
     if (unit->value.isInt() && unit->value.getInt(number)) value = std::to_string(number);
     else if (!unit->value.getString(value)) value = "?";
-    text += unit->name + "=" + value + ";";
+    text += std::string(unit->name.view()) + "=" + value + ";";
   }
   return text;
 }
