@@ -243,15 +243,20 @@ void YUB_Container::freeUnit(ContainerUnit* unit) noexcept {
 
 YUB_Container* YUB_Container::plain(YUB_IEntry* object) noexcept {
   if (object == nullptr) return nullptr;
-  // Each library has its own type record of the class; they compare equal by name. The one
-  // met first (the runtime's, which makes the scripts' containers) is remembered, so that
-  // the common case costs one load and one comparison.
-  static std::atomic<const std::type_info*> known{nullptr};
+  // Each library has its own type record of the class; they compare equal by name. The
+  // first two met (the runtime's, which makes the scripts' containers, and the script
+  // engine's, which makes class instances' members) are remembered, so that the common case
+  // costs a load and a comparison or two.
+  static std::atomic<const std::type_info*> known[2] = {nullptr, nullptr};
   const std::type_info& type = typeid(*object);
-  if (&type != known.load(std::memory_order_relaxed)) {
+  if (&type != known[0].load(std::memory_order_relaxed) &&
+      &type != known[1].load(std::memory_order_relaxed)) {
     if (type != typeid(YUB_Container)) return nullptr;
-    const std::type_info* none = nullptr;
-    known.compare_exchange_strong(none, &type, std::memory_order_relaxed);
+    for (auto& slot : known) {
+      const std::type_info* none = nullptr;
+      if (slot.compare_exchange_strong(none, &type, std::memory_order_relaxed) || none == &type)
+        break;
+    }
   }
   auto* container = static_cast<YUB_Container*>(object);
   return container->ended() || container->mode != 0 ? nullptr : container;
