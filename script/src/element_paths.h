@@ -1,8 +1,10 @@
 // The instruction loop's own paths for the commonest method calls on a container: an
 // element or member reference ("getPtr", `$a[$i]` and `$p.x`) and "push". They answer only
-// for a plain container (YUB_Container::plain) and the operand kinds below, exactly as the
-// container's own handler would; everything else is left to the named call.
+// for a plain container (YUB_Container::plain) or a class instance of this library, and the
+// operand kinds below, exactly as the container's own handler would; everything else is left
+// to the named call.
 #pragma once
+#include "class_object.h"
 #include "frame.h"
 #include "objmodel/container.h"
 #include "script/program.h"
@@ -18,8 +20,15 @@ namespace script {
   if (object == nullptr || operand == nullptr) return false;
   YUB_IX* held = object->deref();
   if (!held->isObject()) return false;  // the named path first makes it an object
-  YUB_Container* container = YUB_Container::plain(held->getObject());
-  if (container == nullptr) return false;
+  YUB_IEntry* target = held->getObject();
+  YUB_Container* container = YUB_Container::plain(target);
+  if (container == nullptr) {
+    // A class instance answers the container's own names before its class's methods, so
+    // the same paths serve its members.
+    ScriptClassObject* instance = ScriptClassObject::instanceOf(target);
+    if (instance == nullptr || instance->ended() || instance->isByteBuffer()) return false;
+    container = instance;
+  }
   if (operand->isRef()) operand = static_cast<YUB_X*>(operand->deref());
   if (call.special == SPECIAL_PUSH) {
     // A refused append (the element limit, memory) is left to the named call, which tries
