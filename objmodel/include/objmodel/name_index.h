@@ -4,13 +4,15 @@
 // names chosen by outside input cannot be made to collide.
 //
 // The index keeps no names of its own: it reads each unit's name, which stays as it is while
-// the unit is indexed (a unit is renamed only after it leaves the index). A container is
-// therefore small (a few hundred bytes), however many of them a program makes.
+// the unit is indexed (a unit is renamed only after it leaves the index), and its hash table
+// is made only when a container gains its fifth name. An index is therefore 48 bytes, however
+// many containers a program makes (the puzzle's move net makes two per position).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -21,9 +23,9 @@
 class ContainerNameIndex {
 public:
   ContainerUnit* find(std::string_view name) const noexcept {
-    if (!large_.empty()) {
-      auto found = large_.find(name);
-      return found != large_.end() ? found->second : nullptr;
+    if (large_) {
+      auto found = large_->find(name);
+      return found != large_->end() ? found->second : nullptr;
     }
     for (uint32_t i = 0; i < smallCount_; ++i)
       if (small_[i]->name == name) return small_[i];
@@ -39,27 +41,28 @@ public:
   // insert for a unit whose name the index does not hold yet.
   void insertAbsent(ContainerUnit* unit) {
     const std::string_view name = unit->name;
-    if (large_.empty() && smallCount_ < kSmall) {
+    if (!large_ && smallCount_ < kSmall) {
       small_[smallCount_++] = unit;
       return;
     }
-    if (large_.empty()) {  // the small entries move into the hash table first
-      decltype(large_) table;
-      table.reserve(2 * kSmall);
-      for (uint32_t i = 0; i < smallCount_; ++i) table.emplace(small_[i]->name, small_[i]);
-      table.emplace(name, unit);
-      large_.swap(table);
+    if (!large_) {  // the small entries move into the hash table first
+      auto table = std::make_unique<Map>();
+      table->reserve(2 * kSmall);
+      for (uint32_t i = 0; i < smallCount_; ++i) table->emplace(small_[i]->name, small_[i]);
+      table->emplace(name, unit);
+      large_ = std::move(table);
       smallCount_ = 0;
       return;
     }
-    large_.emplace(name, unit);
+    large_->emplace(name, unit);
   }
 
   // Forgets the name; with `only`, only while it leads to that unit.
   void erase(std::string_view name, const ContainerUnit* only = nullptr) noexcept {
-    if (!large_.empty()) {
-      auto found = large_.find(name);
-      if (found != large_.end() && (only == nullptr || found->second == only)) large_.erase(found);
+    if (large_) {
+      auto found = large_->find(name);
+      if (found != large_->end() && (only == nullptr || found->second == only))
+        large_->erase(found);
       return;
     }
     for (uint32_t i = 0; i < smallCount_; ++i) {
@@ -78,17 +81,18 @@ public:
   }
 
   void clear() noexcept {
-    large_.clear();
+    large_.reset();
     smallCount_ = 0;
   }
 
   // Names the index compares one by one before it becomes a hash table.
-  static constexpr uint32_t kSmall = 16;
+  static constexpr uint32_t kSmall = 4;
 
 private:
   ContainerUnit* small_[kSmall] = {};
   uint32_t smallCount_ = 0;
-  // Keys view the units' own names.
-  std::unordered_map<std::string_view, ContainerUnit*, platform::SeededNameHash, std::equal_to<>>
-      large_;
+  // Keys view the units' own names; null until the index outgrows small_.
+  using Map = std::unordered_map<std::string_view, ContainerUnit*, platform::SeededNameHash,
+                                 std::equal_to<>>;
+  std::unique_ptr<Map> large_;
 };
