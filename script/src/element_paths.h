@@ -21,13 +21,17 @@ namespace script {
   YUB_IX* held = object->deref();
   if (!held->isObject()) return false;  // the named path first makes it an object
   YUB_IEntry* target = held->getObject();
-  YUB_Container* container = YUB_Container::plain(target);
-  if (container == nullptr) {
-    // A class instance answers the container's own names before its class's methods, so
-    // the same paths serve its members.
-    ScriptClassObject* instance = ScriptClassObject::instanceOf(target);
-    if (instance == nullptr || instance->ended() || instance->isByteBuffer()) return false;
+  // A class instance answers the container's own names before its class's methods, so
+  // the same paths serve its members. It is asked first: its test is one comparison of type
+  // records by address, while a plain container's test compares another type's record by
+  // name.
+  YUB_Container* container = nullptr;
+  if (ScriptClassObject* instance = ScriptClassObject::instanceOf(target)) {
+    if (instance->ended() || instance->isByteBuffer()) return false;
     container = instance;
+  } else {
+    container = YUB_Container::plain(target);
+    if (container == nullptr) return false;
   }
   if (operand->isRef()) operand = static_cast<YUB_X*>(operand->deref());
   if (call.special == SPECIAL_PUSH) {
