@@ -77,13 +77,6 @@ void ScriptClassObject::detachAll(MyScriptRunner& runner) noexcept {
   runner.classTables_.clear();
 }
 
-ScriptClassObject* ScriptClassObject::instanceOf(YUB_IEntry* object) noexcept {
-  // Exact type, and this library's: the type's record is compared by address (an instance
-  // made by another copy of this code answers through its entry).
-  if (object == nullptr || &typeid(*object) != &typeid(ScriptClassObject)) return nullptr;
-  return static_cast<ScriptClassObject*>(object);
-}
-
 uint8_t ScriptClassObject::entry(YUB_CallRecord* record) noexcept {
   // The container's entry, in its order, without the detour through the extension while
   // that is the class's own.

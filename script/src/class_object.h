@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
@@ -72,8 +73,14 @@ public:
   // to this runner and the class is still its extension.
   uint8_t callFromLoop(MyScriptRunner& runner, CallLayout& call, YUB_CallRecord* record) noexcept;
 
-  // The instance an object is, when it is one made by this library; else null.
-  static ScriptClassObject* instanceOf(YUB_IEntry* object) noexcept;
+  // The instance an object is, when it is one made by this library; else null. Exact type,
+  // and this library's: the type's record is compared by address (an instance made by
+  // another copy of this code answers through its entry). Inline: every member access and
+  // method call on an instance asks it.
+  static ScriptClassObject* instanceOf(YUB_IEntry* object) noexcept {
+    if (object == nullptr || &typeid(*object) != &typeid(ScriptClassObject)) return nullptr;
+    return static_cast<ScriptClassObject*>(object);
+  }
 
   YUB_Container* members() noexcept { return this; }
   // The class's name, as long as the instance lives.
