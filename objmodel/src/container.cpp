@@ -124,7 +124,7 @@ void YUB_Container::ensureUnitsMode() noexcept {
 
 ContainerUnit* YUB_Container::findUnit(const char* name) const noexcept {
   if (name == nullptr) return nullptr;
-  return nameIndex.find(std::string_view(name));
+  return nameIndex.findText(name);
 }
 
 bool YUB_Container::hasName(const char* name) const noexcept { return findUnit(name) != nullptr; }

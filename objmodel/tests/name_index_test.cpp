@@ -94,6 +94,46 @@ TEST(NameIndex, FewNamesThenManyKeepTheirUnits) {
   expectNames({"c"}, {"z", "m1"});
 }
 
+// While the index is small, a C text is compared with the names as they are stored (in
+// place up to UnitName::kInline bytes, else in a block): prefixes, extensions and lengths
+// around the in-place limit are told apart, and a stored name holding a zero byte is never
+// taken for the text that ends there.
+TEST(NameIndex, SmallIndexComparesTextsExactly) {
+  const std::string zeroed("a\0b", 3);
+  struct Case {
+    std::vector<std::string> stored;
+    const char* text;
+    int found;  // the position in stored, or -1
+  };
+  const std::vector<Case> cases = {
+      {{"a", "ab"}, "a", 0},
+      {{"a", "ab"}, "ab", 1},
+      {{"a", "ab"}, "abc", -1},
+      {{"ab"}, "a", -1},
+      {{"abcdef", "abcdefg"}, "abcdef", 0},   // the longest in place, the shortest in a block
+      {{"abcdef", "abcdefg"}, "abcdefg", 1},
+      {{"abcdef", "abcdefg"}, "abcde", -1},
+      {{"abcdef", "abcdefg"}, "abcdefgh", -1},
+      {{"abcdefg"}, "abcdeff", -1},
+      {{zeroed, "a"}, "a", 1},
+      {{zeroed}, "a", -1},
+      {{"x"}, "", -1},
+      {{"\xB0\xA1", "\xB0"}, "\xB0", 1},
+  };
+  for (const Case& c : cases) {
+    ContainerUnit units[ContainerNameIndex::kSmall];
+    ContainerNameIndex index;
+    for (std::size_t i = 0; i < c.stored.size(); ++i) {
+      units[i].name = c.stored[i];
+      index.insert(&units[i]);
+    }
+    ContainerUnit* expected = c.found >= 0 ? &units[c.found] : nullptr;
+    EXPECT_EQ(index.findText(c.text), expected) << c.text;
+    EXPECT_EQ(index.find(c.text), expected) << c.text;
+    index.clear();
+  }
+}
+
 TEST(NameIndex, KeyedHashSeparatesLookalikes) {
   const std::vector<std::string> names = lookalikeNames();
   std::vector<uint64_t> hashes;

@@ -54,6 +54,17 @@ public:
   }
   void swap(UnitName& other) noexcept { std::swap(bits_, other.bits_); }
   friend bool operator==(const UnitName& a, std::string_view b) noexcept { return a.view() == b; }
+  // Whether the name is the C text (the same bytes, then the text's end). A short name is
+  // compared in place, byte by byte, without measuring the text first; the text is read no
+  // further than its closing zero.
+  bool equals(const char* text) const noexcept {
+    if (!inPlace()) return view() == std::string_view(text);
+    const char* own = bytes() + 1;
+    const std::size_t length = static_cast<std::size_t>(bytes()[0] >> 1 & 0x7f);
+    for (std::size_t i = 0; i < length; ++i)
+      if (text[i] != own[i] || text[i] == '\0') return false;
+    return text[length] == '\0';
+  }
 
   // The longest name held in place: 8 bytes less the length byte and the closing zero.
   static constexpr std::size_t kInline = 6;

@@ -32,6 +32,15 @@ public:
     return nullptr;
   }
 
+  // find for a C text: while the index is small, its names are compared with the text as it
+  // is (most lookups are of a member's short name by a script's constant).
+  ContainerUnit* findText(const char* name) const noexcept {
+    if (large_) return find(std::string_view(name));
+    for (uint32_t i = 0; i < smallCount_; ++i)
+      if (small_[i]->name.equals(name)) return small_[i];
+    return nullptr;
+  }
+
   // Indexes the unit under its name unless that name is indexed already (the first unit
   // keeps it). May throw std::bad_alloc, leaving the index as it was.
   void insert(ContainerUnit* unit) {
