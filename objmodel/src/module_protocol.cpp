@@ -3,6 +3,7 @@
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "platform/dylib.h"
 
 #include <new>
 
@@ -48,6 +49,20 @@ uint8_t answerDirectCallInfo(YUB_IEntry* self, const YUB_Container* table,
   r->argv[2]->setMethod(handler);
   if (r->result) r->result->setInt(1);
   return 1;
+}
+
+ModuleLibrary openModuleLibrary(std::string_view path) noexcept {
+  void* library = platform::openLibrary(path);
+  if (library == nullptr) return {};
+  auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
+      platform::findSymbol(library, "YUB_getIEntryPtr_Module"));
+  auto freeModule =
+      reinterpret_cast<YUB_FreeModuleFn>(platform::findSymbol(library, "YUB_freeModule"));
+  if (getEntry == nullptr || freeModule == nullptr) {
+    platform::closeLibrary(library);
+    return {};
+  }
+  return {library, getEntry, freeModule};
 }
 
 }  // namespace objmodel

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "kernel.h"
-#include "platform/dylib.h"
+#include "objmodel/module_protocol.h"
 
 int32_t YUB_Runtime::nextModuleId() noexcept {
   std::lock_guard<std::mutex> hold(lock);
@@ -12,21 +12,11 @@ int32_t YUB_Runtime::nextModuleId() noexcept {
 
 int32_t YUB_Runtime::mountModuleFile(const char* path) noexcept {
   if (path == nullptr) return 0;
-  void* library = platform::openLibrary(path);
-  if (library == nullptr) return 0;
-  // Both exports are needed (one to obtain the module, one to release it), so a library
-  // lacking either is refused before any of its code runs.
-  auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
-      platform::findSymbol(library, "YUB_getIEntryPtr_Module"));
-  auto freeModule =
-      reinterpret_cast<YUB_FreeModuleFn>(platform::findSymbol(library, "YUB_freeModule"));
-  if (getEntry == nullptr || freeModule == nullptr) {
-    platform::closeLibrary(library);
-    return 0;
-  }
-  YUB_IEntry* module = getEntry(this);
+  objmodel::ModuleLibrary opened = objmodel::openModuleLibrary(path);
+  if (opened.library == nullptr) return 0;
+  YUB_IEntry* module = opened.getEntry(this);
   int32_t id = nextModuleId();
-  modules.push_back({library, getEntry, freeModule, module, 0, id});
+  modules.push_back({opened.library, opened.getEntry, opened.freeModule, module, 0, id});
   registerNamespaces(module);
   return id;
 }

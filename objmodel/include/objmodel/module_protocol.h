@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <string_view>
 
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
@@ -48,5 +49,15 @@ uint8_t answerLogicModules(YUB_CallRecord* record, std::initializer_list<const c
 // to int 0 and answers 0. A wrong count or a missing argument answers 0 and writes nothing.
 uint8_t answerDirectCallInfo(YUB_IEntry* self, const YUB_Container* table,
                              YUB_CallRecord* record) noexcept;
+
+// A module library opened by path with both of its exports bound. Both are needed (one to
+// obtain the module, one to release it), so a library lacking either is closed again before
+// any of its code runs and every field is null; so are they when the library cannot be opened.
+struct ModuleLibrary {
+  void* library = nullptr;
+  YUB_GetIEntryPtrModuleFn getEntry = nullptr;
+  YUB_FreeModuleFn freeModule = nullptr;
+};
+ModuleLibrary openModuleLibrary(std::string_view path) noexcept;
 
 }  // namespace objmodel

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
 #include "platform/dylib.h"
@@ -64,19 +65,11 @@ YUB_IEntry* DeferredModule::module() noexcept {
     if (beforeLoad_) beforeLoad_();
   } catch (...) {
   }
-  void* library = platform::openLibrary(path_);
-  if (library == nullptr) return nullptr;
-  auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
-      platform::findSymbol(library, "YUB_getIEntryPtr_Module"));
-  auto freeModule =
-      reinterpret_cast<YUB_FreeModuleFn>(platform::findSymbol(library, "YUB_freeModule"));
-  if (getEntry == nullptr || freeModule == nullptr) {
-    platform::closeLibrary(library);
-    return nullptr;
-  }
-  library_ = library;
-  freeModule_ = freeModule;
-  YUB_IEntry* made = getEntry(kernel_);
+  objmodel::ModuleLibrary opened = objmodel::openModuleLibrary(path_);
+  if (opened.library == nullptr) return nullptr;
+  library_ = opened.library;
+  freeModule_ = opened.freeModule;
+  YUB_IEntry* made = opened.getEntry(kernel_);
   module_.store(made, std::memory_order_release);
   return made;
 }
