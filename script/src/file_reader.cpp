@@ -1,10 +1,7 @@
 // The whole-file reader behind script loading and includes.
 #include "script/file_reader.h"
 
-#include <optional>
-
 #include "objmodel/paths.h"
-#include "platform/ospath.h"
 #include "platform/whole_file.h"
 
 namespace script {
@@ -14,8 +11,10 @@ bool readFileToString(const char* path, std::string& text) noexcept {
   try {
     std::string resolved;
     objmodel::resolvePagePath(path, resolved);
-    const std::optional<std::string> osPath = platform::osPathFor(resolved);
-    return osPath && platform::readFileToString(*osPath, text);
+    // The platform reader takes the system path (GBK, drive form) and maps it to the
+    // operating system's once: a path mapped here already would have its non-ASCII bytes
+    // converted twice and name no file.
+    return !resolved.empty() && platform::readFileToString(resolved, text);
   } catch (...) {
     return false;
   }

@@ -117,6 +117,13 @@ TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
   folder.write("sub/page.YUBX", "<% setSep ''; $n = 6 * 7; %>n = <% print $n; %>.\n");
   folder.write("sub/console.yubc", "print 'no line end';");
   folder.write("sub/bad.yub", "printLn 1 +;\n");
+  // Names with Chinese characters: UTF-8 on disk, typed so, and GBK inside the script (the
+  // include and a runner name "\xb2\xbf\xb7\xd6.yub", 部分.yub, in "\xc4\xbf\xc2\xbc", 目录).
+  folder.write("目录/脚本.yub",
+               "include '\xb2\xbf\xb7\xd6.yub';\nprintLn 'main';\n$r = SE::newScriptRunner();\n"
+               "printLn $r->loadScriptFile(getCurrentDir() + '/\xc4\xbf\xc2\xbc/\xb2\xbf\xb7\xd6.yub');\n"
+               "$r->run();\n");
+  folder.write("目录/部分.yub", "printLn 'part';\n");
   const std::string calc = "3\nabc 4\n";
   struct Case {
     std::string typed;
@@ -131,6 +138,8 @@ TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
       {"sub/page.YUBX", "n = 42.\n", 0, ""},
       {"sub/console.yubc", "no line end ", 0, ""},
       {"sub/bad.yub", "", 1, "yubConsole: sub/bad.yub did not compile\n"},
+      {"目录/脚本.yub", "part\nmain\n1\npart\n", 0, ""},
+      {folder.path("目录/脚本.yub"), "part\nmain\n1\npart\n", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
