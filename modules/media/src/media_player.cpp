@@ -2,8 +2,10 @@
 #include "media_player.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
@@ -56,11 +58,10 @@ uint8_t play(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return answerInt(r, 1);
 }
 
-// (): releases the file and frees the player; no result.
+// (): stops, releases the file and ends the player; no result.
 uint8_t destroy(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argcIs(r, 0)) return 0;
-  player(self)->destroy();
-  return 1;
+  return player(self)->end() ? 1 : 0;
 }
 
 constexpr objmodel::NamedHandler kMethods[] = {
@@ -82,12 +83,28 @@ const YUB_Container* methodTable() noexcept {
 
 }  // namespace
 
+// The players that ended, kept until the library unloads (see YUB_MediaPlayer::end).
+struct EndedPlayers {
+  std::mutex lock;
+  std::vector<YUB_MediaPlayer*> players;
+
+  ~EndedPlayers() {
+    for (YUB_MediaPlayer* player : players) delete player;
+  }
+  static EndedPlayers& instance() {
+    static EndedPlayers ended;
+    return ended;
+  }
+};
+
 YUB_MediaPlayer::YUB_MediaPlayer(std::unique_ptr<media::MediaBackend> backend) noexcept
     : playback_(std::move(backend)) {
   ++gLivePlayers;
 }
 
-YUB_MediaPlayer::~YUB_MediaPlayer() { --gLivePlayers; }
+YUB_MediaPlayer::~YUB_MediaPlayer() {
+  if (!ended_) --gLivePlayers;
+}
 
 YUB_MediaPlayer* YUB_MediaPlayer::create() noexcept {
   try {
@@ -98,9 +115,23 @@ YUB_MediaPlayer* YUB_MediaPlayer::create() noexcept {
   }
 }
 
-void YUB_MediaPlayer::destroy() noexcept { delete this; }
+bool YUB_MediaPlayer::end() noexcept {
+  if (ended_) return false;
+  EndedPlayers& ended = EndedPlayers::instance();
+  try {
+    std::lock_guard<std::mutex> hold(ended.lock);
+    ended.players.push_back(this);
+  } catch (...) {
+    return false;  // out of memory: the player goes on as it was
+  }
+  ended_ = true;
+  --gLivePlayers;
+  playback_.end();
+  return true;
+}
 
 uint8_t YUB_MediaPlayer::entry(YUB_CallRecord* record) noexcept {
+  if (ended_) return 0;
   return objmodel::dispatchByName(this, methodTable(), record);
 }
 

@@ -1,6 +1,6 @@
 // YUB_MediaPlayer: the script object "Media::newMediaPlayer" hands out. It plays one file at
 // a time and tells its duration. It is never entered in the runtime's life-cycle list: it
-// lives until a script calls its "delete", whatever happens to the values that hold it.
+// plays until a script calls its "delete", whatever happens to the values that hold it.
 #pragma once
 #include <memory>
 
@@ -13,20 +13,25 @@ public:
   static YUB_MediaPlayer* create() noexcept;
 
   // "isObject", "openFile", "getSeconds", "play", "delete" from the table all players share;
-  // 0 for any other name or an unsound record.
+  // 0 for any other name or an unsound record, and for every call once the player ended.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
   media::Playback& playback() noexcept { return playback_; }
 
-  // How many players are alive in this library (tests).
+  // How many players of this library have not ended (tests).
   static int liveCount() noexcept;
 
-  // Ends the player; its playback releases the file on the way ("delete").
-  void destroy() noexcept;
+  // Ends the player ("delete"): its playback stops and lets the file and the backend go.
+  // The values that hold a player are not counted, so nothing tells when the last of them
+  // lets it go: its memory is kept, answering every later call with 0, and freed when the
+  // library unloads. False when it had ended already.
+  bool end() noexcept;
 
 private:
   explicit YUB_MediaPlayer(std::unique_ptr<media::MediaBackend> backend) noexcept;
   ~YUB_MediaPlayer();
+  friend struct EndedPlayers;
 
   media::Playback playback_;
+  bool ended_ = false;
 };

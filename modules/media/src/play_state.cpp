@@ -61,6 +61,14 @@ void Playback::release() {
   backend_->release();
 }
 
+void Playback::end() noexcept {
+  try {
+    release();
+  } catch (...) {
+  }
+  backend_.reset();
+}
+
 int32_t Playback::seconds() const noexcept {
   constexpr uint64_t kUnitsPerSecond = 10'000'000;  // 100-ns units
   const uint64_t d = static_cast<uint64_t>(duration_);

@@ -36,6 +36,8 @@ public:
   // Stops when the state is not stopped (the state becomes stopped when that succeeds),
   // then lets the file go.
   void release();
+  // release, then lets the backend go: the playback does nothing afterwards.
+  void end() noexcept;
 
   int64_t duration() const noexcept { return duration_; }
   // The duration in whole seconds, rounded up, the duration taken as unsigned.

@@ -47,7 +47,10 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
                "printLn $p->openFile('" + dir + "/missing.wav'), $p->getSeconds();\n"
                "printLn $p->openFile('" + dir + "/song600.wav'), $p->getSeconds();\n"
                "printLn $p->play();\n"
-               "$p->delete();\n");
+               "$p->delete();\n"
+               // A deleted player answers nothing, through any value that still holds it.
+               "$q = $p;\n"
+               "printLn 'deleted', $p->getSeconds(), $q->play(), $q->delete();\n");
   golden::ProcessResult run = golden::runProgram(host, {folder.os("media.yub")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -63,7 +66,8 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
             "1 62\n"
             "1 62\n"
             "1 60\n"
-            "1\n");
+            "1\n"
+            "deleted   \n");
   // The debug output (standard error here) has the failed open and, once, that nothing can
   // play in a program without a GUI application; the media libraries add nothing.
   EXPECT_EQ(run.err, "Media: cannot open the media file " + dir + "/missing.wav\n"

@@ -212,6 +212,25 @@ TEST_F(PlayerTest, NewPlayersAreNeverCountedOnlyDeleted) {
   EXPECT_EQ(YUB_MediaPlayer::liveCount(), 1);  // released by every value, still alive
   EXPECT_EQ(call(made, "delete", nullptr), 1);
   EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
+
+  // Values that still hold a deleted player reach an ended one: every call answers 0,
+  // leaves its result alone and reaches no backend.
+  const std::string logAtDelete = script.log;
+  YUB_X path(folder.sys("song600.wav"));
+  struct Case {
+    const char* method;
+    std::vector<YUB_X*> args;
+  } after[] = {{"isObject", {}}, {"getSeconds", {}}, {"openFile", {&path}}, {"play", {}},
+               {"delete", {}}};
+  for (const Case& c : after) {
+    SCOPED_TRACE(c.method);
+    YUB_X kept(9);
+    EXPECT_EQ(call(made, c.method, &kept, c.args), 0);
+    int32_t value = 0;
+    EXPECT_TRUE(kept.getInt(value) && value == 9);
+  }
+  EXPECT_EQ(script.log, logAtDelete);
+  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
 }
 
 }  // namespace
