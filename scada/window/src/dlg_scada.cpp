@@ -7,8 +7,12 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <cstring>
+#include <sys/stat.h>
 
+#include <cstring>
+#include <optional>
+
+#include "gui/application.h"
 #include "gui/gui_thread.h"
 #include "gui/modal_dialog.h"
 #include "gui/qt_window.h"
@@ -16,8 +20,11 @@
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
+#include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "page_values.h"
+#include "platform/debug.h"
+#include "platform/ospath.h"
 #include "scada/window/cwnd_scada.h"
 
 using scada::values::objectOf;
@@ -26,6 +33,17 @@ using scada::values::send;
 namespace {
 
 dlgScada* dialogOf(YUB_IEntry* self) { return static_cast<dlgScada*>(self); }
+
+// Whether the page file is a regular file, found as the page's runner finds it (the page
+// path rule against the program folder).
+bool pageFileExists(const std::string& path) {
+  if (path.empty()) return false;
+  std::string resolved;
+  objmodel::resolvePagePath(path.c_str(), resolved);
+  const std::optional<std::string> os = platform::osPathFor(resolved);
+  struct stat info {};
+  return os && ::stat(os->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return dialogOf(self)->answerDelete(r);
@@ -232,6 +250,13 @@ void dlgScada::onCancel() {
 namespace scada {
 
 int doModal(const std::string& path, YUB_IEntry* object) {
+  if (!gui::userCanAnswer() && !pageFileExists(path)) {
+    // Without a display nobody could ever close the empty dialog of a page that cannot be
+    // read (no page script runs that could end it): it is not shown, and the user learns why.
+    platform::debugOutput("SCADA::doModal: cannot read the page \"" + path +
+                          "\", and without a display nobody could close its dialog\n");
+    return 0;
+  }
   YUB_X held;
   held.setObject(static_cast<YUB_IEntry*>(new dlgScada()));
   bool listed = objmodel::sendRuntime_putObjIntoLC(&held) == 1;
