@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "gui/application.h"
+
 namespace gui {
 namespace {
 
@@ -20,5 +22,7 @@ std::shared_ptr<Chooser> currentChooser() {
   std::lock_guard<std::mutex> hold(gLock);
   return gChooser;
 }
+
+bool someoneCanAnswer() { return currentChooser() != nullptr || userCanAnswer(); }
 
 }  // namespace gui

@@ -43,4 +43,10 @@ GUI_API std::shared_ptr<Chooser> setChooser(std::shared_ptr<Chooser> chooser);
 // The chooser in use; null when the user answers.
 GUI_API std::shared_ptr<Chooser> currentChooser();
 
+// True when a modal interaction asked for now would be answered: a chooser is installed, or
+// a user sees a display (application.h, userCanAnswer). Without a display nobody answers a
+// menu or dialog that a script asks for, so script calls answer as dismissed instead of
+// waiting for ever.
+GUI_API bool someoneCanAnswer();
+
 }  // namespace gui

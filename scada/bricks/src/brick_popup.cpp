@@ -1,6 +1,7 @@
 // "popupMenu": a popup menu below the brick whose rows come from a list object or a LIST
 // file, answering the chosen row's command text.
 #include "brick_method_rows.h"
+#include "gui/chooser.h"
 #include "gui/menu.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
@@ -38,8 +39,10 @@ uint8_t brick_methods::popupMenu(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   objmodel::collectFirstCells(Wrapper_YUB_IContainer(list), labels);
   const scada::ScreenPoint at = screenPoint(*brick, brick->x, brick->y + brick->height);
   // The brick may be gone when the menu returns (a timer's script deleted it): nothing of
-  // it is read afterwards.
-  const int chosen = gui::popupMenu(brick->getPageHwnd(), {at.x, at.y}, labels);
+  // it is read afterwards. Without a display nobody could choose: the menu counts as
+  // dismissed.
+  const int chosen =
+      gui::someoneCanAnswer() ? gui::popupMenu(brick->getPageHwnd(), {at.x, at.y}, labels) : 0;
 
   std::string command;
   if (chosen >= 1 && chosen <= static_cast<int>(labels.size())) {

@@ -1,6 +1,7 @@
 // The page window's methods for input, timeouts and the pop-up menu.
 #include <vector>
 
+#include "gui/chooser.h"
 #include "gui/cursor.h"
 #include "gui/menu.h"
 #include "method_args.h"
@@ -122,7 +123,9 @@ uint8_t popupMenu(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::vector<std::string> labels;
   for (int32_t i = 0; i < count; ++i) labels.push_back(elementText(items, i, 0));
   gui::WindowPoint at = gui::cursorPosition().value_or(gui::WindowPoint{});
-  const int chosen = gui::popupMenu(windowOf(self)->windowHandle(), at, labels);
+  // Without a display nobody could choose: the menu counts as dismissed.
+  const int chosen =
+      gui::someoneCanAnswer() ? gui::popupMenu(windowOf(self)->windowHandle(), at, labels) : 0;
   if (r->result != nullptr)
     r->result->setString(chosen >= 1 ? elementText(items, chosen - 1, 1) : std::string());
   return 1;
