@@ -3,9 +3,9 @@
 //
 //   yubConsole SCRIPT
 //
-// Exit status 0 when the script compiled (and so ran), 1 on bad usage, a missing script,
-// a missing runtime or script engine, or a script that does not compile; each failure is
-// one line on standard error.
+// Exit status 0 when the script compiled (and so ran), 1 on bad usage, a missing or
+// unreadable script, a missing runtime or script engine, or a script that does not compile;
+// each failure is one line on standard error.
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
   }
   const std::string typed = argv[1];
   const std::string path = console::systemScriptPath(typed, currentFolder());
-  int status =
-      console::isRegularFile(path) ? runScript(typed, path) : fail("cannot open " + typed);
+  // A file the engine cannot read would only be said not to compile.
+  int status = !console::isRegularFile(path)      ? fail("cannot open " + typed)
+               : !console::isReadableScript(path) ? fail("cannot read " + typed)
+                                                  : runScript(typed, path);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   return status;
 }

@@ -2,12 +2,14 @@
 #include "script_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "objmodel/paths.h"
 #include "platform/codec.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace console {
 namespace {
@@ -40,6 +42,14 @@ bool isRegularFile(const std::string& systemPath) {
   std::optional<std::string> os = platform::osPathFor(systemPath);
   struct stat st;
   return os && ::stat(os->c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isReadableScript(const std::string& systemPath) {
+  if (systemPath.empty()) return false;
+  std::optional<std::string> os = platform::osPathFor(systemPath);
+  struct stat st;
+  return os && ::stat(os->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         st.st_size <= platform::kMaxWholeFile && ::access(os->c_str(), R_OK) == 0;
 }
 
 bool isPageTemplate(std::string_view path) {

@@ -21,6 +21,10 @@ std::string systemScriptPath(std::string_view typed, std::string_view currentFol
 // mapped, each component retried without regard to case).
 bool isRegularFile(const std::string& systemPath);
 
+// True when that regular file can be read whole as a script: this process may read it and
+// it is within the size the script engine reads (platform::kMaxWholeFile).
+bool isReadableScript(const std::string& systemPath);
+
 // True for a page template (".yubx", in any letter case), which prints its page;
 // every other script is compiled as script text.
 bool isPageTemplate(std::string_view path);

@@ -51,17 +51,27 @@ std::string stageProgramFolder(const yubtest::TempFolder& folder,
 TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
   yubtest::TempFolder folder;
   fs::create_directory(folder.path("dir.yub"));
+  // Files the script engine cannot read are said to be unreadable, not not to compile: one
+  // larger than the engine reads (sparse: no disk used) and, for a user bound by file
+  // modes, one without read permission.
+  folder.write("huge.yub", "printLn 1;\n");
+  fs::resize_file(folder.path("huge.yub"), 3ull << 30);
+  folder.write("locked.yub", "printLn 1;\n");
+  fs::permissions(folder.path("locked.yub"), fs::perms::none);
   struct Case {
     std::vector<std::string> args;
     const char* err;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{}, "usage: yubConsole SCRIPT\n"},
       {{"a.yub", "b.yub"}, "usage: yubConsole SCRIPT\n"},
       {{""}, "yubConsole: cannot open \n"},
       {{"missing.yub"}, "yubConsole: cannot open missing.yub\n"},
       {{"dir.yub"}, "yubConsole: cannot open dir.yub\n"},
       {{"Z:/no/such/folder/x.yub"}, "yubConsole: cannot open Z:/no/such/folder/x.yub\n"},
+      {{"huge.yub"}, "yubConsole: cannot read huge.yub\n"},
   };
+  if (::geteuid() != 0) cases.push_back({{"locked.yub"}, "yubConsole: cannot read locked.yub\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
     golden::ProcessResult run = golden::runProgram(kConsole, c.args, folder.path());
