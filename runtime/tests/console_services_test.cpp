@@ -3,12 +3,17 @@
 // the application-object slot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "system_services_host.h"
 #include "util/console/console_keys.h"
+#include "util/console/standard_output.h"
 
 namespace runtime_test {
 namespace {
@@ -139,6 +144,55 @@ TEST(ConsoleKeys, TerminalSequencesBecomeWindowsCodes) {
   EXPECT_EQ(characterCodes("a"), std::vector<int>{97});
   EXPECT_EQ(characterCodes("\xE5\x95\x8A"), (std::vector<int>{0xB0, 0xA1}));  // "啊" in GBK
   EXPECT_EQ(characterCodes("\xF0\x9F\x98\x80"), std::vector<int>{'?'});     // no GBK form
+}
+
+// Where a GBK text may be cut for the terminal: never inside a double-byte character.
+TEST(StandardOutput, WholeCharactersEndOnACharacter) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t whole;
+  } cases[] = {
+      {"empty", "", 0},
+      {"ASCII", "abc", 3},
+      {"a character", "\xD6\xD0", 2},
+      {"its first byte alone", "\xD6", 0},
+      {"text, then a first byte", "a\xD6\xD0\xD6", 3},
+      {"a first byte before a line end stands alone", "\xD6\n", 2},
+      {"a second byte that is also a first byte", "\xD6\xD6\xD6", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(util::wholeCharactersOf(c.bytes), c.whole);
+  }
+}
+
+// A character printed in two pieces to a terminal shows as that character: the first byte
+// waits for the second.
+TEST(StandardOutput, ACharacterSplitOverTwoWritesShowsWholeOnATerminal) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  ASSERT_EQ(::dup2(slave, STDOUT_FILENO), STDOUT_FILENO);
+  util::writeStandardOutput("a\xD6");  // "a" and the first byte of 中
+  util::writeStandardOutput("\xD0");   // its second byte
+  util::writeStandardOutput("b");
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  std::string shown;
+  char buffer[64];
+  pollfd ready{master, POLLIN, 0};
+  while (shown.size() < 5 && ::poll(&ready, 1, 2000) == 1) {
+    const ssize_t got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(shown, "a\xE4\xB8\xAD" "b");  // 中 in UTF-8
 }
 
 class AppObject : public KernelHost {};
