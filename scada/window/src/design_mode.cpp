@@ -11,6 +11,7 @@
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "page_values.h"
+#include "scada/bricks/drawn.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
 #include "scada/window/dlg_scada.h"
@@ -22,6 +23,14 @@ using scada::values::send;
 namespace {
 
 constexpr size_t kStatusLimit = 10239;
+
+// Ends a design-mode drag of a brick. A drawn brick with free points (line, arc, Bezier)
+// keeps them only in its members; they go into its property object as well, so that the next
+// layout (the window resized, another brick's properties edited) leaves it where it was put.
+void endDesignDrag(ScadaBrick* brick, int x, int y) {
+  brick->endDrag(x, y);
+  if (auto* stroke = dynamic_cast<ScadaStrokeBrick*>(brick)) stroke->writePointsBack();
+}
 
 // The property editor page of a brick type, under the web root.
 const char* editorPageOf(int32_t type) {
@@ -107,7 +116,7 @@ void CwndSCADA::nudgeCurBrick(int dx, int dy, bool resize) {
   brick->hit.kind = 1;
   brick->hit.sub = resize ? 0 : 1;
   brick->hit.handleIndex = resize ? 7 : 0;
-  brick->endDrag(brick->x + dx, brick->y + dy);
+  endDesignDrag(brick, brick->x + dx, brick->y + dy);
   redrawWnd();
 }
 
@@ -248,7 +257,7 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
   if (action == MouseAction::Release && button == gui::win::MK_LBUTTON) {
     if (dragged != nullptr) {
       if (dragged != &root_) {
-        dragged->endDrag(at.x, at.y);
+        endDesignDrag(dragged, at.x, at.y);
         bool held = window_.hasMouseCapture();
         window_.releaseMouse();
         cursor = gui::systemCursor(gui::SystemCursor::Arrow);

@@ -184,6 +184,38 @@ TEST_F(DesignMode, DrawnToolsSetUpTheirBricksAtTheClick) {
   }
 }
 
+// A drawn brick placed with a drag, or moved with the mouse or the keys, stays where it was
+// put when the page is laid out again (the window resized, another brick's properties
+// edited), as every other brick does.
+TEST_F(DesignMode, DraggedStrokesKeepTheirPointsWhenThePageIsLaidOutAgain) {
+  struct Case {
+    const char* tool;
+    int nudgeKey;  // an arrow key after the placement, 0 for none
+  } cases[] = {{"line", 0}, {"lineHorz", 0}, {"arc", 0}, {"bezier", 0},
+               {"line", win::VK_RIGHT}, {"arc", win::VK_DOWN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tool << " " << c.nudgeKey);
+    scada::setCurrentTool(scada::toolCodeOf(c.tool));
+    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
+    window.designMouse(MouseAction::Move, 0, {300, 230});
+    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {310, 240});
+    auto* stroke = dynamic_cast<ScadaStrokeBrick*>(window.rootGroup()->sons.back());
+    ASSERT_NE(stroke, nullptr);
+    if (c.nudgeKey != 0) window.designKey(c.nudgeKey, false, false);
+    const int points = stroke->pointCount();
+    auto geometry = [&] {
+      std::vector<int32_t> all{stroke->x, stroke->y};
+      for (int point = 2; point <= points + 1; ++point)
+        for (bool vertical : {false, true}) all.push_back(stroke->coord(point, vertical));
+      return all;
+    };
+    const std::vector<int32_t> placed = geometry();
+    window.layoutRoot();
+    EXPECT_EQ(geometry(), placed);
+    window.designKey(win::VK_DELETE, false, false);
+  }
+}
+
 TEST_F(DesignMode, ArrowKeysMoveOrResizeByOneOrFive) {
   struct Case {
     const char* name;

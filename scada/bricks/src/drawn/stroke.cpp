@@ -107,6 +107,19 @@ std::string ScadaStrokeBrick::coordText(int point, bool vertical) {
   return intText(static_cast<int32_t>(int64_t(value) - (vertical ? c.top : c.left)));
 }
 
+void ScadaStrokeBrick::writePointsBack() {
+  writeGeometryBack();
+  YUB_IEntry* object = properties.getObject();
+  if (object == nullptr) return;
+  for (int point = 2; point <= pointCount() + 1; ++point)
+    for (bool vertical : {false, true}) {
+      const std::string text = coordText(point, vertical);
+      if (text.empty()) continue;  // no parent, or a percentage of an empty extent
+      YUB_X key(kCoordKeys[point - 2][vertical]), value(text);
+      objmodel::sendCall(object, "set", nullptr, {&key, &value});
+    }
+}
+
 std::string ScadaStrokeBrick::coordSwitchText(int point, bool vertical, const std::string& shown) {
   gui::Rect c;
   if (!contentOfParent(*this, c)) return {};

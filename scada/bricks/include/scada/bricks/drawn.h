@@ -36,6 +36,10 @@ public:
   std::string coordText(int point, bool vertical);
   // The other unit than `shown` (pixels when it holds "%").
   std::string coordSwitchText(int point, bool vertical, const std::string& shown);
+  // Writes the geometry (writeGeometryBack) and the extra points, as their property texts
+  // give them, into the property object, so that a later layout keeps the points where a
+  // design-mode drag put them: the kinds' own drags write nothing back.
+  void writePointsBack();
 
   scadaPen pen;
   uint8_t penAlpha = 255;  // set by the design tools; neither drawn nor written
