@@ -307,13 +307,13 @@ void PageView::loadSource(const std::string& path) {
   sourceLoaded();
 }
 
-bool PageView::writeSource(const std::string& path) {
+bool PageView::sourceBytes(std::string& text) {
   if (sourceAltered_) {
     message(texts::kNotRoundTrip);
     return false;
   }
   const QString typed = edit_ != nullptr ? edit_->toPlainText() : QString();
-  std::string text = gui::gbkText(typed);
+  text = gui::gbkText(typed);
   // A character GBK has no code for would be written as "?": the page keeps what was typed
   // only when its bytes read back as the same text.
   if (gui::qtText(text) != typed) {
@@ -321,6 +321,12 @@ bool PageView::writeSource(const std::string& path) {
     return false;
   }
   if (crlf_) text = replaceAll(text, "\n", "\r\n");
+  return true;
+}
+
+bool PageView::writeSource(const std::string& path) {
+  std::string text;
+  if (!sourceBytes(text)) return false;
   if (!writePage(path, text)) {
     message(texts::kWriteFailed);
     return false;
@@ -406,14 +412,19 @@ void PageView::sourceEdited() {
 }
 
 bool PageView::saveDesign(bool templateForm, bool backup) {
+  const std::string path = pagePath();
+  std::string text;
+  const PageFile file = readPage(path, text);
+  return writeDesign(templateForm, backup, file, text, path);
+}
+
+bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
+                           const std::string& path) {
   if (designLostBricks_) {
     message(texts::kDesignNotLoaded);
     return false;
   }
-  const std::string path = pagePath();
   const std::string code = designCode(design_, templateForm);
-  std::string text;
-  const PageFile file = readPage(path, text);
   Splice splice = spliceDesignSection(file, text, code);
   if (splice.fault != SpliceFault::none) {
     message(faultText(splice.fault));
@@ -438,7 +449,21 @@ bool PageView::saveDesign(bool templateForm, bool backup) {
 }
 
 bool PageView::saveAs(const std::string& path) {
-  if (!writeSource(path)) return false;
+  // Unsaved design changes go into the new file as the design save would write them (into
+  // the edit's text when that was changed too): the text alone would leave them behind, and
+  // the reload below would drop them from the view as well. (Both changed with the source tab
+  // showing: the source wins, as when the changes are saved in place.)
+  if (designChanged_ && (!sourceChanged_ || currentTab() != kSourceTab)) {
+    std::string text;
+    PageFile file = PageFile::read;
+    if (!sourceChanged_)
+      file = readPage(pagePath(), text);  // the design save's own text, whatever the edit holds
+    else if (!sourceBytes(text))
+      return false;
+    if (!writeDesign(isTemplatePath(pagePath()), false, file, text, path)) return false;
+  } else if (!writeSource(path)) {
+    return false;
+  }
   sourceLoaded();
   loadWindows(path);
   loadSource(path);

@@ -15,6 +15,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 #include "page_document.h"
+#include "section_splice.h"
 
 class QObject;
 class QPlainTextEdit;
@@ -63,8 +64,9 @@ public:
   // The design window's page form of the section into the file after a ".bak" copy; nothing
   // reloaded. True when written.
   bool saveVisualDesign();
-  // The edit's text to `path` (whatever the tab); on success both windows and the edit are
-  // reloaded from it. The document's new path is its owner's business.
+  // The edit's text to `path` (whatever the tab), with unsaved design changes spliced in as a
+  // save would write them; on success both windows and the edit are reloaded from it. The
+  // document's new path is its owner's business.
   bool saveAs(const std::string& path);
   // "setCurTool"(name) to the design window.
   void setCurTool(const std::string& name);
@@ -99,6 +101,13 @@ private:
   void loadWindows(const std::string& path);
   void loadSource(const std::string& path);
   bool saveDesign(bool templateForm, bool backup);
+  // The design code spliced into `text` (the page file's, in state `file`) and written to
+  // `path` once the result loads back to the bricks shown; a refusal says why.
+  bool writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
+                   const std::string& path);
+  // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
+  // when those bytes would not hold what the edit shows.
+  bool sourceBytes(std::string& text);
   bool writeSource(const std::string& path);
   void message(const char* gbkText) const;
   // Design input: the code before it, compared with the code once the input has been handled

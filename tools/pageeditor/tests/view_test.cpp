@@ -548,5 +548,30 @@ TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
   EXPECT_EQ(text(view->designWindow(), "getDesignCode").find("[]"), std::string::npos);
 }
 
+// A brick moved in the design view and not yet saved goes into the file Save As writes: the
+// edit's text alone would leave the move behind, and the reload from the new file would drop
+// it from the view as well. Edits of the source around the section stay.
+TEST_F(ViewTest, SaveAsKeepsUnsavedDesignChanges) {
+  for (bool sourceEdited : {false, true}) {
+    SCOPED_TRACE(sourceEdited ? "source edited too" : "design only");
+    open(writePage("red.sca", kRedPage));
+    nudgeBrickAt({20, 20});
+    ASSERT_TRUE(view->modified());
+    const std::string code = text(view->designWindow(), "getDesignCode");
+    ASSERT_NE(code.find("(x)\t15"), std::string::npos) << code;
+    if (sourceEdited)
+      view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
+                                                                      QStringLiteral("$b = 3;")));
+    ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
+    EXPECT_EQ(program.read("elsewhere/new.sca"),
+              "$a = 1;\r\n" + code + "\r\n$b = " + (sourceEdited ? "3" : "2") + ";\r\n" + '\0');
+    EXPECT_EQ(readPage("red.sca"), kRedPage);
+    EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
+    EXPECT_FALSE(view->modified());
+    EXPECT_TRUE(chooser->shown.empty());
+    view.reset();
+  }
+}
+
 }  // namespace
 }  // namespace pageeditor_test
