@@ -490,7 +490,8 @@ void EditorFrame::updateFrame() {
   for (QMenu* menu : menus128_) menu->menuAction()->setVisible(!open);
   for (QMenu* menu : menus129_) menu->menuAction()->setVisible(open);
   for (int id : std::initializer_list<int>{kCmdClose, kCmdSave, kCmdSaveAs, kCmdRefresh, kCmdCopyBrick,
-                 kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange})
+                 kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange,
+                 kCmdPrint, kCmdPrintPreview})
     actions_[id]->setEnabled(open);
 }
 

@@ -197,6 +197,10 @@ TEST_F(FrameTest, CommandsCarryTheirIdsKeysAndMenus) {
   EXPECT_EQ(frame->views()[0]->document(), frame->views()[1]->document());
   frame->command(pageeditor::kCmdClose);
   QTRY_COMPARE(menuTitles().size(), 3u);
+  // With no page there is nothing to print: the toolbar's Print is not a dead button.
+  EXPECT_FALSE(frame->action(pageeditor::kCmdPrint)->isEnabled());
+  EXPECT_FALSE(frame->action(pageeditor::kCmdPrintPreview)->isEnabled());
+  EXPECT_TRUE(frame->action(pageeditor::kCmdPrintSetup)->isEnabled());
 }
 
 TEST_F(FrameTest, CtrlCInTheDesignWindowCopiesTheSelectedBrick) {
