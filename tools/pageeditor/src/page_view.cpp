@@ -1,7 +1,10 @@
 // The page view: its panes, loading and the three ways of saving.
 #include "page_view.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -100,12 +103,21 @@ const char* faultText(SpliceFault fault) {
 // then); `after` also runs once a release has been handled.
 class DesignWatch final : public QObject {
 public:
-  DesignWatch(QObject* parent, std::function<void()> before, std::function<void()> after)
-      : QObject(parent), before_(std::move(before)), after_(std::move(after)) {}
+  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after)
+      : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)) {
+    design->installEventFilter(this);
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != design_) {
+      if (watched == top_ && event->type() == QEvent::WinIdChange && pressPending_)
+        QMetaObject::invokeMethod(this, [this]() { endLostDrag(); }, Qt::QueuedConnection);
+      return false;
+    }
     switch (event->type()) {
       case QEvent::MouseButtonPress:
+        watchTopLevel();
+        [[fallthrough]];
       case QEvent::MouseButtonDblClick:
       case QEvent::KeyPress:
         before_();
@@ -119,11 +131,38 @@ public:
     // that `after` sees the result, also of a modal dialog the input opened.
     QPointer<QObject> alive = this;
     watched->event(event);
-    if (!alive.isNull()) after_();
+    if (alive.isNull()) return true;
+    if (event->type() == QEvent::MouseButtonPress) pressPending_ = true;
+    if (event->type() == QEvent::MouseButtonRelease) pressPending_ = false;
+    after_();
     return true;
   }
 
 private:
+  void watchTopLevel() {
+    QWidget* top = design_->window();
+    if (top == top_) return;
+    if (top_) top_->removeEventFilter(this);
+    top_ = top;
+    top_->installEventFilter(this);
+  }
+
+  // The press made the first web view of the program (an HTML brick placed): the window
+  // system window of the frame was made anew for it, and the pointer's moves and its release
+  // meanwhile went to the old one and are lost. The drag that press began would never end,
+  // its mouse grab would keep every later click (a click on the tool box would place another
+  // brick there): it ends where the pointer is now.
+  void endLostDrag() {
+    if (!pressPending_) return;
+    const QPointF global = QCursor::pos();
+    QMouseEvent release(QEvent::MouseButtonRelease, design_->mapFromGlobal(global), global,
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(design_, &release);
+  }
+
+  QWidget* design_;
+  QPointer<QWidget> top_;  // the design window's top level, watched for a new window
+  bool pressPending_ = false;  // a press was handled and its release has not come
   std::function<void()> before_, after_;
 };
 
@@ -184,7 +223,6 @@ void PageView::initialUpdate() {
   if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
     designWatch_ = new DesignWatch(
         design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); });
-    design->installEventFilter(designWatch_);
   }
   if (edit_ != nullptr)
     QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this]() { sourceEdited(); });

@@ -3,7 +3,8 @@ open a page, pick the rectangle tool in the tool box, drag a rectangle, save wit
 leave by the File menu; open the page again and compare the design pane with the one before;
 place a second rectangle and leave with it unsaved (the question box is shown: Cancel keeps
 the editor, Save writes the page); open the page in the browser and compare its picture with
-the editor's design pane. Pictures are kept as PNG files for review.
+the editor's design pane; place the run's first web page brick and click the tool box after
+it. Pictures are kept as PNG files for review.
     editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
 Run under xvfb-run with a 24-bit screen."""
 import os
@@ -194,6 +195,33 @@ try:
     in_browser.save(os.path.join(pictures, "compare_browser.png"))
     if in_editor != in_browser:
         fail("the browser draws the page otherwise than the editor (compare_*.png)")
+
+    # 5. The first web page brick of a run: the frame's window is made anew for the web view
+    # while the press is handled, so the drag's moves and release never reach the design
+    # window. The brick still takes the size dragged, and the next click, on the tool box,
+    # only picks a tool (no second brick placed there, no mouse held by the design window).
+    with open(page, "wb") as out:
+        out.write(("\r\n".join(lines) + "\r\n").encode())
+    env.pop("YUB_SCREENSHOT")
+    env.pop("YUB_SCREENSHOT_TYPE")
+    env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # as root the web engine makes no view otherwise
+    fourth, design, toolbox = open_editor()
+    x.click(toolbox[0] + 130, toolbox[1] + 227)  # "网页", the tool "HTML"
+    x.drag((design[0] + 40, design[1] + 40), (design[0] + 200, design[1] + 150))
+    xdrive.wait_for(lambda: (x.shot().find(FRAME_BLUE, design) or (0, 0, 0, 0))[2] - design[0] >= 200,
+                    timeout=60, what="the web page brick drawn at the size dragged")
+    x.click(toolbox[0] + 44, toolbox[1] + 17)  # "选择", the tool "none"
+    x.key("ctrl+s")
+    saved = xdrive.wait_for(lambda: "$brick0" in file_text() and file_text(), what="the page saved")
+    x.shot().save(os.path.join(pictures, "editor_web_brick.png"))
+    for line in ("[type]\tbrick_HTML", "(width)\t160", "(height)\t110"):
+        if line not in saved:
+            fail("the saved page lacks the line " + repr(line) + ":\n" + saved)
+    if "$brick1" in saved:
+        fail("the click on the tool box placed a second brick:\n" + saved)
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(fourth), what="the editor to end")
+
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")
 except AssertionError:
