@@ -489,6 +489,7 @@ void EditorFrame::updateFrame() {
   const bool open = view != nullptr;
   for (QMenu* menu : menus128_) menu->menuAction()->setVisible(!open);
   for (QMenu* menu : menus129_) menu->menuAction()->setVisible(open);
+  if (!open) statusPane_->clear();  // the last page's brick is gone with it
   for (int id : std::initializer_list<int>{kCmdClose, kCmdSave, kCmdSaveAs, kCmdRefresh, kCmdCopyBrick,
                  kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange,
                  kCmdPrint, kCmdPrintPreview})

@@ -357,6 +357,11 @@ TEST_F(FrameTest, StatusTextShowsANewBrickNormalised) {
   EXPECT_EQ(frame->statusText(),
             QStringLiteral("$brick0{ x:150, y:110, width:50, height:40,  right:200, bottom:150 }"));
   QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, {150, 110});
+  // The page closed (its new brick discarded), its brick is no longer described.
+  chooser->answers = {gui::IDNO};
+  frame->command(pageeditor::kCmdClose);
+  ASSERT_TRUE(frame->views().empty());
+  EXPECT_EQ(frame->statusText(), QString());
 }
 
 // Records each action with whether it ran on the GUI thread.
