@@ -103,6 +103,14 @@ void ScadaBrick::deleteDecorations() {
   padding = nullptr;
 }
 
+YUB_IEntry* ScadaBrick::assureProperties() {
+  const bool made = !properties.isObject();
+  objmodel::sendUtil_assureObject(&properties);
+  YUB_IEntry* object = properties.getObject();
+  if (made && object != nullptr) injectExtension(object, this);
+  return object;
+}
+
 bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
   if (source == nullptr) return false;
   if (source == this) return true;  // clearing first would lose everything

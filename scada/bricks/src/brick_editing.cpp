@@ -122,8 +122,7 @@ void ScadaBrick::endDrag(int32_t px, int32_t py) {
 }
 
 void ScadaBrick::writeGeometryBack() {
-  objmodel::sendUtil_assureObject(&properties);
-  YUB_IEntry* object = properties.getObject();
+  YUB_IEntry* object = assureProperties();
   if (object == nullptr) return;
   const int count = getType() == kBrickLine ? 2 : 4;  // a Line's size is its end point
   std::string texts[4];

@@ -62,6 +62,27 @@ TEST_F(BrickEditing, DragsByHandleAndBodyUnderTheLocks) {
   EXPECT_EQ((std::vector<int32_t>{b.x, b.width}), (std::vector<int32_t>{80, 20}));
 }
 
+// A brick the design tools made has no property object until its first drag writes its
+// geometry back; the object then made answers the brick's methods, as a built brick's does
+// (the editor asks the page's bricks for their extent through them).
+TEST_F(BrickEditing, TheObjectADragMakesAnswersTheBricksMethods) {
+  ScadaBrick_Combination& r = loadPage(kPage);
+  ScadaBrick* made = ScadaBrick::newBrickOfType(0);
+  r.addBrick(made);
+  made->x = 100, made->y = 100, made->width = 0, made->height = 0;
+  ASSERT_FALSE(made->properties.isObject());
+  made->beginDrag(100, 100);  // its corner handles
+  made->endDrag(160, 140);
+  ASSERT_TRUE(made->properties.isObject());
+  YUB_X right, bottom;
+  EXPECT_EQ(objmodel::sendCall(made->properties.getObject(), "getRightPos", &right), 1);
+  EXPECT_EQ(objmodel::sendCall(made->properties.getObject(), "getBottom", &bottom), 1);
+  int32_t r2 = 0, b2 = 0;
+  right.getInt(r2);
+  bottom.getInt(b2);
+  EXPECT_EQ((std::vector<int32_t>{r2, b2}), (std::vector<int32_t>{160, 140}));
+}
+
 TEST_F(BrickEditing, AGroupTurnedRoundLaysItsSonsOutAgain) {
   ScadaBrick_Combination& r = loadPage(
       "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tg\r\n"

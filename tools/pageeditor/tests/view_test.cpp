@@ -539,6 +539,22 @@ TEST_F(ViewTest, PagesLargerThanTheViewScroll) {
   }
 }
 
+// A brick dragged out past the view's edge makes the page larger: scroll bars reach it.
+TEST_F(ViewTest, BrickDraggedPastTheViewBringsScrollBars) {
+  open(writePage("red.sca", kRedPage));
+  QWidget* design = designWidget();
+  auto* area = qobject_cast<QScrollArea*>(design->parentWidget()->parentWidget());
+  ASSERT_NE(area, nullptr);
+  ASSERT_FALSE(area->verticalScrollBar()->isVisible());
+  view->setCurTool("brick");
+  QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, {500, 300});
+  QTest::mouseMove(design, {700, 500});
+  QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, {700, 500});
+  EXPECT_EQ(design->size(), QSize(700, 500));
+  QTRY_VERIFY(area->verticalScrollBar()->isVisible());
+  EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+}
+
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
   open(writePage("red.sca", kRedPage));
   view->edit()->setPlainText(QStringLiteral("$z = 9;\n"));

@@ -159,8 +159,7 @@ bool ScadaBrick_Text::setText(YUB_CallRecord* record) {
   std::string newText;
   objmodel::sendUtil_toString(record->argv[0], newText);
   text = newText;
-  objmodel::sendUtil_assureObject(&properties);
-  if (YUB_IEntry* object = properties.getObject()) {
+  if (YUB_IEntry* object = assureProperties()) {
     YUB_X key("text"), value(newText);
     objmodel::sendCall(object, "set", nullptr, {&key, &value});
   }

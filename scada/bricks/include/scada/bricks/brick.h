@@ -178,6 +178,9 @@ public:
   // Writes the geometry texts ("x", "y" and, but for a Line, "width", "height") into the
   // property object, made an object first, so a later layout gives the same box.
   void writeGeometryBack();
+  // The property object; made when there is none (a brick of the design tools), and then
+  // answering this brick's methods as a built brick's object does. Null when none can be made.
+  YUB_IEntry* assureProperties();
   // The full paint: shadow, background and border (clipped by the border's shape), the
   // content clipped the same way, handles last. Nothing when the brick or an ancestor is
   // hidden.
