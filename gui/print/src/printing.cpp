@@ -8,6 +8,19 @@
 #include "gui/print.h"
 
 namespace gui::print {
+namespace {
+
+// Qt warns that its page setup dialog "cannot be used on non-native printers" whenever the
+// printer is its PDF writer (no printer installed), yet the dialog sets that printer's page
+// as well: the warning tells the user nothing, so it is dropped while the dialog is made.
+QtMessageHandler gOuterHandler = nullptr;
+
+void dropNonNativeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QPageSetupDialog:"))) return;
+  if (gOuterHandler != nullptr) gOuterHandler(type, context, message);
+}
+
+}  // namespace
 
 Printing::Printing() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
@@ -43,7 +56,9 @@ void Printing::preview(const Pages& pages, QWidget* window) {
 }
 
 bool Printing::setup(QWidget* window) {
+  gOuterHandler = qInstallMessageHandler(&dropNonNativeWarning);
   QPageSetupDialog dialog(printer_.get(), window);
+  qInstallMessageHandler(gOuterHandler);
   return dialog.exec() == QDialog::Accepted;
 }
 

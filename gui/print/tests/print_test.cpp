@@ -200,6 +200,11 @@ TEST_F(PrintTest, PreviewShowsThePagesThatWouldPrint) {
 }
 
 TEST_F(PrintTest, SetupKeepsWhatWasChosen) {
+  // Qt's warning that its page setup dialog does not suit the PDF printer (the printer when
+  // none is installed) tells a user nothing: the program's message handler never sees it.
+  static QStringList messages;
+  const QtMessageHandler outer = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; });
   QWidget window;
   gui::print::Printing printing;
   auto chooseLandscape = [](QPageSetupDialog* d) {
@@ -219,6 +224,8 @@ TEST_F(PrintTest, SetupKeepsWhatWasChosen) {
   });
   EXPECT_TRUE(printing.setup(&window));
   EXPECT_EQ(printing.printer().pageLayout().orientation(), QPageLayout::Landscape);
+  qInstallMessageHandler(outer);
+  EXPECT_TRUE(messages.filter(QStringLiteral("QPageSetupDialog")).isEmpty()) << messages.join('\n').toStdString();
 }
 
 }  // namespace
