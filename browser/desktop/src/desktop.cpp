@@ -55,6 +55,7 @@ void CyubDesktop::destroyPages() {
 }
 
 void CyubDesktop::show(bool visible) {
+  shown_ = visible;
   if (strip_) strip_->setVisible(visible);
   for (int i = 0; i < pageCount(); ++i)
     if (!visible || i != current_) pages_[std::size_t(i)]->show(false);
@@ -87,7 +88,9 @@ void CyubDesktop::activatePage(int index) {
   for (int i = 0; i < pageCount(); ++i)
     if (i != index) pages_[std::size_t(i)]->show(false);
   CyubPage* shown = page(index);
-  if (shown == nullptr) return;
+  // A hidden desktop (another one was made current meanwhile, e.g. by the script of the
+  // page being opened) keeps its page hidden and leaves the frame's title alone.
+  if (shown == nullptr || !shown_) return;
   shown->show(true);
   if (site_ == nullptr || !site_->frameExists()) return;
   std::string text;
@@ -115,7 +118,7 @@ void CyubDesktop::removePage(int index) {
   if (current_ > stripCount() - 1) current_ = stripCount() - 1;
   if (current_ >= 0) {
     selectPage(current_);
-  } else if (site_ != nullptr && site_->frameExists()) {
+  } else if (shown_ && site_ != nullptr && site_->frameExists()) {
     // The last page went: the frame shows no stale address or title.
     site_->setAddressText("");
     site_->setTitleText("");

@@ -360,6 +360,26 @@ TEST_F(DesktopTest, ShowHidesEveryPageButTheCurrent) {
   EXPECT_EQ(desktop.findPageByScadaObj(&desks.face), nullptr);
 }
 
+// A desktop hidden while one of its pages opens (the page's own script made another
+// desktop current) keeps that page hidden and the frame's title and address unchanged;
+// showing the desktop again shows the page.
+TEST_F(DesktopTest, AHiddenDesktopKeepsItsOpeningPageHidden) {
+  CyubDesktop& desktop = desks.newDesktop(view.handle());
+  desktop.openFile("/a.sca");
+  desktop.show(false);
+  desks.told.clear();
+  desktop.openFile("/b.sca");
+  desktop.selectPage(0);
+  EXPECT_EQ(desktop.currentPage(), 0);
+  for (int i = 0; i < 2; ++i)
+    EXPECT_FALSE(gui::Window(desktop.page(i)->scadaPage()->windowHandle()).isVisible()) << i;
+  desktop.closePage(0);
+  EXPECT_FALSE(gui::Window(desktop.page(0)->scadaPage()->windowHandle()).isVisible());
+  EXPECT_EQ(desks.told, std::vector<std::string>{});
+  desktop.show(true);
+  expectInStep(desktop);
+}
+
 }  // namespace
 }  // namespace pages_test
 

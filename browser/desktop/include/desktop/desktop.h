@@ -63,8 +63,9 @@ public:
   virtual bool ownsCtrlId(int id);
 
   // ---- pages ----------------------------------------------------------------------------
-  // Makes index current: the others hidden first, then it shown; the frame shows its
-  // address and title. An index outside the pages hides them all.
+  // Makes index current: the others hidden first, then it shown and the frame shows its
+  // address and title, while the desktop is shown (a hidden one only records the index).
+  // An index outside the pages hides them all.
   void activatePage(int index);
   // Selects tab index (as a program would) and activates the page; nothing outside.
   void selectPage(int index);
@@ -125,6 +126,8 @@ private:
   QPointer<tabstrip::TabStripWidget> strip_;
   std::vector<std::unique_ptr<CyubPage>> pages_;
   int current_ = -1;
+  // False between show(false) and show(true): the desktop's pages stay hidden.
+  bool shown_ = true;
 };
 
 }  // namespace browser
