@@ -240,6 +240,18 @@ void CyubBrowserView::runConsole(const std::string& path) {
 }
 
 bool CyubBrowserView::openLocalFile(const std::string& path) {
+  // A local-server page chosen on disk inside the web root (by its drive path or its page
+  // path) is asked of the server by its place there: the "file:" rewriting would put the
+  // whole drive path into the address, which the server cannot find.
+  std::string extension, root, full;
+  objmodel::getFileExtension(extension, path.c_str());
+  objmodel::resolvePagePath("/", root);
+  objmodel::resolvePagePath(path.c_str(), full);
+  if (equalsNoCase(extension, ".yubx") && !root.empty() && root.back() == '/' &&
+      full.size() > root.size() && full.compare(0, root.size(), root) == 0) {
+    openAddress(kLocalServer + full.substr(root.size()), true);
+    return true;
+  }
   openAddress("file://" + path, true);
   return true;
 }

@@ -1,5 +1,6 @@
 // The dispatcher with the real runtime, SCADA module and frame model: which desktops and
 // pages a command opens, which program lines it starts, which search pages it asks for.
+#include "objmodel/paths.h"
 #include "platform/debug.h"
 #include "sys/command_line.h"
 #include "view_fixture.h"
@@ -187,6 +188,31 @@ TEST_F(DispatchTest, WithoutAFrameNothingIsSearched) {
   EXPECT_EQ(outcome(), "");
   bv->openCmd(address, true);
   EXPECT_EQ(outcome(), "[*|default] http://a/");
+}
+
+// Files chosen on disk (the Open dialog, the command line): a local-server page inside the
+// web root is asked of the server by its place there, by its drive path or its page path.
+TEST_F(DispatchTest, LocalServerPagesFromDiskOpenOnTheServer) {
+  std::string root;
+  objmodel::resolvePagePath("/", root);
+  // The installation's folder, where the web root lies.
+  const std::string outside = root.substr(0, root.size() - std::string("wwwroot/").size()) + "q.yubx";
+  struct Case {
+    std::string path;
+    const char* expect;
+  } cases[] = {
+      {root + "private/q.yubx", "[*|default] http://127.0.0.1:90/private/q.yubx"},
+      {"/private/q.yubx", "[*|default] http://127.0.0.1:90/private/q.yubx"},
+      {root + "private/../Echo.YUBX", "[*|default] http://127.0.0.1:90/Echo.YUBX"},
+      // Outside the web root the server has no such page: the "file:" rewriting holds.
+      {outside, "[*|default] http://127.0.0.1:90/R/q.yubx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    freshView();
+    bv->openLocalFile(c.path);
+    EXPECT_EQ(outcome(), c.expect);
+  }
 }
 
 TEST_F(DispatchTest, CommandTextsCarryTheirNote) {
