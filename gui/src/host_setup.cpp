@@ -84,9 +84,12 @@ void prepareQtHost() {
   setDefault("QTWEBENGINE_CHROMIUM_FLAGS", gpu ? "--disable-logging --log-level=3"
                                                : "--disable-logging --log-level=3 --disable-gpu");
   if (!gpu) setDefault("LIBGL_ALWAYS_SOFTWARE", "1");
-  // The engine's start-up report of its GL set-up (an info message) is not a warning; the
-  // user's QT_LOGGING_RULES still win over this rule.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+  // Information messages are no warnings: the engine's start-up report of its GL set-up,
+  // and its "Sandboxing disabled by user." when QTWEBENGINE_DISABLE_SANDBOX is set (which
+  // the user chose, or `./yub run` already said in its own line). The user's
+  // QT_LOGGING_RULES still win over these rules.
+  QLoggingCategory::setFilterRules(
+      QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
   qInstallMessageHandler(&toDebugOutput);
 }
 

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QtGlobal>
 
 #include "gui/application.h"
 #include "gui/control.h"
 #include "gui/cursor.h"
 #include "gui/gui_thread.h"
+#include "gui/host_setup.h"
 #include "gui/menu.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialog.h"
 #include "gui/window_styles.h"
+#include "platform/debug.h"
 
 using namespace gui;
 
@@ -49,4 +52,15 @@ TEST(NoApplication, WithACoreApplicationOnlyThereIsStillNoGuiThread) {
   QCoreApplication app(argc, argv);
   EXPECT_EQ(runOnGuiThread([] {}), GuiRun::NoApplication);
   EXPECT_EQ(Window::create(0, 0, {}, 0, nullptr).handle(), 0);
+}
+
+// After the host set-up Qt's warnings reach the debugger output and its information
+// messages do not (the web engine reports a sandbox the user switched off that way).
+TEST(NoApplication, QtInformationStaysOffTheDebuggerOutput) {
+  prepareQtHost();
+  platform::DebugCapture capture;
+  qInfo("Sandboxing disabled by user.");
+  qWarning("a warning");
+  EXPECT_EQ(capture.text().find("Sandboxing"), std::string::npos) << capture.text();
+  EXPECT_NE(capture.text().find("a warning"), std::string::npos) << capture.text();
 }
