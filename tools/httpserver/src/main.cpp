@@ -4,14 +4,15 @@
 //
 // Serves DIR (default: the "wwwroot" folder beside the program folder) on 127.0.0.1 at port N
 // (default 90; 0 picks a free port). The first line on standard output names the address it
-// listens on. Exit status 1, with one line on standard error, for bad usage, a missing
-// runtime or a port that cannot be bound.
+// listens on. Exit status 1, with one line on standard error, for bad usage, a web root that
+// is no folder, a missing runtime or a port that cannot be bound.
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string root = options->root.empty() ? httpserver::defaultWebRoot() : options->root;
+  // A mistyped root would answer every request with 404 and look like a working server.
+  std::error_code noFolder;
+  if (!std::filesystem::is_directory(root, noFolder))
+    return fail("the web root " + root + " is not a folder");
 
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);

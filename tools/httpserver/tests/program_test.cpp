@@ -145,6 +145,8 @@ TEST(ProgramTest, RefusalsEndWithStatusOne) {
       {{"--port"}, "yubHttpServer: --port needs a value\n" + usage},
       {{"--bind", "x"}, "yubHttpServer: unknown argument --bind\n" + usage},
       {{"--port", taken, "--root", "/"}, ""},
+      {{"--root", "/no/such/web root", "--port", "0"},
+       "yubHttpServer: the web root /no/such/web root is not a folder\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
