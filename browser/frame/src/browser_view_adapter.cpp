@@ -92,9 +92,7 @@ public:
   void previousPage() override {
     if (CyubDesktop* desktop = view_->currentDesktop()) desktop->previousPage();
   }
-  void saveCurrentPage() override {
-    if (CyubPage* page = view_->currentPage()) page->save();
-  }
+  void saveCurrentPage() override { view_->saveCurrentPage(); }
   void editWithScadaTool() override { view_->editWithScadaTool(); }
   void printCurrentPage(int command) override {
     printPage(view_->currentPage(), command, view_->window());

@@ -121,11 +121,18 @@ void CyubPage_TXT::loadFile(const std::string& path) {
 }
 
 bool CyubPage_TXT::save() {
+  saveProblem_.clear();
   gui::Window edit(edit_);
-  if (!edit.alive() || filePath_.empty() || !saveable_) return false;
+  if (!edit.alive() || filePath_.empty()) return false;
+  if (!saveable_) {
+    saveProblem_ = failure_.shown() ? kNotSavedUnreadText : kNotSavedLossyText;
+    return false;
+  }
   std::string text = edit.text();
   if (lfOnly_) text = toLf(text);
-  return writeStringToFile(filePath_, text);
+  if (writeStringToFile(filePath_, text)) return true;
+  saveProblem_ = kNotSavedWriteText;
+  return false;
 }
 
 bool CyubPage_TXT::ownsCtrlId(int id) {

@@ -7,9 +7,11 @@
 #include "desktop/strip_dress.h"
 #include "frame_model.h"
 #include "gbk_texts.h"
+#include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "pages/page_site.h"
+#include "pages/text_page.h"
 #include "tabstrip/tab_strip_widget.h"
 
 namespace browser {
@@ -179,6 +181,16 @@ void CyubBrowserView::closeCurrentPage() {
   CyubDesktop* shown = currentDesktop();
   if (shown != nullptr && shown->page(shown->currentPage()) != nullptr)
     shown->closePage(shown->currentPage());
+}
+
+void CyubBrowserView::saveCurrentPage() {
+  CyubPage* page = currentPage();
+  if (page == nullptr || page->save()) return;
+  // Pages that keep no file (web and SCADA pages) have nothing to report.
+  CyubPage_TXT* text = page->textPage();
+  if (text == nullptr || text->saveProblem().empty()) return;
+  gui::messageBox(client_.handle(), text->filePath() + "\n" + text->saveProblem(),
+                  kNotSavedCaption, gui::MB_OK);
 }
 
 bool CyubBrowserView::ownsCtrlId(int id) {

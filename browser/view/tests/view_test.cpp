@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include "desktop/tab_text.h"
+#include "gui/chooser.h"
+#include "gui/message_box.h"
+#include "pages/text_page.h"
 #include "view_fixture.h"
 
 namespace view_test {
@@ -259,6 +262,57 @@ TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
   frame->told.clear();
   bv->closeAllDesktops();
   EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// Answers message boxes at once, keeping what they said.
+class BoxChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  int chooseMessageBox(const std::string& text, const std::string& caption,
+                       uint32_t) override {
+    boxes.push_back(caption + "|" + text);
+    return gui::IDOK;
+  }
+  std::vector<std::string> boxes;
+};
+
+// Ctrl+S on a text page that writes nothing says why (the file left as it was); a page
+// that saved, or one that keeps no file, says nothing.
+TEST_F(BrowserViewTest, ATextPageThatIsNotSavedSaysWhy) {
+  const std::string lossy = "a\xFF\xFF z\r\n";  // no GBK text: it would not read back
+  writeWeb("lossy.txt", lossy);
+  writeWeb("plain.txt", "plain\r\n");
+  auto chooser = std::make_shared<BoxChooser>();
+  std::shared_ptr<gui::Chooser> previous = gui::setChooser(chooser);
+  makeView();
+  const std::string caption = browser::kNotSavedCaption;
+  struct Case {
+    const char* command;
+    std::string box;
+  } cases[] = {
+      {"edit:///lossy.txt", caption + "|/lossy.txt\n" + browser::kNotSavedLossyText},
+      {"edit:///missing.txt", caption + "|/missing.txt\n" + browser::kNotSavedUnreadText},
+      {"edit:///plain.txt", ""},
+      {"SCADA:///index.sca", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    chooser->boxes.clear();
+    open(c.command);
+    bv->saveCurrentPage();
+    EXPECT_EQ(chooser->boxes,
+              c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
+  }
+  gui::setChooser(previous);
+  EXPECT_EQ(tree.read("wwwroot/lossy.txt"), lossy);
+  EXPECT_EQ(tree.read("wwwroot/plain.txt"), std::string("plain\r\n") + '\0');
 }
 
 }  // namespace

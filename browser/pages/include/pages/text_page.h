@@ -20,6 +20,22 @@ inline constexpr char kTextPageFace[] = "DejaVu Sans Mono";
 inline constexpr char kTextPageCjkFace[] = "WenQuanYi Micro Hei Mono";
 inline constexpr int kTextPageFontPixels = 14;
 
+// 没有保存: the caption of the box that tells why a text page was not saved.
+inline constexpr char kNotSavedCaption[] = "\xC3\xBB\xD3\xD0\xB1\xA3\xB4\xE6";
+// 这个文件的内容不能原样显示（例如它不是 GBK 编码的文本），保存会改变它。
+inline constexpr char kNotSavedLossyText[] =
+    "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xB5\xC4\xC4\xDA\xC8\xDD\xB2\xBB\xC4\xDC\xD4\xAD"
+    "\xD1\xF9\xCF\xD4\xCA\xBE\xA3\xA8\xC0\xFD\xC8\xE7\xCB\xFC\xB2\xBB\xCA\xC7 GBK "
+    "\xB1\xE0\xC2\xEB\xB5\xC4\xCE\xC4\xB1\xBE\xA3\xA9\xA3\xAC\xB1\xA3\xB4\xE6\xBB\xE1"
+    "\xB8\xC4\xB1\xE4\xCB\xFC\xA1\xA3";
+// 这个文件没有读出来，不能保存。
+inline constexpr char kNotSavedUnreadText[] =
+    "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xC3\xBB\xD3\xD0\xB6\xC1\xB3\xF6\xC0\xB4\xA3\xAC"
+    "\xB2\xBB\xC4\xDC\xB1\xA3\xB4\xE6\xA1\xA3";
+// 写入这个文件失败。
+inline constexpr char kNotSavedWriteText[] =
+    "\xD0\xB4\xC8\xEB\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC\xA1\xA3";
+
 class CyubPage_TXT final : public YUB_IPage {
 public:
   static constexpr int kFirstCtrlId = 4000;
@@ -62,6 +78,9 @@ public:
   const std::string& filePath() const { return filePath_; }
   // True when the last load read the file and it may be written back.
   bool saveable() const { return saveable_; }
+  // Why the last save wrote nothing (GBK: a file that was not read, one that would not
+  // survive the edit window unchanged, a failed write); empty after a save that wrote.
+  const std::string& saveProblem() const { return saveProblem_; }
 
 private:
   int32_t parent_ = 0;
@@ -70,6 +89,7 @@ private:
   std::string filePath_;
   std::string note_;
   bool saveable_ = false;
+  std::string saveProblem_;
   bool lfOnly_ = false;  // the file's line ends are LF, not CR LF
   FailureNote failure_;
 };

@@ -89,6 +89,8 @@ public:
   // The desktop strip's selected desktop, or the selected page of a page strip.
   void closeSelectedTab(int stripId);
   void closeCurrentPage();
+  // The current page saved (Ctrl+S); a text page that writes nothing says why in a box.
+  void saveCurrentPage();
   bool ownsCtrlId(int id);
   CyubPage* findPageByCtrlId(int id);
   CyubDesktop* findDesktopByCtrlId(int id);
