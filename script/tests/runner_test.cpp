@@ -143,6 +143,19 @@ TEST_F(Runner, LoadScriptFile) {
   StdoutCapture out;
   send("run", nullptr);
   EXPECT_EQ(out.text(), "from file\n");
+  // A file named in Chinese: the script names it in GBK, the file system in UTF-8.
+  {
+    std::FILE* f = std::fopen((folder / "\u84dd.yub").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("printLine 'named in Chinese';", f);
+    std::fclose(f);
+  }
+  YUB_X chinese("Z:" + folder.string() + "/\xC0\xB6.yub");
+  EXPECT_EQ(send("loadScriptFile", &loaded, {&chinese}), 1);
+  EXPECT_EQ(intOf(loaded), 1);
+  StdoutCapture named;
+  send("run", nullptr);
+  EXPECT_EQ(named.text(), "named in Chinese\n");
   std::filesystem::remove_all(folder);
 }
 
