@@ -56,6 +56,11 @@ Wrapper_YUB_ICefWnd cef(const YUB_X& window) { return Wrapper_YUB_ICefWnd(window
 // 网页视图无法创建：: the heading of the reason a web page shows nothing.
 constexpr char kNoWebViewText[] =
     "\xcd\xf8\xd2\xb3\xca\xd3\xcd\xbc\xce\xde\xb7\xa8\xb4\xb4\xbd\xa8\xa3\xba";
+// LDL 页面的名字无效：只能是用户 ldl 文件夹里的脚本名。 (an "ldl:" command refused)
+constexpr char kLdlRefusedText[] =
+    "LDL \xD2\xB3\xC3\xE6\xB5\xC4\xC3\xFB\xD7\xD6\xCE\xDE\xD0\xA7\xA3\xBA\xD6\xBB\xC4\xDC"
+    "\xCA\xC7\xD3\xC3\xBB\xA7 ldl \xCE\xC4\xBC\xFE\xBC\xD0\xC0\xEF\xB5\xC4\xBD\xC5\xB1\xBE"
+    "\xC3\xFB\xA1\xA3";
 // 以 root 身份运行时，网页引擎需要关闭它的沙箱：请设置环境变量
 // QTWEBENGINE_DISABLE_SANDBOX=1（./yub run 会自动设置）。
 constexpr char kRootSandboxText[] =
@@ -166,8 +171,10 @@ void CyubPage_HTML::destroyWnd() {
 
 void CyubPage_HTML::show(bool visible) {
   if (engine_ == 0) {
-    failure_.show(visible);
-    if (!view_) return;
+    if (!view_) {
+      failure_.show(visible);
+      return;
+    }
     const int32_t handle = view_->handle();
     const HtmlPageSettings& settings = htmlPageSettings();
     if (!settings.htmlSwitchMode || settings.htmlSwitchMode() == 0) {
@@ -184,6 +191,7 @@ void CyubPage_HTML::show(bool visible) {
         window.update();
       }
     }
+    failure_.show(visible);  // over the view, which was just raised
     return;
   }
   const int32_t handle = embeddedWindow();
@@ -214,6 +222,7 @@ bool CyubPage_HTML::activate(bool on) {
 
 void CyubPage_HTML::goBack() {
   if (engine_ == 0) {
+    forgetRefusal();
     if (view_) view_->back();
   } else {
     cef(window_).goBack();
@@ -222,6 +231,7 @@ void CyubPage_HTML::goBack() {
 
 void CyubPage_HTML::goForward() {
   if (engine_ == 0) {
+    forgetRefusal();
     if (view_) view_->forward();
   } else {
     cef(window_).goForward();
@@ -230,6 +240,7 @@ void CyubPage_HTML::goForward() {
 
 void CyubPage_HTML::refresh() {
   if (engine_ == 0) {
+    forgetRefusal();
     if (view_) view_->reload();
   } else {
     cef(window_).refresh();
@@ -254,6 +265,7 @@ void CyubPage_HTML::navigate(const std::string& address, const std::string& form
     }
     return;
   }
+  forgetRefusal();
   lastAddress_ = address;
   view_->setSilent(true);
   WaitCursor wait;
@@ -278,10 +290,24 @@ bool CyubPage_HTML::openCmd(YUB_X& command) {
   }
   const HtmlPageSettings& settings = htmlPageSettings();
   std::string html;
-  html::openLdlPage(parts.cmd, settings.userName ? settings.userName() : std::string(), html);
+  const bool built =
+      html::openLdlPage(parts.cmd, settings.userName ? settings.userName() : std::string(), html);
   if (engine_ == 0) writeHtml(html);
   ldlCommand_ = parts.cmd;
+  forgetRefusal();
+  if (!built && view_) {
+    // A refused name builds no page: the place says so instead of staying blank.
+    QWidget* parent = gui::qtWidget(parent_);
+    failure_.set(parent_, parts.cmd, kLdlRefusedText, parent != nullptr ? &parent->font() : nullptr);
+    failure_.fit(kFittedTop);
+    failure_.show(gui::Window(view_->handle()).isVisible());
+  }
   return true;
+}
+
+void CyubPage_HTML::forgetRefusal() {
+  // With a web view the note only ever tells of a refused "ldl:" command.
+  if (view_) failure_.clear();
 }
 
 void CyubPage_HTML::switchToEmbedded() {

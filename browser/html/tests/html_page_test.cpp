@@ -2,6 +2,7 @@
 // modules, with and without a stand-in embedded-browser module.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QWidget>
 #include <filesystem>
 
@@ -185,6 +186,22 @@ TEST_F(HtmlPageTest, LdlPagesAreWrittenIntoTheDocumentOnEngineZeroOnly) {
   EXPECT_EQ(fakeOf(fresh).navigations,
             (std::vector<std::string>{CyubPage_HTML::startDocumentUrl()}));
   EXPECT_EQ(fakeOf(fresh).html, "");
+  // The refused name is told in the page's place, not left blank; the next command clears it.
+  const std::string& said = fresh.failure().text();
+  EXPECT_EQ(said.rfind(std::string(browser::kFailureHeading) + "\nldl://query?ID=../demo\nLDL ", 0),
+            0u)
+      << said;
+  // Shown, the note lies over the page's web view, which showing raises.
+  fresh.show(true);
+  QLabel* note = fresh.failure().label();
+  ASSERT_NE(note, nullptr);
+  EXPECT_FALSE(note->isHidden());
+  EXPECT_EQ(note->parentWidget()->children().last(), note);
+  EXPECT_TRUE(fresh.openCmd(ldl));
+  EXPECT_EQ(fresh.failure().text(), "");
+  fresh.openCmd(refused);
+  fresh.goBack();
+  EXPECT_EQ(fresh.failure().text(), "");
 
   // Engine 1 builds the page and shows nothing.
   defaultEngine = 1;

@@ -118,6 +118,10 @@ private:
   int32_t parent_ = 0;
   std::string lastAddress_;
   int engine_ = 0;
+  // With a web view: the note of a refused "ldl:" command goes (a new command, a step in
+  // the view's history, a reload).
+  void forgetRefusal();
+
   std::unique_ptr<gui::WebView> view_;
   YUB_X window_;
   std::string note_;
