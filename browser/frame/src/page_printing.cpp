@@ -39,7 +39,7 @@ void printPage(CyubPage* page, int command, QWidget* window) {
   gui::print::Printing& printing = gui::print::Printing::ofProgram();
   std::string title;
   page->getTitle(title);
-  printing.printer().setDocName(gui::qtText(title));
+  printing.setDocumentName(gui::qtText(title));
   const gui::print::Pages pages = pagesOf(*page);
   switch (command) {
     case 57607: printing.print(pages, window); break;

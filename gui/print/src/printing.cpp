@@ -33,6 +33,10 @@ Printing& Printing::ofProgram() {
   return *printing;
 }
 
+void Printing::setDocumentName(const QString& title) {
+  printer_->setDocName(title.section(QLatin1Char('/'), -1));
+}
+
 bool Printing::print(const Pages& pages, QWidget* window) {
   if (!pages) return false;
   QPrintDialog dialog(printer_.get(), window);

@@ -175,6 +175,25 @@ TEST_F(PrintTest, PrintAsksThenPrintsWhereTheDialogSays) {
   EXPECT_FALSE(printing.print(Pages(), &window));  // nothing to print: no dialog
 }
 
+TEST_F(PrintTest, TheDocumentIsNamedWithoutItsFolders) {
+  // On X Qt's print dialog proposes "<current folder>/<name without suffix>.pdf": a page path
+  // kept whole proposed "/root//moravintel/about.pdf", a file of a folder that is not there.
+  gui::print::Printing printing;
+  const struct {
+    const char* title;
+    const char* name;
+  } cases[] = {
+      {"/moravintel/about.sca", "about.sca"},
+      {"/index.sca", "index.sca"},
+      {"关于", "关于"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    printing.setDocumentName(QString::fromUtf8(c.title));
+    EXPECT_EQ(printing.printer().docName(), QString::fromUtf8(c.name)) << c.title;
+  }
+}
+
 TEST_F(PrintTest, PrintDirectNeedsNoDialogOnceAPrinterIsChosen) {
   QWidget window;
   gui::print::Printing printing;

@@ -34,7 +34,7 @@ void printCommand(int command, PageView* view, QWidget* window) {
     return;
   }
   if (view == nullptr) return;
-  printing.printer().setDocName(gui::qtText(view->document()->title));
+  printing.setDocumentName(gui::qtText(view->document()->title));
   if (command == 57607) printing.print(pagesOf(*view), window);
   if (command == 57609) printing.preview(pagesOf(*view), window);
 }

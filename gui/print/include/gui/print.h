@@ -53,6 +53,11 @@ class Printing {
   // next print. False when cancelled.
   bool setup(QWidget* window);
 
+  // Names what is printed: the title's last part after any slash, so the print dialog's
+  // proposed PDF file ("<home>/<name>.pdf") is a file of the home folder for a page path
+  // such as "/moravintel/about.sca", not one of a folder that does not exist.
+  void setDocumentName(const QString& title);
+
   QPrinter& printer() { return *printer_; }
 
   // The one printer of the program (made on first use).
