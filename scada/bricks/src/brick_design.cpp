@@ -168,6 +168,15 @@ std::string ScadaBrick::switchModeText(int which, const std::string& shown) {
   return scadaLDL::realText(percent) + "%";
 }
 
+std::string ScadaBrick::designGeometryText(int which) {
+  const uint8_t changed[4] = {changedX, changedY, changedWidth, changedHeight};
+  YUB_X stored;
+  if (which >= 0 && which < 4 && changed[which] == 0 && parent != nullptr &&
+      getProp(stored, kGeometryKeys[which]) && isMixedExpression(stored))
+    return stored.getCStr();
+  return geometryText(which);
+}
+
 bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& out) {
   out = "\r\n%\t" + sectionName + "\r\n";
   std::string typeName, line;
@@ -176,18 +185,9 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   out.append(line);
   if (std::string templ = propText("cloneFromFile"); !templ.empty())
     appendLine(out, "cloneFromFile", templ);
-  if (parent != nullptr) {
-    // A value the user has not moved keeps its author's expression.
-    const uint8_t changed[4] = {changedX, changedY, changedWidth, changedHeight};
-    for (int which = 0; which < 4; ++which) {
-      YUB_X stored;
-      if (changed[which] == 0 && getProp(stored, kGeometryKeys[which]) &&
-          isMixedExpression(stored))
-        appendLine(out, kGeometryKeys[which], stored.getCStr());
-      else
-        appendLine(out, kGeometryKeys[which], geometryText(which));
-    }
-  }
+  if (parent != nullptr)
+    for (int which = 0; which < 4; ++which)
+      appendLine(out, kGeometryKeys[which], designGeometryText(which));
   if (margin != nullptr) out += scadaEdges::write("margin", *margin);
   if (border != nullptr) out += scadaBorder::write(*border);
   if (bgn != nullptr) out += bgn->write();

@@ -202,8 +202,18 @@ TEST_F(DesignText, MixedGeometryExpressionsStayUntilMoved) {
       << design();
   ScadaBrick* b = r.findByName("$b");
   ASSERT_NE(b, nullptr);
+  // The property editor reads what the design code writes, so its OK gives the expression back.
+  auto designValue = [b](const char* getter) {
+    YUB_X out;
+    EXPECT_EQ(objmodel::sendCall(b->properties.getObject(), getter, &out), 1) << getter;
+    return out.isString() ? std::string(out.getCStr()) : std::string();
+  };
+  EXPECT_EQ(designValue("getDC_X"), "100%-40");
+  EXPECT_EQ(designValue("getDC_Width"), "50% 10");
+  EXPECT_EQ(designValue("getDC_Height"), "25.0000%");
   b->changedX = 1;  // as a drag leaves it
   EXPECT_NE(design().find("(x)\t90.0000%\r\n"), std::string::npos) << design();
+  EXPECT_EQ(designValue("getDC_X"), "90.0000%");
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
       "%\t$$I.sons\r\n[]\t$line\r\n[]\t$text\r\n[]\t$button\r\n[]\t$plain\r\n"
       "%\t$line\r\n[type]\tbrick_line\r\n(x)\t10\r\n(y)\t20\r\n(x2)\t50%\r\n(y2)\t5%\r\n"
       "(pen.color)\tRed\r\n(onClick)\t$n = 1;\r\n"
-      "%\t$text\r\n[type]\tbrick_text\r\n(x)\t10\r\n(y)\t60\r\n(width)\t100\r\n(height)\t30\r\n"
+      "%\t$text\r\n[type]\tbrick_text\r\n(x)\t10\r\n(y)\t60\r\n(width)\t25%+80\r\n(height)\t30\r\n"
       "(text)\tbefore\r\n"
       "%\t$button\r\n[type]\tbrick_Button\r\n(x)\t10\r\n(y)\t110\r\n(width)\t100\r\n"
       "(height)\t30\r\n(text)\tOld\r\n"
@@ -452,7 +452,8 @@ TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
   } cases[] = {
       {"line", {30, 20}, 0, "30", {"\r\n%\t$line\r\n[type]\tbrick_line\r\n(x)\t30\r\n",
                                    "(pen.color)\tRed\r\n", "(onClick)\t$n = 1;\r\n"}},
-      {"text", {50, 75}, 1, "after", {"(text)\tafter\r\n"}},
+      // The author's width expression, shown and given back unchanged, stays.
+      {"text", {50, 75}, 1, "after", {"(text)\tafter\r\n", "(width)\t25%+80\r\n"}},
       {"button", {50, 125}, 1, "New", {"(text)\tNew\r\n"}},
       {"shared page", {240, 100}, 0, "210",
        {"\r\n%\t$plain\r\n[type]\tbrick\r\n(x)\t210\r\n", "[bgn.color]\tBlue\r\n"}},
@@ -492,7 +493,8 @@ TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
   ASSERT_TRUE(view->saveByTab());
   EXPECT_TRUE(chooser->shown.empty());
   const std::string saved = readPage("props.sca");
-  for (const char* line : {"(x)\t30\r\n", "(text)\tafter\r\n", "(text)\tNew\r\n", "(x)\t210\r\n"})
+  for (const char* line :
+       {"(x)\t30\r\n", "(text)\tafter\r\n", "(width)\t25%+80\r\n", "(text)\tNew\r\n", "(x)\t210\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
   EXPECT_FALSE(view->modified());
 }

@@ -221,6 +221,11 @@ public:
   // value keeps its stored text (or an integer's digits); a "%" value as a percentage of
   // the parent's content rectangle; else pixels relative to it.
   std::string geometryText(int which);
+  // What the design code writes for x, y, width or height (0 to 3), and what "getDC_X" and
+  // its kin answer: an author's expression that mixes terms ("100%-40") while the user has
+  // not moved that edge, else geometryText. The property editor shows and gives back this
+  // text, so pressing OK on it keeps the expression as a save does.
+  std::string designGeometryText(int which);
   // The other form of `shown`: pixels when it holds "%", else the percentage.
   std::string switchModeText(int which, const std::string& shown);
 
