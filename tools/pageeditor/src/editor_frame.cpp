@@ -293,7 +293,7 @@ bool EditorFrame::command(int id) {
       return true;
     case kCmdCascade: mdi_->cascadeSubWindows(); return true;
     case kCmdTile: mdi_->tileSubWindows(); return true;
-    case kCmdArrange: return true;  // minimised children are kept in a row by the area itself
+    case kCmdArrange: arrangeIcons(); return true;
     case kCmdAbout: showAbout(); return true;
     case kCmdPrint:
     case kCmdPrintPreview:
@@ -494,6 +494,17 @@ void EditorFrame::updateFrame() {
                  kCmdSaveVisualDesign, kCmdNewWindow, kCmdCascade, kCmdTile, kCmdArrange,
                  kCmdPrint, kCmdPrintPreview})
     actions_[id]->setEnabled(open);
+}
+
+// Minimised children in one row along the area's bottom edge, left to right in the area's
+// order: the area lines them up as they are minimised, but the user may drag them apart.
+void EditorFrame::arrangeIcons() {
+  int x = 0;
+  for (QMdiSubWindow* child : mdi_->subWindowList()) {
+    if (!child->isMinimized()) continue;
+    child->move(x, mdi_->viewport()->height() - child->height());
+    x += child->width();
+  }
 }
 
 void EditorFrame::showAbout() {

@@ -124,6 +124,7 @@ private:
   void updateFrame();
   void updateTitles(const std::shared_ptr<PageDocument>& document);
   void showAbout();
+  void arrangeIcons();
 
   FrameFace face_;
   QMdiArea* mdi_;

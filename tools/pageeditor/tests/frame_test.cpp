@@ -203,6 +203,23 @@ TEST_F(FrameTest, CommandsCarryTheirIdsKeysAndMenus) {
   EXPECT_TRUE(frame->action(pageeditor::kCmdPrintSetup)->isEnabled());
 }
 
+// Arrange icons puts minimised children dragged apart back in one row along the bottom.
+TEST_F(FrameTest, ArrangeIconsLinesMinimisedChildrenUpAlongTheBottom) {
+  frame->openDocument(writePage("one.sca", kRedPage));
+  frame->openDocument(writePage("two.sca", kRedPage));
+  const QList<QMdiSubWindow*> children = frame->mdiArea()->subWindowList();
+  ASSERT_EQ(children.size(), 2);
+  for (QMdiSubWindow* child : children) child->showNormal();  // children open maximised
+  for (QMdiSubWindow* child : children) child->showMinimized();
+  children[0]->move(300, 40);
+  children[1]->move(120, 200);
+  ASSERT_TRUE(frame->command(pageeditor::kCmdArrange));
+  const int bottom = frame->mdiArea()->viewport()->height();
+  EXPECT_EQ(children[0]->geometry().topLeft(), QPoint(0, bottom - children[0]->height()));
+  EXPECT_EQ(children[1]->geometry().topLeft(),
+            QPoint(children[0]->width(), bottom - children[1]->height()));
+}
+
 TEST_F(FrameTest, CtrlCInTheDesignWindowCopiesTheSelectedBrick) {
   pageeditor::PageView* view = frame->openDocument(writePage("red.sca", kRedPage));
   gui::Window design(Wrapper_YUB_IScadaWnd(view->designWindow()).getWndHandle());
