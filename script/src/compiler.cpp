@@ -141,7 +141,8 @@ void MyScriptCompiler::reportError(const char* message) {
   failed_ = true;
   const std::string& source = lexer().source();
   const std::string report =
-      message + errorLocation(source, lexer().errorPosition(), filePath_, !templateText_);
+      message + errorLocation(source, lexer().errorPosition(),
+                               filePath_.empty() ? reportName_ : filePath_, !templateText_);
   std::fprintf(stderr, "%s\n", report.c_str());
   platform::debugOutput("ERROR: " + report);
   if (!source.empty()) {

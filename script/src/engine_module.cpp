@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "engine_stubs.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
@@ -52,6 +53,7 @@ uint8_t compileAndRun(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       compiler.setFilePath(argument);  // relative includes resolve against it
     } else {
       text = std::move(argument);
+      compiler.setReportName(script::takeCompileOrigin());  // a run-time include's file
     }
     const bool compiled =
         kind == Kind::PageTemplate ? compiler.compileYubx(text) : compiler.compile(text);

@@ -18,12 +18,28 @@ YUB_X textValue(std::string_view text) noexcept {
   return value;
 }
 
+thread_local std::string t_compileOrigin;
+
 }  // namespace
 
-uint8_t sendSE_compile(std::string_view text, YUB_X* variables, bool pageTemplate) noexcept {
+std::string takeCompileOrigin() noexcept {
+  std::string origin;
+  origin.swap(t_compileOrigin);
+  return origin;
+}
+
+uint8_t sendSE_compile(std::string_view text, YUB_X* variables, bool pageTemplate,
+                       std::string_view origin) noexcept {
   YUB_X source = textValue(text);
-  return objmodel::sendRuntime(pageTemplate ? "SE::compileYubx" : "SE::compile", nullptr,
-                               {&source, variables});
+  try {
+    t_compileOrigin.assign(origin);
+  } catch (...) {
+    t_compileOrigin.clear();  // out of memory: the report names no file
+  }
+  const uint8_t answer = objmodel::sendRuntime(
+      pageTemplate ? "SE::compileYubx" : "SE::compile", nullptr, {&source, variables});
+  t_compileOrigin.clear();  // a compile that was refused before it took its origin
+  return answer;
 }
 
 uint8_t sendUtil_loadLDLString(std::string_view text, YUB_X* target) noexcept {

@@ -107,7 +107,13 @@ uint8_t MyScriptRunner::runtimeInclude(ScriptFrame& frame, YUB_CallRecord* recor
   uint8_t answer = 0;
   {
     IncludeLevel level;
-    answer = sendSE_compile(text, &holder, pageTemplate);
+    std::string origin;  // the file as the reader found it, named by error reports
+    try {
+      objmodel::resolvePagePath(path.c_str(), origin);
+    } catch (...) {
+      origin.clear();  // out of memory: the report names no file
+    }
+    answer = sendSE_compile(text, &holder, pageTemplate, origin);
   }
   if (answer == 1) importVars(variables);
   return answer;

@@ -61,6 +61,9 @@ public:
   // The file the text came from; relative include paths are resolved against it.
   const std::string& filePath() const { return filePath_; }
   void setFilePath(std::string path) { filePath_ = std::move(path); }
+  // The file a text without a file path was read from, named in its error reports only:
+  // includes in such a text resolve as in any text from no file.
+  void setReportName(std::string name) { reportName_ = std::move(name); }
 
   // Whether an error was reported since the last reset; a compile reports at most one.
   bool failed() const { return failed_; }
@@ -217,6 +220,7 @@ private:
   // template's, its columns are not.
   bool templateText_ = false;
   std::string filePath_;
+  std::string reportName_;
   // The compile whose include statement started this one (null for a top-level compile),
   // and how many includes deep this compile is.
   const MyScriptCompiler* includer_ = nullptr;
