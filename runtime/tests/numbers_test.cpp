@@ -40,6 +40,8 @@ TEST_F(NumberTest, ConstantsAndConversions) {
       {"Util::getUlp", {R(1.0)}, "2.220446049250313e-16"},
       {"Util::getUlp", {I(1)}, "2.220446049250313e-16"},
       {"Util::getUlp", {R(1e20)}, "0.0"},
+      {"Util::getUlp", {R(kInf)}, "0.0"},  // adding 0.1 leaves an infinity as it is
+      {"Util::getUlp", {R(-kInf)}, "0.0"},
       {"Util::toReal", {S("1e3")}, "1000.0"},
       {"Util::toReal", {I(7)}, "7.0"},
       {"Util::toReal", {S("  -2.5xyz")}, "-2.5"},

@@ -48,6 +48,8 @@ uint8_t getUlp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (noResultWanted(r)) return 1;
   double x = 0.0;
   if (!readReal(arg(r, 0), x)) return 0;
+  // Compared first: for an infinity the difference below would be infinity minus itself.
+  if (x + 0.1 == x) return answerReal(r, 0.0);
   return answerReal(r, std::nextafter(x, x + 0.1) - x);
 }
 
