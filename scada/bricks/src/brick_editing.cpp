@@ -125,8 +125,10 @@ void ScadaBrick::writeGeometryBack() {
   YUB_IEntry* object = assureProperties();
   if (object == nullptr) return;
   const int count = getType() == kBrickLine ? 2 : 4;  // a Line's size is its end point
+  // An edge the drag did not move keeps its author's mixed expression ("100%-220"), as the
+  // design code writes it; a moved one is written as today's value.
   std::string texts[4];
-  for (int which = 0; which < count; ++which) texts[which] = geometryText(which);
+  for (int which = 0; which < count; ++which) texts[which] = designGeometryText(which);
   for (int which = 0; which < count; ++which) {
     YUB_X key(kGeometryKeys[which]), value(texts[which]);
     objmodel::sendCall(object, "set", nullptr, {&key, &value});

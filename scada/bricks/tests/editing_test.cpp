@@ -110,6 +110,32 @@ TEST_F(BrickEditing, APercentageStaysAPercentageAndALockedValueKeepsItsText) {
   EXPECT_EQ(text(member(b.properties, "height")), "100%-20");
 }
 
+// A click on a brick in design mode (a drag that goes nowhere), or a drag that moves it without
+// touching an edge, leaves the author's mixed expressions of the edges it did not move as
+// written: the home page's "100%-220" must not turn into today's percentage just because the
+// user selected the brick before saving or opening its property page.
+TEST_F(BrickEditing, AnEdgeTheDragDidNotMoveKeepsItsMixedExpression) {
+  ScadaBrick& b = *loadPage(
+                       "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tb\r\n"
+                       "%\tb\r\n(x)\t100%-300\r\n(y)\t20\r\n(width)\t100%-220\r\n"
+                       "(height)\t30\r\n")
+                       .findByName("b");
+  ASSERT_EQ((std::vector<int32_t>{b.x, b.width}), (std::vector<int32_t>{100, 180}));
+  b.beginDrag(b.x + 10, b.y + 10);  // a click on the body
+  b.endDrag(b.x + 10, b.y + 10);
+  EXPECT_EQ(text(member(b.properties, "x")), "100%-300");
+  EXPECT_EQ(text(member(b.properties, "width")), "100%-220");
+  b.beginDrag(b.x + 10, b.y + 10);  // the body, down only
+  b.endDrag(b.x + 10, b.y + 15);
+  EXPECT_EQ(text(member(b.properties, "x")), "100%-300");
+  EXPECT_EQ(text(member(b.properties, "y")), "25");
+  EXPECT_EQ(text(member(b.properties, "width")), "100%-220");
+  b.beginDrag(b.x + b.width, b.y + b.height / 2);  // handle 4: the right edge
+  b.endDrag(b.x + b.width - 20, b.y + b.height / 2);
+  EXPECT_EQ(text(member(b.properties, "x")), "100%-300");
+  EXPECT_EQ(text(member(b.properties, "width")), "40.0000%");
+}
+
 TEST_F(BrickEditing, HandleHitsAndCursors) {
   ScadaBrick& b = *loadPage(kPage).findByName("b");
   struct Row {
