@@ -4,10 +4,13 @@
 // page windows (grabs kept in /tmp for review).
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "platform/codec.h"
+#include "platform/debug.h"
 #include "process.h"
 #include "window_test_support.h"
 #include "yubtest/temp_folder.h"
@@ -220,6 +224,36 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   YUB_X none;
   call(window.getObject(), "delete", &none);
   return shot;
+}
+
+// Every page the web root ships (home and local pages, bar pages, tab-strip looks, the page
+// editor's tool box, default page and property pages) loads in a real page window without a
+// script error: nothing goes to the debug output while it loads and runs its first timeouts.
+TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
+  std::vector<std::string> pages;
+  const fs::path root = kSource / "wwwroot";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (entry.is_regular_file() && (extension == ".sca" || extension == ".scat"))
+      pages.push_back("/" + fs::relative(entry.path(), root).generic_string());
+  }
+  std::sort(pages.begin(), pages.end());
+  ASSERT_GE(pages.size(), 21u);
+  for (const std::string& page : pages) {
+    SCOPED_TRACE(page);
+    gui::Window top = gui::Window::create(0, 0, {0, 0, 800, 480}, gui::win::WS_VISIBLE, nullptr);
+    YUB_X window, made, none;
+    ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+    YUB_X parent(top.handle()), id(100), file(page), loaded;
+    EXPECT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+    platform::DebugCapture debug;
+    EXPECT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+    // The timeouts a page sets at load (0 ms) run on the window's timer.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(debug.text(), "");
+    call(window.getObject(), "delete", &none);
+  }
 }
 
 // Pixels of an area clearly unlike a colour (a gradient's small steps do not count): the
