@@ -76,7 +76,13 @@ void setWidgetText(QWidget* widget, const QString& text) {
     case ControlKind::Static: static_cast<StaticControl*>(widget)->setText(text); break;
     case ControlKind::Edit:
       if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) lines->setPlainText(fromCrLf(text));
-      else static_cast<QLineEdit*>(widget)->setText(text);
+      else {
+        // Shown from its start, as the system's edits show a given text (Qt leaves the
+        // caret at the end, which scrolls a long text's first characters out of the box).
+        auto* line = static_cast<QLineEdit*>(widget);
+        line->setText(text);
+        line->setCursorPosition(0);
+      }
       break;
     case ControlKind::ComboBox: {
       auto* combo = static_cast<QComboBox*>(widget);

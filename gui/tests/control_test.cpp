@@ -192,6 +192,24 @@ TEST(Control, MultiLineEditsGiveAndTakeCrLf) {
   EXPECT_EQ(line.text(), "x\r\ny");
 }
 
+// Text given to an edit shows from its start, as a user reads it: a text longer than the box
+// (a property page's long title, a long address) is not shown scrolled to its end with its
+// first characters cut off.
+TEST(Control, GivenTextShowsFromItsStart) {
+  PageFixture fixture;
+  for (uint32_t style : {0u, static_cast<uint32_t>(ES_AUTOHSCROLL), static_cast<uint32_t>(ES_MULTILINE)}) {
+    SCOPED_TRACE(style);
+    Control edit = fixture.control(ControlKind::Edit, style, 4000, {0, 0, 60, 24});
+    ASSERT_TRUE(edit.setText(std::string(200, 'x') + "end"));
+    QWidget* widget = widgetOf(edit.handle());
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+      EXPECT_EQ(line->cursorPosition(), 0);
+    else
+      EXPECT_EQ(static_cast<QPlainTextEdit*>(widget)->textCursor().position(), 0);
+    edit.destroy();
+  }
+}
+
 TEST(Control, EditsSelectAllAndNone) {
   PageFixture fixture;
   for (uint32_t style : {0u, static_cast<uint32_t>(ES_MULTILINE)}) {
