@@ -133,9 +133,9 @@ uint8_t methodEnumAPIs(YUB_Container&, YUB_CallRecord& record) {
 
 // setProps(text): each ";"-separated piece, trimmed, becomes the statement "$$me.<piece>;"
 // of a script that the script engine compiles and runs with "$$me" bound to this container.
-// The split is textual: a ";" inside a quoted text splits it too. Afterwards the container
-// is taken out of the runtime's life-cycle list (the runtime neither counts nor deletes it
-// any more). The answer is 1 whatever the script did.
+// The split is textual: a ";" inside a quoted text splits it too. The container stays in the
+// runtime's life-cycle list: taken out, it would leak, and a later "delete" would destroy it
+// under the values still holding it. The answer is 1 whatever the script did.
 uint8_t methodSetProps(YUB_Container& self, YUB_CallRecord& record) {
   const YUB_X* arg = argcIs(&record, 1) ? argAt(&record, 0) : nullptr;
   if (arg == nullptr || !arg->isString()) return 0;
@@ -166,7 +166,6 @@ uint8_t methodSetProps(YUB_Container& self, YUB_CallRecord& record) {
   sendCall(scope.getObject(), "set", nullptr, {&meName, &me});
   YUB_X scriptValue(script);
   sendRuntime("SE::compile", nullptr, {&scriptValue, &scope});
-  sendRuntime("Runtime::removeObjFromLC", nullptr, {&me});
   return 1;
 }
 

@@ -180,12 +180,10 @@ TEST(ContainerText, SetPropsBuildsAndRunsAScript) {
     EXPECT_EQ(dump(box), "x:1 y:2");
     EXPECT_EQ(call(box, "setProps", nullptr, {S("")}), 1);
     EXPECT_EQ(rt.scripts.back(), "");
-    // The container has left the life-cycle list: its last value does not delete it.
-    EXPECT_EQ(rt.countOf(box), 0);
+    // The container stays counted: its holder's value is its one count.
+    EXPECT_EQ(rt.countOf(box), 1);
   }
-  EXPECT_EQ(dump(box), "x:1 y:2");
-  EXPECT_TRUE(rt.counts.empty());  // the temporary containers are gone
-  static_cast<YUB_Container*>(box)->destroy();
+  EXPECT_TRUE(rt.counts.empty());  // the last value deleted it, with the temporary containers
 
   objmodel::setRuntimeEntry(nullptr);
   auto* plain = new YUB_Container();

@@ -118,7 +118,7 @@ std::vector<void*> YUB_Runtime::shutDown() noexcept {
         return;  // no memory left to order them: the rest stay
       }
       for (YUB_IEntry* object : listed)
-        if (LC.erase(object)) finish(object);
+        if (unlist(object)) finish(object);
     }
   };
   drain();

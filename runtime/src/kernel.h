@@ -13,6 +13,18 @@
 #include "platform/life_cycle.h"
 
 class YUB_Module;
+class YUB_Runtime;
+
+// What scripts reach when they name a "Runtime::" service: the direct-call lookup hands it
+// out as the target of every kernel name. The life-cycle names are answered here so that
+// nothing a script sends frees an object that a value still holds or deletes one twice
+// (kernel_names.cpp); every other name goes to the kernel unchanged.
+class RuntimeScriptFace final : public YUB_IEntry {
+public:
+  explicit RuntimeScriptFace(YUB_Runtime& kernel) noexcept : kernel(kernel) {}
+  uint8_t entry(YUB_CallRecord* record) noexcept override;
+  YUB_Runtime& kernel;
+};
 
 // One mounted module.
 struct ModuleRecord {
@@ -81,10 +93,26 @@ public:
   // modules, which the caller closes last.
   std::vector<void*> shutDown() noexcept;
 
+  // ---- what a script may do to the list (kernel_life.cpp) ------------------------------
+  // A count the script takes itself: the object's count plus one; false when not listed.
+  bool takeScriptCount(YUB_IEntry* object) noexcept;
+  // Gives back a count the script took; false (nothing changes) when it holds none, so a
+  // script can never release a count that a value holds.
+  bool giveBackScriptCount(YUB_IEntry* object) noexcept;
+  // A binding a script makes: the dependent must be listed, and the binding holds one count
+  // of it until the owner dies (which ends the dependent and releases the count) or the
+  // pair is unbound; false (nothing bound) otherwise.
+  bool bindCounted(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
+  bool isListed(YUB_IEntry* object) noexcept { return LC.find(object) != nullptr; }
+
   // Read access for the handlers and tests.
   YUB_Container& functionTable() noexcept { return functions; }
+  YUB_IEntry* scriptFace() noexcept { return &face; }
 
 private:
+  // Takes a listed object out of the list, with the script-made bindings that count it.
+  bool unlist(YUB_IEntry* object) noexcept;
+  void dropCountedBindingsTo(YUB_IEntry* dependent) noexcept;
   void registerNamespaces(YUB_IEntry* module) noexcept;
   void detachNamespaces(YUB_IEntry* module) noexcept;
   int32_t nextModuleId() noexcept;
@@ -105,9 +133,16 @@ private:
     int32_t count = 1;
     bool ended = false;  // its content is gone; it waits for its count to fall to zero
     bool ending = false;  // deleteNow is sending it "delete"
+    int32_t scriptCounts = 0;  // counts a script took itself, the only ones it may give back
+    int32_t boundCounts = 0;   // script-made bindings holding a count of it
   };
   LifeTable<YUB_IEntry, Listed> LC;        // registered object -> reference count
-  std::multimap<YUB_IEntry*, YUB_IEntry*> LifeBinding;  // owner -> dependents, in bind order
+  struct Bound {
+    YUB_IEntry* dependent;
+    bool counted;  // made by a script: holds one count of the dependent
+  };
+  std::multimap<YUB_IEntry*, Bound> LifeBinding;  // owner -> dependents, in bind order
+  RuntimeScriptFace face{*this};
 
   YUB_Module* utility = nullptr;           // module 1, owned
   // Libraries of unmounted modules. They stay loaded until shut-down: objects they built

@@ -47,7 +47,7 @@ bool YUB_Runtime::decRefer(YUB_IEntry* object) noexcept {
   Listed* found = LC.find(object);
   if (found == nullptr) return false;
   if (--found->count >= 1) return true;
-  LC.erase(object);
+  unlist(object);
   finish(object);
   return true;
 }
@@ -90,7 +90,7 @@ bool YUB_Runtime::deleteNow(YUB_IEntry* object) noexcept {
   if (found == nullptr) return false;
   if (found->ended) return true;  // ended before: nothing is sent twice
   if (found->ending) {
-    LC.erase(object);
+    unlist(object);
     sendDelete(object);
     deleteLifeDependents(object);
     return true;
@@ -105,12 +105,57 @@ bool YUB_Runtime::deleteNow(YUB_IEntry* object) noexcept {
     decRefer(object);
     return true;
   }
-  LC.erase(object);
+  unlist(object);
   deleteLifeDependents(object);
   return true;
 }
 
-bool YUB_Runtime::removeFromLC(YUB_IEntry* object) noexcept { return LC.erase(object); }
+bool YUB_Runtime::removeFromLC(YUB_IEntry* object) noexcept { return unlist(object); }
+
+bool YUB_Runtime::unlist(YUB_IEntry* object) noexcept {
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  const bool bound = found->boundCounts > 0;
+  LC.erase(object);
+  if (bound) dropCountedBindingsTo(object);
+  return true;
+}
+
+// The object has left the list by another way than its owner's death: the bindings that
+// counted it must not end or release it later (its memory may be gone by then).
+void YUB_Runtime::dropCountedBindingsTo(YUB_IEntry* dependent) noexcept {
+  for (auto it = LifeBinding.begin(); it != LifeBinding.end();)
+    it = it->second.counted && it->second.dependent == dependent ? LifeBinding.erase(it) : ++it;
+}
+
+bool YUB_Runtime::takeScriptCount(YUB_IEntry* object) noexcept {
+  Listed* found = LC.find(object);
+  if (found == nullptr) return false;
+  ++found->count;
+  ++found->scriptCounts;
+  return true;
+}
+
+bool YUB_Runtime::giveBackScriptCount(YUB_IEntry* object) noexcept {
+  Listed* found = LC.find(object);
+  if (found == nullptr || found->scriptCounts <= 0) return false;
+  --found->scriptCounts;
+  return decRefer(object);
+}
+
+bool YUB_Runtime::bindCounted(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept {
+  if (owner == nullptr || dependent == nullptr || owner == dependent) return false;
+  Listed* found = LC.find(dependent);
+  if (found == nullptr || hasLifeBinding(owner, dependent)) return false;
+  try {
+    LifeBinding.emplace(owner, Bound{dependent, true});
+  } catch (...) {
+    return false;
+  }
+  ++found->count;
+  ++found->boundCounts;
+  return true;
+}
 
 bool YUB_Runtime::endInLC(YUB_IEntry* object) noexcept {
   Listed* found = LC.find(object);
@@ -122,26 +167,47 @@ bool YUB_Runtime::endInLC(YUB_IEntry* object) noexcept {
 bool YUB_Runtime::hasLifeBinding(YUB_IEntry* owner, YUB_IEntry* dependent) const noexcept {
   auto [first, last] = LifeBinding.equal_range(owner);
   for (auto it = first; it != last; ++it)
-    if (it->second == dependent) return true;
+    if (it->second.dependent == dependent) return true;
   return false;
 }
 
 void YUB_Runtime::bindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept {
   if (owner == nullptr || dependent == nullptr || hasLifeBinding(owner, dependent)) return;
-  LifeBinding.emplace(owner, dependent);  // after the owner's earlier dependents
+  try {
+    LifeBinding.emplace(owner, Bound{dependent, false});  // after the owner's earlier ones
+  } catch (...) {
+    // No room: the dependent is not bound.
+  }
 }
 
+// A binding that counted its dependent gives the count back, after the binding is gone
+// (the release may delete the dependent, whose end may bind or unbind in turn).
 void YUB_Runtime::unbindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept {
   if (owner == nullptr || dependent == nullptr) return;
+  bool counted = false;
   auto [first, last] = LifeBinding.equal_range(owner);
-  for (auto it = first; it != last;) it = it->second == dependent ? LifeBinding.erase(it) : ++it;
+  for (auto it = first; it != last;) {
+    if (it->second.dependent != dependent) {
+      ++it;
+      continue;
+    }
+    counted = counted || it->second.counted;
+    it = LifeBinding.erase(it);
+  }
+  if (!counted) return;
+  if (Listed* found = LC.find(dependent)) {
+    --found->boundCounts;
+    decRefer(dependent);
+  }
 }
 
 // Deletes the owner's dependents in binding order, then forgets the owner's bindings.
 // A dependent's "delete" may bind or unbind, so the bindings are read afresh before each
 // step: a dependent unbound meanwhile is spared, one bound meanwhile is deleted too, and
 // none is deleted twice. A dependent that is registered leaves the list first, so no later
-// release of it can delete it again.
+// release of it can delete it again. A dependent a script bound (which the binding counts)
+// is ended as "delete" ends it and the binding's count is given back: the values still
+// holding it keep its memory until they let it go.
 void YUB_Runtime::deleteLifeDependents(YUB_IEntry* owner) noexcept {
   // Most objects have no dependents: nothing to track then.
   if (LifeBinding.find(owner) == LifeBinding.end()) return;
@@ -157,17 +223,26 @@ void YUB_Runtime::deleteLifeDependents(YUB_IEntry* owner) noexcept {
       return !many.empty() && many.count(object) != 0;
     };
     for (;;) {
-      YUB_IEntry* next = nullptr;
       auto [first, last] = LifeBinding.equal_range(owner);
-      for (auto it = first; it != last && next == nullptr; ++it)
-        if (!isDone(it->second)) next = it->second;
-      if (next == nullptr) break;
+      auto it = first;
+      while (it != last && isDone(it->second.dependent)) ++it;
+      if (it == last) break;
+      const Bound next = it->second;
       if (fewCount < std::size(few))
-        few[fewCount++] = next;
+        few[fewCount++] = next.dependent;
       else
-        many.insert(next);
-      LC.erase(next);
-      sendDelete(next);
+        many.insert(next.dependent);
+      if (!next.counted) {
+        unlist(next.dependent);
+        sendDelete(next.dependent);
+        continue;
+      }
+      LifeBinding.erase(it);  // its count is given back here, not by a later unbind
+      Listed* found = LC.find(next.dependent);
+      if (found == nullptr) continue;
+      --found->boundCounts;
+      if (!found->ending) deleteNow(next.dependent);  // one ending already under way suffices
+      decRefer(next.dependent);
     }
   } catch (...) {
     // Out of memory while tracking: the remaining dependents are left alive.

@@ -1,5 +1,6 @@
 // The kernel's eleven "Runtime::" names: mounting, the direct-call lookup and the life-cycle
 // services. Each handler checks its exact count and that every argument is present.
+#include <cstring>
 #include <string>
 
 #include "kernel.h"
@@ -45,8 +46,12 @@ uint8_t unAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return kernelOf(self).unmountModule(id) ? 1 : 0;
 }
 
+uint8_t toScriptFace(YUB_IEntry* face, YUB_CallRecord* r) noexcept { return face->entry(r); }
+
 // The kernel answers for its own names and hands the unchanged record to the owner of the
-// asked-for name's namespace; every module answers for its own table.
+// asked-for name's namespace; every module answers for its own table. The asker is the
+// script engine binding a script's calls: a kernel name is bound to the script face, which
+// keeps the life-cycle list safe from what a script sends.
 uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string name;
   if (!argsAre(r, 3) || !r->argv[0]->isString() || !r->argv[0]->getString(name)) {
@@ -54,9 +59,9 @@ uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     return 0;
   }
   YUB_Runtime& kernel = kernelOf(self);
-  if (YUB_Handler handler = kernel.functionTable().findMethod(name.c_str())) {
-    r->argv[1]->setObject(self);
-    r->argv[2]->setMethod(handler);
+  if (kernel.functionTable().findMethod(name.c_str()) != nullptr) {
+    r->argv[1]->setObject(kernel.scriptFace());
+    r->argv[2]->setMethod(&toScriptFace);
     if (r->result != nullptr) r->result->setInt(1);
     return 1;
   }
@@ -114,6 +119,49 @@ struct NameRow {
   YUB_Handler handler;
 };
 
+// ---- the life-cycle names as a script sends them ---------------------------------------
+// A script holds objects only through values, which keep their own counts. Whatever it
+// sends, no count a value holds is given back, no listed object leaves the list and no
+// unlisted one joins it: each answers result 0 where the kernel's own name would have
+// taken that step, and changes nothing.
+
+// Registering an object the script already holds would give its values' counts to one.
+uint8_t scriptPutObjIntoLC(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, false);
+}
+
+// Taken out of the list, the object would be freed by its next "delete" under its holders.
+uint8_t scriptRemoveObjFromLC(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, false);
+}
+
+uint8_t scriptIncReferCount(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).takeScriptCount(r->argv[0]->getObject()));
+}
+
+uint8_t scriptDecReferCount(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 1)) return 0;
+  return answerFlag(r, kernelOf(self).giveBackScriptCount(r->argv[0]->getObject()));
+}
+
+// Binds only a listed dependent, counting it; the owner's death ends it as "delete" would.
+uint8_t scriptBindingLife(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  if (!objectArgs(r, 2)) return 0;
+  kernelOf(self).bindCounted(r->argv[0]->getObject(), r->argv[1]->getObject());
+  return 1;
+}
+
+constexpr NameRow kScriptLifeNames[] = {
+    {"Runtime::putObjIntoLC", &scriptPutObjIntoLC},
+    {"Runtime::removeObjFromLC", &scriptRemoveObjFromLC},
+    {"Runtime::incReferCount", &scriptIncReferCount},
+    {"Runtime::decReferCount", &scriptDecReferCount},
+    {"Runtime::bindingLife", &scriptBindingLife},
+};
+
 constexpr NameRow kRuntimeNames[] = {
     {"Runtime::amountModule", &amountModule},
     {"Runtime::unAmountModule", &unAmountModule},
@@ -135,3 +183,10 @@ void registerRuntimeNames(YUB_Container& table) noexcept {
 }
 
 }  // namespace runtime
+
+uint8_t RuntimeScriptFace::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  for (const runtime::NameRow& row : runtime::kScriptLifeNames)
+    if (std::strcmp(record->name, row.name) == 0) return row.handler(&kernel, record);
+  return kernel.entry(record);
+}

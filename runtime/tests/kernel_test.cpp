@@ -169,6 +169,7 @@ TEST_F(KernelTest, DirectCallInfoGivesTargetAndHandler) {
       {"Nobody::who", 0, None},
       {"who", 0, None},
   };
+  YUB_IEntry* face = nullptr;
   platform::DebugCapture debug;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,8 +178,10 @@ TEST_F(KernelTest, DirectCallInfoGivesTargetAndHandler) {
     EXPECT_EQ(intOf(found), c.answer);
     if (c.target == None) continue;
     ASSERT_TRUE(entry.isObject() && handler.isMethod());
-    if (c.target == Kernel) {
-      EXPECT_EQ(entry.getObject(), kernel);
+    if (c.target == Kernel) {  // a script's calls reach the kernel through its script face
+      if (face == nullptr) face = entry.getObject();
+      EXPECT_EQ(entry.getObject(), face);
+      EXPECT_NE(face, kernel);
     }
     if (c.target == Utility) {
       EXPECT_EQ(entry.getObject(), utility.getObject());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "objmodel/script_object.h"
+#include "objmodel/stubs.h"
 #include "runtime_host.h"
 
 namespace runtime_test {
@@ -323,6 +324,100 @@ TEST_F(LifeCycleTest, ListedObjectsEndAtDeleteAndGoWithTheirLastValue) {
   other.clear();
   EXPECT_EQ(log, Log{"legacy"});
   objmodel::setRuntimeEntry(nullptr);
+}
+
+// The life-cycle names as a script sends them (bound through the direct-call lookup, as the
+// script engine binds them): nothing a value holds is freed and nothing is deleted twice.
+TEST_F(LifeCycleTest, ScriptsCannotFreeWhatAValueHolds) {
+  objmodel::setRuntimeEntry(kernel);  // values count from here on
+  using Log = std::vector<std::string>;
+  YUB_X asked("Runtime::decReferCount"), faceValue, handler;
+  ASSERT_EQ(objmodel::sendCall(kernel, "Runtime::getDirectCallInfo", nullptr,
+                               {&asked, &faceValue, &handler}), 1);
+  YUB_IEntry* face = faceValue.getObject();
+  ASSERT_NE(face, nullptr);
+  auto listed = [&](const char* name) {
+    YUB_X value(static_cast<YUB_IEntry*>(new EndingObject(name, log)));
+    objmodel::sendRuntime_putObjIntoLC(&value);
+    return value;
+  };
+  YUB_X a = listed("a"), a2 = a;  // two values hold a
+  YUB_X o = listed("o"), d = listed("d"), o2 = listed("o2"), d2 = listed("d2");
+  auto* loose = new EndingObject("loose", log);  // never listed: its holders do not count
+  YUB_X l(static_cast<YUB_IEntry*>(loose));
+  auto send = [&](const char* name, const std::vector<YUB_X*>& args) {
+    YUB_X result(-1);
+    YUB_CallRecord r{name, &result, static_cast<uint16_t>(args.size()), {}};
+    for (size_t i = 0; i < args.size(); ++i) r.argv[i] = args[i];
+    EXPECT_EQ(face->entry(&r), 1);
+    int32_t out = -1;
+    result.getInt(out);
+    return out;
+  };
+  struct Step {
+    const char* name;
+    std::vector<YUB_X*> args;
+    int result;  // -1: none written
+    Log logAfter;
+  } steps[] = {
+      {"Runtime::decReferCount", {&a}, 0, {}},  // the values' counts are not the script's
+      {"Runtime::incReferCount", {&a}, 1, {}},
+      {"Runtime::decReferCount", {&a}, 1, {}},  // gives back only what it took
+      {"Runtime::decReferCount", {&a}, 0, {}},
+      {"Runtime::removeObjFromLC", {&a}, 0, {}},
+      {"Runtime::putObjIntoLC", {&a}, 0, {}},
+      {"Runtime::putObjIntoLC", {&l}, 0, {}},  // held already without counts
+      {"Runtime::decReferCountTo0", {&a}, 1, {"end a"}},  // ended, its memory kept
+      {"Runtime::bindingLife", {&o, &l}, -1, {"end a"}},  // an unlisted dependent: refused
+      {"Runtime::bindingLife", {&o, &d}, -1, {"end a"}},
+      {"Runtime::bindingLife", {&o2, &d2}, -1, {"end a"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(send(step.name, step.args), step.result);
+    EXPECT_EQ(log, step.logAfter);
+  }
+  EXPECT_EQ(op("Runtime::incReferCount", {loose}), std::make_pair(1, 0));  // still unlisted
+  a.clear();
+  a2.clear();
+  EXPECT_EQ(log, (Log{"end a", "free a"}));
+
+  // The owner goes first: its dependent ends and lives on in its value.
+  log.clear();
+  o.clear();
+  EXPECT_EQ(log, (Log{"free o", "end d"}));
+  d.clear();
+  EXPECT_EQ(log, (Log{"free o", "end d", "free d"}));
+
+  // The dependent's value goes first: the binding keeps it until its owner ends it.
+  log.clear();
+  d2.clear();
+  EXPECT_EQ(log, Log{});
+  o2.clear();
+  EXPECT_EQ(log, (Log{"free o2", "end d2", "free d2"}));
+  l.clear();
+  objmodel::setRuntimeEntry(nullptr);
+  objmodel::sendCall(loose, "delete", nullptr);
+}
+
+// A binding a script made and left standing at shut-down: each object is deleted once,
+// whichever the kernel takes first.
+TEST_F(LifeCycleTest, ScriptBindingsLeftAtShutDownDeleteNothingTwice) {
+  YUB_IEntry* owner = make("owner");
+  YUB_IEntry* dependent = make("dependent");
+  op("Runtime::putObjIntoLC", {owner});
+  op("Runtime::putObjIntoLC", {dependent});
+  YUB_X asked("Runtime::bindingLife"), face, handler;
+  ASSERT_EQ(objmodel::sendCall(kernel, "Runtime::getDirectCallInfo", nullptr,
+                               {&asked, &face, &handler}), 1);
+  YUB_X a(owner), b(dependent);
+  EXPECT_EQ(objmodel::sendCall(face.getObject(), "Runtime::bindingLife", nullptr, {&a, &b}), 1);
+  EXPECT_EQ(op("Runtime::decReferCount", {dependent}), std::make_pair(1, 1));  // bound: kept
+  EXPECT_EQ(log, std::vector<std::string>{});
+  freeKernel();
+  std::vector<std::string> sorted = log;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<std::string>{"dependent", "owner"}));
 }
 
 TEST_F(LifeCycleTest, ShutDownDeletesWhatIsStillListed) {

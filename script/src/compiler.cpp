@@ -17,6 +17,7 @@ MyScriptCompiler::~MyScriptCompiler() = default;
 
 bool MyScriptCompiler::compile(std::string_view text) {
   resetProgram();
+  if (!withinSourceBudget(text.size())) return false;
   lexer().setSource(text);
   if (!parse() || failed_) return false;
   // Classes need no pass of their own: their methods are functions of the table.
@@ -135,6 +136,18 @@ std::string errorLocation(const std::string& source, std::size_t at, const std::
 }
 
 }  // namespace
+
+bool MyScriptCompiler::withinSourceBudget(std::size_t bytes) {
+  if (bytes <= kMaxSourceBytes) return true;
+  failed_ = true;
+  const std::string& file = filePath_.empty() ? reportName_ : filePath_;
+  const std::string report = "script too long: " + std::to_string(bytes) +
+                             " bytes, more than the " + std::to_string(kMaxSourceBytes) +
+                             " a script may have" + (file.empty() ? "" : " in " + file);
+  std::fprintf(stderr, "%s\n", report.c_str());
+  platform::debugOutput("ERROR: " + report);
+  return false;
+}
 
 void MyScriptCompiler::reportError(const char* message) {
   if (failed_) return;

@@ -160,6 +160,12 @@ public:
   // by the instruction loop; -1 before the first): what its caller's frame borrows while a
   // callee hands the script lock over (quiet_points.h).
   int32_t pc = -1;
+  // While its call runs, the references into containers this frame had taken for later
+  // instructions were dropped for a hand-over: they are taken again (the "getPtr"
+  // instructions that made them run again) when the call returns, before the frame goes on.
+  bool retakePending = false;
+  // Set while it takes them again: nothing of this frame is dropped meanwhile.
+  bool retaking = false;
 
   // ---- the calling thread's frames, for hand-over decisions (quiet_points.h) --------------
   // The frame this one was made under on the same thread (its caller or a native's caller);

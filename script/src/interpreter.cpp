@@ -7,6 +7,7 @@
 // nest.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "class_object.h"
 #include "element_paths.h"
@@ -71,9 +72,10 @@ int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
 // pass binds them): operands and result are resolved in the order the call instruction
 // resolves them, number operands are answered here, and anything else goes to the bound
 // handler with the same record the call instruction would build.
+// Answers what the operator answered (1 when it was answered here).
 template <bool kChecked>
-[[gnu::always_inline]] inline void runOperator(const SlotView<kChecked>& slots,
-                                               CallLayout& call) noexcept {
+[[gnu::always_inline]] inline uint8_t runOperator(const SlotView<kChecked>& slots,
+                                                  CallLayout& call) noexcept {
   YUB_X* result = call.resultSlot >= 0 ? slots(call.resultSlot) : nullptr;
   const int count = call.operandCount;
   YUB_X* a = slots(call.operands[0]);
@@ -84,15 +86,41 @@ template <bool kChecked>
     b = b != nullptr ? target(b) : slots.frame->blank(1);
   }
   if (inline_ops::evaluate(call.builtinOp, result, a, b) != inline_ops::kHandler) [[likely]]
-    return;
+    return 1;
   YUB_CallRecord record;
   record.name = call.name.c_str();
   record.result = result;
   record.argc = static_cast<uint16_t>(count);
   record.argv[0] = a;
   record.argv[1] = b;
-  call.directHandler(call.directEntry, &record);
+  const uint8_t answer = call.directHandler(call.directEntry, &record);
   slots.frame->followContext();
+  return answer;
+}
+
+// After the operator at pc answered 0: where the frame goes on. A join the runtime refused
+// (a text past the text limit) leaves its temporary as it was; the assignment of that
+// temporary right after it (`$s = $s + 'y'`) is skipped, so the target keeps its value
+// instead of taking whatever the temporary held. Any other refusal goes on as before.
+int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
+  if (op.builtinOp != static_cast<uint8_t>(platform::BuiltinOperator::Add) ||
+      op.resultSlot < 0 || op.operandCount != 2)
+    return pc + 1;
+  YUB_X* a = frame.slotValue(op.operands[0]);
+  YUB_X* b = frame.slotValue(op.operands[1]);
+  if (a == nullptr || b == nullptr) return pc + 1;
+  a = target(a);
+  b = target(b);
+  const bool join = (a->isString() && (b->isString() || b->isNumber())) ||
+                    (a->isNumber() && b->isString());
+  const auto next = static_cast<std::size_t>(pc) + 1;
+  if (!join || next >= frame.function->code.size()) return pc + 1;
+  const tagINSTRUCTION* ins = frame.function->code[next].get();
+  const bool assignsIt = ins != nullptr && ins->kind == INS_CALL &&
+                         ins->call.objectSlot < 0 && ins->call.operandCount == 2 &&
+                         ins->call.operands[0] == op.resultSlot &&
+                         ins->call.name == "Util::=";
+  return assignsIt ? pc + 2 : pc + 1;
 }
 
 // Makes the value an object unless it already holds one: a method call on a variable that
@@ -226,8 +254,11 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
     // control cases' checks (a call never ends its own frame).
     if (ins->kind == INS_CALL) [[likely]] {
       if (ins->call.builtinOp != 0) {
-        runOperator(slots, ins->call);
-        ++pc;
+        if (runOperator(slots, ins->call) != 0) [[likely]] {
+          ++pc;
+        } else {
+          pc = afterRefusedOperator(frame, ins->call, pc);
+        }
         continue;
       }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
@@ -237,6 +268,8 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
         runCall(frame, ins->call);
       }
       frame.followContext();
+      if (frame.retakePending) [[unlikely]]
+        retakeReferences(frame);
       ++pc;
       continue;
     }
@@ -280,6 +313,24 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
         break;
     }
   }
+}
+
+// The call at frame.pc has returned after its thread handed the script lock over with the
+// frame's references into containers dropped (quiet_points.h): the "getPtr" instructions
+// that made them run again, so the frame's later instructions see the containers as they
+// are now. Nothing of the frame is dropped while they run.
+[[gnu::noinline]] void MyScriptRunner::retakeReferences(ScriptFrame& frame) noexcept {
+  frame.retakePending = false;
+  std::vector<int32_t> makers;
+  if (!retakeList(frame, makers)) return;
+  frame.retaking = true;
+  const auto& code = frame.function->code;
+  for (int32_t at : makers) {
+    tagINSTRUCTION* ins = code[static_cast<std::size_t>(at)].get();
+    if (ins != nullptr && ins->kind == INS_CALL) execCall(frame, ins->call);
+    frame.followContext();
+  }
+  frame.retaking = false;
 }
 
 // Instruction requests raised from other threads: a yield runs the host's handler here, a

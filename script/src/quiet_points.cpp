@@ -24,6 +24,7 @@ struct LiveTemporaries {
   };
   std::vector<uint32_t> offsets;  // entries of boundary b: [offsets[b], offsets[b + 1])
   std::vector<Entry> entries;
+  std::vector<int32_t> maker;  // per slot: the instruction that writes it, -1 for none
 };
 
 bool isTemporary(const tagFUNCINFO& f, int32_t slot) {
@@ -70,6 +71,7 @@ std::unique_ptr<LiveTemporaries> workOut(const tagFUNCINFO& f) {
     table->entries.insert(table->entries.end(), at.begin(), at.end());
   }
   table->offsets.push_back(static_cast<uint32_t>(table->entries.size()));
+  table->maker = std::move(maker);
   return table;
 }
 
@@ -98,21 +100,79 @@ const LiveTemporaries* tableOf(const tagFUNCINFO& f) noexcept {
   }
 }
 
-// True when a temporary alive at the boundary holds a reference; `strict` leaves out those
-// whose last reader is the instruction at the boundary (the call an outer frame runs).
-bool referenceAlive(ScriptFrame& frame, int32_t boundary, bool strict) noexcept {
-  if (frame.function == nullptr || boundary < 0) return true;
+// How deep a path of "getPtr" steps may be taken again (`$a.b.c...` has one step per
+// member): far more than any page writes; a deeper one keeps the lock as before.
+constexpr int kMaxRetakeSteps = 64;
+
+// Adds the instruction that made the temporary in slot (a "getPtr") to out, after those
+// making its own temporary operands that hold references; false when the slot was made
+// otherwise, so that taking it again would run other work twice. Operands that are
+// variables, literals or statics are read afresh; a temporary holding a plain value keeps
+// it (written once per evaluation, by an instruction before the call).
+bool addMakers(ScriptFrame& frame, const LiveTemporaries& table, int32_t slot,
+               std::vector<int32_t>* out, int steps) {
+  if (steps > kMaxRetakeSteps || slot < 0 || static_cast<std::size_t>(slot) >= table.slots)
+    return false;
+  const int32_t at = table.maker[static_cast<std::size_t>(slot)];
+  if (at < 0 || static_cast<std::size_t>(at) >= frame.function->code.size()) return false;
+  const tagINSTRUCTION* ins = frame.function->code[static_cast<std::size_t>(at)].get();
+  if (ins == nullptr || ins->kind != INS_CALL || ins->call.special != SPECIAL_GETPTR) return false;
+  const CallLayout& call = ins->call;
+  auto operand = [&](int32_t from) {
+    if (from < 0 || !isTemporary(*frame.function, from)) return true;
+    YUB_X* value = frame.slotValue(from);
+    if (value == nullptr) return false;
+    return !value->isRef() || addMakers(frame, table, from, out, steps + 1);
+  };
+  if (!operand(call.objectSlot)) return false;
+  for (int32_t k = 0; k < call.operandCount && k < kMaxOperands; ++k)
+    if (!operand(call.operands[k])) return false;
+  if (out != nullptr) out->push_back(at);
+  return true;
+}
+
+// What the temporaries alive at a boundary borrow: nothing; only references that "getPtr"
+// made and that can be taken again; or something that must be kept.
+enum class Borrowed { Nothing, Retakable, Kept };
+
+// `strict` leaves out the temporaries whose last reader is the instruction at the boundary
+// (the call an outer frame runs: its operands and result stay as they are).
+Borrowed borrowedAt(ScriptFrame& frame, int32_t boundary, bool strict) noexcept {
+  if (frame.function == nullptr || boundary < 0) return Borrowed::Kept;
   const LiveTemporaries* table = tableOf(*frame.function);
   if (table == nullptr || static_cast<std::size_t>(boundary) >= table->offsets.size() - 1)
-    return true;
+    return Borrowed::Kept;
   const auto b = static_cast<std::size_t>(boundary);
+  Borrowed borrowed = Borrowed::Nothing;
   for (uint32_t e = table->offsets[b]; e < table->offsets[b + 1]; ++e) {
     const LiveTemporaries::Entry& entry = table->entries[e];
     if (strict && entry.lastReader == boundary) continue;
     YUB_X* value = frame.slotValue(entry.slot);
-    if (value == nullptr || value->isRef()) return true;
+    if (value == nullptr) return Borrowed::Kept;
+    if (!value->isRef()) continue;
+    try {
+      if (!strict || frame.retaking || !addMakers(frame, *table, entry.slot, nullptr, 0))
+        return Borrowed::Kept;
+    } catch (...) {
+      return Borrowed::Kept;
+    }
+    borrowed = Borrowed::Retakable;
   }
-  return false;
+  return borrowed;
+}
+
+// Drops the references borrowedAt found retakable around the frame's call.
+void dropReferences(ScriptFrame& frame) noexcept {
+  const LiveTemporaries* table = tableOf(*frame.function);
+  if (table == nullptr) return;
+  const auto b = static_cast<std::size_t>(frame.pc);
+  for (uint32_t e = table->offsets[b]; e < table->offsets[b + 1]; ++e) {
+    const LiveTemporaries::Entry& entry = table->entries[e];
+    if (entry.lastReader == frame.pc) continue;
+    YUB_X* value = frame.slotValue(entry.slot);
+    if (value != nullptr && value->isRef()) value->clear();
+  }
+  frame.retakePending = true;
 }
 
 // Whether every parameter bound by reference refers to something the thread's frames keep.
@@ -135,14 +195,42 @@ bool parametersOwned(ScriptFrame& frame, ScriptFrame& innermost) noexcept {
 }  // namespace
 
 bool quietAt(ScriptFrame& innermost, int32_t pc) noexcept {
-  if (referenceAlive(innermost, pc, false)) return false;
+  if (borrowedAt(innermost, pc, false) != Borrowed::Nothing) return false;
+  bool retake = false;
   for (ScriptFrame* f = &innermost; f != nullptr; f = f->outer()) {
     if (!parametersOwned(*f, innermost)) return false;
     ScriptFrame* caller = f->outer();
     if (caller == nullptr) break;
-    if (!f->direct() || referenceAlive(*caller, caller->pc, true)) return false;
+    if (!f->direct()) return false;
+    const Borrowed borrowed = borrowedAt(*caller, caller->pc, true);
+    if (borrowed == Borrowed::Kept) return false;
+    retake = retake || borrowed == Borrowed::Retakable;
   }
+  if (retake)
+    for (ScriptFrame* f = innermost.outer(); f != nullptr; f = f->outer())
+      if (borrowedAt(*f, f->pc, true) == Borrowed::Retakable) dropReferences(*f);
   return true;
+}
+
+bool retakeList(ScriptFrame& frame, std::vector<int32_t>& out) noexcept {
+  out.clear();
+  if (frame.function == nullptr || frame.pc < 0) return true;
+  const LiveTemporaries* table = tableOf(*frame.function);
+  if (table == nullptr || static_cast<std::size_t>(frame.pc) >= table->offsets.size() - 1)
+    return false;
+  try {
+    const auto b = static_cast<std::size_t>(frame.pc);
+    for (uint32_t e = table->offsets[b]; e < table->offsets[b + 1]; ++e) {
+      const LiveTemporaries::Entry& entry = table->entries[e];
+      if (entry.lastReader == frame.pc) continue;
+      addMakers(frame, *table, entry.slot, &out, 0);  // those made otherwise were never dropped
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 }  // namespace script

@@ -20,13 +20,23 @@
 // instructions between its maker and its last reader, worked out once per function.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace script {
 
 class ScriptFrame;
 
 // Whether the calling thread may hand the script lock over before the innermost frame runs
-// its instruction pc.
+// its instruction pc. A reference an outer frame took with "getPtr" for an instruction after
+// its call in progress (`$$box.r = spin();`, `$$box.list->push(spin());`) does not keep the
+// boundary from being quiet: when the boundary is quiet otherwise, such references are
+// dropped here and the frame is marked to take them again when its call returns
+// (retakeList), so a long call does not keep the lock for its whole length.
 bool quietAt(ScriptFrame& innermost, int32_t pc) noexcept;
+
+// The instructions that take again what quietAt dropped on the frame around its call at
+// frame.pc, in the order they must run (each "getPtr" after those making its operands);
+// false when there is no memory to work them out.
+bool retakeList(ScriptFrame& frame, std::vector<int32_t>& out) noexcept;
 
 }  // namespace script

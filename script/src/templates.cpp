@@ -63,6 +63,7 @@ bool templateToScript(std::string_view templateText, std::string& script) {
 }
 
 bool MyScriptCompiler::compileYubx(std::string_view templateText) {
+  if (!withinSourceBudget(templateText.size())) return false;
   std::string script;
   if (!templateToScript(templateText, script)) return false;
   templateText_ = true;

@@ -169,7 +169,7 @@ TEST_F(RuntimeInclude, DepthLimitIsReportedOnce) {
 }
 
 // "setProps" joins its pieces into member assignments on "$$me" and runs them through
-// "SE::compile"; afterwards the runtime no longer lists the container, so this test frees it.
+// "SE::compile"; the container stays counted, so its last value deletes it.
 TEST_F(RuntimeInclude, SetPropsRunsScriptText) {
   YUB_X box = newObject();
   YUB_IEntry* object = box.getObject();
@@ -188,8 +188,11 @@ TEST_F(RuntimeInclude, SetPropsRunsScriptText) {
   EXPECT_EQ(intOf(member(box, "x")), 1);
   EXPECT_STREQ(member(box, "y").getCStr(), "two");
   EXPECT_FALSE(hasMember(box, "w"));
-  box.clear();
+  YUB_X held = box;  // a second holder: deleting through the first ends it, freeing nothing
   EXPECT_EQ(call(object, "delete", nullptr), 1);
+  box.clear();
+  YUB_X size;
+  EXPECT_EQ(call(held.getObject(), "getSize", &size), 0);
 }
 
 }  // namespace

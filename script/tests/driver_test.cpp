@@ -112,6 +112,40 @@ TEST_F(Codegen, YubxCompile) {
   EXPECT_TRUE(c.compileYubx("<% if (1) { %>don't<% } %>"));
 }
 
+// A text longer than the compiler takes is refused before anything is scanned, with a
+// message naming its size; the limit itself still compiles.
+TEST_F(Codegen, SourcePastTheBudgetIsRefused) {
+  const std::size_t limit = MyScriptCompiler::kMaxSourceBytes;
+  struct Case {
+    const char* what;
+    std::size_t bytes;
+    bool yubx, compiles;
+  } cases[] = {
+      {"script one byte too long", limit + 1, false, false},
+      {"template one byte too long", limit + 1, true, false},
+      {"script at the limit", limit, false, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    // Blanks, and a statement at the end to show the text was read to its end.
+    std::string text(k.bytes, ' ');
+    text.replace(k.bytes - 7, 7, "$x = 1;");
+    if (k.yubx) text.replace(0, 2, "<%").replace(k.bytes - 9, 2, "%>");
+    MyScriptCompiler c;
+    c.setReportName("big.yub");
+    platform::DebugCapture debug;
+    EXPECT_EQ(k.yubx ? c.compileYubx(text) : c.compile(text), k.compiles);
+    if (k.compiles) {
+      EXPECT_EQ(debug.text(), "");
+      EXPECT_EQ(dumpCode(*c.mainFunction()), lines({"0: Util::=(1, $x)"}));
+    } else {
+      EXPECT_EQ(debug.text(), "ERROR: script too long: " + std::to_string(limit + 1) +
+                                  " bytes, more than the " + std::to_string(limit) +
+                                  " a script may have in big.yub");
+    }
+  }
+}
+
 class Includes : public Codegen {
 protected:
   yubtest::ProgramTempFolder files;  // the program folder at bin/

@@ -4,8 +4,9 @@
 // when that runtime is the kernel recorded here, the count goes to the kernel's own
 // functions at once, without building a call record and matching the name. The same holds
 // for registering ("Runtime::putObjIntoLC"), binding ("Runtime::bindingLife") and ending
-// ("Runtime::endObjInLC"). The named calls stay for modules and scripts, and do the same
-// work.
+// ("Runtime::endObjInLC"). The named calls stay for modules and do the same work; a script's
+// calls reach them through the kernel's script face, which refuses what would free an object
+// a value still holds.
 #pragma once
 #include "platform/export.h"
 

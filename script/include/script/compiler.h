@@ -2,6 +2,7 @@
 // function table, class table) from one script text. Every hook works on the current function:
 // the function being defined when there is one, else the main function.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/limits.h"
 #include "script/parser.h"
 #include "script/program.h"
 
@@ -178,7 +180,16 @@ public:
   // output. Later errors of the same compile are not reported.
   void reportError(const char* message) override;
 
+  // The longest text the compiler takes: one text long (platform/limits.h). Compiling costs
+  // about fourteen times its text (a 100 MB page took 1.43 GB and 8.6 s), so the longest
+  // script stays within the readers' memory budget.
+  static constexpr std::size_t kMaxSourceBytes =
+      static_cast<std::size_t>(platform::limits::kTextBytes);
+
 private:
+  // False, having reported the refusal as reportError reports an error (without a line, as
+  // nothing was read), when a text of that many bytes is longer than the compiler takes.
+  bool withinSourceBudget(std::size_t bytes);
   // A "{" "}" pair taken out of the mark list; later marks are those recorded after the
   // "{" (at positions from `firstLater` on, once the pair is out).
   struct BlockPair {

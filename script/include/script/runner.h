@@ -168,6 +168,7 @@ private:
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
   bool atBoundary(ScriptFrame& frame, int32_t pc) noexcept;
+  void retakeReferences(ScriptFrame& frame) noexcept;
   void leave() noexcept;
 
   std::unique_ptr<tagFUNCINFO> main_;

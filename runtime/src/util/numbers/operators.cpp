@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/debug.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
@@ -26,8 +27,19 @@ std::string_view bytesOf(const YUB_IX* v) noexcept {
 // ---- two-operand arithmetic ---------------------------------------------------------------
 
 // Concatenation of two texts into the result, written there directly (the result may be one
-// of the operands, "+=": the value takes care of that). Every value is a YUB_X.
+// of the operands, "+=": the value takes care of that). Every value is a YUB_X. A text past
+// the text limit is refused with one debug line, the result left as it was (the script
+// engine then leaves the target of `$s = $s + 'y'` as it was too).
 uint8_t setJoined(YUB_IX* result, std::string_view a, std::string_view b) noexcept {
+  if (a.size() + b.size() > text::kMaxBuiltText) {
+    try {
+      platform::debugOutput("YUB Call Err-- Util::add: a text of " +
+                            std::to_string(a.size() + b.size()) + " bytes would pass the " +
+                            std::to_string(text::kMaxBuiltText) + " a text may have, refused\n");
+    } catch (...) {
+    }
+    return 0;
+  }
   return static_cast<YUB_X*>(result)->setJoinedText(a, b);
 }
 

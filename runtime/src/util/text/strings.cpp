@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/debug.h"
+#include "platform/limits.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/text/gbk_text.h"
@@ -92,15 +94,65 @@ std::vector<std::string> tokensOf(std::string_view text) {
   return text::splitTokens(text, text::kTokenDelimiters);
 }
 
-using SplitFn = std::vector<std::string> (*)(std::string_view);
+// ---- the split budget ------------------------------------------------------------------------
+// A split makes one list element per piece, and an element costs far more than its text, so
+// a split is bounded as the readers that turn a text into objects are (platform/limits.h):
+// its pieces are counted before any is made, and a split whose estimate passes the readers'
+// memory budget is refused (answer 0, the result untouched) with one debug line. Each piece
+// costs what a reader's unit costs, measured the same way: a list element with its value and
+// index entry, plus the split's own copy of its text while it builds, rounded up.
+constexpr int64_t kPieceCost = 240;
 
-template <SplitFn Split, bool Assure>
+std::size_t countChars(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); i += text::charLengthAt(text, i)) ++count;
+  return count;
+}
+
+std::size_t countLines(std::string_view text) {
+  std::size_t count = 1;
+  for (std::size_t at = text.find("\r\n"); at != std::string_view::npos;
+       at = text.find("\r\n", at + 2))
+    ++count;
+  return count;
+}
+
+// The runs of bytes outside the set: at least as many as the pieces the split makes.
+std::size_t countRuns(std::string_view text, std::string_view delimiters) {
+  bool isDelimiter[256] = {};
+  for (unsigned char c : delimiters) isDelimiter[c] = true;
+  std::size_t count = 0;
+  bool inRun = false;
+  for (unsigned char c : text) {
+    if (!isDelimiter[c] && !inRun) ++count;
+    inRun = !isDelimiter[c];
+  }
+  return count;
+}
+
+bool withinSplitBudget(const char* name, std::string_view text, std::size_t pieces) {
+  const int64_t estimate = static_cast<int64_t>(text.size()) * 2 +
+                           static_cast<int64_t>(pieces) * kPieceCost;
+  if (estimate <= platform::limits::kReaderMemory) return true;
+  platform::debugOutput(std::string("YUB Call Err-- ") + name + ": " + std::to_string(pieces) +
+                        " pieces of a text of " + std::to_string(text.size()) +
+                        " bytes would pass the memory budget, refused\n");
+  return false;
+}
+
+using SplitFn = std::vector<std::string> (*)(std::string_view);
+using CountFn = std::size_t (*)(std::string_view);
+
+std::size_t countTokens(std::string_view text) { return countRuns(text, text::kTokenDelimiters); }
+
+template <SplitFn Split, CountFn Count, bool Assure>
 uint8_t splitText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     std::string text;
     if (!textArg(r->argv[0], text)) return 0;
+    if (!withinSplitBudget(r->name, text, Count(text))) return 0;
     return answerPieces(r, Split(text), Assure);
   });
 }
@@ -112,6 +164,7 @@ uint8_t spliteToSubStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t {
     std::string text, delimiters;
     if (!textArg(r->argv[0], text) || !textArg(r->argv[1], delimiters)) return 0;
+    if (!withinSplitBudget(r->name, text, countRuns(text, delimiters))) return 0;
     return answerPieces(r, text::splitTokens(text, delimiters), true);
   });
 }
@@ -310,9 +363,9 @@ constexpr Row kRows[] = {
     {"Util::trimRight", &trimText<text::trimRight>},
     {"Util::reverse", &changeText<text::reverse>},
     {"Util::swapCase", &changeText<text::swapCase>},
-    {"Util::spliteToLines", &splitText<text::splitLines, true>},
-    {"Util::spliteToTokens", &splitText<tokensOf, true>},
-    {"Util::spliteToChars", &splitText<text::splitChars, false>},
+    {"Util::spliteToLines", &splitText<text::splitLines, countLines, true>},
+    {"Util::spliteToTokens", &splitText<tokensOf, countTokens, true>},
+    {"Util::spliteToChars", &splitText<text::splitChars, countChars, false>},
     {"Util::joinStrings", &joinStrings},
     {"Util::spliteToSubStrings", &spliteToSubStrings},
     {"Util::toHtmlString", &changeText<text::toHtml>},
