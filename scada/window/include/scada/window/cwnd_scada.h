@@ -139,10 +139,12 @@ public:
   // A thread object of this window (idle, state -1, empty script), appended to its list.
   CwndScadaThread* newThread();
   // Stops every thread of the list (one grace second for all, then stop (0) each) and
-  // deletes them; threads scripts took out of the list are stopped too, not deleted. Called
-  // at the start of every page load, after "onDestroy" and when the page is released.
+  // frees them (their faces, which scripts may still hold, answer 0 from then on); threads
+  // scripts took out of the list are stopped too, not freed. Called at the start of every
+  // page load, after "onDestroy" and when the page is released.
   void stopAllThreads();
-  // Takes the thread with that face out of the list (neither stopped nor deleted); true.
+  // Takes the thread with that face (the object scripts hold) out of the list (neither
+  // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
   void forgetThread(CwndScadaThread* thread);
