@@ -51,7 +51,8 @@ public:
 
   // ---- page loading -------------------------------------------------------------------------
   // Loads the page file (null: an empty page) with a copy of the context object's entries
-  // (null: none); the thirteen steps of a load. Always true.
+  // (null: none); the thirteen steps of a load. True, unless the page file is past the
+  // budget of a page text (scada::pageFileWithinBudget): false, nothing changed.
   bool loadPage(const char* file, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
