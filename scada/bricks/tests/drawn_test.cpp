@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "brick_host.h"
 #include "gui/image_dc.h"
@@ -349,6 +351,82 @@ TEST_F(DrawnBricks, TableGridWithShadowAndItsEightLines) {
   dc.clear();
   table.drawContent(dc);
   EXPECT_EQ(dc.calls().size(), 2u);  // the two rectangles only
+}
+
+// Grids far larger than any paint draw only what the paint can show: on a recording DC
+// clipped to the page the lines are bounded by the clip whatever the grid's size, each line
+// lies where the full grid has it and spans no more than the clip (a pixel more each side).
+TEST_F(DrawnBricks, HugeTablesDrawOnlyWhatTheClipShows) {
+  const gui::Rect clip{0, 0, 400, 300};
+  struct Case {
+    const char* what;
+    const char* keys;
+    size_t most;  // calls at most: two rectangles and the lines in the clip, each twice
+  } cases[] = {
+      {"rows and columns 0 pixels: every line on the first", "(rowHeight)\t0\r\n(colWidth)\t0\r\n",
+       2 + 4},
+      {"1 pixel", "(rowHeight)\t1\r\n(colWidth)\t1\r\n", 2 + 2 * (302 + 402)},
+      {"7 pixels up and left", "(rowHeight)\t-7\r\n(colWidth)\t-7\r\n", 2 + 2 * (302 + 402) / 7 + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& table = static_cast<ScadaBrick_Table&>(
+        *freshPage(pageOf("brick_table", std::string("(x)\t10\r\n(y)\t20\r\n(width)\t300\r\n"
+                                                     "(height)\t200\r\n(rowSize)\t200000\r\n"
+                                                     "(colSize)\t200000\r\n") +
+                                             c.keys))
+             .findByName("b"));
+    gui::RecordingDc dc;
+    const gui::Region region = gui::Region::rect(clip);
+    dc.selectClip(&region);
+    table.drawContent(dc);
+    EXPECT_LE(dc.calls().size(), c.most);
+    EXPECT_GE(dc.calls().size(), 4u);  // the rectangles and at least a line each way
+    for (const std::string& call : dc.calls()) {
+      int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      if (std::sscanf(call.c_str(), "line %d,%d %d,%d", &x1, &y1, &x2, &y2) != 4) continue;
+      for (int v : {x1, x2}) EXPECT_TRUE(v >= clip.left - 1 && v <= clip.right + 1) << call;
+      for (int v : {y1, y2}) EXPECT_TRUE(v >= clip.top - 1 && v <= clip.bottom + 1) << call;
+      // On the grid: a whole number of steps from the content's corner (or its shadow's).
+      const int step = table.rowHeight;
+      const int at = y1 == y2 ? y1 - 20 : x1 - 10;
+      if (step != 0)
+        EXPECT_TRUE(at % step == 0 || (at - 1) % step == 0) << call;
+      else
+        EXPECT_TRUE(at == 0 || at == 1) << call;
+    }
+  }
+}
+
+// A grid of two billion rows and columns painted into a real picture: the paint ends and
+// shows the grid's first cells (YUB_BRICK_GRAB names a PNG file to keep the picture).
+TEST_F(DrawnBricks, TwoBillionRowsPaintTheirFirstCells) {
+  ScadaBrick_Combination& root = freshPage(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tg\r\n[]\tz\r\n"
+      "%\tg\r\n[type]\tbrick_table\r\n(x)\t10\r\n(y)\t10\r\n(width)\t180\r\n(height)\t280\r\n"
+      "(rowSize)\t2000000000\r\n(colSize)\t2000000000\r\n(rowHeight)\t25\r\n(colWidth)\t40\r\n"
+      "(color)\tBlue\r\n"
+      "%\tz\r\n[type]\tbrick_table\r\n(x)\t210\r\n(y)\t10\r\n(width)\t180\r\n(height)\t280\r\n"
+      "(rowSize)\t2000000000\r\n(colSize)\t2000000000\r\n(rowHeight)\t0\r\n(colWidth)\t0\r\n"
+      "(color)\tRed\r\n");
+  gui::ImageDc dc(400, 300);
+  dc.selectBrush(gui::Brush::solid(0xFFFFFF));
+  dc.patBlt({0, 0, 400, 300}, gui::PatRop::PatCopy);
+  root.paint(dc);
+  if (const char* grab = std::getenv("YUB_BRICK_GRAB")) {
+    EXPECT_TRUE(dc.image().savePng(grab));
+  }
+  const gui::Image& image = dc.image();
+  constexpr gui::Argb kBlue = 0xFF0000FF, kRed = 0xFFFF0000, kWhite = 0xFFFFFFFF;
+  // The blue grid: rows every 25 pixels, columns every 40, past the table's own bottom.
+  EXPECT_EQ(image.pixel(25, 35), kBlue);   // the first row line
+  EXPECT_EQ(image.pixel(25, 285), kBlue);  // the eleventh
+  EXPECT_EQ(image.pixel(50, 100), kBlue);  // the first column line
+  EXPECT_EQ(image.pixel(25, 100), kWhite);
+  // The red grid of 0-pixel rows: its lines all lie on its top and left edges.
+  EXPECT_EQ(image.pixel(300, 10), kRed);
+  EXPECT_EQ(image.pixel(210, 150), kRed);
+  EXPECT_EQ(image.pixel(300, 150), kWhite);
 }
 
 TEST_F(DrawnBricks, RectOutlinesItsContent) {

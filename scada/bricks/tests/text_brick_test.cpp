@@ -2,6 +2,9 @@
 // calls on a recording device context and as pixels of an offscreen picture.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "brick_host.h"
 #include "gui/image_dc.h"
 #include "gui/recording_dc.h"
@@ -242,6 +245,96 @@ TEST_F(TextBrick, TransparentTextShowsOnlyItsShadow) {
 
 // A look at every kind in one picture: text in Latin and CJK, lines with arrows, arc, Bezier,
 // rectangle and table.
+// The text of a logged textOut call.
+std::string loggedText(const std::string& call) {
+  const size_t from = call.find('"') + 1;
+  return call.substr(from, call.rfind('"') - from);
+}
+
+// Texts of megabytes lay out only what the clip can show: one line far wider than its box
+// is measured and drawn as the part its alignment shows (its start, middle or end, cut
+// between GBK characters), and of a million lines only those in the clip are drawn.
+TEST_F(TextBrick, HugeTextsLayOutOnlyWhatTheClipShows) {
+  const std::string half(1 << 20, 'a');
+  const std::string wide = "<" + half + "MID" + std::string(1 << 20, 'b') + ">";
+  std::string cjk = "A";
+  for (int i = 0; i < (1 << 20); ++i) cjk += "\xD6\xD0";  // 中
+  std::string many;
+  constexpr int kLines = 1000000;
+  for (int i = 0; i < kLines; ++i) many += "line " + std::to_string(i) + "\n";
+  struct Case {
+    const char* what;
+    const std::string& text;
+    const char* keys;
+    const char* first;  // what the first drawn text starts with
+    const char* last;   // what the last drawn text ends with
+  } cases[] = {
+      {"one line, left", wide, "(alignX)\tleft\r\n", "<aaa", "aaa"},
+      {"one line, centred", wide, "", "aaa", "bbb"},
+      {"one line, right", wide, "(alignX)\tright\r\n", "bbb", "bbb>"},
+      {"one line of CJK, right", cjk, "(alignX)\tright\r\n", "\xD6\xD0", "\xD6\xD0"},
+      {"lines, top", many, "(alignY)\ttop\r\n", "line 0", ""},
+      {"lines, bottom", many, "(alignY)\tbottom\r\n", "line 9999", "line 999999"},
+      {"lines, centred", many, "", "line 49999", ""},
+      {"lines of a font sized to them", many, "(alignY)\ttop\r\n(font.size)\t0\r\n", "line 0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string keys = c.keys;
+    if (keys.find("font.size") == std::string::npos) keys += "(font.size)\t16\r\n";
+    ScadaBrick_Text& t = textPage(keys);
+    t.text = c.text;
+    gui::RecordingDc dc;
+    const gui::Region clip = gui::Region::rect({0, 0, 400, 300});
+    dc.selectClip(&clip);
+    t.drawContent(dc);
+    ASSERT_FALSE(dc.calls().empty());
+    EXPECT_LE(dc.calls().size(), 300u);  // lines of at least one pixel in a clip 300 high
+    size_t bytes = 0;
+    for (const std::string& call : dc.calls()) bytes += loggedText(call).size();
+    EXPECT_LE(bytes, 64u << 10);
+    const std::string first = loggedText(dc.calls().front());
+    const std::string last = loggedText(dc.calls().back());
+    EXPECT_EQ(first.rfind(c.first, 0), 0u) << first.substr(0, 40);
+    EXPECT_TRUE(last.size() >= std::strlen(c.last) &&
+                last.compare(last.size() - std::strlen(c.last), std::string::npos, c.last) == 0)
+        << last.substr(last.size() > 40 ? last.size() - 40 : 0);
+    if (&c.text == &wide && t.alignX == ScadaBrick_Text::kCenterX) {
+      EXPECT_NE(first.find("MID"), std::string::npos);
+    }
+    if (&c.text == &cjk) {
+      EXPECT_EQ(first.size() % 2, 0u);
+      EXPECT_EQ(first.find_first_not_of("\xD6\xD0"), std::string::npos);
+    }
+  }
+}
+
+// Fifty megabytes of text, on one line and on many, painted into a real picture: the paint
+// ends and shows the text (YUB_BRICK_GRAB names a PNG file to keep the picture).
+TEST_F(TextBrick, FiftyMegabytesPaintTheirVisibleLines) {
+  std::string line;
+  for (int i = 0; line.size() < (50u << 20); ++i) line += "word" + std::to_string(i % 10) + " ";
+  std::string lines = line;
+  for (size_t i = 40; i < lines.size(); i += 41) lines[i] = '\n';
+  for (const std::string* text : {&line, &lines}) {
+    for (const char* keys : {"(alignX)\tleft\r\n(alignY)\ttop\r\n", "(font.size)\t0\r\n"}) {
+      SCOPED_TRACE(std::string(keys) + (text == &line ? " one line" : " many lines"));
+      ScadaBrick_Text& t = textPage(keys);
+      t.text = *text;
+      gui::ImageDc dc(220, 90);
+      dc.selectBrush(gui::Brush::solid(0xFFFFFF));
+      dc.patBlt({0, 0, 220, 90}, gui::PatRop::PatCopy);
+      t.paint(dc);
+      if (const char* grab = std::getenv("YUB_BRICK_GRAB")) {
+    EXPECT_TRUE(dc.image().savePng(grab));
+  }
+      if (std::strcmp(keys, "(font.size)\t0\r\n") != 0) {
+        EXPECT_FALSE(inkBox(dc.image(), kWhite).isEmpty());
+      }
+    }
+  }
+}
+
 TEST_F(TextBrick, EveryKindInOnePicture) {
   root.reset();
   page = std::make_unique<scada::testing::FakePageWindow>(false);

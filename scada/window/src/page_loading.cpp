@@ -1,14 +1,23 @@
 // Page loading and the reload tick of the page window.
 #include <strings.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/page_file.h"
+#include "objmodel/paths.h"
+#include "platform/debug.h"
+#include "platform/limits.h"
+#include "platform/ospath.h"
 #include "platform/script_lock.h"
+#include "platform/whole_file.h"
 
 using scada::values::objectOf;
 using scada::values::send;
@@ -24,12 +33,32 @@ bool isTemplatePage(const char* file) {
   return dot != nullptr && strcasecmp(dot, ".scat") == 0;
 }
 
+bool pageFileWithinBudget(const char* file) {
+  if (file == nullptr) return true;
+  std::string resolved;
+  objmodel::resolvePagePath(file, resolved);
+  const std::optional<std::string> os = platform::osPathFor(resolved);
+  if (resolved.empty() || !os) return true;
+  int64_t size = 0;
+  const int fd = platform::openRegularFile(*os, &size);
+  if (fd < 0) return true;
+  ::close(fd);
+  if (size <= platform::limits::kReaderBytes) return true;
+  platform::debugOutput("CwndSCADA: page \"" + std::string(file) + "\" not loaded: " +
+                        std::to_string(size) + " bytes, more than the " +
+                        std::to_string(platform::limits::kReaderBytes >> 20) +
+                        " MiB a page text may hold\n");
+  return false;
+}
+
 }  // namespace scada
 
 bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
+  // A page past the budget is refused before the window lets go of anything.
+  if (!scada::pageFileWithinBudget(file)) return false;
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";

@@ -11,6 +11,7 @@
 #include "scada/window/design_methods.h"
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
+#include "scada/window/page_file.h"
 #include "threads/gui_marshal.h"
 #include "threads/thread_methods.h"
 
@@ -110,6 +111,9 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
   YUB_IX* context = r->argc == 2 ? valueAt(r, 1) : nullptr;
   YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
+  // A page past the budget of a text fails as a call past any budget does: no result,
+  // the window's page as it was, one debug line.
+  if (!scada::pageFileWithinBudget(file.c_str())) return 0;
   // The result is written first: the load may replace the window's whole page, and the
   // record's result may live in the runner that page drops.
   putInt(r, 1);

@@ -6,6 +6,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
@@ -13,6 +16,8 @@
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "platform/debug.h"
+#include "platform/limits.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/records/border.h"
 #include "scada/window/page_file.h"
@@ -112,6 +117,46 @@ TEST_F(PageWindowTest, LoadWithoutContextDropsHostEntries) {
   window.loadPage(folder.sys("p.sca").c_str(), given.getObject());
   EXPECT_TRUE(hasMember(context(), "$$main"));
   EXPECT_NE(context().getObject(), given.getObject());
+}
+
+// A page file past the longest text the system reads is refused before anything of the
+// window changes: "loadScadaFile" fails (no result), the page shown stays, one debug line
+// names the file. The file is sparse: it takes no disk.
+TEST_F(PageWindowTest, APagePastTheTextBudgetIsRefusedWithOneDebugLine) {
+  folder.write("p.sca", pageText("$title = \"first\";", kRedBrick));
+  window.loadPage(folder.sys("p.sca").c_str(), nullptr);
+  ASSERT_EQ(window.rootGroup()->sons.size(), 1u);
+  struct Case {
+    const char* name;
+    int64_t bytes;
+    bool loads;
+  } cases[] = {
+      {"at.sca", platform::limits::kReaderBytes, true},
+      {"past.sca", platform::limits::kReaderBytes + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write(c.name, "");
+    std::filesystem::resize_file(folder.os(c.name), static_cast<uintmax_t>(c.bytes));
+    platform::DebugCapture debug;
+    YUB_X file(folder.sys(c.name)), answer;
+    EXPECT_EQ(call(&window, "loadScadaFile", &answer, {&file}), c.loads ? 1 : 0);
+    EXPECT_EQ(window.loadPage(folder.sys(c.name).c_str(), nullptr), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(intOf(answer), 1);
+      EXPECT_EQ(window.rootGroup()->sons.size(), 0u);  // a text of zero bytes: an empty page
+      EXPECT_EQ(debug.text().find("not loaded"), std::string::npos) << debug.text();
+      window.loadPage(folder.sys("p.sca").c_str(), nullptr);
+    } else {
+      EXPECT_TRUE(answer.isNone());
+      EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+      EXPECT_EQ(memberText(context(), "$title"), "first");
+      // One line for each of the two refused loads.
+      const std::string& text = debug.text();
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+      EXPECT_NE(text.find(c.name), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(PageWindowTest, TemplatePagesAddTheirTemplateToThePage) {

@@ -298,6 +298,55 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
   EXPECT_EQ(yub_WorkThread::alive(), baseline);
 }
 
+// A thread object scripts still hold after its thread has gone (the window freed it at a
+// page load or at its end, or a script deleted it) answers 0 to every method, a second
+// "delete" included, and nothing of it runs; idle or running when it went.
+TEST_F(WorkerThreadTest, ThreadObjectsOutliveTheirThreads) {
+  struct Case {
+    const char* what;
+    void (*end)(CwndSCADA& window, YUB_IEntry* thread, YUB_X& box);
+  } cases[] = {
+      {"a page load",
+       [](CwndSCADA& w, YUB_IEntry*, YUB_X&) { w.loadPage(static_cast<const char*>(nullptr), nullptr); }},
+      // A delete waits for the run's end without a limit of its own: the script ends.
+      {"its delete",
+       [](CwndSCADA&, YUB_IEntry* t, YUB_X& box) {
+         YUB_X key("stop"), yes(1);
+         call(box.getObject(), "set", nullptr, {&key, &yes});
+         EXPECT_EQ(call(t, "delete", nullptr), 1);
+       }},
+      {"the window's end", [](CwndSCADA& w, YUB_IEntry*, YUB_X&) { w.releasePage(); }},
+  };
+  for (const Case& c : cases) {
+    for (bool running : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (running ? ", running" : ", idle"));
+      CwndSCADA owner;
+      owner.loadPage(static_cast<const char*>(nullptr), nullptr);
+      YUB_X box = newObject();
+      owner.setRunnerExternVar("$$box", &box);
+      YUB_X held;  // what a script keeps
+      YUB_X busy("$$box.go = 1; while ($$box.stop != 1) { Util::sleep(5); }");
+      if (running) {
+        ASSERT_EQ(call(&owner, "asynRunScript", &held, {&busy}), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(box, "go") == 1; }, 5000));
+      } else {
+        ASSERT_EQ(call(&owner, "newThreadObj", &held), 1);
+      }
+      YUB_IEntry* thread = held.getObject();
+      c.end(owner, thread, box);
+      YUB_X out, one(1), text("$$box.late = 1;");
+      EXPECT_EQ(call(thread, "getThreadStatus", &out), 0);
+      EXPECT_TRUE(out.isNone());
+      EXPECT_EQ(call(thread, "setThreadStatus", nullptr, {&one}), 0);
+      EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 0);
+      EXPECT_EQ(call(thread, "endThread", nullptr), 0);
+      EXPECT_EQ(call(thread, "delete", nullptr), 0);
+      EXPECT_EQ(memberInt(box, "late"), -999);
+      EXPECT_EQ(yub_WorkThread::alive(), baseline);
+    }
+  }
+}
+
 // Finished threads give their system resources back at once, not when the page goes: the
 // process's memory map does not grow with the number of threads that ran.
 TEST_F(WorkerThreadTest, FinishedThreadsAreReapedAtOnce) {

@@ -2,6 +2,7 @@
 #include "scada/records/font.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "gui/dc.h"
@@ -128,6 +129,26 @@ gui::FontDesc scadaFont::descFor(const AutoSize& r, int32_t height) {
   return d;
 }
 
+namespace {
+
+// Bytes of a text measured at most: a longer one (a text of megabytes) counts as that
+// many bytes' width scaled to its length, which is as good for sizing a font to a box.
+constexpr size_t kMeasuredBytes = 16384;
+
+int measuredWidth(const gui::FontDesc& font, std::string_view text) {
+  if (text.size() <= kMeasuredBytes) return gui::textExtent(font, text).cx;
+  size_t cut = kMeasuredBytes;
+  // Not inside a GBK character: the bytes 0x81..0xFE before the cut pair up from the first.
+  size_t q = cut;
+  while (q > 0 && uint8_t(text[q - 1]) >= 0x81 && uint8_t(text[q - 1]) <= 0xFE) --q;
+  if ((cut - q) % 2 != 0) --cut;
+  const double sample = gui::textExtent(font, text.substr(0, cut)).cx;
+  const double scaled = sample * double(text.size()) / double(cut);
+  return scaled >= double(INT32_MAX) ? INT32_MAX : int(scaled);
+}
+
+}  // namespace
+
 void scadaFont::autoSize(const gui::Dc&, std::string_view text, int32_t width, int32_t height) {
   AutoSize* r = autoSize_.get();
   if (r == nullptr || text.empty() || width <= 0 || height <= 0) return;
@@ -138,7 +159,7 @@ void scadaFont::autoSize(const gui::Dc&, std::string_view text, int32_t width, i
   int32_t size = truncated((d < 120 ? 0.7 : 0.6) * height * d / 72);
   if (r->autoSizeRate > 0) size = truncated(r->autoSizeRate * size);
   handle_ = descFor(*r, size);
-  int textWidth = gui::textExtent(*handle_, text).cx;
+  int textWidth = measuredWidth(*handle_, text);
   if (textWidth > 0 && textWidth > width) {
     size = truncated(double(size) * width / textWidth);
     handle_ = descFor(*r, size);

@@ -1,8 +1,13 @@
 // The box kinds: the rectangle outline and the table grid, both drawn with one-pixel solid
 // pens and the null brush over the content rectangle.
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "gui/dc.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/drawn.h"
+#include "scada/bricks/visible_area.h"
 #include "scada/records/ldl_lines.h"
 
 namespace {
@@ -77,21 +82,39 @@ void ScadaBrick_Table::drawContent(gui::Dc& dc) {
   const int64_t l = c.left, t = c.top, r = c.right, b = c.bottom;
   // Grid positions are computed wide and drawn only while they stay in the int range.
   auto fits = [](int64_t v) { return v >= INT32_MIN + 1 && v <= INT32_MAX - 1; };
-  auto hLines = [&](int32_t shift) {
-    for (int32_t k = 1; k < rowSize; ++k) {
-      const int64_t yk = t + int64_t(k) * rowHeight + shift;
-      if (!fits(yk)) break;
-      segment(dc, {int32_t(l + shift), int32_t(yk)}, {int32_t(r + shift), int32_t(yk)});
+  if (!fits(l) || !fits(t) || !fits(r + 1) || !fits(b + 1)) return;
+  // Only the lines the paint can show are drawn, each only across what it can show (one
+  // pixel more on either side: a segment leaves its end pixel out): a grid of two billion
+  // rows, or of rows 0 pixels high that all lie on one line, paints as fast as a small one.
+  const std::optional<gui::Rect> area = scada::visibleArea(dc);
+  const scada::Span xs = area ? scada::Span{int64_t(area->left) - 1, int64_t(area->right) + 1}
+                              : scada::Span{INT32_MIN + 1, INT32_MAX};
+  const scada::Span ys = area ? scada::Span{int64_t(area->top) - 1, int64_t(area->bottom) + 1}
+                              : scada::Span{INT32_MIN + 1, INT32_MAX};
+  // The lines at base + k * step for k = 1 .. count - 1 that land in `across`, each drawn
+  // from `from` to `to` along the other axis (clamped to `along`).
+  auto lines = [&](int32_t count, int32_t step, int64_t base, int64_t from, int64_t to,
+                   scada::Span across, scada::Span along, bool horizontal) {
+    if (count < 2 || to < along.from || from >= along.to) return;
+    int64_t kFrom = 0, kTo = 0;
+    scada::indexesInSpan(base, step, 1, int64_t(count) - 1, across, kFrom, kTo);
+    if (step == 0) kTo = std::min(kTo, kFrom);  // every line on the same place: one is enough
+    const auto a = int32_t(std::max(from, along.from));
+    const auto z = int32_t(std::min(to, along.to));
+    for (int64_t k = kFrom; k <= kTo; ++k) {
+      const auto at = int32_t(base + k * step);
+      if (horizontal)
+        segment(dc, {a, at}, {z, at});
+      else
+        segment(dc, {at, a}, {at, z});
     }
+  };
+  auto hLines = [&](int32_t shift) {
+    lines(rowSize, rowHeight, t + shift, l + shift, r + shift, ys, xs, true);
   };
   auto vLines = [&](int32_t shift) {
-    for (int32_t k = 1; k < colSize; ++k) {
-      const int64_t xk = l + int64_t(k) * colWidth + shift;
-      if (!fits(xk)) break;
-      segment(dc, {int32_t(xk), int32_t(t + shift)}, {int32_t(xk), int32_t(b + shift)});
-    }
+    lines(colSize, colWidth, l + shift, t + shift, b + shift, xs, ys, false);
   };
-  if (!fits(l) || !fits(t) || !fits(r + 1) || !fits(b + 1)) return;
   withPen(dc, gridShadowColor, [&] {
     dc.rectangle({c.left + 1, c.top + 1, c.right + 1, c.bottom + 1});
     hLines(1);

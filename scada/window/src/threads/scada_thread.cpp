@@ -1,4 +1,4 @@
-// A page window's thread object: its run and its script face (five methods).
+// A page window's thread object: its run, its end, and its script face (five methods).
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -7,22 +7,26 @@
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
 #include "page_values.h"
 #include "platform/crtrand.h"
+#include "platform/script_lock.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
+#include "thread_face.h"
 
 using scada::values::intArg;
 using scada::values::stringArg;
 
 namespace {
 
-CwndScadaThread* threadOf(YUB_IEntry* self) { return static_cast<CwndScadaThread*>(self); }
+// The thread a face passes its call to. Only the face's own dispatch uses it: the state
+// calls hold the face's guard meanwhile, the others run where the thread only retires
+// after them (see CwndScadaThread::enterCall).
+CwndScadaThread* threadOf(YUB_IEntry* self) { return scada::ThreadFace::target(self); }
 
-uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0)) return 0;
-  threadOf(self)->destroyFromScript();
-  return 1;
+uint8_t methodDelete(YUB_IEntry*, YUB_CallRecord*) noexcept {
+  return 0;  // answered by the face itself (the shared end of script objects)
 }
 
 uint8_t getThreadStatus(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -75,7 +79,21 @@ bool runsAnywhere(const char* name) {
 
 }  // namespace
 
-CwndScadaThread::~CwndScadaThread() { stop(-1); }
+// ---- the thread ------------------------------------------------------------------------------
+
+CwndScadaThread::CwndScadaThread(CwndSCADA* owner) : owner_(owner) {
+  face_ = new scada::ThreadFace(this);
+  faceValue_.setObject(face_);
+  // Without a runtime nothing counts the face: the thread frees it when it retires.
+  faceListed_ = objmodel::sendRuntime_putObjIntoLC(&faceValue_) == 1;
+}
+
+CwndScadaThread::~CwndScadaThread() {
+  stop(-1);
+  detachFace(true);  // retired threads have let it go already
+}
+
+YUB_IEntry* CwndScadaThread::face() const { return face_; }
 
 int CwndScadaThread::run() {
   if (CwndSCADA* window = owner()) {
@@ -97,21 +115,94 @@ std::string CwndScadaThread::script() const {
   return script_;
 }
 
-void CwndScadaThread::destroyFromScript() {
-  // Out of the window's list first, so a later stopAllThreads never reaches it.
-  if (CwndSCADA* window = owner()) window->forgetThread(this);
+void CwndScadaThread::detachFace(bool deleteUnlisted) {
+  scada::ThreadFace* face = face_;
+  if (face == nullptr) return;
+  face_ = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(face->guard_);
+    face->thread_ = nullptr;
+  }
+  // Counts change under the script lock; the last one frees the face here.
+  platform::ScriptLock::Hold hold;
+  // Released as a script's "delete" releases an object: every later call answers 0, a
+  // "delete" included. (A face nobody counts goes below instead.)
+  if (faceListed_) objmodel::sendCall(face, "delete", nullptr, {});
+  faceValue_.clear();
+  if (!faceListed_ && deleteUnlisted) delete face;
+}
+
+void CwndScadaThread::retire() {
+  detachFace(true);
+  if (calls_.load() > 0) {
+    retirePending_ = true;  // the outermost call of the face disposes it
+    return;
+  }
   dispose();
 }
 
-uint8_t CwndScadaThread::entry(YUB_CallRecord* record) noexcept {
+void CwndScadaThread::retireFromScript() {
+  if (retiring_) {
+    detachFace(true);  // the window's stopAllThreads ends it
+    return;
+  }
+  // Out of the window's list first, so a later stopAllThreads never reaches it.
+  if (CwndSCADA* window = owner()) window->forgetThread(this);
+  retire();
+}
+
+void CwndScadaThread::leaveCall() {
+  if (--calls_ == 0 && retirePending_.exchange(false)) dispose();
+}
+
+// ---- its face --------------------------------------------------------------------------------
+
+namespace scada {
+
+CwndScadaThread* ThreadFace::target(YUB_IEntry* self) {
+  return static_cast<ThreadFace*>(self)->thread_;
+}
+
+void ThreadFace::endContent() noexcept {
+  if (CwndScadaThread* attached = thread()) attached->retireFromScript();
+}
+
+void ThreadFace::destroy() noexcept {
+  // Only a face nobody counts goes while its thread lives (a "delete" without a runtime).
+  if (CwndScadaThread* attached = thread()) {
+    attached->detachFace(false);
+    attached->retireFromScript();
+  }
+  delete this;
+}
+
+uint8_t ThreadFace::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
+  const bool isDelete = std::strcmp(record->name, "delete") == 0;
+  CwndScadaThread* attached = thread();
+  // The thread has gone: the face answers as a released object does.
+  if (attached == nullptr) return isDelete ? answerDelete(record) : 0;
   const YUB_Container* table = methodTable();
   if (table->findMethod(record->name) == nullptr) return 0;
-  if (runsAnywhere(record->name)) return objmodel::dispatchByName(this, table, record);
-  if (isCurrent() && std::strcmp(record->name, "endThread") == 0) {
-    stop(-1);  // ending itself: marked to stop, never waited for
+  if (runsAnywhere(record->name)) {
+    std::lock_guard<std::mutex> hold(guard_);
+    if (thread_ == nullptr) return 0;
+    return objmodel::dispatchByName(this, table, record);
+  }
+  if (attached->isCurrent() && std::strcmp(record->name, "endThread") == 0) {
+    attached->stop(-1);  // ending itself: marked to stop, never waited for
     return 1;
   }
   if (scada::offGuiThread()) return scada::entryOnGuiThread(this, record);
-  return objmodel::dispatchByName(this, table, record);
+  if (isDelete) return answerDelete(record);
+  // On the GUI thread: the thread retires only there (or under the caller's script lock).
+  attached = thread();
+  if (attached == nullptr) return 0;
+  attached->enterCall();
+  const uint8_t answer = objmodel::dispatchByName(this, table, record);
+  attached->leaveCall();
+  return answer;
 }
+
+}  // namespace scada

@@ -30,7 +30,7 @@ CwndScadaThread* CwndSCADA::newThread() {
 
 bool CwndSCADA::removeThread(YUB_IEntry* face) {
   auto at = std::find_if(threads_.begin(), threads_.end(), [&](CwndScadaThread* thread) {
-    return static_cast<YUB_IEntry*>(thread) == face;
+    return face != nullptr && thread->face() == face;
   });
   if (at != threads_.end()) {
     // Still stopped by page loads and the window's end, never deleted by the window.
@@ -48,6 +48,8 @@ void CwndSCADA::forgetThread(CwndScadaThread* thread) {
 void CwndSCADA::stopAllThreads() {
   std::vector<CwndScadaThread*> owned = std::move(threads_);
   threads_.clear();
+  // Their end is this call's: a script deleting one meanwhile only lets its face go.
+  for (CwndScadaThread* thread : owned) thread->markRetiring();
   std::vector<CwndScadaThread*> removed;
   for (CwndScadaThread* thread : removedThreads_)
     if (thread->hasHandle()) removed.push_back(thread);
@@ -63,7 +65,7 @@ void CwndSCADA::stopAllThreads() {
   }
   for (CwndScadaThread* thread : owned) {
     thread->stop(0);
-    thread->dispose();
+    thread->retire();  // scripts still holding its face get 0 from now on
   }
   for (CwndScadaThread* thread : removed) thread->stop(0);
 }
@@ -81,14 +83,14 @@ uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
   thread->setScript(std::move(script));
   thread->start();
-  if (r->result != nullptr) r->result->setObject(thread);
+  if (r->result != nullptr) r->result->setObject(thread->face());
   return 1;
 }
 
 uint8_t newThreadObj(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 0)) return 0;
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
-  if (r->result != nullptr) r->result->setObject(thread);
+  if (r->result != nullptr) r->result->setObject(thread->face());
   return 1;
 }
 

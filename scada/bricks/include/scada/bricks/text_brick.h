@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "scada/bricks/brick.h"
 #include "scada/records/font.h"
@@ -51,6 +52,6 @@ private:
   void readColor(const YUB_X& value);
   // Draws one line placed at (px, py) or, in menu-text mode, into `box` with the format:
   // the shadow first, then the text unless it has no colour.
-  void drawOne(gui::Dc& dc, const std::string& line, gui::Point p, const gui::Rect& box,
+  void drawOne(gui::Dc& dc, std::string_view line, gui::Point p, const gui::Rect& box,
                unsigned format);
 };

@@ -51,7 +51,8 @@ public:
 
   // ---- page loading -------------------------------------------------------------------------
   // Loads the page file (null: an empty page) with a copy of the context object's entries
-  // (null: none); the thirteen steps of a load. Always true.
+  // (null: none); the thirteen steps of a load. True, unless the page file is past the
+  // budget of a page text (scada::pageFileWithinBudget): false, nothing changed.
   bool loadPage(const char* file, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
@@ -139,10 +140,12 @@ public:
   // A thread object of this window (idle, state -1, empty script), appended to its list.
   CwndScadaThread* newThread();
   // Stops every thread of the list (one grace second for all, then stop (0) each) and
-  // deletes them; threads scripts took out of the list are stopped too, not deleted. Called
-  // at the start of every page load, after "onDestroy" and when the page is released.
+  // frees them (their faces, which scripts may still hold, answer 0 from then on); threads
+  // scripts took out of the list are stopped too, not freed. Called at the start of every
+  // page load, after "onDestroy" and when the page is released.
   void stopAllThreads();
-  // Takes the thread with that face out of the list (neither stopped nor deleted); true.
+  // Takes the thread with that face (the object scripts hold) out of the list (neither
+  // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
   void forgetThread(CwndScadaThread* thread);

@@ -7,4 +7,10 @@ namespace scada {
 // is ".scat" in any case: a template page, whose bricks stand under "$$Template".
 bool isTemplatePage(const char* file);
 
+// False, with one debug-output line naming the file, when the page file holds more than
+// the longest text the system reads (platform::limits::kReaderBytes): such a page is refused
+// before anything of the window changes. A file that cannot be sized (missing, no regular
+// file) passes: its load fails as the runner's reading fails.
+bool pageFileWithinBudget(const char* file);
+
 }  // namespace scada

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "objmodel/abi.h"
+#include "objmodel/value.h"
 #include "platform/thread_stop.h"
 
 class CwndSCADA;
@@ -98,13 +99,26 @@ private:
   static std::atomic<int> alive_;
 };
 
-class CwndScadaThread final : public yub_WorkThread, public YUB_IEntry {
+namespace scada {
+class ThreadFace;
+}
+
+// A page window's worker. Scripts never hold it: they hold its face (scada::ThreadFace), a
+// small counted object that passes their calls on while the thread lives and answers 0, as
+// a released object does, once the thread has gone (the window stopped and freed it, or a
+// script deleted it). The window owns the thread; its face lives as long as a value holds it.
+class CwndScadaThread final : public yub_WorkThread {
 public:
-  explicit CwndScadaThread(CwndSCADA* owner) : owner_(owner) {}
+  explicit CwndScadaThread(CwndSCADA* owner);
   // Seeds this thread's random numbers, runs the script on the owner (nothing once the
   // owner has gone), then state -1.
   int run() override;
-  uint8_t entry(YUB_CallRecord* record) noexcept override;
+  // One of the five methods on this thread (the face passes them on).
+  uint8_t dispatch(YUB_CallRecord* record) noexcept;
+
+  // What scripts hold: the face, counted by the runtime's life-cycle list when there is
+  // one (without one the thread owns it); null once the thread has retired.
+  YUB_IEntry* face() const;
 
   CwndSCADA* owner() const { return owner_.load(std::memory_order_acquire); }
   // The owner window is going: a later start runs nothing.
@@ -112,14 +126,39 @@ public:
   // The text the next start runs (set from the GUI thread while a run may read it).
   void setScript(std::string text);
   std::string script() const;
-  // The script's "delete": out of the owner's list, then disposed (see dispose).
-  void destroyFromScript();
+
+  // The end of the thread object: the face lets go of it (scripts' later calls answer 0),
+  // then the thread is disposed (see dispose), or, while a call of its face runs on it,
+  // when that call returns.
+  void retire();
+  // The window's stopAllThreads owns this thread's end from now on: a script's "delete"
+  // only lets the face go.
+  void markRetiring() { retiring_ = true; }
+  // The script's "delete" through the face: out of the owner's list and retired (only the
+  // face let go while the window is ending it).
+  void retireFromScript();
+
+  // Brackets a call of the face that works on this thread: a retire meanwhile waits for the
+  // outermost one (a stop's polls serve other threads' calls, and one of them may end it).
+  void enterCall() { ++calls_; }
+  void leaveCall();
 
 protected:
   ~CwndScadaThread() override;
 
 private:
+  friend class scada::ThreadFace;
+  // The face lets go of this thread; the thread's count on the face goes (a face nobody
+  // counts is deleted unless it is the one going).
+  void detachFace(bool deleteUnlisted);
+
   std::atomic<CwndSCADA*> owner_;
   mutable std::mutex scriptGuard_;
   std::string script_;
+  scada::ThreadFace* face_ = nullptr;
+  YUB_X faceValue_;  // the thread's count on a listed face
+  bool faceListed_ = false;
+  bool retiring_ = false;
+  std::atomic<int> calls_{0};
+  std::atomic<bool> retirePending_{false};
 };
