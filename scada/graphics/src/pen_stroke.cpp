@@ -179,12 +179,11 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
   stroker.setCapStyle(Qt::FlatCap);
   stroker.setJoinStyle(Qt::MiterJoin);
   std::vector<QPainterPath> pieces;
-  // Caps are united with the dash rather than added: outlines of opposite turning would
-  // cancel where they overlap.
-  auto addEnd = [&](QPainterPath& ink, const QPolygonF& piece, int cap,
-                    std::optional<QPointF> exact) {
+  // Every dash and cap is a shape of its own: added to one path, outlines of opposite turning
+  // would cancel where they overlap.
+  auto addEnd = [&](const QPolygonF& piece, int cap, std::optional<QPointF> exact) {
     if (cap == kFlat || cap == kNoAnchor) return;
-    ink = ink.united(capShape(cap, piece.back(), exact ? *exact : outwardAtEnd(piece), w));
+    pieces.push_back(capShape(cap, piece.back(), exact ? *exact : outwardAtEnd(piece), w));
   };
   // A curve's ends are turned by its exact tangents there rather than by the last segment of
   // its flattened outline; a path of one figure has them (Qt's angles turn counter-clockwise
@@ -228,16 +227,14 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
       const QPolygonF piece = between(line, a, b);
       if (piece.size() < 2) continue;
       QPolygonF reversed(piece.rbegin(), piece.rend());
-      QPainterPath ink;
       const double a2 = a + shortenedBy(startCap, w), b2 = b - shortenedBy(endCap, w);
       if (b2 > a2) {
         QPainterPath body;
         body.addPolygon(between(line, a2, b2));
-        ink = stroker.createStroke(body);
+        pieces.push_back(stroker.createStroke(body));
       }
-      addEnd(ink, reversed, startCap, lineStart ? leavingStart : std::nullopt);
-      addEnd(ink, piece, endCap, lineEnd ? leavingEnd : std::nullopt);
-      pieces.push_back(ink);
+      addEnd(reversed, startCap, lineStart ? leavingStart : std::nullopt);
+      addEnd(piece, endCap, lineEnd ? leavingEnd : std::nullopt);
     }
   }
 

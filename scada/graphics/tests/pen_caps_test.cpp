@@ -111,6 +111,19 @@ TEST_F(PenCapsTest, AnAnchorFollowsTheArcAtItsEnd) {
   grab(graphics, "arc-arrow");
 }
 
+// A translucent pen covers each pixel once where a cap overlaps its line.
+TEST_F(PenCapsTest, ATranslucentCapBlendsOnceWithItsLine) {
+  YUB_X g, p;
+  YUB_IEntry* graphics = memGraphics(g, 64, 64);
+  YUB_IEntry* glass = pen(p, 0x80FF0000u, 6);
+  ASSERT_EQ(send(glass, "setEndCap", {YUB_X("RoundAnchor")}), 1);
+  ASSERT_EQ(send(graphics, "drawLine", {p, YUB_X(10), YUB_X(32), YUB_X(32), YUB_X(32)}), 1);
+  const uint32_t once = at(graphics, 20, 32);
+  EXPECT_NE(once, 0u);
+  EXPECT_EQ(at(graphics, 31, 32), once);  // under the anchor and the line
+  EXPECT_EQ(at(graphics, 32, 37), once);  // under the anchor alone
+}
+
 // A pen 4 wide with dashes of 12 and gaps of 4 from x = 10 to 60 on y = 30: dashes 10-22,
 // 26-38, 42-54 and 58-60. A dash cap closes part of each gap; the line's own ends keep their
 // flat caps.
