@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAbstractFileIconProvider>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -73,17 +74,29 @@ QString desktopIconFor(const QString& canonical) {
   return {};
 }
 
-// Without a desktop session (no platform theme names one) Qt has no icon theme to look in;
-// the theme is then the one Debian's desktop uses when it is installed, else hicolor, the
-// theme every other one inherits.
+// Without a desktop session (no platform theme) Qt looks for icon themes only in its own
+// resources and names no theme, or only hicolor, the theme every other one inherits and
+// which holds few icons of its own. The themes are then looked for where the desktop keeps
+// them (~/.icons, icons/ of the XDG data folders), and the theme is the one Debian's desktop
+// uses when it is installed (it inherits hicolor), else hicolor.
 void assureIconTheme() {
-  if (!QIcon::themeName().isEmpty()) return;
-  for (const QString& folder : QIcon::themeSearchPaths())
+  QStringList paths = QIcon::themeSearchPaths();
+  bool onDisk = false;
+  for (const QString& folder : paths) onDisk = onDisk || !folder.startsWith(QLatin1Char(':'));
+  if (!onDisk) {
+    paths.prepend(QDir::homePath() + QStringLiteral("/.icons"));
+    paths += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                       QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    QIcon::setThemeSearchPaths(paths);
+  }
+  const QString named = QIcon::themeName();
+  if (!named.isEmpty() && named != QLatin1String("hicolor")) return;
+  for (const QString& folder : paths)
     if (QFileInfo::exists(folder + QStringLiteral("/Adwaita/index.theme"))) {
       QIcon::setThemeName(QStringLiteral("Adwaita"));
       return;
     }
-  QIcon::setThemeName(QStringLiteral("hicolor"));
+  if (named.isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
 }
 
 }  // namespace
