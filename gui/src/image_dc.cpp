@@ -318,15 +318,71 @@ void ImageDc::drawFocusRect(const Rect& r0) {
   impl_->xorPixels(*this, outline, 0xFFFFFF, [](int x, int y) { return ((x + y) & 1) == 0; });
 }
 
+namespace {
+
+// One ring of a 3-D edge: whether it is drawn and its two colours.
+struct EdgeRing {
+  bool drawn;
+  ColorRef topLeft, bottomRight;
+};
+
+// One diagonal edge in r (not empty): the outer ring's line from corner to corner, the inner
+// ring's beside it towards the triangle the edge faces, BF_MIDDLE filling that triangle.
+void drawDiagonalEdge(QPainter& p, const Rect& r, unsigned flags, const EdgeRing& outer,
+                      const EdgeRing& inner) {
+  // The corner the line ends at; lone or missing side flags pick as Windows does.
+  const bool endTop = (flags & BF_TOP) ? true : (flags & BF_BOTTOM) ? false : (flags & BF_LEFT) != 0;
+  const bool endRight = (flags & BF_RIGHT) ? true : (flags & BF_LEFT) ? false : (flags & BF_TOP) != 0;
+  const int l = r.left, t = r.top, rt = r.right - 1, b = r.bottom - 1;
+  const QPoint end(endRight ? rt : l, endTop ? t : b);
+  const QPoint start(endRight ? l : rt, endTop ? b : t);
+  // An edge ending on the top faces up and left: its triangle lies below the line.
+  const bool below = endTop;
+  const bool slash = endTop == endRight;  // '/': bottom left to top right, or back
+  QPoint towards;  // one pixel into the faced triangle, across the line's long axis
+  if (r.right - r.left >= r.bottom - r.top)
+    towards = QPoint(0, below ? 1 : -1);
+  else
+    towards = QPoint(below == slash ? 1 : -1, 0);
+  if (flags & BF_MIDDLE) {
+    // The triangle by the pixels' outer edges, so its last row and column are filled too.
+    auto outerEdge = [&](QPoint corner) {
+      return QPoint(corner.x() == l ? l : r.right, corner.y() == t ? t : r.bottom);
+    };
+    const QPoint corner(slash == below ? rt : l, below ? b : t);
+    p.setPen(Qt::NoPen);
+    p.setBrush(qcolor(kColor3dFace));
+    p.drawPolygon(QPolygon({outerEdge(start), outerEdge(end), outerEdge(corner)}));
+    p.setBrush(Qt::NoBrush);
+  }
+  const QRect inside(l, t, r.right - l, r.bottom - t);
+  auto line = [&](const EdgeRing& ring, QPoint shift) {
+    if (!ring.drawn) return;
+    QPolygon pixels;
+    int dx = std::abs(end.x() - start.x()), sx = start.x() < end.x() ? 1 : -1;
+    int dy = -std::abs(end.y() - start.y()), sy = start.y() < end.y() ? 1 : -1;
+    int err = dx + dy, x = start.x(), y = start.y();
+    for (;;) {
+      if (inside.contains(QPoint(x, y) + shift)) pixels.append(QPoint(x, y) + shift);
+      if (x == end.x() && y == end.y()) break;
+      int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += sx;
+      if (e2 <= dx) err += dx, y += sy;
+    }
+    p.setPen(solidCosmetic(qcolor(endTop ? ring.topLeft : ring.bottomRight)));
+    p.drawPoints(pixels);
+  };
+  line(outer, QPoint(0, 0));
+  line(inner, towards);
+}
+
+}  // namespace
+
 bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
   Rect r = clamped(r0);
   if (r.isEmpty()) return false;
   QPainter& p = impl_->sync(*this);
-  struct Ring {
-    bool drawn;
-    ColorRef topLeft, bottomRight;
-  };
-  Ring rings[2] = {{(edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0,
+  EdgeRing rings[2] = {{(edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) != 0,
                     (edge & BDR_RAISEDOUTER) ? kColor3dLight : kColor3dShadow,
                     (edge & BDR_RAISEDOUTER) ? kColor3dDarkShadow : kColor3dHighlight},
                    {(edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) != 0,
@@ -338,7 +394,11 @@ bool ImageDc::drawEdge(const Rect& r0, unsigned edge, unsigned flags) {
     rings[0].topLeft = rings[0].bottomRight = mono ? kColorWindowFrame : kColor3dShadow;
     rings[1].topLeft = rings[1].bottomRight = mono ? kColorWindow : kColor3dFace;
   }
-  for (const Ring& ring : rings) {
+  if (flags & BF_DIAGONAL) {
+    drawDiagonalEdge(p, r, flags, rings[0], rings[1]);
+    return true;
+  }
+  for (const EdgeRing& ring : rings) {
     if (!ring.drawn || r.isEmpty()) continue;
     QColor tl = qcolor(ring.topLeft), br = qcolor(ring.bottomRight);
     // Top and left first; bottom and right over them own the corners they share.

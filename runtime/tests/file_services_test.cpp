@@ -365,6 +365,7 @@ TEST_F(FileServicesTest, ListingsAndDrives) {
   EXPECT_EQ(elementsOf(result), V{"'Z'"});
   runTable({
       {"Util::getDriveType", {S(dir.sys("missing").c_str())}, "1"},
+      {"Util::getDriveType", {S("C:/")}, "1"},  // not among the logical drives
       {"Util::getDiskSpace", {S(dir.sys("missing").c_str())}, "0"},
       {"Util::findDirs", {I(1)}, "refused"},
   });

@@ -296,6 +296,10 @@ TEST_F(FilesTest, DisksAndDriveTypes) {
   EXPECT_EQ(drives::driveType(dir.sys("file.txt")), drives::kNoRoot);
   int32_t root = drives::driveType("Z:/");
   EXPECT_TRUE(root >= drives::kRemovable && root <= drives::kRamDisk) << root;
+  EXPECT_EQ(drives::driveType("z:/"), root);
+  // Only the drives "Util::getLogicalDrives" lists have a root.
+  EXPECT_EQ(drives::driveType("C:/"), drives::kNoRoot);
+  EXPECT_EQ(drives::driveType("c:\\"), drives::kNoRoot);
   struct statfs fs;
   if (::statfs("/dev/shm", &fs) == 0 && fs.f_type == 0x01021994) {  // tmpfs
     EXPECT_EQ(drives::driveType("Z:/dev/shm"), drives::kRamDisk);

@@ -1,6 +1,13 @@
-// The speech and sound services against recording fakes (nothing is spoken or played),
+// The speech and sound services against recording fakes (nothing is spoken or played), the
+// speech service through a private Speech Dispatcher whose synthesizer writes a file,
 // wave decoding, and the end-of-MIDI notification posted to a window handle.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 
 #include <QApplication>
 #include <QWidget>
@@ -8,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <thread>
 
@@ -105,6 +113,91 @@ TEST_F(Speech, PauseResumeWaitAndEnd) {
             (std::vector<std::string>{"say a", "pause", "resume", "wait 250", "wait forever",
                                       "wait forever", "stop", "released", "say b"}));
   EXPECT_EQ(fake->log.voicesMade, 2);
+}
+
+// The system's voice through a Speech Dispatcher of the test's own: a server started in a
+// temporary folder, reached by SPEECHD_ADDRESS, with its audio going to libao's null driver
+// and one output module that logs each text it is given and has espeak-ng synthesize it into
+// a WAV file. Nothing is played.
+class RealSpeech : public KernelHost {
+protected:
+  void SetUp() override {
+    KernelHost::SetUp();
+    const std::string root = folder.path();
+    folder.write(".libao", "default_driver=null\n");
+    folder.write("conf/speechd.conf",
+                 "LogLevel 3\nAudioOutputMethod \"libao\"\nDefaultLanguage \"en\"\n"
+                 "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
+                 "DefaultModule recorder\n");
+    folder.write("conf/modules/recorder.conf",
+                 "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + root +
+                     "/heard.txt; espeak-ng -w " + root + "/said.wav \\'$DATA\\'\"\n"
+                     "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
+                     "AddVoice \"en\" \"MALE1\" \"en\"\n");
+    folder.write("log/.keep", "");
+    const std::string socket = root + "/speechd.sock";
+    std::vector<std::string> args = {"/usr/bin/speech-dispatcher", "-s", "-t", "0", "-c",
+                                     "unix_socket", "-S", socket, "-C", root + "/conf",
+                                     "-L", root + "/log", "-P", root + "/speechd.pid"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"HOME=" + root};
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "HOME=", 5) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    const std::string out = root + "/log/server.txt";
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    const int spawned = posix_spawn(&server_, argv[0], &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(spawned, 0) << "speech-dispatcher is not installed (./yub installs it)";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!folder.exists("speechd.sock") && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(folder.exists("speechd.sock")) << folder.read("log/server.txt");
+    setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).c_str(), 1);
+    // The server answers on its socket before its output module is ready and drops what it
+    // is given meanwhile: a probe is spoken until the module has heard one.
+    bool ready = false;
+    while (!ready && std::chrono::steady_clock::now() < deadline) {
+      run("Util::speak", {YUB_X("ready")});
+      run("Util::waitingSpeakFinish", {YUB_X(10000)});
+      ready = folder.exists("heard.txt") && !folder.read("heard.txt").empty();
+    }
+    ASSERT_TRUE(ready) << folder.read("log/server.txt");
+    folder.write("heard.txt", "");
+    std::filesystem::remove(folder.path("said.wav"));
+  }
+
+  void TearDown() override {
+    util::releaseSpeechVoice();
+    KernelHost::TearDown();
+    unsetenv("SPEECHD_ADDRESS");
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+  }
+
+  yubtest::TempFolder folder;
+  pid_t server_ = 0;
+};
+
+TEST_F(RealSpeech, ASpokenTextReachesTheSynthesizer) {
+  EXPECT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3")}),
+            "1");  // "你好", spoken as UTF-8
+  EXPECT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
+  // The server reports an utterance spoken once its command has run: both are logged.
+  EXPECT_EQ(folder.read("heard.txt"), "hello from the runtime\n\xE4\xBD\xA0\xE5\xA5\xBD\n")
+      << folder.read("log/server.txt");
+  const std::string wave = folder.read("said.wav");
+  EXPECT_EQ(wave.substr(0, 4), "RIFF");
+  EXPECT_GT(wave.size(), 1000u);  // a header and the voice's samples
 }
 
 // ---- sound ----------------------------------------------------------------------------------

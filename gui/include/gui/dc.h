@@ -85,6 +85,11 @@ enum EdgeFlags : unsigned {
   BF_RIGHT = 0x4,
   BF_BOTTOM = 0x8,
   BF_RECT = 0xF,
+  BF_DIAGONAL = 0x10,
+  BF_DIAGONAL_ENDTOPRIGHT = 0x16,
+  BF_DIAGONAL_ENDTOPLEFT = 0x13,
+  BF_DIAGONAL_ENDBOTTOMLEFT = 0x19,
+  BF_DIAGONAL_ENDBOTTOMRIGHT = 0x1C,
   BF_MIDDLE = 0x800,
   BF_SOFT = 0x1000,
   BF_ADJUST = 0x2000,
@@ -231,8 +236,13 @@ public:
   // A 3-D edge in r from the fixed palette: outer bits on the outermost ring, inner bits on the
   // ring inside it; BF_ side flags choose the sides, BF_MIDDLE fills the rest with the face
   // colour. BF_FLAT draws the outer ring in the shadow and the inner in the face colour,
-  // BF_MONO the outer in the window frame and the inner in the window colour. Diagonal edges,
-  // BF_SOFT and BF_ADJUST are not supported. False when r is empty.
+  // BF_MONO the outer in the window frame and the inner in the window colour. With
+  // BF_DIAGONAL the edge is one line across r from corner to corner, ending at the corner the
+  // side flags name (a lone TOP ends top right, BOTTOM bottom left, LEFT top left, RIGHT
+  // bottom right, none bottom left); an end on the top takes the top-left colours, an end
+  // on the bottom the bottom-right ones; the inner line lies one pixel towards the triangle the edge
+  // faces, which BF_MIDDLE fills. BF_SOFT and BF_ADJUST are not supported. False when r is
+  // empty.
   virtual bool drawEdge(const Rect& r, unsigned edge, unsigned flags) = 0;
   // A classic Windows control part in r, built on drawEdge and the shape primitives with the
   // DrawEdge palette: push buttons, check boxes and radio buttons (DFC_BUTTON), caption

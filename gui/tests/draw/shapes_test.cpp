@@ -2,7 +2,10 @@
 // end pixels, pen styles, XOR operations, arcs from radial points, 3-D edges, DC state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "draw_test_util.h"
@@ -359,4 +362,65 @@ TEST(DrawEdge, RaisedAndSunkenRingsFromTheFixedPalette) {
   EXPECT_EQ(at(dc, 0, 5), kColor3dLight);
   EXPECT_EQ(at(dc, 5, 0), kWhite);
   EXPECT_EQ(at(dc, 9, 5), kWhite);
+}
+
+// Diagonal edges on a green 6 x 6 picture, the edge in (0, 0, 5, 5) unless the case names
+// another rectangle: each map row is one pixel row (L light, H highlight, D dark shadow,
+// S shadow, F face, g untouched).
+TEST(DrawEdge, DiagonalEdgesRunCornerToCornerWithTheInnerLineOnTheFacedSide) {
+  struct Case {
+    const char* name;
+    unsigned flags;
+    std::vector<std::string> map;
+    Rect r = {0, 0, 5, 5};
+  };
+  const std::vector<Case> cases = {
+      {"end top right, middle filled",
+       BF_DIAGONAL_ENDTOPRIGHT | BF_MIDDLE,
+       {"ggggLg", "gggLHg", "ggLHFg", "gLHFFg", "LHFFFg", "gggggg"}},
+      {"end bottom left", BF_DIAGONAL_ENDBOTTOMLEFT,
+       {"gggSDg", "ggSDgg", "gSDggg", "SDgggg", "Dggggg", "gggggg"}},
+      {"end top left", BF_DIAGONAL_ENDTOPLEFT,
+       {"Lggggg", "HLgggg", "gHLggg", "ggHLgg", "gggHLg", "gggggg"}},
+      {"end bottom right, middle filled", BF_DIAGONAL_ENDBOTTOMRIGHT | BF_MIDDLE,
+       {"DSFFFg", "gDSFFg", "ggDSFg", "gggDSg", "ggggDg", "gggggg"}},
+      {"lone top ends top right", BF_DIAGONAL | BF_TOP,
+       {"ggggLg", "gggLHg", "ggLHgg", "gLHggg", "LHgggg", "gggggg"}},
+      {"lone left ends top left", BF_DIAGONAL | BF_LEFT,
+       {"Lggggg", "HLgggg", "gHLggg", "ggHLgg", "gggHLg", "gggggg"}},
+      {"lone right ends bottom right", BF_DIAGONAL | BF_RIGHT,
+       {"DSgggg", "gDSggg", "ggDSgg", "gggDSg", "ggggDg", "gggggg"}},
+      {"lone bottom ends bottom left", BF_DIAGONAL | BF_BOTTOM,
+       {"gggSDg", "ggSDgg", "gSDggg", "SDgggg", "Dggggg", "gggggg"}},
+      {"no side ends bottom left", BF_DIAGONAL,
+       {"gggSDg", "ggSDgg", "gSDggg", "SDgggg", "Dggggg", "gggggg"}},
+      {"a tall edge moves its inner line sideways",
+       BF_DIAGONAL_ENDTOPRIGHT,
+       {"ggLggg", "ggLggg", "gLHggg", "gLHggg", "LHgggg", "gggggg"},
+       {0, 0, 3, 5}},
+  };
+  const std::map<char, ColorRef> colours = {{'L', kColor3dLight},      {'H', kColor3dHighlight},
+                                            {'D', kColor3dDarkShadow}, {'S', kColor3dShadow},
+                                            {'F', kColor3dFace},       {'g', kGreen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImageDc dc(6, 6);
+    dc.fillArgb({0, 0, 6, 6}, 0xFF00FF00);
+    EXPECT_TRUE(dc.drawEdge(c.r, EDGE_RAISED, c.flags));
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(at(dc, x, y), colours.at(c.map[y][x])) << "pixel " << x << "," << y;
+  }
+  // A picture to look at: the four corners, raised and sunken, with their middles.
+  if (const char* grab = std::getenv("YUB_GUI_GRAB_DIAGONALS")) {
+    ImageDc dc(200, 100);
+    dc.fillArgb({0, 0, 200, 100}, 0xFF00FF00);
+    const unsigned corners[] = {BF_DIAGONAL_ENDTOPRIGHT, BF_DIAGONAL_ENDTOPLEFT,
+                                BF_DIAGONAL_ENDBOTTOMLEFT, BF_DIAGONAL_ENDBOTTOMRIGHT};
+    for (int i = 0; i < 4; ++i) {
+      dc.drawEdge({10 + 48 * i, 10, 50 + 48 * i, 40}, EDGE_RAISED, corners[i] | BF_MIDDLE);
+      dc.drawEdge({10 + 48 * i, 55, 50 + 48 * i, 95}, EDGE_SUNKEN, corners[i]);
+    }
+    EXPECT_TRUE(dc.image().savePng(grab));
+  }
 }

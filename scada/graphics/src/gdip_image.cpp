@@ -6,6 +6,7 @@
 
 #include "graphics/args.h"
 #include "graphics/direct_img.h"
+#include "gif_delays.h"
 #include "platform/ospath.h"
 
 namespace {
@@ -77,6 +78,12 @@ GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(ima
       if (!reader.supportsAnimation() && declaredCount <= 1) break;
     }
     frameCount_ = frames_.empty() ? 0 : std::max<int>(declaredCount, int(frames_.size()));
+    // A GIF's delays are the file's own, 0 included (Qt answers a default for 0).
+    if (!frames_.empty())
+      if (std::optional<std::vector<int>> gif = gifFrameDelays(reader.fileName())) {
+        delays_.clear();
+        for (int hundredths : *gif) delays_.push_back(hundredths * 10);
+      }
   } catch (...) {
     frames_.clear();
     delays_.clear();

@@ -87,22 +87,6 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 static_assert(std::size(kMethods) + 2 == 8);
 
-Qt::PenCapStyle qtCap(int cap) noexcept {
-  switch (cap) {
-    case 1:   // square
-    case 17:  // square anchor
-      return Qt::SquareCap;
-    case 2:   // round
-    case 3:   // triangle
-    case 18:  // round anchor
-    case 19:  // diamond anchor
-    case 20:  // arrow anchor
-      return Qt::RoundCap;
-    default:
-      return Qt::FlatCap;
-  }
-}
-
 }  // namespace
 
 const graphics::GdipClass& GDIP_Pen::penClass() noexcept {
@@ -119,36 +103,18 @@ GDIP_Pen* GDIP_Pen::fromEntry(YUB_IEntry* object) noexcept {
   return static_cast<GDIP_Pen*>(GDIP_Object::fromEntry(object, penClass()));
 }
 
-QPen GDIP_Pen::qtPen() const {
+QPen GDIP_Pen::qtPen(bool closedShape) const {
   // A pen not wider than 0 draws one pixel, as a hairline does.
   const double width = std::isfinite(spec_.width) && spec_.width > 0 ? spec_.width : 0;
   QPen pen(QColor::fromRgba(spec_.argb), width);
-  // Qt has one cap for both ends: the end cap wins where they differ.
-  pen.setCapStyle(qtCap(spec_.endCap != 0 ? spec_.endCap : spec_.startCap));
+  pen.setCapStyle(qtCap(closedShape));
   pen.setJoinStyle(Qt::MiterJoin);
-  switch (spec_.dashStyle) {
-    case 1:
-      pen.setDashPattern({3, 1});
-      break;
-    case 2:
-      pen.setDashPattern({1, 1});
-      break;
-    case 3:
-      pen.setDashPattern({3, 1, 1, 1});
-      break;
-    case 4:
-      pen.setDashPattern({3, 1, 1, 1, 1, 1});
-      break;
-    case 5:
-      if (!spec_.dashPattern.empty()) {
-        QList<qreal> pattern(spec_.dashPattern.begin(), spec_.dashPattern.end());
-        // Qt wants dash and gap pairs: an odd pattern repeats once more to pair up.
-        if (pattern.size() % 2 == 1) pattern += pattern;
-        pen.setDashPattern(pattern);
-      }
-      break;
-    default:
-      break;
+  const std::vector<double> dashes = dashLengths();
+  if (!dashes.empty()) {
+    QList<qreal> pattern(dashes.begin(), dashes.end());
+    // Qt wants dash and gap pairs: an odd pattern repeats once more to pair up.
+    if (pattern.size() % 2 == 1) pattern += pattern;
+    pen.setDashPattern(pattern);
   }
   return pen;
 }

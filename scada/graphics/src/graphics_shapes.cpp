@@ -82,7 +82,7 @@ uint8_t outline(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     const double in = pen->insetBy();
     QPainterPath path;
     (path.*add)(box.adjusted(in, in, -in, -in));
-    p.strokePath(path, pen->qtPen());
+    pen->stroke(p, path, true);
   });
   return 1;
 }
@@ -125,8 +125,14 @@ uint8_t drawLine(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     from = QPointF(v[0], v[1]), to = QPointF(v[2], v[3]);
   }
   graphicsOf(self).paint([&](QPainter& p) {
-    p.setPen(pen->qtPen());
-    p.drawLine(QLineF(from, to));
+    if (pen->plainStroke(false)) {
+      p.setPen(pen->qtPen());
+      p.drawLine(QLineF(from, to));
+      return;
+    }
+    QPainterPath path(from);
+    path.lineTo(to);
+    pen->stroke(p, path, false);
   });
   return 1;
 }
@@ -166,7 +172,7 @@ uint8_t drawArc(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     QPainterPath path;
     path.arcMoveTo(box, -t0);
     path.arcTo(box, -t0, -(t1 - t0));
-    p.strokePath(path, pen->qtPen());
+    pen->stroke(p, path, false);
   });
   return 1;
 }
@@ -185,7 +191,7 @@ uint8_t drawBezier(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   graphicsOf(self).paint([&](QPainter& p) {
     QPainterPath path(pt[0]);
     path.cubicTo(pt[1], pt[2], pt[3]);
-    p.strokePath(path, pen->qtPen());
+    pen->stroke(p, path, false);
   });
   return 1;
 }

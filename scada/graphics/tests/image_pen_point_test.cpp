@@ -109,6 +109,31 @@ TEST_F(ImagePenPointTest, AnimatedFramesAndDelays) {
   }
 }
 
+// The delays are the file's own: a frame written with delay 0 answers 0, not a reader's
+// default for it.
+TEST_F(ImagePenPointTest, FrameDelaysAreTheFilesOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> frames;
+    std::vector<int32_t> expected;  // "getFrameDelay" of indexes 0, 1, ...
+  } cases[] = {
+      {"one still frame with delay 0", {{0, 0}}, {0, 0}},
+      {"delays 0 then 5 hundredths", {{0, 0}, {1, 5}}, {0, 50, 0}},
+      {"the largest delay", {{2, 65535}}, {655350}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yubtest::ProgramTempFolder folder("bin");
+    folder.write("bin/frames.gif", animatedGif(c.frames));
+    YUB_X held;
+    YUB_IEntry* image = make(held, "GDI::newImage", {YUB_X(folder.sys("bin/frames.gif"))});
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      YUB_X index(static_cast<int32_t>(i));
+      EXPECT_EQ(intCall(image, "getFrameDelay", {&index}), c.expected[i]) << i;
+    }
+  }
+}
+
 TEST_F(ImagePenPointTest, PenValues) {
   struct Case {
     const char* method;

@@ -7,6 +7,7 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -60,7 +61,21 @@ int32_t freeMiB(std::string_view systemPath) noexcept {
   return toMiB(static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize);
 }
 
+// Whether a path that starts with a drive letter names one of kDriveLetters; true for a path
+// without one.
+bool onListedDrive(std::string_view systemPath) noexcept {
+  if (systemPath.size() < 2 || systemPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(systemPath[0])))
+    return true;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(systemPath[0])));
+  for (const char* listed : kDriveLetters)
+    if (listed[0] == letter) return true;
+  return false;
+}
+
 int32_t driveType(std::string_view systemPath) noexcept {
+  // Other letters reach the same file system at the boundary, but they are no drives that
+  // "Util::getLogicalDrives" lists: no root, as Windows answers for a missing drive.
+  if (!onListedDrive(systemPath)) return kNoRoot;
   std::optional<std::string> path = entries::osPath(systemPath);
   struct stat st;
   struct statfs fs;

@@ -1,5 +1,6 @@
 // Disks and drives. The whole file system is the one drive "Z:"; a folder's drive type is
-// told by the file system it lies on.
+// told by the file system it lies on. Paths with other letters still reach the file system
+// (the boundary maps every letter to "/") but name no drive.
 #pragma once
 #include <cstdint>
 #include <string_view>
@@ -25,7 +26,8 @@ inline constexpr const char* kDriveLetters[] = {"Z"};
 int32_t totalMiB(std::string_view systemPath) noexcept;
 int32_t freeMiB(std::string_view systemPath) noexcept;
 
-// The type of the file system holding the folder; kNoRoot when it is no existing folder.
+// The type of the file system holding the folder; kNoRoot when it is no existing folder or
+// its drive letter is not one of kDriveLetters.
 int32_t driveType(std::string_view systemPath) noexcept;
 
 }  // namespace util::drives

@@ -1,10 +1,17 @@
 // Background records: reading, writing, the image, and painting fill, image and shadow.
 #include "scada/records/background.h"
 
+#include <strings.h>
+
+#include <cstdlib>
+#include <optional>
+
 #include "downloaded_file.h"
 #include "gui/image_dc.h"
 #include "members.h"
 #include "objmodel/paths.h"
+#include "platform/ospath.h"
+#include "program_icon.h"
 #include "scada/records/border.h"
 #include "scada/records/font.h"
 #include "scada/records/ldl_lines.h"
@@ -127,11 +134,21 @@ bool scadaBgn::loadImage() {
   } else {
     objmodel::resolvePagePath(imageFile.c_str(), path);
   }
-  // "file::n" names the n-th icon of a program file; program icons are not read on this
-  // platform, so only the file part matters.
+  // "file::n" names the n-th icon of a program file (0 without a number).
+  int iconIndex = 0;
   std::string::size_type icon = path.find("::");
-  if (icon != std::string::npos) path.resize(icon);
-  gui::Image loaded = gui::loadImage(path);
+  if (icon != std::string::npos) {
+    iconIndex = std::atoi(path.c_str() + icon + 2);
+    path.resize(icon);
+  }
+  // A ".exe" is always a program; any other file is an image, or a program when it is not an
+  // image but may be run.
+  gui::Image loaded;
+  const bool exe = path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".exe") == 0;
+  if (!exe) loaded = gui::loadImage(path);
+  const std::optional<std::string> osPath = platform::osPathFor(path);
+  if (loaded.isNull() && osPath && (exe || isProgramFile(*osPath)))
+    loaded = programIcon(*osPath, iconIndex);
   if (!loaded.isNull()) image_ = std::make_unique<gui::Image>(std::move(loaded));
   return true;
 }

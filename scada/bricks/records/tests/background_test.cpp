@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <sys/stat.h>
+
+#include <QIcon>
 #include <filesystem>
 #include <memory>
 
@@ -194,7 +197,7 @@ gui::Rect blackBox(const gui::Image& img) {
 TEST(BackgroundPaint, AltTextReplacesAMissingImage) {
   struct Case {
     const char* file;
-  } cases[] = {{"nowhere/missing.png"}, {"Z:/usr/bin/tool.exe::2"}};  // program icons give none
+  } cases[] = {{"nowhere/missing.png"}, {"Z:/usr/bin/tool.exe::2"}};  // no such program
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     scadaBgn b = bgnOf(std::string("[bgn.type]\tcommonAndImage\r\n[bgn.color]\tYellow\r\n"
@@ -203,7 +206,6 @@ TEST(BackgroundPaint, AltTextReplacesAMissingImage) {
     auto dc = whiteCanvas(200, 60);
     dc->setBkMode(gui::TRANSPARENT);
     scadaBgn::paint(*dc, b, {20, 10, 180, 50});
-    dc->image().savePng("/tmp/scada_records_bgn_alt.png");
     gui::Rect box = blackBox(dc->image());
     ASSERT_LT(box.left, box.right) << "no text drawn";
     EXPECT_GE(box.left, 20);
@@ -302,6 +304,115 @@ TEST_F(WebImage, DownloadedIntoATempFileThatGoesWithTheImage) {
   scadaBgn missing = bgnOf("[bgn.type]\timage\r\n[bgn.imageFile]\t" + server.url("/none.png"));
   EXPECT_EQ(missing.image(), nullptr);
   EXPECT_EQ(filesInTemp(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// An icon theme and a desktop entry of their own: XDG_DATA_HOME and the first of
+// XDG_DATA_DIRS name the folder's share/, the icon theme is looked for in its share/icons
+// only. Two program files
+// (shell scripts that may be run): "bin/with-entry", which a desktop entry runs with the
+// theme's icon "yub-test-tool" (magenta, 32 and 16 pixels), and "bin/no-entry", which gets the
+// icon of its file type (cyan, 48 pixels).
+class ProgramIcon : public ::testing::Test {
+protected:
+  static constexpr gui::Argb kMagenta = 0xFFFF00FF, kCyan = 0xFF00FFFF;
+
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+      if (const char* v = getenv(name)) saved_.emplace_back(name, v);
+    savedSearch_ = QIcon::themeSearchPaths();
+    savedTheme_ = QIcon::themeName();
+    const std::string share = folder_.path("share");
+    setenv("XDG_DATA_HOME", share.c_str(), 1);
+    // The system's folders stay after it: they hold the file types' database.
+    const char* dirs = getenv("XDG_DATA_DIRS");
+    setenv("XDG_DATA_DIRS",
+           (share + ":" + (dirs && *dirs ? dirs : "/usr/local/share:/usr/share")).c_str(), 1);
+    QIcon::setThemeSearchPaths({QString::fromStdString(share + "/icons")});
+    std::string theme = "[Icon Theme]\nName=Hicolor\nDirectories=";
+    std::string sections;
+    struct Icon {
+      const char* folder;
+      int size;
+      const char* name;
+      gui::Argb colour;
+    } icons[] = {{"apps", 32, "yub-test-tool", kMagenta},
+                 {"apps", 16, "yub-test-tool", kMagenta},
+                 {"mimetypes", 48, "application-x-shellscript", kCyan},
+                 {"mimetypes", 48, "application-x-executable", kCyan}};
+    for (const Icon& icon : icons) {
+      const std::string dir = std::to_string(icon.size) + "x" + std::to_string(icon.size) + "/" +
+                              icon.folder;
+      if (sections.find("[" + dir + "]") == std::string::npos) {
+        theme += dir + ",";
+        sections += "[" + dir + "]\nSize=" + std::to_string(icon.size) + "\nType=Fixed\n";
+      }
+      folder_.write("share/icons/hicolor/" + dir + "/.keep", "");
+      gui::Image img = gui::Image::fromArgb(
+          icon.size, icon.size, std::vector<gui::Argb>(size_t(icon.size * icon.size), icon.colour));
+      ASSERT_TRUE(img.savePng(folder_.os("share/icons/hicolor/" + dir + "/" + icon.name + ".png")));
+    }
+    folder_.write("share/icons/hicolor/index.theme", theme + "\n" + sections);
+    for (const char* program : {"bin/with-entry", "bin/no-entry"}) {
+      folder_.write(program, "#!/bin/sh\nexit 0\n");
+      ASSERT_EQ(chmod(folder_.os(program).c_str(), 0755), 0);
+    }
+    folder_.write("bin/notes.txt", "not a program\n");
+    folder_.write("share/applications/yub-test-tool.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Tool\nExec=" +
+                      folder_.os("bin/with-entry") + " %F\nIcon=yub-test-tool\n");
+  }
+
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_DATA_DIRS");
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+    QIcon::setThemeSearchPaths(savedSearch_);
+    QIcon::setThemeName(savedTheme_);
+  }
+
+  yubtest::TempFolder folder_;
+  std::vector<std::pair<std::string, std::string>> saved_;
+  QStringList savedSearch_;
+  QString savedTheme_;
+};
+
+TEST_F(ProgramIcon, ADesktopEntrysIconElseTheFileTypesIconOneSizePerIndex) {
+  struct Case {
+    const char* file;  // in the folder, with its icon index
+    int size;          // the icon's width and height; 0: no image
+    gui::Argb colour;
+  } cases[] = {
+      {"bin/with-entry", 32, kMagenta},  // no index is index 0
+      {"bin/with-entry::0", 32, kMagenta},
+      {"bin/with-entry::1", 16, kMagenta},
+      {"bin/with-entry::2", 0, 0},  // past its sizes
+      {"bin/with-entry::-1", 0, 0},
+      {"bin/no-entry::0", 48, kCyan},
+      {"bin/no-entry::1", 0, 0},
+      {"bin/notes.txt::0", 0, 0},  // neither an image nor a program
+      {"bin/missing::0", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    scadaBgn b = bgnOf("[bgn.type]\timage\r\n[bgn.imageFile]\t" + folder_.sys(c.file) +
+                       "\r\n[bgn.alt]\tno icon");
+    if (c.size == 0) {
+      EXPECT_EQ(b.image(), nullptr);
+      continue;
+    }
+    ASSERT_NE(b.image(), nullptr);
+    EXPECT_EQ(b.image()->width(), c.size);
+    EXPECT_EQ(b.image()->height(), c.size);
+    EXPECT_EQ(b.image()->pixel(c.size / 2, c.size / 2), c.colour);
+    // Drawn as any background image: stretched over the rectangle.
+    auto dc = whiteCanvas(20, 20);
+    scadaBgn::paint(*dc, b, {0, 0, 20, 20});
+    EXPECT_EQ(dc->image().pixel(10, 10), c.colour);
+  }
 }
 
 }  // namespace

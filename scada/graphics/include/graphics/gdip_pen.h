@@ -1,8 +1,10 @@
 // GDIP_Pen: colour, width in world units, alignment, caps and dashes as scripts set them.
-// The values are kept exactly; drawing maps them onto a Qt pen, where triangle and anchor caps
-// and dash caps are approximated and the inset alignment shrinks closed shapes by half the
-// width.
+// The values are kept exactly. Drawing uses a Qt pen where Qt has the caps asked for, and
+// otherwise builds the stroke with its caps, anchors and dash caps as filled outlines; the
+// inset alignment shrinks closed shapes by half the width.
 #pragma once
+#include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <cstdint>
 #include <vector>
@@ -25,12 +27,24 @@ public:
   static GDIP_Pen* fromEntry(YUB_IEntry* object) noexcept;
 
   const GdipPenSpec& spec() const noexcept { return spec_; }
-  // The Qt pen drawing with these values.
-  QPen qtPen() const;
+  // The Qt pen drawing with these values where plainStroke holds: its cap is the line cap,
+  // or the dash cap for a closed shape.
+  QPen qtPen(bool closedShape = false) const;
+  // Whether Qt's pen draws these caps exactly: the start and end caps alike and, when the pen
+  // has dashes, the dash cap the same; for a closed shape only the dash cap counts.
+  bool plainStroke(bool closedShape) const noexcept;
+  // Strokes path with p's transform: each open end with its start or end cap, every dash
+  // end with the dash cap; a closed shape has no line ends.
+  void stroke(QPainter& p, const QPainterPath& path, bool closedShape) const;
+  // The dash and gap lengths in pen widths; empty for a solid pen.
+  std::vector<double> dashLengths() const;
   // Half the width when closed shapes are drawn inside their outline, else 0.
   double insetBy() const noexcept { return spec_.alignment == 1 ? spec_.width / 2.0 : 0; }
 
   GdipPenSpec spec_;
 
   static const graphics::GdipClass& penClass() noexcept;
+
+private:
+  Qt::PenCapStyle qtCap(bool closedShape) const noexcept;
 };

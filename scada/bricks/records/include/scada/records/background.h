@@ -56,7 +56,8 @@ public:
 
   // Loads the image of imageFile: "http:" and "https:" references are downloaded through
   // the runtime ("Util::downloadFile") into a new temporary file; anything else is a page
-  // path, optionally followed by "::" and an icon index. Program files give no image.
+  // path, optionally followed by "::" and an icon index. A program file (".exe", or a file
+  // that may be run and is no image) gives its icon (programIcon) with that index.
   // False only when a download fails; a missing file is no failure (alt is drawn instead).
   bool loadImage();
   // Forgets the image, deletes a downloaded image's temporary file, and empties imageFile,
