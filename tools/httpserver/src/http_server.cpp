@@ -13,6 +13,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <thread>
@@ -136,7 +137,15 @@ bool YubHttpServer::serve() {
     int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     std::unique_lock<std::mutex> lock(connectionsLock_);
-    if (stopped_ || open_.size() >= static_cast<std::size_t>(limits_.connections)) {
+    const std::size_t places = static_cast<std::size_t>(std::max(limits_.connections, 1));
+    bool room = open_.size() - evicted_ < places || makeRoom();
+    // Evicted connections end at once (their threads wait only for bytes, and the socket is
+    // shut), but a flood of connections could outrun them: the sockets held stay bounded.
+    if (room)
+      room = connectionsEnded_.wait_for(lock, std::chrono::seconds(1), [&] {
+        return stopped_ || open_.size() < 2 * places;
+      });
+    if (stopped_ || !room) {
       lock.unlock();
       const std::string busy = "HTTP/1.1 503 " + std::string(reasonPhrase(503)) +
                                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -144,7 +153,9 @@ bool YubHttpServer::serve() {
       ::close(fd);
       continue;
     }
-    open_.insert(fd);
+    const std::uint64_t since = ++waitCount_;
+    open_.emplace(fd, Slot{since});
+    waitingForRequest_.emplace(since, fd);
     waiting_.push_back(fd);
     if (waiting_.size() <= static_cast<std::size_t>(idle_)) {
       connectionWaiting_.notify_one();
@@ -175,8 +186,9 @@ void YubHttpServer::stop() {
     [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
   }
   std::lock_guard<std::mutex> lock(connectionsLock_);
-  for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+  for (const auto& [fd, slot] : open_) ::shutdown(fd, SHUT_RDWR);
   connectionWaiting_.notify_all();
+  connectionsEnded_.notify_all();
 }
 
 bool YubHttpServer::waitForConnections(std::chrono::milliseconds grace) {
@@ -207,12 +219,48 @@ void YubHttpServer::work() {
   connectionsEnded_.notify_all();
 }
 
-// Closed under the lock, so stop() never shuts a descriptor number already reused.
+// Closed under the lock, so stop() and makeRoom() never shut a descriptor number already
+// reused.
 void YubHttpServer::endConnection(int fd) {
   std::lock_guard<std::mutex> lock(connectionsLock_);
   ::close(fd);
-  open_.erase(fd);
+  if (auto slot = open_.find(fd); slot != open_.end()) {
+    if (slot->second.evicted)
+      --evicted_;
+    else if (slot->second.waitingSince != 0)
+      waitingForRequest_.erase({slot->second.waitingSince, fd});
+    open_.erase(slot);
+  }
   connectionsEnded_.notify_all();
+}
+
+bool YubHttpServer::makeRoom() {
+  if (waitingForRequest_.empty()) return false;
+  const int fd = waitingForRequest_.begin()->second;
+  waitingForRequest_.erase(waitingForRequest_.begin());
+  Slot& slot = open_[fd];
+  slot.evicted = true;
+  ++evicted_;
+  // Its thread, waiting for bytes, sees the connection end and closes it.
+  ::shutdown(fd, SHUT_RDWR);
+  return true;
+}
+
+bool YubHttpServer::beginAnswer(int fd) {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  Slot& slot = open_[fd];
+  if (slot.evicted) return false;
+  waitingForRequest_.erase({slot.waitingSince, fd});
+  slot.waitingSince = 0;
+  return true;
+}
+
+void YubHttpServer::awaitNext(int fd) {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  Slot& slot = open_[fd];
+  if (slot.evicted || slot.waitingSince != 0) return;
+  slot.waitingSince = ++waitCount_;
+  waitingForRequest_.emplace(slot.waitingSince, fd);
 }
 
 void YubHttpServer::serveConnection(int fd) {
@@ -236,6 +284,9 @@ void YubHttpServer::serveConnection(int fd) {
     const std::size_t hosts = head.count("Host");
     if (hosts > 1 || (hosts == 0 && head.minorVersion == 1)) return refuse(400);
     if (hosts == 1 && !isLoopbackHost(head.header("Host"))) return refuse(421);
+    // An absolute target names the server itself; the Host header must agree that it is
+    // this machine's loopback address, as above.
+    if (!head.authority.empty() && !isLoopbackHost(head.authority)) return refuse(421);
     // Bodies come with a length; a chunked upload is not taken.
     if (head.count("Transfer-Encoding") != 0) return refuse(411);
     const long long length = contentLength(head);
@@ -252,10 +303,11 @@ void YubHttpServer::serveConnection(int fd) {
           Connection::Read::Ok)
         return;
     }
-    if (stopped_) return;
+    if (stopped_ || !beginAnswer(fd)) return;
     Reply reply = answer(head, std::move(body));
     const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
     if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
+    awaitNext(fd);
     idleUntil = Clock::now() + limits_.idleTimeout;
   }
 }

@@ -5,16 +5,21 @@
 // Each connection is served by a thread of its own (up to ServerLimits::connections), so an
 // idle or slow client holds only its own, and a static file never waits for a page: only
 // pages share the one page runner. Threads that finish a connection wait a while for the
-// next one, since making a thread costs more than answering a small request. Requests are bounded in size and time (server_limits.h), and
-// only requests naming this machine's loopback address as their Host are answered.
+// next one, since making a thread costs more than answering a small request. At the limit of
+// connections, the one that has waited longest for a request is closed to make room for a new
+// one. Requests are bounded in size and time (server_limits.h), and only requests naming this
+// machine's loopback address as their Host are answered.
 #pragma once
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "page_run.h"
 #include "server_limits.h"
@@ -53,6 +58,15 @@ private:
   struct Reply;
   void serveConnection(int fd);
   void endConnection(int fd);
+  // A connection's request has arrived whole: it is answered and no longer closed to make
+  // room. False when it was closed to make room already.
+  bool beginAnswer(int fd);
+  // Its answer is sent and it waits for the next request: from now on the place it holds
+  // can go to a new connection.
+  void awaitNext(int fd);
+  // Under connectionsLock_: makes room for one more connection by closing the one waiting
+  // longest for a request; false when every connection is being answered.
+  bool makeRoom();
   void work();
   Reply answer(const RequestHead& head, std::string body);
   bool sendReply(Connection& connection, const Reply& reply, bool withBody, bool keepAlive);
@@ -67,8 +81,16 @@ private:
   std::mutex connectionsLock_;
   std::condition_variable connectionsEnded_;
   std::condition_variable connectionWaiting_;
-  std::set<int> open_;       // the sockets of the connections accepted and not yet closed
-  std::deque<int> waiting_;  // accepted, not yet taken by a thread
+  struct Slot {
+    std::uint64_t waitingSince = 0;  // when it began to wait for a request; 0: being answered
+    bool evicted = false;            // shut to make room; its thread closes it soon
+  };
+  std::map<int, Slot> open_;  // the sockets of the connections accepted and not yet closed
+  // Of those, the ones waiting for a request and not evicted, longest waiting first.
+  std::set<std::pair<std::uint64_t, int>> waitingForRequest_;
+  std::uint64_t waitCount_ = 0;  // orders the waits
+  std::size_t evicted_ = 0;      // open connections evicted, not yet closed by their threads
+  std::deque<int> waiting_;      // accepted, not yet taken by a thread
   int threads_ = 0;          // connection threads alive
   int idle_ = 0;             // of those, the ones waiting for a connection
 };
