@@ -84,8 +84,10 @@ bool isGetHeadOrPost(const std::string& method) {
 
 }  // namespace
 
-YubHttpServer::YubHttpServer(std::string root, ServerLimits limits)
-    : root_(std::move(root)), limits_(limits), pages_(limits.pageTime, limits.pageOutputBytes) {
+YubHttpServer::YubHttpServer(std::string root, ServerLimits limits, PageRunner::Thread pages)
+    : root_(std::move(root)),
+      limits_(limits),
+      pages_(limits.pageTime, limits.pageOutputBytes, pages) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 

@@ -31,8 +31,10 @@ struct RequestHead;
 
 class YubHttpServer {
 public:
-  // root: the web root, an operating-system path.
-  explicit YubHttpServer(std::string root, ServerLimits limits = {});
+  // root: the web root, an operating-system path; pages: the thread the pages run on (with
+  // Thread::Caller, the one that calls runPages()).
+  explicit YubHttpServer(std::string root, ServerLimits limits = {},
+                         PageRunner::Thread pages = PageRunner::Thread::Own);
   // Stops, then waits for every connection's thread.
   ~YubHttpServer();
   YubHttpServer(const YubHttpServer&) = delete;
@@ -45,6 +47,9 @@ public:
 
   // Accepts connections until stop(); false when nothing is bound or stop() came first.
   bool serve();
+
+  // With PageRunner::Thread::Caller: runs the pages on the calling thread until stop().
+  void runPages() { pages_.runPages(); }
 
   // Ends serve() from any thread (a signal's waiter): no new connection is taken, the
   // running page is stopped through its stop request and every open connection is shut.
