@@ -155,9 +155,7 @@ bool YubHttpServer::serve() {
       ::close(fd);
       continue;
     }
-    const std::uint64_t since = ++waitCount_;
-    open_.emplace(fd, Slot{since});
-    waitingForRequest_.emplace(since, fd);
+    open_.try_emplace(fd, ++waitCount_);
     waiting_.push_back(fd);
     if (waiting_.size() <= static_cast<std::size_t>(idle_)) {
       connectionWaiting_.notify_one();
@@ -212,8 +210,9 @@ void YubHttpServer::work() {
     if (!ready || waiting_.empty()) break;
     const int fd = waiting_.front();
     waiting_.pop_front();
+    Slot& slot = open_.at(fd);  // stays while the connection is open: only this thread ends it
     lock.unlock();
-    serveConnection(fd);
+    serveConnection(fd, slot);
     endConnection(fd);
     lock.lock();
   }
@@ -227,45 +226,47 @@ void YubHttpServer::endConnection(int fd) {
   std::lock_guard<std::mutex> lock(connectionsLock_);
   ::close(fd);
   if (auto slot = open_.find(fd); slot != open_.end()) {
-    if (slot->second.evicted)
-      --evicted_;
-    else if (slot->second.waitingSince != 0)
-      waitingForRequest_.erase({slot->second.waitingSince, fd});
+    if (slot->second.waitingSince == Slot::kEvicted) --evicted_;
     open_.erase(slot);
   }
   connectionsEnded_.notify_all();
 }
 
 bool YubHttpServer::makeRoom() {
-  if (waitingForRequest_.empty()) return false;
-  const int fd = waitingForRequest_.begin()->second;
-  waitingForRequest_.erase(waitingForRequest_.begin());
-  Slot& slot = open_[fd];
-  slot.evicted = true;
-  ++evicted_;
-  // Its thread, waiting for bytes, sees the connection end and closes it.
-  ::shutdown(fd, SHUT_RDWR);
-  return true;
+  while (true) {
+    int oldest = -1;
+    std::uint64_t since = Slot::kEvicted;
+    for (const auto& [fd, slot] : open_) {
+      const std::uint64_t waiting = slot.waitingSince;
+      if (waiting != Slot::kAnswering && waiting < since) {
+        oldest = fd;
+        since = waiting;
+      }
+    }
+    if (oldest < 0) return false;
+    // Unless its request has just arrived whole (then another is chosen).
+    if (open_.at(oldest).waitingSince.compare_exchange_strong(since, Slot::kEvicted)) {
+      ++evicted_;
+      // Its thread, waiting for bytes, sees the connection end and closes it.
+      ::shutdown(oldest, SHUT_RDWR);
+      return true;
+    }
+  }
 }
 
-bool YubHttpServer::beginAnswer(int fd) {
-  std::lock_guard<std::mutex> lock(connectionsLock_);
-  Slot& slot = open_[fd];
-  if (slot.evicted) return false;
-  waitingForRequest_.erase({slot.waitingSince, fd});
-  slot.waitingSince = 0;
-  return true;
+bool YubHttpServer::beginAnswer(Slot& slot) {
+  std::uint64_t waiting = slot.waitingSince;
+  while (waiting != Slot::kEvicted)
+    if (slot.waitingSince.compare_exchange_weak(waiting, Slot::kAnswering)) return true;
+  return false;
 }
 
-void YubHttpServer::awaitNext(int fd) {
-  std::lock_guard<std::mutex> lock(connectionsLock_);
-  Slot& slot = open_[fd];
-  if (slot.evicted || slot.waitingSince != 0) return;
-  slot.waitingSince = ++waitCount_;
-  waitingForRequest_.emplace(slot.waitingSince, fd);
+void YubHttpServer::awaitNext(Slot& slot) {
+  std::uint64_t answering = Slot::kAnswering;
+  slot.waitingSince.compare_exchange_strong(answering, ++waitCount_);
 }
 
-void YubHttpServer::serveConnection(int fd) {
+void YubHttpServer::serveConnection(int fd, Slot& slot) {
   Connection connection(fd);
   Clock::time_point idleUntil = Clock::now() + limits_.idleTimeout;
   while (!stopped_) {
@@ -305,11 +306,11 @@ void YubHttpServer::serveConnection(int fd) {
           Connection::Read::Ok)
         return;
     }
-    if (stopped_ || !beginAnswer(fd)) return;
+    if (stopped_ || !beginAnswer(slot)) return;
     Reply reply = answer(head, std::move(body));
     const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
     if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
-    awaitNext(fd);
+    awaitNext(slot);
     idleUntil = Clock::now() + limits_.idleTimeout;
   }
 }

@@ -17,9 +17,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
-#include <utility>
 
 #include "page_run.h"
 #include "server_limits.h"
@@ -61,14 +59,15 @@ public:
 
 private:
   struct Reply;
-  void serveConnection(int fd);
+  struct Slot;
+  void serveConnection(int fd, Slot& slot);
   void endConnection(int fd);
   // A connection's request has arrived whole: it is answered and no longer closed to make
   // room. False when it was closed to make room already.
-  bool beginAnswer(int fd);
+  static bool beginAnswer(Slot& slot);
   // Its answer is sent and it waits for the next request: from now on the place it holds
   // can go to a new connection.
-  void awaitNext(int fd);
+  void awaitNext(Slot& slot);
   // Under connectionsLock_: makes room for one more connection by closing the one waiting
   // longest for a request; false when every connection is being answered.
   bool makeRoom();
@@ -86,16 +85,19 @@ private:
   std::mutex connectionsLock_;
   std::condition_variable connectionsEnded_;
   std::condition_variable connectionWaiting_;
+  // An open connection's state, changed by its own thread without the lock (once per
+  // request) and read under the lock when room is to be made.
   struct Slot {
-    std::uint64_t waitingSince = 0;  // when it began to wait for a request; 0: being answered
-    bool evicted = false;            // shut to make room; its thread closes it soon
+    static constexpr std::uint64_t kAnswering = 0;
+    static constexpr std::uint64_t kEvicted = UINT64_MAX;  // shut to make room; closed soon
+    explicit Slot(std::uint64_t since) : waitingSince(since) {}
+    // When it began to wait for a request (a count that orders the waits), or one of the two.
+    std::atomic<std::uint64_t> waitingSince;
   };
   std::map<int, Slot> open_;  // the sockets of the connections accepted and not yet closed
-  // Of those, the ones waiting for a request and not evicted, longest waiting first.
-  std::set<std::pair<std::uint64_t, int>> waitingForRequest_;
-  std::uint64_t waitCount_ = 0;  // orders the waits
-  std::size_t evicted_ = 0;      // open connections evicted, not yet closed by their threads
-  std::deque<int> waiting_;      // accepted, not yet taken by a thread
+  std::atomic<std::uint64_t> waitCount_ = 0;  // orders the waits
+  std::size_t evicted_ = 0;  // open connections evicted, not yet closed by their threads
+  std::deque<int> waiting_;  // accepted, not yet taken by a thread
   int threads_ = 0;          // connection threads alive
   int idle_ = 0;             // of those, the ones waiting for a connection
 };
