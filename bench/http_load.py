@@ -6,7 +6,10 @@
 Starts SERVER (a built yubHttpServer) on a free port of 127.0.0.1 over a web root made in a
 temporary folder, and while it serves, keeps up what a hostile or careless client does:
 48 idle connections, 8 clients trickling a request head a byte a second, and one client
-asking again and again for a page that loops for ever (then once more without that page).
+asking again and again for a page that loops for ever (then once more without that page);
+in a last round 500 connections, half idle and half trickling, each opened again as soon as
+the server closes it (more than the server serves at once: it closes the one that has waited
+longest for a request to make room for a new one).
 Then, for keep-alive connections and for a new connection per request, N client processes
 ask for a small static file and then for a small page for S seconds each (every client at
 most 100,000 requests), and it
@@ -28,6 +31,7 @@ import time
 
 HOST = "127.0.0.1"
 MAX_REQUESTS = 100_000  # per client and run: the load is bounded in count as well as in time
+HELD = 500  # connections held open in the last round
 
 
 def make_root(folder):
@@ -137,6 +141,54 @@ def hostile_clients(port, stop, with_loop):
     return looping
 
 
+def held_connections(port, stop, count, counts):
+    """count connections, half idle and half trickling a request head a byte a second, each
+    opened again as soon as the server closes it, until stop is set; counts["reopened"]
+    tells how often."""
+    import selectors
+    begun = b"GET /a.txt HTTP/1.1\r\nHost: loc"
+    chooser = selectors.DefaultSelector()
+
+    def open_one(i):
+        while not stop.is_set():
+            try:
+                s = socket.create_connection((HOST, port), timeout=30)
+                if i % 2:
+                    s.sendall(begun)
+                s.setblocking(False)
+                chooser.register(s, selectors.EVENT_READ, i)
+                return s
+            except OSError:
+                time.sleep(0.01)
+        return None
+
+    held = [open_one(i) for i in range(count)]
+    next_trickle = time.monotonic() + 1.0
+    while not stop.is_set():
+        for key, _ in chooser.select(timeout=0.05):
+            i = key.data
+            try:
+                data = key.fileobj.recv(4096)
+            except OSError:
+                data = b""
+            if not data:  # closed by the server: come back at once
+                chooser.unregister(key.fileobj)
+                key.fileobj.close()
+                held[i] = open_one(i)
+                counts["reopened"] += 1
+        if time.monotonic() >= next_trickle:
+            next_trickle += 1.0
+            for i in range(1, count, 2):
+                try:
+                    if held[i] is not None:
+                        held[i].send(b"X")
+                except OSError:
+                    pass  # the select above sees the close
+    for s in held:
+        if s is not None:
+            s.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("server")
@@ -166,6 +218,18 @@ def main():
                         run(port, server.pid, path, keep_alive, args.seconds, args.clients)
                 stop.set()
                 hostile.join()
+            print(f"-- {HELD} idle and trickling connections held, each opened again when closed")
+            stop = threading.Event()
+            counts = {"reopened": 0}
+            holder = threading.Thread(target=held_connections, args=(port, stop, HELD, counts), daemon=True)
+            holder.start()
+            time.sleep(2.0)  # let them take (and churn through) the server's places
+            for path in ("/a.txt", "/page.yubx"):
+                for keep_alive in (True, False):
+                    run(port, server.pid, path, keep_alive, args.seconds, args.clients)
+            stop.set()
+            holder.join()
+            print(f"held connections closed by the server and opened again: {counts['reopened']}")
             began = time.monotonic()
             server.send_signal(signal.SIGTERM)
             code = server.wait(timeout=30)

@@ -60,15 +60,21 @@ Connection::Read Connection::readHead(std::size_t maxBytes, Clock::time_point de
                                       std::string& head) {
   std::size_t searched = 0;
   while (true) {
-    const std::size_t end = buffer_.find("\r\n\r\n", searched);
-    if (end != std::string::npos) {
-      if (end > maxBytes) return Read::TooLarge;
-      head.assign(buffer_, 0, end);
-      buffer_.erase(0, end + 4);
+    // The empty line: a line end (LF, or CR LF) followed by another.
+    for (std::size_t end = buffer_.find('\n', searched); end != std::string::npos;
+         end = buffer_.find('\n', end + 1)) {
+      std::size_t next = end + 1;
+      if (next < buffer_.size() && buffer_[next] == '\r') ++next;
+      if (next >= buffer_.size()) break;  // the line after is still to come
+      if (buffer_[next] != '\n') continue;
+      const std::size_t length = end > 0 && buffer_[end - 1] == '\r' ? end - 1 : end;
+      if (length > maxBytes) return Read::TooLarge;
+      head.assign(buffer_, 0, length);
+      buffer_.erase(0, next + 1);
       return Read::Ok;
     }
-    if (buffer_.size() > maxBytes + 3) return Read::TooLarge;
-    searched = buffer_.size() < 3 ? 0 : buffer_.size() - 3;
+    if (buffer_.size() > maxBytes + 4) return Read::TooLarge;
+    searched = buffer_.size() < 2 ? 0 : buffer_.size() - 2;
     if (Read r = fill(deadline); r != Read::Ok) return r;
   }
 }

@@ -21,8 +21,8 @@ public:
   // Waits until a request has begun (a byte is there beyond the empty lines a client may
   // send between requests).
   Read awaitRequest(Clock::time_point deadline);
-  // The head up to the empty line that ends it, without that line's CR LF CR LF; TooLarge
-  // when maxBytes pass without it.
+  // The head up to the empty line that ends it, without the line ends before and of that
+  // line (CR LF or a bare LF each); TooLarge when maxBytes pass without it.
   Read readHead(std::size_t maxBytes, Clock::time_point deadline, std::string& head);
   // Exactly length bytes of body.
   Read readBody(std::size_t length, Clock::time_point deadline, std::string& body);

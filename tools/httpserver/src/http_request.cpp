@@ -46,24 +46,49 @@ bool listsOption(std::string_view value, std::string_view option) {
   return false;
 }
 
+// An absolute-form target ("http://127.0.0.1:90/a?x") leaves its path and query in target
+// (without a path, as in "http://127.0.0.1:90?x", target starts with the query or is empty)
+// and its authority in authority; a target that is a path is left as it is. 400 for another
+// scheme, an empty authority or one naming a user.
+int splitAbsoluteTarget(std::string_view& target, std::string_view& authority) {
+  const std::size_t colon = target.find(':');
+  const std::size_t slash = target.find('/');
+  if (colon == std::string_view::npos || (slash != std::string_view::npos && slash < colon))
+    return 0;
+  if (!sameNoCase(target.substr(0, colon), "http") || target.substr(colon, 3) != "://")
+    return 400;
+  target.remove_prefix(colon + 3);
+  const std::size_t end = target.find_first_of("/?#");
+  authority = target.substr(0, end);
+  if (authority.empty() || authority.find('@') != std::string_view::npos) return 400;
+  target = end == std::string_view::npos ? std::string_view() : target.substr(end);
+  return !target.empty() && target.front() == '#' ? 400 : 0;
+}
+
 int parseRequestLine(std::string_view line, RequestHead& out) {
   const std::size_t first = line.find(' ');
   const std::size_t second = first == std::string_view::npos ? first : line.find(' ', first + 1);
   if (second == std::string_view::npos || line.find(' ', second + 1) != std::string_view::npos)
     return 400;
   const std::string_view method = line.substr(0, first);
-  const std::string_view target = line.substr(first + 1, second - first - 1);
+  std::string_view target = line.substr(first + 1, second - first - 1);
   const std::string_view version = line.substr(second + 1);
   if (!isToken(method) || target.empty()) return 400;
   for (char c : target)
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return 400;
+  std::string_view authority;
+  if (int status = splitAbsoluteTarget(target, authority); status != 0) return status;
   if (version.size() != 8 || version.substr(0, 5) != "HTTP/" || version[6] != '.' ||
       !std::isdigit(static_cast<unsigned char>(version[5])) ||
       !std::isdigit(static_cast<unsigned char>(version[7])))
     return 400;
   if (version[5] != '1' || (version[7] != '0' && version[7] != '1')) return 505;
   out.method = method;
-  out.target = target;
+  // An absolute target without a path asks for the root, as "/" would.
+  out.target = authority.empty() || (!target.empty() && target.front() == '/')
+                   ? std::string(target)
+                   : "/" + std::string(target);
+  out.authority = authority;
   out.minorVersion = version[7] - '0';
   return 0;
 }
@@ -91,12 +116,19 @@ bool RequestHead::keepAlive() const {
 
 int parseHead(std::string_view head, std::size_t maxHeaders, RequestHead& out) {
   out = RequestHead{};
-  std::size_t end = head.find("\r\n");
-  if (int status = parseRequestLine(head.substr(0, end), out); status != 0) return status;
+  // Lines end in LF, and the CR before it is dropped: clients that end lines in a bare LF
+  // are answered too. A CR anywhere else is refused below.
+  auto lineAt = [&head](std::size_t end) {
+    std::string_view line = head.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+  };
+  std::size_t end = head.find('\n');
+  if (int status = parseRequestLine(lineAt(end), out); status != 0) return status;
   while (end != std::string_view::npos) {
-    head.remove_prefix(end + 2);
-    end = head.find("\r\n");
-    const std::string_view line = head.substr(0, end);
+    head.remove_prefix(end + 1);
+    end = head.find('\n');
+    const std::string_view line = lineAt(end);
     // A continued value (a line starting with a blank) is obsolete and refused.
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos || !isToken(line.substr(0, colon))) return 400;
@@ -123,12 +155,16 @@ bool isLoopbackHost(std::string_view host) {
     host = colon == std::string_view::npos ? std::string_view() : name.substr(colon);
     name = name.substr(0, colon);
   }
-  // What follows the name: nothing, or ":" and a port of digits.
+  // What follows the name: nothing, or ":" and a port that can be connected to.
   if (!host.empty()) {
     host.remove_prefix(1);
     if (host.empty() || host.size() > 5) return false;
-    for (char c : host)
+    unsigned port = 0;
+    for (char c : host) {
       if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+      port = port * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (port == 0 || port > 65535) return false;
   }
   return sameNoCase(name, "localhost") || name == "127.0.0.1" || name == "[::1]";
 }

@@ -11,7 +11,11 @@ namespace httpserver {
 
 struct RequestHead {
   std::string method;  // as sent ("GET")
-  std::string target;  // as sent ("/a/b.yubx?x=1")
+  // The path and query as sent ("/a/b.yubx?x=1"); of an absolute-form target
+  // ("http://127.0.0.1:90/a/b.yubx?x=1") the part after its authority ("/" when none follows).
+  std::string target;
+  // The authority of an absolute-form target ("127.0.0.1:90"); "" for a target that is a path.
+  std::string authority;
   int minorVersion = 1;  // HTTP/1.0 or HTTP/1.1
   std::vector<std::pair<std::string, std::string>> headers;  // in order, values trimmed
 
@@ -24,14 +28,15 @@ struct RequestHead {
   bool keepAlive() const;
 };
 
-// Parses a head (the request line and the header lines, each ending in CR LF, without the
-// empty line that ends the head). 0 when it is well formed; otherwise the status to answer:
-// 400 for a malformed line, 431 for more than maxHeaders header lines, 505 for a protocol
-// other than HTTP/1.0 and HTTP/1.1.
+// Parses a head (the request line and the header lines, each ending in CR LF or a bare LF,
+// without the empty line that ends the head). 0 when it is well formed; otherwise the status
+// to answer: 400 for a malformed line (a CR anywhere but before a line's LF, an absolute
+// target of another scheme than "http" or naming a user), 431 for more than maxHeaders header
+// lines, 505 for a protocol other than HTTP/1.0 and HTTP/1.1.
 int parseHead(std::string_view head, std::size_t maxHeaders, RequestHead& out);
 
-// Whether a Host header names this machine's loopback address: "localhost", "127.0.0.1" or
-// "[::1]", with any port or none. Any other name may be one that a web page rebound to the
+// Whether a Host header (or an absolute target's authority) names this machine's loopback
+// address: "localhost", "127.0.0.1" or "[::1]", with a port from 1 to 65535 or none. Any other name may be one that a web page rebound to the
 // loopback address to reach this server from the browser, so it is not answered.
 bool isLoopbackHost(std::string_view host);
 

@@ -13,6 +13,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <thread>
@@ -83,8 +84,10 @@ bool isGetHeadOrPost(const std::string& method) {
 
 }  // namespace
 
-YubHttpServer::YubHttpServer(std::string root, ServerLimits limits)
-    : root_(std::move(root)), limits_(limits), pages_(limits.pageTime, limits.pageOutputBytes) {
+YubHttpServer::YubHttpServer(std::string root, ServerLimits limits, PageRunner::Thread pages)
+    : root_(std::move(root)),
+      limits_(limits),
+      pages_(limits.pageTime, limits.pageOutputBytes, pages) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -136,7 +139,15 @@ bool YubHttpServer::serve() {
     int yes = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     std::unique_lock<std::mutex> lock(connectionsLock_);
-    if (stopped_ || open_.size() >= static_cast<std::size_t>(limits_.connections)) {
+    const std::size_t places = static_cast<std::size_t>(std::max(limits_.connections, 1));
+    bool room = open_.size() - evicted_ < places || makeRoom();
+    // Evicted connections end at once (their threads wait only for bytes, and the socket is
+    // shut), but a flood of connections could outrun them: the sockets held stay bounded.
+    if (room)
+      room = connectionsEnded_.wait_for(lock, std::chrono::seconds(1), [&] {
+        return stopped_ || open_.size() < 2 * places;
+      });
+    if (stopped_ || !room) {
       lock.unlock();
       const std::string busy = "HTTP/1.1 503 " + std::string(reasonPhrase(503)) +
                                "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -144,7 +155,7 @@ bool YubHttpServer::serve() {
       ::close(fd);
       continue;
     }
-    open_.insert(fd);
+    open_.try_emplace(fd, ++waitCount_);
     waiting_.push_back(fd);
     if (waiting_.size() <= static_cast<std::size_t>(idle_)) {
       connectionWaiting_.notify_one();
@@ -175,8 +186,9 @@ void YubHttpServer::stop() {
     [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
   }
   std::lock_guard<std::mutex> lock(connectionsLock_);
-  for (int fd : open_) ::shutdown(fd, SHUT_RDWR);
+  for (const auto& [fd, slot] : open_) ::shutdown(fd, SHUT_RDWR);
   connectionWaiting_.notify_all();
+  connectionsEnded_.notify_all();
 }
 
 bool YubHttpServer::waitForConnections(std::chrono::milliseconds grace) {
@@ -198,8 +210,9 @@ void YubHttpServer::work() {
     if (!ready || waiting_.empty()) break;
     const int fd = waiting_.front();
     waiting_.pop_front();
+    Slot& slot = open_.at(fd);  // stays while the connection is open: only this thread ends it
     lock.unlock();
-    serveConnection(fd);
+    serveConnection(fd, slot);
     endConnection(fd);
     lock.lock();
   }
@@ -207,15 +220,53 @@ void YubHttpServer::work() {
   connectionsEnded_.notify_all();
 }
 
-// Closed under the lock, so stop() never shuts a descriptor number already reused.
+// Closed under the lock, so stop() and makeRoom() never shut a descriptor number already
+// reused.
 void YubHttpServer::endConnection(int fd) {
   std::lock_guard<std::mutex> lock(connectionsLock_);
   ::close(fd);
-  open_.erase(fd);
+  if (auto slot = open_.find(fd); slot != open_.end()) {
+    if (slot->second.waitingSince == Slot::kEvicted) --evicted_;
+    open_.erase(slot);
+  }
   connectionsEnded_.notify_all();
 }
 
-void YubHttpServer::serveConnection(int fd) {
+bool YubHttpServer::makeRoom() {
+  while (true) {
+    int oldest = -1;
+    std::uint64_t since = Slot::kEvicted;
+    for (const auto& [fd, slot] : open_) {
+      const std::uint64_t waiting = slot.waitingSince;
+      if (waiting != Slot::kAnswering && waiting < since) {
+        oldest = fd;
+        since = waiting;
+      }
+    }
+    if (oldest < 0) return false;
+    // Unless its request has just arrived whole (then another is chosen).
+    if (open_.at(oldest).waitingSince.compare_exchange_strong(since, Slot::kEvicted)) {
+      ++evicted_;
+      // Its thread, waiting for bytes, sees the connection end and closes it.
+      ::shutdown(oldest, SHUT_RDWR);
+      return true;
+    }
+  }
+}
+
+bool YubHttpServer::beginAnswer(Slot& slot) {
+  std::uint64_t waiting = slot.waitingSince;
+  while (waiting != Slot::kEvicted)
+    if (slot.waitingSince.compare_exchange_weak(waiting, Slot::kAnswering)) return true;
+  return false;
+}
+
+void YubHttpServer::awaitNext(Slot& slot) {
+  std::uint64_t answering = Slot::kAnswering;
+  slot.waitingSince.compare_exchange_strong(answering, ++waitCount_);
+}
+
+void YubHttpServer::serveConnection(int fd, Slot& slot) {
   Connection connection(fd);
   Clock::time_point idleUntil = Clock::now() + limits_.idleTimeout;
   while (!stopped_) {
@@ -236,6 +287,9 @@ void YubHttpServer::serveConnection(int fd) {
     const std::size_t hosts = head.count("Host");
     if (hosts > 1 || (hosts == 0 && head.minorVersion == 1)) return refuse(400);
     if (hosts == 1 && !isLoopbackHost(head.header("Host"))) return refuse(421);
+    // An absolute target names the server itself; the Host header must agree that it is
+    // this machine's loopback address, as above.
+    if (!head.authority.empty() && !isLoopbackHost(head.authority)) return refuse(421);
     // Bodies come with a length; a chunked upload is not taken.
     if (head.count("Transfer-Encoding") != 0) return refuse(411);
     const long long length = contentLength(head);
@@ -252,10 +306,11 @@ void YubHttpServer::serveConnection(int fd) {
           Connection::Read::Ok)
         return;
     }
-    if (stopped_) return;
+    if (stopped_ || !beginAnswer(slot)) return;
     Reply reply = answer(head, std::move(body));
     const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
     if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
+    awaitNext(slot);
     idleUntil = Clock::now() + limits_.idleTimeout;
   }
 }

@@ -6,6 +6,10 @@
 // (default 90; 0 picks a free port). The first line on standard output names the address it
 // listens on. Exit status 1, with one line on standard error, for bad usage, a web root that
 // is no folder, a missing runtime or a port that cannot be bound.
+//
+// The server starts without Qt: pages run on the main thread, where a page that needs a GUI
+// application has one made (offscreen unless QT_QPA_PLATFORM says otherwise: nobody sits at a
+// server to answer its dialogs, which then answer as a console program's do).
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,11 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "gui/host_setup.h"
+#include "gui_on_demand.h"
 #include "host.h"
 #include "http_server.h"
 #include "options.h"
 #include "platform/ospath.h"
+#include "script_path.h"
 
 namespace {
 
@@ -43,7 +48,6 @@ std::string bindFailure(int port, int error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  gui::prepareQtHost();  // the runtime's services use Qt
   // SIGINT and SIGTERM end the server in order: a thread waits for them and stops it. They
   // are blocked before any other thread exists, so that every thread inherits the mask and
   // none of them can be ended by the signal's default action instead.
@@ -67,38 +71,51 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(root, noFolder))
     return fail("the web root " + root + " is not a folder");
 
+  // Before any other thread exists: the environment is read by them.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Declared before the runtime host: the application goes after the runtime and modules.
+  httpserver::GuiOnDemand application(
+      console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
-  for (const std::string& refused : host->mountPresent(console::kScriptModules))
+  for (const std::string& refused :
+       host->mountPresent(console::kScriptModules, &httpserver::GuiOnDemand::make))
     std::fprintf(stderr, "yubHttpServer: warning: the runtime refused the module %s\n",
                  refused.c_str());
   httpserver::PageRunner::installCapture();
 
-  httpserver::YubHttpServer server(root);
-  errno = 0;
-  const int port = server.bind(options->port);
-  if (port < 0) return fail(bindFailure(options->port, errno));
-  std::printf("yubHttpServer: serving %s on http://127.0.0.1:%d/\n", root.c_str(), port);
-  std::fflush(stdout);
+  {
+    httpserver::YubHttpServer server(root, {}, httpserver::PageRunner::Thread::Caller);
+    errno = 0;
+    const int port = server.bind(options->port);
+    if (port < 0) return fail(bindFailure(options->port, errno));
+    std::printf("yubHttpServer: serving %s on http://127.0.0.1:%d/\n", root.c_str(), port);
+    std::fflush(stdout);
 
-  std::thread waiter([&server, &endSignals] {
-    int signal = 0;
-    sigwait(&endSignals, &signal);
-    server.stop();
-  });
-  server.serve();
-  // serve() also ends when listening fails; the waiter then still waits for its signal.
-  if (waiter.joinable()) {
+    // A page stuck in a call that does not heed its stop request must not keep the server
+    // alive: after the grace the process ends without waiting for it.
+    std::thread waiter([&server, &endSignals] {
+      int signal = 0;
+      sigwait(&endSignals, &signal);
+      server.stop();
+      constexpr std::chrono::seconds kGrace{3};
+      if (!server.waitForConnections(kGrace)) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+      }
+    });
+    // serve() also ends when listening fails: the pages end with it.
+    std::thread serving([&server] {
+      server.serve();
+      server.stop();
+    });
+    server.runPages();
+    serving.join();
+    // The waiter may still wait for its signal.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
   }
-  // A page stuck in a call that does not heed its stop request must not keep the server
-  // alive: after the grace the process ends without waiting for it.
-  constexpr std::chrono::seconds kGrace{3};
-  if (!server.waitForConnections(kGrace)) {
-    std::fflush(nullptr);
-    std::_Exit(0);
-  }
+  host.reset();
   return 0;
 }

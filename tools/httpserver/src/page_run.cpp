@@ -46,12 +46,44 @@ bool runTemplate(const std::string& systemPath, const PageRequest& request,
 
 }  // namespace
 
-PageRunner::PageRunner(Duration pageTime, std::size_t outputBytes)
-    : pageTime_(pageTime), outputBytes_(outputBytes), watchdog_([this] { watch(); }) {}
+struct PageRunner::Job {
+  const std::string& systemPath;
+  const PageRequest& request;
+  std::shared_ptr<platform::ThreadStop> stop;
+  PageResult& result;
+  bool compiled = false;
+  bool overflowed = false;
+  bool done = false;
+};
+
+PageRunner::PageRunner(Duration pageTime, std::size_t outputBytes, Thread thread)
+    : pageTime_(pageTime), outputBytes_(outputBytes), watchdog_([this] { watch(); }) {
+  if (thread == Thread::Own) pageThread_ = std::thread([this] { runPages(); });
+}
 
 PageRunner::~PageRunner() {
   stopAll();
   watchdog_.join();
+  if (pageThread_.joinable()) pageThread_.join();
+}
+
+void PageRunner::runPages() {
+  std::unique_lock<std::mutex> lock(jobLock_);
+  while (true) {
+    jobWake_.wait(lock, [this] { return job_ != nullptr || pagesEnded_; });
+    if (job_ == nullptr) return;
+    Job& job = *job_;
+    lock.unlock();
+    {
+      platform::ThreadStopScope scope(job.stop);
+      job.compiled = runTemplate(job.systemPath, job.request, outputBytes_, job.result.output,
+                                 job.overflowed);
+    }
+    lock.lock();
+    job.done = true;
+    job_ = nullptr;
+    jobDone_.notify_all();
+  }
 }
 
 bool PageRunner::installCapture() { return hostkit::installPrintHandlers(); }
@@ -70,10 +102,15 @@ void PageRunner::watch() {
 }
 
 void PageRunner::stopAll() {
-  std::lock_guard<std::mutex> lock(watchLock_);
-  closing_ = true;
-  if (current_) current_->request();
-  watchWake_.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(watchLock_);
+    closing_ = true;
+    if (current_) current_->request();
+    watchWake_.notify_all();
+  }
+  std::lock_guard<std::mutex> lock(jobLock_);
+  pagesEnded_ = true;
+  jobWake_.notify_all();
 }
 
 PageResult PageRunner::run(const std::string& systemPath, const PageRequest& request) {
@@ -94,21 +131,28 @@ PageResult PageRunner::run(const std::string& systemPath, const PageRequest& req
     deadline_ = std::chrono::steady_clock::now() + pageTime_;
     watchWake_.notify_all();
   }
-  bool compiled, overflowed = false;
+  Job job{systemPath, request, stop, result};
   {
-    platform::ThreadStopScope scope(stop);
-    compiled = runTemplate(systemPath, request, outputBytes_, result.output, overflowed);
+    std::unique_lock<std::mutex> lock(jobLock_);
+    if (!pagesEnded_) {
+      job_ = &job;
+      jobWake_.notify_all();
+      // The page thread ends only with no job in hand: this one is run first.
+      jobDone_.wait(lock, [&job] { return job.done; });
+    }
   }
   {
     std::lock_guard<std::mutex> lock(watchLock_);
     if (current_ == stop) current_.reset();
   }
-  if (overflowed)
+  if (!job.done)
+    result.outcome = PageResult::Outcome::Stopped;
+  else if (job.overflowed)
     result.outcome = PageResult::Outcome::TooLarge;
   else if (stop->requested())
     result.outcome = PageResult::Outcome::Stopped;
   else
-    result.outcome = compiled ? PageResult::Outcome::Done : PageResult::Outcome::Failed;
+    result.outcome = job.compiled ? PageResult::Outcome::Done : PageResult::Outcome::Failed;
   return result;
 }
 

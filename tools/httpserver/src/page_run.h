@@ -2,7 +2,9 @@
 // the page as `$$request` and what the page prints becomes the response. The runtime's named
 // calls are made one at a time in a process, so one page runs at a time; a page that runs
 // past its time is stopped through its thread's stop request (as a page window stops its
-// workers), so a page looping for ever holds the runner only that long.
+// workers), so a page looping for ever holds the runner only that long. Pages run on one
+// thread, the page thread: the runner's own, or the program's main thread, where a GUI
+// application a page needs is made and lives (see gui_on_demand.h).
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -45,9 +47,14 @@ class PageRunner {
 public:
   using Duration = std::chrono::milliseconds;
 
+  enum class Thread {
+    Own,     // pages run on a thread the runner makes
+    Caller,  // pages run on the thread that calls runPages()
+  };
+
   // pageTime: how long one page may run, and how long a page waits for the runner;
   // outputBytes: how much one page may print.
-  PageRunner(Duration pageTime, std::size_t outputBytes);
+  PageRunner(Duration pageTime, std::size_t outputBytes, Thread thread = Thread::Own);
   ~PageRunner();
   PageRunner(const PageRunner&) = delete;
   PageRunner& operator=(const PageRunner&) = delete;
@@ -57,13 +64,17 @@ public:
   static bool installCapture();
 
   // "SE::compileFileYubx" with the page's system path and a variables object holding
-  // `$$request`, its output captured, on the calling thread.
+  // `$$request`, its output captured, on the page thread; the calling thread waits for it.
   PageResult run(const std::string& systemPath, const PageRequest& request);
+
+  // With Thread::Caller: runs the pages handed in, on the calling thread, until stopAll().
+  void runPages();
 
   // Stops the page running now and refuses every later one (answered Stopped).
   void stopAll();
 
 private:
+  struct Job;
   void watch();
 
   const Duration pageTime_;
@@ -77,6 +88,14 @@ private:
   std::chrono::steady_clock::time_point deadline_;
   bool closing_ = false;
   std::thread watchdog_;
+
+  // The page handed to the page thread.
+  std::mutex jobLock_;
+  std::condition_variable jobWake_;  // a job came, or the page thread is to end
+  std::condition_variable jobDone_;
+  Job* job_ = nullptr;
+  bool pagesEnded_ = false;  // the page thread takes no more jobs
+  std::thread pageThread_;   // with Thread::Own
 };
 
 }  // namespace httpserver

@@ -30,8 +30,11 @@ struct ServerLimits {
   // A page printing more than this is stopped and answered 500: a page printing in a loop
   // would otherwise fill hundreds of megabytes before its time runs out.
   std::size_t pageOutputBytes = std::size_t{16} << 20;
-  // Connections served at once, each by its own thread: enough that idle or slow clients
-  // cannot keep others out; past it a new connection is answered 503 and closed.
+  // Connections served at once, each by its own thread. A new connection past it takes the
+  // place of the one that has waited longest for a request (idle, or its request still
+  // arriving), which is closed: idle or slow clients, however many, cannot keep out a client
+  // that sends its request. Only when every connection is being answered is a new one
+  // answered 503 and closed.
   int connections = 256;
 };
 

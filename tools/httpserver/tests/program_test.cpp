@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,7 @@ public:
     }
     return -1;
   }
+  pid_t pid() const { return pid_; }
   std::string errors() {
     std::string text;
     std::rewind(err_);
@@ -179,6 +181,53 @@ TEST(ProgramTest, TerminatingStopsALoopingPage) {
   }
   ASSERT_TRUE(std::filesystem::exists(web.path("began.txt")));
   EXPECT_EQ(server.terminate(), 0) << server.errors();
+}
+
+// Whether the process has a library mapped whose file name starts with `library` (the file
+// mapped is the one a versioned name such as "libQt6Core.so.6" leads to).
+bool maps(pid_t pid, const std::string& library) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.compare(slash + 1, library.size(), library) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The server starts without Qt and the GUI layer, and serves files and pages without them; a
+// page that needs a GUI application has one made (offscreen: its message box goes to standard
+// error, as a console program's does), and the server still ends cleanly.
+TEST(ProgramTest, QtIsLoadedOnlyWhenAPageNeedsIt) {
+  if (!std::filesystem::is_regular_file(YUB_BIN_FOLDER "/yubSCADA.so"))
+    GTEST_SKIP() << "the build has no SCADA module";
+  yubtest::TempFolder web;
+  web.write("a.txt", "a");
+  web.write("hello.yubx", "<% setSep ''; print 'hello'; %>");
+  web.write("window.yubx",
+            "<% setSep ''; Util::messageBox(0, 'boxed', 'cap'); $w = SCADA::newScadaObj();"
+            " print $w->isDesignMode(); %>");
+  ServerProcess server({"--port", "0", "--root", web.path()});
+  const int port = portOf(server.firstLine());
+  ASSERT_GT(port, 0) << server.errors();
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(60, 0);
+  for (const char* target : {"/a.txt", "/hello.yubx"}) {
+    httplib::Result answer = client.Get(target);
+    ASSERT_TRUE(answer) << target;
+    EXPECT_EQ(answer->status, 200) << target;
+  }
+  for (const char* library : {"libQt6Core.so.6", "yubGui.so", "yubSCADA.so"})
+    EXPECT_FALSE(maps(server.pid(), library)) << library;
+
+  httplib::Result answer = client.Get("/window.yubx");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "0");
+  for (const char* library : {"libQt6Widgets.so.6", "yubGui.so", "yubSCADA.so"})
+    EXPECT_TRUE(maps(server.pid(), library)) << library;
+  EXPECT_EQ(server.terminate(), 0) << server.errors();
+  EXPECT_NE(server.errors().find("boxed"), std::string::npos) << server.errors();
 }
 
 // A port a server listens on is never shared: a second server on it ends with status 1 and

@@ -64,6 +64,20 @@ public:
     return ::recv(fd_, piece, sizeof piece, 0) <= 0;
   }
 
+  // The head of an answer whose body may not have come yet; "" when none came in time.
+  std::string readHead(int seconds = 20) {
+    std::string got;
+    char c;
+    pollfd p{fd_, POLLIN, 0};
+    while (got.find("\r\n\r\n") == std::string::npos) {
+      if (::poll(&p, 1, seconds * 1000) <= 0 || ::recv(fd_, &c, 1, 0) != 1) return {};
+      got.push_back(c);
+    }
+    return got;
+  }
+
+  int fd() const { return fd_; }
+
   // One answer on a connection that stays open: its head and a body of its Content-Length.
   std::string readAnswer(int seconds = 20) {
     std::string got;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -165,6 +167,10 @@ TEST_F(ServerTest, OnlyRequestsNamingTheLoopbackAddressAreAnswered) {
       {"Host: LocalHost:90\r\n", 200},
       {"Host: 127.0.0.1:8080\r\n", 200},
       {"Host: [::1]:90\r\n", 200},
+      {"Host: localhost:65535\r\n", 200},
+      {"Host: 127.0.0.1:99999\r\n", 421},  // no port of this machine
+      {"Host: localhost:65536\r\n", 421},
+      {"Host: [::1]:0\r\n", 421},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
@@ -174,6 +180,53 @@ TEST_F(ServerTest, OnlyRequestsNamingTheLoopbackAddressAreAnswered) {
   }
   // HTTP/1.0 has no Host; such a request comes from a program on this machine, not a page.
   EXPECT_EQ(httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.0\r\n\r\n")), 200);
+}
+
+// Request forms a client may send besides the usual: lines ending in a bare LF, and a target
+// naming the server's address in full, which must name the loopback address as Host does.
+TEST_F(ServerTest, LineEndsAndTargetFormsClientsSendAreAnswered) {
+  web_.write("www/a.txt", "a");
+  web_.write("www/index.html", "home");
+  web_.write("www/q.yubx", "<% setSep ''; print $$request.path, '?', $$request.query; %>");
+  const std::string at = "127.0.0.1:" + std::to_string(port_);
+  struct Case {
+    std::string request;
+    int status;
+    const char* body;  // the answer's body, when 200
+  } cases[] = {
+      {"GET /a.txt HTTP/1.1\nHost: localhost\nConnection: close\n\n", 200, "a"},
+      {"GET /a.txt HTTP/1.1\r\nHost: localhost\nConnection: close\r\n\n", 200, "a"},
+      {"GET /a.txt HTTP/1.0\n\n", 200, "a"},
+      {"GET http://" + at + "/a.txt HTTP/1.1\r\nHost: " + at + "\r\nConnection: close\r\n\r\n", 200, "a"},
+      {"GET HTTP://LOCALHOST/q.yubx?x=1 HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", 200, "/q.yubx?x=1"},
+      {"GET http://localhost HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n", 200, "home"},
+      {"GET http://" + at + "/a.txt HTTP/1.0\r\n\r\n", 200, "a"},
+      {"GET http://evil.example/a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n", 421, ""},
+      {"GET http://evil.example/a.txt HTTP/1.0\r\n\r\n", 421, ""},
+      {"GET http://localhost/a.txt HTTP/1.1\r\nHost: evil.example\r\n\r\n", 421, ""},
+      {"GET http://127.0.0.1:99999/a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n", 421, ""},
+      {"GET https://localhost/a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, ""},
+      {"GET http://me@localhost/a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, ""},
+      {"GET http:///a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, ""},
+      {"GET a.txt:1 HTTP/1.1\r\nHost: localhost\r\n\r\n", 400, ""},
+      // A CR is a line end only before an LF.
+      {"GET /a.txt HTTP/1.1\rHost: localhost\r\n\r\n", 400, ""},
+      {"GET /a.txt HTTP/1.1\r\nHost: local\rhost\r\n\r\n", 400, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const std::string answer = askRaw(port_, c.request);
+    EXPECT_EQ(httptest::statusOf(answer), c.status) << answer;
+    if (c.status == 200) {
+      EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), c.body);
+    }
+  }
+  // Requests with bare LF line ends follow one another on a kept-alive connection.
+  const std::string both = askRaw(port_, "GET /a.txt HTTP/1.1\nHost: localhost\n\n"
+                                         "GET /q.yubx?2 HTTP/1.1\nHost: localhost\nConnection: close\n\n");
+  EXPECT_EQ(httptest::statusOf(both), 200) << both;
+  EXPECT_NE(both.find("\r\n\r\na"), std::string::npos) << both;
+  EXPECT_EQ(both.substr(both.rfind("\r\n\r\n") + 4), "/q.yubx?2");
 }
 
 TEST_F(ServerTest, HeadsAndBodiesAreBounded) {
@@ -260,25 +313,91 @@ TEST_F(ServerTest, IdleAndHalfSentRequestsKeepNoOneOut) {
   }
 }
 
-// Past the connections served at once, a new one is told the server is busy and closed; a
-// place freed is taken again.
-TEST_F(ServerTest, ConnectionsPastTheLimitAreAnsweredBusy) {
+// Past the connections served at once, a new connection takes the place of the one that
+// has waited longest for a request; only when every connection is being answered is a new one
+// told the server is busy.
+TEST_F(ServerTest, ConnectionsPastTheLimitTakeTheLongestWaitingPlace) {
   httpserver::ServerLimits limits;
   limits.connections = 2;
+  limits.writeTimeout = std::chrono::seconds(120);
   start(limits);
   web_.write("www/a.txt", "a");
-  auto first = std::make_unique<httptest::RawClient>(port_);
-  httptest::RawClient second(port_);
-  ASSERT_TRUE(first->send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"));
-  ASSERT_EQ(httptest::statusOf(first->readAnswer()), 200);  // both places taken now
-  ASSERT_TRUE(second.send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+  const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  httptest::RawClient first(port_), second(port_);
+  ASSERT_TRUE(first.send(ask));
+  ASSERT_EQ(httptest::statusOf(first.readAnswer()), 200);  // both places taken now, idle
+  ASSERT_TRUE(second.send(ask));
   ASSERT_EQ(httptest::statusOf(second.readAnswer()), 200);
-  EXPECT_EQ(httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n")), 503);
-  first.reset();
+  const std::string askOnce = "GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+  EXPECT_EQ(httptest::statusOf(askRaw(port_, askOnce)), 200);
+  EXPECT_TRUE(first.closedWithin(20'000));  // idle longest: it made room
+
+  // Two clients that take no byte of a large answer hold their places while it is sent.
+  {
+    std::ofstream big(web_.path("www/big.bin"), std::ios::binary);
+    big.seekp((std::streamoff{48} << 20) - 1);
+    big.put('\0');
+  }
+  auto slowReader = [&] {
+    auto client = std::make_unique<httptest::RawClient>(port_);
+    EXPECT_TRUE(client->send("GET /big.bin HTTP/1.1\r\nHost: localhost\r\n\r\n"));
+    EXPECT_EQ(httptest::statusOf(client->readHead()), 200);
+    return client;
+  };
+  auto slow1 = slowReader();
+  auto slow2 = slowReader();
+  EXPECT_EQ(httptest::statusOf(askRaw(port_, ask)), 503);
+  slow1.reset();  // its answer fails: the place is free again
   int status = 503;
   for (int i = 0; i < 200 && status == 503; ++i)  // until the server has seen the close
-    status = httptest::statusOf(askRaw(port_, "GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+    status = httptest::statusOf(askRaw(port_, askOnce));
   EXPECT_EQ(status, 200);
+}
+
+// Hundreds of connections that stay idle or trickle their requests, each opened again as soon
+// as the server closes it, keep out no client that sends its request whole.
+TEST_F(ServerTest, HundredsOfIdleConnectionsKeepNoOneOut) {
+  web_.write("www/a.txt", "a");
+  web_.write("www/p.yubx", "<% setSep ''; print 'p'; %>");
+  constexpr int kHeld = 500;
+  const std::string begun = "GET /a.txt HTTP/1.1\r\nHost: loc";
+  std::vector<std::unique_ptr<httptest::RawClient>> held(kHeld);
+  auto open = [&](int i) {
+    held[i] = std::make_unique<httptest::RawClient>(port_);
+    if (i % 2 == 1) held[i]->send(begun);  // trickling: a request begun, a byte now and then
+  };
+  for (int i = 0; i < kHeld; ++i) open(i);
+  std::atomic<bool> done = false;
+  std::atomic<int> reopened = 0;
+  std::thread holder([&] {
+    std::vector<pollfd> waits(kHeld);
+    for (int pass = 0; !done; ++pass) {
+      for (int i = 0; i < kHeld; ++i) waits[i] = {held[i]->fd(), POLLIN, 0};
+      ::poll(waits.data(), waits.size(), 20);
+      for (int i = 0; i < kHeld; ++i) {
+        bool closed = waits[i].fd < 0 || waits[i].revents != 0;
+        if (!closed && i % 2 == 1 && pass % 25 == 0) closed = !held[i]->send("X");
+        if (closed) {
+          open(i);
+          ++reopened;
+        }
+      }
+    }
+  });
+  // Some held connection was closed to make room at least once before the client asks.
+  for (int i = 0; i < 2000 && reopened == 0; ++i) {
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 10);
+  }
+  for (int i = 0; i < 10; ++i) {
+    const std::string answer = askRaw(
+        port_, std::string("GET ") + (i % 2 == 0 ? "/a.txt" : "/p.yubx") +
+                   " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(httptest::statusOf(answer), 200) << answer;
+  }
+  done = true;
+  holder.join();
+  EXPECT_GT(reopened, 0);
 }
 
 // A client trickling its head a byte at a time loses its connection once the read timeout
