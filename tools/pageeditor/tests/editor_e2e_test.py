@@ -24,6 +24,7 @@ editor, browser, work, pictures = sys.argv[1:5]
 PAGE_COLOR = (0x10, 0xE0, 0xA0)  # the test page's background
 TOOLBOX_COLOR = (0xE4, 0xE9, 0xF1)  # the tool box page's background
 FRAME_BLUE = (0, 0, 255)  # the outline of a new rectangle
+NEW_BUTTON, SAVE_BUTTON = (40, 39), (258, 39)  # the toolbar's "新建" and "保存"
 
 
 def fail(message):
@@ -265,13 +266,12 @@ try:
     leave_by_menu()
     xdrive.wait_for(lambda: ended(fourth), what="the editor to end")
 
-    # 6. A new page (Ctrl+N) with a rectangle: its first Ctrl+S asks for a name as Save As
+    # 6. A new page (新建) with a rectangle: its first Ctrl+S asks for a name as Save As
     # does, the page goes to the name typed (".sca" added), the default page keeps its bytes.
     with open(template, "rb") as f:
         template_bytes = f.read()
     fifth, design, toolbox = open_editor()
-    opened = x.shot()
-    x.key("ctrl+n")
+    x.click(*NEW_BUTTON)
     xdrive.wait_for(lambda: not x.shot().find(PAGE_COLOR), what="the new page shown")
     place_rectangle(design, toolbox, (40, 40), (100, 90))
     xdrive.wait_for(lambda: x.shot().find(FRAME_BLUE, design), what="the rectangle on the new page")
@@ -306,7 +306,7 @@ try:
             "[bgn.type]\tcommon", "[bgn.color]\t#10e0a0", "%\t$$I.sons", "[]\t$list", "[]\t$combo",
             "[]\t$memo", "[]\t$hidden",
             "%\t$list", "[type]\tbrick_ListBox", "(x)\t20", "(y)\t20", "(width)\t140", "(height)\t90",
-            "%\t$list.texts", "[]\tfirst", "[]\tsecond", "[]\t12",
+            "%\t$list", "[texts[0]]\tfirst", "[texts[1]]\tsecond", "[texts[2]]\t12",
             "%\t$list.cmds", "[]\tgo first", "[]\tgo second", "[]\tgo 12",
             "%\t$combo", "[type]\tbrick_ComboBox", "(x)\t200", "(y)\t20", "(width)\t120",
             "(height)\t90", "(text)\tred", "%\t$combo.texts", "[]\tred", "[]\tblue",
@@ -323,7 +323,7 @@ try:
     before = settled()
     before.save(os.path.join(pictures, "holds_opened.png"))
     stamp = os.stat(holds).st_mtime_ns
-    x.key("ctrl+s")
+    x.click(*SAVE_BUTTON)
     saved = xdrive.wait_for(lambda: saved_since(holds, stamp), what="the page saved")
     for line in ("[texts[0]]\tfirst", "[texts[1]]\tsecond", "[texts[2]]\t12", "(cmds[0])\tgo first",
                  "(cmds[2])\tgo 12", "[texts[1]]\tblue", "(text)\tline one\r\n\tline two", "(visible)\t0"):
@@ -340,7 +340,7 @@ try:
     # 8. The saved page saved three times more, unchanged: the file keeps its bytes.
     for round in range(3):
         stamp = os.stat(holds).st_mtime_ns
-        x.key("ctrl+s")
+        x.click(*SAVE_BUTTON)
         again_saved = xdrive.wait_for(lambda: saved_since(holds, stamp), what="save %d" % (round + 1))
         if again_saved != saved:
             fail("save %d changed the unchanged page:\n%r\nthen\n%r" % (round + 1, saved, again_saved))
