@@ -1,6 +1,7 @@
 // Design texts as sections and keyed lines: comparing and merging them.
 #include "design_text.h"
 
+#include <algorithm>
 #include <map>
 
 namespace pageeditor {
@@ -145,6 +146,26 @@ std::string mergeDesign(const DesignText& designed, const DesignText& now,
     out.sections.push_back(std::move(merged));
   }
   return writeDesignText(out);
+}
+
+void takeKeys(DesignText& target, const DesignText& from, const std::set<DesignKey>& keys) {
+  const auto source = byHead(from);
+  for (DesignSection& section : target.sections) {
+    auto found = source.find(section.id);
+    for (const auto& [id, key] : keys) {
+      if (id != section.id) continue;
+      const DesignLine* line = found != source.end() ? findLine(*found->second, key) : nullptr;
+      auto at = std::find_if(section.lines.begin(), section.lines.end(),
+                             [&key](const DesignLine& l) { return l.key == key; });
+      if (line == nullptr) {
+        if (at != section.lines.end()) section.lines.erase(at);
+      } else if (at != section.lines.end()) {
+        at->text = line->text;
+      } else {
+        section.lines.push_back(*line);
+      }
+    }
+  }
 }
 
 std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit) {

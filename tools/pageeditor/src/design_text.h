@@ -51,6 +51,10 @@ std::set<DesignKey> changedKeys(const DesignText& before, const DesignText& afte
 std::string mergeDesign(const DesignText& designed, const DesignText& now,
                         const std::set<DesignKey>& edited);
 
+// `target` with the lines of `keys` as `from` writes them (a line `from` lacks is taken out;
+// one `target` lacks is added at its section's end). Sections `target` lacks are left alone.
+void takeKeys(DesignText& target, const DesignText& from, const std::set<DesignKey>& keys);
+
 // "name: key, key; name: key" for the keys (the brick is the section's path; GBK bytes as
 // written), at most `limit` keys.
 std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit = 12);

@@ -100,11 +100,14 @@ const char* faultText(SpliceFault fault) {
 
 // Watches the design window's input: `before` runs before a press, double click or key is
 // handled and `after` once it has been (a double click's property dialog has closed by
-// then); `after` also runs once a release has been handled.
+// then); `after` also runs once a release has been handled. `relaid` runs around a resize of
+// the window (false before, true after it was handled).
 class DesignWatch final : public QObject {
 public:
-  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after)
-      : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)) {
+  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after,
+              std::function<void(bool)> relaid)
+      : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)),
+        relaid_(std::move(relaid)) {
     design->installEventFilter(this);
   }
 
@@ -113,6 +116,13 @@ public:
       if (watched == top_ && event->type() == QEvent::WinIdChange && pressPending_)
         QMetaObject::invokeMethod(this, [this]() { endLostDrag(); }, Qt::QueuedConnection);
       return false;
+    }
+    if (event->type() == QEvent::Resize) {
+      QPointer<QObject> alive = this;
+      relaid_(false);
+      watched->event(event);
+      if (!alive.isNull()) relaid_(true);
+      return true;
     }
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -164,6 +174,7 @@ private:
   QPointer<QWidget> top_;  // the design window's top level, watched for a new window
   bool pressPending_ = false;  // a press was handled and its release has not come
   std::function<void()> before_, after_;
+  std::function<void(bool)> relaid_;
 };
 
 }  // namespace
@@ -222,7 +233,8 @@ void PageView::initialUpdate() {
   designArea_ = holdInScrollArea(design_, designArea_);
   if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
     designWatch_ = new DesignWatch(
-        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); });
+        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); },
+        [this](bool done) { designRelaid(done); });
   }
   if (edit_ != nullptr)
     QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this]() { sourceEdited(); });
@@ -337,7 +349,6 @@ void PageView::loadWindows(const std::string& path) {
                       !sectionListsBricks(loaded);
   designLoaded();
   designed_ = parseDesignText(loaded);
-  designedSize_ = paneOf(design_).clientRect().value_or(gui::WindowRect{});
   codeAfterInput_ = loaded;
 }
 
@@ -435,7 +446,6 @@ bool PageView::saveVisualDesign() {
   // The file holds the design now: it is what later saves keep.
   designLoaded();
   designed_ = parseDesignText(written);
-  designedSize_ = paneOf(design_).clientRect().value_or(gui::WindowRect{});
   codeAfterInput_ = designCode(design_, false);
   return true;
 }
@@ -479,6 +489,24 @@ void PageView::afterDesignInput() {
   }
   codeBeforeInput_ = now;
   if (userEdit) setDesignChanged(true);
+}
+
+void PageView::designRelaid(bool done) {
+  if (!done) {
+    codeBeforeLayout_ = designCode(design_, false);
+    return;
+  }
+  const std::string now = designCode(design_, false);
+  if (now == codeBeforeLayout_ || designed_.sections.empty()) return;
+  // Percentages are written from the layout: the design as loaded is written at the new size
+  // (keys the user edited keep the user's values), and the new layout is no script's change.
+  const DesignText laid = parseDesignText(now);
+  std::set<DesignKey> changed = changedKeys(parseDesignText(codeBeforeLayout_), laid);
+  DesignText after = parseDesignText(codeAfterInput_);
+  takeKeys(after, laid, changed);
+  codeAfterInput_ = writeDesignText(after);
+  std::erase_if(changed, [this](const DesignKey& key) { return edited_.count(key) != 0; });
+  takeKeys(designed_, laid, changed);
 }
 
 std::string PageView::designedCode(const std::string& now) const {
@@ -549,10 +577,7 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
   }
   // What is written must load back to the bricks shown, and to the very design text written:
   // else nothing is written.
-  // Laid out at the size the written percentages were made at.
-  const gui::WindowRect size = templateForm || designed_.sections.empty()
-                                   ? paneOf(design_).clientRect().value_or(gui::WindowRect{})
-                                   : designedSize_;
+  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
   const ReloadedCode reloadedCode =
       reloadedDesignCode(splice.text, path, size.width, size.height);
   const std::vector<BrickNode> changed =

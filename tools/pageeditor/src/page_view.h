@@ -127,6 +127,8 @@ private:
   // (timers may change live values between inputs; those are no edit of the user's).
   void beforeDesignInput();
   void afterDesignInput();
+  // Around a resize of the design window (`done` false before, true after it).
+  void designRelaid(bool done);
   void setDesignChanged(bool changed);
   void sourceEdited();
   void designLoaded();
@@ -159,8 +161,8 @@ private:
   // the design window: never written as design). Page form.
   DesignText designed_;
   std::set<DesignKey> edited_, live_;
-  gui::WindowRect designedSize_;  // the design window's size when `designed_` was taken
   std::string codeAfterInput_;    // the design code once the last input was handled
+  std::string codeBeforeLayout_;  // the design code before the window's resize is handled
   // The page file as the view last read or wrote it.
   PageFile diskFile_ = PageFile::missing;
   std::string diskText_;

@@ -6,7 +6,9 @@ the editor, Save writes the page); open the page in the browser and compare its 
 the editor's design pane; place the run's first web page brick and click the tool box after
 it; start a new page and save it (a name is asked, the default page stays as it was); save a
 page holding list, combo box, multi-line edit and hidden brick and open it again (the same
-items, texts and visibility); save an unchanged page three times (the same bytes). Pictures
+items, texts and visibility); save an unchanged page three times (the same bytes); move a
+panel on a copy of the home page while its clock runs and save (the clock's designed text
+stays). Pictures
 are kept as PNG files for review.
     editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
 Run under xvfb-run with a 24-bit screen."""
@@ -346,6 +348,28 @@ try:
             fail("save %d changed the unchanged page:\n%r\nthen\n%r" % (round + 1, saved, again_saved))
     leave_by_menu()
     xdrive.wait_for(lambda: ended(seventh), what="the editor to end")
+
+    # 9. A copy of the home page, whose clock a timer of the page sets every second while it
+    # runs in the design tab: a panel moved and saved keeps the clock's designed text.
+    home = os.path.join(work, "wwwroot", "e2e", "home.sca")
+    shutil.copy(os.path.join(build, "wwwroot", "index.sca"), home)
+    eighth = start("yubSCADA_Tool", "\\e2e\\home.sca")
+    opened = xdrive.wait_for(lambda: (lambda s: s if s.find(TOOLBOX_COLOR) and s.rgb(design[0] + 300, design[1] + 40) != PAGE_COLOR else None)(x.shot()),
+                             what="the editor showing the home page")
+    clock = (design[0] + 500, design[1] + 20, design[0] + 660, design[1] + 70)
+    xdrive.wait_for(lambda: x.shot().crop(clock) != opened.crop(clock), what="the clock to tick")
+    x.drag((design[0] + 60, design[1] + 170), (design[0] + 70, design[1] + 180))
+    stamp = os.stat(home).st_mtime_ns
+    x.click(*SAVE_BUTTON)
+    saved = xdrive.wait_for(lambda: saved_since(home, stamp), what="the home page saved")
+    x.shot().save(os.path.join(pictures, "home_saved.png"))
+    sections = {part.split("\r\n", 1)[0]: part for part in saved.split("%\t")}
+    if "(text)\t--:--:--\r\n" not in sections.get("$$I.sons.clock", ""):
+        fail("the save wrote the clock's running time as its design:\n" + sections.get("$$I.sons.clock", saved))
+    if "(x)\t34\r\n" not in sections.get("$$I.sons.panel", ""):
+        fail("the moved panel was not saved where it was moved:\n" + sections.get("$$I.sons.panel", saved))
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(eighth), what="the editor to end")
 
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")
