@@ -83,5 +83,18 @@ TEST(DesignTextLines, MergeKeepsTheDesignedValuesUnderTheUsersEdits) {
   }
 }
 
+// A new layout's geometry taken into the design as loaded: changed, added and removed lines.
+TEST(DesignTextLines, TakeKeysCopiesTheKeysLines) {
+  DesignText designed = parseDesignText(
+      page("\r\n%\t$a\r\n(x)\t\r\n(width)\t\r\n(text)\t--\r\n(tip)\tgone\r\n\r\n"));
+  const DesignText laid = parseDesignText(
+      page("\r\n%\t$a\r\n(x)\t50.0000%\r\n(width)\t\r\n(text)\t12:00\r\n(color)\tRed\r\n\r\n"
+           "%\t$b\r\n(x)\t1\r\n"));
+  takeKeys(designed, laid,
+           {{"%\t$a", "(x)"}, {"%\t$a", "(tip)"}, {"%\t$a", "(color)"}, {"%\t$b", "(x)"}});
+  EXPECT_EQ(writeDesignText(designed),
+            page("\r\n%\t$a\r\n(x)\t50.0000%\r\n(width)\t\r\n(text)\t--\r\n\r\n(color)\tRed\r\n"));
+}
+
 }  // namespace
 }  // namespace pageeditor
