@@ -28,8 +28,14 @@ constexpr std::string_view kWrittenMembers[] = {
     "visible", "sons", "text", "menuText", "color", "shadow", "font", "alignX", "alignY",
     "pen", "lineType", "x2", "y2", "x3", "y3", "x4", "y4", "startArrow", "endArrow",
     "rowSize", "colSize", "rowHeight", "colWidth", "colorBorder", "colorHLines",
-    "colorVLines", "url", "style", "staticType", "checkListBox", "dataBinding", "texts",
+    "colorVLines", "url", "style", "staticType", "checkListBox", "dataBinding",
     "scadaFileName"};
+
+// The kinds that write their items ("texts") themselves; on any other brick they are the
+// author's member.
+bool writesOwnTexts(int32_t type) {
+  return type == kBrickTabCtrl || type == kBrickListBox || type == kBrickComboBox;
+}
 
 // A window style flag ("ES_MULTILINE", "WS_EX_CLIENTEDGE"): written from the control's style.
 bool isStyleFlag(std::string_view key) {
@@ -42,7 +48,8 @@ bool isStyleFlag(std::string_view key) {
   return true;
 }
 
-bool isWrittenMember(std::string_view key) {
+bool isWrittenMember(std::string_view key, int32_t type) {
+  if (key == "texts") return writesOwnTexts(type);
   for (std::string_view written : kWrittenMembers)
     if (key == written) return true;
   return isStyleFlag(key);
@@ -70,11 +77,13 @@ bool readsAsNumber(std::string_view text) {
 constexpr int kMaxMemberDepth = 8;
 
 // The lines of the author's own members of `object` (event scripts such as "onClick", values
-// the page's scripts read, "bindingData"): every named member the writer does not write,
-// ints and reals in the value form, texts in the value form unless they would read back as
-// numbers, sub-objects as dotted keys. A save keeps them, so a page does not lose its
-// behaviour by being saved in the editor.
-void appendAuthorMembers(YUB_IEntry* object, const std::string& prefix, int depth,
+// the page's scripts read, "bindingData", lists such as a list box's "cmds"): every named
+// member the writer does not write, ints and reals in the value form, texts in the value form
+// unless they would read back as numbers, sub-objects as dotted keys, the nameless elements of
+// a sub-object as indexed keys ("cmds[0]"). A save keeps them, so a page does not lose its
+// behaviour by being saved in the editor. `owner` is the key of `object` ("" for the brick's
+// own object).
+void appendAuthorMembers(YUB_IEntry* object, const std::string& owner, int depth, int32_t type,
                          std::string& out) {
   YUB_X size;
   int32_t count = 0;
@@ -83,13 +92,19 @@ void appendAuthorMembers(YUB_IEntry* object, const std::string& prefix, int dept
     return;
   for (int32_t i = 0; i < count; ++i) {
     YUB_X index(i), value, name;
-    if (objmodel::sendCall(object, "get", &value, {&index, &name}) != 1 || !name.isString())
-      continue;
+    if (objmodel::sendCall(object, "get", &value, {&index, &name}) != 1) continue;
     std::string key;
-    name.getString(key);
-    if (key.empty() || key.find_first_of(".[]()\t\r\n") != std::string::npos) continue;
-    if (prefix.empty() && isWrittenMember(key)) continue;
-    key = prefix + key;
+    if (name.isString()) name.getString(key);
+    if (!key.empty()) {
+      if (key.find_first_of(".[]()\t\r\n") != std::string::npos) continue;
+      if (owner.empty() && isWrittenMember(key, type)) continue;
+      if (!owner.empty()) key = owner + "." + key;
+    } else {
+      // An element: only below a member, and one index to a step ("a[1][2]" reads as
+      // element 2 of a member named "a[1]").
+      if (owner.empty() || owner.ends_with(']')) continue;
+      key = owner + "[" + platform::formatInt(i) + "]";
+    }
     YUB_IX* held = value.deref();
     if (held == nullptr) continue;
     int32_t whole = 0;
@@ -105,7 +120,7 @@ void appendAuthorMembers(YUB_IEntry* object, const std::string& prefix, int dept
       held->getString(text);
       out += readsAsNumber(text) ? scadaLDL::textLine(key, text) : scadaLDL::line(key, text);
     } else if (held->isObject()) {
-      appendAuthorMembers(held->getObject(), key + ".", depth + 1, out);
+      appendAuthorMembers(held->getObject(), key, depth + 1, type, out);
     }
   }
 }
@@ -202,7 +217,9 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   for (const auto& lock : locks)
     if (lock.set != 0) appendLine(out, lock.key, "1");
   if (canHitTest == 0) appendLine(out, "canHitTest", "0");
-  appendAuthorMembers(properties.getObject(), "", 0, out);
+  // A brick the page hides from the start stays hidden (any other brick shows).
+  if (visible == 0) appendLine(out, "visible", "0");
+  appendAuthorMembers(properties.getObject(), "", 0, getType(), out);
   if (getType() == kBrickCombination) out.append("\r\n%\t" + sectionName + ".sons\r\n");
   std::string own;
   if (writeOwnDesignCode(own)) out.append(own);

@@ -172,11 +172,14 @@ TEST_F(DesignText, AuthorMembersAreKept) {
   ScadaBrick_Combination& r = loadPage(
       "%\t$$I\r\n[type]\tbrick_combination\r\n(defaultWidth)\t300\r\n%\t$$I.sons\r\n"
       "[]\t$b\r\n%\t$b\r\n(x)\t4\r\n(onClick)\t$$main->go(1);\r\n\tsecond line\r\n"
-      "(popMainMenu)\t3\r\n[code]\t007\r\n(data.k)\t1\r\n(ES_MULTILINE)\t1\r\n");
+      "(popMainMenu)\t3\r\n[code]\t007\r\n(data.k)\t1\r\n(ES_MULTILINE)\t1\r\n"
+      "%\t$b.list\r\n[]\tx\r\n[]\t5\r\n[]\t08\r\n%\t$b.texts\r\n[]\tt\r\n");
   const std::string saved = design();
   for (const char* line :
        {"(defaultWidth)\t300\r\n", "(onClick)\t$$main->go(1);\r\n\tsecond line\r\n",
-        "(popMainMenu)\t3\r\n", "[code]\t007\r\n", "(data.k)\t1\r\n"})
+        "(popMainMenu)\t3\r\n", "[code]\t007\r\n", "(data.k)\t1\r\n",
+        // a list of nameless elements, by index; a plain brick's "texts" is the author's own
+        "(list[0])\tx\r\n(list[1])\t5\r\n[list[2]]\t08\r\n", "(texts[0])\tt\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
   // A style flag belongs to the control's style (a plain brick has none).
   EXPECT_EQ(saved.find("ES_MULTILINE"), std::string::npos) << saved;

@@ -269,11 +269,17 @@ bool EditorFrame::command(int id) {
       if (view != nullptr && !mayDropChanges(*view)) return true;
       break;
     case kCmdSaveAs:
-      if (view != nullptr)
-        if (std::optional<std::string> path =
-                askSavePath ? askSavePath(view->document()->path) : std::nullopt)
-          saveDocumentAs(*view, *path);
+      if (view != nullptr) saveAsAsked(*view);
       return true;
+    case kCmdSave:
+    case kCmdSaveVisualDesign:
+      // A page without a file of its own is named first: its saves never write the shared
+      // default page it was made from.
+      if (view != nullptr && view->needsName()) {
+        saveAsAsked(*view);
+        return true;
+      }
+      break;
     case kCmdExit: close(); return true;
     case kCmdToolBar:
       toolBar_->setVisible(!toolBar_->isVisible());
@@ -360,7 +366,18 @@ PageView* EditorFrame::addView(std::shared_ptr<PageDocument> document) {
   return shown;
 }
 
-bool EditorFrame::saveDocumentAs(PageView& view, const std::string& path) {
+bool EditorFrame::saveAsAsked(PageView& view) {
+  std::optional<std::string> path =
+      askSavePath ? askSavePath(view.document()->path) : std::nullopt;
+  return path && saveDocumentAs(view, *path);
+}
+
+bool EditorFrame::saveDocumentAs(PageView& view, const std::string& chosen) {
+  // A name without an extension is a page: ".sca" is added.
+  std::string path = chosen;
+  const std::size_t name = path.find_last_of("/\\");
+  if (path.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos)
+    path += ".sca";
   if (!view.saveAs(path)) return false;
   const std::shared_ptr<PageDocument>& document = view.document();
   document->path = path;
@@ -401,7 +418,7 @@ bool EditorFrame::mayDropChanges(PageView& view) {
       view.handle(), filledIn(texts::kAskSave, view.document()->title), texts::kAppName,
       gui::MB_YESNOCANCEL);
   if (!answer) return true;  // no GUI: nobody to ask
-  if (*answer == gui::IDYES) return view.saveChanges();
+  if (*answer == gui::IDYES) return view.needsName() ? saveAsAsked(view) : view.saveChanges();
   return *answer == gui::IDNO;
 }
 

@@ -79,9 +79,12 @@ public:
   // The page at a system path in a new child, or the child that shows it already. A page
   // that does not exist is said so in a message box, and nothing opens (null).
   PageView* openDocument(const std::string& path);
-  // The document's save: the view's edit written to `path`; on success the document takes
-  // the path and title and joins the recent files.
+  // The document's save: the view's edit (with unsaved design changes) written to `path`,
+  // ".sca" added to a name without an extension; on success the document takes the path and
+  // title and joins the recent files.
   bool saveDocumentAs(PageView& view, const std::string& path);
+  // Asks for a path (askSavePath) and saves the document there; false when cancelled.
+  bool saveAsAsked(PageView& view);
 
   PageView* activeView() const;
   std::vector<PageView*> views() const;

@@ -1,5 +1,6 @@
-// One page open in the editor: its path (empty for an untitled document, which loads and
-// saves the shared default page) and its title. Every view of the page shares it.
+// One page open in the editor: its path (empty for an untitled document, which shows the
+// shared default page; its first save asks for a name, and no save writes that page) and its
+// title. Every view of the page shares it.
 #pragma once
 #include <string>
 
@@ -12,7 +13,7 @@ struct PageDocument {
   std::string path;   // system text: drive form, or a "\" page path
   std::string title;  // the file name, or the untitled name
 
-  // The file the views load and save.
+  // The file the views load and save (an untitled page's views only load it).
   std::string pagePath() const { return path.empty() ? std::string(kDefaultPage) : path; }
 };
 

@@ -47,6 +47,19 @@ bool backupPage(const std::string& path) {
          !error;
 }
 
+bool isDefaultPage(const std::string& path) {
+  std::optional<std::string> page = osPathOfPage(path);
+  std::optional<std::string> shared = osPathOfPage(kDefaultPage);
+  if (!page || !shared) return false;
+  std::error_code error;
+  if (std::filesystem::equivalent(*page, *shared, error) && !error) return true;
+  error.clear();
+  const std::filesystem::path a = std::filesystem::weakly_canonical(*page, error);
+  if (error) return false;
+  const std::filesystem::path b = std::filesystem::weakly_canonical(*shared, error);
+  return !error && a == b;
+}
+
 std::string titleOfPath(const std::string& path) {
   const std::size_t cut = path.find_last_of("/\\");
   return cut == std::string::npos ? path : path.substr(cut + 1);

@@ -16,6 +16,10 @@ PageFile readPage(const std::string& path, std::string& text);
 // Writes the text (folders made, file replaced). False on any file error.
 bool writePage(const std::string& path, const std::string& text);
 
+// True when the path names the shared default page new pages start from (by page path or
+// as a file).
+bool isDefaultPage(const std::string& path);
+
 // Copies the page file byte for byte to the path followed by ".bak", over an older copy.
 // True also when there is no page file to copy.
 bool backupPage(const std::string& path);

@@ -100,11 +100,14 @@ const char* faultText(SpliceFault fault) {
 
 // Watches the design window's input: `before` runs before a press, double click or key is
 // handled and `after` once it has been (a double click's property dialog has closed by
-// then); `after` also runs once a release has been handled.
+// then); `after` also runs once a release has been handled. `relaid` runs around a resize of
+// the window (false before, true after it was handled).
 class DesignWatch final : public QObject {
 public:
-  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after)
-      : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)) {
+  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after,
+              std::function<void(bool)> relaid)
+      : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)),
+        relaid_(std::move(relaid)) {
     design->installEventFilter(this);
   }
 
@@ -113,6 +116,13 @@ public:
       if (watched == top_ && event->type() == QEvent::WinIdChange && pressPending_)
         QMetaObject::invokeMethod(this, [this]() { endLostDrag(); }, Qt::QueuedConnection);
       return false;
+    }
+    if (event->type() == QEvent::Resize) {
+      QPointer<QObject> alive = this;
+      relaid_(false);
+      watched->event(event);
+      if (!alive.isNull()) relaid_(true);
+      return true;
     }
     switch (event->type()) {
       case QEvent::MouseButtonPress:
@@ -164,6 +174,7 @@ private:
   QPointer<QWidget> top_;  // the design window's top level, watched for a new window
   bool pressPending_ = false;  // a press was handled and its release has not come
   std::function<void()> before_, after_;
+  std::function<void(bool)> relaid_;
 };
 
 }  // namespace
@@ -222,7 +233,8 @@ void PageView::initialUpdate() {
   designArea_ = holdInScrollArea(design_, designArea_);
   if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
     designWatch_ = new DesignWatch(
-        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); });
+        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); },
+        [this](bool done) { designRelaid(done); });
   }
   if (edit_ != nullptr)
     QObject::connect(edit_, &QPlainTextEdit::textChanged, edit_, [this]() { sourceEdited(); });
@@ -329,15 +341,22 @@ void PageView::loadWindows(const std::string& path) {
   }
   // Decided once per load, so that a user who deletes every brick can still save the page.
   std::string text;
-  designLostBricks_ = readPage(path, text) == PageFile::read && sectionListsBricks(text) &&
-                      !sectionListsBricks(designCode(design_, false));
   layout();
+  // The design as the page loaded, laid out in the window it shows in (percentages are
+  // written from that layout).
+  const std::string loaded = designCode(design_, false);
+  designLostBricks_ = readPage(path, text) == PageFile::read && sectionListsBricks(text) &&
+                      !sectionListsBricks(loaded);
   designLoaded();
+  designed_ = parseDesignText(loaded);
+  codeAfterInput_ = loaded;
 }
 
 void PageView::loadSource(const std::string& path) {
   std::string text;
-  if (readPage(path, text) != PageFile::read || edit_ == nullptr) return;
+  const PageFile file = readPage(path, text);
+  rememberDisk(file, text);
+  if (file != PageFile::read || edit_ == nullptr) return;
   crlf_ = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
   edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(text, "\r\n", "\n") : text));
   std::string back = gui::gbkText(edit_->toPlainText());
@@ -364,11 +383,41 @@ bool PageView::sourceBytes(std::string& text) {
 
 bool PageView::writeSource(const std::string& path) {
   std::string text;
-  if (!sourceBytes(text)) return false;
+  return sourceBytes(text) && writeFile(path, text);
+}
+
+bool PageView::needsName() const {
+  return document_->path.empty() || isDefaultPage(document_->path);
+}
+
+void PageView::rememberDisk(PageFile file, const std::string& text) {
+  diskFile_ = file;
+  diskText_ = file == PageFile::read ? text : std::string();
+}
+
+bool PageView::writeFile(const std::string& path, const std::string& text) {
+  if (isDefaultPage(path)) {
+    message(texts::kDefaultPageKept);
+    return false;
+  }
+  const bool ownFile = path == pagePath();
+  if (ownFile) {
+    std::string now;
+    const PageFile file = readPage(path, now);
+    // A file that is gone holds nothing to lose.
+    if (file != PageFile::missing && (file != diskFile_ || now != diskText_)) {
+      std::string question = texts::kChangedOnDisk;
+      question.replace(question.find("%s"), 2, path);
+      const std::optional<int> answer =
+          gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
+      if (!answer || *answer != gui::IDOK) return false;
+    }
+  }
   if (!writePage(path, text)) {
     message(texts::kWriteFailed);
     return false;
   }
+  if (ownFile) rememberDisk(PageFile::read, text);
   return true;
 }
 
@@ -392,8 +441,12 @@ bool PageView::saveByTab() {
 }
 
 bool PageView::saveVisualDesign() {
+  const std::string written = designedCode(designCode(design_, false));
   if (!saveDesign(false, true)) return false;
-  designLoaded();  // the file holds what the design window shows
+  // The file holds the design now: it is what later saves keep.
+  designLoaded();
+  designed_ = parseDesignText(written);
+  codeAfterInput_ = designCode(design_, false);
   return true;
 }
 
@@ -412,18 +465,63 @@ bool PageView::saveChanges() {
 }
 
 void PageView::beforeDesignInput() {
-  if (designChanged_) return;
   codeBeforeInput_ = designCode(design_, false);
+  // What changed since the last input was handled, no input of the user's changed.
+  if (codeBeforeInput_ != codeAfterInput_) {
+    const std::set<DesignKey> changed =
+        changedKeys(parseDesignText(codeAfterInput_), parseDesignText(codeBeforeInput_));
+    live_.insert(changed.begin(), changed.end());
+  }
   inputPending_ = true;
 }
 
 void PageView::afterDesignInput() {
   fitPage(design_, designArea_, true);  // a brick may now reach past the view
-  if (!inputPending_ || designChanged_) return;
-  if (designCode(design_, false) != codeBeforeInput_) {
-    inputPending_ = false;
-    setDesignChanged(true);
+  if (!inputPending_) return;
+  const std::string now = designCode(design_, false);
+  codeAfterInput_ = now;
+  if (now == codeBeforeInput_) return;
+  bool userEdit = false;
+  for (const DesignKey& key :
+       changedKeys(parseDesignText(codeBeforeInput_), parseDesignText(now))) {
+    edited_.insert(key);
+    userEdit = userEdit || live_.count(key) == 0;
   }
+  codeBeforeInput_ = now;
+  if (userEdit) setDesignChanged(true);
+}
+
+void PageView::designRelaid(bool done) {
+  if (!done) {
+    codeBeforeLayout_ = designCode(design_, false);
+    return;
+  }
+  const std::string now = designCode(design_, false);
+  if (now == codeBeforeLayout_ || designed_.sections.empty()) return;
+  // Percentages are written from the layout: the design as loaded is written at the new size
+  // (keys the user edited keep the user's values), and the new layout is no script's change.
+  const DesignText laid = parseDesignText(now);
+  std::set<DesignKey> changed = changedKeys(parseDesignText(codeBeforeLayout_), laid);
+  DesignText after = parseDesignText(codeAfterInput_);
+  takeKeys(after, laid, changed);
+  codeAfterInput_ = writeDesignText(after);
+  std::erase_if(changed, [this](const DesignKey& key) { return edited_.count(key) != 0; });
+  takeKeys(designed_, laid, changed);
+}
+
+std::string PageView::designedCode(const std::string& now) const {
+  if (designed_.sections.empty() || now.empty()) return now;
+  const DesignText shown = parseDesignText(now);
+  // What changed since the user's last input changed without one, too.
+  std::set<DesignKey> live = live_;
+  if (now != codeAfterInput_) {
+    const std::set<DesignKey> since = changedKeys(parseDesignText(codeAfterInput_), shown);
+    live.insert(since.begin(), since.end());
+  }
+  std::set<DesignKey> edited;
+  for (const DesignKey& key : edited_)
+    if (live.count(key) == 0) edited.insert(key);
+  return mergeDesign(designed_, shown, edited);
 }
 
 void PageView::setDesignChanged(bool changed) {
@@ -435,6 +533,8 @@ void PageView::setDesignChanged(bool changed) {
 void PageView::designLoaded() {
   inputPending_ = false;
   codeBeforeInput_.clear();
+  edited_.clear();
+  live_.clear();
   setDesignChanged(false);
 }
 
@@ -458,32 +558,44 @@ bool PageView::saveDesign(bool templateForm, bool backup) {
 
 bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
                            const std::string& path) {
+  if (isDefaultPage(path)) {
+    message(texts::kDefaultPageKept);
+    return false;
+  }
   if (designLostBricks_) {
     message(texts::kDesignNotLoaded);
     return false;
   }
-  const std::string code = designCode(design_, templateForm);
+  // The page form keeps the author's values where the page's scripts changed them while it
+  // ran here; a template's form is written as it shows.
+  const std::string code = templateForm ? designCode(design_, true)
+                                        : designedCode(designCode(design_, false));
   Splice splice = spliceDesignSection(file, text, code);
   if (splice.fault != SpliceFault::none) {
     message(faultText(splice.fault));
     return false;
   }
-  // What is written must load back to the bricks shown: else nothing is written.
+  // What is written must load back to the bricks shown, and to the very design text written:
+  // else nothing is written.
+  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
+  const ReloadedCode reloadedCode =
+      reloadedDesignCode(splice.text, path, size.width, size.height);
   const std::vector<BrickNode> changed =
-      bricksASaveWouldChange(designCode(design_, false), splice.text, path);
+      bricksASaveWouldChange(designCode(design_, false), reloadedCode.page);
   if (!changed.empty()) {
     message(changedBricksText(changed).c_str());
+    return false;
+  }
+  const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
+  if (reloaded != code) {
+    message(changedKeysText(code, reloaded).c_str());
     return false;
   }
   if (backup && !backupPage(path)) {
     message(texts::kBackupFailed);
     return false;
   }
-  if (!writePage(path, splice.text)) {
-    message(texts::kWriteFailed);
-    return false;
-  }
-  return true;
+  return writeFile(path, splice.text);
 }
 
 bool PageView::saveAs(const std::string& path) {

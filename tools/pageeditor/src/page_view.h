@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "design_text.h"
 #include "page_document.h"
 #include "section_splice.h"
 
@@ -80,6 +82,9 @@ public:
   // Saves the changes: the source when only the source changed, or when both did and the
   // source tab shows; else the design (the template form for a template). True when written.
   bool saveChanges();
+  // The page has no file of its own yet (an untitled page shows the shared default page, which
+  // no save writes): its saves go through Save As.
+  bool needsName() const;
 
   void showTab(int tab);
   int currentTab() const;
@@ -109,11 +114,21 @@ private:
   // when those bytes would not hold what the edit shows.
   bool sourceBytes(std::string& text);
   bool writeSource(const std::string& path);
+  // Every write of the view: never the default page; the page's own file only when it still
+  // holds what the view read or wrote last, or is gone (else the user is asked whether to
+  // overwrite it); failures said.
+  bool writeFile(const std::string& path, const std::string& text);
+  // What the view last read from or wrote to its page file.
+  void rememberDisk(PageFile file, const std::string& text);
+  // The design code a save writes: the values the page loaded with, the user's edits over them.
+  std::string designedCode(const std::string& now) const;
   void message(const char* gbkText) const;
   // Design input: the code before it, compared with the code once the input has been handled
   // (timers may change live values between inputs; those are no edit of the user's).
   void beforeDesignInput();
   void afterDesignInput();
+  // Around a resize of the design window (`done` false before, true after it).
+  void designRelaid(bool done);
   void setDesignChanged(bool changed);
   void sourceEdited();
   void designLoaded();
@@ -141,6 +156,16 @@ private:
   bool sourceChanged_ = false;
   std::string codeBeforeInput_;  // the design code when the current input began
   bool inputPending_ = false;
+  // The design as the page loaded (its author's values), the keys the user's input changed
+  // since, and the keys that changed with no input (the page's scripts and timers running in
+  // the design window: never written as design). Page form.
+  DesignText designed_;
+  std::set<DesignKey> edited_, live_;
+  std::string codeAfterInput_;    // the design code once the last input was handled
+  std::string codeBeforeLayout_;  // the design code before the window's resize is handled
+  // The page file as the view last read or wrote it.
+  PageFile diskFile_ = PageFile::missing;
+  std::string diskText_;
   QString sourceLoadedText_;      // the edit's text as last loaded or saved
   QObject* designWatch_ = nullptr;  // the event filter on the design window
 };

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <optional>
 
+#include "design_text.h"
 #include "editor_texts.h"
 #include "gui/temp_file.h"
+#include "gui/window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
@@ -13,12 +15,11 @@
 #include "platform/ospath.h"
 
 namespace pageeditor {
-namespace {
 
-// The page form of the design code of `text` loaded as a page file of `pagePath`'s
-// extension: the text in a temporary file, loaded by a scratch window in design mode and
-// written back by it. Empty when any step fails.
-std::string reloadedDesignCode(const std::string& text, const std::string& pagePath) {
+// The text in a temporary file, loaded by a scratch window in design mode and written back
+// by it, in both forms.
+ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
+                                int width, int height) {
   std::string extension;
   objmodel::getFileExtension(extension, pagePath.c_str());
   if (extension.find_first_of("/\\") != std::string::npos) extension.clear();
@@ -35,21 +36,31 @@ std::string reloadedDesignCode(const std::string& text, const std::string& pageP
   YUB_IEntry* window = Wrapper_YUB(scratch).getTarget();
   YUB_X on(1), code;
   objmodel::sendCall(window, "setDesignMode", nullptr, {&on});
+  // A window of the design window's size, in a hidden holder, so that the page is laid out
+  // (its percentages, its controls) as the design window lays it out.
+  gui::Window holder;
+  if (width > 0 && height > 0) {
+    holder = gui::Window::create(0, 0, gui::WindowRect{0, 0, width, height}, 0, nullptr);
+    if (holder.alive() && Wrapper_YUB_IScadaWnd(scratch).createWnd(holder.handle(), 1))
+      gui::Window(Wrapper_YUB_IScadaWnd(scratch).getWndHandle())
+          .move(gui::WindowRect{0, 0, width, height});
+  }
   Wrapper_YUB_IScadaWnd(scratch).loadScadaFile(platform::fromOsPath(file->osPath()).c_str());
-  std::string out;
+  ReloadedCode out;
   if (objmodel::sendCall(window, "getDesignCode", &code) == 1 && code.isString())
-    code.getString(out);
+    code.getString(out.page);
+  code.clear();
+  if (objmodel::sendCall(window, "getTemplateDesignCode", &code) == 1 && code.isString())
+    code.getString(out.templateForm);
   objmodel::sendRuntime("Runtime::decReferCountTo0", nullptr, {&scratch});
+  if (holder.alive()) holder.destroy();
   return out;
 }
 
-}  // namespace
-
 std::vector<BrickNode> bricksASaveWouldChange(const std::string& shownCode,
-                                              const std::string& newText,
-                                              const std::string& pagePath) {
+                                              const std::string& reloadedCode) {
   const std::vector<BrickNode> shown = bricksOfSection(shownCode);
-  const std::vector<BrickNode> reread = bricksOfSection(reloadedDesignCode(newText, pagePath));
+  const std::vector<BrickNode> reread = bricksOfSection(reloadedCode);
   std::vector<BrickNode> changed = missingBricks(shown, reread);
   if (changed.empty() && shown.size() != reread.size()) changed = missingBricks(reread, shown);
   return changed;
@@ -63,6 +74,15 @@ std::string changedBricksText(const std::vector<BrickNode>& bricks) {
     out += " (" + bricks[i].kind + ")";
   }
   return out;
+}
+
+}  // namespace pageeditor
+
+namespace pageeditor {
+
+std::string changedKeysText(const std::string& written, const std::string& reloaded) {
+  return texts::kWouldChangeKeys +
+         describeKeys(changedKeys(parseDesignText(written), parseDesignText(reloaded)));
 }
 
 }  // namespace pageeditor

@@ -21,7 +21,16 @@ Splice spliceDesignSection(PageFile file, std::string_view text, std::string_vie
 
   std::string out(text.substr(0, begin));
   out += code;
-  out += text.substr(end + kEndMarker.size());
+  // The code ends with its own end-marker line and that line's end: the old marker's line
+  // end goes with the old marker, so that saving a page again leaves its bytes as they were.
+  std::string_view tail = text.substr(end + kEndMarker.size());
+  if (code.ends_with('\n')) {
+    if (tail.starts_with("\r\n"))
+      tail.remove_prefix(2);
+    else if (tail.starts_with('\n'))
+      tail.remove_prefix(1);
+  }
+  out += tail;
   return {SpliceFault::none, std::move(out)};
 }
 

@@ -28,8 +28,8 @@ struct Splice {
 
 // The new text for a page file in state `file` holding `text`, with design code `code`:
 // - the text up to the first begin marker, then the code, then what follows the first end
-//   marker (from the byte after the marker itself, so the old marker line's own line end
-//   stays and each save leaves one more line end after the section);
+//   marker's line (the code brings its own marker line and line end; text after the old
+//   marker on its line stays), so that saving an unchanged page writes its bytes again;
 // - a missing file: the code alone;
 // - a file without either marker (an empty one included): every byte kept and the code
 //   appended, after a CR LF when the text does not end with one.

@@ -4,7 +4,12 @@ leave by the File menu; open the page again and compare the design pane with the
 place a second rectangle and leave with it unsaved (the question box is shown: Cancel keeps
 the editor, Save writes the page); open the page in the browser and compare its picture with
 the editor's design pane; place the run's first web page brick and click the tool box after
-it. Pictures are kept as PNG files for review.
+it; start a new page and save it (a name is asked, the default page stays as it was); save a
+page holding list, combo box, multi-line edit and hidden brick and open it again (the same
+items, texts and visibility); save an unchanged page three times (the same bytes); move a
+panel on a copy of the home page while its clock runs and save (the clock's designed text
+stays). Pictures
+are kept as PNG files for review.
     editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
 Run under xvfb-run with a 24-bit screen."""
 import os
@@ -21,6 +26,7 @@ editor, browser, work, pictures = sys.argv[1:5]
 PAGE_COLOR = (0x10, 0xE0, 0xA0)  # the test page's background
 TOOLBOX_COLOR = (0xE4, 0xE9, 0xF1)  # the tool box page's background
 FRAME_BLUE = (0, 0, 255)  # the outline of a new rectangle
+NEW_BUTTON, SAVE_BUTTON = (40, 39), (258, 39)  # the toolbar's "新建" and "保存"
 
 
 def fail(message):
@@ -45,8 +51,26 @@ shutil.copy(browser, os.path.join(work, "bin", "yubBrowser"))
 # The web root: the build's entries linked, and the test's own page in a folder of its own
 # (the browser opens pages of its web root; the editor gets the page path its tab menu gives).
 os.makedirs(os.path.join(work, "wwwroot", "e2e"))
-for name in os.listdir(os.path.join(build, "wwwroot")):
-    os.symlink(os.path.join(build, "wwwroot", name), os.path.join(work, "wwwroot", name))
+
+
+def link_tree(source, target, private):
+    """The entries of source linked into target, except the path `private` (relative to
+    source) and the folders on its way, which are made or copied."""
+    os.makedirs(target, exist_ok=True)
+    first, _, rest = private.partition("/")
+    for name in os.listdir(source):
+        if name != first:
+            os.symlink(os.path.join(source, name), os.path.join(target, name))
+        elif rest:
+            link_tree(os.path.join(source, name), os.path.join(target, name), rest)
+        else:
+            shutil.copy(os.path.join(source, name), os.path.join(target, name))
+
+
+# The default page new pages start from is the run's own copy: a save that wrote it would
+# change no file of the build.
+link_tree(os.path.join(build, "wwwroot"), os.path.join(work, "wwwroot"), "system/scadaLib/default.SCA")
+template = os.path.join(work, "wwwroot", "system", "scadaLib", "default.SCA")
 if os.path.exists(os.path.join(build, "yubBrowserData")):
     os.symlink(os.path.join(build, "yubBrowserData"), os.path.join(work, "yubBrowserData"))
 run = os.path.join(work, "run")
@@ -109,6 +133,28 @@ def question_after(menu, before):
     return xdrive.wait_for(
         lambda: (lambda s: s if s.rows not in (menu.rows, before.rows) else None)(x.shot()),
         what="the question box")
+
+
+def settled():
+    """A shot once the screen stays the same from one shot to the next."""
+    last = [x.shot()]
+
+    def same():
+        shot = x.shot()
+        if shot.rows == last[0].rows:
+            return shot
+        last[0] = shot
+        return None
+    return xdrive.wait_for(same, what="the screen to settle")
+
+
+def saved_since(path, stamp):
+    """The file's text once it was written after the modification time `stamp`, whole."""
+    if os.stat(path).st_mtime_ns == stamp:
+        return None
+    with open(path, "rb") as f:
+        text = f.read().decode("gbk")
+    return text if text.rstrip("\0").endswith("#end design scada\r\n") else None
 
 
 def unselected(design):
@@ -221,6 +267,109 @@ try:
         fail("the click on the tool box placed a second brick:\n" + saved)
     leave_by_menu()
     xdrive.wait_for(lambda: ended(fourth), what="the editor to end")
+
+    # 6. A new page (新建) with a rectangle: its first Ctrl+S asks for a name as Save As
+    # does, the page goes to the name typed (".sca" added), the default page keeps its bytes.
+    with open(template, "rb") as f:
+        template_bytes = f.read()
+    fifth, design, toolbox = open_editor()
+    x.click(*NEW_BUTTON)
+    xdrive.wait_for(lambda: not x.shot().find(PAGE_COLOR), what="the new page shown")
+    place_rectangle(design, toolbox, (40, 40), (100, 90))
+    xdrive.wait_for(lambda: x.shot().find(FRAME_BLUE, design), what="the rectangle on the new page")
+    drawn = x.shot()
+    x.key("ctrl+s")
+    asked = xdrive.wait_for(lambda: (lambda s: s if s.rows != drawn.rows else None)(x.shot()),
+                            what="the file dialog")
+    asked.save(os.path.join(pictures, "editor_new_page_asks_a_name.png"))
+    named = os.path.join(work, "wwwroot", "e2e", "new")
+    x.type(named)
+    x.key("Return")
+    written = xdrive.wait_for(lambda: os.path.exists(named + ".sca") and open(named + ".sca", "rb").read(),
+                              what="the new page written under the name typed")
+    if b"$brick0" not in written:
+        fail("the new page lacks its rectangle:\n" + written.decode("gbk", "replace"))
+    with open(template, "rb") as f:
+        if f.read() != template_bytes:
+            fail("saving a new page changed the default page")
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(fifth), what="the editor to end")
+    with open(template, "rb") as f:
+        if f.read() != template_bytes:
+            fail("the default page changed")
+
+    # 7. A page holding a list with items and commands, a combo box with items, a multi-line
+    # edit with text and a hidden brick: saved with Ctrl+S and opened again, it shows the
+    # same, and its file keeps them.
+    holds = os.path.join(work, "wwwroot", "e2e", "holds.sca")
+    with open(holds, "wb") as out:
+        out.write("\r\n".join([
+            "// e2e", "#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
+            "[bgn.type]\tcommon", "[bgn.color]\t#10e0a0", "%\t$$I.sons", "[]\t$list", "[]\t$combo",
+            "[]\t$memo", "[]\t$hidden",
+            "%\t$list", "[type]\tbrick_ListBox", "(x)\t20", "(y)\t20", "(width)\t140", "(height)\t90",
+            "%\t$list", "[texts[0]]\tfirst", "[texts[1]]\tsecond", "[texts[2]]\t12",
+            "%\t$list.cmds", "[]\tgo first", "[]\tgo second", "[]\tgo 12",
+            "%\t$combo", "[type]\tbrick_ComboBox", "(x)\t200", "(y)\t20", "(width)\t120",
+            "(height)\t90", "(text)\tred", "%\t$combo.texts", "[]\tred", "[]\tblue",
+            "%\t$memo", "[type]\tbrick_Edit", "(x)\t20", "(y)\t140", "(width)\t140", "(height)\t60",
+            "(ES_MULTILINE)\t1", "(text)\tline one", "\tline two",
+            "%\t$hidden", "[type]\tbrick", "(x)\t200", "(y)\t140", "(width)\t60", "(height)\t60",
+            "[bgn.color]\tRed", "(visible)\t0",
+            "</LDL>", "#end design scada", ""]).encode())
+    hold_arg = "\\e2e\\holds.sca"
+    sixth = start("yubSCADA_Tool", hold_arg)
+    shown = xdrive.wait_for(lambda: (lambda s: s if s.find(PAGE_COLOR) and s.find(TOOLBOX_COLOR) else None)(x.shot()),
+                            what="the editor showing the page holding items")
+    design = shown.find(PAGE_COLOR)
+    before = settled()
+    before.save(os.path.join(pictures, "holds_opened.png"))
+    stamp = os.stat(holds).st_mtime_ns
+    x.click(*SAVE_BUTTON)
+    saved = xdrive.wait_for(lambda: saved_since(holds, stamp), what="the page saved")
+    for line in ("[texts[0]]\tfirst", "[texts[1]]\tsecond", "[texts[2]]\t12", "(cmds[0])\tgo first",
+                 "(cmds[2])\tgo 12", "[texts[1]]\tblue", "(text)\tline one\r\n\tline two", "(visible)\t0"):
+        if line not in saved:
+            fail("the saved page lacks " + repr(line) + ":\n" + saved)
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(sixth), what="the editor to end")
+    seventh = start("yubSCADA_Tool", hold_arg)
+    xdrive.wait_for(lambda: x.shot().find(PAGE_COLOR), what="the saved page opened again")
+    again = xdrive.wait_for(lambda: (lambda s: s if s.crop(design) == before.crop(design) else None)(x.shot()),
+                            timeout=20, what="the reopened page showing what it showed before the save")
+    again.save(os.path.join(pictures, "holds_reopened.png"))
+
+    # 8. The saved page saved three times more, unchanged: the file keeps its bytes.
+    for round in range(3):
+        stamp = os.stat(holds).st_mtime_ns
+        x.click(*SAVE_BUTTON)
+        again_saved = xdrive.wait_for(lambda: saved_since(holds, stamp), what="save %d" % (round + 1))
+        if again_saved != saved:
+            fail("save %d changed the unchanged page:\n%r\nthen\n%r" % (round + 1, saved, again_saved))
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(seventh), what="the editor to end")
+
+    # 9. A copy of the home page, whose clock a timer of the page sets every second while it
+    # runs in the design tab: a panel moved and saved keeps the clock's designed text.
+    home = os.path.join(work, "wwwroot", "e2e", "home.sca")
+    shutil.copy(os.path.join(build, "wwwroot", "index.sca"), home)
+    eighth = start("yubSCADA_Tool", "\\e2e\\home.sca")
+    opened = xdrive.wait_for(lambda: (lambda s: s if s.find(TOOLBOX_COLOR) and s.rgb(design[0] + 300, design[1] + 40) != PAGE_COLOR else None)(x.shot()),
+                             what="the editor showing the home page")
+    clock = (design[0] + 500, design[1] + 20, design[0] + 660, design[1] + 70)
+    xdrive.wait_for(lambda: x.shot().crop(clock) != opened.crop(clock), what="the clock to tick")
+    x.drag((design[0] + 60, design[1] + 170), (design[0] + 70, design[1] + 180))
+    stamp = os.stat(home).st_mtime_ns
+    x.click(*SAVE_BUTTON)
+    saved = xdrive.wait_for(lambda: saved_since(home, stamp), what="the home page saved")
+    x.shot().save(os.path.join(pictures, "home_saved.png"))
+    sections = {part.split("\r\n", 1)[0]: part for part in saved.split("%\t")}
+    if "(text)\t--:--:--\r\n" not in sections.get("$$I.sons.clock", ""):
+        fail("the save wrote the clock's running time as its design:\n" + sections.get("$$I.sons.clock", saved))
+    if "(x)\t34\r\n" not in sections.get("$$I.sons.panel", ""):
+        fail("the moved panel was not saved where it was moved:\n" + sections.get("$$I.sons.panel", saved))
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(eighth), what="the editor to end")
 
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")

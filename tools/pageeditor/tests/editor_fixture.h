@@ -80,6 +80,13 @@ protected:
     return "/" + name;
   }
   std::string readPage(const std::string& name) const { return program.read("wwwroot/" + name); }
+  // A file the editor wrote, without the one zero byte the host's whole-file writer may put
+  // after the text (its readers stop at it): the text the editor meant to write.
+  static std::string savedText(std::string bytes) {
+    if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+    return bytes;
+  }
+  std::string savedPage(const std::string& name) const { return savedText(readPage(name)); }
 
   // A named call to a window object.
   static uint8_t call(YUB_X& target, const char* name, YUB_X* result,

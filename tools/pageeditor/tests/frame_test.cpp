@@ -248,9 +248,42 @@ TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   EXPECT_TRUE(frame->command(pageeditor::kCmdSaveAs));
   EXPECT_EQ(view->document()->path, copy);
   EXPECT_EQ(view->document()->title, "c.sca");
-  EXPECT_EQ(program.read("saved/c.sca"), std::string("$b = 1;\r\n") + '\0');
+  EXPECT_EQ(savedText(program.read("saved/c.sca")), std::string("$b = 1;\r\n"));
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [c.sca]"));
   EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
+}
+
+// A new page's first Ctrl+S, its Save asked on closing and 保存可视化设计 each ask for a name
+// (as Save As does) and never write the default page it was made from; a name without an
+// extension gets ".sca". Cancelling the name writes nothing.
+TEST_F(FrameTest, ANewPageIsNamedOnItsFirstSaveAndTheDefaultPageStaysAsItWas) {
+  const std::string defaultPage = "$d = 0;\r\n" + kRedSection;
+  writePage("system/scadaLib/default.SCA", defaultPage);
+  std::vector<std::string> asked;
+  std::optional<std::string> answer;
+  frame->askSavePath = [&](const std::string& current) {
+    asked.push_back(current);
+    return answer;
+  };
+  for (int command : {int(pageeditor::kCmdSave), int(pageeditor::kCmdSaveVisualDesign)}) {
+    SCOPED_TRACE(command);
+    asked.clear();
+    pageeditor::PageView* view = frame->newDocument();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(frame->command(command));  // cancelled: nothing written
+    EXPECT_EQ(asked, std::vector<std::string>{""});
+    EXPECT_EQ(view->document()->path, "");
+
+    const std::string name = command == pageeditor::kCmdSave ? "mine" : "visual.page";
+    answer = program.sys(name);
+    EXPECT_TRUE(frame->command(command));
+    const std::string saved = command == pageeditor::kCmdSave ? name + ".sca" : name;
+    EXPECT_EQ(view->document()->path, program.sys(saved));
+    EXPECT_EQ(savedText(program.read(saved)), defaultPage);
+    answer.reset();
+    EXPECT_EQ(readPage("system/scadaLib/default.SCA"), defaultPage);
+  }
+  EXPECT_TRUE(chooser->shown.empty());
 }
 
 // A brick moved in the design window marks the page; closing it, leaving the program or

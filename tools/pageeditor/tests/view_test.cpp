@@ -121,18 +121,21 @@ TEST_F(ViewTest, LoadFillsThePanesAndGivesMainToTheDesignWindowOnly) {
   EXPECT_EQ(view->tabs()->geometry(), QRect(0, 370, 600, 30));
 }
 
-TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndEachSaveAddsOneLineEnd) {
+TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndSavingAgainAddsNothing) {
   open(writePage("red.sca", kRedPage));
   nudgeBrickAt({20, 20});
   const std::string code = text(view->designWindow(), "getDesignCode");
   ASSERT_NE(code.find("(x)\t15"), std::string::npos) << code;
 
   ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(readPage("red.sca"), "$a = 1;\r\n" + code + "\r\n$b = 2;\r\n" + '\0');
-  EXPECT_EQ(editAsFile(), "$a = 1;\r\n" + code + "\r\n$b = 2;\r\n");  // reloaded from the file
+  const std::string saved = "$a = 1;\r\n" + code + "$b = 2;\r\n";
+  EXPECT_EQ(savedPage("red.sca"), saved);
+  EXPECT_EQ(editAsFile(), saved);  // reloaded from the file
 
-  ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(readPage("red.sca"), "$a = 1;\r\n" + code + "\r\n\r\n$b = 2;\r\n" + '\0');
+  for (int again = 0; again < 2; ++again) {
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(savedPage("red.sca"), saved);
+  }
   EXPECT_TRUE(chooser->shown.empty());
 }
 
@@ -180,18 +183,34 @@ TEST_F(ViewTest, SourceSaveWritesTheEditAndRefreshDiscardsEdits) {
   view->showTab(PageView::kSourceTab);
   view->edit()->setPlainText(QStringLiteral("$c = 3;\n") + view->edit()->toPlainText());
   ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(readPage("red.sca"), "$c = 3;\r\n" + kRedPage + '\0');
+  EXPECT_EQ(savedPage("red.sca"), "$c = 3;\r\n" + kRedPage);
   EXPECT_TRUE(chooser->shown.empty());
 }
 
-TEST_F(ViewTest, UntitledDocumentSavesTheDefaultPage) {
-  writePage("system/scadaLib/default.SCA", "$d = 0;\r\n");
+// An untitled page shows the shared default page but never writes it: every save from the
+// view is refused with a message (the frame asks for a name first), and Save As writes the
+// new file.
+TEST_F(ViewTest, UntitledDocumentNeverWritesTheDefaultPage) {
+  const std::string defaultPage = "$d = 0;\r\n" + kRedSection;
+  writePage("system/scadaLib/default.SCA", defaultPage);
   open("");
-  EXPECT_EQ(editBytes(), "$d = 0;\n");
+  EXPECT_TRUE(view->needsName());
+  EXPECT_EQ(editAsFile(), defaultPage);
+  nudgeBrickAt({20, 20});
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_FALSE(view->saveVisualDesign());
+  EXPECT_FALSE(view->saveChanges());
   view->showTab(PageView::kSourceTab);
   view->edit()->setPlainText(QStringLiteral("$d = 1;\n"));
-  ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(readPage("system/scadaLib/default.SCA"), std::string("$d = 1;\r\n") + '\0');
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_EQ(chooser->shown, std::vector<std::string>(4, texts::kDefaultPageKept));
+  EXPECT_FALSE(view->saveAs(program.sys("wwwroot/system/scadaLib/default.SCA")));
+  EXPECT_EQ(readPage("system/scadaLib/default.SCA"), defaultPage);
+  EXPECT_FALSE(program.exists("wwwroot/system/scadaLib/default.SCA.bak"));
+
+  ASSERT_TRUE(view->saveAs(program.sys("mine.sca")));
+  EXPECT_EQ(savedText(program.read("mine.sca")), "$d = 1;\r\n");
+  EXPECT_EQ(readPage("system/scadaLib/default.SCA"), defaultPage);
 }
 
 TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeletingThemAll) {
@@ -268,7 +287,7 @@ TEST_F(ViewTest, TypedCharactersGbkCannotHoldAreRefusedNotWrittenAsQuestionMarks
     EXPECT_EQ(view->saveAs(program.sys("wwwroot/typed-copy.sca")), c.saved);
     if (c.saved) {
       EXPECT_TRUE(chooser->shown.empty());
-      EXPECT_EQ(readPage("typed.sca"), std::string("$a = '\xd6\xd0';\r\n") + '\0');
+      EXPECT_EQ(savedPage("typed.sca"), std::string("$a = '\xd6\xd0';\r\n"));
     } else {
       EXPECT_EQ(chooser->shown, (std::vector<std::string>{texts::kNotGbk, texts::kNotGbk}));
       EXPECT_EQ(readPage("typed.sca"), "$a = 1;\r\n");
@@ -283,7 +302,7 @@ TEST_F(ViewTest, LineFeedFilesKeepTheirLineEnds) {
   open(writePage("lf.sca", "$a = 1;\n$b = '\xd6\xd0';\n"));
   view->showTab(PageView::kSourceTab);
   ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(readPage("lf.sca"), std::string("$a = 1;\n$b = '\xd6\xd0';\n") + '\0');
+  EXPECT_EQ(savedPage("lf.sca"), std::string("$a = 1;\n$b = '\xd6\xd0';\n"));
 }
 
 TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
@@ -302,12 +321,15 @@ TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   // The moved brick is still in the design window: no reload replaced it.
   EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
 
-  // A file nobody may write, root included.
+  // A file nobody may write, root included (not the file read: overwriting it is asked first,
+  // and the answer here is OK).
   chooser->shown.clear();
   view->document()->path = "Z:/proc/version";
   view->showTab(PageView::kSourceTab);
   EXPECT_FALSE(view->saveByTab());
-  EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+  std::string asked = texts::kChangedOnDisk;
+  asked.replace(asked.find("%s"), 2, "Z:/proc/version");
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{asked, texts::kWriteFailed}));
 }
 
 // Sons written as member sections of "$$I.sons" (names that are no page variables, as the
@@ -325,7 +347,7 @@ TEST_F(ViewTest, SonsNamedWithoutDollarSaveAsMemberSectionsAndLoadBack) {
       "(y)\t0\r\n(width)\t10\r\n(height)\t10\r\n</LDL>\r\n#end design scada\r\n";
   open(writePage("about.sca", page));
   const std::string shown = text(view->designWindow(), "getDesignCode");
-  ASSERT_TRUE(view->saveByTab());
+  ASSERT_TRUE(view->saveByTab()) << testing::PrintToString(chooser->shown);
   EXPECT_TRUE(chooser->shown.empty());
   const std::string saved = readPage("about.sca");
   for (const char* line : {"%\t$$I.sons.banner\r\n", "%\t$$I.sons\r\n[]\t$mid\r\n",
@@ -362,6 +384,22 @@ TEST_F(ViewTest, SaveThatWouldLoseABrickWritesNothingAndNamesIt) {
   EXPECT_FALSE(program.exists("wwwroot/nameless.sca.bak"));
 }
 
+// A list box with items and commands, a combo box with items, a multi-line edit with text
+// and a red brick the page hides.
+const std::string kHoldingPage =
+    "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+    "[]\t$list\r\n[]\t$combo\r\n[]\t$memo\r\n[]\t$hidden\r\n"
+    "%\t$list\r\n[type]\tbrick_ListBox\r\n(x)\t10\r\n(y)\t10\r\n(width)\t120\r\n"
+    "(height)\t80\r\n%\t$list.texts\r\n[]\tfirst\r\n[]\tsecond\r\n[]\t12\r\n"
+    "%\t$list.cmds\r\n[]\tgo first\r\n[]\tgo second\r\n[]\tgo 12\r\n"
+    "%\t$combo\r\n[type]\tbrick_ComboBox\r\n(x)\t140\r\n(y)\t10\r\n(width)\t100\r\n"
+    "(height)\t80\r\n(text)\tred\r\n%\t$combo.texts\r\n[]\tred\r\n[]\tblue\r\n"
+    "%\t$memo\r\n[type]\tbrick_Edit\r\n(x)\t10\r\n(y)\t100\r\n(width)\t120\r\n"
+    "(height)\t60\r\n(ES_MULTILINE)\t1\r\n(text)\tline one\r\n\tline two\r\n"
+    "%\t$hidden\r\n[type]\tbrick\r\n(x)\t140\r\n(y)\t100\r\n(width)\t50\r\n"
+    "(height)\t50\r\n[bgn.color]\tRed\r\n(visible)\t0\r\n"
+    "</LDL>\r\n#end design scada\r\n";
+
 // The design section of a page text, markers included.
 std::string sectionOf(const std::string& text) {
   const std::size_t begin = text.find("#begin design scada");
@@ -371,7 +409,8 @@ std::string sectionOf(const std::string& text) {
 }
 
 // Every page of the data tree saved from the design tab with no edit: it loads back to the
-// same bricks and the same picture, and a second save writes the same section again. The
+// same design text (so to the same bricks, items, texts and visibility) and the same picture,
+// and a second save writes the same section again. The
 // event loop does not run meanwhile, so no timer (the home page's clock) moves a live value.
 TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
   const std::filesystem::path shipped = std::string(DATA_BUILD_DIR) + "/wwwroot";
@@ -382,11 +421,20 @@ TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped)) {
     std::string extension = entry.path().extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (entry.is_regular_file() && (extension == ".sca" || extension == ".scat"))
-      pages.push_back(std::filesystem::relative(entry.path(), shipped).generic_string());
+    const std::string page = std::filesystem::relative(entry.path(), shipped).generic_string();
+    // The default page new pages start from is never saved (a copy of it is, below).
+    if (entry.is_regular_file() && (extension == ".sca" || extension == ".scat") &&
+        page != "system/scadaLib/default.SCA")
+      pages.push_back(page);
   }
   std::sort(pages.begin(), pages.end());
   ASSERT_GE(pages.size(), 10u);
+  // With a page that holds what no shipped page does: a list's items and commands, a combo
+  // box's items, a multi-line edit's text, a hidden brick.
+  writePage("holds.sca", kHoldingPage);
+  pages.push_back("holds.sca");
+  writePage("default_copy.sca", program.read("wwwroot/system/scadaLib/default.SCA"));
+  pages.push_back("default_copy.sca");
   for (const std::string& page : pages) {
     SCOPED_TRACE(page);
     chooser->shown.clear();
@@ -394,16 +442,17 @@ TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
     QWidget* preview =
         gui::qtWidget(Wrapper_YUB_IScadaWnd(view->previewWindow()).getWndHandle());
     ASSERT_NE(preview, nullptr);
-    const std::vector<pageeditor::BrickNode> tree =
-        pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode"));
+    const std::string designText = text(view->designWindow(), "getDesignCode");
+    const std::vector<pageeditor::BrickNode> tree = pageeditor::bricksOfSection(designText);
     view->showTab(PageView::kPreviewTab);
     const QImage picture = preview->grab().toImage();
 
     view->showTab(PageView::kDesignTab);
-    ASSERT_TRUE(view->saveByTab());
+    ASSERT_TRUE(view->saveByTab()) << testing::PrintToString(chooser->shown);
     EXPECT_TRUE(chooser->shown.empty());
     const std::string first = readPage(page);
     EXPECT_EQ(pageeditor::bricksOfSection(text(view->designWindow(), "getDesignCode")), tree);
+    EXPECT_EQ(text(view->designWindow(), "getDesignCode"), designText);
     view->showTab(PageView::kPreviewTab);
     const QImage after = preview->grab().toImage();
     EXPECT_TRUE(after == picture) << "the page looks different after the save";
@@ -561,7 +610,7 @@ TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
   open(writePage("red.sca", kRedPage));
   view->edit()->setPlainText(QStringLiteral("$z = 9;\n"));
   ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
-  EXPECT_EQ(program.read("elsewhere/new.sca"), std::string("$z = 9;\r\n") + '\0');
+  EXPECT_EQ(savedText(program.read("elsewhere/new.sca")), std::string("$z = 9;\r\n"));
   EXPECT_EQ(readPage("red.sca"), kRedPage);
   EXPECT_EQ(text(view->designWindow(), "getDesignCode").find("[]"), std::string::npos);
 }
@@ -581,14 +630,102 @@ TEST_F(ViewTest, SaveAsKeepsUnsavedDesignChanges) {
       view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
                                                                       QStringLiteral("$b = 3;")));
     ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
-    EXPECT_EQ(program.read("elsewhere/new.sca"),
-              "$a = 1;\r\n" + code + "\r\n$b = " + (sourceEdited ? "3" : "2") + ";\r\n" + '\0');
+    EXPECT_EQ(savedText(program.read("elsewhere/new.sca")),
+              "$a = 1;\r\n" + code + "$b = " + (sourceEdited ? "3" : "2") + ";\r\n");
     EXPECT_EQ(readPage("red.sca"), kRedPage);
     EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
     EXPECT_FALSE(view->modified());
     EXPECT_TRUE(chooser->shown.empty());
     view.reset();
   }
+}
+
+// A page with a clock text the page's timer sets and a red brick.
+const std::string kClockPage =
+    "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+    "[]\t$red\r\n[]\t$clock\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n"
+    "(width)\t50\r\n(height)\t30\r\n[bgn.color]\tRed\r\n%\t$clock\r\n[type]\tbrick_text\r\n"
+    "(x)\t100\r\n(y)\t10\r\n(width)\t80\r\n(height)\t20\r\n(text)\t--:--:--\r\n"
+    "</LDL>\r\n#end design scada\r\n";
+
+// A design save writes what the author designed: what the page's scripts set while the page
+// runs in the design view (a clock's time, a brick a timer hides) is not written; the user's
+// own edits are.
+TEST_F(ViewTest, DesignSaveWritesTheDesignNotWhatThePageSetWhileRunning) {
+  open(writePage("clock.sca", kClockPage));
+  YUB_X context;
+  ASSERT_EQ(call(view->designWindow(), "getContext", &context), 1);
+  auto brick = [&](const char* name) {
+    YUB_X key(name), out;
+    objmodel::sendCall(context.getObject(), "get", &out, {&key});
+    return out;
+  };
+  // As the page's timer does between the user's inputs.
+  auto tick = [&](const char* time) {
+    YUB_X clock = brick("$clock"), shown(time);
+    ASSERT_EQ(objmodel::sendCall(clock.getObject(), "setText", nullptr, {&shown}), 1);
+  };
+  tick("09:34:35");
+  nudgeBrickAt({20, 20});
+  tick("09:34:36");
+  YUB_X clock = brick("$clock");
+  objmodel::sendCall(clock.getObject(), "setNotVisible", nullptr);
+  ASSERT_NE(text(view->designWindow(), "getDesignCode").find("09:34:36"), std::string::npos);
+  EXPECT_TRUE(view->modified());
+
+  ASSERT_TRUE(view->saveByTab());
+  const std::string saved = savedPage("clock.sca");
+  EXPECT_NE(saved.find("(text)\t--:--:--\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("09:34"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("(visible)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("(x)\t15\r\n"), std::string::npos) << saved;
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+// What a save writes loads back to the very design text written, or nothing is written: a
+// page whose script shifts a brick's design value as it loads would come back moved by every
+// save, so the save is refused naming the brick and the key.
+TEST_F(ViewTest, SaveWhoseTextLoadsBackToAnotherDesignWritesNothingAndNamesTheKeys) {
+  const std::string page = kRedSection + "$red->set('x', $red->get('x') + 10);\r\n";
+  open(writePage("drift.sca", page));
+  ASSERT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t20"), std::string::npos);
+  EXPECT_FALSE(view->saveByTab());
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0], std::string(texts::kWouldChangeKeys) + "$red: (x)");
+  EXPECT_EQ(readPage("drift.sca"), page);
+}
+
+// A page file another program changed after the view read it is overwritten only when the
+// user says so; Cancel leaves the other program's bytes.
+TEST_F(ViewTest, AFileChangedElsewhereIsOverwrittenOnlyWhenTheUserSaysSo) {
+  const std::string path = writePage("red.sca", kRedPage);
+  open(path);
+  const std::string prefix =
+      std::string(texts::kChangedOnDisk).substr(0, std::string(texts::kChangedOnDisk).find("%s"));
+  const std::string theirs = "$theirs = 1;\r\n" + kRedSection;
+  writePage("red.sca", theirs);
+  nudgeBrickAt({20, 20});
+  chooser->answers = {gui::IDCANCEL};
+  EXPECT_FALSE(view->saveByTab());
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0].find(prefix + path), 0u) << chooser->shown[0];
+  EXPECT_EQ(readPage("red.sca"), theirs);
+
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(QStringLiteral("$mine = 1;\n"));
+  chooser->answers = {gui::IDCANCEL};
+  EXPECT_FALSE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), theirs);
+
+  chooser->answers = {gui::IDOK};
+  EXPECT_TRUE(view->saveByTab());
+  EXPECT_EQ(savedPage("red.sca"), "$mine = 1;\r\n");
+  EXPECT_EQ(chooser->shown.size(), 3u);
+  // What the view wrote itself is no change made elsewhere.
+  view->edit()->setPlainText(QStringLiteral("$mine = 2;\n"));
+  EXPECT_TRUE(view->saveByTab());
+  EXPECT_EQ(savedPage("red.sca"), "$mine = 2;\r\n");
+  EXPECT_EQ(chooser->shown.size(), 3u);
 }
 
 }  // namespace

@@ -169,6 +169,10 @@ class Display:
         """A key with its modifiers, as xdotool names them: "ctrl+s", "Escape", "Return"."""
         self._xdotool("key", combo)
 
+    def type(self, text):
+        """Types the text into the window with the keyboard focus."""
+        self._xdotool("type", "--delay", 30, text)
+
     def shot(self):
         image = _x11.XGetImage(self.dpy, self.root, 0, 0, self.width, self.height,
                                0xFFFFFFFF, 2)  # ZPixmap

@@ -73,6 +73,7 @@ bool ScadaBrick_ComboBox::writeOwnDesignCode(std::string& out) {
   std::string lines;
   writeStyles(lines);
   out += lines;
+  out += scada_wnd::textElementLines(*this, "texts");
   return true;
 }
 

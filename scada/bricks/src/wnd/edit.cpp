@@ -1,5 +1,5 @@
 // The edit brick: a single- or multi-line edit field (multi-line text is CR LF-separated).
-// Its id comes from the page window; a multi-line edit's text is not saved.
+// Its id comes from the page window; its text is saved, a multi-line one in continuation lines.
 #include "gui/window_styles.h"
 #include "platform/debug.h"
 #include "scada/bricks/page_window.h"
@@ -57,8 +57,8 @@ const YUB_Container* ScadaBrick_Edit::ownNames() const {
 void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
                             const scada_wnd::StyleWords* forced) {
   const std::string text = propText("text");
-  // The later key wins: "WS_VISIBLE" over "initVisible".
-  int32_t shown = 1;
+  // The later key wins: "WS_VISIBLE" over "initVisible", either over the brick's "visible".
+  int32_t shown = visible;
   YUB_X value;
   if (getProp(value, "initVisible")) value.getInt(shown);
   if (getProp(value, "WS_VISIBLE")) value.getInt(shown);
@@ -79,7 +79,8 @@ void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
 }
 
 bool ScadaBrick_Edit::writeOwnDesignCode(std::string& out) {
-  if (!isMultiLine()) out += scadaLDL::line("text", windowText());
+  // A multi-line text is written with continuation lines (its CR LF between lines comes back).
+  out += scadaLDL::line("text", windowText());
   appendStyleAndFontLines(out);
   return true;
 }

@@ -121,6 +121,9 @@ bool ScadaBrick_ListBox::writeOwnDesignCode(std::string& out) {
   writeStyles(lines);
   out += lines;
   if (!dataFile.empty()) out += scadaLDL::line("dataBinding", dataFile);
+  // The items the page gives the list (a bound list shows its file's records instead, but
+  // keeps them); their commands ("cmds") are the author's members, written with the others.
+  out += scada_wnd::textElementLines(*this, "texts");
   return true;
 }
 

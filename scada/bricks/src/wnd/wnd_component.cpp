@@ -9,6 +9,7 @@
 #include "scada/bricks/brick.h"
 #include "scada/bricks/page_window.h"
 #include "scada/records/enum_table.h"
+#include "scada/records/ldl_lines.h"
 
 namespace {
 
@@ -186,6 +187,14 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
       texts.push_back(text);
   }
   return texts;
+}
+
+std::string textElementLines(ScadaBrick& brick, const char* key) {
+  std::string out;
+  const std::vector<std::string> texts = textElements(brick, key);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    out += scadaLDL::textLine(std::string(key) + "[" + std::to_string(i) + "]", texts[i]);
+  return out;
 }
 
 }  // namespace scada_wnd

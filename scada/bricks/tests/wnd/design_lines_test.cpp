@@ -19,7 +19,8 @@ TEST_F(WndDesign, OwnLinesOfEachKind) {
       {"multiLineEdit",
        "[type]\tbrick_Edit\r\n(text)\tline one\r\n(ES_MULTILINE)\t1\r\n(ES_READONLY)\t7\r\n"
        "(ES_LEFT)\t1\r\n",
-       "(ES_MULTILINE)\t1\r\n(ES_READONLY)\t1\r\n(WS_VISIBLE)\t1\r\n" + kDefaultFontLines},
+       "(text)\tline one\r\n(ES_MULTILINE)\t1\r\n(ES_READONLY)\t1\r\n(WS_VISIBLE)\t1\r\n" +
+           kDefaultFontLines},
       {"singleLineEdit", "[type]\tbrick_Edit\r\n(text)\thello\r\n(ES_MULTILINE)\t0\r\n",
        "(text)\thello\r\n(WS_VISIBLE)\t1\r\n" + kDefaultFontLines},
       {"edgedEdit", "[type]\tbrick_Edit\r\n(WS_EX_CLIENTEDGE)\t1\r\n",
@@ -43,14 +44,14 @@ TEST_F(WndDesign, OwnLinesOfEachKind) {
        "[type]\tbrick_Static\r\n(SS_ENDELLIPSIS)\t1\r\n(WS_VISIBLE)\t1\r\n(staticType)\tnone\r\n",
        "(text)\t\r\n(SS_ENDELLIPSIS)\t1\r\n(WS_VISIBLE)\t1\r\n" + kDefaultFontLines +
            "(staticType)\tSS_LEFT\r\n"},
-      {"list", "[type]\tbrick_ListBox\r\n%\tlist.texts\r\n[]\ta\r\n",
-       "(text)\t\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(WS_VISIBLE)\t1\r\n"},
+      {"list", "[type]\tbrick_ListBox\r\n%\tlist.texts\r\n[]\ta\r\n[]\t12\r\n",
+       "(text)\t\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(WS_VISIBLE)\t1\r\n[texts[0]]\ta\r\n"},
       {"checkList",
        "[type]\tbrick_ListBox\r\n(checkListBox)\t1\r\n(text)\tmenu\r\n(LBS_SORT)\t1\r\n",
        "(text)\tmenu\r\n(checkListBox)\t1\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(LBS_SORT)\t1\r\n"
        "(WS_VISIBLE)\t1\r\n"},
-      {"combo", "[type]\tbrick_ComboBox\r\n(text)\t7\r\n%\tcombo.texts\r\n[]\ta\r\n",
-       "(text)\t\r\n(WS_VISIBLE)\t1\r\n"},
+      {"combo", "[type]\tbrick_ComboBox\r\n(text)\t7\r\n%\tcombo.texts\r\n[]\ta\r\n[]\tb\r\n",
+       "(text)\t\r\n(WS_VISIBLE)\t1\r\n[texts[0]]\ta\r\n[texts[1]]\tb\r\n"},
       {"tab", "[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t7\r\n[]\tsecond\r\n",
        "(texts[0])\tfirst\r\n(texts[1])\tsecond\r\n"},
       {"slider", "[type]\tbrick_SliderControl\r\n(style)\tVERTICAL\r\n",
@@ -93,19 +94,45 @@ TEST_F(WndDesign, ButtonAndStaticFieldsReadBackAsTheyWere) {
   }
 }
 
-TEST_F(WndDesign, AMultiLineEditLosesItsTextOnReloadASingleLineOneKeepsIt) {
-  loadSons("[]\tm\r\n[]\ts\r\n",
+// What a page holds comes back from its design text: a list's items and their commands (an
+// item that reads as a number stays a text), a combo box's items, an edit's text of several
+// lines, and a brick the page hides; the reloaded page writes the same design text.
+TEST_F(WndDesign, ItemsTextsCommandsAndHiddenBricksSurviveAReload) {
+  loadSons("[]\tlist\r\n[]\tcombo\r\n[]\tm\r\n[]\ts\r\n[]\thidden\r\n[]\tcloak\r\n",
+           "%\tlist\r\n[type]\tbrick_ListBox\r\n[texts[0]]\tone\r\n[texts[1]]\t12\r\n"
+           "%\tlist.cmds\r\n[]\tgo one\r\n[]\tgo 12\r\n"
+           "%\tcombo\r\n[type]\tbrick_ComboBox\r\n%\tcombo.texts\r\n[]\tred\r\n[]\tblue\r\n"
            "%\tm\r\n[type]\tbrick_Edit\r\n(ES_MULTILINE)\t1\r\n"
-           "%\ts\r\n[type]\tbrick_Edit\r\n");
-  YUB_X lines("one\r\ntwo"), line("kept");
+           "%\ts\r\n[type]\tbrick_Edit\r\n"
+           "%\thidden\r\n[type]\tbrick_Rect\r\n(visible)\t0\r\n"
+           "%\tcloak\r\n[type]\tbrick_Edit\r\n(visible)\t0\r\n(text)\tsecret\r\n");
+  YUB_X lines("one\r\ntwo\r\n(x)\t9"), line("kept");
   ASSERT_EQ(call(root->findByName("m"), "setText", nullptr, {&lines}), 1);
   ASSERT_EQ(call(root->findByName("s"), "setText", nullptr, {&line}), 1);
   YUB_X got;
   call(root->findByName("m"), "getText", &got);
-  EXPECT_EQ(text(got), "one\r\ntwo");  // CR LF between the lines
-  freshPage(design());
-  EXPECT_EQ(ctl(root->findByName("m")).text(), "");
+  EXPECT_EQ(text(got), "one\r\ntwo\r\n(x)\t9");  // CR LF between the lines
+  const std::string saved = design();
+
+  freshPage(saved);
+  EXPECT_EQ(design(), saved);
+  EXPECT_EQ(ctl(root->findByName("m")).text(), "one\r\ntwo\r\n(x)\t9") << saved;
   EXPECT_EQ(ctl(root->findByName("s")).text(), "kept");
+  ScadaBrick* list = root->findByName("list");
+  ASSERT_NE(list, nullptr);
+  YUB_X count, item, command, index(1);
+  ASSERT_EQ(call(list, "getCount", &count), 1);
+  int32_t items = 0;
+  EXPECT_TRUE(count.getInt(items));
+  EXPECT_EQ(items, 2) << saved;
+  call(list, "getItemText", &item, {&index});
+  EXPECT_EQ(text(item), "12");
+  call(list, "getCmd", &command, {&index});
+  EXPECT_EQ(text(command), "go 12") << saved;
+  EXPECT_EQ(ctl(root->findByName("combo")).itemCount(), 2) << saved;
+  EXPECT_EQ(root->findByName("hidden")->visible, 0) << saved;
+  EXPECT_EQ(root->findByName("cloak")->visible, 0) << saved;
+  EXPECT_FALSE(widget(root->findByName("cloak"))->isVisible());
 }
 
 }  // namespace

@@ -89,6 +89,9 @@ void contentBox(ScadaBrick& brick, int32_t& left, int32_t& top, int32_t& right,
 void followVisibility(ScadaBrick& brick, gui::Control& control);
 // The elements of the object's member `key` that are texts, in order; others skipped.
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
+// Those elements as design lines "[key[0]]\titem", "[key[1]]\titem", ... (the text form, so
+// that an item such as "12" reads back as a text and is shown again).
+std::string textElementLines(ScadaBrick& brick, const char* key);
 // Element `index` of an object value; false when it has none.
 bool elementOf(const YUB_X& object, int32_t index, YUB_X& out);
 // The number of elements of an object value; 0 for any other value.

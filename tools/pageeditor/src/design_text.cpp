@@ -1,0 +1,194 @@
+// Design texts as sections and keyed lines: comparing and merging them.
+#include "design_text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace pageeditor {
+namespace {
+
+// The line's key within its section; `empties` counts the section's empty lines so far.
+std::string keyOf(std::string_view line, int& empties) {
+  std::string_view bare = line;
+  while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.remove_suffix(1);
+  if (bare.empty()) return "\n" + std::to_string(empties++);
+  if (bare.starts_with("[]\t")) return std::string(bare);
+  const std::size_t tab = bare.find('\t');
+  return std::string(bare.substr(0, tab));
+}
+
+std::string_view withoutLineEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+const DesignLine* findLine(const DesignSection& section, const std::string& key) {
+  for (const DesignLine& line : section.lines)
+    if (line.key == key) return &line;
+  return nullptr;
+}
+
+std::map<std::string, const DesignSection*> byHead(const DesignText& text) {
+  std::map<std::string, const DesignSection*> sections;
+  for (const DesignSection& section : text.sections) sections.emplace(section.id, &section);
+  return sections;
+}
+
+}  // namespace
+
+DesignText parseDesignText(std::string_view text) {
+  DesignText out;
+  std::map<std::string, int> openings;
+  enum { prefix, body, suffix } part = prefix;
+  int empties = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    const std::string_view line = text.substr(at, end - at);
+    at = end;
+    if (part != suffix && line.starts_with("%\t")) {
+      part = body;
+      empties = 0;
+      std::string head(withoutLineEnd(line));
+      const int opened = ++openings[head];
+      std::string id = opened == 1 ? head : head + "#" + std::to_string(opened);
+      out.sections.push_back({std::move(head), std::move(id), {}});
+      continue;
+    }
+    if (part == body && withoutLineEnd(line) == "</LDL>") part = suffix;
+    if (part == prefix) {
+      out.prefix += line;
+    } else if (part == suffix) {
+      out.suffix += line;
+    } else if (line.starts_with('\t') && !out.sections.back().lines.empty()) {
+      out.sections.back().lines.back().text += line;  // a continuation line
+    } else {
+      out.sections.back().lines.push_back({keyOf(line, empties), std::string(line)});
+    }
+  }
+  return out;
+}
+
+std::string writeDesignText(const DesignText& text) {
+  std::string out = text.prefix;
+  for (const DesignSection& section : text.sections) {
+    out += section.head + "\r\n";
+    for (const DesignLine& line : section.lines) out += line.text;
+  }
+  return out + text.suffix;
+}
+
+std::set<DesignKey> changedKeys(const DesignText& before, const DesignText& after) {
+  std::set<DesignKey> changed;
+  const auto old = byHead(before), now = byHead(after);
+  auto compare = [&changed](const DesignSection& from, const DesignSection* to) {
+    for (const DesignLine& line : from.lines) {
+      const DesignLine* other = to != nullptr ? findLine(*to, line.key) : nullptr;
+      if (other == nullptr || other->text != line.text) changed.insert({from.id, line.key});
+    }
+  };
+  for (const auto& [head, section] : old) {
+    auto found = now.find(head);
+    compare(*section, found != now.end() ? found->second : nullptr);
+  }
+  for (const auto& [head, section] : now) {
+    auto found = old.find(head);
+    compare(*section, found != old.end() ? found->second : nullptr);
+  }
+  return changed;
+}
+
+std::string mergeDesign(const DesignText& designed, const DesignText& now,
+                        const std::set<DesignKey>& edited) {
+  const auto design = byHead(designed);
+  DesignText out;
+  out.prefix = now.prefix;
+  out.suffix = now.suffix;
+  for (const DesignSection& section : now.sections) {
+    auto found = design.find(section.id);
+    if (found == design.end()) {
+      out.sections.push_back(section);
+      continue;
+    }
+    const DesignSection& was = *found->second;
+    auto userEdited = [&](const std::string& key) {
+      return edited.count({section.id, key}) != 0;
+    };
+    DesignSection merged{section.head, section.id, {}};
+    // The lines written now, each as designed unless the user edited it (a line the design
+    // has not got is a value a script added: left out).
+    for (const DesignLine& line : section.lines) {
+      if (userEdited(line.key)) {
+        merged.lines.push_back(line);
+      } else if (const DesignLine* designedLine = findLine(was, line.key)) {
+        merged.lines.push_back(*designedLine);
+      }
+    }
+    // Designed lines that are no longer written (and that the user did not remove) go back
+    // in their place: after the line that came before them in the design.
+    for (std::size_t i = 0; i < was.lines.size(); ++i) {
+      const DesignLine& line = was.lines[i];
+      if (userEdited(line.key) || findLine(merged, line.key) != nullptr) continue;
+      std::size_t place = 0;
+      for (std::size_t j = i; j-- > 0;) {
+        bool placed = false;
+        for (std::size_t k = 0; k < merged.lines.size(); ++k)
+          if (merged.lines[k].key == was.lines[j].key) {
+            place = k + 1;
+            placed = true;
+            break;
+          }
+        if (placed) break;
+      }
+      merged.lines.insert(merged.lines.begin() + static_cast<std::ptrdiff_t>(place), line);
+    }
+    out.sections.push_back(std::move(merged));
+  }
+  return writeDesignText(out);
+}
+
+void takeKeys(DesignText& target, const DesignText& from, const std::set<DesignKey>& keys) {
+  const auto source = byHead(from);
+  for (DesignSection& section : target.sections) {
+    auto found = source.find(section.id);
+    for (const auto& [id, key] : keys) {
+      if (id != section.id) continue;
+      const DesignLine* line = found != source.end() ? findLine(*found->second, key) : nullptr;
+      auto at = std::find_if(section.lines.begin(), section.lines.end(),
+                             [&key](const DesignLine& l) { return l.key == key; });
+      if (line == nullptr) {
+        if (at != section.lines.end()) section.lines.erase(at);
+      } else if (at != section.lines.end()) {
+        at->text = line->text;
+      } else {
+        section.lines.push_back(*line);
+      }
+    }
+  }
+}
+
+std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit) {
+  std::string out;
+  std::string last;
+  std::size_t shown = 0;
+  for (const auto& [head, key] : keys) {
+    if (shown == limit) {
+      out += ", ...";
+      break;
+    }
+    std::string name = head.substr(head.starts_with("%\t") ? 2 : 0);
+    std::string shownKey = key.starts_with('\n') ? std::string("(empty line)") : key;
+    if (name != last) {
+      if (!out.empty()) out += "; ";
+      out += name + ": " + shownKey;
+      last = name;
+    } else {
+      out += ", " + shownKey;
+    }
+    ++shown;
+  }
+  return out;
+}
+
+}  // namespace pageeditor
