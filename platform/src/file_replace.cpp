@@ -125,8 +125,8 @@ int makeTemporary(const std::string& target, std::string& name) {
 
 // The bytes into a new file that is then renamed over the target. `existing` is the
 // target's state when there is one (null for a new file): its mode and owner are given to
-// the new file first. *inPlace is set, and nothing written, when the new file cannot be
-// made in the folder or cannot take the old one's owner.
+// the new file first. *inPlace is set, and the target left alone, when the new file cannot
+// be made in the folder, cannot take the old one's owner or may not replace it.
 WriteOutcome replaceByRename(const std::string& target, const struct stat* existing,
                              std::string_view bytes, bool* inPlace) {
   std::string name;
@@ -160,7 +160,14 @@ WriteOutcome replaceByRename(const std::string& target, const struct stat* exist
   if (const int error = writeAll(file.get(), bytes, -1)) return failed(error);
   if (::fsync(file.get()) != 0 && errno != EINVAL) return failed(errno);
   if (!file.close()) return failed(errno);
-  if (::rename(name.c_str(), target.c_str()) != 0) return failed(errno);
+  if (::rename(name.c_str(), target.c_str()) != 0) {
+    // A folder that lets only a file's owner replace it (the sticky bit): written in place.
+    if (existing != nullptr && (errno == EPERM || errno == EACCES)) {
+      *inPlace = true;
+      return {};
+    }
+    return failed(errno);
+  }
   cleanup.keep = true;
   return {};
 }

@@ -8,9 +8,10 @@
 //  - normally the text goes to a new file in the same folder, which takes the old file's mode
 //    and owner and is then renamed over it: a full disk or any other failure leaves the old
 //    file whole and the temporary file removed;
-//  - a file that renaming would change (hard-linked, in a folder this process cannot add to,
-//    or whose owner cannot be kept) is written in place, but only after the room for the new
-//    content has been reserved; when the file system cannot reserve it, nothing is written;
+//  - a file that renaming would change or may not replace (hard-linked, in a folder this
+//    process cannot add to or that lets only the file's owner replace it, or whose owner
+//    cannot be kept) is written in place, but only after the room for the new content has
+//    been reserved; when the file system cannot reserve it, nothing is written;
 //  - a link is followed: the file it leads to is replaced, the link stays.
 #pragma once
 #include <string>
