@@ -142,7 +142,11 @@ ln -s "$build/yubBrowserData" "$work/"
 browser=$work/bin/yubBrowser
 
 # The small disk, full but for the note on it.
-mount -t tmpfs -o size=64k tmpfs "$work/disk" || fail "cannot mount a small disk (needs root)"
+# Without the right to mount (not root) the journeys cannot be made: skipped (77) with why.
+mount -t tmpfs -o size=64k tmpfs "$work/disk" || {
+  echo "SKIP: mounting a small disk needs root"
+  exit 77
+}
 trap 'umount "$work/disk" 2>/dev/null' EXIT
 printf 'line 1\r\nline 2\r\n' >"$work/disk/note.txt"
 cp "$work/disk/note.txt" "$work/note.orig"
