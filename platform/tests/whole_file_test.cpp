@@ -41,19 +41,22 @@ TEST(WholeFile, ReadTable) {
   }
 }
 
-TEST(WholeFile, WriteMakesFoldersReplacesAndEndsWithOneZeroByte) {
+TEST(WholeFile, WriteMakesFoldersAndWritesExactlyTheText) {
   yubtest::TempFolder folder;
   const std::string path = folder.sys("a/b\\c.yub");
   ASSERT_TRUE(platform::writeStringToFile(path, "longer text"));
   ASSERT_TRUE(platform::writeStringToFile(path, "short"));
-  EXPECT_EQ(folder.read("a/b/c.yub"), std::string("short\0", 6));
+  EXPECT_EQ(folder.read("a/b/c.yub"), "short");  // no zero byte after the text
   std::string back;
   EXPECT_TRUE(platform::readFileToString(path, back));
   EXPECT_EQ(back, "short");
 
   folder.write("file", "x");  // a file where a folder is needed
-  EXPECT_FALSE(platform::writeStringToFile(folder.sys("file/inner.txt"), "t"));
-  EXPECT_FALSE(platform::writeStringToFile(folder.sys("a"), "t"));  // a folder
+  platform::WriteOutcome why;
+  EXPECT_FALSE(platform::writeStringToFile(folder.sys("file/inner.txt"), "t", &why));
+  EXPECT_EQ(why.problem, platform::WriteProblem::NoFolder);
+  EXPECT_FALSE(platform::writeStringToFile(folder.sys("a"), "t", &why));  // a folder
+  EXPECT_EQ(why.problem, platform::WriteProblem::NotRegular);
 }
 
 // The one reader: only regular files, opened without waiting, within the limit.

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/limits.h"
 #include "util_calls.h"
 #include "yubtest/current_folder.h"
+#include "yubtest/small_disk.h"
 #include "yubtest/temp_folder.h"
 
 namespace runtime_test {
@@ -168,6 +171,63 @@ TEST_F(FileServicesTest, TextFilesUnderThePathRule) {
   });
   EXPECT_EQ(dir.read("app/data/t.txt"), "a\nb\r\nc");
   EXPECT_TRUE(dir.exists("app/bin/made/e.txt"));
+}
+
+// Writes go to regular files only, and a write that fails leaves the old file as it was: a
+// FIFO that nobody reads is refused at once (the call used to wait in open for ever), a
+// read-only file is refused, a full disk cuts nothing off, and a replaced file keeps its mode.
+TEST_F(FileServicesTest, WritesNeverWaitNorCutTheOldFile) {
+  ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);
+  const std::string fifo = dir.sys("fifo");
+  Buffer data = buffer("xyz");
+  YUB_X length(3);
+  struct Case {
+    const char* name;
+    std::vector<YUB_X> args;
+  } cases[] = {
+      {"Util::writeTextFile", {S(fifo.c_str()), S("x")}},
+      {"Util::appendTextFile", {S(fifo.c_str()), S("x")}},
+      {"Util::createEmptyFile", {S(fifo.c_str())}},
+      {"Util::writeFile", {S(fifo.c_str()), data.pointer, length}},
+      {"Util::appendFile", {S(fifo.c_str()), data.pointer, length}},
+      {"Util::appendTextFile", {S("Z:/dev/null"), S("x")}},  // a device: refused as well
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A call that waited would never come back: it is waited for, and then the FIFO is
+    // opened for reading to let it go.
+    std::future<std::string> answer =
+        std::async(std::launch::async, [&] { return run(c.name, c.args); });
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::close(::open(dir.os("fifo").c_str(), O_RDONLY | O_NONBLOCK));
+      ADD_FAILURE() << "the call waited for a reader";
+    }
+    EXPECT_EQ(answer.get(), "0");
+  }
+
+  dir.write("app/bin/ro.txt", "kept");
+  ::chmod(dir.os("app/bin/ro.txt").c_str(), 0444);
+  dir.write("app/bin/mode.txt", "old");
+  ::chmod(dir.os("app/bin/mode.txt").c_str(), 0640);
+  runTable({
+      {"Util::writeTextFile", {S("ro.txt"), S("new")}, "0"},
+      {"Util::writeTextFile", {S("mode.txt"), S("new")}, "1"},
+  });
+  EXPECT_EQ(dir.read("app/bin/ro.txt"), "kept");
+  EXPECT_EQ(dir.read("app/bin/mode.txt"), "new");
+  struct stat st {};
+  ::stat(dir.os("app/bin/mode.txt").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+  yubtest::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  const std::string old(3000, 'o');
+  disk.write(disk.on("page.txt"), old);
+  disk.fill();
+  const std::string page = disk.sys(disk.on("page.txt"));
+  const std::string larger(20000, 'n');
+  runTable({{"Util::writeTextFile", {S(page.c_str()), S(larger.c_str())}, "0"}});
+  EXPECT_EQ(disk.read(disk.on("page.txt")), old);
 }
 
 TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {

@@ -11,8 +11,9 @@ namespace browser {
 // false, text untouched, when it is missing or unreadable. An empty file gives true and "".
 bool readFileToString(const std::string& path, std::string& text);
 
-// Makes the missing folders, replaces the file and writes the text and one zero byte
-// (length + 1 bytes). False on any file error.
+// Makes the missing folders and replaces the file's content with exactly the text
+// (platform::writeStringToFile: a failed write leaves the old file whole). False on any
+// file error.
 bool writeStringToFile(const std::string& path, const std::string& text);
 
 }  // namespace browser

@@ -1,6 +1,4 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
-#include <filesystem>
-
 #include "browser_fixture.h"
 #include "data_files.h"
 
@@ -9,13 +7,11 @@ namespace {
 
 using FilesTest = BrowserTest;
 
-TEST_F(FilesTest, ReadsAsTheyWereWrittenWithOneZeroByte) {
-  // Written under the web root, folders made; the file holds the text and one zero byte.
+TEST_F(FilesTest, ReadsAsTheyWereWritten) {
+  // Written under the web root, folders made; the file holds exactly the text.
   const std::string text = "line 1\r\n\xd6\xd0\xce\xc4";  // 中文
   ASSERT_TRUE(browser::writeStringToFile("/yubBrowserData/new/a.txt", text));
-  EXPECT_EQ(tree.read("wwwroot/yubBrowserData/new/a.txt"), text + std::string(1, '\0'));
-  EXPECT_EQ(std::filesystem::file_size(tree.path("wwwroot/yubBrowserData/new/a.txt")),
-            text.size() + 1);
+  EXPECT_EQ(tree.read("wwwroot/yubBrowserData/new/a.txt"), text);
   std::string back;
   ASSERT_TRUE(browser::readFileToString("/yubBrowserData/new/a.txt", back));
   EXPECT_EQ(back, text);

@@ -125,11 +125,38 @@ void CyubDesktop::removePage(int index) {
   }
 }
 
-void CyubDesktop::closePage(int index) { removePage(index); }
+bool CyubDesktop::mayClosePage(int index) {
+  CyubPage* asked = page(index);
+  if (asked == nullptr || !asked->hasUnsavedEdits()) return true;
+  if (index != current_) selectPage(index);  // the user sees which text is meant
+  return asked->mayClose();
+}
+
+bool CyubDesktop::closePage(int index) {
+  if (!mayClosePage(index)) return false;
+  removePage(index);
+  return true;
+}
 
 void CyubDesktop::closeOtherPages(int keep) {
+  // Asking selects the page asked about; the page shown before is shown again after.
+  const int shownId = page(current_) != nullptr ? page(current_)->pageId() : -1;
   for (int i = pageCount() - 1; i >= 0; --i)
-    if (i != keep) removePage(i);
+    if (i != keep && !closePage(i)) break;
+  for (int i = 0; i < pageCount(); ++i)
+    if (pages_[std::size_t(i)]->pageId() == shownId && i != current_) selectPage(i);
+}
+
+bool CyubDesktop::mayCloseAllPages() {
+  for (int i = 0; i < pageCount(); ++i)
+    if (!mayClosePage(i)) return false;
+  return true;
+}
+
+bool CyubDesktop::hasUnsavedEdits() {
+  for (auto& held : pages_)
+    if (held->hasUnsavedEdits()) return true;
+  return false;
 }
 
 bool CyubDesktop::nextPage() {

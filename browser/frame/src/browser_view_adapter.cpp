@@ -51,6 +51,7 @@ public:
   }
   void openDesktop(const std::string& key) override { view_->openDesktop(key); }
   void closeAllDesktops() override { view_->closeAllDesktops(); }
+  bool mayCloseAllPages() override { return view_->mayCloseAllDesktops(); }
 
   void openCmd(YUB_X& command, bool programsAllowed) override {
     view_->openCmd(command, programsAllowed);

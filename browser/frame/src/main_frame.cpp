@@ -339,6 +339,11 @@ void CMainFrame::changeEvent(QEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+  // Unsaved text-page edits are asked about first; a page the user keeps keeps the window.
+  if (view_ != nullptr && !view_->mayCloseAllPages()) {
+    event->ignore();
+    return;
+  }
   timer_.stop();
   QMainWindow::closeEvent(event);
 }

@@ -30,6 +30,7 @@
 #include "page_printing.h"
 #include "pdf_pages.h"
 #include <QPrinter>
+#include <sys/stat.h>
 
 namespace frame_test {
 namespace {
@@ -398,7 +399,15 @@ std::vector<CommandTableTest::Row> CommandTableTest::rows() {
        }},
       {32861, "save the current text page", [this]() -> Effect {
          open("edit:///saved.txt");
-         return [this] { return fileBytes("saved.txt") == std::string("kept\0", 5); };
+         // A save writes exactly the text through a new file: the name holds another file.
+         const auto fileId = [this] {
+           struct stat st {};
+           ::stat(tree.path("wwwroot/saved.txt").c_str(), &st);
+           return st.st_ino;
+         };
+         return [this, fileId, before = fileId()] {
+           return fileId() != before && fileBytes("saved.txt") == "kept";
+         };
        }},
       {57607, "print: the print dialog opens (and is cancelled)", [this]() -> Effect {
          return closesModal(nullptr);

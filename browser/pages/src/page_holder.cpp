@@ -101,6 +101,10 @@ bool CyubPage::getTitle(std::string& out) {
   out.clear();
   return impl() != nullptr && impl()->getTitle(out);
 }
+bool CyubPage::hasUnsavedEdits() const { return text_ != nullptr && text_->modified(); }
+
+bool CyubPage::mayClose() { return !hasUnsavedEdits() || text_->mayClose(); }
+
 bool CyubPage::getTabTitle(std::string& out) {
   out.clear();
   return impl() != nullptr && impl()->getTabTitle(out);

@@ -2,10 +2,12 @@
 #include "pages/text_page.h"
 
 #include <QFont>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include "data_files.h"
 #include "gui/control.h"
+#include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -13,6 +15,7 @@
 #include "pages/page_window.h"
 #include "pages/command_value.h"
 #include "pages/page_site.h"
+#include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
 #include "text_match.h"
@@ -43,12 +46,23 @@ bool firstLineEndIsLf(const std::string& text) {
   return lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r');
 }
 
-// The file's bytes as they are on disk (page path rules); false when unreadable.
-bool rawFileBytes(const std::string& path, std::string& bytes) {
+// The system path of a page's file (page path rules).
+std::string fullPath(const std::string& path) {
   std::string full;
   objmodel::resolvePagePath(path.c_str(), full);
-  std::optional<std::string> os = platform::osPathFor(full);
+  return full;
+}
+
+// The file's bytes as they are on disk (page path rules); false when unreadable.
+bool rawFileBytes(const std::string& path, std::string& bytes) {
+  std::optional<std::string> os = platform::osPathFor(fullPath(path));
   return os && platform::readWholeFile(*os, bytes);
+}
+
+// The edit window's document, whose modified flag is the page's.
+QTextDocument* documentOf(int32_t edit) {
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit));
+  return lines != nullptr ? lines->document() : nullptr;
 }
 
 }  // namespace
@@ -77,6 +91,12 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     font.setStyleHint(QFont::Monospace);
     widget->setFont(font);
   }
+  // The tab's mark follows the document's modified flag (set by edits, cleared when the
+  // text is loaded, saved or discarded, or undone to what was saved).
+  if (QTextDocument* document = documentOf(edit_))
+    QObject::connect(document, &QTextDocument::modificationChanged, document, [] {
+      if (PageSite* site = pageSite()) site->pageTitleChanged();
+    });
   gui::Window(edit_).show(true);
   return true;
 }
@@ -112,9 +132,11 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   // is the file: text exactly as read, followed by nothing or by the zero byte this page
   // writes.
   saveable_ = false;
+  onDisk_.reset();
   lfOnly_ = firstLineEndIsLf(text);
   std::string raw;
   if (!read || !edit.alive() || !rawFileBytes(path, raw)) return;
+  onDisk_ = raw;
   std::string back = edit.text();
   if (lfOnly_) back = toLf(back);
   saveable_ = back == text && (raw == text || raw == text + '\0');
@@ -128,11 +150,48 @@ bool CyubPage_TXT::save() {
     saveProblem_ = failure_.shown() ? kNotSavedUnreadText : kNotSavedLossyText;
     return false;
   }
+  // Another program changed (or removed) the file since it was read: overwrite only when
+  // the user says so.
+  std::string now;
+  const bool readNow = rawFileBytes(filePath_, now);
+  if (!readNow || !onDisk_ || now != *onDisk_) {
+    const std::optional<int> answer = gui::messageBox(
+        parent_, filePath_ + "\n" + kChangedElsewhereText, kChangedElsewhereCaption,
+        gui::MB_OKCANCEL);
+    if (answer && *answer != gui::IDOK) return false;
+  }
   std::string text = edit.text();
   if (lfOnly_) text = toLf(text);
-  if (writeStringToFile(filePath_, text)) return true;
-  saveProblem_ = kNotSavedWriteText;
-  return false;
+  platform::WriteOutcome why;
+  if (!platform::writeStringToFile(fullPath(filePath_), text, &why)) {
+    saveProblem_ = std::string(kNotSavedWriteText) + platform::writeProblemText(why);
+    return false;
+  }
+  onDisk_ = text;
+  if (QTextDocument* document = documentOf(edit_)) document->setModified(false);
+  return true;
+}
+
+bool CyubPage_TXT::modified() const {
+  const QTextDocument* document = documentOf(edit_);
+  return document != nullptr && document->isModified();
+}
+
+bool CyubPage_TXT::mayClose() {
+  if (!modified()) return true;
+  const std::optional<int> answer = gui::messageBox(
+      parent_, filePath_ + "\n" + kAskSaveText, kAskSaveCaption, gui::MB_YESNOCANCEL);
+  if (!answer) return true;  // no GUI: nobody to ask
+  if (*answer == gui::IDCANCEL) return false;
+  if (*answer == gui::IDYES) {
+    if (save()) return true;
+    if (!saveProblem_.empty())
+      gui::messageBox(parent_, filePath_ + "\n" + saveProblem_, kNotSavedCaption, gui::MB_OK);
+    return false;
+  }
+  // Discarded: asked once, not again by a later way of closing.
+  if (QTextDocument* document = documentOf(edit_)) document->setModified(false);
+  return true;
 }
 
 bool CyubPage_TXT::ownsCtrlId(int id) {
@@ -160,6 +219,12 @@ void CyubPage_TXT::resize() {
 
 bool CyubPage_TXT::getTitle(std::string& out) {
   out = filePath_.empty() ? note_ : filePath_;
+  return true;
+}
+
+bool CyubPage_TXT::getTabTitle(std::string& out) {
+  getTitle(out);
+  if (modified()) out = kModifiedMark + out;
   return true;
 }
 

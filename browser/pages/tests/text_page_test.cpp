@@ -8,13 +8,48 @@
 #include <fstream>
 #include <iterator>
 
+#include "gui/chooser.h"
+#include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "pages_fixture.h"
+#include "platform/file_replace.h"
+#include "yubtest/small_disk.h"
 
 namespace pages_test {
 namespace {
 
 using browser::CyubPage;
+
+// Answers message boxes from a list (IDCANCEL once it is used up) and records each as
+// "caption|text".
+class AnsweringChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  int chooseMessageBox(const std::string& text, const std::string& caption, uint32_t) override {
+    boxes.push_back(caption + "|" + text);
+    if (answers.empty()) return gui::IDCANCEL;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<int> answers;
+  std::vector<std::string> boxes;
+};
+
+// Installs a chooser for the scope.
+class ChooserScope {
+public:
+  explicit ChooserScope(std::shared_ptr<gui::Chooser> chooser)
+      : previous_(gui::setChooser(std::move(chooser))) {}
+  ~ChooserScope() { gui::setChooser(previous_); }
+
+private:
+  std::shared_ptr<gui::Chooser> previous_;
+};
+
+const std::string kChangedBox = std::string(browser::kChangedElsewhereCaption) + "|";
+const std::string kAskBox = std::string(browser::kAskSaveCaption) + "|";
 
 class TextPageTest : public PagesTest {
 protected:
@@ -30,6 +65,13 @@ protected:
     return page;
   }
   gui::Window edit(CyubPage& page) { return gui::Window(page.textPage()->windowHandle()); }
+  // Types at the end of the text as a user would (an edit the page counts as unsaved).
+  void typeInto(CyubPage& page, const QString& text) {
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    lines->moveCursor(QTextCursor::End);
+    QTest::keyClicks(lines, text);
+  }
 };
 
 TEST_F(TextPageTest, ACommandUnderTheWebRootShowsItsFileAndPath) {
@@ -87,16 +129,18 @@ TEST_F(TextPageTest, TheEditWindowScrollsBothWaysAndTakesEnter) {
   EXPECT_TRUE(page.ownsCtrlId(window.id()));
 }
 
-TEST_F(TextPageTest, SavingWritesTheFilesOwnLineEndsAndOneZero) {
+TEST_F(TextPageTest, SavingWritesExactlyTheTextInTheFilesOwnLineEnds) {
   const struct {
     const char* name;
     std::string before;
     std::string edited;  // as the edit window gives it
     std::string after;
   } cases[] = {
-      {"crlf", "a\r\nb\r\n", "a\r\nb\r\nc", std::string("a\r\nb\r\nc\0", 8)},
-      {"lf", "a\nb\n", "a\r\nb\r\nc", std::string("a\nb\nc\0", 6)},
-      {"none", "ab", "ab\r\nc", std::string("ab\r\nc\0", 6)},
+      {"crlf", "a\r\nb\r\n", "a\r\nb\r\nc", "a\r\nb\r\nc"},
+      {"lf", "a\nb\n", "a\r\nb\r\nc", "a\nb\nc"},
+      {"none", "ab", "ab\r\nc", "ab\r\nc"},
+      // An older writer ended its files with a zero byte: such a file opens and saves.
+      {"zero", std::string("a\r\n\0", 4), "a\r\nc", "a\r\nc"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +151,7 @@ TEST_F(TextPageTest, SavingWritesTheFilesOwnLineEndsAndOneZero) {
     window.setText(c.edited);
     EXPECT_TRUE(page.save());
     EXPECT_EQ(fileBytes(std::string(c.name) + ".txt"), c.after);
-    // A file this page wrote (ending in its zero) opens and saves again.
+    // Saved again unchanged: the same bytes, nothing added.
     YUB_X again(std::string("edit:///") + c.name + ".txt");
     page.openCmd(again);
     EXPECT_TRUE(page.save());
@@ -139,7 +183,7 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
   writeWeb("gbk.txt", "\xd6\xd0\xce\xc4\x95\x5c\r\n");  // 中文 and 昞
   CyubPage& page = open("edit:///gbk.txt");
   EXPECT_TRUE(page.save());
-  EXPECT_EQ(fileBytes("gbk.txt"), std::string("\xd6\xd0\xce\xc4\x95\x5c\r\n\0", 9));
+  EXPECT_EQ(fileBytes("gbk.txt"), "\xd6\xd0\xce\xc4\x95\x5c\r\n");
 }
 
 TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile) {
@@ -168,13 +212,154 @@ TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile)
   EXPECT_EQ(fileBytes("later.txt"), "written meanwhile\r\n");
 }
 
+// The file went (with its folder) after it was opened: saving asks whether to overwrite,
+// then makes the folder again.
 TEST_F(TextPageTest, SavingMakesAMissingFolder) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
   writeWeb("deep/er/x.txt", "x");
   CyubPage& page = open("edit:///deep/er/x.txt");
   std::filesystem::remove_all(tree.path("wwwroot/deep"));
   edit(page).setText("y");
+  chooser->answers = {gui::IDOK};
   ASSERT_TRUE(page.save());
-  EXPECT_EQ(fileBytes("deep/er/x.txt"), std::string("y\0", 2));
+  EXPECT_EQ(chooser->boxes, std::vector<std::string>{kChangedBox + "/deep/er/x.txt\n" +
+                                                     browser::kChangedElsewhereText});
+  EXPECT_EQ(fileBytes("deep/er/x.txt"), "y");
+}
+
+// Another program changed the file after the page read it: Ctrl+S asks, and only OK
+// overwrites. A file the page itself saved is not asked about again.
+TEST_F(TextPageTest, AFileChangedElsewhereIsOverwrittenOnlyWhenTheUserSaysSo) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  const struct {
+    const char* name;
+    int answer;
+    bool saved;
+  } cases[] = {
+      {"cancel.txt", gui::IDCANCEL, false},
+      {"overwrite.txt", gui::IDOK, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb(c.name, "read\r\n");
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    writeWeb(c.name, "theirs\r\n");
+    typeInto(page, "mine");
+    chooser->boxes.clear();
+    chooser->answers = {c.answer};
+    EXPECT_EQ(page.save(), c.saved);
+    EXPECT_EQ(chooser->boxes.size(), 1u);
+    EXPECT_EQ(page.textPage()->saveProblem(), "") << "the user chose: nothing to tell";
+    EXPECT_EQ(fileBytes(c.name), c.saved ? "read\r\nmine" : "theirs\r\n");
+    EXPECT_EQ(page.textPage()->modified(), !c.saved);
+    if (c.saved) {
+      chooser->boxes.clear();
+      typeInto(page, "!");
+      EXPECT_TRUE(page.save());
+      EXPECT_TRUE(chooser->boxes.empty());
+      EXPECT_EQ(fileBytes(c.name), "read\r\nmine!");
+    }
+    closePage(page);
+  }
+}
+
+// A save that fails leaves the file as it was and says why: on a full disk (a small tmpfs,
+// mounted as root) and for a read-only file.
+TEST_F(TextPageTest, AFailedSaveKeepsTheFileAndSaysWhy) {
+  yubtest::SmallDisk disk;
+  writeWeb("readonly.txt", "kept\r\n");
+  std::filesystem::permissions(tree.path("wwwroot/readonly.txt"),
+                               std::filesystem::perms::owner_read);
+  struct Case {
+    std::string command;
+    std::string file;  // operating-system path
+    platform::WriteProblem problem;
+  };
+  std::vector<Case> cases = {{"edit:///readonly.txt", tree.path("wwwroot/readonly.txt"),
+                              platform::WriteProblem::ReadOnly}};
+  if (disk.mounted()) {
+    disk.write(disk.on("note.txt"), "line 1\r\nline 2\r\n");
+    disk.fill();
+    cases.push_back({"edit://" + disk.sys(disk.on("note.txt")), disk.path(disk.on("note.txt")),
+                     platform::WriteProblem::DiskFull});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::ifstream in(c.file, std::ios::binary);
+    const std::string before(std::istreambuf_iterator<char>(in), {});
+    CyubPage& page = open(c.command);
+    typeInto(page, "more");
+    EXPECT_FALSE(page.save());
+    EXPECT_EQ(page.textPage()->saveProblem(),
+              std::string(browser::kNotSavedWriteText) +
+                  platform::writeProblemText({c.problem, 0}));
+    std::ifstream after(c.file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), before);
+    EXPECT_TRUE(page.textPage()->modified()) << "the edits stay";
+    closePage(page);
+  }
+  if (!disk.mounted()) GTEST_SKIP() << "the full disk needs root to mount a small disk";
+}
+
+// Typing marks the tab; a save, or undoing to what was read, clears it.
+TEST_F(TextPageTest, TheTabMarksUnsavedEdits) {
+  writeWeb("a.txt", "a");
+  CyubPage& page = open("edit:///a.txt");
+  std::string tab;
+  EXPECT_FALSE(page.hasUnsavedEdits());
+  typeInto(page, "b");
+  page.getTabTitle(tab);
+  EXPECT_EQ(tab, "*/a.txt");
+  EXPECT_TRUE(page.hasUnsavedEdits());
+  ASSERT_TRUE(page.save());
+  page.getTabTitle(tab);
+  EXPECT_EQ(tab, "/a.txt");
+  typeInto(page, "c");
+  QTest::keyClick(gui::qtWidget(edit(page).handle()), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_FALSE(page.hasUnsavedEdits()) << "undone to what was saved";
+}
+
+// Before a page with unsaved edits closes, it asks: 是 saves, 否 discards, 取消 keeps it; a
+// save that fails says why and keeps the page.
+TEST_F(TextPageTest, ClosingAModifiedPageAsks) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  writeWeb("readonly.txt", "r");
+  std::filesystem::permissions(tree.path("wwwroot/readonly.txt"),
+                               std::filesystem::perms::owner_read);
+  const std::string ask = kAskBox + "/x.txt\n" + browser::kAskSaveText;
+  const struct {
+    const char* name;
+    std::vector<int> answers;
+    bool mayClose;
+    std::string file;  // what the file holds afterwards
+    int boxes;
+  } cases[] = {
+      {"x.txt", {gui::IDYES}, true, "x!", 1},
+      {"x.txt", {gui::IDNO}, true, "x", 1},
+      {"x.txt", {gui::IDCANCEL}, false, "x", 1},
+      {"readonly.txt", {gui::IDYES, gui::IDOK}, false, "r", 2},  // the question, then why
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answers[0]));
+    writeWeb("x.txt", "x");
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    EXPECT_TRUE(page.mayClose()) << "nothing to ask before an edit";
+    typeInto(page, "!");
+    chooser->boxes.clear();
+    chooser->answers = c.answers;
+    EXPECT_EQ(page.mayClose(), c.mayClose);
+    EXPECT_EQ(fileBytes(c.name), c.file);
+    ASSERT_EQ(chooser->boxes.size(), std::size_t(c.boxes));
+    if (c.name == std::string("x.txt")) {
+      EXPECT_EQ(chooser->boxes[0], ask);
+    }
+    // Answered 是 or 否, it is not asked again; kept, it still holds the edits.
+    EXPECT_EQ(page.hasUnsavedEdits(), !c.mayClose);
+    closePage(page);
+  }
 }
 
 }  // namespace

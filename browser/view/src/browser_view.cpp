@@ -135,7 +135,24 @@ CyubPage* CyubBrowserView::currentPage() {
   return shown != nullptr ? shown->page(shown->currentPage()) : nullptr;
 }
 
-void CyubBrowserView::closeDesktop(int index) {
+bool CyubBrowserView::mayCloseDesktop(int index) {
+  CyubDesktop* asked = desktop(index);
+  if (asked == nullptr || !asked->hasUnsavedEdits()) return true;
+  if (index != current_) {
+    if (strip_) strip_->model().setCurSel(index);
+    setCurrentDesktop(index);
+  }
+  return asked->mayCloseAllPages();
+}
+
+bool CyubBrowserView::mayCloseAllDesktops() {
+  for (int i = 0; i < desktopCount(); ++i)
+    if (!mayCloseDesktop(i)) return false;
+  return true;
+}
+
+bool CyubBrowserView::closeDesktop(int index) {
+  if (!mayCloseDesktop(index)) return false;
   if (strip_) strip_->model().deleteItem(index);
   if (index >= 0 && index < desktopCount()) {
     std::unique_ptr<CyubDesktop> gone = std::move(desktops_[std::size_t(index)]);
@@ -152,11 +169,12 @@ void CyubBrowserView::closeDesktop(int index) {
   } else {
     titlesFollowCurrentPage();
   }
+  return true;
 }
 
 void CyubBrowserView::closeOtherDesktops(int keep) {
   for (int i = desktopCount() - 1; i >= 0; --i)
-    if (i != keep) closeDesktop(i);
+    if (i != keep && !closeDesktop(i)) return;
 }
 
 void CyubBrowserView::closeAllDesktops() {

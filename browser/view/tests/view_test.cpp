@@ -1,7 +1,9 @@
 // The view offscreen with the real SCADA module and tab strips: the control-id plan, desktops
 // made, found, dragged and closed in step with their tabs, strip clicks, web-control events,
 // queued requests and resizing; one grab of two desktops.
+#include <QPlainTextEdit>
 #include <QTest>
+#include <functional>
 
 #include "desktop/tab_text.h"
 #include "gui/chooser.h"
@@ -312,7 +314,93 @@ TEST_F(BrowserViewTest, ATextPageThatIsNotSavedSaysWhy) {
   }
   gui::setChooser(previous);
   EXPECT_EQ(tree.read("wwwroot/lossy.txt"), lossy);
-  EXPECT_EQ(tree.read("wwwroot/plain.txt"), std::string("plain\r\n") + '\0');
+  EXPECT_EQ(tree.read("wwwroot/plain.txt"), "plain\r\n");  // nothing added
+}
+
+// Answers message boxes from a list (IDCANCEL once it is used up), counting them.
+class AnsweringChooser final : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return gui::IDCANCEL; }
+  int chooseMessageBox(const std::string&, const std::string& caption, uint32_t) override {
+    captions.push_back(caption);
+    if (answers.empty()) return gui::IDCANCEL;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<int> answers;
+  std::vector<std::string> captions;
+};
+
+// Every way of closing a text page with unsaved edits asks first: the page's close (Ctrl+F4),
+// a page strip's close button, the desktop strip's close button, closing the other desktops
+// and the window's close. 取消 keeps everything; 否 lets it go. The tab shows the mark.
+TEST_F(BrowserViewTest, EveryWayOfClosingAModifiedTextPageAsks) {
+  writeWeb("note.txt", "note");
+  auto chooser = std::make_shared<AnsweringChooser>();
+  std::shared_ptr<gui::Chooser> previous = gui::setChooser(chooser);
+  makeView();
+  // Each way closes from the desktop it names: the page's own, or the other one (asking
+  // then shows the page's desktop first). True when it let the page go.
+  const struct {
+    const char* way;
+    bool fromOther;
+    std::function<bool(browser::CyubBrowserView&, browser::CyubDesktop&)> close;
+  } ways[] = {
+      {"the page's close", false,
+       [](auto& view, auto& desk) {
+         view.closeCurrentPage();
+         return desk.pageCount() == 0;
+       }},
+      {"the page strip's close button", false,
+       [this](auto& view, auto& desk) {
+         view.onTabNotify(note(desk.stripId(), tabstrip::kNotifyClick, tabstrip::kPartClose));
+         return desk.pageCount() == 0;
+       }},
+      {"the desktop strip's close button", false,
+       [this](auto& view, auto&) {
+         const int before = view.desktopCount();
+         view.onTabNotify(note(2000, tabstrip::kNotifyClick, tabstrip::kPartClose));
+         return view.desktopCount() < before;
+       }},
+      {"closing the other desktops", true,
+       [](auto& view, auto&) {
+         view.closeOtherDesktops(view.desktopCount() - 1);
+         return view.desktopCount() == 1;
+       }},
+      {"the window's close", true, [](auto& view, auto&) { return view.mayCloseAllDesktops(); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    bv->newDesktop("n", "n");
+    open("edit:///note.txt");
+    browser::CyubDesktop& desk = *bv->currentDesktop();
+    browser::CyubPage* page = desk.page(0);
+    ASSERT_NE(page, nullptr);
+    auto* edit = qobject_cast<QPlainTextEdit*>(gui::qtWidget(page->textPage()->windowHandle()));
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, "!");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return desk.strip()->model().item(0).text[0] == '*'; }))
+        << "the tab is marked";
+    if (w.fromOther) bv->newDesktop("other", "other");
+    const std::string before = outcome();
+    chooser->captions.clear();
+    chooser->answers = {gui::IDCANCEL};
+    EXPECT_FALSE(w.close(*bv, desk));
+    EXPECT_EQ(chooser->captions, std::vector<std::string>{browser::kAskSaveCaption});
+    EXPECT_EQ(outcome(), before) << "kept";
+    EXPECT_EQ(bv->currentDesktop(), &desk) << "the page asked about is shown";
+    EXPECT_EQ(bv->currentPage(), page);
+    chooser->answers = {gui::IDNO};
+    EXPECT_TRUE(w.close(*bv, desk));
+    EXPECT_EQ(chooser->captions.size(), 2u);
+    EXPECT_EQ(tree.read("wwwroot/note.txt"), "note") << "discarded";
+    // What stays open goes before the next way, without a question now.
+    while (bv->desktopCount() > 0) bv->closeDesktop(bv->desktopCount() - 1);
+    EXPECT_EQ(chooser->captions.size(), 2u) << "not asked again";
+  }
+  gui::setChooser(previous);
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ bool readWholeFile(const std::string& systemPath, std::string& out) noexcept;
 // that is there and cannot be read whole: a writer must not replace what it could not read.
 bool readFileIfPresent(const std::string& systemPath, std::string& out) noexcept;
 
-// Replaces the file's content (creating the file, not its folder): written to a temporary
-// file beside it, then renamed over it, so a failure never leaves a half-written file.
-// An existing file keeps its permission bits. False when it cannot be written.
+// Replaces the file's content (creating the file, not its folder) by the platform's rule
+// (platform::replaceFile): a failure never leaves a half-written file, a read-only file is
+// refused, a replaced file keeps its mode and owner and a hard-linked one its other names.
+// False when it cannot be written.
 bool writeWholeFile(const std::string& systemPath, std::string_view content) noexcept;
 
 }  // namespace datastore

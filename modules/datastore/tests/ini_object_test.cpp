@@ -160,6 +160,46 @@ TEST_F(IniTest, WritingKeepsPermissionsAndLinks) {
             2);  // no temporary file left behind
 }
 
+// The same rule as every other save: a read-only file is refused, another user's file keeps
+// its owner and mode (written as root), a hard-linked file keeps its other names.
+TEST_F(IniTest, WritingRespectsReadOnlyOwnersAndHardLinks) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uid_t owner;  // 0: left as made
+    bool linked;
+    int answer;
+  } cases[] = {
+      {"readonly.ini", 0444, 0, false, 0},
+      {"owned.ini", 0604, 12345, false, 1},
+      {"linked.ini", 0644, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = folder.write(c.name, "[A]\r\nk=1\r\n");
+    ::chmod(file.c_str(), c.mode);
+    if (c.owner != 0 && ::chown(file.c_str(), c.owner, c.owner + 1) != 0)
+      GTEST_SKIP() << "changing a file's owner needs root";
+    const std::string other = folder.os(std::string(c.name) + ".other");
+    if (c.linked) {
+      ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    }
+    struct stat before {}, after {};
+    ::stat(file.c_str(), &before);
+    YUB_X ini = open(c.name), a("A"), k("k"), v("2");
+    EXPECT_EQ(call(ini.getObject(), "setVal", nullptr, {&a, &k, &v}), c.answer);
+    EXPECT_EQ(folder.read(c.name), c.answer == 1 ? "[A]\r\nk=2\r\n" : "[A]\r\nk=1\r\n");
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    if (c.linked) {
+      EXPECT_EQ(folder.read(std::string(c.name) + ".other"), "[A]\r\nk=2\r\n");
+    }
+  }
+}
+
 TEST_F(IniTest, IniObjectsAreListedAndEnded) {
   YUB_X ini = open("a.ini");
   YUB_IEntry* object = ini.getObject();

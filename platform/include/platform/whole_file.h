@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/export.h"
+#include "platform/file_replace.h"
 
 namespace platform {
 
@@ -33,10 +34,11 @@ PLATFORM_API bool readWholeFile(const std::string& osPath, std::string& out,
 // large.
 PLATFORM_API bool readFileToString(std::string_view systemPath, std::string& text);
 
-// Makes every missing folder of the path, creates the file (an existing one is emptied) and
-// writes the text followed by one zero byte, so the file reads back through
-// readFileToString as the same text and older readers find the terminator they expect.
-// False when a folder or the file cannot be made or a write fails.
-PLATFORM_API bool writeStringToFile(std::string_view systemPath, std::string_view text);
+// Makes every missing folder of the path and replaces the file's content with exactly the
+// text (platform::replaceFile: a failure leaves the old file whole; only regular files, a
+// read-only file refused). Files an older writer ended with a zero byte still read back
+// whole through readFileToString. False when nothing was written; *why, when given, says why.
+PLATFORM_API bool writeStringToFile(std::string_view systemPath, std::string_view text,
+                                    WriteOutcome* why = nullptr);
 
 }  // namespace platform

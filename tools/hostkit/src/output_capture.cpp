@@ -141,6 +141,13 @@ void OutputCapture::clear() {
   changed_ = true;
 }
 
+void OutputCapture::appendLine(std::string_view text) {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  changed_ = true;
+}
+
 std::string OutputCapture::buffer() const {
   std::lock_guard<std::mutex> hold(Access::lock());
   return buffer_;

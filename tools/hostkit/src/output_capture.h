@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "objmodel/abi.h"
 
@@ -36,6 +37,9 @@ public:
   std::optional<std::string> takeChanged();
   // Empties the buffer and marks it changed.
   void clear();
+  // Appends a line of the host's own (followed by CR LF, as a line print ends) and marks
+  // the buffer changed; the limit does not apply to it.
+  void appendLine(std::string_view text);
 
   std::string buffer() const;
   std::string separator() const;

@@ -1,8 +1,14 @@
 // The script tool's commands.
 #include "script_tool.h"
 
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <string_view>
+
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
+#include "platform/debug.h"
 #include "platform/whole_file.h"
 
 namespace scripttool {
@@ -66,13 +72,43 @@ void ScriptTool::execute(const std::string& text) {
   if (objmodel::runtimeEntry() == nullptr) return;
   objmodel::sendRuntime("Util::assureObject", nullptr, {&context_});
   YUB_X script(text);
-  objmodel::sendRuntime("SE::compileYubx", nullptr, {&script, &context_});
+  uint8_t ran = 0;
+  std::vector<std::string> reported;
+  {
+    // The engine tells why a script failed on the debug output, one write per report:
+    // what is written there during the run is held back, and then written there as before.
+    std::mutex guard;
+    platform::DebugSink previous = platform::setDebugSink([&](std::string_view bytes) {
+      std::lock_guard<std::mutex> hold(guard);
+      reported.emplace_back(bytes);
+    });
+    ran = objmodel::sendRuntime("SE::compileYubx", nullptr, {&script, &context_});
+    platform::setDebugSink(std::move(previous));
+  }
+  for (const std::string& write : reported) platform::debugOutput(write);
+  for (const std::string& line : failureLines(reported, ran == 1)) capture_.appendLine(line);
 }
 
 void ScriptTool::test(const std::string& text) {
   clearOutput();
   clearContext();
   execute(text);
+}
+
+std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran) {
+  std::vector<std::string> lines;
+  for (const std::string& write : debugWrites) {
+    const bool report = std::any_of(std::begin(kEngineReports), std::end(kEngineReports),
+                                    [&](const char* mark) { return write.rfind(mark, 0) == 0; });
+    if (!report) continue;
+    // A report is one line; the text quoted after it may run on: its first line is shown.
+    std::string line = write.substr(0, write.find_first_of("\r\n"));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty() && line.back() == ':') continue;  // a quote of nothing (the text's end)
+    lines.push_back(std::move(line));
+  }
+  if (!ran && lines.empty()) lines.push_back(kNotCompiled);
+  return lines;
 }
 
 std::string textToRun(const std::string& whole, const std::string& selected, int start, int end) {

@@ -46,7 +46,10 @@ public:
   bool debugEnabled() const;
 
   // ---- running and output ----
-  // "Execute": the text runs as a page template in the context, made an object first.
+  // "Execute": the text runs as a page template in the context, made an object first. When
+  // it does not compile, or the engine reports an error while it runs, the engine's report
+  // (the error, where it was found and the text there) follows the output in the pane
+  // (failureLines), besides going to the debug output as before.
   void execute(const std::string& text);
   // "Test YUB Script": output emptied, context released, then execute.
   void test(const std::string& text);
@@ -67,6 +70,18 @@ private:
   ApiCatalog catalog_;
   YUB_X context_;
 };
+
+// How the engine's reports on the debug output begin: a compile error and the text where it
+// was found, an error while a script runs, and a call of a name nothing answers.
+inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "YUB Call Err--"};
+// The line shown when a script did not compile and the engine said nothing more.
+inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
+
+// What the pane shows of the writes to the debug output during a run: the first line of each
+// write that begins with one of the engine's report marks (a report quoting no text left
+// out); when the script did not compile
+// (ran false) and none does, kNotCompiled.
+std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran);
 
 // The selection to run: the selected text when start < end, else the whole text. start and
 // end are character positions; both must be at least 0 for a selection to count.

@@ -37,6 +37,52 @@ TEST_F(CaptureTest, PrintsFillTheBufferAsTheToolAlwaysDid) {
   }
 }
 
+// A script that does not compile, or that the engine stops while it runs, shows the engine's
+// report in the pane after what it printed: the pane never looks like a quiet success.
+TEST_F(CaptureTest, FailuresShowInThePane) {
+  loadRuntime();
+  struct Case {
+    const char* script;
+    const char* starts;  // the pane's first bytes
+    const char* holds;   // and a part of the report
+  } cases[] = {
+      {"<% print 'a'; $a = ; %>", "ERROR: ", " at line 1"},
+      {"line 1\n<% $b = 1;\n $a = ; %>", "ERROR: ", " at line 3"},
+      {"<% print 'a'; noSuchFunction(1); %>", "a YUB Call Err-- ", "noSuchFunction"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    scripttool::ScriptTool& logic = makeTool();
+    logic.execute(c.script);
+    const std::string pane = logic.capture().buffer();
+    EXPECT_EQ(pane.rfind(c.starts, 0), 0u) << pane;
+    EXPECT_NE(pane.find(c.holds), std::string::npos) << pane;
+  }
+}
+
+TEST(FailureLinesTable, EngineReportsOnly) {
+  struct Case {
+    std::vector<std::string> writes;
+    bool ran;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, true, {}},
+      {{"trace line\n"}, true, {}},
+      {{}, false, {scripttool::kNotCompiled}},
+      {{"ERROR: syntax error at line 2", "ERROR Context: $a = ;\r\n$b = 1;"}, false,
+       {"ERROR: syntax error at line 2", "ERROR Context: $a = ;"}},
+      {{"other", "YUB Script Err-- calls nested deeper than 200, not run: f\n"}, true,
+       {"YUB Script Err-- calls nested deeper than 200, not run: f"}},
+      {{"YUB Call Err-- no find func: Util::f"}, true, {"YUB Call Err-- no find func: Util::f"}},
+      {{"ERROR: syntax error at line 1", "ERROR Context:  "}, false,
+       {"ERROR: syntax error at line 1"}},  // the error at the text's end quotes nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.writes.empty() ? "" : c.writes[0]);
+    EXPECT_EQ(scripttool::failureLines(c.writes, c.ran), c.lines);
+  }
+}
+
 // A value "Util::toString" refuses (a method value) stops the call; what came before stays.
 TEST_F(CaptureTest, AnArgumentWithoutTextStopsThePrint) {
   loadRuntime();

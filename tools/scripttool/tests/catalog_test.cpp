@@ -85,7 +85,7 @@ TEST_F(CatalogTest, SaveAndLoadScriptFiles) {
   scripttool::ScriptTool& logic = makeTool();
   const std::string path = folder.sys("doc/new/folder/saved.yub");
   ASSERT_TRUE(scripttool::ScriptTool::saveScript(path, "<% print 1; %>"));
-  EXPECT_EQ(folder.read("doc/new/folder/saved.yub"), std::string("<% print 1; %>\0", 15));
+  EXPECT_EQ(folder.read("doc/new/folder/saved.yub"), "<% print 1; %>");  // nothing added
 
   EXPECT_EQ(logic.loadScriptFile(), std::nullopt);  // cancelled
   std::string initial = folder.sys("bin") + "/*.yub;*.yubx;*.yubc;*.SCA;*.txt";

@@ -84,8 +84,7 @@ TEST_F(DialogTest, DebugSwitchOnEnablesAddAndSave) {
   d.apiList()->setCurrentRow(1);
   d.editor()->setPlainText("<% print 'saved'; %>\n");
   d.saveButton()->click();
-  EXPECT_EQ(folder.read("doc/yubScript/APIs/foo.yub"),
-            std::string("<% print 'saved'; %>\r\n\0", 23));
+  EXPECT_EQ(folder.read("doc/yubScript/APIs/foo.yub"), "<% print 'saved'; %>\r\n");
 }
 
 TEST_F(DialogTest, ExecuteRunsTheSelectionAndThePaneFollowsTheBuffer) {

@@ -3,8 +3,10 @@
 # drives it: its window must be mapped; choosing "Math Apis", the first API of the list
 # (abs) and "Test YUB Script" must show in the output pane what the console host prints for
 # the same script. The pane's text and a grab of the dialog come from the program's
-# inspection hook (YUB_SCREENSHOT); the grab is kept for review. Escape then closes the
-# dialog and the program ends with 0.
+# inspection hook (YUB_SCREENSHOT); the grab is kept for review. A script that does not
+# compile, typed into the editor and run by a click on "Test YUB Script", must show the
+# engine's report (the error and its line) in the pane. Escape then closes the dialog and the
+# program ends with 0.
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
 set -u
 tool=$1 console=$2 shot=$3 work=$4
@@ -33,6 +35,8 @@ expected=$(cd "$work/run" && "$console" abs.yubx | tr -d '\r') || fail "the cons
 
 rm -f "$shot" "$shot.txt"
 export XDO="$xdo" SHOT="$shot" TOOL="$work/bin/yubScriptTool" LOG="$work/run/stderr"
+export BAD='<% print "before"; $a = ; %>'
+rm -f "$shot.first.txt"
 report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
   xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
     started=$(date +%s%N)
@@ -50,6 +54,18 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
     tries=0
     until [ -s "$SHOT.txt" ] || [ $tries -ge 600 ]; do sleep 0.1; tries=$((tries + 1)); done
     echo "pane:"; cat "$SHOT.txt" 2>/dev/null
+    cp "$SHOT.txt" "$SHOT.first.txt" 2>/dev/null
+    # The editor (right of the list) takes a script that does not compile; the button
+    # "Test YUB Script" (in the strip above the list, below the menu bar) runs it.
+    $XDO mousemove --window "$window" 570 100 click 1
+    $XDO key ctrl+a
+    $XDO type --delay 5 "$BAD"
+    $XDO mousemove --window "$window" 323 33 click 1
+    tries=0
+    until grep -q "^ERROR" "$SHOT.txt" 2>/dev/null || [ $tries -ge 600 ]; do
+      sleep 0.1; tries=$((tries + 1))
+    done
+    echo "error pane:"; cat "$SHOT.txt" 2>/dev/null
     $XDO key Escape
     wait "$pid"
     echo "status: $?"
@@ -57,9 +73,11 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
 printf '%s\n' "$report"
 printf '%s\n' "$report" | grep -q "^mapped: [0-9]* ms$" ||
   { cat "$work/run/stderr" >&2; fail "the window was never mapped"; }
-[ -s "$shot.txt" ] || { cat "$work/run/stderr" >&2; fail "the output pane never showed text"; }
-shown=$(cat "$shot.txt")
+[ -s "$shot.first.txt" ] || { cat "$work/run/stderr" >&2; fail "the output pane never showed text"; }
+shown=$(cat "$shot.first.txt")
 [ "$shown" = "$expected" ] || fail "the pane shows '$shown', the console printed '$expected'"
+[ "$(tr -d "\r" <"$shot.txt")" = "ERROR: syntax error at line 1" ] ||
+  fail "the pane does not tell the syntax error and its line: '$(cat "$shot.txt")'"
 printf '%s\n' "$report" | grep -qx "status: 0" || fail "Escape did not end the program with 0"
 [ -s "$shot" ] || fail "no grab of the dialog"
 echo "screenshot kept: $shot"

@@ -69,10 +69,18 @@ public:
   void activatePage(int index);
   // Selects tab index (as a program would) and activates the page; nothing outside.
   void selectPage(int index);
-  // Removes tab and page index; the page shown stays current (clamped to the last).
-  void closePage(int index);
-  // Closes every page but keep, last first.
+  // Removes tab and page index; the page shown stays current (clamped to the last). A text
+  // page with unsaved edits is shown and asks first (CyubPage::mayClose); kept when the user
+  // cancels. True when the page went.
+  bool closePage(int index);
+  // Closes every page but keep, last first, each asking as closePage does; the first one
+  // the user keeps ends it.
   void closeOtherPages(int keep);
+  // Before the whole desktop goes: every page with unsaved edits is shown in turn and asks.
+  // True when all may go (the edits saved or discarded), false at the first one kept.
+  bool mayCloseAllPages();
+  // True when a page holds unsaved edits.
+  bool hasUnsavedEdits();
   // The next (previous) page, wrapping; false without a current page or with one page.
   bool nextPage();
   bool previousPage();
@@ -116,6 +124,8 @@ private:
   CyubPage& appendPage(int kind, const std::string& tab);
   void selectLast();
   void removePage(int index);
+  // Shows page index when it has unsaved edits, and asks it (CyubPage::mayClose).
+  bool mayClosePage(int index);
   int stripCount() const;
 
   std::string name_;

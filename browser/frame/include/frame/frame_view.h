@@ -42,6 +42,9 @@ public:
   virtual void openDesktop(const std::string& key) = 0;
   // Closes every desktop with its pages.
   virtual void closeAllDesktops() = 0;
+  // Before the window closes: pages with unsaved edits ask the user; false when one is to
+  // stay (the window then stays open).
+  virtual bool mayCloseAllPages() { return true; }
 
   // Opens a command value (its "cmd", "note" ...) through the address dispatch; programs
   // are started only when allowed (never for addresses chosen by web content).

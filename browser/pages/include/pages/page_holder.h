@@ -62,6 +62,12 @@ public:
   // history or its command has no page scheme, else the implementation's answer.
   bool goToHistory(int32_t n);
 
+  // True while the holder shows a text page with unsaved edits.
+  bool hasUnsavedEdits() const;
+  // Before the holder closes: a text page with unsaved edits asks the user
+  // (CyubPage_TXT::mayClose). True when the holder may close.
+  bool mayClose();
+
   int32_t pageId() const { return id_; }
   int32_t historyIndex() const { return index_; }
   // The history: a container of the command values opened, oldest first.

@@ -19,6 +19,8 @@ public:
   virtual YUB_IEntry* frameFace() = 0;
   // True when a page of any desktop answers ownsCtrlId(id).
   virtual bool pageOwnsCtrlId(int id) = 0;
+  // A page's tab title changed by itself (a text page gained or lost unsaved edits).
+  virtual void pageTitleChanged() {}
 
   // ---- events of the web controls of HTML pages (engine 0), by the control's id ----------
   // A navigation begins in the control.

@@ -2,9 +2,13 @@
 // written back on save. A file is saved only when it was read and its bytes survive the
 // trip through the edit window unchanged (GBK text, one line-end convention, no zero
 // byte inside), so a save never replaces a file with an error text or a lossy copy; the
-// file's own line ends (CR LF or LF) are written back. GUI thread only.
+// file's own line ends (CR LF or LF) are written back, and nothing more (platform::
+// replaceFile: a failed save leaves the file as it was). A file another program changed
+// after it was read is overwritten only when the user says so. Unsaved edits mark the tab
+// ("*" before the title) and are asked about before the page closes. GUI thread only.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "objmodel/value.h"
@@ -36,6 +40,22 @@ inline constexpr char kNotSavedUnreadText[] =
 inline constexpr char kNotSavedWriteText[] =
     "\xD0\xB4\xC8\xEB\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xCA\xA7\xB0\xDC\xA1\xA3";
 
+// 这个页面的文本已修改。是否保存更改？ (是: save, 否: discard, 取消: keep the page open)
+inline constexpr char kAskSaveText[] =
+    "\xd5\xe2\xb8\xf6\xd2\xb3\xc3\xe6\xb5\xc4\xce\xc4\xb1\xbe\xd2\xd1\xd0\xde\xb8\xc4"
+    "\xa1\xa3\xca\xc7\xb7\xf1\xb1\xa3\xb4\xe6\xb8\xfc\xb8\xc4\xa3\xbf";
+// 保存更改: its caption.
+inline constexpr char kAskSaveCaption[] = "\xb1\xa3\xb4\xe6\xb8\xfc\xb8\xc4";
+// 这个文件在打开以后被别的程序改过了。用这里的文本覆盖它吗？ (确定: overwrite, 取消: not saved)
+inline constexpr char kChangedElsewhereText[] =
+    "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xd4\xda\xb4\xf2\xbf\xaa\xd2\xd4\xba\xf3\xb1\xbb"
+    "\xb1\xf0\xb5\xc4\xb3\xcc\xd0\xf2\xb8\xc4\xb9\xfd\xc1\xcb\xa1\xa3\xd3\xc3\xd5\xe2"
+    "\xc0\xef\xb5\xc4\xce\xc4\xb1\xbe\xb8\xb2\xb8\xc7\xcb\xfc\xc2\xf0\xa3\xbf";
+// 文件已被改过: its caption.
+inline constexpr char kChangedElsewhereCaption[] = "\xce\xc4\xbc\xfe\xd2\xd1\xb1\xbb\xb8\xc4\xb9\xfd";
+// What a modified page's tab shows before its title.
+inline constexpr char kModifiedMark[] = "*";
+
 class CyubPage_TXT final : public YUB_IPage {
 public:
   static constexpr int kFirstCtrlId = 4000;
@@ -45,9 +65,10 @@ public:
   CyubPage_TXT(const CyubPage_TXT&) = delete;
   CyubPage_TXT& operator=(const CyubPage_TXT&) = delete;
 
-  // The edit window's text written to the file (folders made, one zero byte after the
-  // text); false without a window, without a file path, or when the file may not be
-  // saved (see above).
+  // The edit window's text written to the file (folders made, exactly the text); false
+  // without a window, without a file path, when the file may not be saved (see above),
+  // when the write failed (saveProblem says why) or when the file changed on disk since it
+  // was read and the user chose not to overwrite it (saveProblem empty).
   bool save() override;
   int getType() override { return kPageText; }
   // Once: the edit window 60 pixels below the parent's top with the first free id from
@@ -64,7 +85,8 @@ public:
   void goForward() override {}
   void refresh() override {}
   bool getTitle(std::string& out) override;
-  bool getTabTitle(std::string& out) override { return getTitle(out); }
+  // The title, after kModifiedMark while the text has unsaved edits.
+  bool getTabTitle(std::string& out) override;
   bool getUrl(std::string& out) override;
   bool activate(bool) override { return false; }
 
@@ -76,6 +98,12 @@ public:
 
   int32_t windowHandle() const { return edit_; }
   const std::string& filePath() const { return filePath_; }
+  // True while the edit window holds edits that were neither saved nor discarded.
+  bool modified() const;
+  // Before the page closes: true at once without unsaved edits; otherwise the user is asked
+  // (kAskSaveText): 是 saves (a save that fails says why and keeps the page), 否 discards
+  // the edits, 取消 keeps the page. True when the page may close. Without a GUI: true.
+  bool mayClose();
   // True when the last load read the file and it may be written back.
   bool saveable() const { return saveable_; }
   // Why the last save wrote nothing (GBK: a file that was not read, one that would not
@@ -91,6 +119,9 @@ private:
   bool saveable_ = false;
   std::string saveProblem_;
   bool lfOnly_ = false;  // the file's line ends are LF, not CR LF
+  // The file's bytes as read or last saved: a file that no longer holds them was changed
+  // by another program. Unset when the file could not be read.
+  std::optional<std::string> onDisk_;
   FailureNote failure_;
 };
 

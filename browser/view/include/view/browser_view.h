@@ -81,9 +81,16 @@ public:
   CyubDesktop* currentDesktop();
   CyubPage* currentPage();
   // Tab index deleted; the desktop there (when any) deleted; the current index clamped to
-  // the tabs left and that desktop selected.
-  void closeDesktop(int index);
+  // the tabs left and that desktop selected. A desktop holding unsaved text-page edits is
+  // shown and its pages ask first (CyubDesktop::mayCloseAllPages); it stays when the user
+  // keeps one (false).
+  bool closeDesktop(int index);
+  // Closes every desktop but keep, last first, each asking as closeDesktop does; the first
+  // one kept ends it.
   void closeOtherDesktops(int keep);
+  // Before the window closes: every page with unsaved edits, desktop by desktop, is shown
+  // and asks. True when everything may go; false when the user keeps a page.
+  bool mayCloseAllDesktops();
   // Every desktop closed as closing the browser does; no current desktop.
   void closeAllDesktops();
   // The desktop strip's selected desktop, or the selected page of a page strip.
@@ -138,6 +145,8 @@ public:
   void postActivateCurrentPage();
   // The current desktop rewrites its tab texts; then the frame its title and address.
   void postRefreshTitles();
+  // Shows desktop index when it holds unsaved edits, then lets its pages ask.
+  bool mayCloseDesktop(int index);
 
   // ---- the tab context menu and the outside programs it starts ---------------------------
   // A right click on a strip (its notification): a right-clicked tab is selected in its strip
@@ -162,6 +171,7 @@ public:
   void setTitleText(const std::string& title) override;
   YUB_IEntry* frameFace() override;
   bool pageOwnsCtrlId(int id) override { return findPageByCtrlId(id) != nullptr; }
+  void pageTitleChanged() override { postRefreshTitles(); }
   void webBeforeNavigate(int ctrlId) override;
   void webNavigateComplete(int ctrlId) override;
   bool webNewWindow(int ctrlId, uint32_t flags, const std::string& url) override;

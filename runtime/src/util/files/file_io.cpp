@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "util/files/file_entries.h"
+#include "platform/file_replace.h"
 #include "platform/limits.h"
 
 namespace util::fileio {
@@ -32,12 +33,28 @@ bool writeAll(int fd, std::string_view bytes) noexcept {
   return true;
 }
 
-// Opens the operating-system form of a system path for writing with the given flags.
-int openForWriting(std::string_view systemPath, int flags, bool makeFolders) noexcept {
+// Opens the operating-system form of a system path for writing with the given flags; only
+// a regular file (made when missing) is taken. The open never waits: a FIFO that nobody
+// reads fails at once, and one with a reader or a device is refused once opened. `flags`
+// may hold O_APPEND; an emptying is done after the check, so that nothing but a regular
+// file is ever cut.
+int openForWriting(std::string_view systemPath, int flags, bool makeFolders,
+                   bool empty) noexcept {
   if (makeFolders) entries::makeParentFolders(systemPath);
   std::optional<std::string> path = entries::osPath(systemPath);
   if (!path || path->empty()) return -1;
-  return ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  const int fd =
+      ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0666);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (empty && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return -1;
+  }
+  // Writes to a regular file never wait; the flag only had to keep the open from waiting.
+  const int now = ::fcntl(fd, F_GETFL);
+  if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
+  return fd;
 }
 
 // Writes the bytes to a descriptor and closes it; false when the open, a write or the
@@ -123,11 +140,13 @@ std::optional<std::string> readText(std::string_view systemPath) noexcept {
 }
 
 bool writeBytes(std::string_view systemPath, std::string_view bytes, bool makeFolders) noexcept {
-  return writeAndClose(openForWriting(systemPath, O_TRUNC, makeFolders), bytes);
+  if (makeFolders) entries::makeParentFolders(systemPath);
+  std::optional<std::string> path = entries::osPath(systemPath);
+  return path && platform::replaceFile(*path, bytes, false).ok();
 }
 
 bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept {
-  return writeAndClose(openForWriting(systemPath, O_APPEND, false), bytes);
+  return writeAndClose(openForWriting(systemPath, O_APPEND, false, false), bytes);
 }
 
 bool appendText(std::string_view systemPath, std::string_view text) noexcept {
@@ -145,7 +164,7 @@ bool appendText(std::string_view systemPath, std::string_view text) noexcept {
 }
 
 bool createEmpty(std::string_view systemPath) noexcept {
-  return writeAndClose(openForWriting(systemPath, O_TRUNC, true), {});
+  return writeAndClose(openForWriting(systemPath, 0, true, true), {});
 }
 
 }  // namespace util::fileio

@@ -55,12 +55,14 @@ private:
 // unreadable, 2 GiB or larger, or could not be read whole.
 std::optional<std::string> readText(std::string_view systemPath) noexcept;
 
-// Creates or empties the file and writes the bytes (binary, unchanged). makeFolders first
-// makes the missing folders of the path's folder part. False when the file cannot be
-// created or a write or the close fails.
+// Replaces the file's content with the bytes (binary, unchanged; platform::replaceFile: a
+// failure leaves the old file whole, only a regular file is written, a read-only one is
+// refused). makeFolders first makes the missing folders of the path's folder part. False
+// when nothing was written.
 bool writeBytes(std::string_view systemPath, std::string_view bytes, bool makeFolders) noexcept;
 
 // Appends the bytes at the end of the file, which is created when missing (no folders made).
+// Only a regular file is written: a FIFO or device is refused without waiting for a reader.
 bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept;
 
 // Appends a text as the text mode of the Windows C library wrote it: every line feed
@@ -68,7 +70,7 @@ bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept;
 // or the close fails.
 bool appendText(std::string_view systemPath, std::string_view text) noexcept;
 
-// Makes the missing folders, then creates the file or empties an existing one.
+// Makes the missing folders, then creates the file or empties an existing regular one.
 bool createEmpty(std::string_view systemPath) noexcept;
 
 }  // namespace util::fileio

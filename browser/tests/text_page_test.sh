@@ -1,0 +1,172 @@
+#!/bin/sh
+# Text pages never lose what the user typed, on a real X display (Xvfb), driven by keys as a
+# user drives them (xdotool), the screens kept by browser/tests/grab.py:
+#  1. a note on a full disk (a 64 KiB tmpfs, mounted as root): typing marks the tab, Ctrl+S
+#     says why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
+#  2. Ctrl+F4 on the modified page asks (保存更改): Escape keeps the page; with room again,
+#     Return saves and closes it, the file then holding exactly the page's text;
+#  3. a file another program changed after it was opened: Ctrl+S asks (文件已被改过);
+#     Escape keeps the other program's content, Return overwrites it;
+#  4. Alt+F4 with a modified page asks: Escape keeps the window, Return saves and ends the
+#     program with 0.
+#   text_page_test.sh <yubBrowser> <screens prefix> <work folder>
+set -u
+browser=$1 shots=$2 work=$3
+here=$(cd "$(dirname "$0")" && pwd)
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "${4:-}" = "--journeys" ]; then
+  # ---- inside the X session ----------------------------------------------------------------
+  log=$work/probe.log disk=$work/disk
+  # Waits (up to 30 s) until the condition holds.
+  waitFor() {
+    what=$1
+    shift
+    n=0
+    until "$@"; do
+      n=$((n + 1))
+      [ $n -lt 300 ] || fail "$what"
+      sleep 0.1
+    done
+  }
+  titleIs() { [ "$(xdotool getwindowname "$frame")" = "$1" ]; }
+  titled() { waitFor "the title stayed '$(xdotool getwindowname "$frame")', not '$1'" titleIs "$1"; }
+  grab() { sleep 0.5; python3 "$here/grab.py" "$shots-$1.png" || fail "no grab $1"; }
+  # The window of a message box with the caption (UTF-8), once it shows; its id in $box.
+  boxShown() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1); [ -n "$box" ]; }
+  boxGone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+  answer() {  # answer CAPTION KEY SHOT: waits for the box, keeps its screen, presses the key
+    waitFor "no box '$1'" boxShown "$1"
+    [ -n "${3:-}" ] && grab "$3"
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key "$2"
+    waitFor "the box '$1' stayed" boxGone "$1"
+  }
+  same() { cmp -s "$1" "$2"; }
+  # The page edit: a click into it, below the bars and the strips.
+  typeInPage() {
+    xdotool mousemove 640 600 click 1
+    sleep 0.3
+    xdotool key ctrl+End
+    xdotool type --delay 5 "$1"
+  }
+
+  cd "$work/run" || exit 1
+  YUB_DEBUG_LOG=$work/debug.log "$browser" start.sca >"$work/out" 2>"$work/stderr" &
+  pid=$!
+  waitFor "the start page never logged" grep -q started "$log"
+  frame=$(timeout 30 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
+  [ -n "$frame" ] || fail "no main window"
+
+  # 1. The note on the full disk.
+  note="Z:$disk/note.txt"
+  xdotool key ctrl+o
+  sleep 1
+  xdotool type --delay 5 "$work/run/open-note.sca"
+  xdotool key Return
+  titled "$note"
+  typeInPage "typed on a full disk"
+  grab modified
+  xdotool key ctrl+s
+  answer "没有保存" Return full-disk
+  same "$disk/note.txt" "$work/note.orig" || fail "the failed save changed the note"
+  [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "filler note.txt " ] ||
+    fail "files left on the disk: $(ls -A "$disk")"
+
+  # 2. Ctrl+F4 asks: kept, then saved once there is room.
+  xdotool key ctrl+F4
+  answer "保存更改" Escape close-question
+  titled "$note"
+  rm "$disk/filler"
+  xdotool key ctrl+F4
+  answer "保存更改" Return
+  titled "Z:$work/run/open-note.sca"
+  printf 'line 1\r\nline 2\r\ntyped on a full disk' | cmp -s - "$disk/note.txt" ||
+    fail "the note holds '$(cat -A "$disk/note.txt")'"
+
+  # 3. Changed by another program after it was opened.
+  xdotool key ctrl+o
+  sleep 1
+  xdotool type --delay 5 "$work/run/open-other.sca"
+  xdotool key Return
+  titled "Z:$work/other.txt"
+  printf 'changed elsewhere\r\n' >"$work/other.txt"
+  typeInPage "mine"
+  xdotool key ctrl+s
+  answer "文件已被改过" Escape changed-elsewhere
+  printf 'changed elsewhere\r\n' | cmp -s - "$work/other.txt" || fail "overwritten without asking"
+  xdotool key ctrl+s
+  answer "文件已被改过" Return
+  printf 'first\r\nmine' | cmp -s - "$work/other.txt" ||
+    fail "not overwritten: '$(cat -A "$work/other.txt")'"
+
+  # 4. Alt+F4 with unsaved edits.
+  typeInPage " again"
+  xdotool key alt+F4
+  answer "保存更改" Escape
+  kill -0 "$pid" 2>/dev/null || fail "the window closed although the user kept the page"
+  titled "Z:$work/other.txt"
+  xdotool key alt+F4
+  answer "保存更改" Return
+  n=0
+  while kill -0 "$pid" 2>/dev/null; do
+    n=$((n + 1))
+    [ $n -lt 300 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
+    sleep 0.1
+  done
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+  printf 'first\r\nmine again' | cmp -s - "$work/other.txt" ||
+    fail "Alt+F4's save wrote '$(cat -A "$work/other.txt")'"
+  exit 0
+fi
+
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+command -v python3 >/dev/null || fail "python3 is missing"
+# A private installation beside the build's, as display_test.sh makes it.
+build=$(dirname "$(dirname "$browser")")
+if [ -d "$work/disk" ]; then umount "$work/disk" 2>/dev/null; fi
+rm -rf "$work"
+mkdir -p "$work/bin" "$work/run" "$work/disk"
+for file in "$build"/bin/*; do
+  case "$(basename "$file")" in
+    yubHttpServer*|yubBrowser) ;;
+    *) ln -s "$file" "$work/bin/" ;;
+  esac
+done
+cp "$browser" "$work/bin/yubBrowser"
+cp -rs "$build/wwwroot" "$work/wwwroot"
+ln -s "$build/yubBrowserData" "$work/"
+browser=$work/bin/yubBrowser
+
+# The small disk, full but for the note on it.
+# Without the right to mount (not root) the journeys cannot be made: skipped (77) with why.
+mount -t tmpfs -o size=64k tmpfs "$work/disk" || {
+  echo "SKIP: mounting a small disk needs root"
+  exit 77
+}
+trap 'umount "$work/disk" 2>/dev/null' EXIT
+printf 'line 1\r\nline 2\r\n' >"$work/disk/note.txt"
+cp "$work/disk/note.txt" "$work/note.orig"
+dd if=/dev/zero of="$work/disk/filler" bs=4k 2>/dev/null
+dd if=/dev/zero of="$work/disk/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+printf 'first\r\n' >"$work/other.txt"
+
+log="Z:$work/probe.log"
+# Page files: their script lines, then an empty design section (CR LF).
+writePage() {
+  target=$1
+  shift
+  printf '%s\r\n' "$@" '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' \
+    '</LDL>' '#end design scada' >"$target"
+}
+writePage "$work/run/start.sca" "appendTextFile('$log', 'started\\n');"
+writePage "$work/run/open-note.sca" "\$\$main->onCmd('edit://Z:$work/disk/note.txt');"
+writePage "$work/run/open-other.sca" "\$\$main->onCmd('edit://Z:$work/other.txt');"
+
+QT_QPA_PLATFORM=xcb timeout 170 xvfb-run -a -s "-screen 0 1280x800x24" \
+  sh "$0" "$browser" "$shots" "$work" --journeys ||
+  fail "journeys failed; debug output: $(tail -n 20 "$work/debug.log" 2>/dev/null)"
+echo "journey screens kept: $shots-*.png"
