@@ -318,8 +318,8 @@ try:
         fail("with a long status text the window is %d pixels wide on a %d-pixel screen"
              % (width, x.width))
 
-    # 5. The type-to-search switch in the main bar, right of the address box: off, on, off.
-    switch = (x.width - 200 + 26, box[1])
+    # 5. The type-to-search switch in the main bar, right of the home button: off, on, off.
+    switch = (190 + 26, box[1])
     ON = (0x2F, 0x7D, 0x4F)
     if x.shot().rgb(switch[0] - 20, switch[1]) == ON:
         fail("type-to-search shows on before it was switched")
@@ -327,6 +327,7 @@ try:
     xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) == ON,
                     what="the switch showing type-to-search on")
     x.shot().save(os.path.join(pictures, "type-to-search-on.png"))
+    time.sleep(1)  # not a double click
     x.click(*switch)
     xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) != ON,
                     what="the switch showing type-to-search off")
