@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
       code = 1;
       if (frame.create()) {
         browser::registerAppObject(frame.face());
+        // The frame's icon is the program's: its dialogs and boxes carry it too.
+        QApplication::setWindowIcon(frame.windowIcon());
         frame.showFramelessMaximized();
         if (argc == 2 && frame.view() != nullptr) {
           // An operating-system path, relative to the current folder: opened in the

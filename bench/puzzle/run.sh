@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the puzzle module's whole move net once through the console host (release build)
 # and prints the net's size, the wall-clock and user CPU time and the peak memory. The
-# debugger output (one progress line per queue element) goes to a temporary file.
+# debugger output (the net's one summary line) goes to a temporary file and is shown.
 #
 #   bench/puzzle/run.sh                 configure and build build/release, then run
 #   YUB_BENCH_BUILD=dir bench/puzzle/run.sh   use a release build that has the console
@@ -20,4 +20,4 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 YUB_DEBUG_LOG=$log /usr/bin/time -f "%e s, %U s user, peak %M KiB" \
   "$build/bin/yubConsole" "$here/net.yub"
-echo "debugger output: $(grep -o FIFO "$log" | wc -l) progress lines"
+echo "debugger output: $(cat "$log")"

@@ -55,8 +55,12 @@ void debugOutput(std::string_view bytes) {
     currentSink()(bytes);
     return;
   }
+  // Each message is a line of its own: one that brings no line end gets one, so that two
+  // messages never run together on a terminal or in the log.
+  if (bytes.empty()) return;
   std::FILE* f = defaultStream();
   std::fwrite(bytes.data(), 1, bytes.size(), f);
+  if (bytes.back() != '\n') std::fputc('\n', f);
   if (f == stderr) std::fflush(f);
 }
 

@@ -32,18 +32,30 @@ TEST(DebugOutput, ConcurrentWritersLoseNothing) {
 
 // The file destination, in a program of its own (the destination is chosen once per
 // process): nothing reaches the file until the sink changes, and at exit it holds every
-// byte written, also from four threads at once (each write whole).
-TEST(DebugOutput, LogFileIsBufferedAndCompleteAtExit) {
+// message written, also from four threads at once, each message a line of its own: one
+// without a line end gets one, one with a line end gets no second, an empty one writes
+// nothing.
+TEST(DebugOutput, LogFileHoldsEachMessageAsALineBufferedUntilExit) {
   yubtest::TempFolder folder;
   const std::string command = "YUB_DEBUG_LOG='" + folder.path("debug.log") + "' '" +
-                              DEBUG_LOG_WRITER + "' 'FIFO:6, Net:0' 'FIFO:5, Net:1'";
+                              DEBUG_LOG_WRITER + "' 'FIFO:6, Net:0' 'FIFO:5, Net:1' '' 'ended\n'";
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char sizes[64] = {};
   const std::size_t got = std::fread(sizes, 1, sizeof sizes - 1, pipe);
   ASSERT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(std::string(sizes, got), "0 26\n");  // before and after the sink change
-  std::string expected = "FIFO:6, Net:0FIFO:5, Net:1";
-  for (int i = 0; i < 4000; ++i) expected += "xy";
+  EXPECT_EQ(std::string(sizes, got), "0 34\n");  // before and after the sink change
+  std::string expected = "FIFO:6, Net:0\nFIFO:5, Net:1\nended\n";
+  for (int i = 0; i < 4000; ++i) expected += "xy\n";
   EXPECT_EQ(folder.read("debug.log"), expected);
+}
+
+// Text held back in a capture and written again later keeps its messages apart when the
+// capture holds lines; as given it keeps the bytes unchanged.
+TEST(DebugOutput, CaptureOfLinesEndsEachMessage) {
+  platform::DebugCapture lines(platform::DebugCapture::kLines);
+  platform::debugOutput("ERROR: syntax error");
+  platform::debugOutput("ERROR Context: $a = ;\n");
+  platform::debugOutput("");
+  EXPECT_EQ(lines.text(), "ERROR: syntax error\nERROR Context: $a = ;\n");
 }

@@ -9,7 +9,7 @@ void BrowserApp::initInstance(FrameHost& host) {
   runtime_.loadRuntimeAndModules(programFolder_);
   frame_ = std::make_unique<FrameModel>(host, programFolder_);
   frame_->loadBlacklist();
-  startHttpServer(programFolder_);
+  ensureHttpServer(programFolder_);
   frame_->resetUser(frame_->userName());
 }
 

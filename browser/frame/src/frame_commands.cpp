@@ -18,6 +18,8 @@
 #include "platform/ospath.h"
 #include <QStatusBar>
 
+#include <chrono>
+
 namespace browser {
 
 std::string qtFileFilter(const std::string& windowsFilter) {
@@ -184,18 +186,104 @@ bool CMainFrame::onCommandKnown(int id) {
   return false;
 }
 
-long CMainFrame::runProgram(const std::string& program) {
-  return startProgram ? startProgram(program) : long(startProcess(program));
+long CMainFrame::runProgram(const std::vector<std::string>& argv) {
+  return startProgram ? startProgram(argv) : long(startProcess(argv));
 }
 
+namespace {
+
+// 本机服务 http://127.0.0.1:
+constexpr char kServerPrefix[] =
+    "\xb1\xbe\xbb\xfa\xb7\xfe\xce\xf1 http://127.0.0.1:";
+// / 已在运行
+constexpr char kServerRuns[] =
+    "/ \xd2\xd1\xd4\xda\xd4\xcb\xd0\xd0";
+// / 已启动
+constexpr char kServerStarted[] =
+    "/ \xd2\xd1\xc6\xf4\xb6\xaf";
+// / 没有启动：这个端口已被别的程序占用（它答的不是本浏览器网站根目录的首页）
+constexpr char kServerPortHeld[] =
+    "/ \xc3\xbb\xd3\xd0\xc6\xf4\xb6\xaf\xa3\xba\xd5\xe2\xb8\xf6\xb6\xcb\xbf\xda"
+    "\xd2\xd1\xb1\xbb\xb1\xf0\xb5\xc4\xb3\xcc\xd0\xf2\xd5\xbc\xd3\xc3\xa3\xa8\xcb"
+    "\xfc\xb4\xf0\xb5\xc4\xb2\xbb\xca\xc7\xb1\xbe\xe4\xaf\xc0\xc0\xc6\xf7\xcd\xf8"
+    "\xd5\xbe\xb8\xf9\xc4\xbf\xc2\xbc\xb5\xc4\xca\xd7\xd2\xb3\xa3\xa9";
+// / 没能启动：
+constexpr char kServerNotStarted[] =
+    "/ \xc3\xbb\xc4\xdc\xc6\xf4\xb6\xaf\xa3\xba";
+// 启动后随即结束了
+constexpr char kServerEnded[] =
+    " \xc6\xf4\xb6\xaf\xba\xf3\xcb\xe6\xbc\xb4\xbd\xe1\xca\xf8\xc1\xcb";
+
+}  // namespace
+
 void CMainFrame::startHttpServerOnce() {
-  if (!findHttpServerProcess()) runProgram(programFolder_ + "/yubHttpServer");
+  const std::string address = kServerPrefix + std::to_string(localServerPort);
+  const std::vector<std::string> command = httpServerCommand(programFolder_, localServerPort);
+  switch (probeLocalServer(localServerPort, homePageFile(programFolder_))) {
+    case LocalServer::kOurs:
+      showServerNote(address + kServerRuns);
+      return;
+    case LocalServer::kOther:
+      showServerNote(address + kServerPortHeld);
+      return;
+    case LocalServer::kNone:
+      break;
+  }
+  const long child = runProgram(command);
+  if (child <= 0) {
+    showServerNote(address + kServerNotStarted + command[0]);
+    return;
+  }
+  // Only a server this frame started itself is watched and ended with it (a test's stand-in
+  // starter answers ids of no real child).
+  if (startProgram) return;
+  serverChild_ = pid_t(child);
+  serverWatch_ = 0;
+  serverTimer_.start();
+}
+
+void CMainFrame::watchServer() {
+  const std::string address = kServerPrefix + std::to_string(localServerPort);
+  if (serverChild_ <= 0) {
+    serverTimer_.stop();
+    return;
+  }
+  if (processEnded(serverChild_)) {
+    // It ended at once: it said why on standard error (a port it may not use, no runtime).
+    serverTimer_.stop();
+    serverChild_ = -1;
+    showServerNote(address + kServerNotStarted + programFolder_ + "/yubHttpServer" +
+                   kServerEnded);
+    return;
+  }
+  const LocalServer found = probeLocalServer(localServerPort, homePageFile(programFolder_),
+                                             std::chrono::milliseconds(500));
+  if (found == LocalServer::kOurs) {
+    serverTimer_.stop();
+    showServerNote(address + kServerStarted);
+  } else if (++serverWatch_ >= kServerWatchTicks) {
+    serverTimer_.stop();  // it runs but does not answer yet: nothing more to say
+  }
+}
+
+void CMainFrame::showServerNote(const std::string& note) {
+  serverNote_ = note;
+  if (panes_[0] != nullptr) setStatusText(note);
+}
+
+void CMainFrame::endStartedServer() {
+  serverTimer_.stop();
+  if (serverChild_ <= 0) return;
+  // The server this frame started ends with it, so that no server of a closed browser holds
+  // the port (a later run's, or a test's).
+  endProcess(serverChild_);
+  serverChild_ = -1;
 }
 
 void CMainFrame::startNewInstance() {
   gui::showWaitCursor(true);
   // The program by its own path as the whole argument vector: no shell reads it.
-  runProgram(platform::fromOsPath(QCoreApplication::applicationFilePath().toStdString()));
+  runProgram({platform::fromOsPath(QCoreApplication::applicationFilePath().toStdString())});
   gui::showWaitCursor(false);
 }
 

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 
 #include "gbk_texts.h"
 #include "gui/qt_interop.h"
@@ -17,8 +20,10 @@
 #include "menus/main_menu.h"
 #include "menus/user_dialog.h"
 #include "objmodel/named_call.h"
+#include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
+#include "platform/ospath.h"
 
 namespace browser {
 namespace {
@@ -27,6 +32,32 @@ CMainFrame* theFrame = nullptr;
 
 // The window style bit every bar gets after creation.
 constexpr uint32_t kBarExtraStyle = 0x800;
+
+// The status bar's message pane: it takes the width the lock panes leave and shows as much
+// of its text as fits, its end cut off with "…" (the whole text as its tip). Its text never
+// widens the window: a plain label asks for its whole text's width, which pushed a frameless
+// window past the screen's edge.
+class StatusPane final : public QLabel {
+public:
+  explicit StatusPane(QWidget* parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  // The text as it is drawn in the pane's present width.
+  QString shownText() const {
+    QString oneLine = text();
+    oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return fontMetrics().elidedText(oneLine, Qt::ElideRight, contentsRect().width());
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(),
+                          shownText(), foregroundRole());
+  }
+};
 
 }  // namespace
 
@@ -106,12 +137,16 @@ CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
   theFrame = this;
   setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(gui::qtText(texts::kAppTitle));
+  setWindowIcon(iconOfDataTree(programFolder_, "yubBrowser.png"));
   timer_.setInterval(10);
   connect(&timer_, &QTimer::timeout, this, [this] { app_.runAsyncCmd(); });
+  serverTimer_.setInterval(200);
+  connect(&serverTimer_, &QTimer::timeout, this, [this] { watchServer(); });
 }
 
 CMainFrame::~CMainFrame() {
   timer_.stop();
+  endStartedServer();
   keys_.reset();
   mainMenu_.reset();
   if (dragging_ && outline_) outline_->deleteLater();
@@ -123,6 +158,15 @@ CMainFrame::~CMainFrame() {
 }
 
 CMainFrame* CMainFrame::instance() { return theFrame; }
+
+QIcon iconOfDataTree(const std::string& programFolder, const char* file) {
+  std::string parent;
+  if (!objmodel::getParentFolder(parent, programFolder.c_str())) return QIcon();
+  std::optional<std::string> os = platform::osPathFor(parent + "/icon/" + file);
+  if (!os) return QIcon();
+  QPixmap image(QString::fromUtf8(os->c_str()));
+  return image.isNull() ? QIcon() : QIcon(image);
+}
 
 menus::MenuHost& CMainFrame::menuHost() { return *menuSide_; }
 
@@ -164,7 +208,7 @@ bool CMainFrame::create() {
   // The last pane keeps its right edge in sight on a frameless window.
   status_->setContentsMargins(0, 0, 3, 0);
   for (int i = 0; i < 4; ++i) {
-    panes_[i] = new QLabel(status_);
+    panes_[i] = i == 0 ? new StatusPane(status_) : new QLabel(status_);
     panes_[i]->setProperty("controlId", kStatusPaneIds[i]);
     if (i == 0) {
       status_->addWidget(panes_[i], 1);
@@ -179,6 +223,8 @@ bool CMainFrame::create() {
   }
   gui::followLockKeys(panes_[1], panes_[2], panes_[3]);
   setStatusBar(status_);
+  // What the server's start had to say before the status bar was there.
+  if (!serverNote_.empty()) setStatusText(serverNote_);
 
   // Keys become shortcuts and commands only once the bars and the view are there.
   mainMenu_ = std::make_unique<menus::MainMenu>(*menuSide_);
@@ -329,7 +375,15 @@ void CMainFrame::toggleNavBar() {
 }
 
 void CMainFrame::setStatusText(const std::string& text) {
-  if (panes_[0] != nullptr) panes_[0]->setText(gui::qtText(text));
+  if (panes_[0] == nullptr) return;
+  panes_[0]->setText(gui::qtText(text));
+  // A text cut short can still be read whole.
+  auto* pane = static_cast<StatusPane*>(panes_[0]);
+  pane->setToolTip(pane->shownText() != pane->text() ? pane->text() : QString());
+}
+
+QString CMainFrame::shownStatusText() const {
+  return panes_[0] != nullptr ? static_cast<StatusPane*>(panes_[0])->shownText() : QString();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

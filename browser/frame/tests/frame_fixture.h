@@ -3,7 +3,11 @@
 // temporary installation (BrowserTest) so that the application object's containers are the
 // runtime's own.
 #pragma once
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -26,6 +30,22 @@
 #include "yubtest/call.h"
 
 namespace frame_test {
+
+// A loopback port nothing listened on a moment ago (the frames' local-server port in tests,
+// so that what runs on the machine's port 90 does not matter).
+inline int freePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
 
 // A file of the source tree, whole.
 inline std::string readSource(const std::string& path) {

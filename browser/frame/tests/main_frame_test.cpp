@@ -25,6 +25,7 @@
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "objmodel/proxies.h"
+#include "http_server.h"
 
 namespace frame_test {
 namespace {
@@ -49,6 +50,7 @@ protected:
           return made;
         });
     frame->onBarPageLoaded = [this](const std::string& page) { journal.note("bar " + page); };
+    frame->localServerPort = freePort();
   }
   void TearDown() override {
     frame.reset();
@@ -243,6 +245,106 @@ TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
   const browser::CMainFrame::BarSizes bars = browser::CMainFrame::barSizes();
   EXPECT_EQ(frame->viewWidget()->geometry().top(), bars.menuHeight + bars.mainHeight);
   EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - bars.navWidth);
+}
+
+// The local server, found by its port: a port held by something that does not answer as this
+// web root's server is named in the status bar and nothing is started; a server that cannot
+// be started, or ends at once, is named too; one that comes up and answers with the home
+// page is announced, and ends with the frame.
+TEST_F(MainFrameTest, TheLocalServerIsStartedByWhatItsPortAnswersAndEndsWithTheFrame) {
+  const auto status = [this] { return frame->statusPane(0)->text(); };
+  writeWeb("index.sca", "$title = 'home';\r\n");
+  // Something listens on the port but never answers.
+  const int held = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(held, 4), 0);
+  ASSERT_EQ(::getsockname(held, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  frame->localServerPort = ntohs(address.sin_port);
+  ASSERT_TRUE(frame->create());
+  EXPECT_TRUE(status().contains(QString::fromUtf8("\u5df2\u88ab\u522b\u7684\u7a0b\u5e8f\u5360\u7528")))
+      << status().toStdString();  // 已被别的程序占用
+  EXPECT_EQ(frame->startedServer(), -1);
+  ::close(held);
+
+  // No server program in the program folder.
+  frame->localServerPort = freePort();
+  frame->onCommand(browser::cmd::kStartHttpServer);
+  EXPECT_TRUE(status().contains(QString::fromUtf8("\u6ca1\u80fd\u542f\u52a8")))  // 没能启动
+      << status().toStdString();
+  EXPECT_TRUE(status().contains(QString::fromStdString(tree.path("bin/yubHttpServer"))) ||
+              status().contains(QString::fromStdString(programFolder() + "/yubHttpServer")))
+      << status().toStdString();
+
+  // A program that ends at once.
+  const std::string server = tree.write("bin/yubHttpServer", "#!/bin/sh\nexit 1\n");
+  std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+  frame->onCommand(browser::cmd::kStartHttpServer);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return status().contains(QString::fromUtf8("\u968f\u5373\u7ed3\u675f")); }, 30000))
+      << status().toStdString();  // 随即结束
+
+  // A server of the web root (Python's, on the port it is given).
+  std::filesystem::remove(server);
+  tree.write("bin/yubHttpServer",
+             "#!/bin/sh\nexec python3 -m http.server --bind 127.0.0.1 --directory \"$(dirname "
+             "\"$0\")/../wwwroot\" \"$2\" >/dev/null 2>&1\n");
+  std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+  frame->onCommand(browser::cmd::kStartHttpServer);
+  const pid_t child = frame->startedServer();
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return status().contains(QString::fromUtf8("\u5df2\u542f\u52a8")); }, 30000))
+      << status().toStdString();  // 已启动
+  // Asked again, it is found running.
+  frame->onCommand(browser::cmd::kStartHttpServer);
+  EXPECT_TRUE(status().contains(QString::fromUtf8("\u5df2\u5728\u8fd0\u884c")))  // 已在运行
+      << status().toStdString();
+  EXPECT_EQ(frame->startedServer(), child);
+  frame.reset();
+  EXPECT_TRUE(browser::processEnded(child)) << "the server outlived the frame";
+}
+
+// The window carries the browser's own icon from the data tree beside the program folder.
+TEST_F(MainFrameTest, TheWindowCarriesTheBrowsersIcon) {
+  EXPECT_TRUE(frame->windowIcon().isNull()) << "no icon in the test's installation";
+  tree.write("icon/yubBrowser.png", readSource(std::string(DATA_SOURCE_DIR) + "/icon/yubBrowser.png"));
+  frame.reset();
+  frame = std::make_unique<browser::CMainFrame>(programFolder(), nullptr);
+  const QIcon icon = frame->windowIcon();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+}
+
+// A page's long status text (360 characters) is cut to pane 0 with "…"; the window keeps the
+// screen's width and the lock panes stay inside it; a short text shows whole again.
+TEST_F(MainFrameTest, ALongStatusTextIsCutInItsPaneAndTheWindowKeepsItsWidth) {
+  ASSERT_TRUE(frame->create());
+  frame->setGeometry(0, 0, 1280, 800);
+  frame->show();
+  std::string line;
+  for (int i = 0; i < 36; ++i) line += "status " + std::to_string(i % 10) + "; ";
+  ASSERT_EQ(line.size(), 360u);
+  YUB_X text(line);
+  ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text}), 1);
+  QTest::qWait(50);
+  EXPECT_EQ(frame->width(), 1280);
+  EXPECT_LE(frame->minimumSizeHint().width(), 1280);
+  EXPECT_LE(frame->frameStatusBar()->sizeHint().width(), 1280);
+  EXPECT_EQ(frame->statusPane(0)->text().toStdString(), line);
+  const QString shown = frame->shownStatusText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LT(shown.size(), 360);
+  EXPECT_LE(frame->statusPane(0)->geometry().right(), frame->statusPane(1)->geometry().left());
+  EXPECT_LE(frame->statusPane(3)->geometry().right(), frame->frameStatusBar()->width());
+  EXPECT_EQ(frame->statusPane(0)->toolTip().toStdString(), line);
+  YUB_X shortText("ready");
+  objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&shortText});
+  EXPECT_EQ(frame->shownStatusText(), "ready");
+  EXPECT_TRUE(frame->statusPane(0)->toolTip().isEmpty());
 }
 
 }  // namespace

@@ -55,10 +55,14 @@ protected:
     // One listed command, reached by the menus' id 10000.
     writeUser("oruv", "webSites.lst", "Other\tSCADA:///other.sca\tother\r\n");
     frame = std::make_unique<browser::CMainFrame>(programFolder(), browser::makeBrowserView);
-    frame->startProgram = [this](const std::string& program) {
-      started.push_back(program);
+    frame->startProgram = [this](const std::vector<std::string>& argv) {
+      std::string line;
+      for (const std::string& word : argv) line += (line.empty() ? "" : " ") + word;
+      started.push_back(line);
       return -1L;
     };
+    serverPort = freePort();
+    frame->localServerPort = serverPort;
     ASSERT_TRUE(frame->create());
     frame->resize(1000, 700);
     frame->show();
@@ -74,6 +78,7 @@ protected:
   }
   std::unique_ptr<browser::CMainFrame> frame;
   std::vector<std::string> started;
+  int serverPort = 0;
 };
 
 TEST_F(RealViewTest, PageQuestionsAndDeferredCommandsReachTheViewsPages) {
@@ -377,13 +382,22 @@ std::vector<CommandTableTest::Row> CommandTableTest::rows() {
          const int before = pages();
          return [this, before] { return pages() == before + 1; };
        }},
+      {32784, "switch user: the user dialog opens (and is closed)", [this]() -> Effect {
+         return closesModal(nullptr);
+       }},
+      {32781, "reload configuration: the three bar pages load again", [this]() -> Effect {
+         auto loaded = std::make_shared<int>(0);
+         frame->onBarPageLoaded = [loaded](const std::string&) { ++*loaded; };
+         return [loaded] { return *loaded == 3; };
+       }},
       {32790, "desktop bar: no handler", nullptr},
       {32791, "page bar: no handler", nullptr},
-      {32898, "local server: started unless one runs", [this]() -> Effect {
+      {32898, "local server: started when nothing answers on its port", [this]() -> Effect {
          started.clear();
          return [this] {
-           return browser::findHttpServerProcess() ||
-                  (started.size() == 1 && started[0] == programFolder() + "/yubHttpServer");
+           return started.size() == 1 &&
+                  started[0] == programFolder() + "/yubHttpServer --port " +
+                                    std::to_string(serverPort);
          };
        }},
       {32772, "back through the page's history", [this]() -> Effect {

@@ -197,7 +197,12 @@ std::vector<MenuItem> mainMenu128() {
                    Item::command(32790, "\xd7\xc0\xc3\xe6\xc0\xb8(&D)"),  // 桌面栏(&D)
                    Item::command(32791, "\xd2\xb3\xc3\xe6\xc0\xb8(&P)"),  // 页面栏(&P)
                    sep,
-                   Item::command(32898, "\xc6\xf4\xb6\xafyubHttpServer")}),  // 启动
+                   Item::command(32898, "\xc6\xf4\xb6\xafyubHttpServer"),  // 启动
+                   sep,
+                   // The user dialog (the shipped users "oruv" and "guest"), and the command
+                   // scripts, site lists and bar pages read again.
+                   Item::command(32784, "\xc7\xd0\xbb\xbb\xd3\xc3\xbb\xa7..."),  // 切换用户...
+                   Item::command(32781, "\xd6\xd8\xd0\xc2\xd4\xd8\xc8\xeb\xc5\xe4\xd6\xc3")}),  // 重新载入配置
   };
 }
 

@@ -72,7 +72,9 @@ TEST(Menu128, SubMenusWithIdsHintsSeparatorsAndStates) {
             (std::vector<std::string>{"0 32786 \xcf\xd4\xca\xbe\xc3\xfc\xc1\xee\xbc\xaf", "0 -",
                                       "0 32790 \xd7\xc0\xc3\xe6\xc0\xb8(&D) (off)",
                                       "0 32791 \xd2\xb3\xc3\xe6\xc0\xb8(&P) (off)", "0 -",
-                                      "0 32898 \xc6\xf4\xb6\xafyubHttpServer"}));
+                                      "0 32898 \xc6\xf4\xb6\xafyubHttpServer", "0 -",
+                                      "0 32784 \xc7\xd0\xbb\xbb\xd3\xc3\xbb\xa7...",
+                                      "0 32781 \xd6\xd8\xd0\xc2\xd4\xd8\xc8\xeb\xc5\xe4\xd6\xc3"}));
 }
 
 TEST_F(MenuTest, DesktopItemsAreTheDesktopCommandsByTheirNoteOrCommand) {

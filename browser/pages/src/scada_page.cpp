@@ -36,10 +36,16 @@ std::string compileErrorIn(const std::string& output) {
   const std::size_t context = output.find(kContext, from);
   std::string message = output.substr(from, context == std::string::npos ? std::string::npos
                                                                         : context - from);
+  // Each message is held as a line (its line end is not part of what is shown).
+  const auto unended = [](std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+  };
+  message = unended(std::move(message));
   if (context != std::string::npos) {
     std::string near = output.substr(context + sizeof kContext - 1);
     if (const std::size_t next = near.find(kError); next != std::string::npos) near.resize(next);
-    message += "\n" + near;
+    message += "\n" + unended(std::move(near));
   }
   return message;
 }
@@ -154,8 +160,8 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   std::string output;
   {
     // What the load writes to the debug output is held back and written after it, whole,
-    // so that a compiler report can be read from it.
-    platform::DebugCapture capture;
+    // so that a compiler report can be read from it; each message stays a line.
+    platform::DebugCapture capture(platform::DebugCapture::kLines);
     Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
     output = capture.text();
   }

@@ -266,12 +266,20 @@ void CyubBrowserView::openHtmlText(const std::string& html) {
   if (CyubDesktop* shown = ensureDesktop()) shown->openHtmlText(html);
 }
 
+// A page moved in its history shows another address and title: the tab and the main bar
+// follow once it is open (a web page tells again when its navigation completes).
 void CyubBrowserView::goBack() {
-  if (CyubPage* page = currentPage()) page->goBack();
+  if (CyubPage* page = currentPage()) {
+    page->goBack();
+    postRefreshTitles();
+  }
 }
 
 void CyubBrowserView::goForward() {
-  if (CyubPage* page = currentPage()) page->goForward();
+  if (CyubPage* page = currentPage()) {
+    page->goForward();
+    postRefreshTitles();
+  }
 }
 
 void CyubBrowserView::refresh() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "frame_model.h"
 #include "gbk_texts.h"
@@ -54,6 +55,90 @@ bool endsWithNoCase(const std::string& text, std::string_view suffix) {
          equalsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
+// A file (not a folder) at the system path.
+bool isFile(const std::string& systemPath) {
+  const std::optional<std::string> os = platform::osPathFor(systemPath);
+  std::error_code error;
+  return os && std::filesystem::exists(*os, error) && !std::filesystem::is_directory(*os, error);
+}
+
+bool hasDrive(const std::string& path) {
+  return path.size() >= 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// A path written as a Linux user writes it ("/home/me/a.sca", also in "file:///home/me/a.sca"
+// and "edit:///home/me/a.txt") names the file on this host when the web root holds no file of
+// that path and the host does: its drive form ("Z:/home/me/a.sca"); empty otherwise (a page
+// path in the web root, as the system writes its own pages).
+std::string hostFileOf(const std::string& path) {
+  if (path.size() < 2 || (path[0] != '/' && path[0] != '\\') || path[1] == '/' || path[1] == '\\')
+    return {};
+  std::string inRoot;
+  objmodel::resolvePagePath(path.c_str(), inRoot);
+  if (!inRoot.empty() && isFile(inRoot)) return {};
+  std::string drive = "Z:" + path;
+  std::replace(drive.begin(), drive.end(), '\\', '/');
+  return isFile(drive) ? drive : std::string();
+}
+
+// What follows "file:" and its slashes: a drive path as it is, a host path in its drive form,
+// else "/" and the rest (a page path in the web root).
+std::string filePathOf(const std::string& text) {
+  std::string rest = text.substr(5);
+  rest.erase(0, std::min(rest.find_first_not_of('/'), rest.size()));
+  if (rest.size() >= 3 && rest[1] == ':') return rest;
+  rest.insert(rest.begin(), '/');
+  const std::string host = hostFileOf(rest);
+  return host.empty() ? rest : host;
+}
+
+// A path as a Linux user reads it: the drive that stands for the file system's root left out.
+std::string shownPath(std::string path) {
+  if (hasDrive(path)) path.erase(0, 2);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// The text with &, < and > written as HTML entities.
+std::string htmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out += c;
+  }
+  return out;
+}
+
+// 本机服务的页面只从网站根目录提供
+constexpr char kServedFromRoot[] =
+    "\xb1\xbe\xbb\xfa\xb7\xfe\xce\xf1\xb5\xc4\xd2\xb3\xc3\xe6\xd6\xbb\xb4\xd3\xcd\xf8"
+    "\xd5\xbe\xb8\xf9\xc4\xbf\xc2\xbc\xcc\xe1\xb9\xa9";
+// 网站根目录：
+constexpr char kWebRootLabel[] = "\xcd\xf8\xd5\xbe\xb8\xf9\xc4\xbf\xc2\xbc\xa3\xba";
+// 这个文件不在网站根目录里：
+constexpr char kNotInRoot[] =
+    "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xb2\xbb\xd4\xda\xcd\xf8\xd5\xbe\xb8\xf9\xc4\xbf"
+    "\xc2\xbc\xc0\xef\xa3\xba";
+// 把文件放进网站根目录再打开，地址是 | http://127.0.0.1:90/ | 加上它在根目录里的路径。
+constexpr char kMoveIt[] =
+    "\xb0\xd1\xce\xc4\xbc\xfe\xb7\xc5\xbd\xf8\xcd\xf8\xd5\xbe\xb8\xf9\xc4\xbf\xc2\xbc"
+    "\xd4\xd9\xb4\xf2\xbf\xaa\xa3\xac\xb5\xd8\xd6\xb7\xca\xc7 ";
+constexpr char kMoveItEnd[] =
+    " \xbc\xd3\xc9\xcf\xcb\xfc\xd4\xda\xb8\xf9\xc4\xbf\xc2\xbc\xc0\xef\xb5\xc4\xc2\xb7"
+    "\xbe\xb6\xa1\xa3";
+
+// The page shown in place of a local-server page that lies outside the web root: the server
+// answers only for files under it.
+std::string outsideRootPage(const std::string& path, const std::string& root) {
+  return std::string("<html><head><title>") + kServedFromRoot + "</title></head><body><h3>" +
+         kServedFromRoot + "</h3><p>" + kWebRootLabel + "<code>" + htmlEscaped(shownPath(root)) +
+         "</code></p><p>" + kNotInRoot + "<code>" + htmlEscaped(shownPath(path)) +
+         "</code></p><p>" + kMoveIt + kLocalServer + kMoveItEnd + "</p></body></html>";
+}
+
 // The first of the three local candidates for the word with the extension that exists, as
 // its page path and its resolved path; -1 when none does.
 int findLocal(const std::string& word, std::string_view extension, std::string& pagePath,
@@ -102,9 +187,7 @@ bool makeCommand(YUB_X& out, const std::string& cmd, const std::string* note = n
 
 bool rewriteFileCmd(const std::string& text, std::string& out) {
   if (!startsWithNoCase(text, "file:")) return false;
-  std::string rest = text.substr(5);
-  rest.erase(0, std::min(rest.find_first_not_of('/'), rest.size()));
-  if (rest.size() < 3 || rest[1] != ':') rest.insert(rest.begin(), '/');
+  const std::string rest = filePathOf(text);
   std::string extension;
   objmodel::getFileExtension(extension, rest.c_str());
   if (equalsNoCase(extension, ".yubc"))
@@ -115,6 +198,8 @@ bool rewriteFileCmd(const std::string& text, std::string& out) {
     out = "SCADA://" + rest;
   else if (equalsNoCase(extension, ".scat"))
     out = "SYSTEM://" + programLine("yubSCADA_Tool.exe", rest);
+  else if (equalsNoCase(extension, ".txt"))
+    out = "edit://" + rest;
   else
     return false;
   return true;
@@ -158,8 +243,30 @@ void CyubBrowserView::dispatch(YUB_X& command, bool programsAllowed) {
     if (programsAllowed) winExec(resolvedWithBackslashes(commandTail(text, 9)));
     return;
   }
+  // A local-server page named by a file on this host: asked of the server by its place in
+  // the web root, or the page says why it cannot be.
+  if (startsWithNoCase(text, "file:")) {
+    const std::string path = filePathOf(text);
+    std::string extension;
+    objmodel::getFileExtension(extension, path.c_str());
+    if (hasDrive(path) && equalsNoCase(extension, ".yubx")) {
+      openHostFile(path, programsAllowed);
+      return;
+    }
+  }
   if (std::string rewritten; rewriteFileCmd(text, rewritten)) {
     openAddress(rewritten, programsAllowed);  // the note stays behind
+    return;
+  }
+  // A text or SCADA page of a file on this host, its path as a Linux user writes it
+  // ("edit:///home/me/a.txt"): the page gets the drive form, the note stays.
+  for (const auto& [scheme, skipped] : {std::pair{"edit:", 7}, std::pair{"SCADA:", 8}}) {
+    if (!startsWithNoCase(text, scheme) || text.size() <= std::size_t(skipped)) continue;
+    const std::string host = hostFileOf(text.substr(std::size_t(skipped)));
+    if (host.empty()) break;
+    YUB_X rewritten;
+    if (makeCommand(rewritten, text.substr(0, std::size_t(skipped)) + host, &parts.note))
+      openCmd(rewritten, programsAllowed);
     return;
   }
   for (const char* scheme : kPageSchemes) {
@@ -171,6 +278,15 @@ void CyubBrowserView::dispatch(YUB_X& command, bool programsAllowed) {
 }
 
 void CyubBrowserView::openBareWord(const std::string& text, bool programsAllowed) {
+  // A file on this host named by its absolute path opens as its kind, as from the Open dialog.
+  {
+    std::string path;
+    objmodel::trim(text.c_str(), " ", path);
+    if (const std::string host = hostFileOf(path); !host.empty()) {
+      openHostFile(host, programsAllowed);
+      return;
+    }
+  }
   // A name under a known domain, or a page of the local server, as an address (the text as
   // typed: a trailing blank makes it no domain).
   if (text.find('.') != std::string::npos) {
@@ -240,20 +356,32 @@ void CyubBrowserView::runConsole(const std::string& path) {
 }
 
 bool CyubBrowserView::openLocalFile(const std::string& path) {
-  // A local-server page chosen on disk inside the web root (by its drive path or its page
-  // path) is asked of the server by its place there: the "file:" rewriting would put the
-  // whole drive path into the address, which the server cannot find.
+  openHostFile(path, true);
+  return true;
+}
+
+void CyubBrowserView::openHostFile(const std::string& path, bool programsAllowed) {
   std::string extension, root, full;
   objmodel::getFileExtension(extension, path.c_str());
-  objmodel::resolvePagePath("/", root);
-  objmodel::resolvePagePath(path.c_str(), full);
-  if (equalsNoCase(extension, ".yubx") && !root.empty() && root.back() == '/' &&
-      full.size() > root.size() && full.compare(0, root.size(), root) == 0) {
-    openAddress(kLocalServer + full.substr(root.size()), true);
-    return true;
+  if (equalsNoCase(extension, ".yubx")) {
+    // A local-server page is asked of the server by its place in the web root (by its drive
+    // path or its page path); the server has nothing outside it, which the page then says.
+    objmodel::resolvePagePath("/", root);
+    objmodel::resolvePagePath(path.c_str(), full);
+    if (!root.empty() && root.back() == '/' && full.size() > root.size() &&
+        full.compare(0, root.size(), root) == 0)
+      openAddress(kLocalServer + full.substr(root.size()), programsAllowed);
+    else
+      openHtmlText(outsideRootPage(full.empty() ? path : full, root));
+    return;
   }
-  openAddress("file://" + path, true);
-  return true;
+  // A text file opens as a text page that can be edited and saved; the other kinds through
+  // the "file:" rewriting (SCADA pages, console scripts, templates; else a web page).
+  if (equalsNoCase(extension, ".txt")) {
+    openAddress("edit://" + path, programsAllowed);
+    return;
+  }
+  openAddress("file://" + path, programsAllowed);
 }
 
 }  // namespace browser

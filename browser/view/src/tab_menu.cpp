@@ -144,6 +144,26 @@ void CyubBrowserView::popTabMenu(const tabstrip::TabNotification& note) {
       if (owner->page(i)->pageId() == clickedPageId) target.pageIndex = i;
   }
   runTabMenuEntry(chosen, target);
+  // The right click selected its tab in the strip only: once the menu is gone (dismissed, or
+  // its entry done), every strip shows as selected the desktop and pages that are shown.
+  stripsFollowShownPages();
+}
+
+void CyubBrowserView::stripsFollowShownPages() {
+  if (strip_ != nullptr && current_ >= 0 && current_ < strip_->model().count() &&
+      strip_->model().curSel() != current_) {
+    strip_->model().setCurSel(current_, true);
+    strip_->update();
+  }
+  for (const auto& desktop : desktops_) {
+    tabstrip::TabStripWidget* pages = desktop->strip();
+    const int shown = desktop->currentPage();
+    if (pages == nullptr || shown < 0 || shown >= pages->model().count() ||
+        pages->model().curSel() == shown)
+      continue;
+    pages->model().setCurSel(shown, true);
+    pages->update();
+  }
 }
 
 int CyubBrowserView::indexOfDesktop(const CyubDesktop* wanted) const {

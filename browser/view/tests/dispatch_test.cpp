@@ -1,5 +1,6 @@
 // The dispatcher with the real runtime, SCADA module and frame model: which desktops and
 // pages a command opens, which program lines it starts, which search pages it asks for.
+#include "desktop/tab_text.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
 #include "sys/command_line.h"
@@ -62,7 +63,8 @@ TEST_F(DispatchTest, CommandsOpenDesktopsPagesProgramsAndSearches) {
       {"file:///x/y.SCA", false, true, "[*|default] SCADA:///x/y.SCA"},
       {"file://C:/a/b.sca", true, true, "[*|default] SCADA://C:/a/b.sca"},
       {"FILE:///p/q.YUBX", false, true, "[*|default] http://127.0.0.1:90//p/q.YUBX"},
-      {"file:///a.txt", false, true, "[*|default] file:///a.txt"},
+      {"file:///a.txt", false, true, "[*|default] edit:///a.txt"},
+      {"file:///a.htm", false, true, "[*|default] file:///a.htm"},
       {"file:///tool.yubc", false, true, "run: R\\bin\\yubConsole.exe \\tool.yubc"},
       {"file:///t/u.scat", false, true, "run: R\\bin\\yubSCADA_Tool.exe \\t\\u.scat"},
       // Web content may still open SCADA pages and LDL pages.
@@ -99,7 +101,9 @@ TEST_F(DispatchTest, FileCommandsRewrite) {
     std::string out;
   } cases[] = {
       {"http://a/b.sca", false, ""},
-      {"file:///a.txt", false, ""},
+      {"file:///a.htm", false, ""},
+      {"file:///a.TXT", true, "edit:///a.TXT"},
+      {"file://C:/n.txt", true, "edit://C:/n.txt"},
       {"file:", false, ""},
       {"file:///x/y.SCA", true, "SCADA:///x/y.SCA"},
       {"file://C:/a/b.sca", true, "SCADA://C:/a/b.sca"},
@@ -204,8 +208,10 @@ TEST_F(DispatchTest, LocalServerPagesFromDiskOpenOnTheServer) {
       {root + "private/q.yubx", "[*|default] http://127.0.0.1:90/private/q.yubx"},
       {"/private/q.yubx", "[*|default] http://127.0.0.1:90/private/q.yubx"},
       {root + "private/../Echo.YUBX", "[*|default] http://127.0.0.1:90/Echo.YUBX"},
-      // Outside the web root the server has no such page: the "file:" rewriting holds.
-      {outside, "[*|default] http://127.0.0.1:90/R/q.yubx"},
+      // Outside the web root the server has no such page: the page says so (below).
+      // A text file opens as a text page, the others as their kind.
+      {root + "private/n.txt", "[*|default] edit://R/wwwroot/private/n.txt"},
+      {outside.substr(0, outside.size() - 6) + "x.sca", "[*|default] SCADA://R/x.sca"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -213,6 +219,78 @@ TEST_F(DispatchTest, LocalServerPagesFromDiskOpenOnTheServer) {
     bv->openLocalFile(c.path);
     EXPECT_EQ(outcome(), c.expect);
   }
+  freshView();
+  bv->openLocalFile(outside);
+  const std::string page = outcome();
+  // 本机服务的页面只从网站根目录提供, then the web root and the file as a Linux user writes them.
+  EXPECT_NE(page.find("\xb1\xbe\xbb\xfa\xb7\xfe\xce\xf1\xb5\xc4\xd2\xb3\xc3\xe6\xd6\xbb\xb4"
+                      "\xd3\xcd\xf8\xd5\xbe\xb8\xf9\xc4\xbf\xc2\xbc\xcc\xe1\xb9\xa9"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<code>" + tree.path("wwwroot/") + "</code>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<code>" + tree.path("q.yubx") + "</code>"), std::string::npos) << page;
+  EXPECT_EQ(page.find("127.0.0.1:90/R"), std::string::npos) << page;
+}
+
+// Files on this host named as a Linux user writes them, typed or sent by a page's "onCmd":
+// an absolute path, "file://" or "edit://" and an absolute path open the file as its kind,
+// as the Open dialog does; a missing file stays a word to search for; the web root's own page
+// of the same path comes first.
+TEST_F(DispatchTest, AbsoluteHostPathsOpenAsTheirKind) {
+  for (const char* name : {"x.sca", "a.txt", "x.htm", "x.yubx", "t.yubc"})
+    tree.write(std::string("outside/") + name, "$a = 1;\r\n");
+  const std::string abs = tree.path("outside/");  // "/tmp/…/outside/"
+  struct Case {
+    std::string command;
+    bool programs;
+    std::string expect;
+  } cases[] = {
+      {abs + "x.sca", true, "[*|default] SCADA://R/outside/x.sca"},
+      {" " + abs + "x.sca ", true, "[*|default] SCADA://R/outside/x.sca"},
+      {"file://" + abs + "x.sca", true, "[*|default] SCADA://R/outside/x.sca"},
+      {"SCADA://" + abs + "x.sca", true, "[*|default] SCADA://R/outside/x.sca"},
+      {"edit://" + abs + "a.txt", true, "[*|default] edit://R/outside/a.txt"},
+      {abs + "a.txt", true, "[*|default] edit://R/outside/a.txt"},
+      {"file://" + abs + "a.txt", true, "[*|default] edit://R/outside/a.txt"},
+      {abs + "x.htm", true, "[*|default] file://R/outside/x.htm"},
+      {"file://" + abs + "x.htm", true, "[*|default] file://" + abs + "x.htm"},
+      {abs + "t.yubc", true, "run: R\\bin\\yubConsole.exe R\\outside\\t.yubc"},
+      {abs + "t.yubc", false, ""},
+      {abs + "missing.sca", true,
+       "[*|default] http://e1/?q=" + abs + "missing.sca http://e2/s?q=" + abs + "missing.sca"},
+      {"edit://" + abs + "missing.txt", true, "[*|default] edit://" + abs + "missing.txt"},
+      // A folder is no file.
+      {"edit://" + abs, true, "[*|default] edit://" + abs},
+      {"file:///index.sca", true, "[*|default] SCADA:///index.sca"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + (c.programs ? "" : " (no programs)"));
+    freshView();
+    YUB_X value(c.command.c_str());
+    bv->openCmd(value, c.programs);
+    EXPECT_EQ(outcome(), c.expect);
+  }
+  // A local-server page outside the web root says why in the page's place.
+  for (const std::string& command : {abs + "x.yubx", "file://" + abs + "x.yubx"}) {
+    SCOPED_TRACE(command);
+    freshView();
+    YUB_X value(command.c_str());
+    bv->openCmd(value, true);
+    const std::string page = outcome();
+    EXPECT_NE(page.find("<code>" + abs + "x.yubx</code>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("http://127.0.0.1:90/R"), std::string::npos) << page;
+  }
+  // "onCmd" keeps its note on the rewritten command.
+  freshView();
+  bv->openCmdText("edit://" + abs + "a.txt", "my note");
+  EXPECT_EQ(outcome(), "[*|default] edit://R/outside/a.txt");
+  EXPECT_EQ(bv->currentDesktop()->strip()->model().item(0).text, browser::tabText("my note"));
+  // The web root's page of the same path comes first.
+  writeWeb(abs.substr(1) + "x.sca", pages_test::markedPage("shadow"));
+  freshView();
+  YUB_X shadowed(("file://" + abs + "x.sca").c_str());
+  bv->openCmd(shadowed, true);
+  EXPECT_EQ(outcome(), "[*|default] SCADA://" + abs + "x.sca");
 }
 
 TEST_F(DispatchTest, CommandTextsCarryTheirNote) {

@@ -167,6 +167,25 @@ TEST_F(TabMenuTest, ClosingTheOtherPagesKeepsTheRightClickedOneAndStartsNothing)
   EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca");
 }
 
+// A right click selects its tab in the strip only; once the menu is dismissed (Escape) the
+// strips show the desktop and page that are shown again.
+TEST_F(TabMenuTest, ADismissedMenuLeavesTheStripsSelectingWhatIsShown) {
+  makeView();
+  for (const char* address : {"http://a/", "http://b/", "http://c/"}) open(address);
+  browser::CyubDesktop* first = bv->currentDesktop();
+  ASSERT_EQ(first->currentPage(), 3);
+  rightClick(first->stripId(), 1, 0);
+  EXPECT_EQ(chooser->shown, "5 6 - 7 9 8 - 10 - 12");
+  EXPECT_EQ(first->currentPage(), 3);
+  EXPECT_EQ(first->strip()->model().curSel(), 3);
+  bv->newDesktop("two", "two");
+  ASSERT_EQ(bv->currentDesktopIndex(), 1);
+  rightClick(2000, 0, 0);
+  EXPECT_EQ(chooser->shown, "3 4");
+  EXPECT_EQ(bv->currentDesktopIndex(), 1);
+  EXPECT_EQ(bv->desktopStrip()->model().curSel(), 1);
+}
+
 // While the menu is up, pages and desktops may come and go (a page's timer opens a page or a
 // desktop, a queued command closes one): the chosen entry still concerns the tab that was
 // right-clicked, and nothing when that tab is gone.

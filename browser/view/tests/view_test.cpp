@@ -266,6 +266,38 @@ TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
   EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
 }
 
+// h1, then h2 and h3 in the same page; Back shows h2 and the tab and main bar follow it,
+// Forward h3 again.
+TEST_F(BrowserViewTest, BackAndForwardBringTheTabAndMainBarAlong) {
+  for (const char* name : {"h1", "h2", "h3"})
+    writeWeb(std::string(name) + ".sca", pages_test::markedPage(name));
+  makeView();
+  open("SCADA:///h1.sca");
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  browser::CyubPage* page = bv->currentPage();
+  for (const char* next : {"SCADA:///h2.sca", "SCADA:///h3.sca"}) {
+    YUB_X value(next);
+    page->openCmd(value);
+  }
+  const int tab = desk->currentPage();
+  desk->strip()->model().setItemText(tab, "stale");
+  for (const auto& [move, expect] :
+       {std::pair{&browser::CyubBrowserView::goBack, "SCADA:///h2.sca"},
+        std::pair{&browser::CyubBrowserView::goForward, "SCADA:///h3.sca"}}) {
+    SCOPED_TRACE(expect);
+    frame->told.clear();
+    (bv.get()->*move)();
+    std::string url;
+    page->getUrl(url);
+    EXPECT_EQ(url, expect);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !frame->told.empty(); }));
+    EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+    std::string tabTitle;
+    page->getTabTitle(tabTitle);
+    EXPECT_EQ(desk->strip()->model().item(tab).text, browser::tabText(tabTitle));
+  }
+}
+
 }  // namespace
 }  // namespace view_test
 

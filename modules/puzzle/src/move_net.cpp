@@ -4,10 +4,8 @@
 // call makes. A net the caller's value already held receives its nodes by name ("set").
 #include "move_net.h"
 
-#include <algorithm>
-#include <charconv>
+#include <string>
 #include <deque>
-#include <string_view>
 
 #include "board.h"
 #include "board_set.h"
@@ -20,15 +18,14 @@
 namespace puzzle {
 namespace {
 
-// "FIFO:<queue>, Net:<net>", formatted without touching the heap: the line is written for
-// every element taken, hundreds of thousands of times for the full net.
-void traceProgress(std::size_t queued, int32_t held) {
-  constexpr std::string_view kNet = ", Net:";
-  char line[48] = "FIFO:";  // two ints of at most 11 characters each fit
-  char* at = std::to_chars(line + 5, line + 16, static_cast<int32_t>(queued)).ptr;
-  at = std::copy(kNet.begin(), kNet.end(), at);
-  at = std::to_chars(at, line + sizeof line, held).ptr;
-  platform::debugOutput(std::string_view(line, static_cast<std::size_t>(at - line)));
+// One line when the search is over: how many queue elements it took and what the net holds.
+// (A line per element taken, hundreds of thousands for the whole net, buried every other
+// message under megabytes.)
+void traceSummary(std::size_t taken, int32_t before, int32_t after) {
+  platform::debugOutput("HuaRongDao::createNet: " + std::to_string(taken) +
+                        " queue elements taken, " + std::to_string(after) +
+                        " positions in the net (" + std::to_string(after - before) +
+                        " added)\n");
 }
 
 // The names the net holds, kept beside it so that membership costs no call into the net's
@@ -124,9 +121,11 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
     HeldNames held = net.names();
     // Counted here rather than asked for each line: a new name appends one member.
     int32_t size = net.size();
+    const int32_t before = size;
+    std::size_t taken = 0;
     NodeMaker maker;
     while (!queue.empty()) {
-      traceProgress(queue.size(), size);
+      ++taken;
       const std::string board = std::move(queue.front());
       queue.pop_front();
       if (held.contains(board)) continue;
@@ -140,6 +139,7 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
       for (const WrittenBoard& next : *maker.found)
         if (!held.contains(next.view())) queue.emplace_back(next.view());
     }
+    traceSummary(taken, before, size);
   } catch (...) {
     // Memory ran out: the net keeps the nodes made so far.
   }

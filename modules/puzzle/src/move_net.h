@@ -14,15 +14,15 @@ namespace puzzle {
 bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcept;
 
 // Builds the net breadth first into the value (made to hold an object, not emptied: the
-// positions it holds count as done). The queue starts with the six start positions; each
-// element taken writes "FIFO:<queue size>, Net:<net size>" to the debugger output; a position
+// positions it holds count as done). The queue starts with the six start positions; a position
 // the net lacks becomes a node {"key", "finish", "nexts"} stored as a member named by its
 // board string, and its successors the net lacks are queued. Nodes and successor lists are
 // registered containers made here; a value holding no object receives a net made here too,
 // while an object it already holds receives each node with "set"(board string, node). The
-// net's member names are read once at the start and kept natively beside it. Returns when
-// the queue is empty, or when memory runs out (the net keeps the nodes stored so far); does
-// nothing when the value cannot be made to hold an object.
+// net's member names are read once at the start and kept natively beside it. When the queue
+// is empty one summary line goes to the debugger output (elements taken, positions held and
+// added) and it returns; it returns early when memory runs out (the net keeps the nodes
+// stored so far); does nothing when the value cannot be made to hold an object.
 void buildNet(YUB_IX* net) noexcept;
 
 // The same walk from other start positions (tests walk small parts of the net this way).

@@ -65,7 +65,7 @@ bool largeBlockAtTheExit(const std::string& board) {
 class PuzzleNet : public PuzzleHost {};
 
 // A part of the net, walked from three small positions (one given twice) through the runtime's
-// containers: every node checked against the native walk, the progress lines counted, a
+// containers: every node checked against the native walk, the summary line read, a
 // second walk on the same net adding nothing, a member the net held before kept.
 TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
   // Rows XXXX XXXX XXXX SCC. .CC. (a goal position); XXXX XXXX XXXX XXXX S..S.
@@ -76,9 +76,12 @@ TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
   {
     ProgressLines lines;
     puzzle::buildNetFrom(&net, starts);
-    EXPECT_EQ(lines.count, walk.taken);
-    EXPECT_EQ(lines.first, "FIFO:3, Net:1");
-    EXPECT_EQ(lines.last.substr(0, 7), "FIFO:1,");
+    // One summary line, not one per queue element.
+    EXPECT_EQ(lines.count, 1u);
+    EXPECT_EQ(lines.first, "HuaRongDao::createNet: " + std::to_string(walk.taken) +
+                               " queue elements taken, " + std::to_string(walk.reached.size() + 1) +
+                               " positions in the net (" + std::to_string(walk.reached.size()) +
+                               " added)\n");
   }
   const int32_t size = sizeOf(net);
   ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size() + 1);
@@ -105,11 +108,13 @@ TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
 
   ProgressLines again;
   puzzle::buildNetFrom(&net, starts);
-  EXPECT_EQ(again.count, 3u);
+  EXPECT_EQ(again.count, 1u);
+  EXPECT_EQ(again.first, "HuaRongDao::createNet: 3 queue elements taken, " +
+                             std::to_string(size) + " positions in the net (0 added)\n");
   EXPECT_EQ(sizeOf(net), size);
 }
 
-// The whole net through the module's call, once: its size, the progress lines, a sample of
+// The whole net through the module's call, once: its size, the summary line, a sample of
 // its nodes, and a second call adding nothing.
 TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
   YUB_X net, result;
@@ -117,9 +122,10 @@ TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
     ProgressLines lines;
     ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
     EXPECT_EQ(show(result), "1");
-    EXPECT_EQ(lines.count, 423737u);  // queue elements taken, as the native walk counts them
-    EXPECT_EQ(lines.first, "FIFO:6, Net:0");
-    EXPECT_EQ(lines.last.substr(0, 7), "FIFO:1,");
+    // Queue elements taken as the native walk counts them, in one summary line.
+    EXPECT_EQ(lines.count, 1u);
+    EXPECT_EQ(lines.first, "HuaRongDao::createNet: 423737 queue elements taken, 232939 "
+                           "positions in the net (232939 added)\n");
   }
   const int32_t size = sizeOf(net);
   ASSERT_EQ(size, 232939);
@@ -146,8 +152,9 @@ TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
   // Again on the same net: the six start positions are held, so nothing is added.
   ProgressLines again;
   ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
-  EXPECT_EQ(again.count, 6u);
-  EXPECT_EQ(again.first, "FIFO:6, Net:" + std::to_string(size));
+  EXPECT_EQ(again.count, 1u);
+  EXPECT_EQ(again.first, "HuaRongDao::createNet: 6 queue elements taken, " +
+                             std::to_string(size) + " positions in the net (0 added)\n");
   EXPECT_EQ(sizeOf(net), size);
 }
 

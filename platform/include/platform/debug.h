@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Writes the bytes exactly as given (no line end added); thread-safe.
-// Goes to the installed sink, else to the file named by YUB_DEBUG_LOG, else to standard error.
+// Writes one message; thread-safe. An installed sink receives the bytes exactly as given;
+// else they go to the file named by YUB_DEBUG_LOG, else to standard error, followed by a line
+// end when they do not end with one (an empty message writes nothing there).
 // Standard error gets each write at once; the file is written through a buffer that is
 // flushed when a sink is installed or removed and at process exit.
 PLATFORM_API void debugOutput(std::string_view bytes);
@@ -19,11 +20,17 @@ using DebugSink = std::function<void(std::string_view)>;
 // Installs a sink (an empty function restores the default) and returns the previous one.
 PLATFORM_API DebugSink setDebugSink(DebugSink sink);
 
-// Collects everything written to the debug output while it lives (for tests).
+// Collects everything written to the debug output while it lives: each message as given
+// (tests), or, with kLines, each followed by a line end when it brings none, as the default
+// destinations write it (text held back and written again later as one message).
 class DebugCapture {
 public:
-  DebugCapture() {
-    previous_ = setDebugSink([this](std::string_view b) { text_.append(b); });
+  enum Form { kAsGiven, kLines };
+  explicit DebugCapture(Form form = kAsGiven) {
+    previous_ = setDebugSink([this, form](std::string_view b) {
+      text_.append(b);
+      if (form == kLines && !b.empty() && b.back() != '\n') text_ += '\n';
+    });
   }
   ~DebugCapture() { setDebugSink(std::move(previous_)); }
   DebugCapture(const DebugCapture&) = delete;

@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPixmap>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -27,6 +28,7 @@
 #include "gui/qt_lock_panes.h"
 #include "page_file.h"
 #include "page_printing.h"
+#include "objmodel/paths.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -78,8 +80,24 @@ PageView* ChildFrame::viewOf(QMdiSubWindow* child) {
 
 // ---- frame --------------------------------------------------------------------------------
 
+QIcon iconOfDataTree(const std::string& programFolder, const char* file) {
+  std::string parent;
+  if (!objmodel::getParentFolder(parent, programFolder.c_str())) return QIcon();
+  std::optional<std::string> os = platform::osPathFor(parent + "/icon/" + file);
+  if (!os) return QIcon();
+  QPixmap image(QString::fromUtf8(os->c_str()));
+  return image.isNull() ? QIcon() : QIcon(image);
+}
+
 EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("yubSCADA_Tool"));
+  // The editor's own icons: its window's, and its documents' (the toolkit's logo otherwise).
+  {
+    std::string folder;
+    objmodel::getExeFolder(folder);
+    setWindowIcon(iconOfDataTree(folder, "yubSCADA_Tool.png"));
+    documentIcon_ = iconOfDataTree(folder, "yubSCADA_Page.png");
+  }
   setCentralWidget(mdi_);
   setAcceptDrops(true);
   buildActions();
@@ -353,6 +371,7 @@ PageView* EditorFrame::addView(std::shared_ptr<PageDocument> document) {
   auto* child = new ChildFrame(std::move(view));
   child->mayClose = [this](PageView& closing) { return mayDropChanges(closing); };
   shown->onModifiedChanged = [this, document = shown->document()]() { updateTitles(document); };
+  if (!documentIcon_.isNull()) child->setWindowIcon(documentIcon_);
   mdi_->addSubWindow(child);
   // A closed child leaves the area only after its destruction: the frame looks afterwards.
   connect(child, &QObject::destroyed, this, [this]() {

@@ -5,6 +5,7 @@
 // GUI thread only.
 #pragma once
 #include <QMainWindow>
+#include <QIcon>
 #include <QMdiSubWindow>
 #include <functional>
 #include <map>
@@ -62,6 +63,10 @@ protected:
 private:
   std::unique_ptr<PageView> view_;
 };
+
+// A window icon of the data tree: "<parent of the program folder>/icon/<file>"; a null icon
+// when it cannot be read.
+QIcon iconOfDataTree(const std::string& programFolder, const char* file);
 
 class EditorFrame final : public QMainWindow, private FrameActions {
   Q_OBJECT
@@ -140,6 +145,7 @@ private:
   std::vector<QAction*> recentActions_;
   std::vector<QMenu*> menus128_, menus129_;
   int untitled_ = 0;
+  QIcon documentIcon_;  // every document window's
 };
 
 }  // namespace pageeditor

@@ -204,6 +204,28 @@ TEST_F(FrameTest, CommandsCarryTheirIdsKeysAndMenus) {
 }
 
 // Arrange icons puts minimised children dragged apart back in one row along the bottom.
+// The editor's window and its documents' windows carry the system's own icons from the data
+// tree (the toolkit's logo otherwise).
+TEST_F(FrameTest, TheWindowAndItsDocumentsCarryTheEditorsIcons) {
+  for (const char* file : {"yubSCADA_Tool.png", "yubSCADA_Page.png"}) {
+    std::filesystem::create_directories(program.path("icon"));
+    std::filesystem::copy_file(std::string(DATA_BUILD_DIR) + "/icon/" + file,
+                               program.path(std::string("icon/") + file));
+  }
+  frame.reset();
+  frame = std::make_unique<EditorFrame>();
+  frame->show();
+  frame->openDocument(writePage("one.sca", kRedPage));
+  const QList<QMdiSubWindow*> children = frame->mdiArea()->subWindowList();
+  ASSERT_EQ(children.size(), 1);
+  const QIcon window = frame->windowIcon(), document = children[0]->windowIcon();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_FALSE(document.isNull());
+  EXPECT_EQ(window.availableSizes(), QList<QSize>{QSize(64, 64)});
+  EXPECT_NE(window.pixmap(64).toImage(), document.pixmap(64).toImage());
+  EXPECT_EQ(pageeditor::iconOfDataTree(program.sys("bin"), "none.png").isNull(), true);
+}
+
 TEST_F(FrameTest, ArrangeIconsLinesMinimisedChildrenUpAlongTheBottom) {
   frame->openDocument(writePage("one.sca", kRedPage));
   frame->openDocument(writePage("two.sca", kRedPage));

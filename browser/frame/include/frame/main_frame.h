@@ -5,6 +5,9 @@
 // commands on its 10 ms timer, carries out the frame's commands, writes the current page's
 // title and address into the main bar, and moves itself when a bar page drags it.
 #pragma once
+#include <sys/types.h>
+
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -72,6 +75,10 @@ inline constexpr char kOpenFileFilter[] =
     "Scada Files (*.sca)|*.sca|Scada Templates (*.scat)|*.scat|Yubx Files (*.yubx)|*.yubx|"
     "Html Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
     "Yubc Files(*.yubc)|*.yubc|All Files (*.*)|*.*||";
+
+// A window icon of the data tree: "<parent of the program folder>/icon/<file>"; a null icon
+// when it cannot be read. The frame carries "yubBrowser.png".
+QIcon iconOfDataTree(const std::string& programFolder, const char* file);
 
 // What a frame command shows in a menu.
 struct CommandState {
@@ -164,15 +171,23 @@ public:
   ToolbarSCADA& navBar() { return navBar_; }
   QStatusBar* frameStatusBar() const { return status_; }
   QLabel* statusPane(int index) const { return panes_[index]; }
+  // Pane 0's text as drawn: cut to its width with "…" at the end when longer.
+  QString shownStatusText() const;
   QWidget* viewWidget() const { return viewWidget_; }
   // The client window's handle (the bars' and the view's parent, the owner of boxes).
   int32_t clientWindow() const { return client_.handle(); }
   // Replaces the file-open dialog (tests): the chosen path, nothing when cancelled.
   std::function<std::optional<std::string>()> chooseFile;
-  // Starts a program file (an operating-system path, no arguments) without waiting: another
+  // Starts a program (argv[0] a system path, then its arguments) without waiting: another
   // instance of the browser, the local HTTP server. Tests replace it so that nothing is
   // started; the child's id, -1 when it cannot be started.
-  std::function<long(const std::string& program)> startProgram;
+  std::function<long(const std::vector<std::string>& argv)> startProgram;
+  // The port the local HTTP server is looked for and started on (set before create; tests
+  // take a free one). The pages address the server at port 90.
+  int localServerPort = 90;
+  // The child id of the local server this frame started and still watches or will end; -1
+  // when none.
+  pid_t startedServer() const { return serverChild_; }
   // The key pipeline (shortcuts, type-to-search, accelerator table 128); null before create.
   menus::KeyPipeline* keys() const { return keys_.get(); }
 
@@ -191,9 +206,18 @@ private:
   bool onCommandKnown(int id);
   menus::MenuHost& menuHost();
   void startNewInstance();
-  // The local HTTP server from the program folder, unless one runs (by process name).
+  // The local HTTP server from the program folder, unless its port answers: asked for the
+  // web root's home page, a server of this web root is left running, anything else holding
+  // the port is named in the status bar. A server that cannot be started, or ends at once,
+  // is named there too; one that answers after its start as well.
   void startHttpServerOnce();
-  long runProgram(const std::string& program);
+  // A tick of the watch over the started server (every 200 ms, up to kServerWatchTicks).
+  void watchServer();
+  // The note in the status bar's first pane (kept until the status bar exists).
+  void showServerNote(const std::string& note);
+  // The server this frame started, ended (SIGTERM) and collected, when it still runs.
+  void endStartedServer();
+  long runProgram(const std::vector<std::string>& argv);
   void openFileDialog();
   void moveOutline(const QRect& rect);
 
@@ -216,6 +240,11 @@ private:
   QStatusBar* status_ = nullptr;
   QLabel* panes_[4] = {};
   QTimer timer_;
+  static constexpr int kServerWatchTicks = 50;
+  QTimer serverTimer_;
+  pid_t serverChild_ = -1;
+  int serverWatch_ = 0;
+  std::string serverNote_;
   bool maximized_ = false;
   QRect normalGeometry_;
   bool dragging_ = false;

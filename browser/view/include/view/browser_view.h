@@ -117,9 +117,13 @@ public:
   // A page file as a new SCADA page. False only when no desktop could be made.
   bool openFile(const std::string& pagePath);
   void openHtmlText(const std::string& html);
-  // "file://" + path, dispatched. True.
+  // A file chosen on disk (the Open dialog, the command line; a drive path or a page path)
+  // opened as its kind: a local-server page on the server when it lies in the web root, else
+  // a page saying that the server serves only the web root (naming it); a ".txt" file as a
+  // text page; any other through "file://" + path, dispatched. True.
   bool openLocalFile(const std::string& path);
-  // The current page's history; nothing without one.
+  // The current page's history, then its tab and the frame's title and address (queued);
+  // nothing without a page.
   void goBack();
   void goForward();
   void refresh();
@@ -194,6 +198,8 @@ private:
     int desktopIndex = -1;         // the right-clicked desktop tab's desktop
     int pageIndex = -1;            // the right-clicked page tab's page, in `owner`
   };
+  // Each strip's selected tab set back to the desktop or page it shows.
+  void stripsFollowShownPages();
   // The tab menu's entry `id`, chosen for the target.
   void runTabMenuEntry(int id, const TabMenuTarget& target);
   // The desktop's index, -1 when it is no longer one of the view's.
@@ -206,6 +212,8 @@ private:
   // The dispatcher's steps after the depth check.
   void dispatch(YUB_X& command, bool programsAllowed);
   void openBareWord(const std::string& text, bool programsAllowed);
+  // openLocalFile's work, programs allowed or not.
+  void openHostFile(const std::string& path, bool programsAllowed);
   // A new command object whose "cmd" is the text, opened.
   void openAddress(const std::string& cmd, bool programsAllowed);
 
@@ -225,8 +233,10 @@ private:
 CyubBrowserView* browserView();
 
 // The rewriting of "file:" commands: console scripts and templates to their programs,
-// ".yubx" files to the local server, ".sca" files to SCADA pages; false for any other
-// text (shown as a web page). A web-root path is one without a drive.
+// ".yubx" files to the local server, ".sca" files to SCADA pages, ".txt" files to text pages;
+// false for any other text (shown as a web page). A path with a drive stays as it is; one
+// without is a page path in the web root, unless the web root lacks the file and this host
+// has it at that absolute path ("file:///home/me/a.sca"), which is then used in drive form.
 bool rewriteFileCmd(const std::string& text, std::string& out);
 
 }  // namespace browser

@@ -1,0 +1,360 @@
+"""The browser on a real X display (Xvfb), driven by keys and pointer as a user would, in a
+network namespace of its own (so that its local server's port 90 is the test's alone):
+
+  1. Another yubHttpServer runs on another port with another web root; the browser starts
+     its own on port 90 all the same (it answers with this web root's home page).
+  2. Files named as a Linux user writes them, typed into the address box and sent by a
+     page's "onCmd": /abs/x.sca, file:///abs/x.sca, edit:///abs/a.txt, /abs/a.txt,
+     /abs/x.htm, /abs/x.yubx; each opens as its kind (the window's title says which page is
+     current; the SCADA page logs its load; the text page takes typing and Ctrl+S writes it)
+     or, for the server page outside the web root, says why in its place.
+  3. h1 -> h2 -> h3 in one page; Alt+Left and Alt+Right bring the title along.
+  4. A page's 360-character status text: the frame keeps the screen's width.
+  5. The main bar's type-to-search switch turns on and off and shows it.
+  6. Alt+F4: the browser ends, and the server it started with it.
+The screens are kept as PNG files for review.
+    browser_e2e_test.py <yubBrowser> <yubHttpServer> <work folder> <picture folder>
+Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+import fcntl
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "tools", "pageeditor", "tests"))
+import xdrive  # noqa: E402
+
+browser_program, server_program, work, pictures = sys.argv[1:5]
+PORT = 90
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def loopback_up():
+    """The namespace's loopback interface up (a new network namespace starts with it down)."""
+    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+    try:
+        flags = struct.unpack("16sH", fcntl.ioctl(s, 0x8913, struct.pack("16sH", b"lo", 0)))[1]
+        if not flags & 1:
+            fcntl.ioctl(s, 0x8914, struct.pack("16sH", b"lo", flags | 1))
+    finally:
+        s.close()
+
+
+def ask(port, path="/index.sca"):
+    """The answer of 127.0.0.1:port to GET path (status, body); None when nothing listens."""
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=5) as s:
+            s.sendall(("GET %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\nConnection: close\r\n\r\n"
+                       % (path, port)).encode())
+            data = b""
+            while True:
+                chunk = s.recv(65536)
+                if not chunk:
+                    break
+                data += chunk
+    except OSError:
+        return None
+    head, _, body = data.partition(b"\r\n\r\n")
+    status = int(head.split(b" ")[1]) if head.startswith(b"HTTP/") else 0
+    return status, body
+
+
+loopback_up()
+if ask(PORT) is not None:
+    fail("port %d answers before the browser runs: the test needs a network namespace of its "
+         "own (unshare -rn)" % PORT)
+
+# A private installation: the build's program folder linked, the programs copied (they find
+# their folder, and the server its web root, through their own file); the web root's entries
+# linked, with the test's own pages in folders of their own.
+build = os.path.dirname(os.path.dirname(browser_program))
+shutil.rmtree(work, ignore_errors=True)
+shutil.rmtree(pictures, ignore_errors=True)
+os.makedirs(pictures)
+for folder in ("bin", "run", "outside", "other-root", "wwwroot/e2e"):
+    os.makedirs(os.path.join(work, folder))
+for name in os.listdir(os.path.join(build, "bin")):
+    if name not in ("yubBrowser", "yubHttpServer"):
+        os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
+shutil.copy(browser_program, os.path.join(work, "bin", "yubBrowser"))
+shutil.copy(server_program, os.path.join(work, "bin", "yubHttpServer"))
+for name in os.listdir(os.path.join(build, "wwwroot")):
+    # The home page copied: the server serves no file whose real place is outside its root.
+    if name == "index.sca":
+        shutil.copy(os.path.join(build, "wwwroot", name), os.path.join(work, "wwwroot", name))
+    else:
+        os.symlink(os.path.join(build, "wwwroot", name), os.path.join(work, "wwwroot", name))
+for name in ("yubBrowserData", "icon"):
+    if os.path.exists(os.path.join(build, name)):
+        os.symlink(os.path.join(build, name), os.path.join(work, name))
+
+outside = os.path.join(work, "outside")
+log = os.path.join(work, "probe.log")
+LOG = "Z:" + log
+
+
+def write_page(path, *script):
+    """A page file: its script lines, then an empty design section (ASCII, CR LF)."""
+    lines = list(script) + ["#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
+                            "</LDL>", "#end design scada"]
+    with open(path, "wb") as out:
+        out.write(("\r\n".join(lines) + "\r\n").encode())
+    return path
+
+
+def logs(text):
+    return "appendTextFile('%s', '%s\\n');" % (LOG, text)
+
+
+write_page(os.path.join(outside, "x.sca"), logs("x.sca"))
+with open(os.path.join(outside, "a.txt"), "wb") as out:
+    out.write(b"first line\r\n")
+with open(os.path.join(outside, "x.htm"), "wb") as out:
+    out.write(b"<html><head><title>htm page</title></head><body><h1>htm page</h1></body></html>")
+with open(os.path.join(outside, "x.yubx"), "wb") as out:
+    out.write(b"<% print('served'); %>")
+web_root = os.path.join(work, "wwwroot")
+for name, nxt in (("h1", "h2"), ("h2", "h3"), ("h3", None)):
+    script = [logs(name)]
+    if nxt:
+        # The first load moves the page on to the next file, in the same page.
+        script += ["$n = $$main->get('%sRuns'); if (!isInt($n)) { $n = 0; }" % name,
+                   "$$main->set('%sRuns', $n + 1);" % name,
+                   "if ($n == 0) { $$main->asynReloadPage($$scadaWnd, '/e2e/%s.sca'); }" % nxt]
+    write_page(os.path.join(web_root, "e2e", name + ".sca"), *script)
+status_text = "".join("status %d; " % (i % 10) for i in range(36))
+assert len(status_text) == 360
+write_page(os.path.join(outside, "status.sca"), logs("status"),
+           "$$main->setStatusbarText('%s');" % status_text)
+
+env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
+           XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
+           YUB_DEBUG_LOG=os.path.join(work, "debug.log"))
+# Root inside the namespace: the web engine runs without its sandbox.
+env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+env.pop("YUB_SCREENSHOT", None)
+x = xdrive.Display()
+processes = []
+
+
+def start(argv, **kwargs):
+    process = subprocess.Popen(argv, cwd=os.path.join(work, "run"), env=env, **kwargs)
+    processes.append(process)
+    return process
+
+
+def logged(text):
+    def seen():
+        try:
+            with open(log, "rb") as f:
+                return text.encode() in f.read().replace(b"\r", b"").split(b"\n")
+        except OSError:
+            return False
+    xdrive.wait_for(seen, what="the probe log line " + repr(text))
+
+
+def listeners(port):
+    """The processes listening on the loopback port in this network namespace."""
+    inodes = set()
+    with open("/proc/net/tcp") as table:
+        for line in table.readlines()[1:]:
+            fields = line.split()
+            if fields[1].endswith(":%04X" % port) and fields[3] == "0A":
+                inodes.add("socket:[%s]" % fields[9])
+    pids = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            fds = os.listdir("/proc/%s/fd" % pid)
+            if any(os.readlink("/proc/%s/fd/%s" % (pid, fd)) in inodes for fd in fds):
+                pids.append(int(pid))
+        except OSError:
+            pass
+    return pids
+
+
+def frame_window():
+    """The browser's main window, looked for each time: the first web view makes Qt create
+    the frame's X window anew (for its OpenGL surface)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
+                           capture_output=True).stdout.decode().split()
+    for window in found:
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  capture_output=True).stdout.decode().split()
+        if "WIDTH=%d" % x.width in geometry or len(found) == 1:
+            return window
+    return found[0] if found else None
+
+
+def window_name(window):
+    window = frame_window() or window
+    result = subprocess.run(["xdotool", "getwindowname", window], capture_output=True)
+    return result.stdout.decode("utf-8", "replace").rstrip("\n")
+
+
+def titled(window, title, picture):
+    try:
+        xdrive.wait_for(lambda: window_name(window) == title, what="the title " + repr(title))
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
+        fail("the title is %r, not %r (%s-failed.png)" % (window_name(window), title, picture))
+    time.sleep(0.5)
+    shot = x.shot()
+    shot.save(os.path.join(pictures, picture + ".png"))
+    return shot
+
+
+try:
+    # 1. An unrelated yubHttpServer: another port, another web root.
+    write_page(os.path.join(work, "other-root", "index.sca"), "// another root")
+    unrelated = start([os.path.join(build, "bin", "yubHttpServer"), "--port", "0", "--root",
+                       os.path.join(work, "other-root")], stdout=subprocess.PIPE)
+    first = unrelated.stdout.readline().decode()
+    if "http://127.0.0.1:" not in first:
+        fail("the unrelated server said " + repr(first))
+    other_port = int(first.rsplit(":", 1)[1].strip("/\n"))
+    browser = start([os.path.join(work, "bin", "yubBrowser")],
+                    stdout=open(os.path.join(work, "stdout"), "wb"),
+                    stderr=open(os.path.join(work, "stderr"), "wb"))
+    frame = xdrive.wait_for(
+        lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
+                               capture_output=True).stdout.decode().split(),
+        timeout=60, what="the browser's window")[0]
+    with open(os.path.join(web_root, "index.sca"), "rb") as f:
+        home = f.read()
+    xdrive.wait_for(lambda: ask(PORT) == (200, home), timeout=60,
+                    what="the browser's own server answering on port 90 with its home page")
+    if ask(other_port)[1] == home:
+        fail("the unrelated server serves the browser's web root")
+    # The address box: the white field in the main bar, right of the title.
+    def address_box(shot):
+        for y in range(20, 120):
+            if shot.rgb(700, y) == (255, 255, 255) and shot.rgb(700, y + 10) == (255, 255, 255):
+                return 700, y + 12
+        return None
+    box = xdrive.wait_for(lambda: address_box(x.shot()), what="the address box")
+    x.shot().save(os.path.join(pictures, "started.png"))
+
+    def type_address(text):
+        x.click(*box)
+        time.sleep(0.2)
+        x.key("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.key("Return")
+
+    # 2. The table: typed, then sent by a page's "onCmd".
+    ours = "Z:" + outside
+    served_from_root = "\u672c\u673a\u670d\u52a1\u7684\u9875\u9762\u53ea\u4ece\u7f51\u7ad9\u6839\u76ee\u5f55\u63d0\u4f9b"
+    table = [
+        (outside + "/x.sca", ours + "/x.sca", "x.sca"),
+        ("file://" + outside + "/x.sca", ours + "/x.sca", "x.sca"),
+        ("edit://" + outside + "/a.txt", ours + "/a.txt", None),
+        (outside + "/a.txt", ours + "/a.txt", None),
+        (outside + "/x.htm", "htm page", None),
+        (outside + "/x.yubx", served_from_root, None),
+    ]
+    for way in ("typed", "onCmd"):
+        for i, (address, title, line) in enumerate(table):
+            if os.path.exists(log):
+                os.remove(log)
+            picture = "%s-%d" % (way, i)
+            if way == "typed":
+                type_address(address)
+            else:
+                sender = write_page(os.path.join(outside, "send%d.sca" % i),
+                                    "$$main->onCmd('%s');" % address)
+                type_address(sender)
+            titled(frame, title, picture)
+            if line:
+                logged(line)
+            # Every page opened in the same desktop: closing it leaves the one before.
+            x.key("ctrl+F4")
+            if way == "onCmd":
+                x.key("ctrl+F4")  # the sending page too
+        time.sleep(0.5)
+
+    # The text file from the Open dialog: a text page that takes typing and is saved.
+    x.key("ctrl+o")
+    time.sleep(1.5)
+    subprocess.run(["xdotool", "type", "--delay", "5", outside + "/a.txt"], check=True)
+    x.key("Return")
+    titled(frame, ours + "/a.txt", "opened-text")
+    subprocess.run(["xdotool", "type", "--delay", "5", "typed "], check=True)
+    x.key("ctrl+s")
+
+    def saved():
+        with open(os.path.join(outside, "a.txt"), "rb") as f:
+            return b"typed " in f.read()
+    xdrive.wait_for(saved, what="Ctrl+S writing what was typed into the text page")
+    x.shot().save(os.path.join(pictures, "text-saved.png"))
+    x.key("ctrl+F4")
+
+    # 3. Back and forward through one page's history.
+    type_address("SCADA:///e2e/h1.sca")
+    logged("h3")
+    titled(frame, "/e2e/h3.sca", "history-h3")
+    x.key("alt+Left")
+    titled(frame, "/e2e/h2.sca", "history-back")
+    x.key("alt+Right")
+    titled(frame, "/e2e/h3.sca", "history-forward")
+
+    # 4. A long status text.
+    type_address(outside + "/status.sca")
+    logged("status")
+    time.sleep(1)
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", frame_window()],
+                              capture_output=True).stdout.decode()
+    width = int([w for w in geometry.split() if w.startswith("WIDTH=")][0][6:])
+    x.shot().save(os.path.join(pictures, "long-status.png"))
+    if width != x.width:
+        fail("with a long status text the window is %d pixels wide on a %d-pixel screen"
+             % (width, x.width))
+
+    # 5. The type-to-search switch in the main bar, right of the home button: off, on, off.
+    switch = (190 + 26, box[1])
+    ON = (0x2F, 0x7D, 0x4F)
+    if x.shot().rgb(switch[0] - 20, switch[1]) == ON:
+        fail("type-to-search shows on before it was switched")
+    x.click(*switch)
+    xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) == ON,
+                    what="the switch showing type-to-search on")
+    x.shot().save(os.path.join(pictures, "type-to-search-on.png"))
+    time.sleep(1)  # not a double click
+    x.click(*switch)
+    xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) != ON,
+                    what="the switch showing type-to-search off")
+
+    # 6. Leaving: the browser ends, its server with it; the unrelated one runs on.
+    x.key("alt+F4")
+    xdrive.wait_for(lambda: browser.poll() is not None, timeout=60, what="the browser to end")
+    if browser.returncode != 0:
+        fail("the browser ended with %d" % browser.returncode)
+    xdrive.wait_for(lambda: ask(PORT) is None, what="the browser's server to end with it")
+    if ask(other_port) is None:
+        fail("the unrelated server ended too")
+    with open(os.path.join(work, "stderr"), "rb") as f:
+        errors = f.read()
+    if errors:
+        fail("the browser wrote on standard error:\n" + errors.decode("utf-8", "replace"))
+finally:
+    for process in processes:
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(30)
+            except subprocess.TimeoutExpired:
+                process.kill()
+    # A browser ended by the test (after a failure) leaves its server behind: in this network
+    # namespace only a process the test's browser started can hold port 90.
+    for pid in listeners(PORT):
+        if pid > 0:
+            os.kill(pid, 15)
+print("screens kept in " + pictures)
