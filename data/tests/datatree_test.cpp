@@ -25,6 +25,7 @@
 #include "platform/debug.h"
 #include "process.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -213,7 +214,7 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
     EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 5000));
   }
   QImage shot = widget->grab().toImage();
-  shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
+  shot.save(QString::fromStdString(yubtest::reviewPath("datatree_" + shotName + ".png")));
   if (page == "/index.sca") {
     // The home page's box holds the word its button hands to the address lookup.
     YUB_X editName("askEdit"), edit, text;

@@ -12,6 +12,7 @@
 #include "scada/records/background.h"
 #include "scada/records/border.h"
 #include "yubtest/loopback_server.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(BackgroundPaint, FillsAndGradients) {
     else b = bgnOf(c.ldl);
     auto dc = whiteCanvas(100, 100);
     scadaBgn::paint(*dc, b, {0, 0, 100, 100});
-    if (b.fillStyle == 5) dc->image().savePng("/tmp/scada_records_bgn_gradient.png");
+    if (b.fillStyle == 5) dc->image().savePng(yubtest::reviewPath("scada_records_bgn_gradient.png"));
     EXPECT_LE(channelDistance(dc->image().pixel(c.at.x, c.at.y), c.expected), 12)
         << std::hex << dc->image().pixel(c.at.x, c.at.y);
   }
@@ -203,7 +204,7 @@ TEST(BackgroundPaint, AltTextReplacesAMissingImage) {
     auto dc = whiteCanvas(200, 60);
     dc->setBkMode(gui::TRANSPARENT);
     scadaBgn::paint(*dc, b, {20, 10, 180, 50});
-    dc->image().savePng("/tmp/scada_records_bgn_alt.png");
+    dc->image().savePng(yubtest::reviewPath("scada_records_bgn_alt.png"));
     gui::Rect box = blackBox(dc->image());
     ASSERT_LT(box.left, box.right) << "no text drawn";
     EXPECT_GE(box.left, 20);
@@ -229,7 +230,7 @@ TEST(BackgroundShadow, CrescentOutsideTheBorderShape) {
     scadaBgn::paint(*dc, b, r);
     dc->popClip();
     const gui::Image& img = dc->image();
-    img.savePng("/tmp/scada_records_bgn_shadow.png");
+    img.savePng(yubtest::reviewPath("scada_records_bgn_shadow.png"));
     EXPECT_EQ(img.pixel(52, 33), kBlack);  // the crescent
     EXPECT_EQ(img.pixel(30, 30), kRed);
     EXPECT_EQ(img.pixel(10, 10), kWhite);  // the corner outside the ellipse
