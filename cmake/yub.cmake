@@ -86,35 +86,6 @@ set(YUB_UNITY_SEPARATE
   scada/graphics/tests/image_pen_point_test.cpp
   scada/bricks/records/tests/background_test.cpp)
 
-# Precompiled Qt headers. A source that includes a Qt widget header spends most of its
-# compile (70-80 % in the sanitized build) parsing Qt; the Qt-heavy libraries (listed here)
-# and the test programs that link Qt parse these once per target instead. Every source of such
-# a target sees them. CMAKE_DISABLE_PRECOMPILE_HEADERS=ON turns them off; a compiler cache
-# reuses the compiles only with sloppiness "pch_defines,time_macros" (ccache's own rule).
-set(YUB_QT_PRECOMPILED_HEADERS
-  <QtCore/QCoreApplication> <QtCore/QObject> <QtCore/QPointer> <QtCore/QString>
-  <QtCore/QTimer> <QtGui/QGuiApplication> <QtGui/QImage> <QtGui/QKeyEvent> <QtGui/QPainter>
-  <QtWidgets/QApplication> <QtWidgets/QDialog> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
-  <QtWidgets/QPushButton> <QtWidgets/QWidget>)
-set(YUB_QT_PRECOMPILED_LIBRARIES
-  yubGui yubGuiPrint yubGuiWeb yubScadaGraphics yubScadaWindow browser_core browser_frame
-  browser_menus browser_view yubBrowserDesktop yubBrowserPages yubBrowserTabStrip pageeditor
-  scripttool media_core)
-
-# yub_qt_precompiled(<target> [<header>...]): the Qt headers above, and any given, precompiled
-# for the target (which must link Qt's widgets).
-function(yub_qt_precompiled target)
-  target_precompile_headers(${target} PRIVATE ${YUB_QT_PRECOMPILED_HEADERS} ${ARGN})
-endfunction()
-
-# The libraries' headers are precompiled once every folder has made its targets.
-function(yub_qt_precompiled_libraries)
-  foreach(target IN LISTS YUB_QT_PRECOMPILED_LIBRARIES)
-    yub_qt_precompiled(${target})
-  endforeach()
-endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL yub_qt_precompiled_libraries)
-
 # yub_test(<name> SOURCES <files>... LIBS <targets>... [RELEASE] [TSAN])
 # One GoogleTest program, run by CTest as one test named <name> (label "gtest"): one process
 # for all its cases, since every start pays for the sanitizers and, in GUI tests, for Qt.
@@ -143,13 +114,6 @@ function(yub_test name)
   endforeach()
   if(TARGET yub_sanitizer_defaults)
     target_link_libraries(${name} PRIVATE yub_sanitizer_defaults)
-  endif()
-  if(T_LIBS MATCHES "Qt6::Widgets")
-    if(T_LIBS MATCHES "Qt6::Test")
-      yub_qt_precompiled(${name} <QtTest/QTest>)
-    else()
-      yub_qt_precompiled(${name})
-    endif()
   endif()
   if(YUB_SANITIZE OR YUB_TSAN_TESTS)
     target_compile_options(${name} PRIVATE -O0)
