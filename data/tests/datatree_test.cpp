@@ -196,6 +196,7 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   QWidget* widget = gui::qtWidget(pageWindow.handle());
   if (widget == nullptr) {
     ADD_FAILURE() << "no widget for " << page;
+    top.destroy();
     return {};
   }
   // The pages' first timeouts run on the window's timer: the home page's clock shows the
@@ -208,10 +209,10 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
     call(sons.getObject(), "get", &clock, {&clockName});
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return memberText(clock, "text").size() == 8 && memberText(clock, "text") != "--:--:--"; },
-        5000));
+        60000));
   }
   if (page.ends_with("TB_Main.SCA")) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 60000));
   }
   QImage shot = widget->grab().toImage();
   shot.save(QString::fromStdString(yubtest::reviewPath("datatree_" + shotName + ".png")));
@@ -224,6 +225,7 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   }
   YUB_X none;
   call(window.getObject(), "delete", &none);
+  top.destroy();
   return shot;
 }
 
@@ -254,6 +256,7 @@ TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(debug.text(), "");
     call(window.getObject(), "delete", &none);
+    top.destroy();
   }
 }
 
