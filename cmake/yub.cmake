@@ -20,8 +20,12 @@ endfunction()
 set(YUB_ASAN_OPTIONS "detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0")
 set(YUB_LSAN_OPTIONS "suppressions=${YUB_SANITIZER_DIR}/lsan.supp:print_suppressions=0")
 set(YUB_UBSAN_OPTIONS "print_stacktrace=1:halt_on_error=1:suppressions=${YUB_SANITIZER_DIR}/ubsan.supp")
+# Pictures and documents the tests keep for review (yubtest/review_picture.h) go into one
+# folder of the build, named by YUB_TEST_PICTURES.
+set(YUB_TEST_PICTURES ${CMAKE_BINARY_DIR}/tests/pictures)
 set(YUB_TEST_ENV
   QT_QPA_PLATFORM=offscreen
+  "YUB_TEST_PICTURES=${YUB_TEST_PICTURES}"
   "ASAN_OPTIONS=${YUB_ASAN_OPTIONS}"
   "LSAN_OPTIONS=${YUB_LSAN_OPTIONS}"
   "UBSAN_OPTIONS=${YUB_UBSAN_OPTIONS}")
@@ -50,6 +54,19 @@ if(YUB_RELEASE_TESTS)
   add_custom_target(yub_release_tests)
 endif()
 
+# The thread test build (./yub test makes it in build/tsan, with YUB_TSAN_TESTS): the test
+# programs marked TSAN, which run many threads and no Qt event loop (the script lock and stop
+# requests, the runtime's lock and event objects, market data), once more under
+# ThreadSanitizer, which finds the data races and lock-order faults the other builds miss.
+# Only they are built (target yub_tsan_tests) and run (label "tsan"), and no golden tests.
+# GCC 12's ThreadSanitizer cannot place its shadow memory when the kernel randomises
+# mappings with more than 28 bits, so the programs run without address randomisation
+# (setarch -R). Its reports from code outside the system are suppressed in tsan.supp.
+set(YUB_TSAN_OPTIONS "halt_on_error=1:second_deadlock_stack=1:suppressions=${YUB_SANITIZER_DIR}/tsan.supp")
+if(YUB_TSAN_TESTS)
+  add_custom_target(yub_tsan_tests)
+endif()
+
 # Test sources that define the same file-local names (in unnamed namespaces) as an earlier
 # file of their program, and so cannot share a unity unit with it; relative to the source
 # root. A file leaves the list once its names are its own.
@@ -69,7 +86,7 @@ set(YUB_UNITY_SEPARATE
   scada/graphics/tests/image_pen_point_test.cpp
   scada/bricks/records/tests/background_test.cpp)
 
-# yub_test(<name> SOURCES <files>... LIBS <targets>... [RELEASE])
+# yub_test(<name> SOURCES <files>... LIBS <targets>... [RELEASE] [TSAN])
 # One GoogleTest program, run by CTest as one test named <name> (label "gtest"): one process
 # for all its cases, since every start pays for the sanitizers and, in GUI tests, for Qt.
 # When it fails CTest shows its whole output: the "[  FAILED  ]" list at the end names the
@@ -81,10 +98,11 @@ set(YUB_UNITY_SEPARATE
 # one unit), so the headers and templates they share are compiled once per batch; the files
 # of YUB_UNITY_SEPARATE compile alone.
 # RELEASE: the program also runs in the release test build, as "release/<name>".
+# TSAN: the program also runs in the thread test build, as "tsan/<name>".
 function(yub_test name)
-  cmake_parse_arguments(T "RELEASE" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RELEASE;TSAN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} yub_testsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   foreach(source IN LISTS T_SOURCES)
@@ -97,8 +115,18 @@ function(yub_test name)
   if(TARGET yub_sanitizer_defaults)
     target_link_libraries(${name} PRIVATE yub_sanitizer_defaults)
   endif()
-  if(YUB_SANITIZE)
+  if(YUB_SANITIZE OR YUB_TSAN_TESTS)
     target_compile_options(${name} PRIVATE -O0)
+  endif()
+  if(YUB_TSAN_TESTS)
+    if(T_TSAN)
+      add_dependencies(yub_tsan_tests ${name})
+      add_test(NAME tsan/${name} COMMAND setarch -R $<TARGET_FILE:${name}>)
+      set_tests_properties(tsan/${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES};TSAN_OPTIONS=${YUB_TSAN_OPTIONS}"
+        LABELS tsan TIMEOUT 1200)
+    endif()
+    return()
   endif()
   if(YUB_RELEASE_TESTS)
     if(T_RELEASE)
@@ -110,7 +138,8 @@ function(yub_test name)
       endif()
       add_test(NAME release/${name} COMMAND ${name} ${filter})
       set_tests_properties(release/${name} PROPERTIES
-        ENVIRONMENT QT_QPA_PLATFORM=offscreen LABELS release TIMEOUT 1200)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES}"
+        LABELS release TIMEOUT 1200)
     endif()
     return()
   endif()
@@ -129,7 +158,7 @@ endfunction()
 # status with "// expect-exit: <n>" (0 when absent; anything but one status fails the test).
 # Needs the console host and its driver, so only in test builds.
 function(yub_golden_tests folder)
-  if(NOT YUB_TESTS OR YUB_RELEASE_TESTS)
+  if(NOT YUB_TESTS OR YUB_RELEASE_TESTS OR YUB_TSAN_TESTS)
     return()
   endif()
   get_filename_component(root ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

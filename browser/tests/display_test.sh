@@ -21,27 +21,39 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ "${4:-}" = "--journeys" ]; then
   # ---- part 2, inside the X session --------------------------------------------------------
   log=$work/probe.log shots=$5
-  # Waits (up to 30 s) until the probe log holds the line.
+  # Every wait below is for a condition, given up to three minutes: a loaded machine may
+  # take long, a passing run never waits longer than its condition needs.
+  # Waits until the probe log holds the line.
   logged() {
     n=0
     until [ -f "$log" ] && tr -d '\r' <"$log" | grep -qx "$1"; do
       n=$((n + 1))
-      [ $n -lt 300 ] || fail "the probe never logged '$1'; log: $(tr '\n' '|' <"$log" 2>/dev/null)"
+      [ $n -lt 1800 ] || fail "the probe never logged '$1'; log: $(tr '\n' '|' <"$log" 2>/dev/null)"
       sleep 0.1
     done
   }
-  # Waits (up to 30 s) until the main window has the title, then keeps the screen (once it
-  # painted) as "<shots>-<name>.png".
+  # Waits until the main window has the title, then keeps the screen as "<shots>-<name>.png".
   titled() {
     n=0
     until [ "$(xdotool getwindowname "$frame")" = "$1" ]; do
       n=$((n + 1))
-      [ $n -lt 300 ] || fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1' ($2)"
+      [ $n -lt 1800 ] || fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1' ($2)"
       sleep 0.1
     done
     grab "$2"
   }
-  grab() { sleep 0.5; python3 "$here/grab.py" "$shots-$1.png" || fail "no grab $1"; }
+  # Keeps the screen once it has stopped changing (grab.py --settled).
+  grab() { python3 "$here/grab.py" --settled "$shots-$1.png" || fail "no grab $1"; }
+  # Waits until the program shows at least n windows (the main window, its menus and
+  # dialogs: popups and dialogs are windows of their own).
+  shown() {
+    n=0
+    until [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge "$1" ]; do
+      n=$((n + 1))
+      [ $n -lt 1800 ] || fail "fewer than $1 windows shown ($2)"
+      sleep 0.1
+    done
+  }
   # An empty title: Qt names an untitled window by the program.
   untitled=yubBrowser
 
@@ -54,7 +66,7 @@ if [ "${4:-}" = "--journeys" ]; then
   logged "start 2"
   logged "probe2 1"
   # The main window: the program's one visible window now.
-  frame=$(timeout 30 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
+  frame=$(timeout 180 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
   [ -n "$frame" ] || fail "no main window"
   titled /probe2.sca reloaded
   xdotool key F5
@@ -63,11 +75,15 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool key alt+Home
   titled /index.sca home
   xdotool mousemove 30 12 click 1
+  shown 2 "the menu"
   grab filemenu
-  for key in Down Right Down Return; do xdotool key $key; sleep 0.2; done
+  xdotool key Down Right
+  shown 3 "the submenu"
+  xdotool key Down Return
   titled $untitled newdesktop
   # Ctrl+O on an absolute path outside the web root (the dialog grabbed as it shows).
   xdotool key ctrl+o
+  shown 2 "the open dialog"
   grab opendialog
   xdotool type --delay 5 "$work/run/outside/opened.sca"
   xdotool key Return
@@ -76,7 +92,7 @@ if [ "${4:-}" = "--journeys" ]; then
   # Pages that fail, opened by a probe: each tells why in its place, its tab kept; closing
   # every page leaves no title.
   xdotool key ctrl+o
-  sleep 1
+  shown 2 "the second open dialog"
   xdotool type --delay 5 "$work/run/outside/failures.sca"
   xdotool key Return
   logged "failures"
@@ -93,7 +109,7 @@ if [ "${4:-}" = "--journeys" ]; then
   n=0
   while kill -0 "$pid" 2>/dev/null; do
     n=$((n + 1))
-    [ $n -lt 100 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
+    [ $n -lt 1800 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
     sleep 0.1
   done
   wait "$pid"
@@ -139,9 +155,10 @@ writePage() {
 }
 writePage "$page" '$title = "other";'
 
+mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 report=$(cd "$pages" && YUB_SCREENSHOT="$shot" YUB_SCREENSHOT_TYPE=index QT_QPA_PLATFORM=xcb \
-  timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" \
+  timeout 300 xvfb-run -a -s "-screen 0 1280x800x24" \
   env -u XDG_RUNTIME_DIR TMPDIR="$pages" "$browser" "other page.sca" 2>"$pages/stderr")
 status=$?
 printf '%s\n' "$report"
@@ -183,7 +200,7 @@ printf '%s\r\n' '[Args]' 'defaultBrowserType=1' >"$work/wwwroot/yubBrowserData/y
 shots=${shot%.png}
 # As root the web engine's sandbox stays on: the web page must tell why it cannot show.
 env -u QTWEBENGINE_DISABLE_SANDBOX -u QTWEBENGINE_CHROMIUM_FLAGS QT_QPA_PLATFORM=xcb \
-  timeout 150 xvfb-run -a -s "-screen 0 1280x800x24" \
+  timeout 900 xvfb-run -a -s "-screen 0 1280x800x24" \
   sh "$0" "$browser" "$shot" "$work" --journeys "$shots" ||
   fail "journeys failed; debug output: $(tail -n 20 "$work/debug.log" 2>/dev/null)"
 echo "journey screens kept: $shots-*.png"

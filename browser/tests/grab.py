@@ -2,15 +2,17 @@
 """The whole screen of an X display (Xvfb) as a PNG file, for the browser's display tests to
 keep what a user saw:
 
-  grab.py FILE.png
+  grab.py [--settled] FILE.png
 
-It reads the root window through libX11 (which the web engine already brings); no image
+With --settled it waits until the screen stops changing (two reads a tenth of a second apart
+alike, for up to a minute; then it keeps what it has). It reads the root window through libX11 (which the web engine already brings); no image
 tools are needed. Exit status 1 and one line on standard error when it cannot.
 """
 import ctypes
 import ctypes.util
 import struct
 import sys
+import time
 import zlib
 
 
@@ -57,6 +59,7 @@ class XImage(ctypes.Structure):
                 ("blue_mask", ctypes.c_ulong)]
 
 
+x11.XDestroyImage.argtypes = [ctypes.c_void_p]
 x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, Window, ctypes.POINTER(XWindowAttributes)]
 Z_PIXMAP = 2
 
@@ -71,7 +74,7 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def grab(path):
+def read_screen():
     attributes = XWindowAttributes()
     x11.XGetWindowAttributes(display, root, ctypes.byref(attributes))
     width, height = attributes.width, attributes.height
@@ -82,9 +85,23 @@ def grab(path):
     if image.bits_per_pixel != 32:
         fail("%d bits per pixel are not read here" % image.bits_per_pixel)
     raw = ctypes.string_at(image.data, image.bytes_per_line * height)
+    bytes_per_line = image.bytes_per_line
+    x11.XDestroyImage(pointer)
+    return width, height, bytes_per_line, raw
+
+
+def grab(path, settled):
+    width, height, bytes_per_line, raw = read_screen()
+    deadline = time.monotonic() + 60
+    while settled and time.monotonic() < deadline:
+        time.sleep(0.1)
+        previous = raw
+        width, height, bytes_per_line, raw = read_screen()
+        if raw == previous:
+            break
     rows = []
     for y in range(height):
-        line = raw[y * image.bytes_per_line: y * image.bytes_per_line + width * 4]
+        line = raw[y * bytes_per_line: y * bytes_per_line + width * 4]
         rgb = bytearray(width * 3)
         rgb[0::3] = line[2::4]
         rgb[1::3] = line[1::4]
@@ -97,10 +114,14 @@ def grab(path):
         out.write(png_chunk(b"IEND", b""))
 
 
-if len(sys.argv) != 2:
-    fail("usage: grab.py FILE.png")
+arguments = sys.argv[1:]
+settled = arguments[:1] == ["--settled"]
+if settled:
+    arguments = arguments[1:]
+if len(arguments) != 1:
+    fail("usage: grab.py [--settled] FILE.png")
 display = x11.XOpenDisplay(None)
 if not display:
     fail("cannot open the display")
 root = x11.XDefaultRootWindow(display)
-grab(sys.argv[1])
+grab(arguments[0], settled)

@@ -25,6 +25,7 @@
 #include "platform/debug.h"
 #include "process.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -195,6 +196,7 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   QWidget* widget = gui::qtWidget(pageWindow.handle());
   if (widget == nullptr) {
     ADD_FAILURE() << "no widget for " << page;
+    top.destroy();
     return {};
   }
   // The pages' first timeouts run on the window's timer: the home page's clock shows the
@@ -207,13 +209,13 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
     call(sons.getObject(), "get", &clock, {&clockName});
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return memberText(clock, "text").size() == 8 && memberText(clock, "text") != "--:--:--"; },
-        5000));
+        60000));
   }
   if (page.ends_with("TB_Main.SCA")) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(root, "promptShown") == 1; }, 60000));
   }
   QImage shot = widget->grab().toImage();
-  shot.save(QString::fromStdString("/tmp/datatree_" + shotName + ".png"));
+  shot.save(QString::fromStdString(yubtest::reviewPath("datatree_" + shotName + ".png")));
   if (page == "/index.sca") {
     // The home page's box holds the word its button hands to the address lookup.
     YUB_X editName("askEdit"), edit, text;
@@ -223,6 +225,7 @@ QImage grabPage(const std::string& page, int width, int height, const std::strin
   }
   YUB_X none;
   call(window.getObject(), "delete", &none);
+  top.destroy();
   return shot;
 }
 
@@ -253,6 +256,7 @@ TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(debug.text(), "");
     call(window.getObject(), "delete", &none);
+    top.destroy();
   }
 }
 

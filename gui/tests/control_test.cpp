@@ -18,6 +18,7 @@
 #include <string>
 
 #include "window_fixture.h"
+#include "yubtest/review_picture.h"
 
 using namespace gui;
 using namespace gui::win;
@@ -429,7 +430,7 @@ TEST(Control, PictureOfTheKinds) {
   QCoreApplication::processEvents();
   QImage picture = page->grab().toImage();
   ASSERT_FALSE(picture.isNull());
-  EXPECT_TRUE(picture.save("/tmp/gui_window_controls.png"));
+  picture.save(yubtest::reviewPath("gui_window_controls.png").c_str());
 }
 
 TEST(Control, PictureOfStatics) {
@@ -457,7 +458,7 @@ TEST(Control, PictureOfStatics) {
   }
   QCoreApplication::processEvents();
   QImage picture = page->grab().toImage();
-  EXPECT_TRUE(picture.save("/tmp/gui_window_statics.png"));
+  picture.save(yubtest::reviewPath("gui_window_statics.png").c_str());
   // The grey rectangle is filled; the etched frame is not.
   EXPECT_NE(picture.pixelColor(100, 5 + 40 + 26 * 5 + 10), page->palette().color(QPalette::Window));
   EXPECT_EQ(picture.pixelColor(100, 5 + 40 + 26 * 6 + 10), page->palette().color(QPalette::Window));

@@ -7,6 +7,7 @@
 #include "about_dialog.h"
 #include "gbk_texts.h"
 #include "gui/qt_interop.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ TEST(AboutBox, ShowsTheNameVersionAndTheTwoListEntries) {
     EXPECT_EQ(box.list()->count(), 2);
     EXPECT_EQ(box.list()->item(0)->text(), "test1");
     EXPECT_EQ(box.list()->item(1)->text(), "test2");
-    box.grab().save("/tmp/yub_about_box.png");
+    box.grab().save(yubtest::reviewPath("yub_about_box.png").c_str());
     box.accept();
   });
   EXPECT_EQ(box.exec(), QDialog::Accepted);

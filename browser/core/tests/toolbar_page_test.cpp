@@ -13,6 +13,7 @@
 #include "objmodel/proxies.h"
 #include "runtime_binding.h"
 #include "toolbar_scada.h"
+#include "yubtest/review_picture.h"
 
 namespace browser_test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(ToolbarPageTest, APageLoadedThroughTheBarSeesTheBarButNoMain) {
   // The page shows in the bar: its red brick at (10, 4) of the bar.
   gui::Window(bar->windowHandle()).move({0, 0, 300, 28});
   QImage shot = gui::qtWidget(frame.handle())->grab().toImage();
-  shot.save("/tmp/yub_toolbar_page.png");
+  shot.save(yubtest::reviewPath("yub_toolbar_page.png").c_str());
   EXPECT_EQ(QColor(shot.pixel(20, 10)), QColor(Qt::red));
 }
 

@@ -10,6 +10,7 @@
 #include "pages/text_page.h"
 #include "pages_fixture.h"
 #include "tabstrip/tab_strip_widget.h"
+#include "yubtest/review_picture.h"
 
 namespace pages_test {
 namespace {
@@ -269,7 +270,7 @@ TEST_F(DesktopTest, TheDragShowsTheMoveCursor) {
   const QPixmap picture = desktop.strip()->cursor().pixmap();
   ASSERT_EQ(picture.size(), QSize(32, 32));
   EXPECT_EQ(desktop.strip()->cursor().hotSpot(), QPoint(0, 0));
-  picture.scaled(128, 128).save("/tmp/yub_drag_move_cursor.png");
+  picture.scaled(128, 128).save(yubtest::reviewPath("yub_drag_move_cursor.png").c_str());
   model.leftUp({first.left + 2, 5});
   EXPECT_FALSE(model.moveCursorShown());
 }
@@ -407,13 +408,13 @@ TEST_F(DesktopTest, ReviewPicturesOfASCADAPageAndATextPage) {
 
   desktop.selectPage(0);
   QImage scada = widget->grab().toImage();
-  scada.save("/tmp/yub_desktop_scada_page.png");
+  scada.save(yubtest::reviewPath("yub_desktop_scada_page.png").c_str());
   EXPECT_EQ(QColor(scada.pixel(40, 80)), QColor(Qt::red)) << "the brick at (20, 20) of the page";
   EXPECT_NE(QColor(scada.pixel(40, 60)), QColor(Qt::red));
 
   desktop.selectPage(1);
   QImage edit = widget->grab().toImage();
-  edit.save("/tmp/yub_desktop_text_page.png");
+  edit.save(yubtest::reviewPath("yub_desktop_text_page.png").c_str());
   EXPECT_NE(QColor(edit.pixel(40, 80)), QColor(Qt::red)) << "the SCADA page is hidden";
   EXPECT_EQ(gui::Window(desktop.page(1)->textPage()->windowHandle()).rect()->y, 50)
       << "fitted under the strip";

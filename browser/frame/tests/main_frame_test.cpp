@@ -26,6 +26,7 @@
 #include "gui/window.h"
 #include "objmodel/proxies.h"
 #include "http_server.h"
+#include "yubtest/review_picture.h"
 
 namespace frame_test {
 namespace {
@@ -237,12 +238,14 @@ TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
   frame->setAddressText("SCADA:///index.sca");
   YUB_X text(std::string("\xbe\xcd\xd0\xf7"));  // 就绪
   objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text});
-  QTest::qWait(50);
-  const QImage shot = frame->grab().toImage();
-  shot.save("/tmp/frame_main_window.png");
-  ASSERT_EQ(shot.size(), QSize(1280, 800));
-  // The client area below the two top bars and left of the navigation bar is the view.
+  // The client area below the two top bars and left of the navigation bar is the view, once
+  // the layout has settled.
   const browser::CMainFrame::BarSizes bars = browser::CMainFrame::barSizes();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return frame->viewWidget()->geometry().width() == 1280 - bars.navWidth; }, 60000));
+  const QImage shot = frame->grab().toImage();
+  shot.save(yubtest::reviewPath("frame_main_window.png").c_str());
+  ASSERT_EQ(shot.size(), QSize(1280, 800));
   EXPECT_EQ(frame->viewWidget()->geometry().top(), bars.menuHeight + bars.mainHeight);
   EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - bars.navWidth);
 }
@@ -370,7 +373,7 @@ TEST_F(MainFrameTest, APageWorkerReachesTheFrameOnTheGuiThreadWithoutDeadlock) {
         return objmodel::sendCall(frame->face(), "get", &saw, {&name}) == 1 &&
                saw.getInt(value) == 1;
       },
-      10000));
+      60000));
   EXPECT_EQ(value, 42);
   EXPECT_EQ(frame->statusPane(0)->text(), "from a worker");
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"goBack"});

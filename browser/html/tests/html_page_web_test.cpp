@@ -18,6 +18,7 @@
 #include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "yubtest/loopback_server.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(HtmlPageWebTest, FilesFormsServedPagesAndLdlPagesInTheRealEngine) {
   ASSERT_TRUE(openAndLoad(page, served));
   EXPECT_TRUE(page.getTitle(text));
   EXPECT_EQ(text, "\xD6\xD0\xCE\xC4");
-  EXPECT_TRUE(grabWithText(page, "/tmp/yub_html_page_served.png"));
+  EXPECT_TRUE(grabWithText(page, yubtest::reviewPath("yub_html_page_served.png").c_str()));
 
   // The LDL page is written into the document.
   writeUser("ann", "ldl/demo.yub",
@@ -140,7 +141,7 @@ TEST_F(HtmlPageWebTest, FilesFormsServedPagesAndLdlPagesInTheRealEngine) {
   // Its tab keeps a label: the command it was opened with.
   EXPECT_TRUE(page.getTabTitle(text));
   EXPECT_EQ(text, "ldl://query?ID=demo");
-  EXPECT_TRUE(grabWithText(page, "/tmp/yub_html_page_ldl.png"));
+  EXPECT_TRUE(grabWithText(page, yubtest::reviewPath("yub_html_page_ldl.png").c_str()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "menus/search_dialog.h"
 #include "menus/user_dialog.h"
 #include "menus_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace menus_test {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(SearchTest, SizeFontAndPlaceInTheMainWindowsCorner) {
     EXPECT_EQ(edit->width(), dialog->width() + 1) << "the template's full width";
     EXPECT_LT(edit->geometry().bottom(), list->geometry().top());
     EXPECT_EQ(dialog->focusWidget(), edit);
-    dialog->grab().save("/tmp/yub_search_dialog.png");
+    dialog->grab().save(yubtest::reviewPath("yub_search_dialog.png").c_str());
     QTest::keyClick(edit, Qt::Key_Escape);
   });
   QRect main = host.mainWindow()->frameGeometry();
@@ -172,7 +173,7 @@ TEST_F(UserDialogTest, TheCurrentUserStartsSelectedAndOkAnswersTheSelection) {
                      EXPECT_EQ(list->count(), 3);
                      ASSERT_EQ(list->selectedItems().size(), 1);
                      EXPECT_EQ(list->row(list->selectedItems().front()), 1);
-                     dialog->grab().save("/tmp/yub_user_dialog.png");
+                     dialog->grab().save(yubtest::reviewPath("yub_user_dialog.png").c_str());
                      QTest::mouseClick(ok, Qt::LeftButton);
                    }),
             std::optional<std::string>("b"));

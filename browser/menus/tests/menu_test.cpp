@@ -8,6 +8,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_model.h"
 #include "menus_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace menus_test {
 namespace {
@@ -289,7 +290,7 @@ TEST_F(PopTest, MovingOntoAnotherMenuButtonOpensItsMenu) {
 TEST_F(PopTest, ThePoppedFileMenuAsShown) {
   host.checked = {32792};
   popForReal(0, [&](QMenu* popup) {
-    popup->grab().save("/tmp/yub_main_menu_file.png");
+    popup->grab().save(yubtest::reviewPath("yub_main_menu_file.png").c_str());
     EXPECT_EQ(popup->actions().size(), 11);
     QMenu* sub = popup->actions().front()->menu();
     ASSERT_NE(sub, nullptr);

@@ -6,6 +6,7 @@
 #include "host.h"
 #include "tabstrip/strip_painter.h"
 #include "widget_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace tabstrip_test {
 namespace {
@@ -46,7 +47,7 @@ TEST_F(RealLook, ASmallLookPagePaintsTheBackgroundBehindTheTabs) {
   s.addTabs({"Home", "News", "Mail"});
   s.widget.model().setCurSel(0);
   const QImage g = s.grab();
-  g.save("/tmp/tabstrip_real_look.png");
+  g.save(yubtest::reviewPath("tabstrip_real_look.png").c_str());
   const TabStripModel& m = s.widget.model();
   ASSERT_EQ(m.count(), 3);
 

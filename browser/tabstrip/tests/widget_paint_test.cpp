@@ -8,6 +8,7 @@
 #include "tabstrip/glyphs.h"
 #include "tabstrip/strip_painter.h"
 #include "widget_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace tabstrip_test {
 namespace {
@@ -374,9 +375,9 @@ TEST(StripPaint, ButtonFacesFollowTheWidgetStyle) {
     QPainter(&rows).drawImage(0, y, *row);
     y += 29;
   }
-  EXPECT_TRUE(rows.copy(200, 0, 200, rows.height())
-                  .scaled(800, rows.height() * 4)
-                  .save("/tmp/yub-tabstrip-button-faces.png"));
+  rows.copy(200, 0, 200, rows.height())
+      .scaled(800, rows.height() * 4)
+      .save(yubtest::reviewPath("yub-tabstrip-button-faces.png").c_str());
 }
 
 TEST(StripPaint, TenTabsForReview) {
@@ -409,8 +410,8 @@ TEST(StripPaint, TenTabsForReview) {
     QPainter(&rows).drawImage(0, y, *row);
     y += 29;
   }
-  EXPECT_TRUE(
-      rows.scaled(rows.width() * 2, rows.height() * 2).save("/tmp/yub-tabstrip-ten-tabs.png"));
+  rows.scaled(rows.width() * 2, rows.height() * 2)
+      .save(yubtest::reviewPath("yub-tabstrip-ten-tabs.png").c_str());
   EXPECT_NE(s.widget.model().buttonState(kPartForward), kBtnHidden);
 }
 

@@ -15,6 +15,7 @@
 #include "html/html_pages.h"
 #include "view/tab_menu.h"
 #include "view_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace view_test {
 namespace {
@@ -348,7 +349,7 @@ TEST_F(TabMenuTest, TheRealMenuShowsItsEntries) {
     if (menu == nullptr) return;
     user.stop();
     for (QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
-    menu->grab().save("/tmp/yub_tab_menu.png");
+    menu->grab().save(yubtest::reviewPath("yub_tab_menu.png").c_str());
     QTest::keyClick(menu, Qt::Key_Escape);
   });
   user.start(1);

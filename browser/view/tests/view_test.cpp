@@ -10,6 +10,7 @@
 #include "gui/message_box.h"
 #include "pages/text_page.h"
 #include "view_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace view_test {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(BrowserViewTest, TwoDesktopsAsAUserSeesThem) {
   open("SCADA:///p.sca");
   QApplication::processEvents();
   const QImage image = window->grab().toImage();
-  image.save("/tmp/browser_view_two_desktops.png");
+  image.save(yubtest::reviewPath("browser_view_two_desktops.png").c_str());
   EXPECT_EQ(image.width(), 800);
   // The desktop strip has two tabs; the current desktop's page strip lies below it.
   EXPECT_EQ(desktopTabs().size(), 2u);

@@ -106,11 +106,12 @@ class PdfFile {
 };
 
 // The pages rendered back by pdftoppm (gray, 30 pixels an inch), each page's count of pixels
-// darker than white; nullopt when pdftoppm is not installed (./yub installs poppler-utils).
+// darker than white; no pages when pdftoppm fails or is missing (./yub installs poppler-utils),
+// so that a missing renderer fails the test instead of passing it unchecked.
 inline std::optional<std::vector<int>> renderedInk(const QString& pdf, const QString& folder,
                                                    const QString& keepFirstAs = {}) {
   const QString tool = QStandardPaths::findExecutable("pdftoppm");
-  if (tool.isEmpty()) return std::nullopt;
+  if (tool.isEmpty()) return std::vector<int>{};
   const QString prefix = folder + "/rendered";
   QProcess run;
   run.start(tool, {"-gray", "-r", "30", "-png", pdf, prefix});

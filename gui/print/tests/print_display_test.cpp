@@ -16,6 +16,7 @@
 
 #include "pdf_pages.h"
 #include "x_display.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -134,13 +135,13 @@ class ProgramPrint : public ::testing::Test {
 
 TEST_F(ProgramPrint, TheBrowserPrintsItsHomePageWithCtrlP) {
   start("yubBrowser", {});
-  expectPrinted(printWithCtrlP(), "/tmp/yub-print-browser.png");
+  expectPrinted(printWithCtrlP(), QString::fromStdString(yubtest::reviewPath("yub-print-browser.png")));
 }
 
 TEST_F(ProgramPrint, TheEditorPrintsTheDesignOfAPageWithCtrlP) {
   const fs::path page = fs::path(YUB_BIN_FOLDER).parent_path() / "wwwroot/moravintel/about.sca";
   start("yubSCADA_Tool", {QString::fromStdString(page.string())});
-  expectPrinted(printWithCtrlP(), "/tmp/yub-print-editor.png");
+  expectPrinted(printWithCtrlP(), QString::fromStdString(yubtest::reviewPath("yub-print-editor.png")));
 }
 
 // Caps Lock on before the start: the browser's CAP pane shows it, the others stay blank.

@@ -18,6 +18,7 @@
 
 #include "gui/print.h"
 #include "pdf_pages.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -73,7 +74,7 @@ TEST_F(PrintTest, APictureFillsOnePageKeepingItsShape) {
   const auto pages = printToFile(gui::print::imagePages(pagePicture()), "picture.pdf");
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_EQ(pages[0].pictures, 1);
-  expectRenderedInk("picture.pdf", 1, "/tmp/yub-print-picture.png");
+  expectRenderedInk("picture.pdf", 1, QString::fromStdString(yubtest::reviewPath("yub-print-picture.png")));
 
   // Drawn as large as the printable area allows, in the picture's proportions.
   QPrinter printer(QPrinter::HighResolution);
@@ -108,7 +109,10 @@ TEST_F(PrintTest, TextBreaksIntoPagesInItsFont) {
     ASSERT_LE(pages.size(), c.maxPages);
     if (c.text.isEmpty()) continue;
     for (const auto& page : pages) EXPECT_GT(page.texts + page.fills, 0);
-    expectRenderedInk(c.name, pages.size(), std::string(c.name) == "long.pdf" ? "/tmp/yub-print-text.png" : QString());
+    expectRenderedInk(c.name, pages.size(),
+                      std::string(c.name) == "long.pdf"
+                          ? QString::fromStdString(yubtest::reviewPath("yub-print-text.png"))
+                          : QString());
   }
   // The same text in a larger font takes more pages.
   QFont large = font;

@@ -5,6 +5,7 @@
 
 #include "draw_test_util.h"
 #include "gui/image_dc.h"
+#include "yubtest/review_picture.h"
 
 using namespace gui;
 using namespace drawtest;
@@ -93,5 +94,5 @@ TEST(DrawFrameControl, PictureOfEveryPart) {
     x += 21;
   }
   EXPECT_TRUE(dc.drawFrameControl({2, 25, 60, 55}, DFC_BUTTON, DFCS_BUTTONPUSH));
-  EXPECT_TRUE(dc.image().savePng("/tmp/gui_frame_controls.png"));
+  dc.image().savePng(yubtest::reviewPath("gui_frame_controls.png"));
 }

@@ -1,12 +1,10 @@
 // A whole test scene (shapes, CJK and Latin text, a gradient, an image, clipping, XOR): it
-// must draw without faults, and when YUB_GUI_GRAB names a file the picture is written there
-// to be looked at.
+// must draw without faults, and the picture is kept to be looked at (yubtest/review_picture.h).
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "draw_test_util.h"
 #include "gui/image_dc.h"
+#include "yubtest/review_picture.h"
 
 using namespace gui;
 using namespace drawtest;
@@ -75,7 +73,5 @@ TEST(DrawScene, DrawsEveryKindOfPrimitive) {
   dc.drawFocusRect({10, 50, 290, 250});
 
   EXPECT_GT(countColor(dc, 0x00C0FF), 1000);
-  if (const char* grab = std::getenv("YUB_GUI_GRAB")) {
-    EXPECT_TRUE(dc.image().savePng(grab));
-  }
+  dc.image().savePng(yubtest::reviewPath("gui_scene.png"));
 }

@@ -1,5 +1,6 @@
 // The bus: links, delivery, and units that go away while others publish.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -29,12 +30,13 @@ public:
     std::unique_lock<std::mutex> hold(m);
     entered = true;
     changed.notify_all();
-    changed.wait(hold, [this] { return released; });
+    changed.wait_for(hold, kDeadline, [this] { return released; });
     return true;
   }
-  void waitEntered() {
+  // False when no message came within the deadline.
+  bool waitEntered() {
     std::unique_lock<std::mutex> hold(m);
-    changed.wait(hold, [this] { return entered; });
+    return changed.wait_for(hold, kDeadline, [this] { return entered; });
   }
   void release() {
     std::lock_guard<std::mutex> hold(m);
@@ -43,6 +45,8 @@ public:
   }
 
 private:
+  // A lost notification fails the test in a minute instead of hanging it.
+  static constexpr std::chrono::minutes kDeadline{1};
   std::mutex m;
   std::condition_variable changed;
   bool entered = false, released = false;
@@ -110,7 +114,12 @@ TEST(Bus, DestroyingAnAnalyserWaitsForTheRunningPublication) {
   RVK_IUnit::attach(&source, &after);
 
   std::thread publisher([&] { RVK_IUnit::publish(&source, group('E', 20240102, 93000)); });
-  blocker.waitEntered();
+  if (!blocker.waitEntered()) {
+    ADD_FAILURE() << "the publication never reached the blocker";
+    blocker.release();
+    publisher.join();
+    return;
+  }
   std::atomic<bool> deleted{false};
   std::thread deleter([&] {
     EXPECT_EQ(call(item, "delete", nullptr), 1);

@@ -1,5 +1,6 @@
 // The replay library: record lines reaching their operations, configuration, and a Stop
 // that returns only after the replay thread has ended.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -22,10 +23,10 @@ public:
     std::lock_guard<std::mutex> hold(m_);
     return count_;
   }
-  // Waits until at least n calls have arrived.
-  void waitFor(int n) {
+  // Waits until at least n calls have arrived; false when they have not within a minute.
+  bool waitFor(int n) {
     std::unique_lock<std::mutex> hold(m_);
-    arrived_.wait(hold, [&] { return count_ >= n; });
+    return arrived_.wait_for(hold, std::chrono::minutes(1), [&] { return count_ >= n; });
   }
 
   void procOpen(const char* c, uint16_t t, float v) override { put("open", c, t, v); }
@@ -192,7 +193,7 @@ TEST_F(ReplayTest, StopMidReplayReturnsAfterTheThreadEnded) {
   // Real time: the second record is due an hour after the first.
   ASSERT_EQ(configure("Speed=1\n", "G\tE\t20240102\t16650\nG\tE\t20240102\t18450\n"), 1);
   ASSERT_EQ(wrapper.Play(), 1);
-  recorder.waitFor(1);
+  ASSERT_TRUE(recorder.waitFor(1));
   EXPECT_TRUE(wrapper.playing());
   EXPECT_EQ(wrapper.Play(), 1);  // already playing: nothing more
   EXPECT_EQ(wrapper.Stop(), 1);
@@ -205,7 +206,7 @@ TEST_F(ReplayTest, DrainOnStopDeliversTheRestAtOnce) {
                       "G\tE\t20240102\t16650\nG\tE\t20240102\t18450\nG\tE\t20240102\t20250\n"),
             1);
   ASSERT_EQ(wrapper.Play(), 1);
-  recorder.waitFor(1);
+  ASSERT_TRUE(recorder.waitFor(1));
   wrapper.Stop();
   EXPECT_EQ(recorder.count(), 3);
 }
@@ -213,7 +214,7 @@ TEST_F(ReplayTest, DrainOnStopDeliversTheRestAtOnce) {
 TEST_F(ReplayTest, LoopRepeatsUntilStopped) {
   ASSERT_EQ(configure("Speed=0\nLoop=1\n", "G\tE\t20240102\t16650\n"), 1);
   ASSERT_EQ(wrapper.Play(), 1);
-  recorder.waitFor(3);
+  ASSERT_TRUE(recorder.waitFor(3));
   wrapper.Stop();
   const int stopped = recorder.count();
   EXPECT_FALSE(wrapper.playing());

@@ -7,6 +7,7 @@
 #include "gui/recording_dc.h"
 #include "scada/records/background.h"
 #include "scada/records/border.h"
+#include "yubtest/review_picture.h"
 
 namespace bricks_test {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(Decorated, SceneImage) {
   r.afterMove();
   gui::ImageDc dc(400, 180);
   r.paint(dc);
-  EXPECT_TRUE(dc.image().savePng("/tmp/bricks_scene.png"));
+  dc.image().savePng(yubtest::reviewPath("bricks_scene.png"));
   auto colorAt = [&](int px, int py) { return gui::colorRefOf(dc.image().pixel(px, py)); };
   // the group's ellipse clips its own background and its son: the box's corners stay white
   EXPECT_EQ(colorAt(191, 31), 0xFFFFFFu);

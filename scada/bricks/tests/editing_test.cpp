@@ -8,6 +8,7 @@
 #include "gui/cursor.h"
 #include "gui/image_dc.h"
 #include "gui/qt_window.h"
+#include "yubtest/review_picture.h"
 
 namespace bricks_test {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(BrickEditing, HandlesDrawnTwiceRestoreThePicture) {
   const std::vector<gui::Argb> before = dc.image().toArgb();
   b.drawHandles(dc);
   const gui::Image once = dc.image();
-  once.savePng("/tmp/brick_handles.png");
+  once.savePng(yubtest::reviewPath("brick_handles.png"));
   EXPECT_NE(once.toArgb(), before);
   EXPECT_NE(once.pixel(6, 16), before[16 * 100 + 6]);
   EXPECT_EQ(once.pixel(6 + 8, 16), before[16 * 100 + 14]);  // 8 wide, no more

@@ -9,6 +9,7 @@
 #include "gui/image_dc.h"
 #include "gui/recording_dc.h"
 #include "scada/bricks/text_brick.h"
+#include "yubtest/review_picture.h"
 
 namespace bricks_test {
 namespace {
@@ -53,7 +54,7 @@ gui::Image picture(ScadaBrick& b, const char* png) {
   dc.selectBrush(gui::Brush::solid(0xFFFFFF));
   dc.patBlt({0, 0, 220, 90}, gui::PatRop::PatCopy);
   b.paint(dc);
-  dc.image().savePng(png);
+  dc.image().savePng(yubtest::reviewPath(png));
   return dc.image();
 }
 
@@ -202,7 +203,7 @@ TEST_F(TextBrick, AlignmentPlacesTheInk) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ScadaBrick_Text& t = textPage(std::string("(text)\tMiddle\r\n(font.size)\t20\r\n") + row.lines);
-    const gui::Rect ink = inkBox(picture(t, "/tmp/text_brick_align.png"), kWhite);
+    const gui::Rect ink = inkBox(picture(t, "text_brick_align.png"), kWhite);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_EQ(ink.left - 10 < 6, row.left) << ink.left;
     EXPECT_EQ(210 - ink.right < 6, row.right) << ink.right;
@@ -217,10 +218,10 @@ TEST_F(TextBrick, AlignmentPlacesTheInk) {
 TEST_F(TextBrick, MenuTextUnderlinesItsAccessKey) {
   ScadaBrick_Text& t = textPage("(text)\t&File\r\n(menuText)\t1\r\n(alignX)\tleft\r\n"
                                 "(alignY)\ttop\r\n(font.size)\t20\r\n");
-  const gui::Image menu = picture(t, "/tmp/text_brick_menu.png");
+  const gui::Image menu = picture(t, "text_brick_menu.png");
   t.menuText = 0;
   t.text = "File";
-  const gui::Image plain = picture(t, "/tmp/text_brick_plain.png");
+  const gui::Image plain = picture(t, "text_brick_plain.png");
   const gui::Rect withKey = inkBox(menu, kWhite), without = inkBox(plain, kWhite);
   // The ampersand is not drawn: the same width; the underline reaches lower.
   EXPECT_LE(std::abs(withKey.right - without.right), 1);
@@ -230,7 +231,7 @@ TEST_F(TextBrick, MenuTextUnderlinesItsAccessKey) {
 TEST_F(TextBrick, TransparentTextShowsOnlyItsShadow) {
   ScadaBrick_Text& t = textPage("(text)\tShade\r\n(color)\tTransparent\r\n(shadow.x)\t3\r\n"
                                 "(shadow.y)\t3\r\n(shadow.color)\tRed\r\n(font.size)\t24\r\n");
-  const gui::Image image = picture(t, "/tmp/text_brick_shadow.png");
+  const gui::Image image = picture(t, "text_brick_shadow.png");
   int red = 0, dark = 0;
   for (gui::Argb p : image.toArgb()) {
     if (p == 0xFFFF0000) ++red;
@@ -240,7 +241,7 @@ TEST_F(TextBrick, TransparentTextShowsOnlyItsShadow) {
   EXPECT_EQ(dark, 0);
   // Without a shadow nothing at all.
   t.shadow = {};
-  EXPECT_TRUE(inkBox(picture(t, "/tmp/text_brick_none.png"), kWhite).isEmpty());
+  EXPECT_TRUE(inkBox(picture(t, "text_brick_none.png"), kWhite).isEmpty());
 }
 
 // A look at every kind in one picture: text in Latin and CJK, lines with arrows, arc, Bezier,
@@ -362,7 +363,7 @@ TEST_F(TextBrick, EveryKindInOnePicture) {
   dc.selectBrush(gui::Brush::solid(0xFFFFFF));
   dc.patBlt({0, 0, 400, 300}, gui::PatRop::PatCopy);
   root->paint(dc);
-  ASSERT_TRUE(dc.image().savePng("/tmp/drawn_bricks.png"));
+  dc.image().savePng(yubtest::reviewPath("drawn_bricks.png"));
   // The CJK label left ink in its box.
   gui::Rect cjk{};
   for (int y = 10; y < 40; ++y)

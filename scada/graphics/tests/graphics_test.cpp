@@ -7,6 +7,7 @@
 #include "gdip_test_support.h"
 #include "gui/dc_handle.h"
 #include "gui/image_dc.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ TEST_F(GraphicsTest, PictureOfShapesFillsAndText) {
   YUB_X frame;
   make(frame, "GDI::newRect", {YUB_X(250), YUB_X(100), YUB_X(60), YUB_X(24)});
   send(g, "drawFrameControl", {frame, YUB_X("DFC_BUTTON"), YUB_X("DFCS_BUTTONPUSH")});
-  EXPECT_TRUE(bitmapOf(g).save("/tmp/gdiplus_graphics.png"));
+  bitmapOf(g).save(yubtest::reviewPath("gdiplus_graphics.png").c_str());
   // The CJK line has ink where its characters are.
   const QImage picture = bitmapOf(g);
   int ink = 0;

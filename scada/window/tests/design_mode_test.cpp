@@ -22,6 +22,7 @@
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -298,7 +299,7 @@ TEST_F(DesignMode, PaintShowsTheSelectedBrickWithHandles) {
   QWidget* widget = gui::qtWidget(window.windowHandle());
   ASSERT_NE(widget, nullptr);
   QImage shot = widget->grab().toImage();
-  shot.save("/tmp/design_mode_selected.png");
+  shot.save(yubtest::reviewPath("design_mode_selected.png").c_str());
   // A handle square at the red brick's top-left corner is inverted.
   EXPECT_NE(QColor(shot.pixel(10, 10)), QColor(Qt::red));
   EXPECT_EQ(QColor(shot.pixel(35, 25)), QColor(Qt::red));

@@ -15,6 +15,7 @@
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/dlg_scada.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST(ModalDialog, SizesItselfAndItsPageToThePageDefaults) {
     YUB_X loaded;
     EXPECT_EQ(dialog.page()->getContextEntry("$loaded", &loaded), c.width != 0);
     if (std::string(c.name) == "both differ") {
-      shot.save("/tmp/dlg_scada_grown.png");
+      shot.save(yubtest::reviewPath("dlg_scada_grown.png").c_str());
       // The page covers the whole grown client area, its far corner painted too.
       EXPECT_EQ(QColor(shot.pixel(c.client.width() - 3, c.client.height() - 3)), QColor(Qt::red));
     }

@@ -16,6 +16,7 @@
 #include "scada/bricks/hosted_bricks.h"
 #include "scada/window/cwnd_scada.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(HostedPageTest, APageNestingAnotherShowsItsBricks) {
   QWidget* widget = gui::qtWidget(window.windowHandle());
   ASSERT_NE(widget, nullptr);
   QImage grab = widget->grab().toImage();
-  grab.save("/tmp/yub_nested_page.png");
+  grab.save(yubtest::reviewPath("yub_nested_page.png").c_str());
   EXPECT_EQ(QColor(grab.pixel(20, 20)), QColor(Qt::red));
   // The inner page's blue brick sits at (10, 10) inside the nested window at (100, 10).
   EXPECT_EQ(QColor(grab.pixel(120, 30)), QColor(Qt::blue));

@@ -9,6 +9,7 @@
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "window_test_support.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(ModuleWindow, EndToEndPaintOfAPageOnARegisteredWindow) {
   EXPECT_TRUE(widget->testAttribute(Qt::WA_OpaquePaintEvent));
   EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
   QImage shot = widget->grab().toImage();
-  shot.save("/tmp/pagewindow_end_to_end.png");
+  shot.save(yubtest::reviewPath("pagewindow_end_to_end.png").c_str());
   ASSERT_EQ(shot.size(), QSize(200, 100));
   EXPECT_EQ(shot.pixel(100, 80), 0xFFFFFFFFu);
   EXPECT_EQ(shot.pixel(20, 20), 0xFFFF0000u);
@@ -70,7 +71,7 @@ TEST(ModuleWindow, EndToEndPaintOfAPageOnARegisteredWindow) {
   YUB_X on(1);
   ASSERT_EQ(call(window.getObject(), "setDesignMode", nullptr, {&on}), 1);
   QImage framed = widget->grab().toImage();
-  framed.save("/tmp/pagewindow_design_mode.png");
+  framed.save(yubtest::reviewPath("pagewindow_design_mode.png").c_str());
   EXPECT_NE(framed, shot);
   EXPECT_EQ(framed.pixel(100, 80), 0xFFFFFFFFu);
   EXPECT_EQ(framed.pixel(160, 70), 0xFFFFFFFFu);

@@ -12,6 +12,7 @@
 #include "events_fixture.h"
 #include "gui/control.h"
 #include "gui/qt_window.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(PageInput, HoverRepaintsThePage) {
   EXPECT_EQ(cold.pixel(30, 60), 0xFFFFFFFFu);
   QTest::mouseMove(page(), QPoint(20, 20));
   QImage hot = page()->grab().toImage();
-  hot.save("/tmp/page_hover.png");
+  hot.save(yubtest::reviewPath("page_hover.png").c_str());
   EXPECT_EQ(hot.pixel(30, 60), 0xFF00A000u);
   EXPECT_EQ(hot.pixel(30, 20), 0xFFFF0000u);
   QTest::mouseMove(page(), QPoint(150, 80));

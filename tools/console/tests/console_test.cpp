@@ -85,9 +85,8 @@ TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
 // host says so and fails; everything it loaded is released on the way out (the sanitizers'
 // leak check runs in the child). A module file the runtime refuses only earns a warning.
 TEST(ConsoleHost, FailsCleanlyWithoutRuntimeOrScriptEngine) {
-  ASSERT_TRUE(binHas("yubRuntime.so"));
-  std::vector<const char*> modules = {"yubRuntime.so"};
-  if (binHas("yubDataStore.so")) modules.push_back("yubDataStore.so");
+  ASSERT_TRUE(binHas("yubRuntime.so") && binHas("yubDataStore.so")) << kBinFolder;
+  std::vector<const char*> modules = {"yubRuntime.so", "yubDataStore.so"};
   struct Case {
     const char* name;
     std::vector<const char*> libraries;
@@ -292,8 +291,7 @@ bool loaded(const golden::ProcessResult& run, const std::string& library) {
 // without the SCADA module, the media module or Qt; a page window loads the SCADA module and
 // Qt but not the web engine, which waits for the first web view.
 TEST(ConsoleStartUp, LoadsModulesAndQtOnlyWhenAScriptNeedsThem) {
-  if (!binHas("yubScriptEngine.so") || !binHas("yubSCADA.so"))
-    GTEST_SKIP() << "the build has no script engine or SCADA module yet";
+  ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
   yubtest::TempFolder folder;
   folder.write("empty.yub", "");
   folder.write("page.yub", "$w = SCADA::newScadaObj();\nprintLn $w->isDesignMode();\n");
@@ -327,8 +325,9 @@ TEST(ConsoleStartUp, DeferredModulesTakeTheNamespacesTheirLibrariesAnswer) {
             hostkit::RuntimeLibrary::Opened::yes);
   int checked = 0;
   for (const console::ScriptModule& module : console::kScriptModules) {
-    if (*module.spaces == '\0' || !binHas(module.file)) continue;
+    if (*module.spaces == '\0') continue;
     SCOPED_TRACE(module.file);
+    ASSERT_TRUE(binHas(module.file)) << kBinFolder;
     void* library = platform::openLibrary((kBinFolder / module.file).string());
     ASSERT_NE(library, nullptr) << platform::lastLibraryError();
     auto getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(

@@ -227,7 +227,7 @@ try:
     env["YUB_SCREENSHOT"] = shot_file
     env["YUB_SCREENSHOT_TYPE"] = "scada:///e2e/page.sca"
     shown = start("yubBrowser")
-    xdrive.wait_for(lambda: ended(shown), timeout=120, what="the browser's screenshot")
+    xdrive.wait_for(lambda: ended(shown), timeout=300, what="the browser's screenshot")
     browser_shot = xdrive.read_png(os.path.join(run, "browser-typed.png"))
     if not (browser_shot.find(PAGE_COLOR) and browser_shot.find(FRAME_BLUE, browser_shot.find(PAGE_COLOR))):
         fail("the browser does not show the page (browser_page.png)")
@@ -255,7 +255,7 @@ try:
     x.click(toolbox[0] + 130, toolbox[1] + 227)  # "网页", the tool "HTML"
     x.drag((design[0] + 40, design[1] + 40), (design[0] + 200, design[1] + 150))
     xdrive.wait_for(lambda: (x.shot().find(FRAME_BLUE, design) or (0, 0, 0, 0))[2] - design[0] >= 200,
-                    timeout=60, what="the web page brick drawn at the size dragged")
+                    timeout=180, what="the web page brick drawn at the size dragged")
     x.click(toolbox[0] + 44, toolbox[1] + 17)  # "选择", the tool "none"
     x.key("ctrl+s")
     saved = xdrive.wait_for(lambda: "$brick0" in file_text() and file_text(), what="the page saved")

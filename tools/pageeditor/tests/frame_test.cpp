@@ -21,6 +21,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "platform/thread_stop.h"
+#include "yubtest/review_picture.h"
 
 namespace pageeditor_test {
 namespace {
@@ -132,7 +133,7 @@ TEST_F(FrameTest, ToolBoxDocksRightLoadsItsPageAndPicksATool) {
   objmodel::sendRuntime("SCADA::setCurTool", nullptr, {&none});
 
   QImage shot = frame->grab().toImage();
-  shot.save("/tmp/yub_editor_toolbox.png");
+  shot.save(yubtest::reviewPath("yub_editor_toolbox.png").c_str());
 }
 
 TEST_F(FrameTest, ToolBoxCommandTwiceHidesAndShowsWithTheCheckMark) {

@@ -11,6 +11,7 @@
 #include "editor_fixture.h"
 #include "gui/qt_window.h"
 #include "page_file.h"
+#include "yubtest/review_picture.h"
 
 namespace pageeditor_test {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(StartupTest, TheCommandLinePageOpensMaximisedAndAMovedBrickIsSaved) {
   frame.showNormal();
   frame.resize(1000, 640);
   QTRY_VERIFY(design->width() > 500);
-  frame.grab().save("/tmp/yub_editor_design.png");
+  frame.grab().save(yubtest::reviewPath("yub_editor_design.png").c_str());
   (void)file;
 }
 

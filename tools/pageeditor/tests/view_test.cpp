@@ -20,6 +20,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "page_view.h"
+#include "yubtest/review_picture.h"
 
 namespace pageeditor_test {
 namespace {
@@ -115,7 +116,7 @@ TEST_F(ViewTest, LoadFillsThePanesAndGivesMainToTheDesignWindowOnly) {
     EXPECT_EQ(preview->isVisible(), c.preview);
   }
   view->tabs()->setCurrentIndex(PageView::kSourceTab);
-  view->widget()->grab().save("/tmp/yub_editor_source.png");
+  view->widget()->grab().save(yubtest::reviewPath("yub_editor_source.png").c_str());
   view->tabs()->setCurrentIndex(PageView::kDesignTab);
   EXPECT_EQ(designWidget()->geometry(), QRect(0, 0, 600, 370));
   EXPECT_EQ(view->tabs()->geometry(), QRect(0, 370, 600, 30));
@@ -459,8 +460,8 @@ TEST_F(ViewTest, EveryShippedPageSavesUnchangedAndLoadsBackTheSame) {
     std::string name = page;
     std::replace(name.begin(), name.end(), '/', '_');
     if (after != picture) {
-      picture.save(QString::fromStdString("/tmp/yub_roundtrip_before_" + name + ".png"));
-      after.save(QString::fromStdString("/tmp/yub_roundtrip_after_" + name + ".png"));
+      picture.save(QString::fromStdString(yubtest::reviewPath("yub_roundtrip_before_" + name + ".png")));
+      after.save(QString::fromStdString(yubtest::reviewPath("yub_roundtrip_after_" + name + ".png")));
     }
 
     view->showTab(PageView::kDesignTab);
@@ -520,8 +521,10 @@ TEST_F(ViewTest, PropertyPagesShowTheBrickAndOkWritesItBack) {
       });
       if (edits.size() < 2) return int(gui::IDCANCEL);
       shownX = edits[0]->text();
-      dialog->grab().save(QStringLiteral("/tmp/yub_editor_property_page_%1.png")
-                              .arg(QString::fromLatin1(c.brick).replace(' ', '_')));
+      dialog->grab().save(QString::fromStdString(yubtest::reviewPath(
+          QStringLiteral("yub_editor_property_page_%1.png")
+              .arg(QString::fromLatin1(c.brick).replace(' ', '_'))
+              .toStdString())));
       edits[c.edit]->setText(QString::fromLatin1(c.typed));
       for (QPushButton* button : dialog->findChildren<QPushButton*>())
         if (button->text() == QStringLiteral("确定")) QTest::mouseClick(button, Qt::LeftButton);
@@ -583,7 +586,8 @@ TEST_F(ViewTest, PagesLargerThanTheViewScroll) {
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         const QPoint corner = pane->mapTo(view->widget(), QPoint(720, 820));
         EXPECT_EQ(view->widget()->grab().toImage().pixel(corner), qRgb(255, 0, 0));
-        view->widget()->grab().save(QStringLiteral("/tmp/yub_editor_scrolled_%1.png").arg(tab));
+        view->widget()->grab().save(QString::fromStdString(
+            yubtest::reviewPath(QStringLiteral("yub_editor_scrolled_%1.png").arg(tab).toStdString())));
       }
     }
     view.reset();

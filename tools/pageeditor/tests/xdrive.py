@@ -195,8 +195,9 @@ class Display:
         return Shot(info.width, info.height, rows)
 
 
-def wait_for(condition, timeout=30.0, what="the condition"):
-    """Polls until condition() gives a true value, which it returns; fails after timeout."""
+def wait_for(condition, timeout=180.0, what="the condition"):
+    """Polls until condition() gives a true value, which it returns; fails after timeout
+    (minutes by default: a loaded machine may take long, a passing wait ends at once)."""
     deadline = time.monotonic() + timeout
     while True:
         value = condition()

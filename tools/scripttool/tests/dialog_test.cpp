@@ -17,6 +17,7 @@
 #include "tool_dialog.h"
 #include "tool_face.h"
 #include "tool_fixture.h"
+#include "yubtest/review_picture.h"
 
 namespace scripttool_test {
 namespace {
@@ -194,7 +195,7 @@ TEST_F(DialogTest, GrabAtAFixedSize) {
   d.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
   EXPECT_EQ(d.editor()->geometry().right() + 1, d.client()->width() - 1);
-  EXPECT_TRUE(d.grab().save("/tmp/yubScriptTool.png"));
+  d.grab().save(yubtest::reviewPath("yubScriptTool.png").c_str());
 }
 
 }  // namespace

@@ -33,16 +33,18 @@ cp "$build/doc/yubScript/APIs/abs.yub" "$work/run/abs.yubx"
 expected=$(cd "$work/run" && "$console" abs.yubx | tr -d '\r') || fail "the console host failed"
 [ -n "$expected" ] || fail "the console host printed nothing"
 
+mkdir -p "$(dirname "$shot")"
 rm -f "$shot" "$shot.txt"
 export XDO="$xdo" SHOT="$shot" TOOL="$work/bin/yubScriptTool" LOG="$work/run/stderr"
 export BAD='<% print "before"; $a = ; %>'
 rm -f "$shot.first.txt"
-report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
+# Each wait is for a condition, given minutes: a loaded machine may take long.
+report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
   xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
     started=$(date +%s%N)
     YUB_SCREENSHOT="$SHOT" "$TOOL" 2>"$LOG" &
     pid=$!
-    window=$(timeout 60 $XDO search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
+    window=$(timeout 180 $XDO search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
     [ -n "$window" ] || { echo "mapped: none"; kill "$pid"; wait "$pid"; exit 1; }
     echo "mapped: $(( ($(date +%s%N) - started) / 1000000 )) ms"
     $XDO windowfocus --sync "$window"
@@ -52,7 +54,7 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 120 \
     # into the editor; shift+Tab goes back to "Test YUB Script" and space presses it.
     $XDO key m Tab Tab Home shift+Tab space
     tries=0
-    until [ -s "$SHOT.txt" ] || [ $tries -ge 600 ]; do sleep 0.1; tries=$((tries + 1)); done
+    until [ -s "$SHOT.txt" ] || [ $tries -ge 1800 ]; do sleep 0.1; tries=$((tries + 1)); done
     echo "pane:"; cat "$SHOT.txt" 2>/dev/null
     cp "$SHOT.txt" "$SHOT.first.txt" 2>/dev/null
     # The editor (right of the list) takes a script that does not compile; the button

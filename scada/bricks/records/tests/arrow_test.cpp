@@ -5,6 +5,7 @@
 #include "gui/image_dc.h"
 #include "records_support.h"
 #include "scada/records/arrow.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(ArrowGeometry, FilledHeadsInThePenColourHollowOnesKeepTheBrush) {
   scadaArrow::draw(scadaArrow{3, 20, 16}, {25, 15}, {0, 15}, dc);  // filled, pointing right
   scadaArrow::draw(scadaArrow{2, 20, 16}, {35, 15}, {59, 15}, dc);  // hollow, pointing left
   EXPECT_EQ(dc.brush(), white);
-  dc.image().savePng("/tmp/arrow_heads.png");
+  dc.image().savePng(yubtest::reviewPath("arrow_heads.png"));
   EXPECT_EQ(dc.image().pixel(15, 15), 0xFFFF0000u);  // inside the filled head: pen colour
   EXPECT_EQ(dc.image().pixel(45, 15), 0xFFFFFFFFu);  // inside the hollow head: untouched
   EXPECT_EQ(dc.image().pixel(35, 15), 0xFFFF0000u);  // its tip

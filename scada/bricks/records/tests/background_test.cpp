@@ -15,6 +15,7 @@
 #include "scada/records/background.h"
 #include "scada/records/border.h"
 #include "yubtest/loopback_server.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST(BackgroundPaint, FillsAndGradients) {
     else b = bgnOf(c.ldl);
     auto dc = whiteCanvas(100, 100);
     scadaBgn::paint(*dc, b, {0, 0, 100, 100});
-    if (b.fillStyle == 5) dc->image().savePng("/tmp/scada_records_bgn_gradient.png");
+    if (b.fillStyle == 5) dc->image().savePng(yubtest::reviewPath("scada_records_bgn_gradient.png"));
     EXPECT_LE(channelDistance(dc->image().pixel(c.at.x, c.at.y), c.expected), 12)
         << std::hex << dc->image().pixel(c.at.x, c.at.y);
   }
@@ -231,7 +232,7 @@ TEST(BackgroundShadow, CrescentOutsideTheBorderShape) {
     scadaBgn::paint(*dc, b, r);
     dc->popClip();
     const gui::Image& img = dc->image();
-    img.savePng("/tmp/scada_records_bgn_shadow.png");
+    img.savePng(yubtest::reviewPath("scada_records_bgn_shadow.png"));
     EXPECT_EQ(img.pixel(52, 33), kBlack);  // the crescent
     EXPECT_EQ(img.pixel(30, 30), kRed);
     EXPECT_EQ(img.pixel(10, 10), kWhite);  // the corner outside the ellipse

@@ -7,6 +7,7 @@
 #include "gui/image_dc.h"
 #include "records_support.h"
 #include "scada/records/border.h"
+#include "yubtest/review_picture.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ TEST(BorderPaint, CommonOutlinesNestAndEdges) {
     gui::ImageDc& dc = *canvas_dc;
     scadaBorder::paint(dc, {2, 2, 20, 20}, b);
     const gui::Image& img = dc.image();
-    img.savePng("/tmp/scada_records_border_common.png");
+    img.savePng(yubtest::reviewPath("scada_records_border_common.png"));
     EXPECT_EQ(img.pixel(2, 2), kRed);
     EXPECT_EQ(img.pixel(20, 20), kRed);  // one past the exclusive corner
     EXPECT_EQ(img.pixel(3, 3), kBlue);
@@ -206,7 +207,7 @@ TEST(BorderPaint, ShapesDrawNestedOutlinesInward) {
     auto canvas_dc = whiteCanvas(80, 60);
     gui::ImageDc& dc = *canvas_dc;
     scadaBorder::paint(dc, {10, 10, 70, 50}, b);
-    dc.image().savePng(std::string("/tmp/scada_records_border_") + c.type + ".png");
+    dc.image().savePng(yubtest::reviewPath(std::string("scada_records_border_") + c.type + ".png"));
     EXPECT_EQ(dc.image().pixel(c.first.x, c.first.y), kRed);
     EXPECT_EQ(dc.image().pixel(c.second.x, c.second.y), kBlue);
     EXPECT_EQ(dc.image().pixel(c.third.x, c.third.y), kGreen);
@@ -221,7 +222,7 @@ TEST(BorderPaint, HalfRoundedShapesDrawOneOutline) {
     gui::ImageDc& dc = *canvas_dc;
   scadaBorder::paint(dc, {10, 10, 70, 50}, b);
   const gui::Image& img = dc.image();
-  img.savePng("/tmp/scada_records_border_topRoundRect.png");
+  img.savePng(yubtest::reviewPath("scada_records_border_topRoundRect.png"));
   EXPECT_EQ(img.pixel(40, 10), kRed);   // top edge
   EXPECT_EQ(img.pixel(10, 30), kRed);   // left edge
   EXPECT_EQ(img.pixel(69, 30), kRed);   // right edge at right - 1

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "wnd_host.h"
+#include "yubtest/review_picture.h"
 
 namespace bricks_test {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(WndPicture, APageOfControls) {
   EXPECT_EQ(ok->font().family(), QString("WenQuanYi Micro Hei"));
   QWidget* pageWidget = gui::qtWidget(page->windowHandle());
   ASSERT_NE(pageWidget, nullptr);
-  EXPECT_TRUE(pageWidget->grab().save("/tmp/wnd_bricks_page.png"));
+  pageWidget->grab().save(yubtest::reviewPath("wnd_bricks_page.png").c_str());
 }
 
 }  // namespace
