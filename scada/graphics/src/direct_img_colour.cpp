@@ -33,10 +33,21 @@ inline uint32_t greyPixel(uint32_t p, uint32_t v) noexcept {
   return ((p & 0xFF000000u) | (v * 0x010101u)) & keep;
 }
 
+}  // namespace
+
+// Every pixel of the block made grey with 256 levels (each grey value its own output). Built
+// for AVX2 and for any x86-64 processor, the loader picking what the machine runs: eight
+// pixels a step where a plain build does four.
+__attribute__((target_clones("avx2", "default"))) void greyBlock(uint32_t* block,
+                                                                 int64_t count) noexcept {
+  for (int64_t i = 0; i < count; ++i) block[i] = greyPixel(block[i], greyOf(block[i]));
+}
+
+namespace {
+
 void toGreyLevels(OQ_DirectImg& image, int32_t levels) noexcept {
-  // With 256 levels each grey value is its own output.
   if (levels == 256) {
-    image.mapPixels([](uint32_t p) { return greyPixel(p, greyOf(p)); });
+    greyBlock(image.data(), image.pixelCount());
     return;
   }
   ChannelTable table;  // grey value -> output value
