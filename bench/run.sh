@@ -12,6 +12,14 @@
 #   YUB_BENCH_BUILD=dir bench/run.sh   use an existing release build that has the targets
 #                                      below built
 #   YUB_BENCH_ROUNDS=n           rounds per program (default 5; the median is reported)
+#   YUB_BENCH_BEFORE=dir         another release build (say, of the tree before a change)
+#                                whose browser and editor alternate with this one's
+#
+# Then the GUI programs' start-up: the browser's home page and the editor's first window, run
+# on Xvfb pinned to two cores (taskset -c 0,1), the time until the screen first shows what it
+# settles to and the peak memory (bench/first_paint.py), rounds alternating, medians. Then one
+# grayscale pass ("grayScale" on a 2048 x 2048 image, scada/graphics/bench) beside Pillow's
+# convert("L") on the same PNG, when Python's PIL is installed (python3-pil).
 #
 # Lua is optional: without /usr/bin/lua5.4 its columns show "-".
 set -euo pipefail
@@ -20,7 +28,8 @@ root=$(dirname "$here")
 build=${YUB_BENCH_BUILD:-$root/build/bench-release}
 rounds=${YUB_BENCH_ROUNDS:-5}
 targets=(yub_bench_run yubConsole yubRuntime yubRuntimeServices yubScriptEngine yubDataStore
-         yubMedia yubSCADA yubKTQ yubHuaRongDao yubFive yubGuiWeb)
+         yubMedia yubMediaEngine yubSCADA yubKTQ yubHuaRongDao yubFive yubGuiWeb yubBrowser
+         yubSCADA_Tool pixel_image_bench)
 
 if [[ -z ${YUB_BENCH_BUILD:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DYUB_TESTS=OFF >/dev/null
@@ -116,3 +125,57 @@ awk -v h="$s_h" -v c="$s_c" -v l="$s_l" -v p="$s_p" -v mh="$m_h" -v mc="$m_c" -v
     printf "  console/python: time %s memory %s   console/lua: time %s memory %s\n",
            q(c, p), q(mc, mp), q(c, l), q(mc, ml)
   }'
+
+# ---- the GUI programs' start-up ------------------------------------------------------------
+gui_rounds=${YUB_BENCH_GUI_ROUNDS:-$rounds}
+builds=("$build")
+[[ -n ${YUB_BENCH_BEFORE:-} ]] && builds=("$YUB_BENCH_BEFORE" "$build")
+if command -v xvfb-run >/dev/null && [[ -x $build/bin/yubBrowser && -x $build/bin/yubSCADA_Tool ]]; then
+  # As root the web engine refuses its sandbox (the home page shows none, but the browser may
+  # make one): switched off as `./yub run` does.
+  [[ $(id -u) -eq 0 ]] && export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-1}
+  # One X display for every run; each run starts its program afresh in a private runtime
+  # folder of the user's.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    out=$1 rounds=$2 here=$3; shift 3
+    for ((r = 1; r <= rounds; ++r)); do
+      k=0
+      for b in "$@"; do
+        for program in yubBrowser yubSCADA_Tool; do
+          (cd "$b/bin" && python3 "$here/first_paint.py" -- "./$program") >>"$out/gui.$k.$program"
+        done
+        k=$((k + 1))
+      done
+    done' _ "$tmp" "$gui_rounds" "$here" "${builds[@]}"
+  echo
+  printf '%-14s %-40s %10s %10s\n' program build 'paint s' 'peak MiB'
+  k=0
+  for b in "${builds[@]}"; do
+    for program in yubBrowser yubSCADA_Tool; do
+      f=$tmp/gui.$k.$program
+      [[ -s $f ]] || continue
+      awk -v p="$program" -v b="$b" -v t="$(awk '{ print $1 }' "$f" | median)" \
+          -v m="$(awk '{ print $2 }' "$f" | median)" \
+        'BEGIN { printf "%-14s %-40s %10.3f %10.1f\n", p, b, t, m / 1024 }'
+    done
+    k=$((k + 1))
+  done
+else
+  echo; echo "GUI start-up: skipped (needs xvfb-run and the built yubBrowser and yubSCADA_Tool)"
+fi
+
+# ---- one grayscale pass beside Pillow's ------------------------------------------------------
+pixel=$build/bench/pixel_image_bench
+png=$tmp/pixel.png
+echo
+if [[ -x $pixel ]] && "$python" -c 'import PIL' 2>/dev/null; then
+  "$pixel" "$png" >"$tmp/pixel.yub"
+  "$python" "$root/scada/graphics/bench/pillow_bench.py" "$png" >"$tmp/pixel.pil"
+  yub_ms=$(awk 'substr($0, 1, 18) ~ /^grayScale/ { print substr($0, 19) + 0 }' "$tmp/pixel.yub")
+  pil_ms=$(awk 'substr($0, 1, 18) ~ /^grayScale/ { print substr($0, 19) + 0 }' "$tmp/pixel.pil")
+  awk -v y="$yub_ms" -v p="$pil_ms" 'BEGIN {
+    printf "grayScale 2048x2048: yub %.2f ms   Pillow convert(\"L\") %.2f ms   yub/Pillow %.2f\n",
+           y, p, y / p }'
+else
+  echo "grayScale: skipped (needs pixel_image_bench and python3-pil)"
+fi

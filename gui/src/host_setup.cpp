@@ -77,10 +77,14 @@ void prepareQtHost() {
     const std::string folder = privateRuntimeFolder();
     if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // The web engine logs fatal errors only; without a GPU it composes in software instead of
   // starting a GPU thread that fails, and Mesa goes straight to its software renderer.
   const bool gpu = hasRenderNode();
+  // The engine shares its GL textures with the window's context only when it draws on a GPU,
+  // and Qt wants that asked for before the application exists. Without a GPU the engine
+  // draws in software and needs no sharing, and asking would make every program load the
+  // software GL renderer (and its compiler) at start for a context nothing uses.
+  if (gpu) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   setDefault("QTWEBENGINE_CHROMIUM_FLAGS", gpu ? "--disable-logging --log-level=3"
                                                : "--disable-logging --log-level=3 --disable-gpu");
   if (!gpu) setDefault("LIBGL_ALWAYS_SOFTWARE", "1");

@@ -113,7 +113,7 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record, bool inRunner) noe
 }
 
 uint8_t ScriptClassObject::callFromLoop(MyScriptRunner& runner, CallLayout& call,
-                                        YUB_CallRecord* record) noexcept {
+                                        YUB_CallRecord* record, ScriptFrame* caller) noexcept {
   // A call site names one method: whether the container answers it itself is found once, and
   // a class method, once found in this class's table for this program, serves every
   // instance of the class.
@@ -138,12 +138,12 @@ uint8_t ScriptClassObject::callFromLoop(MyScriptRunner& runner, CallLayout& call
     call.methodFunction = method->function;
     call.methodFullName = method->fullName.c_str();
   }
-  return runMethod(runner, call.methodFullName, call.methodFunction, record, true);
+  return runMethod(runner, call.methodFullName, call.methodFunction, record, true, caller);
 }
 
 uint8_t ScriptClassObject::runMethod(MyScriptRunner& runner, const char* fullName,
                                      tagFUNCINFO* function, YUB_CallRecord* record,
-                                     bool inRunner) noexcept {
+                                     bool inRunner, ScriptFrame* caller) noexcept {
   // Counted: the instance stays alive for the call even when the method drops every other
   // value that holds it.
   YUB_X self(static_cast<YUB_IEntry*>(this));
@@ -155,6 +155,10 @@ uint8_t ScriptClassObject::runMethod(MyScriptRunner& runner, const char* fullNam
   for (uint16_t i = 0; i < record->argc; ++i) call.argv[i + 1] = record->argv[i];
   // Entered straight from a script's call on the instance, the method's frame is a direct
   // one, and "$this" is kept here (quiet_points.h).
+  if (caller != nullptr) {
+    caller->markCalleeMethodSelf(&self);
+    return runner.callScriptFunction(function, &call, caller);
+  }
   ScriptFrame::markMethodSelf(&self);
   if (inRunner) return runner.callScriptFunction(function, &call);
   return runner.invokeFunction(&call, function);

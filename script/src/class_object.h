@@ -18,6 +18,7 @@ namespace script {
 
 class MyScriptRunner;
 struct CallLayout;
+class ScriptFrame;
 struct tagFUNCINFO;
 
 // What the instances of one class made by one runner share (not one per instance): each
@@ -71,7 +72,9 @@ public:
   // A method call of the runner's own instruction loop: as entry answers it, with the
   // method found once per call site (cached in the call's layout) while the instance belongs
   // to this runner and the class is still its extension.
-  uint8_t callFromLoop(MyScriptRunner& runner, CallLayout& call, YUB_CallRecord* record) noexcept;
+  // The caller's frame enters the method's frame without thread-local look-ups.
+  uint8_t callFromLoop(MyScriptRunner& runner, CallLayout& call, YUB_CallRecord* record,
+                       ScriptFrame* caller) noexcept;
 
   // The instance an object is, when it is one made by this library; else null. Exact type,
   // and this library's: the type's record is compared by address (an instance made by
@@ -110,7 +113,8 @@ private:
   explicit ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept;
   // Runs the method's function for the record, "$this" first.
   uint8_t runMethod(MyScriptRunner& runner, const char* fullName, tagFUNCINFO* function,
-                    YUB_CallRecord* record, bool inRunner) noexcept;
+                    YUB_CallRecord* record, bool inRunner,
+                    ScriptFrame* caller = nullptr) noexcept;
 
   Face face_{*this};
   std::shared_ptr<ClassMethodTable> class_;

@@ -193,6 +193,16 @@ public:
   // the frame is direct. Taken by the next frame made; cleared where none is made.
   static void markMethodSelf(const YUB_X* self) noexcept;
   static void clearMethodSelf() noexcept;
+  // The same, for a frame this frame's call makes: through this frame's thread record,
+  // without a thread-local look-up.
+  void markCalleeMethodSelf(const YUB_X* self) noexcept {
+    if (thread_ != nullptr) {
+      thread_->methodSelf = self;
+    } else {
+      markMethodSelf(self);
+    }
+  }
+  void clearCalleeMethodSelf() noexcept { markCalleeMethodSelf(nullptr); }
 
 private:
   // The common case of a call made by the caller's instruction loop, inline: the level's

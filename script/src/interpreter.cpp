@@ -194,7 +194,7 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
     if (target == nullptr) return 0;
     frame.callingTarget = target;  // a class instance's method frame is a direct one
     ScriptClassObject* instance = ScriptClassObject::instanceOf(target);
-    const uint8_t answer = instance != nullptr ? instance->callFromLoop(*this, call, record)
+    const uint8_t answer = instance != nullptr ? instance->callFromLoop(*this, call, record, &frame)
                                                : target->entry(record);
     frame.callingTarget = nullptr;
     return answer;
@@ -368,7 +368,12 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
 [[gnu::always_inline]] inline uint8_t MyScriptRunner::enterFunction(
     tagFUNCINFO* fn, YUB_CallRecord* record, ScriptFrame* caller) noexcept {
   if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
-    ScriptFrame::clearMethodSelf();  // no frame takes it
+    // No frame takes the mark.
+    if (caller != nullptr) {
+      caller->clearCalleeMethodSelf();
+    } else {
+      ScriptFrame::clearMethodSelf();
+    }
     return 0;
   }
   ScriptFrame frame(*this, fn, record->name, caller);

@@ -9,7 +9,9 @@ namespace gui {
 // environment is left alone:
 // - XDG_RUNTIME_DIR, when missing, names a private folder (mode 0700, owned by the user)
 //   under the temporary folder, which Qt otherwise picks itself with a warning;
-// - web views share one GL context (Qt::AA_ShareOpenGLContexts);
+// - with a GPU (a /dev/dri render node) web views share one GL context
+//   (Qt::AA_ShareOpenGLContexts); without one the engine draws in software and nothing asks
+//   for GL at start;
 // - the web engine's own log (GL errors, refused interface messages) stays off standard error,
 //   and without a GPU (no /dev/dri render node) it composes in software and Mesa renders in
 //   software (QTWEBENGINE_CHROMIUM_FLAGS, LIBGL_ALWAYS_SOFTWARE, when the user set neither);

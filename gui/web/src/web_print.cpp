@@ -1,7 +1,5 @@
 // A web view printed by the engine: its print is asynchronous, so a local event loop waits
 // for its report, as a caller painting into a print preview needs the pages at once.
-#include "gui/web_print.h"
-
 #include <QEventLoop>
 #include <QPrinter>
 #include <QWebEngineView>
@@ -15,7 +13,9 @@ namespace {
 constexpr int kWebPrintDpi = 300;
 }  // namespace
 
-bool printWebView(int32_t webViewWindow, QPrinter& printer) {
+bool printQtWebView(int32_t webViewWindow, QPrinter& printer);
+
+bool printQtWebView(int32_t webViewWindow, QPrinter& printer) {
   QWidget* host = qtWidget(webViewWindow);
   if (host == nullptr) return false;
   auto* view = qobject_cast<QWebEngineView*>(host);
@@ -38,3 +38,8 @@ bool printWebView(int32_t webViewWindow, QPrinter& printer) {
 }
 
 }  // namespace gui
+
+// What gui::printWebView of the window layer calls in this library once it is loaded.
+extern "C" GUI_API bool YUB_printQtWebView(int32_t webViewWindow, QPrinter* printer) {
+  return printer != nullptr && gui::printQtWebView(webViewWindow, *printer);
+}

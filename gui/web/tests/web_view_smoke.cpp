@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "gui/host_setup.h"
 #include "gui/qt_web_view.h"
 #include "gui/web_print.h"
 #include "pdf_pages.h"
@@ -168,8 +169,10 @@ TEST(QtWebView, PrintsThroughTheEngine) {
 
 }  // namespace
 
+// Set up as every program is: without a GPU no shared GL context is asked for, and the
+// first view, made long after the application, must still load and paint.
 int main(int argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  gui::prepareQtHost();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

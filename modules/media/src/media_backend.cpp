@@ -6,13 +6,13 @@
 
 #include "gui/application.h"
 #include "gui/gui_thread.h"
-#include "qt_backend.h"
+#include "media_engine.h"
 
 namespace media {
 namespace {
 
 std::mutex gSeamLock;
-BackendFactory gFactory;  // empty: the Qt backend
+BackendFactory gFactory;  // empty: the Qt backend of the engine
 BeepHook gBeep;           // empty: the GUI application's beep
 
 }  // namespace
@@ -29,7 +29,7 @@ std::unique_ptr<MediaBackend> makeBackend() {
     factory = gFactory;
   }
   if (factory) return factory();
-  return std::make_unique<QtMediaBackend>();
+  return engineQtBackend();
 }
 
 BeepHook setBeepHook(BeepHook hook) {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "media_meta.h"
+#include "media_engine.h"
 #include "media_player.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
@@ -44,7 +44,7 @@ uint8_t getMetaFileInfo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     std::string path;
     if (r->argv[0]->getString(path) != 1) return 0;
     media::MediaMeta meta;
-    const bool read = media::readMediaMeta(path, meta);
+    const bool read = media::engineReadMeta(path, meta);
     objmodel::sendRuntime("Util::assureObject", nullptr, {r->argv[1]});
     YUB_IX* held = r->argv[1]->deref();
     YUB_IEntry* container = held->isObject() ? held->getObject() : nullptr;

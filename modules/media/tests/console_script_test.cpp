@@ -2,7 +2,9 @@
 // files this test writes, through the runtime, the script engine and the media module.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "process.h"
 #include "wav_fixture.h"
@@ -21,7 +23,8 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   // a GUI application, and this run is the console program's, in which nothing plays.
   fs::create_directories(folder.path("bin"));
   for (const char* file : {"yubConsole", "yubRuntime.so", "yubPlatform.so", "yubGui.so",
-                           "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so"})
+                           "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so",
+                           "yubMediaEngine.so"})
     if (fs::is_regular_file(console.parent_path() / file))
       fs::copy_file(console.parent_path() / file, folder.path("bin") + "/" + file);
   const std::string host = folder.path("bin/yubConsole");
@@ -72,6 +75,38 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
   // play in a program without a GUI application; the media libraries add nothing.
   EXPECT_EQ(run.err, "Media: cannot open the media file " + dir + "/missing.wav\n"
                      "Media: no GUI application in this process; media files do not play\n");
+}
+
+// The module answers its names at once; FFmpeg and Qt Multimedia (its engine library) load
+// with the first call that reads a file or makes a player, not when the module is mounted.
+TEST(MediaConsoleScript, LoadsTheMediaLibrariesWithTheFirstCallThatNeedsThem) {
+  const fs::path console = YUB_CONSOLE_PROGRAM;
+  ASSERT_TRUE(fs::is_regular_file(console.parent_path() / "yubMediaEngine.so"));
+  yubtest::TempFolder folder;
+  folder.write("names.yub", "printLn Media::noSuchCall();\n");
+  folder.write("meta.yub",
+               "$i = newObject();\nprintLn Media::getMetaFileInfo('none.wav', $i);\n");
+  folder.write("player.yub",
+               "$p = Media::newMediaPlayer();\nprintLn $p->getSeconds();\n$p->delete();\n");
+  struct Case {
+    const char* script;
+    bool engine;
+  } cases[] = {{"names.yub", false}, {"meta.yub", true}, {"player.yub", true}};
+  ::setenv("LD_DEBUG", "files", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    golden::ProcessResult run = golden::runProgram(console.string(), {folder.os(c.script)});
+    EXPECT_EQ(run.status, 0);
+    const auto loaded = [&](const std::string& library) {
+      return run.err.find("file=" + library) != std::string::npos ||
+             run.err.find("/" + library + " ") != std::string::npos ||
+             run.err.find("/" + library + "\n") != std::string::npos;
+    };
+    EXPECT_TRUE(loaded("yubMedia.so"));
+    for (const char* heavy : {"yubMediaEngine.so", "libavformat.so.59", "libQt6Multimedia.so.6"})
+      EXPECT_EQ(loaded(heavy), c.engine) << heavy;
+  }
+  ::unsetenv("LD_DEBUG");
 }
 
 }  // namespace

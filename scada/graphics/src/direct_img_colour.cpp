@@ -20,12 +20,36 @@ void mapChannels(OQ_DirectImg& image, const ChannelTable& table) noexcept {
   });
 }
 
-// The grey value of a pixel: (G * 59 + R * 30 + B * 11) / 100.
-uint32_t greyOf(uint32_t p) noexcept {
-  return (greenOf(p) * 59 + redOf(p) * 30 + blueOf(p) * 11) / 100;
+// The grey value of a pixel: (G * 59 + R * 30 + B * 11) / 100. The sum is at most 25,500,
+// and below 25,600 (s * 5243) >> 19 equals s / 100 exactly (5243 / 2^19 exceeds 1/100 by
+// less than 0.006 / 256), in 32-bit arithmetic the compiler runs several pixels at a time.
+inline uint32_t greyOf(uint32_t p) noexcept {
+  return ((greenOf(p) * 59 + redOf(p) * 30 + blueOf(p) * 11) * 5243u) >> 19;
 }
 
+// A grey pixel of value v with p's alpha; 0 stays 0. Without a branch, so the loop vectorises.
+inline uint32_t greyPixel(uint32_t p, uint32_t v) noexcept {
+  const uint32_t keep = p != 0 ? 0xFFFFFFFFu : 0u;
+  return ((p & 0xFF000000u) | (v * 0x010101u)) & keep;
+}
+
+}  // namespace
+
+// Every pixel of the block made grey with 256 levels (each grey value its own output). Built
+// for AVX2 and for any x86-64 processor, the loader picking what the machine runs: eight
+// pixels a step where a plain build does four.
+__attribute__((target_clones("avx2", "default"))) void greyBlock(uint32_t* block,
+                                                                 int64_t count) noexcept {
+  for (int64_t i = 0; i < count; ++i) block[i] = greyPixel(block[i], greyOf(block[i]));
+}
+
+namespace {
+
 void toGreyLevels(OQ_DirectImg& image, int32_t levels) noexcept {
+  if (levels == 256) {
+    greyBlock(image.data(), image.pixelCount());
+    return;
+  }
   ChannelTable table;  // grey value -> output value
   for (int grey = 0; grey < 256; ++grey) {
     const double q = std::trunc(static_cast<double>(grey) * levels / 256 + 0.5);
@@ -34,13 +58,7 @@ void toGreyLevels(OQ_DirectImg& image, int32_t levels) noexcept {
     // instead of wrapping to black.
     table[grey] = static_cast<uint8_t>(v > 255 ? 255 : v);
   }
-  image.forEachPixel([&](int32_t, int32_t, uint32_t& p) {
-    if (p != 0) {
-      const uint32_t v = table[greyOf(p)];
-      p = argb(alphaOf(p), v, v, v);
-    }
-    return true;
-  });
+  image.mapPixels([&](uint32_t p) { return greyPixel(p, table[greyOf(p)]); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Colour operations and neighbourhood filters of the pixel image through its entry.
 #include <algorithm>
+#include <cmath>
 
 #include "graphics_test_support.h"
 #include "platform/crtrand.h"
@@ -103,6 +104,37 @@ TEST_F(FiltersTest, PerPixelOperations) {
   call(image, "negative", nullptr);
   call(image, "negative", nullptr);
   EXPECT_EQ(rowsOf(image), mixed);
+}
+
+// Grey over many colours, on a size that is no multiple of any vector width (the loop's tail
+// included): each pixel's grey is (G * 59 + R * 30 + B * 11) / 100 with its alpha kept, 0
+// stays 0, and with 16 levels every grey lands on the band table's value.
+TEST_F(FiltersTest, GreyOfEveryKindOfPixel) {
+  Rows rows(29, std::vector<uint32_t>(37));
+  uint32_t state = 12345;
+  for (auto& row : rows)
+    for (uint32_t& p : row) {
+      state = state * 1103515245u + 12345u;
+      p = state % 7 == 0 ? 0u : state ^ (state >> 13);
+    }
+  rows[0][0] = 0xFFFFFFFFu;
+  rows[0][1] = 0x00FFFFFFu;
+  rows[0][2] = 0xFF000000u;
+  for (int32_t levels : {256, 16}) {
+    SCOPED_TRACE(levels);
+    const Rows grey = after(rows, "grayScale", {YUB_X(levels)});
+    for (std::size_t y = 0; y < rows.size(); ++y)
+      for (std::size_t x = 0; x < rows[y].size(); ++x) {
+        const uint32_t p = rows[y][x];
+        uint32_t v = (((p >> 8) & 0xFF) * 59 + ((p >> 16) & 0xFF) * 30 + (p & 0xFF) * 11) / 100;
+        if (levels == 16) {
+          const double q = std::trunc(v * 16.0 / 256 + 0.5);
+          v = std::min(255u, static_cast<uint32_t>(std::trunc(256 * q / 16 + 0.5)));
+        }
+        const uint32_t expected = p == 0 ? 0u : (p & 0xFF000000u) | v * 0x010101u;
+        ASSERT_EQ(grey[y][x], expected) << x << "," << y << " of " << std::hex << p;
+      }
+  }
 }
 
 TEST_F(FiltersTest, NoiseFollowsTheThreadsGenerator) {

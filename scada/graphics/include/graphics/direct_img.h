@@ -55,13 +55,26 @@ public:
   void swap(OQ_DirectImg& other) noexcept;
 
   // Rows top to bottom, each left to right; visit(x, y, pixel&) returns false to stop.
+  // The size and the block are read once: a store through the pixel pointer could alias
+  // the members, and re-reading them after each one would keep the loop from being hoisted.
   template <class Visit>
   void forEachPixel(Visit&& visit) noexcept {
-    for (int32_t y = 0; y < height; ++y) {
-      uint32_t* line = row(y);
-      for (int32_t x = 0; x < width; ++x)
+    uint32_t* const block = pixels;
+    const int32_t w = width, h = height;
+    for (int32_t y = 0; y < h; ++y) {
+      uint32_t* const line = block + int64_t{y} * w;
+      for (int32_t x = 0; x < w; ++x)
         if (!visit(x, y, line[x])) return;
     }
+  }
+
+  // Every pixel replaced by map(pixel), in one pass over the block: no position and no stop,
+  // so the compiler can run the loop several pixels at a time.
+  template <class Map>
+  void mapPixels(Map&& map) noexcept {
+    uint32_t* const block = pixels;
+    const int64_t count = pixelCount();
+    for (int64_t i = 0; i < count; ++i) block[i] = map(block[i]);
   }
 
 private:
