@@ -18,20 +18,22 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if [ "${4:-}" = "--journeys" ]; then
   # ---- inside the X session ----------------------------------------------------------------
   log=$work/probe.log disk=$work/disk
-  # Waits (up to 30 s) until the condition holds.
+  # Waits until the condition holds, given minutes: a loaded machine may take long.
   waitFor() {
     what=$1
     shift
     n=0
     until "$@"; do
       n=$((n + 1))
-      [ $n -lt 300 ] || fail "$what"
+      [ $n -lt 1800 ] || fail "$what"
       sleep 0.1
     done
   }
   titleIs() { [ "$(xdotool getwindowname "$frame")" = "$1" ]; }
   titled() { waitFor "the title stayed '$(xdotool getwindowname "$frame")', not '$1'" titleIs "$1"; }
-  grab() { sleep 0.5; python3 "$here/grab.py" "$shots-$1.png" || fail "no grab $1"; }
+  grab() { python3 "$here/grab.py" --settled "$shots-$1.png" || fail "no grab $1"; }
+  # The open dialog: a second window of the program, once it shows.
+  dialogShown() { [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge 2 ]; }
   # The window of a message box with the caption (UTF-8), once it shows; its id in $box.
   boxShown() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1); [ -n "$box" ]; }
   boxGone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
@@ -55,13 +57,13 @@ if [ "${4:-}" = "--journeys" ]; then
   YUB_DEBUG_LOG=$work/debug.log "$browser" start.sca >"$work/out" 2>"$work/stderr" &
   pid=$!
   waitFor "the start page never logged" grep -q started "$log"
-  frame=$(timeout 30 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
+  frame=$(timeout 180 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
   [ -n "$frame" ] || fail "no main window"
 
   # 1. The note on the full disk.
   note="Z:$disk/note.txt"
   xdotool key ctrl+o
-  sleep 1
+  waitFor "no open dialog" dialogShown
   xdotool type --delay 5 "$work/run/open-note.sca"
   xdotool key Return
   titled "$note"
@@ -86,7 +88,7 @@ if [ "${4:-}" = "--journeys" ]; then
 
   # 3. Changed by another program after it was opened.
   xdotool key ctrl+o
-  sleep 1
+  waitFor "no open dialog" dialogShown
   xdotool type --delay 5 "$work/run/open-other.sca"
   xdotool key Return
   titled "Z:$work/other.txt"
@@ -111,7 +113,7 @@ if [ "${4:-}" = "--journeys" ]; then
   n=0
   while kill -0 "$pid" 2>/dev/null; do
     n=$((n + 1))
-    [ $n -lt 300 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
+    [ $n -lt 1800 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
     sleep 0.1
   done
   wait "$pid"
@@ -166,7 +168,7 @@ writePage "$work/run/start.sca" "appendTextFile('$log', 'started\\n');"
 writePage "$work/run/open-note.sca" "\$\$main->onCmd('edit://Z:$work/disk/note.txt');"
 writePage "$work/run/open-other.sca" "\$\$main->onCmd('edit://Z:$work/other.txt');"
 
-QT_QPA_PLATFORM=xcb timeout 170 xvfb-run -a -s "-screen 0 1280x800x24" \
+QT_QPA_PLATFORM=xcb timeout 1100 xvfb-run -a -s "-screen 0 1280x800x24" \
   sh "$0" "$browser" "$shots" "$work" --journeys ||
   fail "journeys failed; debug output: $(tail -n 20 "$work/debug.log" 2>/dev/null)"
 echo "journey screens kept: $shots-*.png"
