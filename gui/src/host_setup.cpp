@@ -80,11 +80,11 @@ void prepareQtHost() {
   // The web engine logs fatal errors only; without a GPU it composes in software instead of
   // starting a GPU thread that fails, and Mesa goes straight to its software renderer.
   const bool gpu = hasRenderNode();
-  // The engine shares its GL textures with the window's context only when it draws on a GPU,
-  // and Qt wants that asked for before the application exists. Without a GPU the engine
-  // draws in software and needs no sharing, and asking would make every program load the
-  // software GL renderer (and its compiler) at start for a context nothing uses.
-  if (gpu) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Qt wants shared GL contexts asked for before the application exists, whether or not a web
+  // view is ever made. Without them, a first web view made later (no GPU) finds no graphics
+  // back end and leaks what the GL libraries it loads and drops allocated; so every program
+  // asks, and pays for the software renderer at start.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   setDefault("QTWEBENGINE_CHROMIUM_FLAGS", gpu ? "--disable-logging --log-level=3"
                                                : "--disable-logging --log-level=3 --disable-gpu");
   if (!gpu) setDefault("LIBGL_ALWAYS_SOFTWARE", "1");
