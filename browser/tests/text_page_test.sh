@@ -32,7 +32,8 @@ if [ "${4:-}" = "--journeys" ]; then
   titleIs() { [ "$(xdotool getwindowname "$frame")" = "$1" ]; }
   titled() { waitFor "the title stayed '$(xdotool getwindowname "$frame")', not '$1'" titleIs "$1"; }
   grab() { python3 "$here/grab.py" --settled "$shots-$1.png" || fail "no grab $1"; }
-  # The open dialog: a second window of the program, once it shows.
+  # The open dialog: a second window of the program, once it shows. Keys go to it only once
+  # it has settled on the screen (grab waits for that).
   dialogShown() { [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge 2 ]; }
   # The window of a message box with the caption (UTF-8), once it shows; its id in $box.
   boxShown() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1); [ -n "$box" ]; }
@@ -59,11 +60,13 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor "the start page never logged" grep -q started "$log"
   frame=$(timeout 180 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
   [ -n "$frame" ] || fail "no main window"
+  titled "Z:$work/run/start.sca"
 
   # 1. The note on the full disk.
   note="Z:$disk/note.txt"
   xdotool key ctrl+o
   waitFor "no open dialog" dialogShown
+  grab open-dialog
   xdotool type --delay 5 "$work/run/open-note.sca"
   xdotool key Return
   titled "$note"
@@ -89,6 +92,7 @@ if [ "${4:-}" = "--journeys" ]; then
   # 3. Changed by another program after it was opened.
   xdotool key ctrl+o
   waitFor "no open dialog" dialogShown
+  grab open-dialog-2
   xdotool type --delay 5 "$work/run/open-other.sca"
   xdotool key Return
   titled "Z:$work/other.txt"
