@@ -189,12 +189,19 @@ protected:
 };
 
 TEST_F(RealSpeech, ASpokenTextReachesTheSynthesizer) {
-  EXPECT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3")}),
-            "1");  // "你好", spoken as UTF-8
-  EXPECT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
-  // The server reports an utterance spoken once its command has run: both are logged.
-  EXPECT_EQ(folder.read("heard.txt"), "hello from the runtime\n\xE4\xBD\xA0\xE5\xA5\xBD\n")
-      << folder.read("log/server.txt");
+  // The server reports an utterance spoken once its command has run: both are logged. On a
+  // loaded machine its audio set-up now and then fails one request and drops that text (the
+  // server's log says "Opening sound device failed"), so the pair is spoken again, a few
+  // times at most, until both arrive.
+  const std::string both = "hello from the runtime\n\xE4\xBD\xA0\xE5\xA5\xBD\n";
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    folder.write("heard.txt", "");
+    ASSERT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3")}),
+              "1");  // "你好", spoken as UTF-8
+    ASSERT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
+    if (folder.read("heard.txt") == both) break;
+  }
+  EXPECT_EQ(folder.read("heard.txt"), both) << folder.read("log/server.txt");
   const std::string wave = folder.read("said.wav");
   EXPECT_EQ(wave.substr(0, 4), "RIFF");
   EXPECT_GT(wave.size(), 1000u);  // a header and the voice's samples
