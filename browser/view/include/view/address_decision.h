@@ -88,11 +88,14 @@ public:
   // drive form.
   bool rewriteFileCmd(const std::string& text, std::string& out);
 
+  // A page path resolved to a file path, every separator written as "\" (as program lines
+  // name files).
+  std::string resolvedWithBackslashes(const std::string& pagePath);
+
 private:
   AddressDecision decideBareWord(const std::string& text, bool programsAllowed);
   std::string hostFileOf(const std::string& path);
   std::string filePathOf(const std::string& text);
-  std::string resolvedWithBackslashes(const std::string& pagePath);
   int findLocal(const std::string& word, const char* extension, std::string& pagePath,
                 std::string& resolved);
   std::string programLine(const std::string& program, const std::string& argument);
