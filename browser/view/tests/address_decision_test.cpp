@@ -118,8 +118,9 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"bad.example.com", false, true, false, "open http://bad.example.com"},
       {" bad.example.com", false, true, true, "open http:// bad.example.com"},
       // A rewritten program is decided on again (and refused then when programs are not).
-      {"file:///tool.yubc", false, false, true, "open SYSTEM://Z:/inst/bin/yubConsole.exe /tool.yubc"},
-      // "desktop:" only as an object, even when blacklisted words would match.
+      {"file:///tool.yubc", false, false, true,
+       "open SYSTEM://Z:/inst/bin/yubConsole.exe /tool.yubc"},
+      // "desktop:" only as an object, decided before the blacklist; as a text it is a word.
       {"desktop:", true, true, true, "desktop"},
       {"DESKTOP:mail", true, false, false, "desktop"},
       {"desktop:x", false, true, true, "search http://e1/?q=desktop:x http://e2/s?q=desktop:x"},
@@ -136,14 +137,17 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"a.com.", false, true, true, "open http://a.com."},
       {"page.YUBX", false, true, true, "open http://127.0.0.1:90/page.YUBX"},
       {"notes.txt", false, true, true, "search http://e1/?q=notes.txt http://e2/s?q=notes.txt"},
-      {"example.com ", false, true, true, "search http://e1/?q=example.com http://e2/s?q=example.com"},
+      {"example.com ", false, true, true,
+       "search http://e1/?q=example.com http://e2/s?q=example.com"},
       // "file:" rewriting; what it leaves is a web page.
       {"file:///x/y.SCA", false, true, true, "open SCADA:///x/y.SCA"},
       {"file://C:/a/b.sca", true, true, true, "open SCADA://C:/a/b.sca"},
       {"FILE:///p/q.YUBX", false, true, true, "open http://127.0.0.1:90//p/q.YUBX"},
       {"file:///a.txt", false, true, true, "open edit:///a.txt"},
-      {"file:///t/u.scat", false, true, true, "open SYSTEM://Z:/inst/bin/yubSCADA_Tool.exe /t/u.scat"},
-      {"file:///a b/s.Yubc", false, true, true, "open SYSTEM://Z:/inst/bin/yubConsole.exe \"/a b/s.Yubc\""},
+      {"file:///t/u.scat", false, true, true,
+       "open SYSTEM://Z:/inst/bin/yubSCADA_Tool.exe /t/u.scat"},
+      {"file:///a b/s.Yubc", false, true, true,
+       "open SYSTEM://Z:/inst/bin/yubConsole.exe \"/a b/s.Yubc\""},
       {"file:///a.htm", false, true, true, "page html file:///a.htm"},
       // Page schemes in any case; web content may still open SCADA and LDL pages.
       {"SCADA:///index.sca", false, false, true, "page scada SCADA:///index.sca"},
@@ -158,7 +162,8 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"dir", false, true, true, "file /dir.sca"},
       {"tool", false, true, true, "run Z:/inst/bin/yubConsole.exe Z:\\inst\\wwwroot\\tool.yubc"},
       {"tool", false, false, true, "search http://e1/?q=tool http://e2/s?q=tool"},
-      {"run me", false, true, true, "run Z:/inst/bin/yubConsole.exe \"Z:\\inst\\wwwroot\\run me.yubc\""},
+      {"run me", false, true, true,
+       "run Z:/inst/bin/yubConsole.exe \"Z:\\inst\\wwwroot\\run me.yubc\""},
       {"q", false, true, true, "open http://127.0.0.1:90/search.yubx?key=/private/q"},
       {"top", false, true, true, "open http://127.0.0.1:90/search.yubx?key=top"},
       // Files on this host named as a Linux user writes them.
