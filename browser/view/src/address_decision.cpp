@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "objmodel/paths.h"
 #include "objmodel/text.h"
