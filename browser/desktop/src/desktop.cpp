@@ -1,14 +1,11 @@
 // The desktop's windows, pages, selection and tab texts.
 #include "desktop/desktop.h"
 
-#include <QWidget>
 #include <optional>
 
 #include "desktop/tab_text.h"
 #include "desktop/strip_dress.h"
-#include "gui/qt_window.h"
 #include "gui/window.h"
-#include "objmodel/named_call.h"
 #include "pages/scada_page.h"
 #include "tabstrip/tab_strip_widget.h"
 
@@ -24,7 +21,7 @@ CyubDesktop::CyubDesktop(std::string name, std::string key, DesktopSite* site)
     : name_(std::move(name)), key_(std::move(key)), site_(site) {}
 
 CyubDesktop::~CyubDesktop() {
-  delete strip_.data();
+  deleteStrip();
   for (auto& page : pages_) page->destroyWnd();
   pages_.clear();
   current_ = -1;
@@ -34,18 +31,24 @@ bool CyubDesktop::createWnd(int32_t parentWindow) {
   parent_ = parentWindow;
   stripId_ = kFirstStripId;
   while (site_ != nullptr && site_->ctrlIdTaken(stripId_)) ++stripId_;
-  QWidget* parent = gui::qtWidget(parentWindow);
-  delete strip_.data();
+  deleteStrip();
   // Without a live parent the desktop has no strip (never a stray top-level one).
-  if (parent == nullptr) return true;
-  strip_ = new tabstrip::TabStripWidget(parent, stripId_,
-                                        site_ != nullptr ? site_->stripOwner() : nullptr,
-                                        objmodel::runtimeEntry());
+  strip_ = newStripIn(parentWindow, stripId_, site_ != nullptr ? site_->stripOwner() : nullptr);
+  if (strip_ == nullptr) return true;
   if (site_ != nullptr && site_->frameExists()) strip_->loadLook(kPageStripLook);
   resize();
   dressStrip(*strip_);
   strip_->show();
   return true;
+}
+
+tabstrip::TabStripWidget* CyubDesktop::strip() const {
+  return strip_ != nullptr && gui::Window(parent_).alive() ? strip_ : nullptr;
+}
+
+void CyubDesktop::deleteStrip() {
+  delete strip();
+  strip_ = nullptr;
 }
 
 void CyubDesktop::destroyPages() {
@@ -56,30 +59,33 @@ void CyubDesktop::destroyPages() {
 
 void CyubDesktop::show(bool visible) {
   shown_ = visible;
-  if (strip_) strip_->setVisible(visible);
+  if (tabstrip::TabStripWidget* shown = strip()) shown->setVisible(visible);
   for (int i = 0; i < pageCount(); ++i)
     if (!visible || i != current_) pages_[std::size_t(i)]->show(false);
   if (visible && page(current_) != nullptr) page(current_)->show(true);
 }
 
 void CyubDesktop::resize() {
-  if (strip_) {
+  if (tabstrip::TabStripWidget* shown = strip()) {
     std::optional<gui::WindowRect> client = gui::Window(parent_).clientRect();
     const int width = client ? client->width : 0;
-    strip_->setGeometry(0, kStripTop, width, kStripHeight);
-    strip_->update();
+    shown->setGeometry(0, kStripTop, width, kStripHeight);
+    shown->update();
   }
   for (auto& page : pages_) page->resize();
 }
 
 bool CyubDesktop::ownsCtrlId(int id) {
-  if (strip_ && id == stripId_) return true;
+  if (strip() && id == stripId_) return true;
   for (auto& page : pages_)
     if (page->ownsCtrlId(id)) return true;
   return false;
 }
 
-int CyubDesktop::stripCount() const { return strip_ ? strip_->model().count() : 0; }
+int CyubDesktop::stripCount() const {
+  const tabstrip::TabStripWidget* shown = strip();
+  return shown != nullptr ? shown->model().count() : 0;
+}
 
 // ---- pages --------------------------------------------------------------------------------
 
@@ -102,12 +108,12 @@ void CyubDesktop::activatePage(int index) {
 
 void CyubDesktop::selectPage(int index) {
   if (index < 0 || index >= stripCount()) return;
-  strip_->model().setCurSel(index);
+  strip()->model().setCurSel(index);
   activatePage(index);
 }
 
 void CyubDesktop::removePage(int index) {
-  if (strip_) strip_->model().deleteItem(index);
+  if (tabstrip::TabStripWidget* shown = strip()) shown->model().deleteItem(index);
   if (index < 0 || index >= pageCount()) return;
   std::unique_ptr<CyubPage> gone = std::move(pages_[std::size_t(index)]);
   pages_.erase(pages_.begin() + index);
@@ -191,17 +197,17 @@ void CyubDesktop::insertTab(int index, const std::string& text) {
   // The tab's data is its page's id (the page is appended with it), so that a moved tab
   // names the page it belongs to.
   const CyubPage* owner = page(index);
-  if (strip_)
-    strip_->model().insertItem(index, tabText(text),
-                               owner != nullptr ? uint32_t(owner->pageId()) : 0);
+  if (tabstrip::TabStripWidget* shown = strip())
+    shown->model().insertItem(index, tabText(text),
+                              owner != nullptr ? uint32_t(owner->pageId()) : 0);
 }
 
 void CyubDesktop::refreshTabTitle(int index) {
   CyubPage* shown = page(index);
   std::string title;
-  if (shown == nullptr || !strip_ || index >= stripCount() || !shown->getTabTitle(title))
+  if (shown == nullptr || !strip() || index >= stripCount() || !shown->getTabTitle(title))
     return;
-  strip_->model().setItemText(index, tabText(title));
+  strip()->model().setItemText(index, tabText(title));
 }
 
 void CyubDesktop::refreshTabTitles() {
@@ -209,8 +215,8 @@ void CyubDesktop::refreshTabTitles() {
 }
 
 void CyubDesktop::showLoading(int index) {
-  if (page(index) == nullptr || !strip_ || index >= stripCount()) return;
-  strip_->model().setItemText(index, tabText(kLoadingText));
+  if (page(index) == nullptr || !strip() || index >= stripCount()) return;
+  strip()->model().setItemText(index, tabText(kLoadingText));
 }
 
 void CyubDesktop::tabMoved(const tabstrip::TabNotification& note) {

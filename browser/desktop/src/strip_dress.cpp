@@ -1,9 +1,12 @@
+// The strips' cursor, tips and font, and page strips made in a window handle.
 #include "desktop/strip_dress.h"
 
 #include <QCursor>
 #include <QPixmap>
 
 #include "drag_move_cursor.xpm"
+#include "gui/qt_window.h"
+#include "objmodel/named_call.h"
 #include "tabstrip/tab_strip_widget.h"
 
 namespace browser {
@@ -33,6 +36,13 @@ void dressStrip(tabstrip::TabStripWidget& strip) {
   font.charset = 1;  // the default character set
   font.face = "Courier";
   strip.setControlFont(font, true);
+}
+
+tabstrip::TabStripWidget* newStripIn(int32_t window, int controlId,
+                                     tabstrip::TabStripOwner* owner) {
+  QWidget* parent = gui::qtWidget(window);
+  if (parent == nullptr) return nullptr;
+  return new tabstrip::TabStripWidget(parent, controlId, owner, objmodel::runtimeEntry());
 }
 
 }  // namespace browser

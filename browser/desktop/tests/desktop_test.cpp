@@ -129,6 +129,26 @@ TEST_F(DesktopTest, TheStripTakesTheFirstFreeIdAndItsBand) {
   EXPECT_EQ(model.toolTipAt({close.left + 1, close.top + 1}), "\xb9\xd8\xb1\xd5");  // 关闭
 }
 
+// The strip lives in the window the desktop was made in: a desktop without a live window has
+// none, and one whose window went first has none from then on (never a dangling one).
+TEST_F(DesktopTest, TheStripGoesWithItsWindow) {
+  CyubDesktop& none = desks.newDesktop(0);
+  EXPECT_EQ(none.strip(), nullptr);
+  gui::Window window =
+      gui::Window::create(view.handle(), 0, {0, 0, 640, 480}, gui::win::WS_VISIBLE, nullptr);
+  CyubDesktop& desktop = desks.newDesktop(window.handle());
+  ASSERT_NE(desktop.strip(), nullptr);
+  EXPECT_TRUE(desktop.ownsCtrlId(desktop.stripId()));
+  ASSERT_TRUE(window.destroy());
+  EXPECT_EQ(desktop.strip(), nullptr);
+  EXPECT_FALSE(desktop.ownsCtrlId(desktop.stripId()));
+  desktop.show(false);
+  desktop.resize();
+  desktop.show(true);
+  desktop.selectPage(0);
+  desks.desktops.clear();  // deletes no strip twice
+}
+
 TEST_F(DesktopTest, OpeningTheSameCommandSelectsTheFirstPage) {
   CyubDesktop& desktop = desks.newDesktop(view.handle());
   YUB_X first = command("SCADA:///a.sca", "A page"), other("SCADA:///b.sca"),

@@ -2,23 +2,16 @@
 #include "program_lines.h"
 
 #include "objmodel/named_call.h"
-#include "objmodel/paths.h"
 #include "objmodel/value.h"
+#include "view/address_decision.h"
 
 namespace browser::programs {
 
-std::string programFolder() {
-  std::string folder;
-  objmodel::getExeFolder(folder);
-  return folder;
-}
+std::string programFolder() { return HostFacts().programFolder(); }
 
 std::string resolvedWithBackslashes(const std::string& pagePath) {
-  std::string resolved;
-  objmodel::resolvePagePath(pagePath.c_str(), resolved);
-  for (char& c : resolved)
-    if (c == '/') c = '\\';  // never the second byte of a GBK character (those are >= 0x40)
-  return resolved;
+  HostFacts facts;
+  return AddressDecider(facts).resolvedWithBackslashes(pagePath);
 }
 
 void winExec(const std::string& line) {

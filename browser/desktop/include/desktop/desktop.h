@@ -4,7 +4,6 @@
 // tabMoved). The desktop turns commands into pages: it selects a page that already shows
 // the command or appends a page of the kind the scheme asks for. GUI thread only.
 #pragma once
-#include <QPointer>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,7 +114,9 @@ public:
   CyubPage* page(int index) {
     return index >= 0 && index < pageCount() ? pages_[std::size_t(index)].get() : nullptr;
   }
-  tabstrip::TabStripWidget* strip() const { return strip_.data(); }
+  // The page strip; null without one, and once the window it was made in is gone (the strip
+  // went with it).
+  tabstrip::TabStripWidget* strip() const;
   int stripId() const { return stripId_; }
 
 private:
@@ -127,13 +128,18 @@ private:
   // Shows page index when it has unsaved edits, and asks it (CyubPage::mayClose).
   bool mayClosePage(int index);
   int stripCount() const;
+  // The strip deleted while it still exists; none after.
+  void deleteStrip();
 
   std::string name_;
   std::string key_;
   DesktopSite* site_;
+  // The window the strip and the pages' windows are children of. The strip is its child, so
+  // it exists exactly while this handle is alive (the window layer kills the handles of a
+  // window before its widgets go): strip_ is only used then.
   int32_t parent_ = 0;
   int stripId_ = 0;
-  QPointer<tabstrip::TabStripWidget> strip_;
+  tabstrip::TabStripWidget* strip_ = nullptr;
   std::vector<std::unique_ptr<CyubPage>> pages_;
   int current_ = -1;
   // False between show(false) and show(true): the desktop's pages stay hidden.

@@ -3,7 +3,8 @@
 // plan of control ids, routes the notifications of the strips and the events of the web
 // controls to the desktop and page they concern, and dispatches every address and command
 // the browser opens (openCmd). Exactly one view exists; the rest of the browser reaches it
-// through browserView(). GUI thread only.
+// through browserView(). What a command opens is decided by AddressDecider
+// (address_decision.h); the view carries it out. GUI thread only.
 //
 // Control ids: 100 the SCADA window inside each toolbar bar; 1002-1004 the navigation, main
 // and menu bars; web controls of HTML pages the first free id from 1000; the desktop strip
@@ -23,6 +24,7 @@
 #include "objmodel/value.h"
 #include "tabstrip/strip_types.h"
 #include "tabstrip/tab_strip_widget.h"
+#include "view/address_decision.h"
 
 namespace browser {
 
@@ -129,9 +131,9 @@ public:
   void refresh();
 
   // ---- dispatch -------------------------------------------------------------------------
-  // Opens a command value (a text, or a command object with "cmd", "note", "cmds" …) by the
-  // fixed order: "desktop:" objects, blacklist, "cmd:", "system:", "file:" rewriting, page
-  // schemes, bare words. Without programsAllowed nothing it leads to starts a program.
+  // Opens a command value (a text, or a command object with "cmd", "note", "cmds" …) as the
+  // address decision (AddressDecider::decide) says. Without programsAllowed nothing it leads
+  // to starts a program.
   void openCmd(YUB_X& command, bool programsAllowed);
   // A command object with "cmd" and "note", opened with programs allowed.
   void openCmdText(const std::string& cmd, const std::string& note);
@@ -209,11 +211,13 @@ private:
   void desktopMoved(const tabstrip::TabNotification& note);
   // The desktop and index of the page whose window has the id; false when none.
   bool pageOfCtrlId(int id, CyubDesktop*& desktop, int& index);
-  // The dispatcher's steps after the depth check.
+  // The dispatcher's steps after the depth check: the command's text decided on, then
+  // carried out.
   void dispatch(YUB_X& command, bool programsAllowed);
-  void openBareWord(const std::string& text, bool programsAllowed);
-  // openLocalFile's work, programs allowed or not.
-  void openHostFile(const std::string& path, bool programsAllowed);
+  // The decision carried out for the command (null for a file chosen on disk, which decides
+  // on no page of the command itself) and its note.
+  void carryOut(const AddressDecision& decision, YUB_X* command, const std::string& note,
+                bool programsAllowed);
   // A new command object whose "cmd" is the text, opened.
   void openAddress(const std::string& cmd, bool programsAllowed);
 
@@ -231,12 +235,5 @@ private:
 
 // The process's one view; null while none exists.
 CyubBrowserView* browserView();
-
-// The rewriting of "file:" commands: console scripts and templates to their programs,
-// ".yubx" files to the local server, ".sca" files to SCADA pages, ".txt" files to text pages;
-// false for any other text (shown as a web page). A path with a drive stays as it is; one
-// without is a page path in the web root, unless the web root lacks the file and this host
-// has it at that absolute path ("file:///home/me/a.sca"), which is then used in drive form.
-bool rewriteFileCmd(const std::string& text, std::string& out);
 
 }  // namespace browser
