@@ -1,6 +1,6 @@
 // Byte-level helpers that respect GBK double-byte characters: a byte from 0x81 to 0xFE
-// (platform/gbk.h) opens a character whose second byte may look like ASCII ("[", "]", "\", letters), so
-// searches and case folding must never look at a second byte on its own.
+// (platform/gbk.h) opens a character whose second byte may look like ASCII ("[", "]", "\",
+// letters), so searches and case folding must never look at a second byte on its own.
 #pragma once
 #include <cstddef>
 #include <string_view>
