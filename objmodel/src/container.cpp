@@ -3,6 +3,7 @@
 #include "objmodel/container.h"
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -170,6 +171,9 @@ ContainerUnit* YUB_Container::appendNew() noexcept {
 
 void YUB_Container::dropNew(ContainerUnit* unit) noexcept {
   if (dense_) {
+    // A dense container's elements are exactly the units its pool made, in order.
+    assert(pool.inOrder() && pool.madeCount() == static_cast<uint32_t>(denseCount_));
+    assert(unit == pool.made(static_cast<uint32_t>(denseCount_ - 1)));
     --denseCount_;
     pool.unmakeLast();
   } else {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -61,6 +62,7 @@ ContainerUnit* UnitPool::take() {
 }
 
 void UnitPool::unmakeLast() noexcept {
+  assert(inOrder() && made_ > 0);
   Chunk* chunk = chunks_.back();
   chunk->units()[--chunk->used].~ContainerUnit();
   --made_;
@@ -71,6 +73,7 @@ void UnitPool::unmakeLast() noexcept {
 }
 
 void UnitPool::give(ContainerUnit* unit) noexcept {
+  assert(unit->value.isNone());  // releasing a value may run code: the container's business
   unit->name.reset();
   try {
     free_.push_back(unit);

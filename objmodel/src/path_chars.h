@@ -5,16 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/gbk.h"
+
 namespace objmodel::pathchars {
 
-inline bool isLeadByte(char c) noexcept { return (static_cast<unsigned char>(c) & 0x80) != 0; }
+// Any high byte pairs (the script rule, not only 0x81..0xFE): paths are texts scripts made.
+using platform::gbk::isScriptLeadByte;
 inline bool isSeparator(char c) noexcept { return c == '/' || c == '\\'; }
 
 // Every "\" that is a separator becomes "/"; double-byte characters are copied whole.
 inline std::string withSlashes(std::string_view path) {
   std::string out(path);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if (isLeadByte(out[i]) && i + 1 < out.size()) ++i;
+    if (isScriptLeadByte(out[i]) && i + 1 < out.size()) ++i;
     else if (out[i] == '\\') out[i] = '/';
   }
   return out;
@@ -24,7 +27,7 @@ inline std::string withSlashes(std::string_view path) {
 inline std::size_t lastSeparator(std::string_view path) noexcept {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i < path.size(); ++i) {
-    if (isLeadByte(path[i]) && i + 1 < path.size()) ++i;
+    if (isScriptLeadByte(path[i]) && i + 1 < path.size()) ++i;
     else if (isSeparator(path[i])) last = i;
   }
   return last;

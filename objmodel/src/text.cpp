@@ -8,6 +8,7 @@
 
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
+#include "platform/gbk.h"
 
 namespace objmodel {
 
@@ -19,7 +20,8 @@ std::string_view viewOf(const char* text) noexcept {
   return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-bool isLeadByte(char c) noexcept { return (static_cast<unsigned char>(c) & 0x80) != 0; }
+// Any high byte pairs (the script rule, not only 0x81..0xFE): these texts come from scripts.
+using platform::gbk::isScriptLeadByte;
 
 // The bytes of set, or the blank bytes for a null or empty set.
 std::string_view setOf(const char* set) noexcept {
@@ -155,8 +157,8 @@ void shortenText(const char* text, std::string& out) noexcept {
     }
     // Walk the characters from byte 0 to learn whether byte 8 starts a double-byte one.
     std::size_t i = 0;
-    while (i < kKept - 1) i += isLeadByte(source[i]) ? 2 : 1;
-    bool splitsCharacter = i == kKept - 1 && isLeadByte(source[i]);
+    while (i < kKept - 1) i += isScriptLeadByte(source[i]) ? 2 : 1;
+    bool splitsCharacter = i == kKept - 1 && isScriptLeadByte(source[i]);
     std::size_t kept = splitsCharacter ? kKept - 1 : kKept;
     out.assign(source.substr(0, kept));
     out.append(kLongest - kept, '.');
@@ -190,7 +192,7 @@ int32_t normalizeLineEnds(const char* text, std::string& out) noexcept {
   int64_t pairs = 0, loneCR = 0, loneLF = 0;
   for (std::size_t i = 0; i < n; ++i) {
     char c = source[i];
-    if (isLeadByte(c) && i + 1 < n) {
+    if (isScriptLeadByte(c) && i + 1 < n) {
       ++i;
     } else if (c == '\r') {
       if (i + 1 < n && source[i + 1] == '\n') {
@@ -212,7 +214,7 @@ int32_t normalizeLineEnds(const char* text, std::string& out) noexcept {
     result.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       char c = source[i];
-      if (isLeadByte(c) && i + 1 < n) {
+      if (isScriptLeadByte(c) && i + 1 < n) {
         result.append(source.substr(i, 2));
         ++i;
       } else if (c == '\r' && i + 1 < n && source[i + 1] == '\n') {

@@ -1,6 +1,7 @@
 // The process's script lock (see script_lock.h).
 #include "platform/script_lock.h"
 
+#include <cassert>
 #include <chrono>
 
 namespace platform {
@@ -43,7 +44,12 @@ void ScriptLock::lock() noexcept {
 }
 
 void ScriptLock::unlock() noexcept {
-  if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return;
+  // Only its holder gives a level back: every unlock pairs with a lock of the same thread,
+  // and a blocking region or a lend that let it go takes it back before the thread goes on.
+  const bool held = owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  assert(held);
+  if (!held) return;
+  assert(depth_ >= 1);
   if (depth_ > 1) {
     --depth_;
     return;
@@ -133,6 +139,7 @@ void ScriptLock::acquire(int depth, bool endingLend) {
   --waiting_;
   if (priority) --priorityWaiting_;
   if (endingLend) {
+    assert(lent_);  // endLend follows a lend that succeeded, and only it ends the lend
     lent_ = false;
     lentOpen_ = false;
     depth = lentDepth_;

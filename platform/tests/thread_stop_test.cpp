@@ -243,3 +243,13 @@ TEST(ScriptLock, ALenderPassingTheWaitingPriorityThreadHandsOverAtItsNextCheckPo
   lock.setPriorityThread(nullptr, nullptr);
   gPriority = std::thread::id();
 }
+
+// Only its holder gives the lock back: an unlock by a thread that does not hold it is a
+// fault in the caller, stopped in the checked build (elsewhere it changes nothing).
+TEST(ScriptLockDeathTest, OnlyItsHolderUnlocksIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  ASSERT_FALSE(lock.heldByCaller());
+  EXPECT_DEBUG_DEATH(lock.unlock(), "held");
+  EXPECT_FALSE(lock.heldByCaller());
+}

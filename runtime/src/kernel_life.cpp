@@ -3,6 +3,7 @@
 // "delete"; each worker updates the list before it sends, so the deletes it causes may
 // call back into the kernel freely. Reference cycles are never freed: every object of a
 // cycle holds a count of the next.
+#include <cassert>
 #include <cstddef>
 #include <iterator>
 #include <set>
@@ -46,6 +47,7 @@ bool YUB_Runtime::incRefer(YUB_IEntry* object) noexcept {
 bool YUB_Runtime::decRefer(YUB_IEntry* object) noexcept {
   Listed* found = LC.find(object);
   if (found == nullptr) return false;
+  assert(found->count >= 1);  // a count that reaches zero takes the object out of the list
   if (--found->count >= 1) return true;
   unlist(object);
   finish(object);
@@ -196,6 +198,7 @@ void YUB_Runtime::unbindLife(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept 
   }
   if (!counted) return;
   if (Listed* found = LC.find(dependent)) {
+    assert(found->boundCounts > 0);  // each counted binding of a listed object is counted here
     --found->boundCounts;
     decRefer(dependent);
   }
@@ -240,6 +243,7 @@ void YUB_Runtime::deleteLifeDependents(YUB_IEntry* owner) noexcept {
       LifeBinding.erase(it);  // its count is given back here, not by a later unbind
       Listed* found = LC.find(next.dependent);
       if (found == nullptr) continue;
+      assert(found->boundCounts > 0);  // each counted binding of a listed object is counted here
       --found->boundCounts;
       if (!found->ending) deleteNow(next.dependent);  // one ending already under way suffices
       decRefer(next.dependent);

@@ -4,6 +4,7 @@
 // entry is erased: a pointer to one is good until the next insert or erase.
 #pragma once
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     if (key == nullptr) return false;
     if (find(key) != nullptr) return false;
     if ((count_ + 1) * 2 > slots_.size()) grow();
+    assert((count_ + 1) * 2 <= slots_.size());  // at most half full: every probe run ends
     place(key, Value{});
     ++count_;
     return true;
@@ -55,6 +57,7 @@ public:
       i = j;
     }
     slots_[i] = Slot{};
+    assert(count_ > 0);
     --count_;
     return true;
   }

@@ -1,11 +1,17 @@
 // Case-blind comparison of GBK texts.
 #include "text_match.h"
 
+#include "platform/gbk.h"
+
 namespace browser {
 namespace {
 
 char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-bool isLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x81; }
+// 0xFF (no GBK byte) pairs here too, as it always has: a stored name holding one compares
+// as it did.
+bool isLeadByte(char c) {
+  return platform::gbk::isLeadByte(c) || static_cast<unsigned char>(c) == 0xFF;
+}
 
 // Compares the first n bytes of a and b (both at least n long), character by character.
 bool samePrefix(std::string_view a, std::string_view b, std::size_t n) {

@@ -12,6 +12,7 @@
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "platform/debug.h"
+#include "platform/gbk.h"
 #include "text_match.h"
 
 namespace browser {
@@ -58,11 +59,12 @@ bool builtNothing(const YUB_X& window) {
   return Wrapper_YUB_IContainer(root).getSize() <= 0;
 }
 
-// "\" separators as "/", double-byte characters kept whole.
+// "\" separators as "/", double-byte characters kept whole. Any high byte pairs (the
+// script rule, not only 0x81..0xFE): the path is a page's, walked as the object model does.
 std::string withSlashes(const std::string& path) {
   std::string out(path);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if ((static_cast<unsigned char>(out[i]) & 0x80) != 0 && i + 1 < out.size()) ++i;
+    if (platform::gbk::isScriptLeadByte(out[i]) && i + 1 < out.size()) ++i;
     else if (out[i] == '\\') out[i] = '/';
   }
   return out;

@@ -35,18 +35,6 @@ bool readDataFile(const std::string& pagePath, std::string& text) {
   return true;
 }
 
-// ---- frame ------------------------------------------------------------------------------
-
-// The kernel's list (the result) receives the one namespace this module answers.
-uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return objmodel::answerLogicModules(r, {"DS"});
-}
-
-// (name, out entry, out handler): this module and the raw handler of a name of its table.
-uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  return objmodel::answerDirectCallInfo(self, static_cast<YUB_Module_DataStore*>(self)->table(), r);
-}
-
 // ---- LDL --------------------------------------------------------------------------------
 
 // Fills the object argument 1 holds from the text; a result, when wanted, gets int 1. A text
@@ -146,8 +134,6 @@ uint8_t notBuilt(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
 
 // The module's names, one row each: the frame names, then the names the runtime forwards.
 constexpr objmodel::NamedHandler kRows[] = {
-    {"PhyModule::queryLogicModules", &queryLogicModules},
-    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"DS::loadLDLString", &loadLDLString},
     {"DS::loadLDLFile", &loadLDLFile},
     {"DS::loadLISTString", &loadList<Source::String, false>},
@@ -165,12 +151,4 @@ constexpr objmodel::NamedHandler kRows[] = {
 
 }  // namespace
 
-YUB_Module_DataStore::YUB_Module_DataStore() noexcept : table_(objmodel::newNameTable(kRows)) {}
-
-YUB_Module_DataStore::~YUB_Module_DataStore() {
-  if (table_ != nullptr) table_->destroy();
-}
-
-uint8_t YUB_Module_DataStore::entry(YUB_CallRecord* record) noexcept {
-  return objmodel::dispatchByName(this, table_, record);
-}
+YUB_Module_DataStore::YUB_Module_DataStore() noexcept : TableModule("DS", kRows) {}

@@ -1,16 +1,15 @@
 // Byte-level helpers that respect GBK double-byte characters: a byte from 0x81 to 0xFE
-// opens a character whose second byte may look like ASCII ("[", "]", "\", letters), so
-// searches and case folding must never look at a second byte on its own.
+// (platform/gbk.h) opens a character whose second byte may look like ASCII ("[", "]", "\",
+// letters), so searches and case folding must never look at a second byte on its own.
 #pragma once
 #include <cstddef>
 #include <string_view>
 
+#include "platform/gbk.h"
+
 namespace datastore {
 
-inline bool isLeadByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return u >= 0x81 && u <= 0xFE;
-}
+using platform::gbk::isLeadByte;
 
 // Position of the first character of text, at or after from (a character start), that is
 // the ASCII byte c and is followed by the byte after (any byte when after is 0); npos when

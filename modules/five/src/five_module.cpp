@@ -13,14 +13,6 @@ namespace {
 
 using namespace five;
 
-uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return objmodel::answerLogicModules(r, {"Five"});
-}
-
-uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  return objmodel::answerDirectCallInfo(self, &YUB_Module_Five::getCallTable(), r);
-}
-
 // No argument; a new object, registered in the life-cycle list. Without a result value
 // nothing is made.
 template <class Made>
@@ -89,8 +81,6 @@ uint8_t isGameOver(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }
 
 constexpr objmodel::NamedHandler kCalls[] = {
-    {"PhyModule::queryLogicModules", &queryLogicModules},
-    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"Five::newJudge", &makeObject<CJudge>},
     {"Five::newComputerPlayer", &makeObject<CComputerPlayer>},
     {"Five::getXY", &getXY},
@@ -100,13 +90,4 @@ constexpr objmodel::NamedHandler kCalls[] = {
 
 }  // namespace
 
-const YUB_Container& YUB_Module_Five::getCallTable() noexcept {
-  static YUB_Container table;
-  static const bool filled = (fillTable(table, kCalls), true);
-  (void)filled;
-  return table;
-}
-
-uint8_t YUB_Module_Five::entry(YUB_CallRecord* record) noexcept {
-  return objmodel::dispatchByName(this, &getCallTable(), record);
-}
+YUB_Module_Five::YUB_Module_Five() noexcept : TableModule("Five", kCalls) {}

@@ -59,7 +59,7 @@ TEST_F(ModuleTest, DirectCallInfo) {
     ASSERT_EQ(send("Runtime::getDirectCallInfo", &found, {&asked, &entry, &handler}), 1);
     EXPECT_EQ(intOf(found), 1);
     EXPECT_EQ(entry.getObject(), &module);
-    EXPECT_EQ(handler.getMethod(), YUB_Module_Five::getCallTable().findMethod(name));
+    EXPECT_EQ(handler.getMethod(), module.table()->findMethod(name));
   }
   YUB_X unknown("Five::nothing"), entry, handler, found(7);
   EXPECT_EQ(send("Runtime::getDirectCallInfo", &found, {&unknown, &entry, &handler}), 0);

@@ -62,7 +62,7 @@ BarInput ItemAnalyser::barInput() const {
   input.open = state_.open;
   if (state_.date < 1) return input;
   for (const TickRecord& tick : state_.ticks) {
-    if (tick.type != ' ' && tick.type != 'U') continue;
+    if (!isAutoMatched(tick.type)) continue;
     ITEM_TRADETICKDATA copy;
     copy.date = state_.date;
     copy.time = tick.time;

@@ -74,7 +74,7 @@ const TickRecord* ItemState::applyTick(const RVK_Message_ItemTradeTick& tick,
     const TickRecord& last = ticks.back();
     if (tick.time < last.time || (tick.time == last.time && tick.seq <= last.seq)) return nullptr;
   }
-  if (rules.autoMatchedOnly && tick.type != ' ' && tick.type != 'U') return nullptr;
+  if (rules.autoMatchedOnly && !isAutoMatched(tick.type)) return nullptr;
   TickRecord record;
   record.type = tick.type;
   record.time = tick.time;

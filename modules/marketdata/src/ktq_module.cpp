@@ -15,15 +15,6 @@ using objmodel::argcIs;
 
 YUB_Module_KTQ* module(YUB_IEntry* self) { return static_cast<YUB_Module_KTQ*>(self); }
 
-uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return objmodel::answerLogicModules(r, {"KTQ"});
-}
-
-uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (self == nullptr) return 0;
-  return objmodel::answerDirectCallInfo(self, module(self)->table(), r);
-}
-
 // A new receiver set into the result and registered; null (nothing kept) when the result
 // does not take it.
 TTFrameDataReceiver* newReceiverInto(YUB_X& result) {
@@ -70,24 +61,15 @@ uint8_t newTTframeReceiver(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 constexpr objmodel::NamedHandler kRows[] = {
-    {"PhyModule::queryLogicModules", &queryLogicModules},
-    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"KTQ::getDefaultTTframeReceiver", &getDefaultTTframeReceiver},
     {"KTQ::newTTframeReceiver", &newTTframeReceiver},
 };
 
 }  // namespace
 
-YUB_Module_KTQ::YUB_Module_KTQ() noexcept : table_(objmodel::newNameTable(kRows)) {}
+YUB_Module_KTQ::YUB_Module_KTQ() noexcept : TableModule("KTQ", kRows) {}
 
-YUB_Module_KTQ::~YUB_Module_KTQ() {
-  defaultReceiver_.clear();
-  if (table_ != nullptr) table_->destroy();
-}
-
-uint8_t YUB_Module_KTQ::entry(YUB_CallRecord* record) noexcept {
-  return objmodel::dispatchByName(this, table_, record);
-}
+YUB_Module_KTQ::~YUB_Module_KTQ() { defaultReceiver_.clear(); }
 
 std::string YUB_Module_KTQ::defaultConfigPath() {
   std::string folder;

@@ -3,21 +3,14 @@
 #pragma once
 #include <string>
 
-#include "objmodel/abi.h"
+#include "objmodel/table_module.h"
 #include "objmodel/value.h"
 
-class YUB_Container;
-
-class YUB_Module_KTQ final : public YUB_IEntry {
+class YUB_Module_KTQ final : public objmodel::TableModule {
 public:
   YUB_Module_KTQ() noexcept;
-  ~YUB_Module_KTQ();  // lets the default receiver go
-  YUB_Module_KTQ(const YUB_Module_KTQ&) = delete;
-  YUB_Module_KTQ& operator=(const YUB_Module_KTQ&) = delete;
+  ~YUB_Module_KTQ();  // lets the default receiver go (before the table goes)
 
-  uint8_t entry(YUB_CallRecord* record) noexcept override;
-
-  const YUB_Container* table() const noexcept { return table_; }
   YUB_X& defaultReceiver() noexcept { return defaultReceiver_; }
 
   // The configuration the default receiver loads: the program folder followed by
@@ -26,6 +19,5 @@ public:
   static std::string defaultConfigPath();
 
 private:
-  YUB_Container* table_;  // owned; null when memory ran out at construction
   YUB_X defaultReceiver_;  // counts one reference to the default receiver once made
 };

@@ -62,6 +62,10 @@ public:
   uint16_t extraWord2 = 0;
 };
 
+// A tick of this type is an automatically matched trade (" " or "U"): the only ticks that
+// make bars and turnover flows, and the only ones the ticks analyser keeps.
+inline bool isAutoMatched(char tickType) noexcept { return tickType == ' ' || tickType == 'U'; }
+
 // The trading date and time of every item whose code starts with `group` (type 3).
 class RVK_Message_GroupDateTime final : public RVK_Message {
 public:

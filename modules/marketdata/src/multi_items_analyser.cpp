@@ -24,7 +24,7 @@ bool MultiItemsAnalyser::onMessage(const RVK_Message& message) {
       auto found = members_.find(tick.itemcode);
       if (found == members_.end()) break;
       std::optional<TickRecord> stored = found->second->addTick(tick);
-      if (!stored || (stored->type != ' ' && stored->type != 'U')) break;
+      if (!stored || !isAutoMatched(stored->type)) break;
       if (stored->direction == kDirectionIn) totals_.in += stored->turnover;
       else if (stored->direction == kDirectionOut) totals_.out += stored->turnover;
       else if (stored->direction == kDirectionUnknown) totals_.unknown += stored->turnover;

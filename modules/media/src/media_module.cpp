@@ -14,16 +14,6 @@ namespace {
 using objmodel::argcIs;
 using objmodel::argsPresent;
 
-// The kernel's list (the result) receives the one namespace this module answers.
-uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return objmodel::answerLogicModules(r, {"Media"});
-}
-
-// (name, out entry, out handler): this module and the raw handler of a name of its table.
-uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  return objmodel::answerDirectCallInfo(self, static_cast<YUB_Module_Media*>(self)->table(), r);
-}
-
 // Fills the container with the record's members, in their order.
 void fillMeta(YUB_IEntry* container, const media::MediaMeta& meta) {
   const char* const names[] = {"title", "author", "albumTitle"};
@@ -66,24 +56,11 @@ uint8_t newMediaPlayer(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return r->result->setObject(player);
 }
 
+constexpr objmodel::NamedHandler kRows[] = {
+    {"Media::getMetaFileInfo", &getMetaFileInfo},
+    {"Media::newMediaPlayer", &newMediaPlayer},
+};
+
 }  // namespace
 
-YUB_Module_Media::YUB_Module_Media() noexcept { buildCallTable(); }
-
-YUB_Module_Media::~YUB_Module_Media() {
-  if (table_ != nullptr) table_->destroy();
-}
-
-void YUB_Module_Media::buildCallTable() noexcept {
-  static constexpr objmodel::NamedHandler kRows[] = {
-      {"PhyModule::queryLogicModules", &queryLogicModules},
-      {"Runtime::getDirectCallInfo", &getDirectCallInfo},
-      {"Media::getMetaFileInfo", &getMetaFileInfo},
-      {"Media::newMediaPlayer", &newMediaPlayer},
-  };
-  table_ = objmodel::newNameTable(kRows);
-}
-
-uint8_t YUB_Module_Media::entry(YUB_CallRecord* record) noexcept {
-  return objmodel::dispatchByName(this, table_, record);
-}
+YUB_Module_Media::YUB_Module_Media() noexcept : TableModule("Media", kRows) {}

@@ -40,17 +40,6 @@ uint8_t guarded(Body body) noexcept {
   }
 }
 
-// ---- frame ------------------------------------------------------------------------------
-
-uint8_t queryLogicModules(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return objmodel::answerLogicModules(r, {"HuaRongDao"});
-}
-
-uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  return objmodel::answerDirectCallInfo(self, static_cast<YUB_Module_HuaRongDao*>(self)->table(),
-                                        r);
-}
-
 // ---- board conversions ------------------------------------------------------------------
 
 // (board object, out string): the string receives the letters written, also when the
@@ -188,8 +177,6 @@ uint8_t getCntNodes(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // The module's names in their fixed order.
 constexpr objmodel::NamedHandler kCalls[] = {
-    {"PhyModule::queryLogicModules", &queryLogicModules},
-    {"Runtime::getDirectCallInfo", &getDirectCallInfo},
     {"HuaRongDao::convertBoardToString", &convertBoardToString},
     {"HuaRongDao::convertStringToBoard", &convertStringToBoard},
     {"HuaRongDao::getXY", &getXY},
@@ -204,12 +191,4 @@ constexpr objmodel::NamedHandler kCalls[] = {
 
 }  // namespace
 
-YUB_Module_HuaRongDao::YUB_Module_HuaRongDao() noexcept : table_(objmodel::newNameTable(kCalls)) {}
-
-YUB_Module_HuaRongDao::~YUB_Module_HuaRongDao() {
-  if (table_ != nullptr) table_->destroy();
-}
-
-uint8_t YUB_Module_HuaRongDao::entry(YUB_CallRecord* record) noexcept {
-  return objmodel::dispatchByName(this, table_, record);
-}
+YUB_Module_HuaRongDao::YUB_Module_HuaRongDao() noexcept : TableModule("HuaRongDao", kCalls) {}

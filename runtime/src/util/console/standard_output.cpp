@@ -6,12 +6,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/gbk.h"
 #include "util/text/os_text.h"
 
 namespace util {
 namespace {
 
-bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+using platform::gbk::isLeadByte;
 bool isTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // The lead byte of a double-byte character that a write to the terminal ended with, held

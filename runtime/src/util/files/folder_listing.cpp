@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 #include "util/files/file_entries.h"
 
@@ -15,13 +16,8 @@ namespace {
 
 char fold(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Length of the character at the front: 2 for a GBK lead byte followed by a trail byte.
-std::size_t charLength(std::string_view s) noexcept {
-  return s.size() >= 2 && static_cast<unsigned char>(s[0]) >= 0x81 &&
-                 static_cast<unsigned char>(s[0]) <= 0xFE
-             ? 2
-             : 1;
-}
+// Length of the character at the front (s not empty): 2 for a GBK lead byte with a byte after it.
+std::size_t charLength(std::string_view s) noexcept { return platform::gbk::charLengthAt(s, 0); }
 
 bool matchFrom(std::string_view p, std::string_view n) noexcept {
   // Iterative matching with one backtrack point for the last "*" seen: linear in practice,

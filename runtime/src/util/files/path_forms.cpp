@@ -8,15 +8,17 @@
 #include <cstdlib>
 
 #include "objmodel/paths.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 #include "util/files/file_entries.h"
 
 namespace util::paths {
 namespace {
 
-// Length of the character at position i: 2 for a GBK lead byte with a byte after it.
+// Length of the character at position i: 2 for a lead byte with a byte after it. Any high
+// byte pairs (the script rule, not only 0x81..0xFE), as the object model's paths walk.
 std::size_t charLength(std::string_view s, std::size_t i) noexcept {
-  return (static_cast<unsigned char>(s[i]) & 0x80) && i + 1 < s.size() ? 2 : 1;
+  return platform::gbk::isScriptLeadByte(s[i]) && i + 1 < s.size() ? 2 : 1;
 }
 
 bool isOsFolder(const std::string& osPath) {
@@ -40,7 +42,7 @@ std::string withBackslashes(std::string_view path) {
 
 Parts split(std::string_view path) {
   Parts parts;
-  if (path.size() >= 2 && path[1] == ':' && !(static_cast<unsigned char>(path[0]) & 0x80)) {
+  if (path.size() >= 2 && path[1] == ':' && !platform::gbk::isScriptLeadByte(path[0])) {
     parts.drive = std::string(path.substr(0, 2));
     path.remove_prefix(2);
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "objmodel/named_call.h"
+#include "platform/gbk.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
@@ -44,8 +45,9 @@ uint8_t getSize(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 0;
 }
 
-// Characters of a GBK text: a byte with the high bit set and the byte after it count as
-// one, and so does a high byte at the very end.
+// Characters of a GBK text as scripts count them: a byte with the high bit set and the byte
+// after it count as one (the script rule, not only 0x81..0xFE), and so does a high byte at
+// the very end.
 uint8_t getSizeExt(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
@@ -54,7 +56,7 @@ uint8_t getSizeExt(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   std::string_view text = stringOf(v);
   int32_t characters = 0;
   for (std::size_t i = 0; i < text.size(); ++characters)
-    i += (static_cast<unsigned char>(text[i]) & 0x80) ? 2 : 1;
+    i += platform::gbk::isScriptLeadByte(text[i]) ? 2 : 1;
   return answerInt(r, characters);
 }
 

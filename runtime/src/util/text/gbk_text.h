@@ -1,22 +1,19 @@
 // Character-level operations on GBK text (code page 936): a lead byte 0x81-0xFE takes the
 // byte after it, whatever that byte is, as one double-byte character; every other byte
-// (ASCII, 0x80, 0xFF, a lead byte at the very end) is a character of its own. Only ASCII
-// letters ever change case, independently of the process locale.
+// (ASCII, 0x80, 0xFF, a lead byte at the very end) is a character of its own (platform/gbk.h).
+// Only ASCII letters ever change case, independently of the process locale.
 #pragma once
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/gbk.h"
+
 namespace util::text {
 
-inline bool isLeadByte(unsigned char byte) noexcept { return byte >= 0x81 && byte <= 0xFE; }
-
-// Bytes of the character that starts at pos (pos < text.size()): 2 for a lead byte with a
-// byte after it, else 1.
-inline std::size_t charLengthAt(std::string_view text, std::size_t pos) noexcept {
-  return isLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
-}
+using platform::gbk::charLengthAt;
+using platform::gbk::isLeadByte;
 
 // For each byte position, whether a character starts there (walking from the start).
 std::vector<bool> charStarts(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "gui/dc.h"
 #include "members.h"
+#include "platform/gbk.h"
 #include "scada/records/ldl_lines.h"
 #include "text_case.h"
 
@@ -137,11 +138,7 @@ constexpr size_t kMeasuredBytes = 16384;
 
 int measuredWidth(const gui::FontDesc& font, std::string_view text) {
   if (text.size() <= kMeasuredBytes) return gui::textExtent(font, text).cx;
-  size_t cut = kMeasuredBytes;
-  // Not inside a GBK character: the bytes 0x81..0xFE before the cut pair up from the first.
-  size_t q = cut;
-  while (q > 0 && uint8_t(text[q - 1]) >= 0x81 && uint8_t(text[q - 1]) <= 0xFE) --q;
-  if ((cut - q) % 2 != 0) --cut;
+  const size_t cut = platform::gbk::cutBefore(text, kMeasuredBytes);  // not inside a character
   const double sample = gui::textExtent(font, text.substr(0, cut)).cx;
   const double scaled = sample * double(text.size()) / double(cut);
   return scaled >= double(INT32_MAX) ? INT32_MAX : int(scaled);

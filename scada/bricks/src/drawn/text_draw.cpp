@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/dc.h"
+#include "platform/gbk.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/bricks/visible_area.h"
 
@@ -40,14 +41,6 @@ gui::Rect moved(const gui::Rect& r, int32_t dx, int32_t dy) {
   return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
-// The start of the GBK character at or before byte p: a byte below 0x81 (or 0xFF) ends a
-// character, so the bytes 0x81..0xFE right before p pair up from the first of them.
-size_t charStart(std::string_view s, size_t p) {
-  size_t q = p;
-  while (q > 0 && uint8_t(s[q - 1]) >= 0x81 && uint8_t(s[q - 1]) <= 0xFE) --q;
-  return (p - q) % 2 == 0 ? p : p - 1;
-}
-
 // The part of the line that can show in `width` pixels under the alignment: all of it
 // when it is short enough; else its start (left), its end (right) or its middle (centred).
 std::string_view shownPart(std::string_view line, int32_t alignX, int64_t width) {
@@ -55,10 +48,10 @@ std::string_view shownPart(std::string_view line, int32_t alignX, int64_t width)
   if (line.size() <= budget) return line;
   size_t from = 0;
   if (alignX == ScadaBrick_Text::kRight)
-    from = charStart(line, line.size() - budget);
+    from = platform::gbk::cutBefore(line, line.size() - budget);
   else if (alignX != ScadaBrick_Text::kLeft)
-    from = charStart(line, (line.size() - budget) / 2);
-  const size_t to = std::min(line.size(), charStart(line, from + budget));
+    from = platform::gbk::cutBefore(line, (line.size() - budget) / 2);
+  const size_t to = std::min(line.size(), platform::gbk::cutBefore(line, from + budget));
   return line.substr(from, to - from);
 }
 
