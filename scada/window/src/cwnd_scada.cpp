@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cassert>
 #include <optional>
 
 #include "gui/gui_thread.h"
@@ -47,6 +48,7 @@ void CwndSCADA::destroy() noexcept {
 }
 
 void CwndSCADA::leaveRun() noexcept {
+  assert(busy_ > 0 && "every run left was entered");
   if (--busy_ > 0) return;
   if (endPending_) {
     endPending_ = false;
@@ -65,9 +67,9 @@ void CwndSCADA::releasePage() {
   cutThreadsLoose();
   platform::ScriptLock::Hold hold;
   ++generation_;  // handlers up the stack drop what they held of the page
-  root_.clearSons();
-  clearBrickPointers();
-  cursor = 0;
+  input_.forgetBricks();
+  clearTree();
+  input_.setCursor(0);
   pendingReload_.clear();
   eventProcs_.clear();
   timeouts_.clear();
@@ -81,8 +83,10 @@ void CwndSCADA::releasePage() {
   window_.destroy();
 }
 
-void CwndSCADA::clearBrickPointers() {
-  hovered = pressed = selected = dragged = nullptr;
+void CwndSCADA::clearTree() {
+  // A pointer the input kept would outlive its brick.
+  assert(!input_.holdsBrick() && "the input lets go of its bricks before the tree changes");
+  root_.clearSons();
 }
 
 YUB_IEntry* CwndSCADA::forwardingFace() {

@@ -1,0 +1,27 @@
+// The page window's input state.
+#include "scada/window/page_input.h"
+
+#include <initializer_list>
+
+namespace scada {
+
+ScadaBrick* PageInput::current() const {
+  if (hovered_ != nullptr) return hovered_;
+  if (pressed_ != nullptr) return pressed_;
+  if (selected_ != nullptr) return selected_;
+  return dragged_;
+}
+
+bool PageInput::holdsBrick() const { return current() != nullptr; }
+
+bool PageInput::holds(const ScadaBrick* brick) const {
+  return brick != nullptr &&
+         (hovered_ == brick || pressed_ == brick || selected_ == brick || dragged_ == brick);
+}
+
+void PageInput::forget(const ScadaBrick* brick) {
+  for (ScadaBrick** p : {&hovered_, &pressed_, &selected_, &dragged_})
+    if (*p == brick) *p = nullptr;
+}
+
+}  // namespace scada
