@@ -28,7 +28,12 @@ CwndSCADA::CwndSCADA() {
   tips_.setOwner(&window_);
 }
 
-CwndSCADA::~CwndSCADA() { releasePage(); }
+CwndSCADA::~CwndSCADA() {
+  // Every run of the window's own code (RunScope) touches the window when it returns: the
+  // window ends only once the outermost one has (endContent, destroy, leaveRun).
+  assert(busy_ == 0 && "a page window is not destroyed while one of its runs is on the stack");
+  releasePage();
+}
 
 // A page may end its own window from any of its events, and a host may let go of it
 // inside one: the handlers up the stack still use the window, its bricks and its widget,
@@ -84,8 +89,10 @@ void CwndSCADA::releasePage() {
 }
 
 void CwndSCADA::clearTree() {
-  // A pointer the input kept would outlive its brick.
+  // A pointer the input kept would outlive its brick; scripts on worker threads read the
+  // tree under the script lock.
   assert(!input_.holdsBrick() && "the input lets go of its bricks before the tree changes");
+  assert(platform::ScriptLock::instance().heldByCaller());
   root_.clearSons();
 }
 

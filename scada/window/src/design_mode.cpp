@@ -89,9 +89,10 @@ bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
 void CwndSCADA::deleteCurBrick() {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr || brick == &root_) return;
+  // The input lets go of the brick before it leaves the tree.
+  input_.forget(brick);
   root_.removeBrick(brick);
   eraseContextRefs(brick);
-  input_.forget(brick);
   // Ends it as "delete" does: a brick a script value still holds keeps its memory (and
   // answers nothing) until that value goes; any other is destroyed now.
   YUB_CallRecord record{};
