@@ -14,11 +14,6 @@ ScadaBrick* PageInput::current() const {
 
 bool PageInput::holdsBrick() const { return current() != nullptr; }
 
-bool PageInput::holds(const ScadaBrick* brick) const {
-  return brick != nullptr &&
-         (hovered_ == brick || pressed_ == brick || selected_ == brick || dragged_ == brick);
-}
-
 void PageInput::forget(const ScadaBrick* brick) {
   for (ScadaBrick** p : {&hovered_, &pressed_, &selected_, &dragged_})
     if (*p == brick) *p = nullptr;

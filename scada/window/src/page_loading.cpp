@@ -107,8 +107,8 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   }
   // A load the script started, or the window's end, took over: it finishes the work.
   if (generation_ != myLoad || stopped()) return true;
-  // Only now, with the new page's description ready, do the old bricks go: the old page
-  // stayed whole while the script ran, and the input lets go of them before they do.
+  // Only now do the old bricks go: until the new page's script has run, the old page stays
+  // whole and paints as it was. The input lets go of them first.
   input_.forgetBricks();
   clearTree();
   input_.setCursor(0);

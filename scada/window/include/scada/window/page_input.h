@@ -2,9 +2,9 @@
 // tools are working on, the cursor a page asked for, and the id of the last control
 // notification. The window owns one; its handlers read and change it through these calls.
 //
-// The brick pointers do not own: they point into the window's brick tree. A change that
-// takes bricks out of the tree forgets them first (forgetBricks, or forget for the one brick
-// removed), so no pointer outlives its brick.
+// The brick pointers do not own: they point into the window's brick tree. Every change the
+// window makes that takes bricks out of the tree forgets them first (forgetBricks, or forget
+// for the one brick removed).
 #pragma once
 #include <cstdint>
 
@@ -31,7 +31,6 @@ public:
   // selected, else dragged.
   ScadaBrick* current() const;
   bool holdsBrick() const;
-  bool holds(const ScadaBrick* brick) const;
   // Every brick pointer to null: the tree is about to change.
   void forgetBricks() { hovered_ = pressed_ = selected_ = dragged_ = nullptr; }
   // The pointers to that brick to null: it is leaving the tree.
