@@ -147,11 +147,27 @@ int ImageDc::height() const { return impl_->target->height(); }
 
 void ImageDc::viewChanged() { impl_->dirty = true; }
 
-QPainter* ImageDc::painter() {
-  QPainter& p = impl_->sync(*this);
-  // Whoever uses the painter may leave it changed: bring it up to date again next time.
-  impl_->dirty = true;
-  return &p;
+struct ImageDcPainter {
+  static QPainter& of(ImageDc& dc) {
+    QPainter& p = dc.impl_->sync(dc);
+    // Whoever uses the painter may leave it changed: bring it up to date again next time.
+    dc.impl_->dirty = true;
+    return p;
+  }
+};
+
+bool withQtPainter(Dc& dc, const std::function<void(QPainter&)>& draw) {
+  auto* imageDc = dynamic_cast<ImageDc*>(&dc);
+  if (imageDc == nullptr) return false;
+  QPainter& p = ImageDcPainter::of(*imageDc);
+  // The painter goes back to the DC's own state however the drawing ends.
+  struct Restore {
+    QPainter& p;
+    ~Restore() { p.restore(); }
+  } restore{p};
+  p.save();
+  draw(p);
+  return true;
 }
 
 // ---- Shapes -------------------------------------------------------------------------------

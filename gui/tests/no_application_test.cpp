@@ -13,6 +13,7 @@
 #include "gui/menu.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialog.h"
+#include "gui/modifier_keys.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"
 
@@ -31,6 +32,7 @@ TEST(NoApplication, WindowServicesFailSoftly) {
   EXPECT_FALSE(Control::create(ControlKind::Button, 0, 0, 1, window.handle()).alive());
   EXPECT_FALSE(postWindowMessage(1, 0x400, 0, 0));
   EXPECT_EQ(focusedWindow(), 0);
+  EXPECT_EQ(modifierKeysNow(), ModifierKeys{});
 
   EXPECT_EQ(popupMenu(0, {0, 0}, {"a"}), 0);
   EXPECT_FALSE(messageBox(0, "text", "caption", MB_OK).has_value());

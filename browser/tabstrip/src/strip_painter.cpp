@@ -76,14 +76,11 @@ void paintButtonFace(gui::Dc& dc, int part, int state, const gui::Rect& r,
       face = !faces->forward.isNull() ? &faces->forward : &faces->back;
     if (face->isNull()) face = nullptr;
   }
-  if (face && dc.painter()) {
-    QPainter* p = dc.painter();
-    p->save();
-    drawThemeFace(*p, face->margins, QRect(r.left, r.top, r.width(), r.height()), face->image,
-                  face->sideBySide, state - 1);
-    p->restore();
+  if (face && gui::withQtPainter(dc, [&](QPainter& p) {
+        drawThemeFace(p, face->margins, QRect(r.left, r.top, r.width(), r.height()),
+                      face->image, face->sideBySide, state - 1);
+      }))
     return;
-  }
   dc.drawEdge(r, state == kBtnPressed ? gui::EDGE_SUNKEN : gui::EDGE_RAISED,
               gui::BF_RECT | gui::BF_MIDDLE);
 }

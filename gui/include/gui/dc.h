@@ -22,8 +22,6 @@
 #include "gui/image.h"
 #include "gui/region.h"
 
-class QPainter;
-
 namespace gui {
 
 // Pen styles as Windows numbers them. 5 (null) draws nothing; numbers above 5 and below 0 draw
@@ -280,11 +278,6 @@ public:
   // Fills r with the image as a texture whose origin is the device's (0, 0). Clamp draws the
   // one copy at the origin and leaves the rest of r as it was.
   virtual void fillTexture(const RectF& r, const Image& image, WrapMode wrap) = 0;
-
-  // The Qt painter behind this DC, for the graphics objects that draw beyond these calls. It
-  // comes with the DC's window origin as its transform and the DC's clip; users save() and
-  // restore() around their own state. Null when the DC does not paint.
-  virtual QPainter* painter() { return nullptr; }
 
 protected:
   // Draws the segment for lineTo (end pixel excluded).

@@ -40,8 +40,6 @@ public:
   void drawImage(const Image& image, PointF p) override;
   void fillTexture(const RectF& r, const Image& image, WrapMode wrap) override;
 
-  QPainter* painter() override;
-
   struct Impl;
 
 protected:
@@ -50,6 +48,8 @@ protected:
   void viewChanged() override;
 
 private:
+  // withQtPainter (qt_interop.h) reaches the painter through it.
+  friend struct ImageDcPainter;
   std::unique_ptr<Impl> impl_;
 };
 

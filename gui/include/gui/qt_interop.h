@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,11 @@
 #include "gui/image.h"
 #include "gui/region.h"
 
+class QPainter;
+
 namespace gui {
+
+class Dc;
 
 // The image's pixels (ARGB32 premultiplied). Writing through the non-const form changes the
 // image. Keep no shallow QImage copy of an image an ImageDc draws on: the painter writes into
@@ -27,6 +32,12 @@ GUI_API Region regionFromQt(const QRegion& region);
 
 // The real font of a description (pixel size from the cell height, face substituted).
 GUI_API QFont qtFont(const FontDesc& font);
+
+// Runs `draw` on the Qt painter behind a DC that paints (an ImageDc), for the parts that
+// draw beyond the DC's calls: the painter comes with the DC's window origin as its transform
+// and the DC's clip, and goes back to the DC's own state however `draw` ends. False, nothing
+// drawn, for a DC that does not paint (a recording one).
+GUI_API bool withQtPainter(Dc& dc, const std::function<void(QPainter&)>& draw);
 
 // GBK bytes as a Qt string: the one place system text becomes UTF-16.
 GUI_API QString qtText(std::string_view gbk);

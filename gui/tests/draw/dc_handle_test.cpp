@@ -1,13 +1,16 @@
 // DC handles reach scripts as ints: live for one paint, unknown, stale, forged and other-kind
-// ids draw nothing. And the recording DC's log, which the brick tests read.
+// ids draw nothing. The Qt painter behind a painting DC, for the graphics objects. And the
+// recording DC's log, which the brick tests read.
 #include "gui/dc_handle.h"
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <vector>
 
 #include "draw_test_util.h"
 #include "gui/image_dc.h"
+#include "gui/qt_interop.h"
 #include "gui/recording_dc.h"
 #include "platform/handles.h"
 
@@ -45,6 +48,29 @@ TEST(DrawDcHandle, OnlyALiveHandleDraws) {
   }
   EXPECT_EQ(at(dc, 5, 5), kRed);
   platform::releaseHandle(windowId, platform::HandleKind::Window);
+}
+
+TEST(DrawQtPainter, HasTheDcsOriginAndClipAndLeavesTheDcAsItWas) {
+  ImageDc dc(20, 20);
+  paintWhite(dc);
+  dc.setWindowOrg({5, 5});
+  dc.pushClip(Region::rect({0, 0, 10, 10}));
+  EXPECT_TRUE(withQtPainter(dc, [](QPainter& p) {
+    p.fillRect(5, 5, 20, 20, Qt::red);  // logical: from device (0, 0), cut at the clip
+    p.translate(100, 100);              // the DC must not keep what the user changed
+    p.setClipping(false);
+  }));
+  EXPECT_EQ(inkBox(dc), (Rect{0, 0, 10, 10}));
+  EXPECT_EQ(at(dc, 0, 0), kRed);
+  dc.removeClip();
+  dc.fillArgb({20, 20, 1, 1}, 0xFF0000FF);
+  EXPECT_EQ(at(dc, 15, 15), kBlue);
+  EXPECT_EQ(countColor(dc, kBlue), 1);
+
+  RecordingDc recording;  // draws nothing: no painter behind it
+  bool ran = false;
+  EXPECT_FALSE(withQtPainter(recording, [&](QPainter&) { ran = true; }));
+  EXPECT_FALSE(ran);
 }
 
 TEST(DrawRecordingDc, LogsEveryCallWithTheStateItUses) {

@@ -59,17 +59,10 @@ bool GDIP_Graphics::paint(const std::function<void(QPainter&)>& draw) {
       return true;
     }
     gui::Dc* dc = gui::dcFromHandle(handle_);
-    QPainter* p = dc != nullptr ? dc->painter() : nullptr;
-    if (p == nullptr) return false;
-    // The DC's painter goes back to the DC's own state however the drawing ends.
-    struct Restore {
-      QPainter* p;
-      ~Restore() { p->restore(); }
-    } restore{p};
-    p->save();
-    setUp(*p);
-    draw(*p);
-    return true;
+    return dc != nullptr && gui::withQtPainter(*dc, [&](QPainter& p) {
+             setUp(p);
+             draw(p);
+           });
   } catch (...) {
     return false;
   }

@@ -3,6 +3,7 @@
 
 #include <strings.h>
 
+#include <cassert>
 #include <optional>
 
 #include "gui/gui_thread.h"
@@ -27,7 +28,12 @@ CwndSCADA::CwndSCADA() {
   tips_.setOwner(&window_);
 }
 
-CwndSCADA::~CwndSCADA() { releasePage(); }
+CwndSCADA::~CwndSCADA() {
+  // Every run of the window's own code (RunScope) touches the window when it returns: the
+  // window ends only once the outermost one has (endContent, destroy, leaveRun).
+  assert(busy_ == 0 && "a page window is not destroyed while one of its runs is on the stack");
+  releasePage();
+}
 
 // A page may end its own window from any of its events, and a host may let go of it
 // inside one: the handlers up the stack still use the window, its bricks and its widget,
@@ -47,6 +53,7 @@ void CwndSCADA::destroy() noexcept {
 }
 
 void CwndSCADA::leaveRun() noexcept {
+  assert(busy_ > 0 && "every run left was entered");
   if (--busy_ > 0) return;
   if (endPending_) {
     endPending_ = false;
@@ -65,9 +72,9 @@ void CwndSCADA::releasePage() {
   cutThreadsLoose();
   platform::ScriptLock::Hold hold;
   ++generation_;  // handlers up the stack drop what they held of the page
-  root_.clearSons();
-  clearBrickPointers();
-  cursor = 0;
+  input_.forgetBricks();
+  clearTree();
+  input_.setCursor(0);
   pendingReload_.clear();
   eventProcs_.clear();
   timeouts_.clear();
@@ -81,8 +88,12 @@ void CwndSCADA::releasePage() {
   window_.destroy();
 }
 
-void CwndSCADA::clearBrickPointers() {
-  hovered = pressed = selected = dragged = nullptr;
+void CwndSCADA::clearTree() {
+  // A pointer the input kept would outlive its brick; scripts on worker threads read the
+  // tree under the script lock.
+  assert(!input_.holdsBrick() && "the input lets go of its bricks before the tree changes");
+  assert(platform::ScriptLock::instance().heldByCaller());
+  root_.clearSons();
 }
 
 YUB_IEntry* CwndSCADA::forwardingFace() {

@@ -1,11 +1,10 @@
 // The page window as the page editor's canvas: placing, selecting, dragging, nudging,
 // deleting and cloning bricks, the status text, the property editor and the design sections.
-#include <QGuiApplication>
-
 #include <cstdio>
 #include <string>
 
 #include "gui/cursor.h"
+#include "gui/modifier_keys.h"
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
@@ -87,20 +86,13 @@ bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
   return true;
 }
 
-ScadaBrick* CwndSCADA::currentBrick() const {
-  if (hovered != nullptr) return hovered;
-  if (pressed != nullptr) return pressed;
-  if (selected != nullptr) return selected;
-  return dragged;
-}
-
 void CwndSCADA::deleteCurBrick() {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr || brick == &root_) return;
+  // The input lets go of the brick before it leaves the tree.
+  input_.forget(brick);
   root_.removeBrick(brick);
   eraseContextRefs(brick);
-  for (ScadaBrick** p : {&hovered, &pressed, &selected, &dragged})
-    if (*p == brick) *p = nullptr;
   // Ends it as "delete" does: a brick a script value still holds keeps its memory (and
   // answers nothing) until that value goes; any other is destroyed now.
   YUB_CallRecord record{};
@@ -178,7 +170,7 @@ bool CwndSCADA::cloneCurObj() {
   brick->setSelected(0);
   copy->copyFrom(this, brick);
   addBrickToRoot(copy, newBrickName());
-  selected = copy;
+  input_.setSelected(copy);
   copy->setSelected(1);
   redrawWnd();
   return true;
@@ -201,12 +193,14 @@ std::string CwndSCADA::buildTemplateDesignCode() {
 // ---- mouse and keys ------------------------------------------------------------------------
 
 void CwndSCADA::beginBrickDrag(int x, int y) {
+  ScadaBrick* selected = input_.selected();
   if (selected == nullptr || selected == &root_) return;
-  dragged = selected;
-  dragged->beginDrag(x, y);
+  input_.setDragged(selected);
+  selected->beginDrag(x, y);
   window_.captureMouse();
-  cursor = dragged->setDragCursor();
-  if (window_.hasMouseCapture() && cursor != 0) gui::setWindowCursor(window_.handle(), cursor);
+  input_.setCursor(selected->setDragCursor());
+  if (window_.hasMouseCapture() && input_.cursor() != 0)
+    gui::setWindowCursor(window_.handle(), input_.cursor());
   showBrickStatus();
 }
 
@@ -217,7 +211,7 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
     tips_.hide();
     window_.setFocus();
     bool changed = false;
-    if (selected != nullptr) {
+    if (ScadaBrick* selected = input_.selected()) {
       selected->setSelected(0);
       changed = true;
     }
@@ -232,13 +226,13 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
       }
       if (made != nullptr) {
         addBrickToRoot(made, newBrickName());
-        selected = made;
+        input_.setSelected(made);
         made->setSelected(1);
         beginBrickDrag(at.x, at.y);
         changed = true;
       }
     } else if (ScadaBrick* found = root_.findBrickAt(at.x, at.y)) {
-      selected = found;
+      input_.setSelected(found);
       found->setSelected(1);
       beginBrickDrag(at.x, at.y);
       changed = true;
@@ -247,7 +241,7 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
     return true;
   }
   if (action == MouseAction::Move) {
-    if (dragged != nullptr && dragged != &root_) {
+    if (ScadaBrick* dragged = input_.dragged(); dragged != nullptr && dragged != &root_) {
       dragged->dragTo(at.x, at.y);
       redrawWnd();
       showBrickStatus();
@@ -255,15 +249,15 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
     return true;
   }
   if (action == MouseAction::Release && button == gui::win::MK_LBUTTON) {
-    if (dragged != nullptr) {
+    if (ScadaBrick* dragged = input_.dragged()) {
       if (dragged != &root_) {
         endDesignDrag(dragged, at.x, at.y);
         bool held = window_.hasMouseCapture();
         window_.releaseMouse();
-        cursor = gui::systemCursor(gui::SystemCursor::Arrow);
-        if (held) gui::setWindowCursor(window_.handle(), cursor);
+        input_.setCursor(gui::systemCursor(gui::SystemCursor::Arrow));
+        if (held) gui::setWindowCursor(window_.handle(), input_.cursor());
       }
-      dragged = nullptr;
+      input_.setDragged(nullptr);
       redrawWnd();
       scada::setCurrentTool(scada::kToolNone);
     }
@@ -271,9 +265,9 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
   }
   if (action == MouseAction::Press && button == gui::win::MK_RBUTTON) {
     tips_.hide();
-    if (selected != nullptr) {
+    if (ScadaBrick* selected = input_.selected()) {
       selected->setSelected(0);
-      selected = nullptr;
+      input_.setSelected(nullptr);
       redrawWnd();
     }
     scada::setCurrentTool(scada::kToolNone);
@@ -303,7 +297,6 @@ bool CwndSCADA::designKey(int virtualKey, bool shift, bool ctrl) {
 
 bool CwndSCADA::designKeyNow(int virtualKey) {
   // Shift and Ctrl as they are now, not as the key event recorded them.
-  Qt::KeyboardModifiers live = QGuiApplication::queryKeyboardModifiers();
-  return designKey(virtualKey, live.testFlag(Qt::ShiftModifier),
-                   live.testFlag(Qt::ControlModifier));
+  const gui::ModifierKeys live = gui::modifierKeysNow();
+  return designKey(virtualKey, live.shift, live.ctrl);
 }

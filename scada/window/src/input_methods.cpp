@@ -51,7 +51,7 @@ uint8_t setCursor(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (window->windowHandle() != 0 && handle != 0 &&
       !gui::setWindowCursor(window->windowHandle(), handle))
     return 1;
-  window->cursor = handle;
+  window->input().setCursor(handle);
   return 1;
 }
 

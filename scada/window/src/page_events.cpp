@@ -109,33 +109,34 @@ void CwndSCADA::leftDown(int x, int y) {
   tips_.hide();
   setCapture(true);
   if (ScadaBrick* hit = root_.hitTestDeep(x, y)) {
-    pressed = hit;
+    input_.setPressed(hit);
     if (!brickEventStillValid("onLButtonDown", hit)) return;
   }
   fireWndEvent("onLButtonDown");
 }
 
 void CwndSCADA::leftUp(int x, int y) {
-  ScadaBrick* was = pressed;
+  ScadaBrick* was = input_.pressed();
   if (was != nullptr && !brickEventStillValid("onLButtonUp", was)) return;
   ScadaBrick* hit = root_.hitTestDeep(x, y);
   if (hit != nullptr && hit == was) {
     setCapture(false);
     if (!brickEventStillValid("onClick", hit)) return;
   }
-  pressed = nullptr;
+  input_.setPressed(nullptr);
   setCapture(false);
   fireWndEvent("onLButtonUp");
 }
 
 void CwndSCADA::mouseMove(int keyState, int x, int y) {
+  const int32_t cursor = input_.cursor();
   if (cursor != 0 && cursor != shownCursor_ && gui::setWindowCursor(window_.handle(), cursor))
     shownCursor_ = cursor;
   const uint64_t before = generation_;
   fireWndEvent("onMouseMove");
   if (generation_ != before || stopped()) return;
   const bool leftIsDown = (keyState & gui::win::MK_LBUTTON) != 0;
-  if (leftIsDown && pressed != nullptr) {
+  if (ScadaBrick* pressed = input_.pressed(); leftIsDown && pressed != nullptr) {
     brickEventStillValid("onMouseMove", pressed);
     return;
   }
@@ -153,13 +154,12 @@ void CwndSCADA::mouseMove(int keyState, int x, int y) {
     gui::WindowRect client = window_.clientRect().value_or(gui::WindowRect{});
     setCapture(x >= 0 && y >= 0 && x < client.width && y < client.height);
   }
-  if (hovered != nullptr && hovered != hit) {
-    ScadaBrick* left = hovered;
-    hovered = nullptr;
+  if (ScadaBrick* left = input_.hovered(); left != nullptr && left != hit) {
+    input_.setHovered(nullptr);
     if (!brickEventStillValid("onMouseOut", left)) return;
   }
-  if (hit != nullptr && hit != hovered) {
-    hovered = hit;
+  if (hit != nullptr && hit != input_.hovered()) {
+    input_.setHovered(hit);
     brickEventStillValid("onMouseOn", hit);
   }
 }
@@ -210,11 +210,11 @@ void CwndSCADA::onMessage(uint32_t message, uint64_t wParam, int64_t) {
 }
 
 void CwndSCADA::onControlCommand(int id, int code) {
-  lastCtrlId = id;
+  input_.setLastCtrlId(id);
   const int base = scada::foldCtrlId(id);
   for (const CommandRow& row : kCommands) {
     if (row.base != base || row.code != code) continue;
-    if (ScadaBrick* brick = root_.findByCtrlId(lastCtrlId)) brickEventStillValid(row.event, brick);
+    if (ScadaBrick* brick = root_.findByCtrlId(id)) brickEventStillValid(row.event, brick);
     return;
   }
 }

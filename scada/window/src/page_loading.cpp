@@ -62,31 +62,36 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";
-  // 1.
+  // The old page's workers stop first: they run scripts on the old runner and context,
+  // which the steps below replace.
   stopAllThreads();
-  // 2.
   const bool isTemplate = scada::isTemplatePage(file);
-  // 3.
+  // Nothing of the old page fires once the new one starts: its queued timeouts and its
+  // window event procedures go before any script of the new page runs (which sets its own).
   send(timeouts_, "clear", nullptr);
   send(eventProcs_, "clear", nullptr);
-  // 4. A fresh runner; the old one lives on while a script still runs on it.
+  // A fresh runner, so no extern variable or state of the old page reaches the new one;
+  // the old runner lives on while a script still runs on it.
   runner_.clear();
   objmodel::sendRuntime("SE::newScriptRunner", &runner_);
-  // 5. The context's entries: those of the object given, nothing else.
+  // The context starts with the entries of the object given, nothing else.
   YUB_X given;
   given.setObject(contextObject);
   objmodel::sendUtil_assureObject(&context_);
   send(context_, "clear", nullptr);
   if (contextObject != nullptr) send(context_, "cloneObject", nullptr, {&given});
   given.clear();
-  // 6. and 7.
+  // Then the two entries every page script relies on, so the script finds them from its
+  // first line: an empty "$$I" it fills with the page's bricks, and "$$scadaWnd", this
+  // window's face.
   YUB_X page;
   objmodel::sendUtil_assureObject(&page);
   setContextEntry("$$I", &page);
   YUB_X face;
   face.setObject(forwardingFace());
   setContextEntry("$$scadaWnd", &face);
-  // 8. and 9. The runner value is held for the run, as runScriptText does.
+  // The page file (or an empty script) runs on the new context. The runner value is held
+  // for the run, as runScriptText does: the script may load another page meanwhile.
   {
     YUB_X runner(runner_);
     if (file != nullptr) {
@@ -100,22 +105,26 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
     YUB_X context(context_);
     send(runner, "run", nullptr, {&context});
   }
+  // A load the script started, or the window's end, took over: it finishes the work.
   if (generation_ != myLoad || stopped()) return true;
-  // 10.
-  clearBrickPointers();
-  root_.clearSons();
-  cursor = 0;
-  // 11.
+  // Only now do the old bricks go: until the new page's script has run, the old page stays
+  // whole and paints as it was. The input lets go of them first.
+  input_.forgetBricks();
+  clearTree();
+  input_.setCursor(0);
+  // A template page's bricks live in "$$Template": it joins the sons of "$$I" before the
+  // tree is built, so the template shows as part of the page.
   if (isTemplate) {
     runScriptText("$$I.sons->add \"$$Template\" ; ");
     if (generation_ != myLoad) return true;
   }
-  // 12.
+  // The brick tree from what the script put into "$$I".
   YUB_X pageObject;
   getContextEntry("$$I", &pageObject);
   root_.initFromObject(this, pageObject);
   root_.name = "$$I";
-  // 13.
+  // Laid out and painted last, once the tree is whole ("onSize" runs here, and may itself
+  // load a page); a window not yet created lays out when it is.
   if (window_.alive()) {
     layoutRoot();
     if (generation_ != myLoad) return true;

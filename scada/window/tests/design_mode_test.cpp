@@ -101,7 +101,7 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   // The zero-size brick's first handle took the drag; the end turns the box round.
   EXPECT_EQ((std::array{first->x, first->y, first->width, first->height}),
             (std::array{230, 40, 60, 30}));
-  EXPECT_EQ(window.dragged, nullptr);
+  EXPECT_EQ(window.input().dragged(), nullptr);
   EXPECT_EQ(scada::currentTool(), scada::kToolNone);
   EXPECT_TRUE(inContext("$brick0"));
 
@@ -109,7 +109,7 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   const size_t sons = window.rootGroup()->sons.size();
   click(first->x + 1, first->y + 1);
   EXPECT_EQ(window.rootGroup()->sons.size(), sons);
-  EXPECT_EQ(window.selected, first);
+  EXPECT_EQ(window.input().selected(), first);
   EXPECT_FALSE(inContext("$brick1"));
 
   scada::setCurrentTool(scada::kToolBrick);
@@ -121,7 +121,7 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   window.designKey(win::VK_DELETE, false, false);
   EXPECT_EQ(brick("$brick0"), nullptr);
   EXPECT_FALSE(inContext("$brick0"));
-  EXPECT_EQ(window.selected, nullptr);
+  EXPECT_EQ(window.input().selected(), nullptr);
   scada::setCurrentTool(scada::kToolBrick);
   click(350, 250);
   EXPECT_NE(brick("$brick0"), nullptr);
@@ -235,7 +235,7 @@ TEST_F(DesignMode, ArrowKeysMoveOrResizeByOneOrFive) {
   ScadaBrick* red = brick("$red");
   ASSERT_NE(red, nullptr);
   click(20, 20);
-  ASSERT_EQ(window.selected, red);
+  ASSERT_EQ(window.input().selected(), red);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int x = red->x, y = red->y, w = red->width, h = red->height;
@@ -253,7 +253,7 @@ TEST_F(DesignMode, CloneLandsInTheRootAndTheRootIsNeverCloned) {
   ScadaBrick* inner = brick("$in");
   ASSERT_NE(inner, nullptr);
   click(115, 115);
-  ASSERT_EQ(window.selected, inner);
+  ASSERT_EQ(window.input().selected(), inner);
   YUB_X result;
   ASSERT_EQ(call(&window, "cloneCurObj", &result), 1);
   ScadaBrick* copy = brick("$brick0");
@@ -261,12 +261,12 @@ TEST_F(DesignMode, CloneLandsInTheRootAndTheRootIsNeverCloned) {
   EXPECT_EQ(copy->parent, window.rootGroup());
   EXPECT_EQ(window.rootGroup()->sons.back(), copy);
   EXPECT_EQ(static_cast<ScadaBrick_Combination*>(brick("$g"))->sons.size(), 1u);
-  EXPECT_EQ(window.selected, copy);
+  EXPECT_EQ(window.input().selected(), copy);
 
   // A press on the empty page finds the root: never dragged nor cloned.
   click(390, 290);
-  EXPECT_EQ(window.selected, window.rootGroup());
-  EXPECT_EQ(window.dragged, nullptr);
+  EXPECT_EQ(window.input().selected(), window.rootGroup());
+  EXPECT_EQ(window.input().dragged(), nullptr);
   EXPECT_EQ(call(&window, "cloneCurObj", &result), 0);
   window.designKey(win::VK_DELETE, false, false);
   EXPECT_EQ(window.rootGroup()->sons.size(), 3u);
@@ -281,7 +281,7 @@ TEST_F(DesignMode, RightPressClearsSelectionAndTool) {
   click(20, 20);
   scada::setCurrentTool(scada::kToolText);
   window.designMouse(MouseAction::Press, win::MK_RBUTTON, {20, 20});
-  EXPECT_EQ(window.selected, nullptr);
+  EXPECT_EQ(window.input().selected(), nullptr);
   EXPECT_EQ(scada::currentTool(), scada::kToolNone);
   EXPECT_EQ(brick("$red")->selected, 0);
 }

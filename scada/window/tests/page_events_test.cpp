@@ -44,7 +44,7 @@ TEST_F(PageEvents, AClickRunsBrickEventsThenTheWindowsAndNeedsTheSameBrick) {
   release(20, 20);
   EXPECT_EQ(log(), "a.down win.down a.up a.click win.up ");
   EXPECT_FALSE(window.hasCapture());
-  EXPECT_EQ(window.pressed, nullptr);
+  EXPECT_EQ(window.input().pressed(), nullptr);
 
   // Pressed on a, released over b: a hears its release, nobody a click.
   clearLog();
@@ -69,7 +69,7 @@ TEST_F(PageEvents, AClickRunsBrickEventsThenTheWindowsAndNeedsTheSameBrick) {
   release(20, 20);
   move(110, 20);
   EXPECT_EQ(log(), "");
-  EXPECT_EQ(window.hovered, nullptr);
+  EXPECT_EQ(window.input().hovered(), nullptr);
 }
 
 TEST_F(PageEvents, HoverStopsOverWindowBricks) {
@@ -200,7 +200,7 @@ TEST_F(PageEvents, ControlNotificationsFindTheirBrickByTheRealId) {
     clearLog();
     window.onMessage(gui::win::WM_COMMAND, commandWParam(c.id, c.code), 0);
     EXPECT_EQ(log(), c.logged);
-    EXPECT_EQ(window.lastCtrlId, c.id);
+    EXPECT_EQ(window.input().lastCtrlId(), c.id);
   }
   // The ids a page hands out: the first free one from the kind's base; none for drawn ones.
   ControlBrick drawn(1, 0, 0), button(6, 0, 0);

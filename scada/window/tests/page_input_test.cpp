@@ -52,7 +52,7 @@ TEST_F(PageInput, NativeControlsReachTheirBricks) {
   QTest::mouseClick(gui::qtWidget(buttons[2].handle()), Qt::LeftButton);
   (void)QTest::qWaitFor([&] { return log() == std::string("b3 "); });
   EXPECT_EQ(log(), std::string("b3 "));  // no focus events from buttons
-  EXPECT_EQ(window.lastCtrlId, 3002);
+  EXPECT_EQ(window.input().lastCtrlId(), 3002);
 
   // An edit: its focus reaches its brick whatever its id; Enter goes to "onReturn" first.
   control(gui::ControlKind::Edit, 8, {0, 30, 80, 20}, {});

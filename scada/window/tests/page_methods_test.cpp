@@ -216,7 +216,7 @@ TEST_F(PageMethods, WindowStateMethods) {
   EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(method("setCursor", nullptr, {&unknown}), 1);
   EXPECT_EQ(widget->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(window.cursor, gui::systemCursor(gui::SystemCursor::Hand));
+  EXPECT_EQ(window.input().cursor(), gui::systemCursor(gui::SystemCursor::Hand));
   EXPECT_EQ(method("setCursor", nullptr, {&real}), 0);
 }
 

@@ -1,4 +1,5 @@
 // A page window's thread object: its run, its end, and its script face (five methods).
+#include <cassert>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -152,6 +153,8 @@ void CwndScadaThread::retireFromScript() {
 }
 
 void CwndScadaThread::leaveCall() {
+  // Paired with enterCall: an unpaired leave would leave a pending retire undone.
+  assert(calls_.load() > 0);
   if (--calls_ == 0 && retirePending_.exchange(false)) dispose();
 }
 

@@ -1,6 +1,7 @@
-// The page window's side of its worker threads: the list it owns, the threads scripts took
-// out of it ("killThreadObj"), stopping them all, and the three window methods.
+// The page window's side of its worker threads: the list that owns them, the threads scripts
+// took out of it ("killThreadObj"), stopping them all, and the three window methods.
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <thread>
 
@@ -22,40 +23,66 @@ bool runs(const CwndScadaThread* thread) { return thread->hasHandle() && thread-
 
 }  // namespace
 
-CwndScadaThread* CwndSCADA::newThread() {
-  auto* thread = new CwndScadaThread(this);
-  threads_.push_back(thread);
-  return thread;
+namespace scada {
+
+void ThreadList::Retire::operator()(CwndScadaThread* thread) const noexcept { thread->retire(); }
+
+CwndScadaThread* ThreadList::add(Owned thread) {
+  assert(thread != nullptr && !owns(thread.get()) &&
+         std::find(takenOut_.begin(), takenOut_.end(), thread.get()) == takenOut_.end());
+  owned_.push_back(std::move(thread));
+  return owned_.back().get();
 }
 
-bool CwndSCADA::removeThread(YUB_IEntry* face) {
-  auto at = std::find_if(threads_.begin(), threads_.end(), [&](CwndScadaThread* thread) {
+bool ThreadList::takeOut(YUB_IEntry* face) {
+  auto at = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& thread) {
     return face != nullptr && thread->face() == face;
   });
-  if (at != threads_.end()) {
-    // Still stopped by page loads and the window's end, never deleted by the window.
-    removedThreads_.push_back(*at);
-    threads_.erase(at);
-  }
+  if (at == owned_.end()) return false;
+  takenOut_.push_back(at->release());
+  owned_.erase(at);
   return true;
 }
 
-void CwndSCADA::forgetThread(CwndScadaThread* thread) {
-  std::erase(threads_, thread);
-  std::erase(removedThreads_, thread);
+void ThreadList::forget(CwndScadaThread* thread) {
+  auto at = std::find_if(owned_.begin(), owned_.end(),
+                         [&](const Owned& owned) { return owned.get() == thread; });
+  if (at != owned_.end()) {
+    at->release();  // the caller ends it
+    owned_.erase(at);
+  }
+  std::erase(takenOut_, thread);
 }
 
+bool ThreadList::owns(const CwndScadaThread* thread) const {
+  return std::any_of(owned_.begin(), owned_.end(),
+                     [&](const Owned& owned) { return owned.get() == thread; });
+}
+
+}  // namespace scada
+
+CwndScadaThread* CwndSCADA::newThread() {
+  return threads_.add(scada::ThreadList::Owned(new CwndScadaThread(this)));
+}
+
+bool CwndSCADA::removeThread(YUB_IEntry* face) {
+  // Still stopped by page loads and the window's end, never retired by the window.
+  threads_.takeOut(face);
+  return true;
+}
+
+void CwndSCADA::forgetThread(CwndScadaThread* thread) { threads_.forget(thread); }
+
 void CwndSCADA::stopAllThreads() {
-  std::vector<CwndScadaThread*> owned = std::move(threads_);
-  threads_.clear();
+  std::vector<scada::ThreadList::Owned> owned = threads_.takeAll();
   // Their end is this call's: a script deleting one meanwhile only lets its face go.
-  for (CwndScadaThread* thread : owned) thread->markRetiring();
+  for (const auto& thread : owned) thread->markRetiring();
   std::vector<CwndScadaThread*> removed;
-  for (CwndScadaThread* thread : removedThreads_)
+  for (CwndScadaThread* thread : threads_.takenOut())
     if (thread->hasHandle()) removed.push_back(thread);
   if (owned.empty() && removed.empty()) return;
-  for (CwndScadaThread* thread : owned)
-    if (runs(thread)) thread->setState(0);
+  for (const auto& thread : owned)
+    if (runs(thread.get())) thread->setState(0);
   for (CwndScadaThread* thread : removed)
     if (runs(thread)) thread->setState(0);
   {
@@ -63,16 +90,15 @@ void CwndSCADA::stopAllThreads() {
     platform::BlockingRegion region;
     gui::waitServingHandedCalls(kGrace);  // the threads' calls to the GUI thread are served
   }
-  for (CwndScadaThread* thread : owned) {
+  for (auto& thread : owned) {
     thread->stop(0);
-    thread->retire();  // scripts still holding its face get 0 from now on
+    thread.reset();  // retired: scripts still holding its face get 0 from now on
   }
   for (CwndScadaThread* thread : removed) thread->stop(0);
 }
 
 void CwndSCADA::cutThreadsLoose() {
-  for (CwndScadaThread* thread : removedThreads_) thread->clearOwner();
-  removedThreads_.clear();
+  for (CwndScadaThread* thread : threads_.releaseTakenOut()) thread->clearOwner();
 }
 
 namespace scada::threads {

@@ -20,6 +20,8 @@
 #include "platform/script_lock.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
+#include "scada/window/page_input.h"
+#include "scada/window/thread_list.h"
 #include "scada/window/tips.h"
 
 namespace gui {
@@ -51,8 +53,10 @@ public:
 
   // ---- page loading -------------------------------------------------------------------------
   // Loads the page file (null: an empty page) with a copy of the context object's entries
-  // (null: none); the thirteen steps of a load. True, unless the page file is past the
-  // budget of a page text (scada::pageFileWithinBudget): false, nothing changed.
+  // (null: none): the old page's threads, timeouts and events go, a fresh runner runs the
+  // file on a fresh context, and the brick tree is built from the "$$I" the script filled
+  // (the .cpp says why in that order). True, unless the page file is past the budget of a
+  // page text (scada::pageFileWithinBudget): false, nothing changed.
   bool loadPage(const char* file, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
@@ -92,7 +96,7 @@ public:
   void fireWndEventWithInfo(const char* name, const char* var,
                             std::initializer_list<std::pair<const char*, int32_t>> entries);
   // A control's command notification (WM_COMMAND): the id folded, the real id kept in
-  // lastCtrlId, the brick found by it.
+  // the input's lastCtrlId, the brick found by it.
   void onControlCommand(int id, int code);
   // A web view's request for a new window, routed by the new-window decision.
   void routeNewWindow(const std::string& address, int flags);
@@ -137,10 +141,10 @@ public:
   uint64_t generation() const { return generation_; }
 
   // ---- worker threads (src/threads) -------------------------------------------------------
-  // A thread object of this window (idle, state -1, empty script), appended to its list.
+  // A thread object of this window (idle, state -1, empty script), owned by its list.
   CwndScadaThread* newThread();
   // Stops every thread of the list (one grace second for all, then stop (0) each) and
-  // frees them (their faces, which scripts may still hold, answer 0 from then on); threads
+  // retires them (their faces, which scripts may still hold, answer 0 from then on); threads
   // scripts took out of the list are stopped too, not freed. Called at the start of every
   // page load, after "onDestroy" and when the page is released.
   void stopAllThreads();
@@ -149,7 +153,7 @@ public:
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
   void forgetThread(CwndScadaThread* thread);
-  const std::vector<CwndScadaThread*>& threads() const { return threads_; }
+  const scada::ThreadList& threads() const { return threads_; }
 
   // ---- window ----------------------------------------------------------------------------
   // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
@@ -158,8 +162,10 @@ public:
   // Asks for a repaint of the whole window; during a paint it becomes a later update.
   void redrawWnd();
   void redrawWnd(gui::WindowRect part);
-  // The whole paint into `dc`, a back buffer of width x height (steps 2 to 7); the DC's
-  // handle lives for this call only.
+  // The whole paint into `dc`, a back buffer of width x height: white (unless the
+  // background is transparent), "onPaintBgn", the bricks, the design-mode focus rectangle,
+  // "onPaint", so each layer lies over the one before. The DC's handle lives for this call
+  // only.
   void paintPage(gui::Dc& dc, int width, int height);
   // The widget behind the window went (a parent deleted it, or destroy): forget the handle.
   void windowGone();
@@ -204,8 +210,8 @@ public:
   bool addBrickToRoot(ScadaBrick* brick, const std::string& name);
   // Erases every context entry holding the brick or its property object.
   bool eraseContextRefs(ScadaBrick* brick);
-  // hovered, else pressed, else selected, else dragged.
-  ScadaBrick* currentBrick() const;
+  // The brick the design keys work on (PageInput::current).
+  ScadaBrick* currentBrick() const { return input_.current(); }
   // The current brick (never the root) out of the tree and the context, then ended.
   void deleteCurBrick();
   void moveCurBrickX(int d) { nudgeCurBrick(d, 0, false); }
@@ -237,13 +243,9 @@ public:
   YUB_X& runner() { return runner_; }
   const std::string& pendingReload() const { return pendingReload_; }
   scada::TipsManager& tips() { return tips_; }
-  // Non-owning brick pointers; every tree change sets them to null first.
-  ScadaBrick* hovered = nullptr;
-  ScadaBrick* pressed = nullptr;
-  ScadaBrick* selected = nullptr;
-  ScadaBrick* dragged = nullptr;
-  int32_t cursor = 0;
-  int32_t lastCtrlId = -1;
+  // The bricks the input works on, the cursor asked for, the last control id.
+  scada::PageInput& input() { return input_; }
+  const scada::PageInput& input() const { return input_; }
 
 protected:
   // "delete" of a listed window ends it (its page released, the object answering nothing
@@ -262,7 +264,8 @@ private:
   // or the window is doomed, so the caller stops using brick pointers.
   bool brickEventStillValid(const char* name, ScadaBrick* brick);
   void setCapture(bool on) { captured_ = on; }
-  void clearBrickPointers();
+  // Every son of the root out of the tree and ended. The input holds no brick by then.
+  void clearTree();
   void showTipOf(ScadaBrick* brick);
   void nudgeCurBrick(int dx, int dy, bool resize);
   void beginBrickDrag(int x, int y);
@@ -274,6 +277,7 @@ private:
   scada::TipsManager tips_;
   ScadaBrick_Combination root_;
   uint8_t designMode_ = 0;
+  scada::PageInput input_;
   YUB_X context_;
   YUB_X runner_;
   YUB_X timeouts_;
@@ -296,8 +300,7 @@ private:
   bool endPending_ = false;   // release the page when the outermost run returns
   std::function<uint32_t()> tickSource_;
 
-  // The threads took out of the list: the window's end clears their owner.
+  // The threads taken out of the list: the window's end clears their owner.
   void cutThreadsLoose();
-  std::vector<CwndScadaThread*> threads_;         // owned
-  std::vector<CwndScadaThread*> removedThreads_;  // "killThreadObj": not owned
+  scada::ThreadList threads_;
 };
