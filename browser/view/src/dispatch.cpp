@@ -12,10 +12,10 @@
 #include "objmodel/stubs.h"
 #include "objmodel/text.h"
 #include "pages/command_value.h"
+#include "platform/command_line.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "program_lines.h"
-#include "sys/command_line.h"
 #include "text_match.h"
 #include "view/browser_view.h"
 

@@ -1,6 +1,6 @@
 // The Windows C runtime's command-line rules (the ones every program built with it applies
 // to its own command line).
-#include "sys/command_line.h"
+#include "platform/command_line.h"
 
 namespace sys {
 

@@ -1,12 +1,12 @@
 // Deciding how a target is opened; starting it is startDetached's work.
-#include "sys/shell_open.h"
+#include "platform/shell_open.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "sys/command_line.h"
+#include "platform/command_line.h"
 
 namespace sys {
 namespace {

@@ -1,5 +1,5 @@
 // The one guarded way the runtime signals processes.
-#include "sys/process_signal.h"
+#include "platform/process_signal.h"
 
 #include <signal.h>
 #include <sys/syscall.h>

@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // The host name; empty when the system gives none.
-std::string hostName();
+PLATFORM_API std::string hostName();
 
 // The IPv4 addresses of a name in the resolver's order, each once, as "a.b.c.d". Empty
 // when the name cannot be resolved or has no IPv4 address. Blocks while the resolver works.
-std::vector<std::string> resolveIPv4(const std::string& name);
+PLATFORM_API std::vector<std::string> resolveIPv4(const std::string& name);
 
 }  // namespace sys

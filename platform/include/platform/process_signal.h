@@ -5,6 +5,8 @@
 #pragma once
 #include <sys/types.h>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // The operating-system call used to send signals; replaceable so that tests can record
@@ -12,20 +14,20 @@ namespace sys {
 using KillPrimitive = int (*)(pid_t pid, int signal);
 
 // Installs a primitive (null restores ::kill) and returns the one installed before.
-KillPrimitive setKillPrimitive(KillPrimitive primitive) noexcept;
+PLATFORM_API KillPrimitive setKillPrimitive(KillPrimitive primitive) noexcept;
 
 // Ends the process at once (SIGKILL, the counterpart of terminating a process on Windows,
 // which the process cannot refuse). True only when the signal was delivered; false for
 // an id of 0 or below, which is refused without a call.
-bool endProcess(pid_t pid) noexcept;
+PLATFORM_API bool endProcess(pid_t pid) noexcept;
 
 // True when this process may signal `pid` (probe without a signal); false for 0 or below.
-bool maySignal(pid_t pid) noexcept;
+PLATFORM_API bool maySignal(pid_t pid) noexcept;
 
 // A process held by a pidfd: while the handle is open its id cannot come to name another
 // process, so a process found by a lookup is ended only if it is still that process. The
 // pin is empty for an id of 0 or below, or a process that is gone or not ours to see.
-class PinnedProcess {
+class PLATFORM_API PinnedProcess {
 public:
   explicit PinnedProcess(pid_t pid) noexcept;
   ~PinnedProcess();

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // Windows scheduling terms for a Linux thread or process. The Windows priority class
@@ -24,7 +26,7 @@ struct Priority {
   int32_t base = 8;
   int32_t windowsClass = 0x20;
 };
-Priority windowsPriority(int nice, int policy) noexcept;
+PLATFORM_API Priority windowsPriority(int nice, int policy) noexcept;
 
 struct ProcessInfo {
   pid_t pid = 0;
@@ -37,11 +39,11 @@ struct ProcessInfo {
 
 // Every process that is running (kernel threads and ended, unreaped processes left out),
 // in ascending id order.
-std::vector<ProcessInfo> listProcesses();
+PLATFORM_API std::vector<ProcessInfo> listProcesses();
 
 // One process as listProcesses describes it; empty when it is not running or is a kernel
 // thread.
-std::optional<ProcessInfo> readProcess(pid_t pid);
+PLATFORM_API std::optional<ProcessInfo> readProcess(pid_t pid);
 
 struct ModuleInfo {
   std::string path;       // the mapped file
@@ -51,7 +53,7 @@ struct ModuleInfo {
 
 // The files mapped executable into the process (the program and its shared libraries):
 // the program first, then by address. Empty when the map cannot be read.
-std::vector<ModuleInfo> listModules(pid_t pid);
+PLATFORM_API std::vector<ModuleInfo> listModules(pid_t pid);
 
 struct ThreadInfo {
   pid_t id = 0;
@@ -60,13 +62,13 @@ struct ThreadInfo {
 };
 
 // The threads of the process in ascending id order; empty when it cannot be read.
-std::vector<ThreadInfo> listThreads(pid_t pid);
+PLATFORM_API std::vector<ThreadInfo> listThreads(pid_t pid);
 
 // True when `given` names the process: equal without regard to ASCII case, or equal once
 // a trailing ".exe" (any case) is taken off `given`.
-bool nameMatches(std::string_view given, std::string_view processName) noexcept;
+PLATFORM_API bool nameMatches(std::string_view given, std::string_view processName) noexcept;
 
 // Ids of the running processes whose short name matches, in ascending order.
-std::vector<pid_t> findByName(std::string_view given);
+PLATFORM_API std::vector<pid_t> findByName(std::string_view given);
 
 }  // namespace sys

@@ -5,7 +5,7 @@
 // (runShell's shell, a Qt process). It watches each child through a process descriptor and
 // wakes when one ends; the thread is joined when the library is unloaded, so no code of an
 // unloaded library ever runs.
-#include "sys/spawn.h"
+#include "platform/spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +23,7 @@
 #include <mutex>
 #include <thread>
 
-#include "sys/command_line.h"
+#include "platform/command_line.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // /proc parsing for the process, module and thread listings.
-#include "sys/process_table.h"
+#include "platform/process_table.h"
 
 #include <dirent.h>
 #include <sched.h>

@@ -5,17 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // True for an address with a scheme of two or more characters ("http://...", "mailto:x");
 // a drive letter ("C:") is no scheme.
-bool isAddress(std::string_view target) noexcept;
+PLATFORM_API bool isAddress(std::string_view target) noexcept;
 
 // The program file a target names, or empty when it names none: the path itself or, when
 // that does not exist and it ends in ".exe", the path without it; a name without "/" is
 // searched in PATH the same way, then its stand-ins (programStandIns). Only regular files
 // this process may execute count.
-std::string findProgram(const std::string& target);
+PLATFORM_API std::string findProgram(const std::string& target);
 
 // The arguments to start for opening `target` (UTF-8, an operating-system path or an
 // address) with `parameters` (a command-line tail split by the Windows rules): the program
@@ -25,6 +27,6 @@ std::string findProgram(const std::string& target);
 // option). Parameters that are an address (a page's, which may hold blanks and quotes) go to
 // the program as one argument, never split. A web browser's program name with neither the
 // program nor a stand-in here gives no arguments: nothing can be started.
-std::vector<std::string> openCommand(const std::string& target, std::string_view parameters);
+PLATFORM_API std::vector<std::string> openCommand(const std::string& target, std::string_view parameters);
 
 }  // namespace sys

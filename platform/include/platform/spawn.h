@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // Starts argv[0] with the arguments (texts as the operating system takes them, UTF-8) and
@@ -16,15 +18,15 @@ namespace sys {
 // then the stand-ins of a web browser's name (programStandIns).
 // Returns the child's id, or -1 when it could not be started (empty argv, unknown program,
 // no permission). Started children are reaped in the background.
-pid_t startDetached(std::vector<std::string> argv);
+PLATFORM_API pid_t startDetached(std::vector<std::string> argv);
 
 // Runs `/bin/sh -c command` with this process's standard streams (flushed first) and waits
 // for it. The exit status, 128 + the signal number when a signal ended it, or -1 when the
 // shell could not be started.
-int runShell(const std::string& command);
+PLATFORM_API int runShell(const std::string& command);
 
 // True once the background reaper has collected the child `pid` that startDetached
 // started (tests); waits at most `timeout` for it.
-bool waitReaped(pid_t pid, std::chrono::milliseconds timeout);
+PLATFORM_API bool waitReaped(pid_t pid, std::chrono::milliseconds timeout);
 
 }  // namespace sys

@@ -1,5 +1,5 @@
 // gethostname and getaddrinfo, IPv4 only.
-#include "sys/host_names.h"
+#include "platform/host_names.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/export.h"
+
 namespace sys {
 
 // The arguments of a command line, the program first. The text must be one in which the
@@ -18,7 +20,7 @@ namespace sys {
 // part; 2n+1 backslashes before a quote give n backslashes and a literal quote; inside a
 // quoted part two quotes give one literal quote; backslashes before anything else stay as
 // they are. Blanks and tabs outside quoted parts separate arguments.
-std::vector<std::string> splitWindowsCommandLine(std::string_view line);
+PLATFORM_API std::vector<std::string> splitWindowsCommandLine(std::string_view line);
 
 // A program path or an argument written into a command line so that
 // splitWindowsCommandLine reads it back as the same one token. A text without blank, tab or
@@ -27,23 +29,23 @@ std::vector<std::string> splitWindowsCommandLine(std::string_view line);
 // With `gbk` the text is GBK and the second byte of a double-byte character, which may be
 // 0x5C or 0x22, is never taken for a backslash or quote (the line is converted to UTF-8
 // before it is split); otherwise it is UTF-8, whose multi-byte characters hold no ASCII.
-std::string quoteCommandArgument(std::string_view text, bool gbk);
+PLATFORM_API std::string quoteCommandArgument(std::string_view text, bool gbk);
 // The program token's form: quotes only group there and nothing escapes, so a program
 // path holding a blank or tab is wrapped in quotes as it is (it cannot itself hold one).
-std::string quoteCommandProgram(std::string_view path);
+PLATFORM_API std::string quoteCommandProgram(std::string_view path);
 
 // The program token as this system names it: "\" becomes "/" and a leading drive ("C:")
 // becomes the root, as at every path boundary of the system.
-std::string programPathOf(std::string_view token);
+PLATFORM_API std::string programPathOf(std::string_view token);
 
 // Whether a program name ends in ".exe" (any case) with a name before it: such a program
 // that does not exist here is tried again without the suffix.
-bool endsWithExe(std::string_view name);
+PLATFORM_API bool endsWithExe(std::string_view name);
 
 // The programs that stand in for a web browser named by its Windows program file when no
 // program of that name exists, in order of preference: "iexplore" the desktop's opener
 // (xdg-open), "chrome" google-chrome or chromium, "firefox" firefox or firefox-esr (the bare
 // name in any case, with or without ".exe"). Empty for every other name and for a path.
-std::vector<std::string> programStandIns(std::string_view name);
+PLATFORM_API std::vector<std::string> programStandIns(std::string_view name);
 
 }  // namespace sys
