@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "deferred_module.h"
+#include "hostkit/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
-#include "runtime_library.h"
 
 namespace console {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "editor_frame.h"
-#include "runtime_binding.h"
+#include "hostkit/runtime_binding.h"
 
 namespace pageeditor {
 
@@ -31,11 +31,11 @@ public:
   void exitInstance();
 
   EditorFrame* frame() { return frame_.get(); }
-  browser::RuntimeBinding& runtime() { return runtime_; }
+  hostkit::RuntimeBinding& runtime() { return runtime_; }
 
 private:
   std::string programFolder_;
-  browser::RuntimeBinding runtime_;
+  hostkit::RuntimeBinding runtime_;
   std::unique_ptr<EditorFrame> frame_;
 };
 

@@ -64,10 +64,6 @@ private:
   std::unique_ptr<PageView> view_;
 };
 
-// A window icon of the data tree: "<parent of the program folder>/icon/<file>"; a null icon
-// when it cannot be read.
-QIcon iconOfDataTree(const std::string& programFolder, const char* file);
-
 class EditorFrame final : public QMainWindow, private FrameActions {
   Q_OBJECT
 public:

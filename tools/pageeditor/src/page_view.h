@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
+#include "design_text.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
-#include "design_text.h"
 #include "page_document.h"
 #include "section_splice.h"
 

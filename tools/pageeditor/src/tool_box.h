@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "gui/window.h"
+#include "hostgui/toolbar_scada.h"
 #include "objmodel/abi.h"
-#include "toolbar_scada.h"
 
 class QWidget;
 
@@ -30,13 +30,13 @@ public:
 
   // The holder's widget, for the dock to take.
   QWidget* widget() const;
-  browser::ToolbarSCADA& bar() { return bar_; }
+  hostgui::ToolbarSCADA& bar() { return bar_; }
 
 private:
   void onSize(int width, int height) override;
 
   gui::Window holder_;
-  browser::ToolbarSCADA bar_{browser::ToolbarSCADA::Fill::dialogBar};
+  hostgui::ToolbarSCADA bar_{hostgui::ToolbarSCADA::Fill::dialogBar};
 };
 
 }  // namespace pageeditor

@@ -1,17 +1,18 @@
-// The browser's hold on the runtime: the runtime library loaded from the program folder, its
-// entry, and the nine module slots, mounted in the module table's order and unmounted in the
-// same order before the runtime is freed. Every named call the browser makes goes to this
-// entry (objmodel's runtime pointer) and is skipped while it is null.
+// The browser's and the page editor's hold on the runtime: the runtime library loaded from
+// the program folder, its entry, and the nine module slots, mounted in the module table's
+// order and unmounted in the same order before the runtime is freed. Every named call the
+// program makes goes to this entry (objmodel's runtime pointer) and is skipped while it is
+// null.
 #pragma once
 #include <array>
 #include <functional>
 #include <string>
 
+#include "hostkit/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
-#include "runtime_library.h"
 
-namespace browser {
+namespace hostkit {
 
 // The modules the browser mounts, by the names its module table has always held, in mount
 // order: script engine, data store, media, SCADA, market data, Go, sliding-block puzzle,
@@ -59,8 +60,8 @@ private:
     if (onStep) onStep(text);
   }
 
-  hostkit::RuntimeLibrary runtime_;
+  RuntimeLibrary runtime_;
   std::array<YUB_X, 9> slots_;
 };
 
-}  // namespace browser
+}  // namespace hostkit

@@ -1,12 +1,12 @@
-// Loading, mounting and releasing the runtime as the browser does.
-#include "runtime_binding.h"
+// Loading, mounting and releasing the runtime as the browser and the page editor do.
+#include "hostkit/runtime_binding.h"
 
 #include <optional>
 
 #include "platform/module_file.h"
 #include "platform/numtext.h"
 
-namespace browser {
+namespace hostkit {
 namespace {
 
 std::string withSlashes(std::string path) {
@@ -40,4 +40,4 @@ bool RuntimeBinding::loadRuntimeAndModules(const std::string& programFolder) {
 
 void RuntimeBinding::unloadRuntimeAndModules() { runtime_.close(slots_, onStep); }
 
-}  // namespace browser
+}  // namespace hostkit

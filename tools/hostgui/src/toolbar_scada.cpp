@@ -1,5 +1,5 @@
 // The SCADA toolbar bar: its window, its SCADA window and its script face.
-#include "toolbar_scada.h"
+#include "hostgui/toolbar_scada.h"
 
 #include <QWidget>
 #include <optional>
@@ -11,7 +11,7 @@
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 
-namespace browser {
+namespace hostgui {
 namespace {
 
 // An argument's int when it is one (references followed).
@@ -191,4 +191,4 @@ uint8_t ToolbarSCADA::methodLoadScadaFile(YUB_CallRecord* r) {
   return 1;
 }
 
-}  // namespace browser
+}  // namespace hostgui

@@ -1,9 +1,10 @@
 // A bar that shows a SCADA page as a toolbar (the browser's menu bar, main bar and
-// navigation bar). The bar owns a SCADA window object ("SCADA::newScadaObj"), makes its
-// window the bar's child (id 100), keeps it filling the bar and hands the page a few
-// variables. It is also script-visible: pages get it as `$$scadaWndParent` and may call
-// "createWnd", "modifyStyle", "getWndHandle", "redrawWnd" and "loadScadaFile" on it. It
-// answers no "delete": its owner (the frame) destroys it. GUI thread only.
+// navigation bar, the page editor's tool box). The bar owns a SCADA window object
+// ("SCADA::newScadaObj"), makes its window the bar's child (id 100), keeps it filling the
+// bar and hands the page a few variables. It is also script-visible: pages get it as
+// `$$scadaWndParent` and may call "createWnd", "modifyStyle", "getWndHandle", "redrawWnd" and
+// "loadScadaFile" on it. It answers no "delete": its owner (the frame) destroys it. GUI
+// thread only.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 
-namespace browser {
+namespace hostgui {
 
 class ToolbarSCADA final : public YUB_IEntry, private gui::WindowEvents {
 public:
@@ -82,4 +83,4 @@ private:
   YUB_X scadaWnd_;
 };
 
-}  // namespace browser
+}  // namespace hostgui
