@@ -4,7 +4,7 @@
 // past its time is stopped through its thread's stop request (as a page window stops its
 // workers), so a page looping for ever holds the runner only that long. Pages run on one
 // thread, the page thread: the runner's own, or the program's main thread, where a GUI
-// application a page needs is made and lives (see gui_on_demand.h).
+// application a page needs is made and lives (see hostkit/gui_on_demand.h).
 #pragma once
 #include <chrono>
 #include <cstddef>

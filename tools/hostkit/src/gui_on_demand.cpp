@@ -1,17 +1,19 @@
 // The GUI application made on demand through the GUI layer yubGui, which is loaded from the
 // program folder only then (and with it Qt).
-#include "gui_on_demand.h"
+#include "hostkit/gui_on_demand.h"
 
 #include "platform/dylib.h"
 #include "platform/gui_demand.h"
 #include "platform/ospath.h"
 
-namespace httpserver {
+namespace hostkit {
 namespace {
 
 using MakeFn = int (*)(const char*);
 using ReleaseFn = void (*)();
 
+// The name the application is made under, set while a GuiOnDemand lives.
+const char* g_programName = nullptr;
 // Set once the application is made; the library stays loaded for the process's life.
 ReleaseFn g_release = nullptr;
 
@@ -22,12 +24,13 @@ void makeApplication() {
   auto release =
       reinterpret_cast<ReleaseFn>(platform::findSymbol(library, "YUB_releaseHostApplication"));
   if (make == nullptr || release == nullptr) return;
-  if (make("yubHttpServer") == 1) g_release = release;
+  if (g_programName != nullptr && make(g_programName) == 1) g_release = release;
 }
 
 }  // namespace
 
-GuiOnDemand::GuiOnDemand(bool wanted) {
+GuiOnDemand::GuiOnDemand(const char* programName, bool wanted) {
+  g_programName = programName;
   if (wanted) platform::setGuiApplicationMaker(&makeApplication);
 }
 
@@ -35,8 +38,9 @@ GuiOnDemand::~GuiOnDemand() {
   platform::setGuiApplicationMaker(nullptr);
   if (g_release != nullptr) g_release();
   g_release = nullptr;
+  g_programName = nullptr;
 }
 
 void GuiOnDemand::make() noexcept { platform::needGuiApplication(); }
 
-}  // namespace httpserver
+}  // namespace hostkit
