@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "host.h"
+#include "console/host.h"
+#include "console/script_path.h"
 #include "hostkit/gui_on_demand.h"
 #include "platform/ospath.h"
-#include "script_path.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "console/host.h"
 #include "hostkit/runtime_library.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"

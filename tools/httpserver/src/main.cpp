@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "host.h"
+#include "console/host.h"
+#include "console/script_path.h"
 #include "hostkit/gui_on_demand.h"
-#include "http_server.h"
-#include "options.h"
+#include "httpserver/http_server.h"
+#include "httpserver/options.h"
 #include "platform/ospath.h"
-#include "script_path.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // One page template run, its request handed in, its output captured, its time bounded.
-#include "page_run.h"
+#include "httpserver/page_run.h"
 
 #include "hostkit/output_capture.h"
 #include "objmodel/named_call.h"

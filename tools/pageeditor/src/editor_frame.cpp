@@ -1,5 +1,5 @@
 // The main frame: its bars, menus, commands, documents and the `$$main` face.
-#include "editor_frame.h"
+#include "pageeditor/editor_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,15 +21,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "brick_status.h"
-#include "editor_texts.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "hostgui/data_tree_icon.h"
 #include "objmodel/paths.h"
-#include "page_file.h"
-#include "page_printing.h"
+#include "pageeditor/brick_status.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/page_file.h"
+#include "pageeditor/page_printing.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {

@@ -14,13 +14,13 @@
 #include <thread>
 
 #include "editor_fixture.h"
-#include "editor_frame.h"
-#include "editor_texts.h"
-#include "frame_face.h"
 #include "gui/application.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "hostgui/data_tree_icon.h"
+#include "pageeditor/editor_frame.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/frame_face.h"
 #include "platform/thread_stop.h"
 #include "yubtest/review_picture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "brick_tree.h"
+#include "pageeditor/brick_tree.h"
 
 namespace pageeditor {
 

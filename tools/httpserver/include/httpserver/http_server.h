@@ -19,8 +19,8 @@
 #include <mutex>
 #include <string>
 
-#include "page_run.h"
-#include "server_limits.h"
+#include "httpserver/page_run.h"
+#include "httpserver/server_limits.h"
 
 namespace httpserver {
 

@@ -12,12 +12,12 @@
 #include <set>
 #include <string>
 
-#include "design_text.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
-#include "page_document.h"
-#include "section_splice.h"
+#include "pageeditor/design_text.h"
+#include "pageeditor/page_document.h"
+#include "pageeditor/section_splice.h"
 
 class QObject;
 class QPlainTextEdit;

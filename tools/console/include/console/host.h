@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "deferred_module.h"
+#include "console/deferred_module.h"
 #include "hostkit/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor_frame.h"
 #include "hostkit/runtime_binding.h"
+#include "pageeditor/editor_frame.h"
 
 namespace pageeditor {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "frame_face.h"
-#include "page_document.h"
-#include "page_view.h"
-#include "tool_box.h"
+#include "pageeditor/frame_face.h"
+#include "pageeditor/page_document.h"
+#include "pageeditor/page_view.h"
+#include "pageeditor/tool_box.h"
 
 class QAction;
 class QDockWidget;

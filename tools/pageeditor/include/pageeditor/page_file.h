@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "section_splice.h"
+#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 
