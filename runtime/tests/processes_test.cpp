@@ -16,10 +16,10 @@
 #include <string>
 
 #include "platform/ospath.h"
-#include "sys/process_signal.h"
-#include "sys/process_table.h"
+#include "platform/process_signal.h"
+#include "platform/process_table.h"
+#include "platform/spawn.h"
 #include "sys/sessions.h"
-#include "sys/spawn.h"
 #include "system_services_host.h"
 #include "yubtest/temp_folder.h"
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "sys/command_line.h"
-#include "sys/host_names.h"
+#include "platform/command_line.h"
+#include "platform/host_names.h"
+#include "platform/process_signal.h"
+#include "platform/process_table.h"
+#include "platform/shell_open.h"
+#include "platform/spawn.h"
 #include "sys/local_time.h"
-#include "sys/process_signal.h"
-#include "sys/process_table.h"
-#include "sys/shell_open.h"
-#include "sys/spawn.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

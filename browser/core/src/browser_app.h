@@ -8,7 +8,7 @@
 
 #include "frame_host.h"
 #include "frame_model.h"
-#include "runtime_binding.h"
+#include "hostkit/runtime_binding.h"
 
 namespace browser {
 
@@ -34,13 +34,13 @@ public:
   // unmounted in mount order and the runtime freed and closed. Nothing when not started.
   void exitInstance();
 
-  RuntimeBinding& runtime() { return runtime_; }
+  hostkit::RuntimeBinding& runtime() { return runtime_; }
   FrameModel* frame() { return frame_.get(); }
   const std::string& programFolder() const { return programFolder_; }
 
 private:
   std::string programFolder_;
-  RuntimeBinding runtime_;
+  hostkit::RuntimeBinding runtime_;
   std::unique_ptr<FrameModel> frame_;
 };
 

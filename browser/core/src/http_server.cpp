@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "platform/ospath.h"
+#include "platform/spawn.h"
 #include "platform/whole_file.h"
-#include "sys/spawn.h"
 
 namespace browser {
 namespace {

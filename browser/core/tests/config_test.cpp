@@ -5,9 +5,9 @@
 #include "browser_fixture.h"
 #include "frame_model.h"
 #include "gbk_texts.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/proxies.h"
 #include "platform/debug.h"
-#include "runtime_binding.h"
 
 namespace browser_test {
 namespace {
@@ -37,7 +37,7 @@ protected:
     return text;
   }
 
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   RecordingHost host;
   std::unique_ptr<browser::FrameModel> frame;
 };

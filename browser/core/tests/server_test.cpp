@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "http_server.h"
-#include "sys/spawn.h"
+#include "platform/spawn.h"
 #include "yubtest/temp_folder.h"
 
 namespace browser_test {

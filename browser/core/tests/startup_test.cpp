@@ -6,8 +6,8 @@
 #include "browser_app.h"
 #include "browser_fixture.h"
 #include "gbk_texts.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
-#include "runtime_binding.h"
 
 namespace browser_test {
 namespace {
@@ -22,7 +22,7 @@ std::string mappedName(const char* tableName) {
 
 TEST_F(StartupTest, NineMountsInTableOrderAMissingModuleLeavesOnlyItsSlotNone) {
   linkLibraries({"yubMedia.so"});
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   std::vector<std::string> steps;
   runtime.onStep = [&](const std::string& step) { steps.push_back(step); };
   ASSERT_TRUE(runtime.loadRuntimeAndModules(programFolder()));
@@ -30,8 +30,8 @@ TEST_F(StartupTest, NineMountsInTableOrderAMissingModuleLeavesOnlyItsSlotNone) {
 
   std::vector<std::string> mounts, unmounts;
   int32_t last = 1;  // the runtime's own utility module is module 1
-  for (std::size_t i = 0; i < browser::kModuleFileTable.size(); ++i) {
-    const std::string file = mappedName(browser::kModuleFileTable[i]);
+  for (std::size_t i = 0; i < hostkit::kModuleFileTable.size(); ++i) {
+    const std::string file = mappedName(hostkit::kModuleFileTable[i]);
     SCOPED_TRACE(file);
     const bool present =
         file != "yubMedia.so" && std::filesystem::exists(buildBin() + "/" + file);
@@ -87,7 +87,7 @@ TEST_F(StartupTest, WithoutARuntimeStartUpCompletesOnDefaults) {
 TEST_F(StartupTest, ARuntimeLackingAnExportRunsAsWithoutOne) {
   std::filesystem::create_symlink(BROWSER_FIXTURE_FOLDER "/yubRuntime.so",
                                   tree.path("bin/yubRuntime.so"));
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   EXPECT_FALSE(runtime.loadRuntimeAndModules(programFolder()));
   EXPECT_FALSE(runtime.loaded());
   EXPECT_EQ(runtime.runtimeEntry(), nullptr);
@@ -105,7 +105,7 @@ TEST_F(StartupTest, TheFrameIsRegisteredAsTheApplicationObject) {
   FrameFace face;
   EXPECT_FALSE(browser::registerAppObject(&face)) << "no runtime: skipped";
   linkLibraries();
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   ASSERT_TRUE(runtime.loadRuntimeAndModules(programFolder()));
   EXPECT_FALSE(browser::registerAppObject(nullptr));
   EXPECT_TRUE(browser::registerAppObject(&face));

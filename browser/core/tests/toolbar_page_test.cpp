@@ -9,10 +9,10 @@
 #include "browser_fixture.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
+#include "hostgui/toolbar_scada.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
-#include "runtime_binding.h"
-#include "toolbar_scada.h"
 #include "yubtest/review_picture.h"
 
 namespace browser_test {
@@ -33,9 +33,9 @@ protected:
     runtime.unloadRuntimeAndModules();
     BrowserTest::TearDown();
   }
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   gui::Window frame;
-  std::unique_ptr<browser::ToolbarSCADA> bar;
+  std::unique_ptr<hostgui::ToolbarSCADA> bar;
 };
 
 TEST_F(ToolbarPageTest, APageLoadedThroughTheBarSeesTheBarButNoMain) {
@@ -44,7 +44,7 @@ TEST_F(ToolbarPageTest, APageLoadedThroughTheBarSeesTheBarButNoMain) {
            "[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$red\r\n%\t$red\r\n"
            "[type]\tbrick\r\n(x)\t10\r\n(y)\t4\r\n(width)\t60\r\n(height)\t20\r\n"
            "[bgn.color]\tRed\r\n</LDL>\r\n#end design scada\r\n");
-  bar = std::make_unique<browser::ToolbarSCADA>();
+  bar = std::make_unique<hostgui::ToolbarSCADA>();
   ASSERT_TRUE(bar->scadaWindow().isObject());
   ASSERT_TRUE(bar->create(frame.handle(), 0, 1));
 
@@ -75,12 +75,12 @@ TEST_F(ToolbarPageTest, APageLoadedThroughTheBarSeesTheBarButNoMain) {
 }
 
 TEST_F(ToolbarPageTest, TheBarsWindowFollowsTheBarsSize) {
-  bar = std::make_unique<browser::ToolbarSCADA>();
+  bar = std::make_unique<hostgui::ToolbarSCADA>();
   ASSERT_TRUE(bar->create(frame.handle(), 0, 1));
   gui::Window page(Wrapper_YUB_IScadaWnd(bar->scadaWindow()).getWndHandle());
   ASSERT_TRUE(page.alive());
   EXPECT_EQ(page.parent(), bar->windowHandle());
-  EXPECT_EQ(page.id(), browser::ToolbarSCADA::kScadaWindowId);
+  EXPECT_EQ(page.id(), hostgui::ToolbarSCADA::kScadaWindowId);
   for (gui::WindowRect size : {gui::WindowRect{0, 0, 480, 32}, gui::WindowRect{0, 40, 200, 64}}) {
     gui::Window(bar->windowHandle()).move(size);
     std::optional<gui::WindowRect> rect = page.rect();
@@ -107,7 +107,7 @@ TEST(DialogBarLayout, TheStripFollowsTheStyleBits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.style);
-    gui::WindowRect got = browser::ToolbarSCADA::dialogBarPageRect(c.style, 180, 400);
+    gui::WindowRect got = hostgui::ToolbarSCADA::dialogBarPageRect(c.style, 180, 400);
     EXPECT_EQ(got.x, c.page.x);
     EXPECT_EQ(got.y, c.page.y);
     EXPECT_EQ(got.width, c.page.width);
@@ -116,7 +116,7 @@ TEST(DialogBarLayout, TheStripFollowsTheStyleBits) {
 }
 
 TEST_F(ToolbarPageTest, ADialogBarLeavesItsStripToTheErasedBackground) {
-  bar = std::make_unique<browser::ToolbarSCADA>(browser::ToolbarSCADA::Fill::dialogBar);
+  bar = std::make_unique<hostgui::ToolbarSCADA>(hostgui::ToolbarSCADA::Fill::dialogBar);
   ASSERT_TRUE(bar->create(frame.handle(), 0x0800, 1003));
   gui::Window(bar->windowHandle()).move({0, 0, 180, 300});
   std::optional<gui::WindowRect> rect =

@@ -7,12 +7,12 @@
 
 #include "browser_fixture.h"
 #include "gui/qt_window.h"
-#include "platform/thread_stop.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
+#include "hostgui/toolbar_scada.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
-#include "toolbar_scada.h"
+#include "platform/thread_stop.h"
 
 namespace browser_test {
 namespace {
@@ -25,7 +25,7 @@ struct Answer {
   int32_t result;
   bool operator==(const Answer&) const = default;
 };
-Answer call(browser::ToolbarSCADA& bar, const char* name, std::initializer_list<YUB_X*> args) {
+Answer call(hostgui::ToolbarSCADA& bar, const char* name, std::initializer_list<YUB_X*> args) {
   YUB_X result;
   int handled = objmodel::sendCall(&bar, name, &result, args);
   int32_t value = -1;
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(ToolbarTest, ScriptFaceRefusesWhatItDoesNotKnow) {
-  browser::ToolbarSCADA bar;
+  hostgui::ToolbarSCADA bar;
   EXPECT_TRUE(bar.scadaWindow().isNone()) << "no runtime, no window object";
   YUB_X one(1), text("x");
   struct {
@@ -80,7 +80,7 @@ TEST_F(ToolbarTest, ScriptFaceRefusesWhatItDoesNotKnow) {
 }
 
 TEST_F(ToolbarTest, CreateWndTakesOnlyALiveParentAndMakesOneWindow) {
-  browser::ToolbarSCADA bar;
+  hostgui::ToolbarSCADA bar;
   YUB_X unknown(987654321), zero(0), style(static_cast<int32_t>(0x4)), id(59393);
   EXPECT_EQ(call(bar, "createWnd", {&unknown, &style, &id}), (Answer{1, 0}));
   EXPECT_EQ(call(bar, "createWnd", {&zero, &style, &id}), (Answer{1, 0}));
@@ -105,7 +105,7 @@ TEST_F(ToolbarTest, CreateWndTakesOnlyALiveParentAndMakesOneWindow) {
 // A bar page's worker thread calling the bar: the window is made on the GUI thread while the
 // worker waits; a worker asked to stop gets 0 and nothing is made.
 TEST_F(ToolbarTest, AWorkersCallsRunOnTheGuiThread) {
-  browser::ToolbarSCADA bar;
+  hostgui::ToolbarSCADA bar;
   YUB_X parent(frame.handle()), style(static_cast<int32_t>(0x4)), id(59393);
   std::atomic<int> stoppedAnswer{-1};
   std::thread stopping([&] {
@@ -132,7 +132,7 @@ TEST_F(ToolbarTest, AWorkersCallsRunOnTheGuiThread) {
 }
 
 TEST_F(ToolbarTest, ModifyStyleActsOnVisibleAndDisabledAndKeepsTheRest) {
-  browser::ToolbarSCADA bar;
+  hostgui::ToolbarSCADA bar;
   ASSERT_TRUE(bar.create(frame.handle(), 0x4, 1));
   gui::Window window(bar.windowHandle());
   const uint32_t start = bar.style();
@@ -157,7 +157,7 @@ TEST_F(ToolbarTest, ModifyStyleActsOnVisibleAndDisabledAndKeepsTheRest) {
 }  // namespace
 }  // namespace browser_test
 
-#include "runtime_binding.h"
+#include "hostkit/runtime_binding.h"
 
 namespace browser_test {
 namespace {
@@ -177,7 +177,7 @@ protected:
     runtime.unloadRuntimeAndModules();
     BrowserTest::TearDown();
   }
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   gui::Window frame;
 };
 
@@ -201,7 +201,7 @@ TEST_F(ToolbarCallsTest, CreationLoadingAndResizeDriveTheWindowObject) {
     return calls;
   };
   {
-    browser::ToolbarSCADA bar;
+    hostgui::ToolbarSCADA bar;
     bar.scadaWindow().setObject(&window);
     bar.pageFile = "/TB_Main.SCA";
     ASSERT_TRUE(bar.create(frame.handle(), 0, 5));

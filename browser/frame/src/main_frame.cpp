@@ -14,6 +14,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "gui/qt_window.h"
+#include "hostgui/data_tree_icon.h"
 #include "http_server.h"
 #include "menus/dialog_units.h"
 #include "menus/key_pipeline.h"
@@ -137,7 +138,7 @@ CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
   theFrame = this;
   setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(gui::qtText(texts::kAppTitle));
-  setWindowIcon(iconOfDataTree(programFolder_, "yubBrowser.png"));
+  setWindowIcon(hostgui::iconOfDataTree(programFolder_, "yubBrowser.png"));
   timer_.setInterval(10);
   connect(&timer_, &QTimer::timeout, this, [this] { app_.runAsyncCmd(); });
   serverTimer_.setInterval(200);
@@ -158,15 +159,6 @@ CMainFrame::~CMainFrame() {
 }
 
 CMainFrame* CMainFrame::instance() { return theFrame; }
-
-QIcon iconOfDataTree(const std::string& programFolder, const char* file) {
-  std::string parent;
-  if (!objmodel::getParentFolder(parent, programFolder.c_str())) return QIcon();
-  std::optional<std::string> os = platform::osPathFor(parent + "/icon/" + file);
-  if (!os) return QIcon();
-  QPixmap image(QString::fromUtf8(os->c_str()));
-  return image.isNull() ? QIcon() : QIcon(image);
-}
 
 menus::MenuHost& CMainFrame::menuHost() { return *menuSide_; }
 
@@ -237,13 +229,13 @@ bool CMainFrame::create() {
   return true;
 }
 
-bool CMainFrame::createBar(ToolbarSCADA& bar, int id, uint32_t style) {
+bool CMainFrame::createBar(hostgui::ToolbarSCADA& bar, int id, uint32_t style) {
   if (!bar.create(client_.handle(), style, id)) return false;
   bar.modifyStyle(0, kBarExtraStyle);
   return true;
 }
 
-void CMainFrame::loadBarPage(ToolbarSCADA& bar, const char* file, YUB_X& context) {
+void CMainFrame::loadBarPage(hostgui::ToolbarSCADA& bar, const char* file, YUB_X& context) {
   const std::string path = std::string(kBarFolder) + file;
   Wrapper_YUB_IScadaWnd page(bar.scadaWindow());
   page.loadScadaFile(path.c_str(), &context);

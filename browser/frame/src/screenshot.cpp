@@ -89,7 +89,7 @@ void report(CMainFrame& frame, const std::string& file, const std::string& typeT
   bool saved = false;
   if (screen != nullptr) saved = screen->grabWindow(0).save(QString::fromStdString(file), "PNG");
   int bars = 0;
-  for (ToolbarSCADA* bar : {&frame.menuBar(), &frame.mainBar(), &frame.navBar()})
+  for (hostgui::ToolbarSCADA* bar : {&frame.menuBar(), &frame.mainBar(), &frame.navBar()})
     if (gui::Window(bar->windowHandle()).isVisible()) ++bars;
   int panes = 0;
   if (QStatusBar* status = frame.frameStatusBar())

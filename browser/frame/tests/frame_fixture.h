@@ -23,10 +23,10 @@
 #include "frame/app_object.h"
 #include "frame/app_window.h"
 #include "frame/frame_view.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "runtime_binding.h"
 #include "yubtest/call.h"
 
 namespace frame_test {
@@ -210,7 +210,7 @@ protected:
     objmodel::sendUtil_newObject(&object);
     return object;
   }
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
 };
 
 }  // namespace frame_test

@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include "frame/main_frame.h"
-#include "menus/key_pipeline.h"
 #include "frame_fixture.h"
 #include "gbk_texts.h"
 #include "gui/chooser.h"
@@ -24,8 +23,9 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
-#include "objmodel/proxies.h"
 #include "http_server.h"
+#include "menus/key_pipeline.h"
+#include "objmodel/proxies.h"
 #include "yubtest/review_picture.h"
 
 namespace frame_test {
@@ -97,7 +97,7 @@ TEST_F(MainFrameTest, CreatesTheViewThenTheBarsInOrderAndReloadsThemInReverse) {
 
   // Each bar is a window of its id in the client window, its page given `$$main`.
   const struct {
-    browser::ToolbarSCADA& bar;
+    hostgui::ToolbarSCADA& bar;
     int id;
   } bars[] = {{frame->menuBar(), browser::kMenuBarId},
               {frame->mainBar(), browser::kMainBarId},

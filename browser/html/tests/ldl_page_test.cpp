@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host.h"
+#include "console/host.h"
 #include "html/ldl_page.h"
 #include "objmodel/named_call.h"
 #include "yubtest/temp_folder.h"

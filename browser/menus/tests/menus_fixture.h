@@ -16,12 +16,12 @@
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
+#include "hostgui/toolbar_scada.h"
+#include "hostkit/runtime_binding.h"
 #include "menus/menu_host.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "runtime_binding.h"
-#include "toolbar_scada.h"
 
 namespace menus_test {
 
@@ -43,7 +43,7 @@ public:
 
   gui::Window main;
   std::unique_ptr<browser::FrameModel> model;
-  std::unique_ptr<browser::ToolbarSCADA> bar;
+  std::unique_ptr<hostgui::ToolbarSCADA> bar;
   YUB_X noBar;
   bool typeToSearch = false;
   std::vector<int> commands;
@@ -109,7 +109,7 @@ protected:
     writeWeb("bar.sca", "$title = 'menu bar';\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n"
                         "[type]\tbrick_combination\r\n%\t$$I.sons\r\n" + sons + bricks +
                         "</LDL>\r\n#end design scada\r\n");
-    host.bar = std::make_unique<browser::ToolbarSCADA>();
+    host.bar = std::make_unique<hostgui::ToolbarSCADA>();
     ASSERT_TRUE(host.bar->create(host.main.handle(), gui::win::WS_VISIBLE, 1004));
     gui::Window(host.bar->windowHandle()).move({0, 0, 600, 30});
     YUB_X context, mainName("$$main"), mainValue;
@@ -143,7 +143,7 @@ protected:
   // The calls the bar page made on `$$main`.
   std::vector<std::string>& mainCalls() { return mainObject.calls; }
 
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   browser_test::RecordingHost frameHost;
   TestHost host;
   RecordingWindowObject mainObject;

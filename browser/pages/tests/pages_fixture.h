@@ -11,6 +11,7 @@
 #include "browser_fixture.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -18,7 +19,6 @@
 #include "pages/page_site.h"
 #include "pages/scada_page.h"
 #include "pages/text_page.h"
-#include "runtime_binding.h"
 
 namespace pages_test {
 
@@ -113,7 +113,7 @@ protected:
     return text;
   }
 
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   gui::Window view;
   FakeView site;
   std::vector<std::unique_ptr<browser::CyubPage>> holders;

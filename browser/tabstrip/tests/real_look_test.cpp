@@ -3,7 +3,7 @@
 // the strip's grab showing the page's background behind and between the tabs.
 #include <memory>
 
-#include "host.h"
+#include "console/host.h"
 #include "tabstrip/strip_painter.h"
 #include "widget_fixture.h"
 #include "yubtest/review_picture.h"

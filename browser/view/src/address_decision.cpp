@@ -8,7 +8,7 @@
 #include "objmodel/paths.h"
 #include "objmodel/text.h"
 #include "pages/command_value.h"
-#include "sys/command_line.h"
+#include "platform/command_line.h"
 #include "text_match.h"
 
 namespace browser {

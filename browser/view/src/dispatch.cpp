@@ -5,6 +5,7 @@
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "pages/command_value.h"
+#include "platform/command_line.h"
 #include "platform/debug.h"
 #include "program_lines.h"
 #include "view/browser_view.h"

@@ -11,8 +11,8 @@
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "pages/scada_page.h"
+#include "platform/command_line.h"
 #include "program_lines.h"
-#include "sys/command_line.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
 

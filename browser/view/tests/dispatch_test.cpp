@@ -2,8 +2,8 @@
 // pages a command opens, which program lines it starts, which search pages it asks for.
 #include "desktop/tab_text.h"
 #include "objmodel/paths.h"
+#include "platform/command_line.h"
 #include "platform/debug.h"
-#include "sys/command_line.h"
 #include "view_fixture.h"
 
 namespace view_test {

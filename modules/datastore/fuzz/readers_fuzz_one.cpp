@@ -8,9 +8,9 @@
 #include "../src/ldl_reader.h"
 #include "../src/list_build.h"
 #include "../src/list_reader.h"
-#include "../src/profile_text.h"
 #include "../src/script_objects.h"
 #include "../tests/fake_runtime.h"
+#include "datastore/profile_text.h"
 
 namespace datastore_fuzz {
 

@@ -6,12 +6,12 @@
 #include <set>
 #include <string_view>
 
+#include "datastore/profile_text.h"
 #include "file_text.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
-#include "profile_text.h"
 #include "scalar.h"
 
 namespace datastore {

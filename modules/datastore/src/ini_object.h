@@ -1,5 +1,5 @@
 // The ini object a script or host gets from "DS::newIniObj": one ini file, read and
-// written with the profile rules of profile_text.h through the methods "getIntVal"
+// written with the profile rules of datastore/profile_text.h through the methods "getIntVal"
 // (section, key), "getStringVal" (section, key), "setVal" (section, key, value) and
 // "delete". Every read reads the file afresh and every write replaces it at once, so
 // objects on the same file (and other programs) always see each other's changes.

@@ -1,5 +1,5 @@
 // Reading and editing ini text.
-#include "profile_text.h"
+#include "datastore/profile_text.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Ini text: reading keys and editing one key while keeping every other byte.
 #include <gtest/gtest.h>
 
-#include "../src/profile_text.h"
+#include "datastore/profile_text.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <chrono>
 
+#include "datastore/profile_text.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
-#include "profile_text.h"
 #include "record_line.h"
 
 namespace replay {

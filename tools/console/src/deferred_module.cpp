@@ -1,5 +1,5 @@
 // The stand-in of a module library that is loaded on its first call.
-#include "deferred_module.h"
+#include "console/deferred_module.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
 // Loading, mounting and releasing the runtime as the system's host programs do.
-#include "host.h"
+#include "console/host.h"
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
+#include "console/script_path.h"
 #include "objmodel/named_call.h"
 #include "platform/ospath.h"
-#include "script_path.h"
 
 namespace console {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "gui_on_demand.h"
-#include "host.h"
+#include "console/host.h"
+#include "console/script_path.h"
+#include "hostkit/gui_on_demand.h"
 #include "platform/ospath.h"
-#include "script_path.h"
 
 namespace {
 
@@ -38,15 +38,15 @@ int runScript(const std::string& typed, const std::string& path) {
   // when a script first needs it. Without a display (and without a platform chosen by QT_QPA_PLATFORM) it runs offscreen, where
   // nobody answers dialogs: the runtime's message boxes and dialogs then keep their console
   // answers.
-  console::GuiOnDemand application(
-      console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
+  hostkit::GuiOnDemand application(
+      "yubConsole", console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
   std::string error;
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
 
   for (const std::string& refused :
-       host->mountPresent(console::kScriptModules, &console::GuiOnDemand::make))
+       host->mountPresent(console::kScriptModules, &hostkit::GuiOnDemand::make))
     std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
                  refused.c_str());
 

@@ -1,5 +1,5 @@
 // Script paths from the command line.
-#include "script_path.h"
+#include "console/script_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

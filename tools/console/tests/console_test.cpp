@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "console/host.h"
+#include "hostkit/runtime_library.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "process.h"
-#include "runtime_library.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The script path from the command line: how a typed path reaches the system.
-#include "script_path.h"
+#include "console/script_path.h"
 
 #include <gtest/gtest.h>
 

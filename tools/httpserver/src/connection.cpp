@@ -1,5 +1,5 @@
 // Socket reads and writes with deadlines.
-#include "connection.h"
+#include "httpserver/connection.h"
 
 #include <poll.h>
 #include <sys/socket.h>

@@ -1,5 +1,5 @@
 // The extensions the web root serves and their types.
-#include "content_type.h"
+#include "httpserver/content_type.h"
 
 #include <algorithm>
 

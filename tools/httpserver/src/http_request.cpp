@@ -1,5 +1,5 @@
 // Reading request heads and the checks on them.
-#include "http_request.h"
+#include "httpserver/http_request.h"
 
 #include <cctype>
 

@@ -1,5 +1,5 @@
 // Accepting connections and answering their requests from the web root.
-#include "http_server.h"
+#include "httpserver/http_server.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -18,12 +18,12 @@
 #include <charconv>
 #include <thread>
 
-#include "connection.h"
-#include "content_type.h"
-#include "http_request.h"
+#include "console/script_path.h"
+#include "httpserver/connection.h"
+#include "httpserver/content_type.h"
+#include "httpserver/http_request.h"
+#include "httpserver/web_path.h"
 #include "platform/ospath.h"
-#include "script_path.h"
-#include "web_path.h"
 
 namespace httpserver {
 

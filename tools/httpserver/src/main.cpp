@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "gui_on_demand.h"
-#include "host.h"
-#include "http_server.h"
-#include "options.h"
+#include "console/host.h"
+#include "console/script_path.h"
+#include "hostkit/gui_on_demand.h"
+#include "httpserver/http_server.h"
+#include "httpserver/options.h"
 #include "platform/ospath.h"
-#include "script_path.h"
 
 namespace {
 
@@ -74,13 +74,13 @@ int main(int argc, char** argv) {
   // Before any other thread exists: the environment is read by them.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Declared before the runtime host: the application goes after the runtime and modules.
-  httpserver::GuiOnDemand application(
-      console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
+  hostkit::GuiOnDemand application(
+      "yubHttpServer", console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
   std::unique_ptr<console::RuntimeHost> host =
       console::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
   for (const std::string& refused :
-       host->mountPresent(console::kScriptModules, &httpserver::GuiOnDemand::make))
+       host->mountPresent(console::kScriptModules, &hostkit::GuiOnDemand::make))
     std::fprintf(stderr, "yubHttpServer: warning: the runtime refused the module %s\n",
                  refused.c_str());
   httpserver::PageRunner::installCapture();

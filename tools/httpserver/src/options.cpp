@@ -1,5 +1,5 @@
 // Reading the command line.
-#include "options.h"
+#include "httpserver/options.h"
 
 #include <charconv>
 

@@ -1,11 +1,11 @@
 // One page template run, its request handed in, its output captured, its time bounded.
-#include "page_run.h"
+#include "httpserver/page_run.h"
 
+#include "hostkit/output_capture.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
-#include "output_capture.h"
 #include "platform/thread_stop.h"
 
 namespace httpserver {

@@ -1,5 +1,5 @@
 // Request targets, their decoding and their place in the web root.
-#include "web_path.h"
+#include "httpserver/web_path.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

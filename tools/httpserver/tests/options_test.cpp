@@ -1,7 +1,7 @@
 // The server's command line.
 #include <gtest/gtest.h>
 
-#include "options.h"
+#include "httpserver/options.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <thread>
 
-#include "host.h"
-#include "http_server.h"
+#include "console/host.h"
+#include "httpserver/http_server.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "web_path.h"
+#include "httpserver/web_path.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Normalising the brick status text.
-#include "brick_status.h"
+#include "pageeditor/brick_status.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Reading a design section's brick tree.
-#include "brick_tree.h"
+#include "pageeditor/brick_tree.h"
 
 #include <map>
 #include <set>

@@ -1,5 +1,5 @@
 // Design texts as sections and keyed lines: comparing and merging them.
-#include "design_text.h"
+#include "pageeditor/design_text.h"
 
 #include <algorithm>
 #include <map>

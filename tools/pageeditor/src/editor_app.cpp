@@ -1,9 +1,9 @@
 // Start-up and shut-down of the editor.
-#include "editor_app.h"
+#include "pageeditor/editor_app.h"
 
 #include <filesystem>
 
-#include "script_path.h"
+#include "console/script_path.h"
 
 namespace pageeditor {
 

@@ -1,5 +1,5 @@
 // The main frame: its bars, menus, commands, documents and the `$$main` face.
-#include "editor_frame.h"
+#include "pageeditor/editor_frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -21,14 +21,15 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "brick_status.h"
-#include "editor_texts.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
-#include "page_file.h"
-#include "page_printing.h"
+#include "hostgui/data_tree_icon.h"
 #include "objmodel/paths.h"
+#include "pageeditor/brick_status.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/page_file.h"
+#include "pageeditor/page_printing.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -80,23 +81,14 @@ PageView* ChildFrame::viewOf(QMdiSubWindow* child) {
 
 // ---- frame --------------------------------------------------------------------------------
 
-QIcon iconOfDataTree(const std::string& programFolder, const char* file) {
-  std::string parent;
-  if (!objmodel::getParentFolder(parent, programFolder.c_str())) return QIcon();
-  std::optional<std::string> os = platform::osPathFor(parent + "/icon/" + file);
-  if (!os) return QIcon();
-  QPixmap image(QString::fromUtf8(os->c_str()));
-  return image.isNull() ? QIcon() : QIcon(image);
-}
-
 EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
   setWindowTitle(QStringLiteral("yubSCADA_Tool"));
   // The editor's own icons: its window's, and its documents' (the toolkit's logo otherwise).
   {
     std::string folder;
     objmodel::getExeFolder(folder);
-    setWindowIcon(iconOfDataTree(folder, "yubSCADA_Tool.png"));
-    documentIcon_ = iconOfDataTree(folder, "yubSCADA_Page.png");
+    setWindowIcon(hostgui::iconOfDataTree(folder, "yubSCADA_Tool.png"));
+    documentIcon_ = hostgui::iconOfDataTree(folder, "yubSCADA_Page.png");
   }
   setCentralWidget(mdi_);
   setAcceptDrops(true);

@@ -1,5 +1,5 @@
 // The frame's `$$main` face.
-#include "frame_face.h"
+#include "pageeditor/frame_face.h"
 
 #include <string_view>
 

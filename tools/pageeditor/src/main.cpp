@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "editor_app.h"
 #include "gui/host_setup.h"
 #include "gui/translations.h"
 #include "objmodel/paths.h"
+#include "pageeditor/editor_app.h"
 
 int main(int argc, char** argv) {
   gui::prepareQtHost();

@@ -1,5 +1,5 @@
 // Page files on disk.
-#include "page_file.h"
+#include "pageeditor/page_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -7,7 +7,7 @@
 
 #include "data_files.h"
 #include "objmodel/paths.h"
-#include "page_document.h"
+#include "pageeditor/page_document.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {

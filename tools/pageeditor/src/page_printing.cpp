@@ -1,12 +1,12 @@
 // The print commands of the page editor.
-#include "page_printing.h"
+#include "pageeditor/page_printing.h"
 
 #include <QPrinter>
 #include <QTabBar>
 #include <QWidget>
 
 #include "gui/qt_interop.h"
-#include "page_view.h"
+#include "pageeditor/page_view.h"
 
 namespace pageeditor {
 

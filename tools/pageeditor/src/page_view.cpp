@@ -1,5 +1,5 @@
 // The page view: its panes, loading and the three ways of saving.
-#include "page_view.h"
+#include "pageeditor/page_view.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "editor_texts.h"
 #include "gui/font.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
@@ -22,9 +21,10 @@
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
-#include "page_file.h"
-#include "save_check.h"
-#include "section_splice.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/page_file.h"
+#include "pageeditor/save_check.h"
+#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 namespace {

@@ -1,17 +1,17 @@
 // Loading a save's text back in a scratch page window.
-#include "save_check.h"
+#include "pageeditor/save_check.h"
 
 #include <fstream>
 #include <optional>
 
-#include "design_text.h"
-#include "editor_texts.h"
 #include "gui/temp_file.h"
 #include "gui/window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/value.h"
+#include "pageeditor/design_text.h"
+#include "pageeditor/editor_texts.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {

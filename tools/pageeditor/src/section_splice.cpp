@@ -1,5 +1,5 @@
 // Splicing a page's design section into the file's bytes.
-#include "section_splice.h"
+#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 

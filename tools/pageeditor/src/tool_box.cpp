@@ -1,5 +1,5 @@
 // The tool box bar and its page.
-#include "tool_box.h"
+#include "pageeditor/tool_box.h"
 
 #include "gui/qt_window.h"
 #include "objmodel/proxies.h"

@@ -2,7 +2,7 @@
 // member sections under a group's ".sons" path, both in the order a load appends them.
 #include <gtest/gtest.h>
 
-#include "brick_tree.h"
+#include "pageeditor/brick_tree.h"
 
 namespace pageeditor {
 namespace {

@@ -2,7 +2,7 @@
 // keys two texts differ in, and the merge a design save writes.
 #include <gtest/gtest.h>
 
-#include "design_text.h"
+#include "pageeditor/design_text.h"
 
 namespace pageeditor {
 namespace {

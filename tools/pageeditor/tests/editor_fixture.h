@@ -14,10 +14,10 @@
 
 #include "gui/chooser.h"
 #include "gui/message_box.h"
+#include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "platform/ospath.h"
-#include "runtime_binding.h"
 #include "yubtest/temp_folder.h"
 
 namespace pageeditor_test {
@@ -101,7 +101,7 @@ protected:
   }
 
   yubtest::ProgramTempFolder program;
-  browser::RuntimeBinding runtime;
+  hostkit::RuntimeBinding runtime;
   std::shared_ptr<MessageChooser> chooser = std::make_shared<MessageChooser>();
   std::shared_ptr<gui::Chooser> previous;
 };

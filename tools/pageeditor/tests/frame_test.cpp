@@ -14,12 +14,13 @@
 #include <thread>
 
 #include "editor_fixture.h"
-#include "editor_frame.h"
-#include "editor_texts.h"
-#include "frame_face.h"
 #include "gui/application.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "hostgui/data_tree_icon.h"
+#include "pageeditor/editor_frame.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/frame_face.h"
 #include "platform/thread_stop.h"
 #include "yubtest/review_picture.h"
 
@@ -108,7 +109,7 @@ TEST_F(FrameTest, ToolBoxDocksRightLoadsItsPageAndPicksATool) {
   ASSERT_NE(dock, nullptr);
   EXPECT_EQ(frame->dockWidgetArea(dock), Qt::RightDockWidgetArea);
 
-  browser::ToolbarSCADA& bar = frame->toolBox().bar();
+  hostgui::ToolbarSCADA& bar = frame->toolBox().bar();
   QWidget* page = gui::qtWidget(Wrapper_YUB_IScadaWnd(bar.scadaWindow()).getWndHandle());
   ASSERT_NE(page, nullptr);
   QWidget* barWidget = gui::qtWidget(bar.windowHandle());
@@ -224,7 +225,7 @@ TEST_F(FrameTest, TheWindowAndItsDocumentsCarryTheEditorsIcons) {
   ASSERT_FALSE(document.isNull());
   EXPECT_EQ(window.availableSizes(), QList<QSize>{QSize(64, 64)});
   EXPECT_NE(window.pixmap(64).toImage(), document.pixmap(64).toImage());
-  EXPECT_EQ(pageeditor::iconOfDataTree(program.sys("bin"), "none.png").isNull(), true);
+  EXPECT_EQ(hostgui::iconOfDataTree(program.sys("bin"), "none.png").isNull(), true);
 }
 
 TEST_F(FrameTest, ArrangeIconsLinesMinimisedChildrenUpAlongTheBottom) {

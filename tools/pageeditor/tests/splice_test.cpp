@@ -1,8 +1,8 @@
 // The design-section splice over bytes, every case of a save from the design tab.
 #include <gtest/gtest.h>
 
-#include "brick_status.h"
-#include "section_splice.h"
+#include "pageeditor/brick_status.h"
+#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 namespace {

@@ -7,10 +7,10 @@
 #include <QTest>
 #include <filesystem>
 
-#include "editor_app.h"
 #include "editor_fixture.h"
 #include "gui/qt_window.h"
-#include "page_file.h"
+#include "pageeditor/editor_app.h"
+#include "pageeditor/page_file.h"
 #include "yubtest/review_picture.h"
 
 namespace pageeditor_test {

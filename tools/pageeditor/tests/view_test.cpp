@@ -13,13 +13,13 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "brick_tree.h"
 #include "editor_fixture.h"
-#include "editor_texts.h"
-#include "frame_face.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "page_view.h"
+#include "pageeditor/brick_tree.h"
+#include "pageeditor/editor_texts.h"
+#include "pageeditor/frame_face.h"
+#include "pageeditor/page_view.h"
 #include "yubtest/review_picture.h"
 
 namespace pageeditor_test {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "api_catalog.h"
+#include "hostkit/output_capture.h"
 #include "objmodel/value.h"
-#include "output_capture.h"
 #include "prompts.h"
 
 namespace scripttool {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "hostkit/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 #include "prompts.h"
-#include "runtime_library.h"
 
 namespace scripttool {
 

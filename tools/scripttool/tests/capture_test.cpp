@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "hostkit/output_capture.h"
 #include "objmodel/named_call.h"
-#include "output_capture.h"
 #include "tool_fixture.h"
 
 namespace scripttool_test {

@@ -7,7 +7,6 @@
 #pragma once
 #include <sys/types.h>
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
@@ -25,7 +24,7 @@
 #include "frame_host.h"
 #include "frame_model.h"
 #include "gui/window.h"
-#include "toolbar_scada.h"
+#include "hostgui/toolbar_scada.h"
 #include "view/browser_view.h"
 
 class QLabel;
@@ -75,10 +74,6 @@ inline constexpr char kOpenFileFilter[] =
     "Scada Files (*.sca)|*.sca|Scada Templates (*.scat)|*.scat|Yubx Files (*.yubx)|*.yubx|"
     "Html Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
     "Yubc Files(*.yubc)|*.yubc|All Files (*.*)|*.*||";
-
-// A window icon of the data tree: "<parent of the program folder>/icon/<file>"; a null icon
-// when it cannot be read. The frame carries "yubBrowser.png".
-QIcon iconOfDataTree(const std::string& programFolder, const char* file);
 
 // What a frame command shows in a menu.
 struct CommandState {
@@ -166,9 +161,9 @@ public:
   // The drag outline window while a drag is under way; null otherwise.
   QWidget* dragOutline() const { return outline_.data(); }
 
-  ToolbarSCADA& menuBar() { return menuBar_; }
-  ToolbarSCADA& mainBar() { return mainBar_; }
-  ToolbarSCADA& navBar() { return navBar_; }
+  hostgui::ToolbarSCADA& menuBar() { return menuBar_; }
+  hostgui::ToolbarSCADA& mainBar() { return mainBar_; }
+  hostgui::ToolbarSCADA& navBar() { return navBar_; }
   QStatusBar* frameStatusBar() const { return status_; }
   QLabel* statusPane(int index) const { return panes_[index]; }
   // Pane 0's text as drawn: cut to its width with "…" at the end when longer.
@@ -200,8 +195,8 @@ private:
   class ClientEvents;
   class MenuSide;
 
-  bool createBar(ToolbarSCADA& bar, int id, uint32_t style);
-  void loadBarPage(ToolbarSCADA& bar, const char* file, YUB_X& context);
+  bool createBar(hostgui::ToolbarSCADA& bar, int id, uint32_t style);
+  void loadBarPage(hostgui::ToolbarSCADA& bar, const char* file, YUB_X& context);
   void layoutClient(int width, int height);
   bool onCommandKnown(int id);
   menus::MenuHost& menuHost();
@@ -224,9 +219,9 @@ private:
   std::string programFolder_;
   ViewFactory makeView_;
   std::unique_ptr<Host> host_;
-  ToolbarSCADA menuBar_;
-  ToolbarSCADA mainBar_;
-  ToolbarSCADA navBar_;
+  hostgui::ToolbarSCADA menuBar_;
+  hostgui::ToolbarSCADA mainBar_;
+  hostgui::ToolbarSCADA navBar_;
   FrameModel model_;
   bool navBarVisible_ = true;
   AppObject app_;

@@ -2,7 +2,7 @@
 // "a.b.c.d").
 #include <string>
 
-#include "sys/host_names.h"
+#include "platform/host_names.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/result_list.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sys/host_names.h"
+#include "platform/host_names.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/text/os_text.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command_line.h"
 #include "platform/ospath.h"
-#include "sys/command_line.h"
-#include "sys/process_signal.h"
-#include "sys/process_table.h"
-#include "sys/shell_open.h"
-#include "sys/spawn.h"
+#include "platform/process_signal.h"
+#include "platform/process_table.h"
+#include "platform/shell_open.h"
+#include "platform/spawn.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/result_list.h"

@@ -1,0 +1,43 @@
+// Loading, mounting and releasing the runtime as the browser and the page editor do.
+#include "hostkit/runtime_binding.h"
+
+#include <optional>
+
+#include "platform/module_file.h"
+#include "platform/numtext.h"
+
+namespace hostkit {
+namespace {
+
+std::string withSlashes(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+}  // namespace
+
+std::string moduleLibraryPath(const std::string& programFolder, const char* tableName) {
+  const std::string windowsName = programFolder + tableName;
+  std::optional<std::string> found = platform::findModuleFile(windowsName);
+  return found ? *found : withSlashes(platform::libraryFileName(windowsName));
+}
+
+bool RuntimeBinding::loadRuntimeAndModules(const std::string& programFolder) {
+  if (loaded()) return true;
+  // A library lacking either export is no runtime: the browser runs as without one.
+  if (runtime_.open(moduleLibraryPath(programFolder, "\\yubRuntime.dll")) !=
+      hostkit::RuntimeLibrary::Opened::yes)
+    return false;
+
+  for (std::size_t i = 0; i < kModuleFileTable.size(); ++i) {
+    const std::string path = moduleLibraryPath(programFolder, kModuleFileTable[i]);
+    uint8_t answer = runtime_.mount(path, slots_[i]);
+    step("amountModule " + path + " -> " + platform::formatInt(answer));
+  }
+  return true;
+}
+
+void RuntimeBinding::unloadRuntimeAndModules() { runtime_.close(slots_, onStep); }
+
+}  // namespace hostkit

@@ -1,0 +1,173 @@
+// The view of one page: a tab bar at the bottom (control 101: "设计", "源码", "预览") over
+// three panes of which the selected one shows: the design window (a SCADA window in design
+// mode, control 103), the source edit (control 102) and the preview window (control 100). The
+// view loads all three from the page file and saves either the source text or the design
+// window's design section spliced into the file. Messages go through the window layer's
+// message boxes (so through the chooser seam in tests). GUI thread only.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "gui/window.h"
+#include "objmodel/abi.h"
+#include "objmodel/value.h"
+#include "pageeditor/design_text.h"
+#include "pageeditor/page_document.h"
+#include "pageeditor/section_splice.h"
+
+class QObject;
+class QPlainTextEdit;
+class QScrollArea;
+class QTabBar;
+class QWidget;
+
+namespace pageeditor {
+
+enum ViewCommand : int {
+  kCmdRefresh = 32771,
+  kCmdSave = 57603,
+  kCmdSaveVisualDesign = 32773,
+  kCmdCopyBrick = 32775,
+};
+
+class PageView final : private gui::WindowEvents {
+public:
+  enum Tab { kDesignTab = 0, kSourceTab = 1, kPreviewTab = 2 };
+  static constexpr int kTabsId = 101, kPreviewId = 100, kEditId = 102, kDesignId = 103;
+  static constexpr int kTabBarHeight = 30;
+
+  // Makes the preview and then the design window object ("SCADA::newScadaObj"; none without
+  // the SCADA module, and every call on them is then skipped) and puts the design window in
+  // design mode. `mainFace` (the frame's `$$main`, may be null) must outlive the view.
+  PageView(std::shared_ptr<PageDocument> document, YUB_IEntry* mainFace);
+  // "Runtime::decReferCountTo0" for the preview, then the design window; then the widgets.
+  ~PageView();
+  PageView(const PageView&) = delete;
+  PageView& operator=(const PageView&) = delete;
+
+  // The view's window (a top-level widget until its owner takes it in).
+  QWidget* widget() const;
+  int32_t handle() const { return window_.handle(); }
+
+  // Once, when the view first shows: the tab bar, the three panes, tab 0, the page loaded.
+  void initialUpdate();
+
+  // The view's commands (refresh, save, save visual design, copy brick); false for others.
+  bool command(int id);
+
+  // Loads both windows (`$$main` to the design window only) and the edit from the page file.
+  void loadPage();
+  // Save by the selected tab; true when the file was written.
+  bool saveByTab();
+  // The design window's page form of the section into the file after a ".bak" copy; nothing
+  // reloaded. True when written.
+  bool saveVisualDesign();
+  // The edit's text to `path` (whatever the tab), with unsaved design changes spliced in as a
+  // save would write them; on success both windows and the edit are reloaded from it. The
+  // document's new path is its owner's business.
+  bool saveAs(const std::string& path);
+  // "setCurTool"(name) to the design window.
+  void setCurTool(const std::string& name);
+
+  // Unsaved changes: a design edit (a brick placed, moved, resized, deleted, copied or given
+  // other properties) since the design window last loaded or saved, or source text other
+  // than the one last loaded or saved.
+  bool modified() const { return designChanged_ || sourceChanged_; }
+  // Told whenever modified() may have changed (the owner shows the mark).
+  std::function<void()> onModifiedChanged;
+  // Saves the changes: the source when only the source changed, or when both did and the
+  // source tab shows; else the design (the template form for a template). True when written.
+  bool saveChanges();
+  // The page has no file of its own yet (an untitled page shows the shared default page, which
+  // no save writes): its saves go through Save As.
+  bool needsName() const;
+
+  void showTab(int tab);
+  int currentTab() const;
+
+  std::string pagePath() const { return document_->pagePath(); }
+  const std::shared_ptr<PageDocument>& document() const { return document_; }
+  QTabBar* tabs() const { return tabs_; }
+  QPlainTextEdit* edit() const { return edit_; }
+  YUB_X& previewWindow() { return preview_; }
+  YUB_X& designWindow() { return design_; }
+
+private:
+  void onSize(int width, int height) override;
+  void layout();
+  // The page window taken into a scroll area of the view (once), and sized to its page.
+  QScrollArea* holdInScrollArea(YUB_X& window, QScrollArea* area);
+  // `onlyGrow`: from the window's present size (an edit), else from the view's (a layout).
+  void fitPage(YUB_X& window, QScrollArea* area, bool onlyGrow);
+  void loadWindows(const std::string& path);
+  void loadSource(const std::string& path);
+  bool saveDesign(bool templateForm, bool backup);
+  // The design code spliced into `text` (the page file's, in state `file`) and written to
+  // `path` once the result loads back to the bricks shown; a refusal says why.
+  bool writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
+                   const std::string& path);
+  // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
+  // when those bytes would not hold what the edit shows.
+  bool sourceBytes(std::string& text);
+  bool writeSource(const std::string& path);
+  // Every write of the view: never the default page; the page's own file only when it still
+  // holds what the view read or wrote last, or is gone (else the user is asked whether to
+  // overwrite it); failures said.
+  bool writeFile(const std::string& path, const std::string& text);
+  // What the view last read from or wrote to its page file.
+  void rememberDisk(PageFile file, const std::string& text);
+  // The design code a save writes: the values the page loaded with, the user's edits over them.
+  std::string designedCode(const std::string& now) const;
+  void message(const char* gbkText) const;
+  // Design input: the code before it, compared with the code once the input has been handled
+  // (timers may change live values between inputs; those are no edit of the user's).
+  void beforeDesignInput();
+  void afterDesignInput();
+  // Around a resize of the design window (`done` false before, true after it).
+  void designRelaid(bool done);
+  void setDesignChanged(bool changed);
+  void sourceEdited();
+  void designLoaded();
+  void sourceLoaded();
+
+  std::shared_ptr<PageDocument> document_;
+  YUB_IEntry* mainFace_;
+  gui::Window window_;
+  // In the order the view has always held them.
+  QTabBar* tabs_ = nullptr;
+  YUB_X preview_;
+  QPlainTextEdit* edit_ = nullptr;
+  YUB_X design_;
+  QScrollArea* previewArea_ = nullptr;  // holds the preview window
+  QScrollArea* designArea_ = nullptr;   // holds the design window
+  // The design window's last load came up without the bricks the file's section lists
+  // (no SCADA or data-store module, a read failure): a design save would wipe them.
+  bool designLostBricks_ = false;
+  // The file's bytes did not come back unchanged from the edit: a source save would alter
+  // bytes the user never touched.
+  bool sourceAltered_ = false;
+  bool crlf_ = true;  // the line ends the edit's text is written back with
+  // Unsaved changes.
+  bool designChanged_ = false;
+  bool sourceChanged_ = false;
+  std::string codeBeforeInput_;  // the design code when the current input began
+  bool inputPending_ = false;
+  // The design as the page loaded (its author's values), the keys the user's input changed
+  // since, and the keys that changed with no input (the page's scripts and timers running in
+  // the design window: never written as design). Page form.
+  DesignText designed_;
+  std::set<DesignKey> edited_, live_;
+  std::string codeAfterInput_;    // the design code once the last input was handled
+  std::string codeBeforeLayout_;  // the design code before the window's resize is handled
+  // The page file as the view last read or wrote it.
+  PageFile diskFile_ = PageFile::missing;
+  std::string diskText_;
+  QString sourceLoadedText_;      // the edit's text as last loaded or saved
+  QObject* designWatch_ = nullptr;  // the event filter on the design window
+};
+
+}  // namespace pageeditor

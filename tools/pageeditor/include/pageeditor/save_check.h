@@ -1,0 +1,37 @@
+// The editor's save invariant: what a design save writes loads back to the bricks shown.
+// The text to be written is loaded as a page load does (the data-store's LDL reader and the
+// brick build, in a scratch page window in design mode: the page's script runs as in any
+// load, no window or brick event does) and its brick tree compared with the one shown.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "pageeditor/brick_tree.h"
+
+namespace pageeditor {
+
+// The design code of `text` loaded as a page file of `pagePath`'s extension (a template
+// stays a template) in a scratch window in design mode of `width` x `height` (no window when
+// either is 0), in the page and the template form. Empty when any step fails (without the
+// SCADA module nothing loads back).
+struct ReloadedCode {
+  std::string page, templateForm;
+};
+ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
+                                int width, int height);
+
+// The bricks that differ between the design code shown (`shownCode`, the design window's
+// page form) and the page form a saved text loads back to (`reloadedCode`): the bricks shown
+// that the reloaded page lacks (by name, kind and parent), else, when the counts differ, the
+// bricks the reloaded page has in excess. Empty when both trees hold the same bricks.
+std::vector<BrickNode> bricksASaveWouldChange(const std::string& shownCode,
+                                              const std::string& reloadedCode);
+
+// The message refusing such a save, naming the bricks: "name (kind)" each (GBK).
+std::string changedBricksText(const std::vector<BrickNode>& bricks);
+
+// The message refusing a save whose text would load back to another design text than the one
+// written, naming the bricks and keys that would change (GBK).
+std::string changedKeysText(const std::string& written, const std::string& reloaded);
+
+}  // namespace pageeditor
