@@ -68,12 +68,14 @@ bool slotsInRange(const tagFUNCINFO& f, std::size_t count) noexcept {
 
 }  // namespace
 
-void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
+void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
   // A thread-local costs a call into the dynamic linker in a library; the caller's frame
   // already holds what it would give.
   ThreadFrames& t = caller != nullptr ? *caller->thread_ : t_frames;
-  // A method's mark is this frame's, made or not.
-  const YUB_X* self = std::exchange(t.methodSelf, nullptr);
+  // A method's mark is this frame's, made or not; a self given with the frame stands in
+  // for it.
+  const YUB_X* mark = std::exchange(t.methodSelf, nullptr);
+  if (self == nullptr) self = mark;
   if (t.depth >= kMaxScriptNesting) {
     std::string line = "YUB Script Err-- calls nested deeper than " +
                        std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
@@ -122,14 +124,7 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
   epoch_ = runner.contextEpoch();
   outer_ = t.top;
   t.top = this;
-  if (outer_ != nullptr && outer_->callingTarget != nullptr) {
-    if (outer_->callingTarget == function) {
-      direct_ = true;
-    } else if (self != nullptr && outer_->callingTarget == self->getObject()) {
-      direct_ = true;
-      ownedArgument_ = self;
-    }
-  }
+  takeCallingTarget(self);
 }
 
 void ScriptFrame::releaseExtras() noexcept {
