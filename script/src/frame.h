@@ -10,6 +10,7 @@
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -102,9 +103,14 @@ public:
   // Releases every value the activation held.
   ~ScriptFrame() {
     if (store_ == nullptr) return;
+    // Frames are left in the reverse order they were entered, on the thread that entered
+    // them: this one is its thread's innermost, and the level it holds is the deepest.
+    assert(thread_->top == this && thread_->depth > 0 && runner.running_ > 0);
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells) cell->clear();
+    // Whatever a release ran has left again.
+    assert(thread_->top == this);
     if (extrasUsed_) releaseExtras();
     --runner.running_;
     --thread_->depth;
@@ -212,6 +218,8 @@ private:
   // latest binding fits the function, and no method mark waits. False, having changed
   // nothing, otherwise.
   bool enterAgain(ScriptFrame& caller, const YUB_X* self) noexcept {
+    // The caller is a running frame, its thread's innermost.
+    assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     ThreadFrames& t = *caller.thread_;
     const auto depth = static_cast<std::size_t>(t.depth);
     // A level exists only below kMaxScriptNesting.
@@ -223,6 +231,8 @@ private:
         store.plannedCode != function->code.size() ||
         store.plannedGeneration != programGeneration())
       return false;
+    // A binding covers the slots it was planned for.
+    assert(store.values.size() >= count && store.cells.size() >= count);
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;
     store_ = &store;
     values_ = store.values.data();

@@ -6,6 +6,7 @@
 // leads. Iteration and branching therefore never deepen the native stack; only script calls
 // nest.
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct SlotView {
   explicit SlotView(ScriptFrame& f) noexcept
       : values(f.boundValues()), bound(f.boundSlotCount()), frame(&f) {}
   [[gnu::always_inline]] YUB_X* operator()(int32_t slot) const noexcept {
+    assert(!kChecked || static_cast<uint32_t>(slot) < bound);
     if (kChecked || static_cast<uint32_t>(slot) < bound)
       if (YUB_X* v = values[static_cast<uint32_t>(slot)]) [[likely]] return v;
     return frame->slotValue(slot);
@@ -360,12 +362,14 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
 // that made them run again, so the frame's later instructions see the containers as they
 // are now. Nothing of the frame is dropped while they run.
 [[gnu::noinline]] void MyScriptRunner::retakeReferences(ScriptFrame& frame) noexcept {
+  assert(!frame.retaking);  // a retake runs no call that could hand the lock over again
   frame.retakePending = false;
   std::vector<int32_t> makers;
   if (!retakeList(frame, makers)) return;
   frame.retaking = true;
   const auto& code = frame.function->code;
   for (int32_t at : makers) {
+    assert(at >= 0 && static_cast<std::size_t>(at) < code.size());
     tagINSTRUCTION* ins = code[static_cast<std::size_t>(at)].get();
     if (ins != nullptr && ins->kind == INS_CALL) execCall(frame, ins->call, true);
     frame.followContext();
