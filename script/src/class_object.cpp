@@ -155,10 +155,7 @@ uint8_t ScriptClassObject::runMethod(MyScriptRunner& runner, const char* fullNam
   for (uint16_t i = 0; i < record->argc; ++i) call.argv[i + 1] = record->argv[i];
   // Entered straight from a script's call on the instance, the method's frame is a direct
   // one, and "$this" is kept here (quiet_points.h).
-  if (caller != nullptr) {
-    caller->markCalleeMethodSelf(&self);
-    return runner.callScriptFunction(function, &call, caller);
-  }
+  if (caller != nullptr) return runner.callScriptFunction(function, &call, caller, &self);
   ScriptFrame::markMethodSelf(&self);
   if (inRunner) return runner.callScriptFunction(function, &call);
   return runner.invokeFunction(&call, function);

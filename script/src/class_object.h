@@ -13,6 +13,8 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
+#include "script/program.h"
+#include "script/runner.h"
 
 namespace script {
 
@@ -75,6 +77,21 @@ public:
   // The caller's frame enters the method's frame without thread-local look-ups.
   uint8_t callFromLoop(MyScriptRunner& runner, CallLayout& call, YUB_CallRecord* record,
                        ScriptFrame* caller) noexcept;
+
+  // The method function callFromLoop would run for the call now, when the call site's
+  // last resolution serves it as it is (the method found for this class and the runner's
+  // program, the instance not ended and its class still its extension, the runner its
+  // own); else null, and the call goes through callFromLoop. Inline: the instruction loop
+  // then makes the method's frame itself.
+  tagFUNCINFO* foundMethod(const MyScriptRunner& runner, const CallLayout& call) const noexcept {
+    const ClassMethodTable& table = *class_;
+    if (call.containerName != 2 || call.methodTable != &table ||
+        call.methodEpoch != runner.programEpoch() || call.operandCount >= YUB_MAX_ARGS ||
+        ended() || extensionEntry() != &face_ ||
+        table.runner.load(std::memory_order_relaxed) != &runner)
+      return nullptr;
+    return call.methodFunction;
+  }
 
   // The instance an object is, when it is one made by this library; else null. Exact type,
   // and this library's: the type's record is compared by address (an instance made by

@@ -11,6 +11,16 @@
 
 namespace script {
 
+// The value a reference leads to, as deref gives it. One hop, the common case (a parameter
+// bound to its argument), is followed here; longer chains out of line. Every value of the
+// system is a YUB_X; a reference only ever points at one.
+[[gnu::always_inline]] inline YUB_X* target(YUB_X* v) noexcept {
+  if (!v->isRef()) [[likely]] return v;
+  auto* next = static_cast<YUB_X*>(v->getRef());
+  if (next != nullptr && !next->isRef()) [[likely]] return next;
+  return static_cast<YUB_X*>(v->deref());
+}
+
 // True when the call was answered here; false when it must go through the named call
 // (nothing has been changed then).
 [[gnu::always_inline]] inline bool answerElementCall(ScriptFrame& frame,
@@ -18,22 +28,22 @@ namespace script {
   YUB_X* object = frame.slotValue(call.objectSlot);
   YUB_X* operand = frame.slotValue(call.operands[0]);
   if (object == nullptr || operand == nullptr) return false;
-  YUB_IX* held = object->deref();
+  YUB_X* held = target(object);
   if (!held->isObject()) return false;  // the named path first makes it an object
-  YUB_IEntry* target = held->getObject();
+  YUB_IEntry* entry = held->getObject();
   // A class instance answers the container's own names before its class's methods, so
   // the same paths serve its members. It is asked first: its test is one comparison of type
   // records by address, while a plain container's test compares another type's record by
   // name.
   YUB_Container* container = nullptr;
-  if (ScriptClassObject* instance = ScriptClassObject::instanceOf(target)) {
+  if (ScriptClassObject* instance = ScriptClassObject::instanceOf(entry)) {
     if (instance->ended() || instance->isByteBuffer()) return false;
     container = instance;
   } else {
-    container = YUB_Container::plain(target);
+    container = YUB_Container::plain(entry);
     if (container == nullptr) return false;
   }
-  if (operand->isRef()) operand = static_cast<YUB_X*>(operand->deref());
+  operand = target(operand);
   if (call.special == SPECIAL_PUSH) {
     // A refused append (the element limit, memory) is left to the named call, which tries
     // once more and answers 0.

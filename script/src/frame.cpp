@@ -3,6 +3,7 @@
 #include "frame.h"
 
 #include <atomic>
+#include <cassert>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,12 +69,16 @@ bool slotsInRange(const tagFUNCINFO& f, std::size_t count) noexcept {
 
 }  // namespace
 
-void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
+void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
   // A thread-local costs a call into the dynamic linker in a library; the caller's frame
   // already holds what it would give.
+  // A caller is a running frame, its thread's innermost.
+  assert(caller == nullptr || (caller->thread_ != nullptr && caller->thread_->top == caller));
   ThreadFrames& t = caller != nullptr ? *caller->thread_ : t_frames;
-  // A method's mark is this frame's, made or not.
-  const YUB_X* self = std::exchange(t.methodSelf, nullptr);
+  // A method's mark is this frame's, made or not; a self given with the frame stands in
+  // for it.
+  const YUB_X* mark = std::exchange(t.methodSelf, nullptr);
+  if (self == nullptr) self = mark;
   if (t.depth >= kMaxScriptNesting) {
     std::string line = "YUB Script Err-- calls nested deeper than " +
                        std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
@@ -106,6 +111,8 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
       store = &level.bindings[level.last];
       plan(*store, count, generation);
     }
+    // A binding covers the slots it was planned for.
+    assert(store->values.size() >= count && store->cells.size() >= count);
     store_ = store;
     values_ = store->values.data();
     cells_ = store->cells.data();
@@ -113,6 +120,8 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
   } catch (...) {
     return;  // out of memory: the frame runs nothing
   }
+  // The innermost frame, when there is one, is this thread's.
+  assert(t.top == nullptr || t.top->thread_ == &t);
   thread_ = &t;
   // The flags can only change through native code (a stop scope); a frame the caller's loop
   // makes directly runs under the caller's.
@@ -122,14 +131,7 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller) noexcept {
   epoch_ = runner.contextEpoch();
   outer_ = t.top;
   t.top = this;
-  if (outer_ != nullptr && outer_->callingTarget != nullptr) {
-    if (outer_->callingTarget == function) {
-      direct_ = true;
-    } else if (self != nullptr && outer_->callingTarget == self->getObject()) {
-      direct_ = true;
-      ownedArgument_ = self;
-    }
-  }
+  takeCallingTarget(self);
 }
 
 void ScriptFrame::releaseExtras() noexcept {
@@ -191,6 +193,8 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
 void noteProgramsFreed() noexcept { programsFreedCount.fetch_add(1, std::memory_order_acq_rel); }
 
 YUB_X* ScriptFrame::blank(int i) noexcept {
+  // Operand positions of one call; only a running frame hands blanks out.
+  assert(i >= 0 && i < kMaxOperands && store_ != nullptr);
   YUB_X* b = &store_->blanks[i];
   b->clear();
   extrasUsed_ = true;
@@ -233,6 +237,8 @@ YUB_X* ScriptFrame::resolveSlow(int32_t slot) noexcept {
 }
 
 YUB_X* ScriptFrame::lateCell(int32_t slot) noexcept {
+  // Only slots past the bound ones live here.
+  assert(slot >= 0 && static_cast<uint32_t>(slot) >= boundSlots_ && store_ != nullptr);
   const std::size_t index = static_cast<std::size_t>(slot) - boundSlots_;
   extrasUsed_ = true;
   try {

@@ -10,6 +10,7 @@
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -90,18 +91,26 @@ public:
   // and one line naming `what` goes to the debugger output. `caller`, when given, is the
   // thread's innermost frame, whose instruction loop makes this frame for its call with no
   // other native code in between: the thread's frames and stop flags are taken from it
-  // instead of being looked up again.
+  // instead of being looked up again. `self`, when given, is the object value of "$this"
+  // that the native making a class method's frame keeps alive for it (as markMethodSelf
+  // gives it, without the thread's record).
   ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, const char* what,
-              ScriptFrame* caller = nullptr) noexcept
+              ScriptFrame* caller = nullptr, const YUB_X* self = nullptr) noexcept
       : runner(owner), function(fn) {
-    if (caller == nullptr || fn == nullptr || !enterAgain(*caller)) enter(what, caller);
+    if (caller == nullptr || fn == nullptr || !enterAgain(*caller, self))
+      enter(what, caller, self);
   }
   // Releases every value the activation held.
   ~ScriptFrame() {
     if (store_ == nullptr) return;
+    // Frames are left in the reverse order they were entered, on the thread that entered
+    // them: this one is its thread's innermost, and the level it holds is the deepest.
+    assert(thread_->top == this && thread_->depth > 0 && runner.running_ > 0);
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells) cell->clear();
+    // Whatever a release ran has left again.
+    assert(thread_->top == this);
     if (extrasUsed_) releaseExtras();
     --runner.running_;
     --thread_->depth;
@@ -193,22 +202,24 @@ public:
   // the frame is direct. Taken by the next frame made; cleared where none is made.
   static void markMethodSelf(const YUB_X* self) noexcept;
   static void clearMethodSelf() noexcept;
-  // The same, for a frame this frame's call makes: through this frame's thread record,
-  // without a thread-local look-up.
-  void markCalleeMethodSelf(const YUB_X* self) noexcept {
+  // clearMethodSelf for a call this frame makes: through this frame's thread record,
+  // without a thread-local look-up. (A frame this frame's call makes for a class method
+  // takes its "$this" value with the frame, not through the mark.)
+  void clearCalleeMethodSelf() noexcept {
     if (thread_ != nullptr) {
-      thread_->methodSelf = self;
+      thread_->methodSelf = nullptr;
     } else {
-      markMethodSelf(self);
+      clearMethodSelf();
     }
   }
-  void clearCalleeMethodSelf() noexcept { markCalleeMethodSelf(nullptr); }
 
 private:
   // The common case of a call made by the caller's instruction loop, inline: the level's
   // latest binding fits the function, and no method mark waits. False, having changed
   // nothing, otherwise.
-  bool enterAgain(ScriptFrame& caller) noexcept {
+  bool enterAgain(ScriptFrame& caller, const YUB_X* self) noexcept {
+    // The caller is a running frame, its thread's innermost.
+    assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     ThreadFrames& t = *caller.thread_;
     const auto depth = static_cast<std::size_t>(t.depth);
     // A level exists only below kMaxScriptNesting.
@@ -220,6 +231,8 @@ private:
         store.plannedCode != function->code.size() ||
         store.plannedGeneration != programGeneration())
       return false;
+    // A binding covers the slots it was planned for.
+    assert(store.values.size() >= count && store.cells.size() >= count);
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;
     store_ = &store;
     values_ = store.values.data();
@@ -232,11 +245,23 @@ private:
     epoch_ = runner.contextEpoch();
     outer_ = t.top;
     t.top = this;
-    direct_ = outer_ != nullptr && outer_->callingTarget == function;
+    takeCallingTarget(self);
     return true;
   }
-  // Every other case: the nesting limit, a new level, another binding, a method's frame.
-  void enter(const char* what, ScriptFrame* caller) noexcept;
+  // Every other case: the nesting limit, a new level, another binding.
+  void enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept;
+  // Whether the outer frame's call in progress made this frame directly: it entered this
+  // function, or the object whose "$this" value self is (which the frame then keeps as its
+  // owned argument).
+  void takeCallingTarget(const YUB_X* self) noexcept {
+    if (outer_ == nullptr || outer_->callingTarget == nullptr) return;
+    if (outer_->callingTarget == function) {
+      direct_ = true;
+    } else if (self != nullptr && outer_->callingTarget == self->getObject()) {
+      direct_ = true;
+      ownedArgument_ = self;
+    }
+  }
   void releaseExtras() noexcept;
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;

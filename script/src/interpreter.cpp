@@ -6,6 +6,7 @@
 // leads. Iteration and branching therefore never deepen the native stack; only script calls
 // nest.
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -22,16 +23,6 @@
 namespace script {
 namespace {
 
-// The value a reference leads to, as deref gives it. One hop, the common case (a parameter
-// bound to its argument), is followed here; longer chains out of line. Every value of the
-// system is a YUB_X; a reference only ever points at one.
-[[gnu::always_inline]] inline YUB_X* target(YUB_X* v) noexcept {
-  if (!v->isRef()) [[likely]] return v;
-  auto* next = static_cast<YUB_X*>(v->getRef());
-  if (next != nullptr && !next->isRef()) [[likely]] return next;
-  return static_cast<YUB_X*>(v->deref());
-}
-
 // slotValue for the instruction loop, with the frame's bound slots held in registers.
 // kChecked: the frame's code names only bound slots (ScriptFrame::slotsChecked), so the
 // slots the loop resolves itself need no range check.
@@ -44,6 +35,7 @@ struct SlotView {
   explicit SlotView(ScriptFrame& f) noexcept
       : values(f.boundValues()), bound(f.boundSlotCount()), frame(&f) {}
   [[gnu::always_inline]] YUB_X* operator()(int32_t slot) const noexcept {
+    assert(!kChecked || static_cast<uint32_t>(slot) < bound);
     if (kChecked || static_cast<uint32_t>(slot) < bound)
       if (YUB_X* v = values[static_cast<uint32_t>(slot)]) [[likely]] return v;
     return frame->slotValue(slot);
@@ -137,8 +129,9 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // One call instruction: operands and result are resolved once, then the call goes to its
 // target. Inlined into the loop; everything but a bound call goes through dispatchCall.
 [[gnu::always_inline]] inline uint8_t MyScriptRunner::execCall(ScriptFrame& frame,
-                                                               CallLayout& call) noexcept {
-  if (call.special >= SPECIAL_GETPTR && answerElementCall(frame, call)) return 1;
+                                                               CallLayout& call,
+                                                               bool elements) noexcept {
+  if (elements && call.special >= SPECIAL_GETPTR && answerElementCall(frame, call)) return 1;
   const auto argc = static_cast<uint16_t>(call.operandCount);
   if (argc > YUB_MAX_ARGS) return 0;
   YUB_CallRecord record;
@@ -160,8 +153,17 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // The call instruction kept out of the loop's body: its record and the registers a call
 // needs would otherwise push the loop's own values (the code, the bound slots, the request
 // flags) out to the stack for every operator.
+// The loop has tried the element paths before (answerElement).
 [[gnu::noinline]] uint8_t MyScriptRunner::runCall(ScriptFrame& frame, CallLayout& call) noexcept {
-  return execCall(frame, call);
+  return execCall(frame, call, false);
+}
+
+// An element or member reference, or a push, answered on the loop's own path
+// (element_paths.h); false, having changed nothing, when the call must go through runCall.
+// Out of the loop's body for the same reason as runCall, and without its record.
+[[gnu::noinline]] bool MyScriptRunner::answerElement(ScriptFrame& frame,
+                                                     CallLayout& call) noexcept {
+  return answerElementCall(frame, call);
 }
 
 // A call instruction that found its script function before (dispatchCall keeps what it
@@ -180,8 +182,43 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
     record.argv[i] = v != nullptr ? target(v) : frame.blank(i);
   }
   frame.callingTarget = fn;  // the function's frame is a direct one
-  enterFunction(fn, &record, &frame);
+  enterFunction(fn, &record, &frame, nullptr);
   frame.callingTarget = nullptr;
+}
+
+// A method call on a class instance whose method the call site found before, for this
+// instance's class and the runner's program (ScriptClassObject::foundMethod): what runCall,
+// dispatchCall, callFromLoop and runMethod do for it, in the same order, with one record and
+// the method's frame made right here. False, having resolved slots only, for any other
+// object or state: runCall then takes the call.
+[[gnu::noinline]] bool MyScriptRunner::callMethodFound(ScriptFrame& frame,
+                                                       CallLayout& call) noexcept {
+  const auto argc = static_cast<uint16_t>(call.operandCount);
+  if (argc >= YUB_MAX_ARGS) return false;
+  YUB_CallRecord record;
+  record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  record.argc = static_cast<uint16_t>(argc + 1);
+  for (uint16_t i = 0; i < argc; ++i) {
+    YUB_X* v = frame.slotValue(call.operands[i]);
+    record.argv[i + 1] = v != nullptr ? target(v) : frame.blank(i);
+  }
+  YUB_X* object = frame.slotValue(call.objectSlot);
+  if (object == nullptr) return false;
+  object = target(object);
+  ScriptClassObject* instance =
+      object->isObject() ? ScriptClassObject::instanceOf(object->getObject()) : nullptr;
+  tagFUNCINFO* fn = instance != nullptr ? instance->foundMethod(*this, call) : nullptr;
+  if (fn == nullptr) return false;
+  // Counted: the instance stays alive for the call even when the method drops every other
+  // value that holds it.
+  YUB_IEntry* entry = instance;
+  YUB_X self(entry);
+  record.name = call.methodFullName;
+  record.argv[0] = &self;
+  frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
+  enterFunction(fn, &record, &frame, &self);
+  frame.callingTarget = nullptr;
+  return true;
 }
 
 // The targets of a call that is not bound, in order: a method call's object, the calls the
@@ -261,10 +298,15 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
         }
         continue;
       }
+      // Element and member references run no other code: nothing to catch up with after.
+      if (ins->call.special >= SPECIAL_GETPTR && answerElement(frame, ins->call)) {
+        ++pc;
+        continue;
+      }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
       if (tagFUNCINFO* fn = ins->call.cachedFunction) {
         callFound(frame, ins->call, fn);
-      } else {
+      } else if (ins->call.methodFunction == nullptr || !callMethodFound(frame, ins->call)) {
         runCall(frame, ins->call);
       }
       frame.followContext();
@@ -320,14 +362,16 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
 // that made them run again, so the frame's later instructions see the containers as they
 // are now. Nothing of the frame is dropped while they run.
 [[gnu::noinline]] void MyScriptRunner::retakeReferences(ScriptFrame& frame) noexcept {
+  assert(!frame.retaking);  // a retake runs no call that could hand the lock over again
   frame.retakePending = false;
   std::vector<int32_t> makers;
   if (!retakeList(frame, makers)) return;
   frame.retaking = true;
   const auto& code = frame.function->code;
   for (int32_t at : makers) {
+    assert(at >= 0 && static_cast<std::size_t>(at) < code.size());
     tagINSTRUCTION* ins = code[static_cast<std::size_t>(at)].get();
-    if (ins != nullptr && ins->kind == INS_CALL) execCall(frame, ins->call);
+    if (ins != nullptr && ins->kind == INS_CALL) execCall(frame, ins->call, true);
     frame.followContext();
   }
   frame.retaking = false;
@@ -359,14 +403,14 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
 }
 
 uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record,
-                                           ScriptFrame* caller) noexcept {
+                                           ScriptFrame* caller, const YUB_X* self) noexcept {
   if (fn == nullptr && record != nullptr && functions_ && record->name != nullptr)
     fn = functions_->find(record->name);
-  return enterFunction(fn, record, caller);
+  return enterFunction(fn, record, caller, self);
 }
 
 [[gnu::always_inline]] inline uint8_t MyScriptRunner::enterFunction(
-    tagFUNCINFO* fn, YUB_CallRecord* record, ScriptFrame* caller) noexcept {
+    tagFUNCINFO* fn, YUB_CallRecord* record, ScriptFrame* caller, const YUB_X* self) noexcept {
   if (record == nullptr || fn == nullptr || fn->paramCount > kMaxOperands) [[unlikely]] {
     // No frame takes the mark.
     if (caller != nullptr) {
@@ -376,7 +420,7 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     }
     return 0;
   }
-  ScriptFrame frame(*this, fn, record->name, caller);
+  ScriptFrame frame(*this, fn, record->name, caller, self);
   if (!frame.ok()) return 0;
   for (int32_t i = 0; i < fn->paramCount; ++i) {
     YUB_X* cell = frame.parameterCell(fn->params[i]);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
+#include "../src/frame.h"
 #include "run_host.h"
 #include "script/link.h"
 
@@ -215,6 +217,26 @@ TEST_F(Interpreter, ReturnOfASlotOutsideTheFunctionGivesNone) {
   YUB_X result(3);
   EXPECT_EQ(runBuilt(b, &result), "");
   EXPECT_TRUE(result.isNone());
+}
+
+// Frames are left in the reverse order they were entered: leaving an outer frame while an
+// inner one is still entered stops a checked build at once (the thread's frame list would
+// otherwise point at a frame that is gone).
+TEST_F(Interpreter, FramesLeftOutOfOrderStopACheckedBuild) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "asserts are off in this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto* runner = new MyScriptRunner();
+  tagFUNCINFO outerFunction, innerFunction;
+  auto outer = std::make_unique<ScriptFrame>(*runner, &outerFunction, "outer");
+  auto inner = std::make_unique<ScriptFrame>(*runner, &innerFunction, "inner", outer.get());
+  ASSERT_TRUE(outer->ok() && inner->ok());
+  EXPECT_DEATH(outer.reset(), "top == this");
+  inner.reset();
+  outer.reset();
+  destroy(runner);
+#endif
 }
 
 }  // namespace

@@ -117,9 +117,11 @@ public:
   // it has more than ten parameters or a parameter slot outside its slots, or the thread's
   // nesting limit is reached; else 1. For the runner's own code; a call from outside goes
   // through invokeFunction, which holds the runner for its duration. `caller`: the frame
-  // whose instruction loop makes the call itself (see ScriptFrame).
+  // whose instruction loop makes the call itself; `self`: a class method's "$this" value,
+  // kept alive by the native making the call (see ScriptFrame).
   uint8_t callScriptFunction(tagFUNCINFO* function, YUB_CallRecord* record,
-                             ScriptFrame* caller = nullptr) noexcept;
+                             ScriptFrame* caller = nullptr,
+                             const YUB_X* self = nullptr) noexcept;
 
   // The calls the runner answers itself ("Util::newClass", "Util::runtimeInclude") and data
   // blocks; their answers are not used by the instruction loop.
@@ -154,13 +156,16 @@ private:
   // Installs a new, empty context object; the old one is kept while frames may use it.
   void installFreshContext() noexcept;
   void retireContext() noexcept;
-  // One instruction call: resolves operands and result once, then dispatches.
-  uint8_t execCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  // One instruction call: resolves operands and result once, then dispatches. elements:
+  // an element call (element_paths.h) is first tried on the loop's own path.
+  uint8_t execCall(ScriptFrame& frame, CallLayout& call, bool elements) noexcept;
   uint8_t runCall(ScriptFrame& frame, CallLayout& call) noexcept;
+  bool answerElement(ScriptFrame& frame, CallLayout& call) noexcept;
   void callFound(ScriptFrame& frame, CallLayout& call, tagFUNCINFO* function) noexcept;
+  bool callMethodFound(ScriptFrame& frame, CallLayout& call) noexcept;
   // callScriptFunction once the function is known.
-  uint8_t enterFunction(tagFUNCINFO* function, YUB_CallRecord* record,
-                        ScriptFrame* caller) noexcept;
+  uint8_t enterFunction(tagFUNCINFO* function, YUB_CallRecord* record, ScriptFrame* caller,
+                        const YUB_X* self) noexcept;
   // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
   template <bool kChecked>
   void runInstructions(ScriptFrame& frame) noexcept;
