@@ -195,7 +195,7 @@ TEST_F(ModuleTest, WebRootPathsResolveBesideTheProgramFolder) {
 
 // The library as the runtime mounts it: both exports, one module object, the namespace.
 TEST(ModuleLibrary, ExportsTheModule) {
-  void* library = dlopen(DATASTORE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(YUB_DATA_STORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto get = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(dlsym(library, "YUB_getIEntryPtr_Module"));
   auto release = reinterpret_cast<YUB_FreeModuleFn>(dlsym(library, "YUB_freeModule"));

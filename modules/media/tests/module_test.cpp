@@ -41,7 +41,7 @@ TEST(MediaModule, AnswersTheNamespaceMediaAndItsDirectCalls) {
 
 // The library as the runtime loads it: both exports, one module object until it is freed.
 TEST(MediaModule, LibraryExportsMakeAndFreeTheModule) {
-  void* library = dlopen(MEDIA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(YUB_MEDIA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto get = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(dlsym(library, "YUB_getIEntryPtr_Module"));
   auto release = reinterpret_cast<YUB_FreeModuleFn>(dlsym(library, "YUB_freeModule"));
