@@ -7,16 +7,18 @@
 #include "../src/datastore_module.h"
 #include "../src/script_objects.h"
 #include "calls.h"
-#include "fake_runtime.h"
 #include "objmodel/container.h"
 #include "platform/limits.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
 #include "tree_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 using datastore::newContainer;
 using datastore::objectOf;
 

@@ -2,14 +2,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "fake_runtime.h"
 #include "media_module.h"
 #include "meta_text.h"
 #include "objmodel/container.h"
+#include "yubtest/call.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace media_test;
+using yubtest::call;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 TEST(MediaModule, AnswersTheNamespaceMediaAndItsDirectCalls) {
   FakeRuntime rt;
