@@ -86,7 +86,7 @@ set(YUB_UNITY_SEPARATE
   scada/graphics/tests/image_pen_point_test.cpp
   scada/bricks/records/tests/background_test.cpp)
 
-# yub_test(<name> SOURCES <files>... LIBS <targets>... [RELEASE] [TSAN])
+# yub_test(<name> SOURCES <files>... LIBS <targets>... [MODULES <targets>...] [RELEASE] [TSAN])
 # One GoogleTest program, run by CTest as one test named <name> (label "gtest"): one process
 # for all its cases, since every start pays for the sanitizers and, in GUI tests, for Qt.
 # When it fails CTest shows its whole output: the "[  FAILED  ]" list at the end names the
@@ -99,10 +99,27 @@ set(YUB_UNITY_SEPARATE
 # of YUB_UNITY_SEPARATE compile alone.
 # RELEASE: the program also runs in the release test build, as "release/<name>".
 # TSAN: the program also runs in the thread test build, as "tsan/<name>".
+# MODULES: the libraries of the program folder (the runtime, modules, the GUI layer) that the
+# program loads, by path or from the program folder as the programs do. They are built before
+# it (their folders may be read after the test's), YUB_BIN_FOLDER names the program folder, and
+# each library's file is named by YUB_<NAME>_LIBRARY, <NAME> being the target's name without
+# "yub", its words split by "_", in capitals: yubRuntime gives YUB_RUNTIME_LIBRARY,
+# yubScriptEngine YUB_SCRIPT_ENGINE_LIBRARY, yubSCADA YUB_SCADA_LIBRARY.
 function(yub_test name)
-  cmake_parse_arguments(T "RELEASE;TSAN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "RELEASE;TSAN" "" "SOURCES;LIBS;MODULES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} yub_testsupport GTest::gtest GTest::gtest_main)
+  if(T_MODULES)
+    add_dependencies(${name} ${T_MODULES})
+    set(paths "YUB_BIN_FOLDER=\"${YUB_BIN_DIR}\"")
+    foreach(library IN LISTS T_MODULES)
+      string(REGEX REPLACE "^yub" "" words ${library})
+      string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" words ${words})
+      string(TOUPPER ${words} words)
+      list(APPEND paths "YUB_${words}_LIBRARY=\"$<TARGET_FILE:${library}>\"")
+    endforeach()
+    target_compile_definitions(${name} PRIVATE ${paths})
+  endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   foreach(source IN LISTS T_SOURCES)

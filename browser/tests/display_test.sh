@@ -16,44 +16,33 @@
 set -u
 browser=$1 shot=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/../../testsupport/display_helpers.sh"
 
 if [ "${4:-}" = "--journeys" ]; then
   # ---- part 2, inside the X session --------------------------------------------------------
   log=$work/probe.log shots=$5
-  # Every wait below is for a condition, given up to three minutes: a loaded machine may
-  # take long, a passing run never waits longer than its condition needs.
+  # Every wait below is for a condition (waitFor).
   # Waits until the probe log holds the line.
+  hasLine() { [ -f "$log" ] && tr -d '\r' <"$log" | grep -qx "$1"; }
   logged() {
-    n=0
-    until [ -f "$log" ] && tr -d '\r' <"$log" | grep -qx "$1"; do
-      n=$((n + 1))
-      [ $n -lt 1800 ] || fail "the probe never logged '$1'; log: $(tr '\n' '|' <"$log" 2>/dev/null)"
-      sleep 0.1
-    done
+    waitFor hasLine "$1" ||
+      fail "the probe never logged '$1'; log: $(tr '\n' '|' <"$log" 2>/dev/null)"
   }
   # Waits until the main window has the title, then keeps the screen as "<shots>-<name>.png".
+  titleIs() { [ "$(xdotool getwindowname "$frame")" = "$1" ]; }
   titled() {
-    n=0
-    until [ "$(xdotool getwindowname "$frame")" = "$1" ]; do
-      n=$((n + 1))
-      [ $n -lt 1800 ] || fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1' ($2)"
-      sleep 0.1
-    done
+    waitFor titleIs "$1" ||
+      fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1' ($2)"
     grab "$2"
   }
   # Keeps the screen once it has stopped changing (grab.py --settled).
   grab() { python3 "$here/grab.py" --settled "$shots-$1.png" || fail "no grab $1"; }
   # Waits until the program shows at least n windows (the main window, its menus and
   # dialogs: popups and dialogs are windows of their own).
-  shown() {
-    n=0
-    until [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge "$1" ]; do
-      n=$((n + 1))
-      [ $n -lt 1800 ] || fail "fewer than $1 windows shown ($2)"
-      sleep 0.1
-    done
+  windowsShown() {
+    [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge "$1" ]
   }
+  shown() { waitFor windowsShown "$1" || fail "fewer than $1 windows shown ($2)"; }
   # An empty title: Qt names an untitled window by the program.
   untitled=yubBrowser
 
@@ -106,12 +95,7 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool key ctrl+F4 ctrl+F4 ctrl+F4
   titled $untitled closed
   xdotool key alt+F4
-  n=0
-  while kill -0 "$pid" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -lt 1800 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
-    sleep 0.1
-  done
+  waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the program"; }
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
@@ -127,20 +111,10 @@ status=$?
 printf '%s\n' "$message" | grep -q "no display" || fail "unclear message: $message"
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
-# A private installation beside the build's: its program folder holds everything but the
-# local HTTP server (the test starts no server that would outlive it), the program itself
-# copied (it finds its folder through its own file); the data tree linked file by file, so
-# that the test's own pages and settings lie in it without touching the build's.
-build=$(dirname "$(dirname "$browser")")
-rm -rf "$work"
-mkdir -p "$work/bin" "$work/run/outside"
-for file in "$build"/bin/*; do
-  case "$(basename "$file")" in
-    yubHttpServer*|yubBrowser) ;;
-    *) ln -s "$file" "$work/bin/" ;;
-  esac
-done
-cp "$browser" "$work/bin/yubBrowser"
+# A private installation beside the build's (installPrivately), the data tree linked file by
+# file, so that the test's own pages and settings lie in it without touching the build's.
+installPrivately "$browser" "$work"
+mkdir -p "$work/run/outside"
 cp -rs "$build/wwwroot" "$work/wwwroot"
 ln -s "$build/yubBrowserData" "$work/"
 browser=$work/bin/yubBrowser

@@ -13,24 +13,16 @@
 set -u
 browser=$1 shots=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/../../testsupport/display_helpers.sh"
 
 if [ "${4:-}" = "--journeys" ]; then
   # ---- inside the X session ----------------------------------------------------------------
   log=$work/probe.log disk=$work/disk
-  # Waits until the condition holds, given minutes: a loaded machine may take long.
-  waitFor() {
-    what=$1
-    shift
-    n=0
-    until "$@"; do
-      n=$((n + 1))
-      [ $n -lt 1800 ] || fail "$what"
-      sleep 0.1
-    done
-  }
+  # Every wait below is for a condition (waitFor).
   titleIs() { [ "$(xdotool getwindowname "$frame")" = "$1" ]; }
-  titled() { waitFor "the title stayed '$(xdotool getwindowname "$frame")', not '$1'" titleIs "$1"; }
+  titled() {
+    waitFor titleIs "$1" || fail "the title stayed '$(xdotool getwindowname "$frame")', not '$1'"
+  }
   grab() { python3 "$here/grab.py" --settled "$shots-$1.png" || fail "no grab $1"; }
   # The open dialog: a second window of the program, once it shows. Keys go to it only once
   # it has settled on the screen (grab waits for that).
@@ -39,11 +31,11 @@ if [ "${4:-}" = "--journeys" ]; then
   boxShown() { box=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1); [ -n "$box" ]; }
   boxGone() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
   answer() {  # answer CAPTION KEY SHOT: waits for the box, keeps its screen, presses the key
-    waitFor "no box '$1'" boxShown "$1"
+    waitFor boxShown "$1" || fail "no box '$1'"
     [ -n "${3:-}" ] && grab "$3"
     xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key "$2"
-    waitFor "the box '$1' stayed" boxGone "$1"
+    waitFor boxGone "$1" || fail "the box '$1' stayed"
   }
   same() { cmp -s "$1" "$2"; }
   # The page edit: a click into it, below the bars and the strips.
@@ -57,7 +49,7 @@ if [ "${4:-}" = "--journeys" ]; then
   cd "$work/run" || exit 1
   YUB_DEBUG_LOG=$work/debug.log "$browser" start.sca >"$work/out" 2>"$work/stderr" &
   pid=$!
-  waitFor "the start page never logged" grep -q started "$log"
+  waitFor grep -qs started "$log" || fail "the start page never logged"
   frame=$(timeout 180 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
   [ -n "$frame" ] || fail "no main window"
   titled "Z:$work/run/start.sca"
@@ -65,7 +57,7 @@ if [ "${4:-}" = "--journeys" ]; then
   # 1. The note on the full disk.
   note="Z:$disk/note.txt"
   xdotool key ctrl+o
-  waitFor "no open dialog" dialogShown
+  waitFor dialogShown || fail "no open dialog"
   grab open-dialog
   xdotool type --delay 5 "$work/run/open-note.sca"
   xdotool key Return
@@ -91,7 +83,7 @@ if [ "${4:-}" = "--journeys" ]; then
 
   # 3. Changed by another program after it was opened.
   xdotool key ctrl+o
-  waitFor "no open dialog" dialogShown
+  waitFor dialogShown || fail "no open dialog"
   grab open-dialog-2
   xdotool type --delay 5 "$work/run/open-other.sca"
   xdotool key Return
@@ -103,8 +95,9 @@ if [ "${4:-}" = "--journeys" ]; then
   printf 'changed elsewhere\r\n' | cmp -s - "$work/other.txt" || fail "overwritten without asking"
   xdotool key ctrl+s
   answer "文件已被改过" Return
-  printf 'first\r\nmine' | cmp -s - "$work/other.txt" ||
-    fail "not overwritten: '$(cat -A "$work/other.txt")'"
+  # The box may leave the screen before the page has written the file.
+  overwritten() { printf 'first\r\nmine' | cmp -s - "$work/other.txt"; }
+  waitFor overwritten || fail "not overwritten: '$(cat -A "$work/other.txt")'"
 
   # 4. Alt+F4 with unsaved edits.
   typeInPage " again"
@@ -114,12 +107,7 @@ if [ "${4:-}" = "--journeys" ]; then
   titled "Z:$work/other.txt"
   xdotool key alt+F4
   answer "保存更改" Return
-  n=0
-  while kill -0 "$pid" 2>/dev/null; do
-    n=$((n + 1))
-    [ $n -lt 1800 ] || { kill "$pid"; fail "Alt+F4 did not end the program"; }
-    sleep 0.1
-  done
+  waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the program"; }
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
@@ -131,18 +119,11 @@ fi
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v python3 >/dev/null || fail "python3 is missing"
-# A private installation beside the build's, as display_test.sh makes it.
-build=$(dirname "$(dirname "$browser")")
+# A private installation beside the build's (installPrivately), its data tree as
+# display_test.sh links it.
 if [ -d "$work/disk" ]; then umount "$work/disk" 2>/dev/null; fi
-rm -rf "$work"
-mkdir -p "$work/bin" "$work/run" "$work/disk"
-for file in "$build"/bin/*; do
-  case "$(basename "$file")" in
-    yubHttpServer*|yubBrowser) ;;
-    *) ln -s "$file" "$work/bin/" ;;
-  esac
-done
-cp "$browser" "$work/bin/yubBrowser"
+installPrivately "$browser" "$work"
+mkdir -p "$work/run" "$work/disk"
 cp -rs "$build/wwwroot" "$work/wwwroot"
 ln -s "$build/yubBrowserData" "$work/"
 browser=$work/bin/yubBrowser

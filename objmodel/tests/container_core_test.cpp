@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include "fake_runtime.h"
 #include "test_helpers.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The element methods of the container, driven purely through named calls.
 #include <gtest/gtest.h>
 
-#include "fake_runtime.h"
 #include "test_helpers.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

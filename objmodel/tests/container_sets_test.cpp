@@ -2,10 +2,12 @@
 // "getCell").
 #include <gtest/gtest.h>
 
-#include "fake_runtime.h"
 #include "test_helpers.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

@@ -4,11 +4,13 @@
 
 #include <functional>
 
-#include "fake_runtime.h"
 #include "objmodel/proxies.h"
 #include "recording_entry.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

@@ -3,11 +3,13 @@
 
 #include <functional>
 
-#include "fake_runtime.h"
 #include "objmodel/stubs.h"
 #include "recording_entry.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 using namespace objmodel;
 
 namespace {

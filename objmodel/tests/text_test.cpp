@@ -4,12 +4,14 @@
 #include <cstring>
 #include <functional>
 
-#include "fake_runtime.h"
 #include "objmodel/text.h"
 #include "test_helpers.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel;
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

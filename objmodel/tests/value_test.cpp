@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "fake_runtime.h"
 #include "test_helpers.h"
+#include "yubtest/fake_runtime.h"
 
 using namespace objmodel_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "../tests/fake_runtime.h"
 #include "script/compiler.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  script::test::FakeRuntime runtime;
-  script::test::RuntimeScope scope(&runtime);
+  yubtest::FakeRuntime runtime;
+  yubtest::RuntimeScope scope(&runtime);
   {
     script::MyScriptCompiler compiler;
     const bool compiled =

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "dump.h"
-#include "fake_runtime.h"
 #include "script/compiler.h"
+#include "yubtest/fake_runtime.h"
 
 namespace script::test {
+
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 struct ListingCase {
   const char* text;

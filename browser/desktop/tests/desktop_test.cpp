@@ -309,24 +309,7 @@ TEST_F(DesktopTest, ClosingAPageBeforeTheCurrentKeepsTheShownPage) {
 // The HTML page kind as the HTML pages' library supplies it: records the texts it shows.
 class TextRecordingHtmlKind final : public browser::HtmlPageKind {
 public:
-  struct Page final : browser::YUB_IPage {
-    bool save() override { return false; }
-    int getType() override { return browser::kPageHtml; }
-    bool createWnd(int32_t) override { return true; }
-    bool openCmd(YUB_X&) override { return true; }
-    bool ownsCtrlId(int) override { return false; }
-    void destroyWnd() override {}
-    void show(bool) override {}
-    void resize() override {}
-    void goBack() override {}
-    void goForward() override {}
-    void refresh() override {}
-    bool getTitle(std::string&) override { return false; }
-    bool getTabTitle(std::string&) override { return false; }
-    bool getUrl(std::string&) override { return false; }
-    bool activate(bool) override { return false; }
-  };
-  std::unique_ptr<browser::YUB_IPage> make() override { return std::make_unique<Page>(); }
+  std::unique_ptr<browser::YUB_IPage> make() override { return std::make_unique<NullHtmlPage>(); }
   bool writeHtmlText(browser::YUB_IPage& page, const std::string& html) override {
     shown.push_back(page.getType() == browser::kPageHtml ? html : "?");
     return true;

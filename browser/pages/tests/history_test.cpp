@@ -162,23 +162,10 @@ TEST_F(HistoryTest, ATextPageWithOneEntryGoesNowhere) {
 }
 
 // An HTML page standing in for the HTML page kind: counts its own back and forward.
-class FakeHtmlPage final : public browser::YUB_IPage {
+class FakeHtmlPage final : public NullHtmlPage {
 public:
-  bool save() override { return false; }
-  int getType() override { return browser::kPageHtml; }
-  bool createWnd(int32_t) override { return true; }
-  bool openCmd(YUB_X&) override { return true; }
-  bool ownsCtrlId(int) override { return false; }
-  void destroyWnd() override {}
-  void show(bool) override {}
-  void resize() override {}
   void goBack() override { ++*backs; }
   void goForward() override { ++*forwards; }
-  void refresh() override {}
-  bool getTitle(std::string&) override { return false; }
-  bool getTabTitle(std::string&) override { return false; }
-  bool getUrl(std::string&) override { return false; }
-  bool activate(bool) override { return true; }
   int* backs = nullptr;
   int* forwards = nullptr;
 };

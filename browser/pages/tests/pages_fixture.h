@@ -22,6 +22,27 @@
 
 namespace pages_test {
 
+// A page of the HTML kind that does nothing: where a test needs a page of that kind and not
+// the engine behind it. A test overrides what it watches.
+class NullHtmlPage : public browser::YUB_IPage {
+public:
+  bool save() override { return false; }
+  int getType() override { return browser::kPageHtml; }
+  bool createWnd(int32_t) override { return true; }
+  bool openCmd(YUB_X&) override { return true; }
+  bool ownsCtrlId(int) override { return false; }
+  void destroyWnd() override {}
+  void show(bool) override {}
+  void resize() override {}
+  void goBack() override {}
+  void goForward() override {}
+  void refresh() override {}
+  bool getTitle(std::string&) override { return false; }
+  bool getTabTitle(std::string&) override { return false; }
+  bool getUrl(std::string&) override { return false; }
+  bool activate(bool) override { return true; }
+};
+
 // The frame's face: answers nothing, as a frame that is not asked anything.
 class FrameFace final : public YUB_IEntry {
 public:

@@ -21,11 +21,9 @@ namespace view_test {
 
 // An HTML page that shows its address in a label: its control id the first free from 1000,
 // its address and title the command it opened.
-class FakeHtmlPage final : public browser::YUB_IPage {
+class FakeHtmlPage final : public pages_test::NullHtmlPage {
 public:
   ~FakeHtmlPage() override { destroyWnd(); }
-  bool save() override { return false; }
-  int getType() override { return browser::kPageHtml; }
   bool createWnd(int32_t parentWindow) override {
     parent_ = parentWindow;
     id_ = browser::firstFreePageCtrlId(1000);
@@ -56,9 +54,6 @@ public:
     if (label_ != nullptr && parent != nullptr)
       label_->setGeometry(0, 50, parent->width(), std::max(0, parent->height() - 50));
   }
-  void goBack() override {}
-  void goForward() override {}
-  void refresh() override {}
   bool getTitle(std::string& out) override { return out = "title of " + url_, true; }
   bool getTabTitle(std::string& out) override { return out = url_.substr(url_.find(':') + 1), true; }
   bool getUrl(std::string& out) override { return out = url_, true; }

@@ -9,16 +9,16 @@
 #include "../src/list_build.h"
 #include "../src/list_reader.h"
 #include "../src/script_objects.h"
-#include "../tests/fake_runtime.h"
 #include "datastore/profile_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace datastore_fuzz {
 
 void runReaders(const uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  datastore_test::FakeRuntime rt;
+  yubtest::FakeRuntime rt;
   {
-    datastore_test::RuntimeScope scope(&rt);
+    yubtest::RuntimeScope scope(&rt);
     {
       YUB_X target;
       datastore::newContainer(target);

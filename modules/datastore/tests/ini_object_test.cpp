@@ -10,15 +10,17 @@
 #include "../src/datastore_module.h"
 #include "../src/ini_object.h"
 #include "calls.h"
-#include "fake_runtime.h"
 #include "objmodel/proxies.h"
 #include "platform/limits.h"
 #include "yubtest/temp_folder.h"
 #include "tree_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 class IniTest : public ::testing::Test {
 protected:

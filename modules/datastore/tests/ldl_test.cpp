@@ -4,13 +4,15 @@
 #include "../src/ldl_fill.h"
 #include "../src/ldl_reader.h"
 #include "../src/script_objects.h"
-#include "fake_runtime.h"
 #include "tree_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore;
 using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 class LdlTest : public ::testing::Test {
 protected:

@@ -3,13 +3,15 @@
 
 #include "../src/list_build.h"
 #include "../src/list_reader.h"
-#include "fake_runtime.h"
 #include "tree_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore;
 using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 class ListTest : public ::testing::Test {
 protected:

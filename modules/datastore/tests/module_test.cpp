@@ -7,16 +7,18 @@
 #include "../src/datastore_module.h"
 #include "../src/script_objects.h"
 #include "calls.h"
-#include "fake_runtime.h"
 #include "objmodel/container.h"
 #include "platform/limits.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
 #include "tree_text.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 using datastore::newContainer;
 using datastore::objectOf;
 
@@ -195,7 +197,7 @@ TEST_F(ModuleTest, WebRootPathsResolveBesideTheProgramFolder) {
 
 // The library as the runtime mounts it: both exports, one module object, the namespace.
 TEST(ModuleLibrary, ExportsTheModule) {
-  void* library = dlopen(DATASTORE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(YUB_DATA_STORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto get = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(dlsym(library, "YUB_getIEntryPtr_Module"));
   auto release = reinterpret_cast<YUB_FreeModuleFn>(dlsym(library, "YUB_freeModule"));

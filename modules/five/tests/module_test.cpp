@@ -178,7 +178,7 @@ TEST_F(ModuleTest, IsGameOverReportsTheWinner) {
 }
 
 TEST_F(ModuleTest, TheRuntimeMountsTheLibrary) {
-  YUB_X path(FIVE_MODULE_PATH), id;
+  YUB_X path(YUB_FIVE_LIBRARY), id;
   ASSERT_EQ(call(kernel, "Runtime::amountModule", &id, {&path}), 1);
   YUB_X judge, board, over, report;
   ASSERT_EQ(call(kernel, "Five::newJudge", &judge), 1);

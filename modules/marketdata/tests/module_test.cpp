@@ -105,7 +105,7 @@ TEST_F(KtqModuleTest, DefaultReceiverPlaysTheProgramFoldersConfiguration) {
 }
 
 TEST_F(KtqModuleTest, MountedByTheRuntime) {
-  YUB_X path(platform::fromOsPath(YUB_KTQ_MODULE)), id, made;
+  YUB_X path(platform::fromOsPath(YUB_KTQ_LIBRARY)), id, made;
   ASSERT_EQ(objmodel::sendRuntime("Runtime::amountModule", &id, {&path}), 1);
   ASSERT_EQ(objmodel::sendRuntime("KTQ::newTTframeReceiver", &made), 1);
   EXPECT_TRUE(made.isObject());

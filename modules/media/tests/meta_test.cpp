@@ -4,16 +4,20 @@
 #include <limits>
 #include <vector>
 
-#include "fake_runtime.h"
 #include "media_meta.h"
 #include "media_module.h"
 #include "meta_text.h"
 #include "wav_fixture.h"
 #include "yubtest/temp_folder.h"
+#include "yubtest/call.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace media_test;
+using yubtest::call;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 class MetaTest : public ::testing::Test {
 protected:

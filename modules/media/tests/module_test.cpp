@@ -2,14 +2,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "fake_runtime.h"
 #include "media_module.h"
 #include "meta_text.h"
 #include "objmodel/container.h"
+#include "yubtest/call.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace media_test;
+using yubtest::call;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 TEST(MediaModule, AnswersTheNamespaceMediaAndItsDirectCalls) {
   FakeRuntime rt;
@@ -41,7 +45,7 @@ TEST(MediaModule, AnswersTheNamespaceMediaAndItsDirectCalls) {
 
 // The library as the runtime loads it: both exports, one module object until it is freed.
 TEST(MediaModule, LibraryExportsMakeAndFreeTheModule) {
-  void* library = dlopen(MEDIA_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  void* library = dlopen(YUB_MEDIA_LIBRARY, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   auto get = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(dlsym(library, "YUB_getIEntryPtr_Module"));
   auto release = reinterpret_cast<YUB_FreeModuleFn>(dlsym(library, "YUB_freeModule"));

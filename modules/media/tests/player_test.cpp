@@ -5,17 +5,21 @@
 #include <map>
 
 #include "fake_backend.h"
-#include "fake_runtime.h"
 #include "media_module.h"
 #include "media_player.h"
 #include "play_state.h"
 #include "platform/debug.h"
 #include "wav_fixture.h"
 #include "yubtest/temp_folder.h"
+#include "yubtest/call.h"
+#include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace media_test;
+using yubtest::call;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
 
 class PlayerTest : public ::testing::Test {
 protected:

@@ -15,8 +15,8 @@ protected:
   void SetUp() override {
     RuntimeHost::SetUp();
     if (HasFatalFailure()) return;
-    moduleId = mount(PUZZLE_MODULE_PATH);
-    ASSERT_GT(moduleId, 0) << "the runtime refused " << PUZZLE_MODULE_PATH;
+    moduleId = mount(YUB_HUA_RONG_DAO_LIBRARY);
+    ASSERT_GT(moduleId, 0) << "the runtime refused " << YUB_HUA_RONG_DAO_LIBRARY;
   }
   void TearDown() override {
     if (moduleId > 0) {

@@ -441,7 +441,7 @@ TEST_F(BrickMethods, WithTheScadaModuleMounted) {
   ScadaBrick& b = *r.findByName("b");
   YUB_X rect;
   EXPECT_EQ(objmodel::sendCall(&b, "getRect", &rect), 0);  // no "GDI::newRect" yet
-  ASSERT_TRUE(mount(SCADA_MODULE));
+  ASSERT_TRUE(mount(YUB_SCADA_LIBRARY));
 
   // "getRect": a rectangle of reals.
   ASSERT_EQ(objmodel::sendCall(&b, "getRect", &rect), 1);

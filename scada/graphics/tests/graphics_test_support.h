@@ -36,7 +36,7 @@ class RealRuntime : public ::testing::Test, protected yubtest::LoadedRuntime {
 protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(loadRuntime(kernel));
-    YUB_X path(GDI_MODULE), id;
+    YUB_X path(YUB_SCADA_LIBRARY), id;
     ASSERT_EQ(call(kernel, "Runtime::amountModule", &id, {&path}), 1);
   }
 

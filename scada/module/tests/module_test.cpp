@@ -68,7 +68,7 @@ TEST(ScadaModule, TableHoldsTheNamesInOrder) {
 class ModuleLibrary : public ::testing::Test {
 protected:
   void SetUp() override {
-    library = platform::openLibrary(SCADA_MODULE);
+    library = platform::openLibrary(YUB_SCADA_LIBRARY);
     ASSERT_NE(library, nullptr) << platform::lastLibraryError();
     getEntry = reinterpret_cast<YUB_GetIEntryPtrModuleFn>(
         platform::findSymbol(library, "YUB_getIEntryPtr_Module"));

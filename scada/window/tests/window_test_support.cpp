@@ -24,7 +24,8 @@ public:
     gKernel = create();
     ASSERT_NE(gKernel, nullptr);
     objmodel::setRuntimeEntry(gKernel);
-    for (const char* module : {SCRIPT_ENGINE_MODULE, DATA_STORE_MODULE, SCADA_MODULE}) {
+    for (const char* module :
+         {YUB_SCRIPT_ENGINE_LIBRARY, YUB_DATA_STORE_LIBRARY, YUB_SCADA_LIBRARY}) {
       YUB_X path(module), id;
       ASSERT_EQ(call(gKernel, "Runtime::amountModule", &id, {&path}), 1) << module;
       ids_.push_back(intOf(id));

@@ -10,22 +10,17 @@
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
 set -u
 tool=$1 console=$2 shot=$3 work=$4
-fail() { echo "FAIL: $*" >&2; exit 1; }
+helpers=$(cd "$(dirname "$0")/../../../testsupport" && pwd)/display_helpers.sh
+. "$helpers"
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 xdo=xdotool
 
-# A private installation beside the build's: the program folder links everything but the
-# tool itself, copied (it finds its folder through its own file); the documentation and the
+# A private installation beside the build's (installPrivately); the documentation and the
 # icon are linked beside it.
-build=$(dirname "$(dirname "$tool")")
-rm -rf "$work"
-mkdir -p "$work/bin" "$work/run"
-for file in "$build"/bin/*; do
-  [ "$(basename "$file")" = yubScriptTool ] || ln -s "$file" "$work/bin/"
-done
-cp "$tool" "$work/bin/yubScriptTool"
+installPrivately "$tool" "$work"
+mkdir -p "$work/run"
 ln -s "$build/doc" "$build/icon" "$work/"
 
 # What the console host prints for the example (as a page template, as the tool runs it).
@@ -36,11 +31,13 @@ expected=$(cd "$work/run" && "$console" abs.yubx | tr -d '\r') || fail "the cons
 mkdir -p "$(dirname "$shot")"
 rm -f "$shot" "$shot.txt"
 export XDO="$xdo" SHOT="$shot" TOOL="$work/bin/yubScriptTool" LOG="$work/run/stderr"
+export HELPERS="$helpers"
 export BAD='<% print "before"; $a = ; %>'
 rm -f "$shot.first.txt"
 # Each wait is for a condition, given minutes: a loaded machine may take long.
 report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
   xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+    . "$HELPERS"
     started=$(date +%s%N)
     YUB_SCREENSHOT="$SHOT" "$TOOL" 2>"$LOG" &
     pid=$!
@@ -53,8 +50,7 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
     # Script" and reaches the list, where Home selects its first API (abs) and loads it
     # into the editor; shift+Tab goes back to "Test YUB Script" and space presses it.
     $XDO key m Tab Tab Home shift+Tab space
-    tries=0
-    until [ -s "$SHOT.txt" ] || [ $tries -ge 1800 ]; do sleep 0.1; tries=$((tries + 1)); done
+    waitFor test -s "$SHOT.txt"
     echo "pane:"; cat "$SHOT.txt" 2>/dev/null
     cp "$SHOT.txt" "$SHOT.first.txt" 2>/dev/null
     # The editor (right of the list) takes a script that does not compile; the button
@@ -63,10 +59,8 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
     $XDO key ctrl+a
     $XDO type --delay 5 "$BAD"
     $XDO mousemove --window "$window" 323 33 click 1
-    tries=0
-    until grep -q "^ERROR" "$SHOT.txt" 2>/dev/null || [ $tries -ge 600 ]; do
-      sleep 0.1; tries=$((tries + 1))
-    done
+    erred() { grep -q "^ERROR" "$SHOT.txt" 2>/dev/null; }
+    waitFor erred
     echo "error pane:"; cat "$SHOT.txt" 2>/dev/null
     $XDO key Escape
     wait "$pid"

@@ -30,7 +30,7 @@ public:
     YUB_IEntry* kernel = create();
     ASSERT_NE(kernel, nullptr);
     objmodel::setRuntimeEntry(kernel);
-    YUB_X path(DATASTORE_MODULE_PATH), id;
+    YUB_X path(YUB_DATA_STORE_LIBRARY), id;
     ASSERT_EQ(objmodel::sendRuntime("Runtime::amountModule", &id, {&path}), 1);
   }
 

@@ -1,7 +1,12 @@
-// A recording stand-in for the runtime: it answers the reference-count names and
-// "Util::assureObject" the way the real kernel does, a few utility names simply
-// ("Util::toString", "Util::randomInt", "Util::trace", "Util::traceLine") and "SE::compile"
-// for scripts of int assignments only, and remembers every call it got.
+// A recording stand-in for the runtime, for the tests of what sits below it (the object model,
+// the script compiler, the modules' own code), which cannot load the kernel. It keeps the
+// life-cycle list the way the kernel does: the life-cycle names take one value holding an
+// object, "Runtime::putObjIntoLC" lists an object once, the reference counts, "delete" sent
+// at zero, "Runtime::endObjInLC" and "Runtime::removeObjFromLC" answering whether it is
+// listed. "Util::newObject" and "Util::assureObject" make listed containers, a few utility
+// names are answered simply ("Util::toString", "Util::randomInt", "Util::trace",
+// "Util::traceLine"), and "SE::compile" runs scripts of int assignments only. Every other name
+// is not answered (0). It remembers every call it got.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -14,7 +19,7 @@
 #include "platform/numtext.h"
 #include "yubtest/runtime_scope.h"
 
-namespace objmodel_test {
+namespace yubtest {
 
 class FakeRuntime final : public YUB_IEntry {
 public:
@@ -25,7 +30,8 @@ public:
   };
 
   std::vector<Call> calls;
-  std::map<YUB_IEntry*, int> counts;  // the life-cycle list: registered objects only
+  std::map<YUB_IEntry*, int> counts;  // the life-cycle list: listed objects and their counts
+  int made = 0;                       // containers "Util::newObject" and "Util::assureObject" made
   int deleted = 0;                    // objects sent "delete" at count zero
   std::deque<YUB_X> randoms;          // what "Util::randomInt" gives next; none left: it answers 0
   std::string traced;                 // what "Util::trace" and "Util::traceLine" wrote
@@ -34,7 +40,12 @@ public:
   uint8_t entry(YUB_CallRecord* r) noexcept override {
     YUB_X* arg = r->argc > 0 ? r->argv[0] : nullptr;
     calls.push_back({r->name, r->argc, arg ? arg->getObject() : nullptr});
-    std::string name = r->name;
+    const std::string name = r->name;
+    if (name == "Util::newObject") {
+      if (r->argc != 0 || r->result == nullptr) return 0;
+      giveContainer(*r->result);
+      return 1;
+    }
     if (name == "Util::randomInt") {
       if (r->argc != 0 || randoms.empty()) return 0;
       if (r->result) r->result->assign(&randoms.front());
@@ -53,37 +64,30 @@ public:
       if (r->result) r->result->setString(textOf(arg));
       return 1;
     }
-    if (name == "Runtime::removeObjFromLC") return answer(r, counts.erase(arg->getObject()) > 0);
-    if (name == "Runtime::endObjInLC") return answer(r, counts.count(arg->getObject()) > 0);
-    if (name == "Runtime::putObjIntoLC") return answer(r, arg->isObject() && put(arg->getObject()));
+    if (name == "Util::assureObject") return assure(*arg->deref());
+    if (!arg->isObject()) return 0;
+    YUB_IEntry* object = arg->getObject();
+    auto listed = counts.find(object);
+    const bool found = listed != counts.end();
+    if (name == "Runtime::putObjIntoLC") return answer(r, put(object));
+    if (name == "Runtime::removeObjFromLC") return answer(r, counts.erase(object) > 0);
+    if (name == "Runtime::endObjInLC") return answer(r, found);
     if (name == "Runtime::incReferCount") {
-      auto it = counts.find(arg->getObject());
-      if (it == counts.end()) return answer(r, 0);
-      ++it->second;
-      return answer(r, 1);
+      if (found) ++listed->second;
+      return answer(r, found);
     }
     if (name == "Runtime::decReferCount") {
-      auto it = counts.find(arg->getObject());
-      if (it == counts.end()) return answer(r, 0);
-      if (--it->second == 0) {
-        YUB_IEntry* dying = it->first;
-        counts.erase(it);
+      if (found && --listed->second == 0) {
+        counts.erase(listed);
         ++deleted;
-        objmodel::sendCall(dying, "delete", nullptr);
+        objmodel::sendCall(object, "delete", nullptr);
       }
-      return answer(r, 1);
-    }
-    if (name == "Util::assureObject") {
-      if (objmodel::answersTrue(arg->getObject(), "isObject")) return 1;
-      auto* made = new YUB_Container();
-      arg->setObject(made);
-      put(made);
-      return 1;
+      return answer(r, found);
     }
     return 0;
   }
 
-  // Registers an object made by a test, as a creator would.
+  // Lists an object made by a test, as a creator would; false for none or one already listed.
   bool put(YUB_IEntry* object) {
     if (object == nullptr || counts.count(object)) return false;
     counts[object] = 1;
@@ -99,6 +103,13 @@ public:
     std::vector<std::string> out;
     for (const Call& c : calls) out.push_back(c.name);
     return out;
+  }
+
+  // How many of the calls received were sent name.
+  int sent(const std::string& name) const {
+    int n = 0;
+    for (const Call& c : calls) n += c.name == name;
+    return n;
   }
 
   // Text of a value as "Util::toString" gives it: "%d", "%.4f", the string, "" for none,
@@ -118,6 +129,23 @@ public:
   }
 
 private:
+  // Puts a new container into value and lists it with the one reference the value holds
+  // (listed only once the value holds it, so that holding it is not counted twice).
+  void giveContainer(YUB_IX& value) {
+    auto* container = new YUB_Container();
+    value.setObject(container);
+    counts[container] = 1;
+    ++made;
+  }
+
+  // A value holding an object that answers "isObject" stays; anything else gets a new
+  // listed container, as the kernel's "Util::assureObject" does.
+  uint8_t assure(YUB_IX& value) {
+    if (value.isObject() && objmodel::answersTrue(value.getObject(), "isObject")) return 1;
+    giveContainer(value);
+    return 1;
+  }
+
   // Runs scripts made of statements "$$me.<name>=<int>;" against the scope's "$$me".
   uint8_t compile(YUB_CallRecord* r) {
     if (r->argc != 2 || !r->argv[0]->isString()) return 0;
@@ -143,9 +171,7 @@ private:
   }
 };
 
-using yubtest::RuntimeScope;
-
-// A new container registered with the runtime and held by the returned value, the way
+// A new container listed with the runtime and held by the returned value, the way
 // "Util::newObject" hands one out.
 inline YUB_X newObject(FakeRuntime& rt) {
   YUB_X value;
@@ -153,4 +179,4 @@ inline YUB_X newObject(FakeRuntime& rt) {
   return value;
 }
 
-}  // namespace objmodel_test
+}  // namespace yubtest

@@ -1,7 +1,8 @@
 // The real yubRuntime.so loaded by path for a test, as the programs load it: its two exports
 // bound, the kernel made, and this program's runtime pointer pointed at it. A host mixes
 // it in beside ::testing::Test and keeps the kernel in its own member, so hosts whose base
-// already has a `kernel` can use it too. The test target defines YUB_RUNTIME_LIBRARY.
+// already has a `kernel` can use it too. The test program names yubRuntime among its
+// MODULES (yub_test), which defines YUB_RUNTIME_LIBRARY.
 #pragma once
 #include <gtest/gtest.h>
 
