@@ -62,8 +62,19 @@ void setDefault(const char* name, const char* value) {
   if (!isSet(name)) ::setenv(name, value, 1);
 }
 
+// Set when no GPU is there: the web engine then composes in software without shared GL
+// contexts, and says twice at its first view that it found none, which is what was chosen.
+bool webEngineInSoftware = false;
+
+bool isWebEngineGlNote(QtMsgType type, const QString& message) {
+  return webEngineInSoftware && type == QtWarningMsg &&
+         (message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")) ||
+          message.trimmed() == QLatin1String("No suitable graphics backend found"));
+}
+
 // Qt's messages as Qt would format them (QT_MESSAGE_PATTERN holds), one line each.
 void toDebugOutput(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (isWebEngineGlNote(type, message)) return;
   const QByteArray line = (qFormatLogMessage(type, context, message) + '\n').toLocal8Bit();
   platform::debugOutput(std::string_view(line.constData(), static_cast<size_t>(line.size())));
   // Qt ends the program after a fatal message: the user learns why.
@@ -80,11 +91,17 @@ void prepareQtHost() {
   // The web engine logs fatal errors only; without a GPU it composes in software instead of
   // starting a GPU thread that fails, and Mesa goes straight to its software renderer.
   const bool gpu = hasRenderNode();
-  // Qt wants shared GL contexts asked for before the application exists, whether or not a web
-  // view is ever made. Without them, a first web view made later (no GPU) finds no graphics
-  // back end and leaks what the GL libraries it loads and drops allocated; so every program
-  // asks, and pays for the software renderer at start.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // With a GPU the web engine composes with GL, in a context shared with Qt's, which must be
+  // asked for before the application exists. Without one that global context would be made
+  // with the application and load Mesa's software renderer and LLVM (about 56 MiB, 0.1 to
+  // 0.3 s) in every program, web view or not; so it is not asked: the engine composes its
+  // frames in software and the view shows them through Qt Quick's software renderer
+  // (gui/web/src/qt_web_view.cpp). Mesa then loads only with a first web view, when Qt's X11
+  // layer looks for GL on the engine's behalf.
+  if (gpu)
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  else
+    webEngineInSoftware = true;
   setDefault("QTWEBENGINE_CHROMIUM_FLAGS", gpu ? "--disable-logging --log-level=3"
                                                : "--disable-logging --log-level=3 --disable-gpu");
   if (!gpu) setDefault("LIBGL_ALWAYS_SOFTWARE", "1");

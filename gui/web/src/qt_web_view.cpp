@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <cstdlib>
 #include <cstring>
 #include <QVBoxLayout>
@@ -53,6 +56,21 @@ bool engineCanStart() {
   if (off != nullptr && *off != '\0' && std::strcmp(off, "0") != 0) return true;
   const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
   return flags != nullptr && std::strstr(flags, "--no-sandbox") != nullptr;
+}
+
+// Without shared GL contexts (asked for only when a GPU is there, see host_setup.cpp) the
+// engine composes its frames in software; the view shows them through Qt Quick, which must
+// then draw in software too: its default, OpenGL, would find no context to share. Set before
+// the first view, as Qt Quick takes it when its first window is made; a back end the user
+// chose (QT_QUICK_BACKEND) holds.
+void chooseSceneGraph() {
+  static bool chosen = false;
+  if (chosen) return;
+  chosen = true;
+  if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) ||
+      qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+    return;
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 QUrl urlOf(std::string_view gbkUrl) { return QUrl::fromUserInput(qtText(gbkUrl)); }
@@ -166,7 +184,10 @@ std::unique_ptr<WebView> createQtWebView(int32_t parent, int id, uint32_t style,
   Window host = Window::create(parent, id, {}, style, nullptr);
   if (!host.alive()) return nullptr;
   std::unique_ptr<WebView> view;
-  runOnGuiThread([&] { view = std::make_unique<QtWebView>(host, events); });
+  runOnGuiThread([&] {
+    chooseSceneGraph();
+    view = std::make_unique<QtWebView>(host, events);
+  });
   return view;
 }
 
