@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app_object.h"
-#include "browser_app.h"
+#include "core/app_object.h"
+#include "core/browser_app.h"
 #include "frame/browser_view_adapter.h"
 #include "frame/main_frame.h"
 #include "frame/screenshot.h"

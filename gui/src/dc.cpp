@@ -1,6 +1,7 @@
 // The state every device context shares (objects, colours, positions, clip stack) and the
 // calls built on the primitives (lineTo, drawText), so that every DC behaves alike.
 #include "gui/dc.h"
+#include "platform/gbk.h"
 
 namespace gui {
 
@@ -108,7 +109,7 @@ int Dc::drawText(std::string_view gbkText, const Rect& r, unsigned format) {
 MnemonicText parseMnemonic(std::string_view in) {
   MnemonicText out;
   auto isLead = [&](size_t i) {
-    return (unsigned char)in[i] >= 0x81 && (unsigned char)in[i] <= 0xFE && i + 1 < in.size();
+    return platform::gbk::charLengthAt(in, i) == 2;
   };
   for (size_t i = 0; i < in.size();) {
     if (in[i] == '&') {

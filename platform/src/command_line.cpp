@@ -1,6 +1,7 @@
 // The Windows C runtime's command-line rules (the ones every program built with it applies
 // to its own command line).
 #include "platform/command_line.h"
+#include "platform/gbk.h"
 
 namespace sys {
 
@@ -70,7 +71,7 @@ std::string quoteCommandArgument(std::string_view text, bool gbk) {
   std::size_t slashes = 0;  // the backslashes just copied, escaped only before a quote
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (gbk && c >= 0x81 && c <= 0xFE && i + 1 < text.size()) {
+    if (gbk && platform::gbk::isLeadByte(c) && i + 1 < text.size()) {
       out += text.substr(i, 2);
       ++i;
       slashes = 0;

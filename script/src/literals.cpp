@@ -1,4 +1,5 @@
 // Conversions of the scanner's literal tokens into values.
+#include "platform/gbk.h"
 #include "script/literals.h"
 
 #include <cmath>
@@ -41,7 +42,7 @@ std::string decodeStringLiteral(std::string_view quoted) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {  // a double-byte character travels whole
+    if (platform::gbk::isScriptLeadByte(text[i])) {  // a double-byte character travels whole
       out += text[i];
       if (i + 1 < text.size()) out += text[++i];
       continue;
@@ -63,7 +64,7 @@ std::string decodeStringLiteral(std::string_view quoted) {
       case '0': return out;  // values are zero-terminated: the text ends here
       default:
         out += text[i];
-        if (e >= 0x80 && i + 1 < text.size()) out += text[++i];
+        if (platform::gbk::isScriptLeadByte(text[i]) && i + 1 < text.size()) out += text[++i];
         break;
     }
   }

@@ -1,4 +1,5 @@
 // Page templates: conversion to script text and their compile.
+#include "platform/gbk.h"
 #include "script/templates.h"
 
 #include "script/compiler.h"
@@ -22,7 +23,7 @@ std::string quoteScriptText(std::string_view text) {
       quote = c == '\'' ? '"' : '\'';
       out += quote;
     }
-    if (static_cast<unsigned char>(c) >= 0x80) {
+    if (platform::gbk::isScriptLeadByte(c)) {
       out += c;
       // The second byte goes along unless it would close the piece; the lead byte then ends
       // its piece and is decoded alone.

@@ -1,5 +1,5 @@
 // The browser's whole-file reader and writer over the platform's.
-#include "data_files.h"
+#include "base/data_files.h"
 
 #include "objmodel/paths.h"
 #include "platform/whole_file.h"

@@ -1,12 +1,12 @@
 // The about box.
-#include "about_dialog.h"
+#include "core/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "gui/qt_interop.h"
 
 namespace browser {

@@ -1,7 +1,7 @@
 // The browser's start-up and shut-down sequence.
-#include "browser_app.h"
+#include "core/browser_app.h"
 
-#include "http_server.h"
+#include "core/http_server.h"
 
 namespace browser {
 

@@ -2,13 +2,13 @@
 // the look-ups in them.
 #include <optional>
 
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "objmodel/folders.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "objmodel/text.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

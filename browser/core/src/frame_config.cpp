@@ -1,8 +1,8 @@
 // FrameModel: construction, the ini configuration, the blacklist and the user folders.
-#include "frame_model.h"
+#include "core/frame_model.h"
 
-#include "data_files.h"
-#include "gbk_texts.h"
+#include "base/data_files.h"
+#include "core/gbk_texts.h"
 #include "objmodel/folders.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
@@ -10,7 +10,7 @@
 #include "objmodel/text.h"
 #include "platform/debug.h"
 #include "platform/numtext.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "about_dialog.h"
-#include "gbk_texts.h"
+#include "core/about_dialog.h"
+#include "core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "yubtest/review_picture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_host.h"
+#include "core/frame_host.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
 

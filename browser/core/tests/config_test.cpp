@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "browser_fixture.h"
-#include "frame_model.h"
-#include "gbk_texts.h"
+#include "core/frame_model.h"
+#include "core/gbk_texts.h"
 #include "hostkit/runtime_binding.h"
 #include "objmodel/proxies.h"
 #include "platform/debug.h"

@@ -1,6 +1,6 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
 #include "browser_fixture.h"
-#include "data_files.h"
+#include "base/data_files.h"
 
 namespace browser_test {
 namespace {

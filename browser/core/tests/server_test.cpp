@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "http_server.h"
+#include "core/http_server.h"
 #include "platform/spawn.h"
 #include "yubtest/temp_folder.h"
 

@@ -2,10 +2,10 @@
 // missing or incomplete runtime, and the application object's registration.
 #include <filesystem>
 
-#include "app_object.h"
-#include "browser_app.h"
+#include "core/app_object.h"
+#include "core/browser_app.h"
 #include "browser_fixture.h"
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 

@@ -5,7 +5,7 @@
 #include "objmodel/paths.h"
 #include "pages/command_value.h"
 #include "tabstrip/tab_strip_widget.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

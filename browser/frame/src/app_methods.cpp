@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "frame/app_object.h"
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "html/html_pages.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"

@@ -7,13 +7,13 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 
-#include "about_dialog.h"
+#include "core/about_dialog.h"
 #include "frame/main_frame.h"
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "gui/cursor.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
-#include "http_server.h"
+#include "core/http_server.h"
 #include "menus/main_menu.h"
 #include "platform/ospath.h"
 #include <QStatusBar>

@@ -10,12 +10,12 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "gui/qt_window.h"
 #include "hostgui/data_tree_icon.h"
-#include "http_server.h"
+#include "core/http_server.h"
 #include "menus/dialog_units.h"
 #include "menus/key_pipeline.h"
 #include "menus/main_menu.h"

@@ -22,7 +22,7 @@
 #include "pages/page_site.h"
 #include "pages/page_window.h"
 #include "platform/ospath.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

@@ -1,7 +1,7 @@
 // The HTML page kind as page holders get it, and its settings.
 #include "html/html_pages.h"
 
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "gui/web_view.h"
 #include "html/html_page.h"
 #include "objmodel/proxies.h"

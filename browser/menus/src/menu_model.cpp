@@ -7,7 +7,7 @@
 
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser::menus {
 namespace {

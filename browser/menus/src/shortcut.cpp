@@ -6,7 +6,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser::menus {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "browser_fixture.h"
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "gui/chooser.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"

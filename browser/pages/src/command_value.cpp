@@ -2,7 +2,7 @@
 #include "pages/command_value.h"
 
 #include "objmodel/proxies.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 

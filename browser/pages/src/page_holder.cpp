@@ -7,7 +7,7 @@
 #include "pages/page_site.h"
 #include "pages/scada_page.h"
 #include "pages/text_page.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

@@ -13,7 +13,7 @@
 #include "pages/page_site.h"
 #include "platform/debug.h"
 #include "platform/gbk.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

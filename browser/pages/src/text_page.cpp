@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "data_files.h"
+#include "base/data_files.h"
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
@@ -18,7 +18,7 @@
 #include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

@@ -9,7 +9,7 @@
 #include "objmodel/text.h"
 #include "pages/command_value.h"
 #include "platform/command_line.h"
-#include "text_match.h"
+#include "base/text_match.h"
 
 namespace browser {
 namespace {

@@ -5,8 +5,8 @@
 #include <QResizeEvent>
 
 #include "desktop/strip_dress.h"
-#include "frame_model.h"
-#include "gbk_texts.h"
+#include "core/frame_model.h"
+#include "core/gbk_texts.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
@@ -27,7 +27,8 @@ constexpr char kDesktopStripLook[] = "/yubBrowserData/SCADA/system/tabDesktops.s
 std::string tabTitle(const std::string& title) {
   std::size_t end = 0;
   while (end < title.size()) {
-    const std::size_t step = static_cast<unsigned char>(title[end]) >= 0x80 ? 2 : 1;
+    // Titles are texts pages and scripts made: cut by the script language's rule.
+    const std::size_t step = platform::gbk::isScriptLeadByte(title[end]) ? 2 : 1;
     if (end + step > tabstrip::kMaxTextBytes) break;
     end += step;
   }

@@ -1,7 +1,7 @@
 // The dispatcher: every address and command the browser opens, decided by the address
 // decision (address_decision.h) and carried out here.
-#include "frame_model.h"
-#include "gbk_texts.h"
+#include "core/frame_model.h"
+#include "core/gbk_texts.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "pages/command_value.h"

@@ -3,7 +3,7 @@
 
 #include <QPoint>
 
-#include "gbk_texts.h"
+#include "core/gbk_texts.h"
 #include "gui/menu.h"
 #include "gui/qt_window.h"
 #include "html/html_page.h"

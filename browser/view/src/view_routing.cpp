@@ -2,7 +2,7 @@
 // events, and the requests other parts queue for after the current event.
 #include <QMetaObject>
 
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
 

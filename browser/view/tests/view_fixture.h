@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_model.h"
-#include "gbk_texts.h"
+#include "core/frame_model.h"
+#include "core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "pages/command_value.h"

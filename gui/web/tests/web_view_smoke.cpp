@@ -18,6 +18,7 @@
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"
+#include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(QtWebView, ALocalFileLoads) {
     return false;
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return hasText(); }, 30000));
-  widget->grab().save("/tmp/yub_web_view.png");
+  widget->grab().save(QString::fromStdString(yubtest::reviewPath("web_view.png")));
   view.reset();
   EXPECT_FALSE(parent.hasChildWithId(1000));
   parent.destroy();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "data_files.h"
+#include "base/data_files.h"
 #include "objmodel/paths.h"
 #include "pageeditor/page_document.h"
 #include "platform/ospath.h"

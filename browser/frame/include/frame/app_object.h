@@ -13,7 +13,7 @@
 #include <string>
 
 #include "frame/app_window.h"
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 

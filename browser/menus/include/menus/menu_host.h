@@ -11,7 +11,7 @@
 #pragma once
 #include <QWidget>
 
-#include "frame_model.h"
+#include "core/frame_model.h"
 #include "objmodel/value.h"
 
 namespace browser::menus {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_host.h"
+#include "core/frame_host.h"
 #include "objmodel/value.h"
 
 namespace browser {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "frame_host.h"
-#include "frame_model.h"
+#include "core/frame_host.h"
+#include "core/frame_model.h"
 #include "hostkit/runtime_binding.h"
 
 namespace browser {
