@@ -190,6 +190,7 @@ public:
   bool loadPage(std::string_view file, YUB_Container* context) override;
   std::string pageFile() const override { return pageFile_; }
   scada::PageWindow* outerPage() const override { return outer_; }
+  void brickLeaving(ScadaBrick* brick) noexcept override { input_.forget(brick); }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;
