@@ -384,6 +384,21 @@ TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
   }
 }
 
+TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
+  // The editor page ends the brick it edits, then answers OK with new properties.
+  EditorPage page("$$echoProps = newObject(); $$echoProps.x = 77; $$editObj->delete(); "
+                  "$$scadaWndParent->onOK();");
+  QTimer::singleShot(5000, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  const size_t sons = window.rootGroup()->sons.size();
+  window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+  EXPECT_EQ(brick("$red"), nullptr);
+  EXPECT_EQ(window.rootGroup()->sons.size(), sons - 1);
+  click(115, 115);
+  EXPECT_EQ(window.input().selected(), brick("$in"));
+}
+
 TEST(DesignTool, NamesAreCaseBlindAndUnknownIsNone) {
   struct Case {
     const char* set;
