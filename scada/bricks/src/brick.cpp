@@ -2,6 +2,7 @@
 // rectangles, visibility and the full paint.
 #include "scada/bricks/brick.h"
 #include "scada/bricks/combination.h"
+#include "scada/bricks/page_window.h"
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ void ScadaBrick::releaseContent() noexcept {
 
 void ScadaBrick::leaveParent() noexcept {
   if (parent == nullptr) return;
+  if (scada::PageWindow* page = getPageWnd()) page->brickLeaving(this);
   if (parent->getType() == kBrickCombination)
     static_cast<ScadaBrick_Combination*>(parent)->removeBrick(this);
   parent = nullptr;

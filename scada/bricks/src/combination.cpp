@@ -232,6 +232,8 @@ uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
 }
 
 void ScadaBrick_Combination::endContent() noexcept {
+  // Out of the tree while the sons still live: the page window lets go of them all.
+  leaveParent();
   clearSons();
   ScadaBrick::endContent();
 }

@@ -322,6 +322,47 @@ TEST_F(BrickMethods, DeleteOfAGroupEndsItsSonsAndAGroupEndsAListedSonOnce) {
   EXPECT_EQ(objmodel::sendCall(held.getObject(), "getName", nullptr), 0);
 }
 
+TEST_F(BrickMethods, ABrickLeavingTheTreeTellsThePageWhileItsSonsStillLive) {
+  // The page window lets go of what it keeps of them before any of them ends: a group is
+  // reported with its sons still in it, whether "delete" destroys it or only ends it.
+  struct Case {
+    bool groupListed;
+    const char* deleted;
+    std::vector<std::string> told;
+  } cases[] = {
+      {false, "c", {"c"}},
+      {false, "g", {"g: g d c"}},
+      {true, "g", {"g: g d c"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.deleted) + (c.groupListed ? " listed" : ""));
+    root.reset();  // a fresh page each time: a load adds to the context's lists
+    page = std::make_unique<scada::testing::FakePageWindow>(false);
+    ScadaBrick_Combination& r = loadPage(std::string(kRoot) +
+                                         "%\t$$I.sons\r\n[]\tg\r\n"
+                                         "%\tg\r\n[type]\tbrick_combination\r\n"
+                                         "%\tg.sons\r\n[]\tc\r\n[]\td\r\n%\tc\r\n%\td\r\n");
+    std::vector<std::string> told;
+    page->onBrickLeaving = [&](ScadaBrick* brick) {
+      // The name, then for a group the bricks still below it.
+      std::vector<ScadaBrick*> below;
+      if (brick->getType() == kBrickCombination)
+        static_cast<ScadaBrick_Combination*>(brick)->collectBricks(below);
+      told.push_back(below.empty() ? brick->name : brick->name + ": " + names(below));
+    };
+    YUB_X held;
+    if (c.groupListed) {
+      held.setObject(static_cast<YUB_IEntry*>(r.findByName("g")));
+      ASSERT_EQ(objmodel::sendRuntime_putObjIntoLC(&held), 1);
+    }
+    ASSERT_NE(r.findByName(c.deleted), nullptr);
+    EXPECT_EQ(objmodel::sendCall(r.findByName(c.deleted), "delete", nullptr), 1);
+    EXPECT_EQ(r.findByName(c.deleted), nullptr);
+    EXPECT_EQ(told, c.told);
+    page->onBrickLeaving = nullptr;
+  }
+}
+
 TEST_F(BrickMethods, DeleteEndsAListedBrickOnce) {
   auto* brick = new ScadaBrick;
   YUB_X object = ldlObject("(x)\t1\r\n");

@@ -1,7 +1,9 @@
 // The page window as the page editor's canvas: placing, selecting, dragging, nudging,
 // deleting and cloning bricks, the status text, the property editor and the design sections.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "gui/cursor.h"
 #include "gui/modifier_keys.h"
@@ -101,6 +103,12 @@ void CwndSCADA::deleteCurBrick() {
   redrawWnd();
 }
 
+bool CwndSCADA::inTree(const ScadaBrick* brick) {
+  std::vector<ScadaBrick*> all;
+  root_.collectBricks(all);
+  return std::find(all.begin(), all.end(), brick) != all.end();
+}
+
 void CwndSCADA::nudgeCurBrick(int dx, int dy, bool resize) {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr) return;
@@ -142,8 +150,10 @@ bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
   YUB_X edited;
   edited.setObject(static_cast<YUB_IEntry*>(brick));
   dialog->setPageVar("$$editObj", &edited);
-  uint64_t generation = generation_;
-  if (dialog->runModal() == dlgScada::kOk && generation == generation_) {
+  const uint64_t generation = generation_, departures = input_.departures();
+  // The editor page, or a timer of this one, may delete the brick while the dialog runs.
+  if (dialog->runModal() == dlgScada::kOk && generation == generation_ &&
+      (departures == input_.departures() || inTree(brick))) {
     // OK without "$$echoProps" has nothing to build from: it changes nothing, as Cancel.
     YUB_X echo;
     if (dialog->page() != nullptr && dialog->page()->getContextEntry("$$echoProps", &echo) &&

@@ -118,8 +118,9 @@ void CwndSCADA::leftDown(int x, int y) {
 void CwndSCADA::leftUp(int x, int y) {
   ScadaBrick* was = input_.pressed();
   if (was != nullptr && !brickEventStillValid("onLButtonUp", was)) return;
+  // A brick its own "onLButtonUp" deleted is no longer the pressed one: no click.
   ScadaBrick* hit = root_.hitTestDeep(x, y);
-  if (hit != nullptr && hit == was) {
+  if (hit != nullptr && hit == input_.pressed()) {
     setCapture(false);
     if (!brickEventStillValid("onClick", hit)) return;
   }
@@ -143,12 +144,15 @@ void CwndSCADA::mouseMove(int keyState, int x, int y) {
   ScadaBrick* hit = root_.hitTestDeep(x, y);
   if (hit != nullptr) {
     showTipOf(hit);
+    const uint64_t departures = input_.departures();
     if (!brickEventStillValid("onMouseMove", hit)) return;
-    if (hit->getChildHwnd() != 0) {
-      // The native control takes the mouse: no hover tracking over it.
-      if (!leftIsDown) setCapture(false);
-      return;
-    }
+    // The script may have taken bricks out of the tree, this one among them.
+    if (input_.departures() != departures) hit = root_.hitTestDeep(x, y);
+  }
+  if (hit != nullptr && hit->getChildHwnd() != 0) {
+    // The native control takes the mouse: no hover tracking over it.
+    if (!leftIsDown) setCapture(false);
+    return;
   }
   if (!leftIsDown) {
     gui::WindowRect client = window_.clientRect().value_or(gui::WindowRect{});

@@ -294,6 +294,41 @@ TEST_F(DesignMode, DeletingAPageBuiltBrickErasesItsContextEntry) {
   EXPECT_FALSE(inContext("$red"));
 }
 
+TEST_F(DesignMode, ABrickAScriptDeletesLeavesTheDesignTools) {
+  // A script (a timer's, say) ends the brick the design tools hold, or the group holding
+  // it; the next key, drag or paint must not reach it.
+  struct Case {
+    const char* deleted;
+    std::function<void()> hold, next;
+  } cases[] = {
+      {"$red", [&] { click(20, 20); }, [&] { window.designKey(win::VK_LEFT, false, false); }},
+      {"$g", [&] { click(115, 115); }, [&] { window.designKey(win::VK_RIGHT, true, false); }},
+      {"$red", [&] { window.designMouse(MouseAction::Press, win::MK_LBUTTON, {20, 20}); },
+       [&] {
+         window.designMouse(MouseAction::Move, 0, {40, 40});
+         window.designMouse(MouseAction::Release, win::MK_LBUTTON, {40, 40});
+       }},
+      {"$red", [&] { click(20, 20); }, [&] { window.designKey(win::VK_DELETE, false, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    window.loadPage(folder.sys("page.sca").c_str(), nullptr);
+    window.setDesignMode(true);
+    c.hold();
+    ASSERT_NE(window.input().selected(), nullptr);
+    const std::string name = c.deleted;
+    EXPECT_TRUE(window.runScriptText(("$k = " + name + "->getBrick(); $k->delete();").c_str()));
+    EXPECT_EQ(brick(c.deleted), nullptr);
+    EXPECT_EQ(window.input().selected(), nullptr);
+    EXPECT_EQ(window.input().dragged(), nullptr);
+    c.next();
+    // What is left paints, and the tools go on with it.
+    (void)gui::qtWidget(window.windowHandle())->grab();
+    click(150, 20);
+    EXPECT_EQ(window.input().selected(), window.rootGroup());
+  }
+}
+
 TEST_F(DesignMode, PaintShowsTheSelectedBrickWithHandles) {
   click(20, 20);
   QWidget* widget = gui::qtWidget(window.windowHandle());
@@ -347,6 +382,21 @@ TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
     EXPECT_EQ(red->width, c.changed ? 40 : 50);
     EXPECT_EQ(red->bgn != nullptr, !c.changed);  // the echo has no background
   }
+}
+
+TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
+  // The editor page ends the brick it edits, then answers OK with new properties.
+  EditorPage page("$$echoProps = newObject(); $$echoProps.x = 77; $$editObj->delete(); "
+                  "$$scadaWndParent->onOK();");
+  QTimer::singleShot(5000, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  const size_t sons = window.rootGroup()->sons.size();
+  window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+  EXPECT_EQ(brick("$red"), nullptr);
+  EXPECT_EQ(window.rootGroup()->sons.size(), sons - 1);
+  click(115, 115);
+  EXPECT_EQ(window.input().selected(), brick("$in"));
 }
 
 TEST(DesignTool, NamesAreCaseBlindAndUnknownIsNone) {

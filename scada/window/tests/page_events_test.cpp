@@ -2,6 +2,7 @@
 // tracking, the archor fallback, info variables, focus, control notifications and a page
 // ending its own window from an event.
 #include <QTest>
+#include <functional>
 
 #include "events_fixture.h"
 #include "objmodel/named_call.h"
@@ -29,6 +30,9 @@ class PageEvents : public EventsTest {
 protected:
   void SetUp() override {
     createWindow();
+    loadAB();
+  }
+  void loadAB() {
     load(kWindowProcs, {"$a", "$b"},
          brickLdl("$a", 10, 10, 50, 30, kAEvents) + brickLdl("$b", 100, 10, 50, 30, kBEvents));
     ASSERT_EQ(window.rootGroup()->sons.size(), 2u);
@@ -94,6 +98,39 @@ TEST_F(PageEvents, HoverStopsOverWindowBricks) {
   press(20, 20);
   move(110, 20, gui::win::MK_LBUTTON);
   EXPECT_EQ(log(), "a.down win.down a.move ");
+}
+
+TEST_F(PageEvents, ABrickItsOwnScriptDeletesLeavesTheInputAtOnce) {
+  // $a ends in one of its own handlers; neither that event nor the next may reach it.
+  struct Case {
+    const char* event;  // the handler of $a that deletes it, logging the token first
+    const char* token;
+    std::function<void()> first, next;
+    const char* logged;
+  } cases[] = {
+      {"onMouseOn", "a.on", [&] { move(20, 20); }, [&] { move(110, 20); }, "a.on b.on "},
+      {"onMouseMove", "a.move", [&] { move(20, 20); }, [&] { move(110, 20); },
+       "a.move b.on "},
+      {"onLButtonDown", "a.down", [&] { press(20, 20); }, [&] { release(20, 20); },
+       "a.down win.down win.up "},
+      {"onLButtonDown", "a.down", [&] { press(20, 20); },
+       [&] { move(110, 20, gui::win::MK_LBUTTON); }, "a.down win.down b.on "},
+      {"onLButtonUp", "a.up", [&] { press(20, 20); }, [&] { release(20, 20); },
+       "a.down win.down a.up win.up "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    loadAB();
+    YUB_X key(c.event), script(logs(c.token) + "$k = $a->getBrick(); $k->delete();");
+    call(propsOf(0), "set", nullptr, {&key, &script});
+    c.first();
+    c.next();
+    EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+    ScadaBrick* hovered = window.input().hovered();
+    EXPECT_TRUE(hovered == nullptr || hovered == window.rootGroup()->sons.front());
+    EXPECT_EQ(window.input().pressed(), nullptr);
+    EXPECT_EQ(log(), c.logged);
+  }
 }
 
 TEST_F(PageEvents, TheArchorReachesTheHostAsData) {

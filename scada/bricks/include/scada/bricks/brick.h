@@ -254,7 +254,8 @@ protected:
   void endContent() noexcept override;
   // Out of the parent group, then deleted.
   void destroy() noexcept override;
-  // Takes the brick out of its parent group's sons, when it has a parent.
+  // Takes the brick out of its parent group's sons, when it has a parent; the page window
+  // is told first, so it can let go of the brick and of every brick below it.
   void leaveParent() noexcept;
 
 private:

@@ -58,7 +58,7 @@ public:
   scada::PageWindow* pageWnd = nullptr;  // not owned
 
 protected:
-  // Ending also lets the sons go.
+  // Ending leaves the parent first, then lets the sons go.
   void endContent() noexcept override;
 
 private:

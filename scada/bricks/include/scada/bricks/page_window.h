@@ -94,6 +94,10 @@ public:
   // The page window this one is nested in (the one whose newInnerPage made it); null for a
   // page of its own. Nested pages walk this chain to refuse nesting a page in itself.
   virtual PageWindow* outerPage() const { return nullptr; }
+  // The brick, with every brick below it, is leaving the page's tree (a script's "delete",
+  // say) and may end at once: the window lets go of every pointer it keeps to them. Told
+  // while all of them still live.
+  virtual void brickLeaving(ScadaBrick* /*brick*/) noexcept {}
 };
 
 }  // namespace scada

@@ -190,6 +190,7 @@ public:
   bool loadPage(std::string_view file, YUB_Container* context) override;
   std::string pageFile() const override { return pageFile_; }
   scada::PageWindow* outerPage() const override { return outer_; }
+  void brickLeaving(ScadaBrick* brick) noexcept override { input_.forget(brick); }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;
@@ -222,6 +223,8 @@ public:
   void showBrickStatus();
   // The brick's property editor page in a modal dialog; OK with "$$echoProps" rebuilds it.
   bool editBrickProps(ScadaBrick* brick);
+  // True when the brick is in the page's tree (compared by address only: it may be gone).
+  bool inTree(const ScadaBrick* brick);
   // A copy of the current brick (never the root) as a new son of the root; design mode only.
   bool cloneCurObj();
   // The page's design section and a template page's, lines ending in CR LF.

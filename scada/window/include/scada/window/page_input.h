@@ -2,9 +2,10 @@
 // tools are working on, the cursor a page asked for, and the id of the last control
 // notification. The window owns one; its handlers read and change it through these calls.
 //
-// The brick pointers do not own: they point into the window's brick tree. Every change the
-// window makes that takes bricks out of the tree forgets them first (forgetBricks, or forget
-// for the one brick removed).
+// The brick pointers do not own: they point into the window's brick tree. Every change that
+// takes bricks out of the tree forgets them first: forgetBricks before the window clears the
+// tree, forget for a brick leaving it (the design tools' delete, or a script's "delete",
+// which the brick reports through the page-window seam).
 #pragma once
 #include <cstdint>
 
@@ -33,8 +34,12 @@ public:
   bool holdsBrick() const;
   // Every brick pointer to null: the tree is about to change.
   void forgetBricks() { hovered_ = pressed_ = selected_ = dragged_ = nullptr; }
-  // The pointers to that brick to null: it is leaving the tree.
+  // The pointers to that brick and to every brick below it to null: they are leaving the
+  // tree. Every pointer held must still be live (it walks their parents).
   void forget(const ScadaBrick* brick);
+  // How many times bricks left the tree: a handler that found a brick before running a
+  // script compares it afterwards to know whether the brick may be gone.
+  uint64_t departures() const { return departures_; }
 
   // The cursor handle shown while the pointer is over the page; 0 for none asked for.
   int32_t cursor() const { return cursor_; }
@@ -50,6 +55,7 @@ private:
   ScadaBrick* dragged_ = nullptr;
   int32_t cursor_ = 0;
   int32_t lastCtrlId_ = -1;
+  uint64_t departures_ = 0;
 };
 
 }  // namespace scada

@@ -4,6 +4,7 @@
 // new-window requests, pages loaded).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
   // enterAnswer.
   std::vector<int32_t> enterKeys;
   bool enterAnswer = false;
+  // Runs for a brick that reports leaving the tree, while it still lives.
+  std::function<void(ScadaBrick*)> onBrickLeaving;
 
   // PageWindow
   int32_t windowHandle() const override { return window_.handle(); }
@@ -78,6 +81,9 @@ public:
   bool loadPage(std::string_view file, YUB_Container* context) override;
   std::string pageFile() const override;
   PageWindow* outerPage() const override { return outer_; }
+  void brickLeaving(ScadaBrick* brick) noexcept override {
+    if (onBrickLeaving) onBrickLeaving(brick);
+  }
   // The page the window shows as far as nesting goes (no load recorded).
   void setPageFile(const std::string& file) { pageFile_ = file; }
 
