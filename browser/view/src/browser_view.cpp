@@ -10,6 +10,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
+#include "platform/gbk.h"
 #include "pages/page_site.h"
 #include "pages/text_page.h"
 #include "tabstrip/tab_strip_widget.h"
