@@ -192,14 +192,23 @@ TEST_F(RealSpeech, ASpokenTextReachesTheSynthesizer) {
   // The server reports an utterance spoken once its command has run: both are logged. On a
   // loaded machine its audio set-up now and then fails one request and drops that text (the
   // server's log says "Opening sound device failed"), so the pair is spoken again, a few
-  // times at most, until both arrive.
+  // times at most, until both arrive. The server may call an utterance finished before its
+  // command has written it, so each attempt waits (within a deadline) for the pair to show.
   const std::string both = "hello from the runtime\n\xE4\xBD\xA0\xE5\xA5\xBD\n";
+  auto heardBoth = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (folder.read("heard.txt") != both) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  };
   for (int attempt = 0; attempt < 5; ++attempt) {
     folder.write("heard.txt", "");
     ASSERT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3")}),
               "1");  // "你好", spoken as UTF-8
     ASSERT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
-    if (folder.read("heard.txt") == both) break;
+    if (heardBoth()) break;
   }
   EXPECT_EQ(folder.read("heard.txt"), both) << folder.read("log/server.txt");
   const std::string wave = folder.read("said.wav");
