@@ -186,9 +186,21 @@ std::string ScadaBrick::switchModeText(int which, const std::string& shown) {
 std::string ScadaBrick::designGeometryText(int which) {
   const uint8_t changed[4] = {changedX, changedY, changedWidth, changedHeight};
   YUB_X stored;
-  if (which >= 0 && which < 4 && changed[which] == 0 && parent != nullptr &&
-      getProp(stored, kGeometryKeys[which]) && isMixedExpression(stored))
-    return stored.getCStr();
+  if (which < 0 || which > 3 || changed[which] != 0 || parent == nullptr ||
+      !getProp(stored, kGeometryKeys[which]))
+    return geometryText(which);
+  if (isMixedExpression(stored)) return stored.getCStr();
+  // A parent with no extent on this axis (a page window never laid out, as one a console
+  // script loads, or a group without a size) gives neither pixels nor percentages to measure
+  // against: the author's value stands as written.
+  gui::Rect inner, c;
+  parent->contentRect(inner, c);
+  const bool horizontal = which == 0 || which == 2;
+  if ((horizontal ? int64_t(c.right) - c.left : int64_t(c.bottom) - c.top) == 0) {
+    if (stored.isString() && stored.getCStr() != nullptr) return stored.getCStr();
+    int32_t whole = 0;
+    if (stored.isInt() && stored.getInt(whole)) return intText(whole);
+  }
   return geometryText(which);
 }
 

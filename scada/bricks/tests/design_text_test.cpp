@@ -65,8 +65,10 @@ TEST_F(DesignText, GeometryTexts) {
   EXPECT_EQ(p->geometryText(1), "2");
   // no parent: no geometry at all
   EXPECT_EQ(r.geometryText(0), "");
-  EXPECT_EQ(design().find("(x)\t\r\n(y)\t2\r\n(width)\t\r\n(height)\t0\r\n") != std::string::npos,
-            true)
+  // a parent without width measures nothing: the design keeps the author's percentages
+  // (an empty value would lose them)
+  EXPECT_NE(design().find("(x)\t50%\r\n(y)\t2\r\n(width)\t50%\r\n(height)\t0\r\n"),
+            std::string::npos)
       << design();
 }
 

@@ -92,14 +92,15 @@ void ScadaBrick_Button::build(scada::PageWindow* page, const YUB_X&,
     style |= WS_CHILD | WS_VISIBLE | scada_wnd::designDisabled(page);
   }
   control.reset(gui::Control::create(gui::ControlKind::Button, style, 0, id,
-                                     scada_wnd::pageHandle(page), {}, text));
+                                     scada_wnd::pageHandle(page), {}, text),
+                {style, 0});
   if (forced == nullptr) control.window.show(true);
   applyFont();
 }
 
 bool ScadaBrick_Button::writeOwnDesignCode(std::string& out) {
-  out += scadaLDL::line("text", windowText());
-  if (std::string word = wordOfStyle(control.window.style()); !word.empty())
+  out += scadaLDL::line("text", heldText());
+  if (std::string word = wordOfStyle(heldWords().style); !word.empty())
     out += scadaLDL::line("style", word);
   appendStyleAndFontLines(out);
   return true;

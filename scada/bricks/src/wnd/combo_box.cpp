@@ -58,7 +58,8 @@ void ScadaBrick_ComboBox::build(scada::PageWindow* page, const YUB_X&,
                                    scada_wnd::designDisabled(page);
   control.reset(gui::Control::create(gui::ControlKind::ComboBox, style, 0,
                                      scada_wnd::firstFreeId(page, kComboIdBase),
-                                     scada_wnd::pageHandle(page)));
+                                     scada_wnd::pageHandle(page)),
+                {style, 0});
   // A "text" that is no text gives the empty window text.
   YUB_X value;
   if (getProp(value, "text")) control.window.setText(propText("text"));
@@ -69,7 +70,7 @@ void ScadaBrick_ComboBox::build(scada::PageWindow* page, const YUB_X&,
 }
 
 bool ScadaBrick_ComboBox::writeOwnDesignCode(std::string& out) {
-  out += scadaLDL::line("text", windowText());
+  out += scadaLDL::line("text", heldText());
   std::string lines;
   writeStyles(lines);
   out += lines;

@@ -39,7 +39,7 @@ bool ScadaBrick_ControlBrick::copyFrom(scada::PageWindow* page, ScadaBrick* sour
   if (source == this) return true;
   if (source->getType() != getType()) return false;
   auto& from = static_cast<ScadaBrick_ControlBrick&>(*source);
-  scada_wnd::StyleWords words{from.control.window.style(), from.control.window.exStyle()};
+  const scada_wnd::StyleWords words = from.control.words();
   control.reset();
   build(page, properties, &words);
   if (from.control.alive()) control.window.setText(from.control.window.text());

@@ -41,7 +41,7 @@ const scadaStyleTable* ScadaBrick_Edit::extStyleTable() const {
 }
 
 bool ScadaBrick_Edit::isMultiLine() const {
-  return (control.window.style() & ES_MULTILINE) != 0;
+  return (control.words().style & ES_MULTILINE) != 0;
 }
 
 std::optional<std::string> ScadaBrick_Edit::fitText() {
@@ -72,7 +72,8 @@ void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
     words.exStyle = static_cast<uint32_t>(readExtStyles(properties));
   }
   control.reset(gui::Control::create(gui::ControlKind::Edit, words.style | WS_CHILD,
-                                     words.exStyle, editId(page), scada_wnd::pageHandle(page)));
+                                     words.exStyle, editId(page), scada_wnd::pageHandle(page)),
+                {words.style | WS_CHILD | (shown != 0 ? WS_VISIBLE : 0u), words.exStyle});
   control.window.setText(text);
   showBrick(shown != 0 ? 1 : 0);
   applyFont();
@@ -80,7 +81,7 @@ void ScadaBrick_Edit::build(scada::PageWindow* page, const YUB_X&,
 
 bool ScadaBrick_Edit::writeOwnDesignCode(std::string& out) {
   // A multi-line text is written with continuation lines (its CR LF between lines comes back).
-  out += scadaLDL::line("text", windowText());
+  out += scadaLDL::line("text", heldText());
   appendStyleAndFontLines(out);
   return true;
 }

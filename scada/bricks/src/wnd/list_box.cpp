@@ -23,6 +23,7 @@ const scadaStyleTable* ScadaBrick_ListBox::styleTable() const {
 }
 
 bool ScadaBrick_ListBox::isCheckList() const {
+  if (!control.alive()) return (control.built.style & kCheckListStyle) == kCheckListStyle;
   return control.window.kind() == gui::ControlKind::CheckListBox;
 }
 
@@ -51,7 +52,8 @@ void ScadaBrick_ListBox::build(scada::PageWindow* page, const YUB_X&,
   }
   control.reset(gui::Control::create(
       check != 0 ? gui::ControlKind::CheckListBox : gui::ControlKind::ListBox, style, 0,
-      scada_wnd::firstFreeId(page, kListIdBase), scada_wnd::pageHandle(page)));
+      scada_wnd::firstFreeId(page, kListIdBase), scada_wnd::pageHandle(page)),
+      {style | (check != 0 ? kCheckListStyle : 0), 0});
   control.window.setText(text);
   applyFont();
   // Bound records win over "texts".
@@ -113,14 +115,17 @@ void ScadaBrick_ListBox::notifySelChange() {
 }
 
 bool ScadaBrick_ListBox::writeOwnDesignCode(std::string& out) {
-  if (!control.alive()) return false;
-  out += scadaLDL::line("text", windowText());
+  // A list never built has nothing to write; one built without a window (a page window that
+  // has none) writes what its object holds.
+  if (!control.alive() && control.built.style == 0) return false;
+  out += scadaLDL::line("text", heldText());
   if (isCheckList()) out += scadaLDL::line("checkListBox", "1");
   if (font) out += font->write();
   std::string lines;
   writeStyles(lines);
   out += lines;
-  if (!dataFile.empty()) out += scadaLDL::line("dataBinding", dataFile);
+  const std::string bound = control.alive() ? dataFile : propText("dataBinding");
+  if (!bound.empty()) out += scadaLDL::line("dataBinding", bound);
   // The items the page gives the list (a bound list shows its file's records instead, but
   // keeps them); their commands ("cmds") are the author's members, written with the others.
   out += scada_wnd::textElementLines(*this, "texts");

@@ -50,16 +50,18 @@ void ScadaBrick_Static::build(scada::PageWindow* page, const YUB_X&,
     }
     style |= WS_CHILD;
   }
+  // Shown whatever its style.
   control.reset(gui::Control::create(gui::ControlKind::Static, style, 0, kStaticId,
-                                     scada_wnd::pageHandle(page), {}, text));
+                                     scada_wnd::pageHandle(page), {}, text),
+                {style | WS_VISIBLE, 0});
   control.window.show(true);
   applyFont();
 }
 
 bool ScadaBrick_Static::writeOwnDesignCode(std::string& out) {
-  out += scadaLDL::line("text", windowText());
+  out += scadaLDL::line("text", heldText());
   appendStyleAndFontLines(out);
-  if (std::string typeName = staticTypeName(control.window.style()); !typeName.empty())
+  if (std::string typeName = staticTypeName(heldWords().style); !typeName.empty())
     out += scadaLDL::line("staticType", typeName);
   return true;
 }
@@ -67,7 +69,7 @@ bool ScadaBrick_Static::writeOwnDesignCode(std::string& out) {
 bool ScadaBrick_Static::getPropText(const char* propName, std::string& out) {
   if (ScadaBrick_BasicWndComponent::getPropText(propName, out)) return true;
   if (propName != nullptr && std::string_view(propName) == "staticType") {
-    out = staticTypeName(control.window.style());
+    out = staticTypeName(control.words().style);
     return true;
   }
   return ScadaBrick::getPropText(propName, out);

@@ -64,10 +64,10 @@ int32_t ScadaBrick_BasicWndComponent::readExtStyles(const YUB_X& object) const {
   return readFlags(extStyleTable(), object);
 }
 bool ScadaBrick_BasicWndComponent::writeStyles(std::string& out) const {
-  return writeFlags(styleTable(), static_cast<int32_t>(childControl().style()), out);
+  return writeFlags(styleTable(), static_cast<int32_t>(heldWords().style), out);
 }
 bool ScadaBrick_BasicWndComponent::writeExtStyles(std::string& out) const {
-  return writeFlags(extStyleTable(), static_cast<int32_t>(childControl().exStyle()), out);
+  return writeFlags(extStyleTable(), static_cast<int32_t>(heldWords().exStyle), out);
 }
 void ScadaBrick_BasicWndComponent::appendStyleAndFontLines(std::string& out) const {
   std::string lines;
@@ -175,6 +175,25 @@ bool elementOf(const YUB_X& object, int32_t index, YUB_X& out) {
          objmodel::sendCall(object.getObject(), "get", &out, {&at}) == 1;
 }
 
+bool itemText(YUB_X& value, std::string& out) {
+  out.clear();
+  const YUB_IX* held = value.deref();
+  if (held == nullptr) return false;
+  int32_t whole = 0;
+  double real = 0;
+  if (held->isString()) return held->getString(out) != 0;
+  // The reader makes "12" or "1.5000" numbers; their text is spelled the same way back.
+  if (held->isInt() && held->getInt(whole)) {
+    out = platform::formatInt(whole);
+    return true;
+  }
+  if (held->isReal() && held->getReal(real)) {
+    out = scadaLDL::realText(real);
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
   std::vector<std::string> texts;
   YUB_X list;
@@ -183,8 +202,7 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
   for (int32_t i = 0; i < n; ++i) {
     YUB_X element;
     std::string text;
-    if (elementOf(list, i, element) && element.isString() && element.getString(text))
-      texts.push_back(text);
+    if (elementOf(list, i, element) && itemText(element, text)) texts.push_back(text);
   }
   return texts;
 }

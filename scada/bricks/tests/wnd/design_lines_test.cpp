@@ -45,7 +45,8 @@ TEST_F(WndDesign, OwnLinesOfEachKind) {
        "(text)\t\r\n(SS_ENDELLIPSIS)\t1\r\n(WS_VISIBLE)\t1\r\n" + kDefaultFontLines +
            "(staticType)\tSS_LEFT\r\n"},
       {"list", "[type]\tbrick_ListBox\r\n%\tlist.texts\r\n[]\ta\r\n[]\t12\r\n",
-       "(text)\t\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(WS_VISIBLE)\t1\r\n[texts[0]]\ta\r\n"},
+       "(text)\t\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(WS_VISIBLE)\t1\r\n[texts[0]]\ta\r\n"
+       "[texts[1]]\t12\r\n"},
       {"checkList",
        "[type]\tbrick_ListBox\r\n(checkListBox)\t1\r\n(text)\tmenu\r\n(LBS_SORT)\t1\r\n",
        "(text)\tmenu\r\n(checkListBox)\t1\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n(LBS_SORT)\t1\r\n"
@@ -53,7 +54,7 @@ TEST_F(WndDesign, OwnLinesOfEachKind) {
       {"combo", "[type]\tbrick_ComboBox\r\n(text)\t7\r\n%\tcombo.texts\r\n[]\ta\r\n[]\tb\r\n",
        "(text)\t\r\n(WS_VISIBLE)\t1\r\n[texts[0]]\ta\r\n[texts[1]]\tb\r\n"},
       {"tab", "[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t7\r\n[]\tsecond\r\n",
-       "(texts[0])\tfirst\r\n(texts[1])\tsecond\r\n"},
+       "[texts[0]]\tfirst\r\n[texts[1]]\t7\r\n[texts[2]]\tsecond\r\n"},
       {"slider", "[type]\tbrick_SliderControl\r\n(style)\tVERTICAL\r\n",
        "(style)\tvertical\r\n"},
       {"flatSlider", "[type]\tbrick_SliderControl\r\n(style)\tupright\r\n", ""},
@@ -133,6 +134,94 @@ TEST_F(WndDesign, ItemsTextsCommandsAndHiddenBricksSurviveAReload) {
   EXPECT_EQ(root->findByName("hidden")->visible, 0) << saved;
   EXPECT_EQ(root->findByName("cloak")->visible, 0) << saved;
   EXPECT_FALSE(widget(root->findByName("cloak"))->isVisible());
+}
+
+// Items the LDL reader makes numbers ("[]\t12" is the number 12) are items like any other: a
+// list, a combo box and a tab strip show them as their text in their place, a list's commands
+// stay with their items, and a save writes them as texts, so the page loads back the same.
+TEST_F(WndDesign, ItemsThatReadAsNumbersAreShownSavedAndKeepTheirCommands) {
+  loadSons("[]\tlist\r\n[]\tcombo\r\n[]\ttab\r\n",
+           "%\tlist\r\n[type]\tbrick_ListBox\r\n"
+           "%\tlist.texts\r\n[]\talpha\r\n[]\t12\r\n[]\tgamma\r\n[]\t1.5000\r\n"
+           "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
+           "%\tcombo\r\n[type]\tbrick_ComboBox\r\n"
+           "%\tcombo.texts\r\n[]\t\xBA\xEC\xC9\xAB\r\n[]\t12\r\n"
+           "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t-7\r\n[]\tlast\r\n");
+  const auto check = [&](const std::string& saved) {
+    ScadaBrick* list = root->findByName("list");
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"alpha", "cmd-0"}, {"12", "cmd-1"}, {"gamma", "cmd-2"}, {"1.5000", "cmd-3"}};
+    ASSERT_EQ(ctl(list).itemCount(), 4) << saved;
+    for (int32_t i = 0; i < 4; ++i) {
+      YUB_X index(i), item, command;
+      call(list, "getItemText", &item, {&index});
+      EXPECT_EQ(text(item), rows[std::size_t(i)].first) << saved;
+      // The user's choice runs its own command.
+      ctl(list).setCurrentIndex(i);
+      EXPECT_EQ(call(list, "getCurCmd", &command), 1);
+      EXPECT_EQ(text(command), rows[std::size_t(i)].second) << saved;
+    }
+    gui::Control combo = ctl(root->findByName("combo"));
+    ASSERT_EQ(combo.itemCount(), 2) << saved;
+    EXPECT_EQ(combo.itemText(0), "\xBA\xEC\xC9\xAB");
+    EXPECT_EQ(combo.itemText(1), "12");
+    gui::Control tab = ctl(root->findByName("tab"));
+    ASSERT_EQ(tab.itemCount(), 3) << saved;
+    EXPECT_EQ(tab.itemText(1), "-7");
+  };
+  check("");
+  const std::string saved = design();
+  for (const char* line : {"[texts[1]]\t12\r\n[texts[2]]\tgamma\r\n[texts[3]]\t1.5000\r\n",
+                           "[texts[0]]\t\xBA\xEC\xC9\xAB\r\n[texts[1]]\t12\r\n",
+                           "[texts[0]]\tfirst\r\n[texts[1]]\t-7\r\n[texts[2]]\tlast\r\n"})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  freshPage(saved);
+  check(saved);
+  EXPECT_EQ(design(), saved);
+}
+
+// A page window that has no native controls (one a console script loads and never shows)
+// writes what its bricks' objects hold, the same design text as a page window with controls:
+// a list's text, style flags, items and commands, a combo box's text and items, the texts of
+// a single- and a multi-line edit, a tab strip's tabs, a vertical slider, a radio button, a
+// centred static, a hidden brick, and the geometry as written when nothing was laid out.
+TEST_F(WndDesign, APageWithoutControlsWritesWhatItsBricksHold) {
+  const std::string sons =
+      "[]\tlist\r\n[]\tcombo\r\n[]\tmemo\r\n[]\tline\r\n[]\ttab\r\n[]\tslider\r\n"
+      "[]\tradio\r\n[]\tlabel\r\n[]\thidden\r\n[]\tcloak\r\n";
+  const std::string sections =
+      "%\tlist\r\n[type]\tbrick_ListBox\r\n(x)\t25.0000%\r\n(y)\t10\r\n(width)\t120\r\n"
+      "(height)\t50.0000%\r\n(text)\tmenu\r\n(LBS_SORT)\t1\r\n"
+      "%\tlist.texts\r\n[]\tone\r\n[]\t12\r\n%\tlist.cmds\r\n[]\tgo one\r\n[]\tgo 12\r\n"
+      "%\tcombo\r\n[type]\tbrick_ComboBox\r\n(x)\t140\r\n(y)\t10\r\n(width)\t100\r\n"
+      "(height)\t80\r\n(text)\tred\r\n%\tcombo.texts\r\n[]\tred\r\n[]\tblue\r\n"
+      "%\tmemo\r\n[type]\tbrick_Edit\r\n(x)\t10\r\n(y)\t100\r\n(width)\t120\r\n"
+      "(height)\t60\r\n(ES_MULTILINE)\t1\r\n(ES_READONLY)\t1\r\n(text)\tline one\r\n\tline two\r\n"
+      "%\tline\r\n[type]\tbrick_Edit\r\n(text)\tsingle\r\n(WS_EX_CLIENTEDGE)\t1\r\n"
+      "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t7\r\n"
+      "%\tslider\r\n[type]\tbrick_SliderControl\r\n(style)\tvertical\r\n"
+      "%\tradio\r\n[type]\tbrick_Button\r\n(text)\tOK\r\n(style)\tradioButton\r\n"
+      "%\tlabel\r\n[type]\tbrick_Static\r\n(text)\tT\r\n(staticType)\tSS_CENTER\r\n"
+      "%\thidden\r\n[type]\tbrick\r\n(x)\t50.0000%\r\n(width)\t10\r\n[bgn.color]\tRed\r\n"
+      "(visible)\t0\r\n"
+      "%\tcloak\r\n[type]\tbrick_Edit\r\n(x)\t5\r\n(visible)\t0\r\n(text)\tsecret\r\n";
+  loadSons(sons, sections);
+  const std::string shown = design();
+  for (const char* line : {"[texts[1]]\t12\r\n", "(text)\tline one\r\n\tline two\r\n",
+                           "(x)\t25.0000%\r\n", "(text)\tmenu\r\n(LBS_NOINTEGRALHEIGHT)\t1\r\n"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line << "\n" << shown;
+
+  // The same page in a page window without a window, never laid out.
+  root.reset();
+  page = std::make_unique<scada::testing::FakePageWindow>(false);
+  ASSERT_EQ(page->windowHandle(), 0);
+  loadSons(sons, sections);
+  root->width = 0;
+  root->height = 0;
+  root->afterMove();
+  EXPECT_FALSE(ctl(root->findByName("list")).alive());
+  EXPECT_EQ(design(), shown);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ class ScadaBrick_WndKind : public ScadaBrick_ControlBrick, public ScadaBrick_Bas
 public:
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   gui::Control childControl() const override { return control.window; }
+  scada_wnd::StyleWords heldWords() const override { return control.words(); }
+  std::string heldText() override {
+    return control.alive() ? windowText() : propText("text");
+  }
   int32_t getCtrlId() override { return ScadaBrick_ControlBrick::getCtrlId(); }
   bool getPropText(const char* propName, std::string& out) override;
 

@@ -14,6 +14,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 #include "scada/bricks/brick.h"
+#include "scada/bricks/owned_control.h"
 #include "scada/records/font.h"
 
 class YUB_Container;
@@ -48,6 +49,13 @@ public:
 
   // The window text, whole; empty without a window.
   std::string windowText() const;
+  // What the design text writes of the control: its style words and its text. Without a
+  // window (a page window that has none, such as one a console script loads) the words the
+  // brick was built with and the object's "text", so such a page writes what it holds.
+  virtual scada_wnd::StyleWords heldWords() const {
+    return {childControl().style(), childControl().exStyle()};
+  }
+  virtual std::string heldText() { return windowText(); }
   // Gives the font to the control window when both exist.
   void applyFont();
   // The style bits the object asks for: every flag of the table whose name the object holds
@@ -87,9 +95,13 @@ void contentBox(ScadaBrick& brick, int32_t& left, int32_t& top, int32_t& right,
                 int32_t& bottom);
 // Shows the window when the brick is visible with every ancestor, else hides it.
 void followVisibility(ScadaBrick& brick, gui::Control& control);
-// The elements of the object's member `key` that are texts, in order; others skipped.
+// The text of an item value: a text as it is, an int or a real as the reader read it (the
+// LDL reader makes an element line "[]\t12" the number 12). False for any other value.
+bool itemText(YUB_X& value, std::string& out);
+// The items of the object's member `key`, in order: every element that is a text or a number
+// (as its text); other elements skipped.
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
-// Those elements as design lines "[key[0]]\titem", "[key[1]]\titem", ... (the text form, so
+// Those items as design lines "[key[0]]\titem", "[key[1]]\titem", ... (the text form, so
 // that an item such as "12" reads back as a text and is shown again).
 std::string textElementLines(ScadaBrick& brick, const char* key);
 // Element `index` of an object value; false when it has none.
