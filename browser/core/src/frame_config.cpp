@@ -111,6 +111,8 @@ void FrameModel::switchUser() {
 }
 
 void FrameModel::resetUser(const std::string& name) {
+  // A page the user keeps keeps every desktop and the current user.
+  if (!host_.mayCloseAllDesktops()) return;
   host_.closeAllDesktops();
   Wrapper_YUB_IContainer(cmds_).clear();
   userName_ = name;

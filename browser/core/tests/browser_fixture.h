@@ -33,6 +33,10 @@ inline std::vector<std::string> installedLibraries() {
 class RecordingHost : public browser::FrameHost {
 public:
   void closeAllDesktops() override { calls.push_back("closeAllDesktops"); }
+  bool mayCloseAllDesktops() override {
+    calls.push_back("mayCloseAllDesktops");
+    return mayClose;
+  }
   void newDesktop(const std::string& title, const std::string& key,
                   const std::string& firstPage) override {
     calls.push_back("newDesktop '" + title + "' " + key + " " + firstPage);
@@ -56,6 +60,7 @@ public:
   std::vector<std::string> calls;
   std::vector<std::string> offered;
   std::optional<std::string> choice;
+  bool mayClose = true;  // what the pages answer when asked before they close
   YUB_X opened;
 };
 

@@ -242,13 +242,22 @@ TEST_F(ConfigTest, UsersAreFoldersBesideTheProgramFolder) {
   model.switchUser();
   EXPECT_EQ(host.calls.size(), 2u);
 
+  // A page the user keeps (a text page with unsaved edits, 取消) keeps everything.
   host.calls.clear();
   host.choice = "guest";
+  host.mayClose = false;
+  model.switchUser();
+  EXPECT_EQ(model.userName(), "oruv");
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"chooseUser oruv", "mayCloseAllDesktops"}));
+
+  host.calls.clear();
+  host.mayClose = true;
   model.switchUser();
   EXPECT_EQ(model.userName(), "guest");
   EXPECT_EQ(Wrapper_YUB_IContainer(model.cmds()).getSize(), 2);
   EXPECT_EQ(host.calls, (std::vector<std::string>{
-                            "chooseUser oruv", "closeAllDesktops",
+                            "chooseUser oruv", "mayCloseAllDesktops", "closeAllDesktops",
                             std::string("newDesktop '") + browser::texts::kDefaultDesktopTitle +
                                 "' default /index.sca",
                             std::string("setWindowTitle ") + browser::texts::kUserTitlePrefix +

@@ -70,6 +70,10 @@ public:
   void closeAllDesktops() override {
     if (FrameView* view = frame_.view()) view->closeAllDesktops();
   }
+  bool mayCloseAllDesktops() override {
+    FrameView* view = frame_.view();
+    return view == nullptr || view->mayCloseAllPages();
+  }
   void newDesktop(const std::string& title, const std::string& key,
                   const std::string& firstPage) override {
     if (FrameView* view = frame_.view()) view->newDesktop(title, key, firstPage);

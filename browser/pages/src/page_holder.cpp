@@ -120,6 +120,9 @@ bool CyubPage::activate(bool on) { return impl() != nullptr && impl()->activate(
 bool CyubPage::openCmd(YUB_X& command) {
   const PageKind kind = kindOfCommand(commandTextOf(command));
   if (kind == kPageNone) return false;
+  // Another file, or another kind of page, replaces the text: unsaved edits are asked about
+  // first, and a page the user keeps stays as it is.
+  if (!mayClose()) return false;
   pushHistory(command);
   index_ = -1;
   ensureKind(kind);
@@ -147,6 +150,7 @@ bool CyubPage::goToHistory(int32_t n) {
   if (history.get(&index, &entry) != 1) return false;
   const PageKind kind = kindOfCommand(commandTextOf(entry));
   if (kind == kPageNone) return false;
+  if (!mayClose()) return false;
   index_ = n;
   ensureKind(kind);
   return impl() != nullptr && impl()->openCmd(entry);
@@ -167,6 +171,7 @@ void CyubPage::goForward() {
 }
 
 bool CyubPage::openScadaFile(const std::string& path) {
+  if (!mayClose()) return false;
   ensureKind(kPageScada);
   if (!scada_) return false;
   YUB_X command;

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -360,6 +361,88 @@ TEST_F(TextPageTest, ClosingAModifiedPageAsks) {
     EXPECT_EQ(page.hasUnsavedEdits(), !c.mayClose);
     closePage(page);
   }
+}
+
+// Every other way a modified text page leaves its holder asks the same question first: a new
+// "edit:" command in the same page, a command of another kind, going back or forward through
+// the history, and a page file opened in it. 取消 keeps the page with its edits (and the
+// history as it was), 是 saves, 否 discards.
+TEST_F(TextPageTest, LeavingAModifiedPageForAnotherAsks) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  writeWeb("b.txt", "b");
+  writeWeb("page.sca", "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination"
+                       "\r\n</LDL>\r\n#end design scada\r\n");
+  const std::string ask = kAskBox + "/a.txt\n" + browser::kAskSaveText;
+  const struct {
+    const char* way;
+    std::function<bool(CyubPage&)> leave;
+    int kindAfter;  // the holder's kind once the page has left
+  } ways[] = {
+      {"a new edit: command",
+       [](CyubPage& page) {
+         YUB_X next("edit:///b.txt");
+         return page.openCmd(next);
+       },
+       browser::kPageText},
+      {"a command of another kind",
+       [](CyubPage& page) {
+         YUB_X next("SCADA:///page.sca");
+         return page.openCmd(next);
+       },
+       browser::kPageScada},
+      {"back", [](CyubPage& page) { return page.goToHistory(0); }, browser::kPageScada},
+      {"a page file", [](CyubPage& page) { return page.openScadaFile("/page.sca"); },
+       browser::kPageScada},
+  };
+  const struct {
+    int answer;
+    bool leaves;
+    std::string file;  // what a.txt holds afterwards
+  } answers[] = {
+      {gui::IDCANCEL, false, "a"},
+      {gui::IDYES, true, "a!"},
+      {gui::IDNO, true, "a"},
+  };
+  for (const auto& w : ways) {
+    for (const auto& a : answers) {
+      SCOPED_TRACE(std::string(w.way) + " " + std::to_string(a.answer));
+      writeWeb("a.txt", "a");
+      // The history holds a SCADA page before the text page, for going back.
+      CyubPage& page = newPage(browser::kPageScada);
+      YUB_X first("SCADA:///page.sca"), text("edit:///a.txt");
+      ASSERT_TRUE(page.openCmd(first));
+      ASSERT_TRUE(page.openCmd(text));
+      ASSERT_EQ(page.getType(), browser::kPageText);
+      typeInto(page, "!");
+      chooser->boxes.clear();
+      chooser->answers = {a.answer};
+      EXPECT_EQ(w.leave(page), a.leaves);
+      EXPECT_EQ(chooser->boxes, std::vector<std::string>{ask});
+      EXPECT_EQ(fileBytes("a.txt"), a.file);
+      if (a.leaves) {
+        EXPECT_EQ(page.getType(), w.kindAfter);
+        EXPECT_FALSE(page.hasUnsavedEdits());
+      } else {
+        ASSERT_EQ(page.getType(), browser::kPageText) << "kept";
+        EXPECT_TRUE(page.hasUnsavedEdits());
+        EXPECT_EQ(edit(page).text(), "a!");
+        std::string url;
+        page.getUrl(url);
+        EXPECT_EQ(url, "edit:///a.txt");
+        EXPECT_EQ(page.historyIndex(), -1);
+        EXPECT_EQ(Wrapper_YUB_IContainer(page.history()).getSize(), 2);
+      }
+      closePage(page);
+    }
+  }
+  // Nothing to ask without edits.
+  chooser->boxes.clear();
+  CyubPage& page = open("edit:///a.txt");
+  YUB_X next("edit:///b.txt");
+  EXPECT_TRUE(page.openCmd(next));
+  EXPECT_TRUE(chooser->boxes.empty());
+  closePage(page);
 }
 
 }  // namespace

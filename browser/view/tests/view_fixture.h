@@ -121,6 +121,7 @@ public:
   }
 
   void closeAllDesktops() override { view->closeAllDesktops(); }
+  bool mayCloseAllDesktops() override { return view->mayCloseAllDesktops(); }
   void newDesktop(const std::string& title, const std::string& key,
                   const std::string& firstPage) override {
     view->newDesktop(title, key);

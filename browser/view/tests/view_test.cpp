@@ -367,8 +367,8 @@ public:
 };
 
 // Every way of closing a text page with unsaved edits asks first: the page's close (Ctrl+F4),
-// a page strip's close button, the desktop strip's close button, closing the other desktops
-// and the window's close. 取消 keeps everything; 否 lets it go. The tab shows the mark.
+// a page strip's close button, the desktop strip's close button, closing the other desktops,
+// the window's close and switching the user. 取消 keeps everything; 否 lets it go. The tab shows the mark.
 TEST_F(BrowserViewTest, EveryWayOfClosingAModifiedTextPageAsks) {
   writeWeb("note.txt", "note");
   auto chooser = std::make_shared<AnsweringChooser>();
@@ -403,6 +403,13 @@ TEST_F(BrowserViewTest, EveryWayOfClosingAModifiedTextPageAsks) {
          return view.desktopCount() == 1;
        }},
       {"the window's close", true, [](auto& view, auto&) { return view.mayCloseAllDesktops(); }},
+      // Switching the user closes every desktop: kept, the user stays as well.
+      {"switching the user", true,
+       [this](auto&, auto&) {
+         const std::string before = frame->model().userName();
+         frame->model().resetUser(before == "guest" ? "oruv" : "guest");
+         return frame->model().userName() != before;
+       }},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);

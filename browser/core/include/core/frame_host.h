@@ -17,6 +17,9 @@ public:
   // window destroyed and deleted, the desktop list emptied, no current desktop, the desktop
   // strip's items deleted.
   virtual void closeAllDesktops() = 0;
+  // Before the desktops close: every page with unsaved edits asks (是 saves, 否 discards,
+  // 取消 keeps it). False when the user keeps one; then nothing may close.
+  virtual bool mayCloseAllDesktops() = 0;
   // A new desktop with the title and key, made current, opening the page.
   virtual void newDesktop(const std::string& title, const std::string& key,
                           const std::string& firstPage) = 0;

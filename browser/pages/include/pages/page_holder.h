@@ -46,8 +46,10 @@ public:
   bool getUrl(std::string& out) override;
   bool activate(bool on) override;
 
-  // A command without a page scheme is refused (false) and changes nothing. Otherwise the
-  // value joins the history, the index becomes -1, the kind follows the scheme and the
+  // A command without a page scheme is refused (false) and changes nothing. So is every
+  // command, history step or file that would replace a text page with unsaved edits the
+  // user keeps when asked (mayClose: 是 saves, 否 discards, 取消 keeps the page). Otherwise
+  // the value joins the history, the index becomes -1, the kind follows the scheme and the
   // implementation's answer is the result.
   bool openCmd(YUB_X& command) override;
   // An HTML page walks its own browser history; the others re-open the history entry
@@ -56,10 +58,11 @@ public:
   void goForward() override;
 
   // Opens a page file as a SCADA page and records "SCADA://" + path in the history.
-  // False when the holder cannot be a SCADA page.
+  // False when the holder cannot be a SCADA page, or keeps its modified text (mayClose).
   bool openScadaFile(const std::string& path);
   // Re-opens history entry n (the history itself unchanged); false when n is outside the
-  // history or its command has no page scheme, else the implementation's answer.
+  // history, its command has no page scheme or the user keeps the modified text (mayClose),
+  // else the implementation's answer.
   bool goToHistory(int32_t n);
 
   // True while the holder shows a text page with unsaved edits.
