@@ -76,7 +76,7 @@ TEST_F(StartupTest, WithoutARuntimeStartUpCompletesOnDefaults) {
   YUB_X found;
   EXPECT_FALSE(frame.matchCmdKey("x", found));
   EXPECT_EQ(host.calls, (std::vector<std::string>{
-                            "closeAllDesktops",
+                            "mayCloseAllDesktops", "closeAllDesktops",
                             std::string("newDesktop '") + browser::texts::kDefaultDesktopTitle +
                                 "' default /index.sca",
                             std::string("setWindowTitle ") + browser::texts::kUserTitlePrefix +

@@ -122,7 +122,7 @@ class ListMethods : public WndHost {
 protected:
   ScadaBrick* list(const std::string& extra = "") {
     loadSons("[]\tl\r\n", "%\tl\r\n[type]\tbrick_ListBox\r\n" + extra +
-                              "%\tl.texts\r\n[]\tzero\r\n[]\tone\r\n[]\t9\r\n[]\ttwo\r\n"
+                              "%\tl.texts\r\n[]\tzero\r\n[]\tone\r\n[]\ttwo\r\n"
                               "%\tl.cmds\r\n[]\tcmd0\r\n[]\t5\r\n");
     return root->findByName("l");
   }
