@@ -83,10 +83,6 @@ bool ScadaBrick_Edit::writeOwnDesignCode(std::string& out) {
   // A multi-line text is written with continuation lines (its CR LF between lines comes back).
   out += scadaLDL::line("text", heldText());
   appendStyleAndFontLines(out);
-  // An edit its object hides ("WS_VISIBLE" or "initVisible" 0) while the brick itself is
-  // visible: no flag line says so, and the edit would come back shown.
-  if (visible != 0 && control.built.style != 0 && (control.built.style & WS_VISIBLE) == 0)
-    out += scadaLDL::intLine("WS_VISIBLE", 0);
   return true;
 }
 

@@ -23,9 +23,6 @@ TEST_F(WndDesign, OwnLinesOfEachKind) {
            kDefaultFontLines},
       {"singleLineEdit", "[type]\tbrick_Edit\r\n(text)\thello\r\n(ES_MULTILINE)\t0\r\n",
        "(text)\thello\r\n(WS_VISIBLE)\t1\r\n" + kDefaultFontLines},
-      // hidden by its object: it stays hidden when read again
-      {"hiddenEdit", "[type]\tbrick_Edit\r\n(WS_VISIBLE)\t0\r\n",
-       "(text)\t\r\n" + kDefaultFontLines + "(WS_VISIBLE)\t0\r\n"},
       {"edgedEdit", "[type]\tbrick_Edit\r\n(WS_EX_CLIENTEDGE)\t1\r\n",
        "(text)\t\r\n(WS_VISIBLE)\t1\r\n(WS_EX_CLIENTEDGE)\t1\r\n" + kDefaultFontLines},
       {"pushButton", "[type]\tbrick_Button\r\n(text)\tOK\r\n",
