@@ -2,11 +2,13 @@
 // go through the narrow functions as UTF-8, which is what drivers on Linux store and give.
 #include "odbc_connection.h"
 
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace datastore::sql {
 namespace {
@@ -261,9 +263,23 @@ private:
   SQLHDBC dbc_;
 };
 
+// Keeps the driver manager loaded once a connection has used it. It keeps process-wide
+// tables (the drivers and data sources it read, its handle lists) that it never frees; a
+// host that unmounts this module would otherwise unload it with those tables still
+// allocated.
+void pinDriverManager() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&SQLAllocHandle), &info) != 0 && info.dli_fname != nullptr)
+      if (void* handle = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  });
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> connectOdbc(const std::string& connectionString, std::string& error) {
+  pinDriverManager();
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
