@@ -1,6 +1,8 @@
 // The workbook services on an .xlsx made here with libxlsxwriter and a small .xls shipped
 // with the tests, and the displayed-text rules on a table of formats.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <string>
@@ -156,6 +158,88 @@ TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {
   }
   EXPECT_EQ(run("Util::readExcelFile", {YUB_X(1), YUB_X()}), "refused");
   EXPECT_EQ(run("Util::readExcelFileAndCellToString", {YUB_X("a.xlsx")}), "refused");
+}
+
+// A .csv file opens as the spreadsheet program opens it: one sheet named after the file,
+// RFC 4180 quoting, any line end, numbers typed (whole ones as ints), UTF-8 with or without
+// its mark, else GBK.
+TEST_F(Workbooks, CsvFilesReadAsOneSheet) {
+  const std::string gbk = "'\xD6\xD0\xCE\xC4'";  // "中文" as the script sees it
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* sheet;
+    Grid raw;
+  };
+  const Case cases[] = {
+      {"plain.csv", "name,count,price\r\napple,3,1.50\r\npear,-12,2\r\n", "plain",
+       {{"'name'", "'count'", "'price'"}, {"'apple'", "3", "1.5"}, {"'pear'", "-12", "2"}}},
+      {"quoted.csv", "\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\"\n", "quoted",
+       {{"'a,b'", "'say \"hi\"'", "'two\r\nlines'"}}},
+      {"ends.csv", "1\n2\r3", "ends", {{"1"}, {"2"}, {"3"}}},
+      {"ragged.csv", "a,,c\n\nd\n\n\n", "ragged",
+       {{"'a'", "none", "'c'"}, {"none", "none", "none"}, {"'d'", "none", "none"}}},
+      {"trailing.csv", ",\n,x,\n", "trailing", {{"none", "none"}, {"none", "'x'"}}},
+      {"marked.csv", "\xEF\xBB\xBF\xE4\xB8\xAD\xE6\x96\x87,1\n", "marked", {{gbk, "1"}}},
+      {"unmarked.csv", "\xE4\xB8\xAD\xE6\x96\x87,2\n", "unmarked", {{gbk, "2"}}},
+      {"gbk.csv", "\xD6\xD0\xCE\xC4,3\n", "gbk", {{gbk, "3"}}},
+      {"numbers.csv",
+       " 42 ,+7,007,-0,1e3,.5,1.,12345678901,-2147483648,2147483648,1.2.3,0x10,inf,\"3\",1e999,-,5%\n",
+       "numbers",
+       {{"42", "7", "7", "0", "1000.0", "0.5", "1.0", "12345678901.0", "-2147483648",
+         "2147483648.0", "'1.2.3'", "'0x10'", "'inf'", "3", "'1e999'", "'-'", "'5%'"}}},
+      {"open.csv", "\"open,1\n2", "open", {{"'open,1\n2'"}}},
+      {"after.csv", "\"ab\"c,d\"e\"", "after", {{"'abc'", "'d\"e\"'"}}},
+      {"empty.csv", "", "empty", {{"none"}}},
+      {"UPPER.CSV", "x", "UPPER", {{"'x'"}}},
+      {"a.b.csv", "x", "a.b", {{"'x'"}}},
+      {"a-name-longer-than-a-sheet-name-may-be.csv", "x", "a-name-longer-than-a-sheet-name",
+       {{"'x'"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    folder.write(c.file, c.bytes);
+    YUB_X path(folder.sys(c.file)), target, result;
+    ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
+    EXPECT_EQ(show(result), "1");
+    auto sheets = readBack(target);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets[0].first, c.sheet);
+    EXPECT_EQ(sheets[0].second, c.raw);
+  }
+  // As displayed: numbers in the General format, texts as they are.
+  YUB_X path(folder.sys("plain.csv")), target, result;
+  ASSERT_EQ(call("Util::readExcelFileAndCellToString", &result, {&path, &target}), 1);
+  EXPECT_EQ(readBack(target)[0].second[1], (std::vector<std::string>{"'apple'", "'3'", "'1.5'"}));
+}
+
+// The .csv reader takes regular files only and is bounded as the other readers are: by the
+// file's size, Excel's grid and the cell cap.
+TEST_F(Workbooks, CsvFilesPastTheBoundsGiveZero) {
+  ASSERT_EQ(::mkfifo(folder.os("pipe.csv").c_str(), 0600), 0);  // would hold the reader
+  ASSERT_EQ(::mkdir(folder.os("folder.csv").c_str(), 0700), 0);
+  const std::string huge = folder.write("huge.csv", "");
+  ASSERT_EQ(::truncate(huge.c_str(), util::workbook::kMaxCsvBytes + 1), 0);  // sparse
+  std::string wide;
+  for (int i = 0; i < util::workbook::kMaxColumns; ++i) wide += "1,";
+  folder.write("wide.csv", wide + "1");                                   // 16,385 columns
+  folder.write("widest.csv", wide.substr(0, wide.size() - 1));            // 16,384: read
+  folder.write("tall.csv", std::string(util::workbook::kMaxRows, '\n') + "1");  // row 1,048,577
+  folder.write("span.csv", std::string(4096, '\n') + std::string(1023, ',') + "1");  // 4097 x 1024
+  folder.write("inside.csv", std::string(1, '\n') + std::string(1023, ',') + "1");
+  struct Case {
+    const char* file;
+    const char* answer;
+  } cases[] = {{"pipe.csv", "0"}, {"folder.csv", "0"}, {"huge.csv", "0"}, {"wide.csv", "0"},
+               {"widest.csv", "1"}, {"tall.csv", "0"}, {"span.csv", "0"}, {"inside.csv", "1"},
+               {"missing.csv", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    YUB_X path(folder.sys(c.file)), target(1), result;
+    ASSERT_EQ(call("Util::readExcelFile", &result, {&path, &target}), 1);
+    EXPECT_EQ(show(result), c.answer);
+    EXPECT_EQ(sizeOf(target), c.answer[0] == '1' ? 1 : 0);
+  }
 }
 
 TEST(CellText, FormatsAsExcelShowsThem) {

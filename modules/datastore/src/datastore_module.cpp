@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "database_object.h"
 #include "file_text.h"
 #include "ini_object.h"
 #include "ldl_fill.h"
@@ -12,8 +13,12 @@
 #include "objmodel/module_protocol.h"
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "odbc_connection.h"
+#include "platform/debug.h"
+#include "platform/ospath.h"
 #include "reader_budget.h"
 #include "script_objects.h"
+#include "sqlite_connection.h"
 
 namespace {
 
@@ -127,10 +132,80 @@ uint8_t delIniObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-// ---- not built --------------------------------------------------------------------------
+// ---- database objects -------------------------------------------------------------------
 
-// The ODBC, SQLite and data-access objects: no caller relies on them.
-uint8_t notBuilt(YUB_IEntry*, YUB_CallRecord*) noexcept { return 0; }
+using datastore::DatabaseObject;
+
+// Hands a new database object out into the result; a connection that could not be made is
+// reported in one debug line (without the connection string, which may hold a password).
+uint8_t handOutDatabase(YUB_CallRecord* r, DatabaseObject::Kind kind,
+                        std::unique_ptr<datastore::sql::Connection> connection,
+                        const std::string& reasonUtf8) {
+  if (connection == nullptr) {
+    platform::debugOutput(datastore::debugPrefix(kind) + ": cannot open the database: " +
+                          datastore::fromDatabaseText(reasonUtf8) + "\n");
+    return 0;
+  }
+  DatabaseObject* db = DatabaseObject::create(kind, std::move(connection));
+  if (db == nullptr) return 0;
+  datastore::handOut(db, *r->result);
+  return 1;
+}
+
+// (database file path; result): a SQLite connection on the file the path names in any of
+// the system's path forms (created when missing), or on a private in-memory database for
+// ":memory:".
+template <DatabaseObject::Kind kind>
+uint8_t newSQLiteObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string path;
+    if (!textArg(r, path)) return 0;
+    std::string osPath, why;
+    if (path == datastore::sql::kInMemory) {
+      osPath = path;
+    } else {
+      std::optional<std::string> resolved = platform::osPathFor(datastore::resolveDataPath(path));
+      if (!resolved) return handOutDatabase(r, kind, nullptr, "the path cannot name a file");
+      osPath = *resolved;
+    }
+    std::unique_ptr<datastore::sql::Connection> connection = datastore::sql::openSqlite(osPath, why);
+    return handOutDatabase(r, kind, std::move(connection), why);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (ODBC connection string; result).
+uint8_t newOdbcObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  if (r->result == nullptr) return 1;
+  try {
+    std::string text, why;
+    if (!textArg(r, text)) return 0;
+    std::optional<std::string> connectionString = datastore::toDatabaseText(text);
+    if (!connectionString)
+      return handOutDatabase(r, DatabaseObject::Kind::Odbc, nullptr, "the connection string is not a GBK text");
+    std::unique_ptr<datastore::sql::Connection> connection =
+        datastore::sql::connectOdbc(*connectionString, why);
+    return handOutDatabase(r, DatabaseObject::Kind::Odbc, std::move(connection), why);
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (database object): ends it at once, closing its database, as its "delete" does. Refuses
+// anything but a live object of the kinds the name frees.
+template <bool odbc>
+uint8_t delDatabaseObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
+  if (!argsAre(r, 1)) return 0;
+  YUB_IEntry* object = datastore::objectOf(*r->argv[0]);
+  if (!DatabaseObject::isLive(object, odbc)) return 0;
+  objmodel::sendCall(object, "delete", nullptr);
+  if (r->result) r->result->setInt(1);
+  return 1;
+}
 
 // The module's names, one row each: the frame names, then the names the runtime forwards.
 constexpr objmodel::NamedHandler kRows[] = {
@@ -142,11 +217,11 @@ constexpr objmodel::NamedHandler kRows[] = {
     {"DS::loadLISTEXTFile", &loadList<Source::File, true>},
     {"DS::newIniObj", &newIniObj},
     {"DS::delIniObj", &delIniObj},
-    {"DS::newOdbcObj", &notBuilt},
-    {"DS::newSQLite3Obj", &notBuilt},
-    {"DS::newStdDA3Obj", &notBuilt},
-    {"DS::delOdbcObj", &notBuilt},
-    {"DS::delSQLite3Obj", &notBuilt},
+    {"DS::newOdbcObj", &newOdbcObj},
+    {"DS::newSQLite3Obj", &newSQLiteObj<DatabaseObject::Kind::SQLite3>},
+    {"DS::newStdDA3Obj", &newSQLiteObj<DatabaseObject::Kind::StdDA3>},
+    {"DS::delOdbcObj", &delDatabaseObj<true>},
+    {"DS::delSQLite3Obj", &delDatabaseObj<false>},
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The data-store module object (namespace "DS"): the LDL and LIST readers and the ini
-// objects, answering through one name table. The ODBC, SQLite and data-access names are
-// in the table so that a script binds them like any other, but they are not built and
-// answer 0; so do unknown names, without a message.
+// The data-store module object (namespace "DS"): the LDL and LIST readers, the ini objects
+// and the database objects (ODBC, SQLite and data-access, database_object.h), answering
+// through one name table; unknown names answer 0 without a message.
 #pragma once
 #include "objmodel/table_module.h"
 

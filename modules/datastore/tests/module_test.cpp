@@ -89,9 +89,9 @@ TEST_F(ModuleTest, RefusedCallsLeaveTheResultAlone) {
       {"DS::newIniObj", {}},
       {"DS::delIniObj", {&list}},  // a container is no ini object
       {"DS::delIniObj", {&number}},
-      {"DS::newOdbcObj", {&text}},
-      {"DS::newSQLite3Obj", {&text}},
-      {"DS::newStdDA3Obj", {&text}},
+      {"DS::newOdbcObj", {&number}},
+      {"DS::newSQLite3Obj", {&number}},
+      {"DS::newStdDA3Obj", {}},
       {"DS::delOdbcObj", {&list}},
       {"DS::delSQLite3Obj", {&list}},
       {"DS::unknown", {}},

@@ -130,11 +130,10 @@ TEST_F(CatalogTest, WithoutTheRuntimeNothingIsListedAndDebugIsOff) {
 namespace scripttool_test {
 namespace {
 
-// The documentation tree the build installs beside bin/: every subset lists something. A
-// subset whose library this system lacks lists one line saying so, with no script behind
-// it; every other row names a script that exists and runs and prints without a compile
-// error.
-TEST(InstalledDocumentation, EverySubsetListsScriptsThatRunOrSaysItsLibraryIsMissing) {
+// The documentation tree the build installs beside bin/: every subset lists something, and
+// every row names a script that exists and runs and prints without a compile error or a
+// debug line.
+TEST(InstalledDocumentation, EverySubsetListsScriptsThatRun) {
   const std::string bin = platform::fromOsPath(YUB_BIN_FOLDER);
   platform::setProgramFolder(bin);
   AnsweringPrompts prompts;
@@ -145,19 +144,11 @@ TEST(InstalledDocumentation, EverySubsetListsScriptsThatRunOrSaysItsLibraryIsMis
     logic.initialise();
     std::vector<std::string> all = logic.fillApiList(0);
     EXPECT_GE(all.size(), 20u);
-    // "ODBC Apis", "SQLite3 Apis" and "StdDA3 Apis": libraries this system does not have.
-    const std::set<int> missingLibraries = {10, 12, 13};
     int listed = 0;
     for (int subset = 1; subset < static_cast<int>(scripttool::kApiSubsets.size()); ++subset) {
       SCOPED_TRACE(scripttool::kApiSubsets[static_cast<std::size_t>(subset)].text);
       std::vector<std::string> names = logic.fillApiList(subset);
       ASSERT_FALSE(names.empty());
-      if (missingLibraries.count(subset) != 0) {
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_NE(names[0].find(": not available ("), std::string::npos) << names[0];
-        EXPECT_EQ(logic.currentApiFile(subset, 0, names[0]), std::nullopt);
-        continue;
-      }
       for (int row = 0; row < static_cast<int>(names.size()); ++row) {
         SCOPED_TRACE(names[static_cast<std::size_t>(row)]);
         std::optional<std::string> file = logic.currentApiFile(subset, row, names[row]);
@@ -171,7 +162,7 @@ TEST(InstalledDocumentation, EverySubsetListsScriptsThatRunOrSaysItsLibraryIsMis
         ++listed;
       }
     }
-    EXPECT_GE(listed, 24);
+    EXPECT_GE(listed, 27);
   }
   runtime.unload();
   platform::setProgramFolder("");

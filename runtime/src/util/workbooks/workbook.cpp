@@ -1,5 +1,6 @@
 // Choosing the reader by the file's content: .xlsx files are ZIP archives, .xls files OLE2
-// compound files; anything else is a workbook that cannot be opened.
+// compound files; any other file is read as text when its name ends in .csv, as the
+// spreadsheet program opens it, and is otherwise a workbook that cannot be opened.
 #include <unistd.h>
 
 #include "platform/whole_file.h"
@@ -10,19 +11,21 @@ namespace util::workbook {
 
 std::optional<Workbook> read(const std::string& osPath) {
   char magic[8] = {};
+  ssize_t got = 0;
   {
     const int fd = platform::openRegularFile(osPath, nullptr);  // no FIFO, device or folder
     if (fd < 0) return std::nullopt;
-    const bool read = ::read(fd, magic, sizeof magic) == static_cast<ssize_t>(sizeof magic);
+    got = ::read(fd, magic, sizeof magic);
     ::close(fd);
-    if (!read) return std::nullopt;
+    if (got < 0) return std::nullopt;
   }
-  const std::string head(magic, sizeof magic);
+  const std::string head(magic, static_cast<std::size_t>(got));
+  const bool zip = head.compare(0, 4, "PK\x03\x04") == 0;
+  const bool ole2 = head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  if (!zip && !ole2) return isCsvPath(osPath) ? readCsv(osPath) : std::nullopt;
   const runtime::services::Table* services = runtime::services::table();
   if (services == nullptr) return std::nullopt;
-  if (head.compare(0, 4, "PK\x03\x04") == 0) return services->readXlsx(osPath);
-  if (head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return services->readXls(osPath);
-  return std::nullopt;
+  return zip ? services->readXlsx(osPath) : services->readXls(osPath);
 }
 
 }  // namespace util::workbook

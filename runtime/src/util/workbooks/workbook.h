@@ -1,5 +1,5 @@
 // Workbooks read without Excel: .xlsx (Office Open XML, through minizip and Qt's XML
-// stream reader) and .xls (BIFF, through FreeXL). A workbook is its worksheets in order,
+// stream reader), .xls (BIFF, through FreeXL) and .csv (text, csv_reader.cpp). A workbook is its worksheets in order,
 // each with its used range counted from A1 and its cells with their raw values and
 // number formats. Texts here are UTF-8.
 #pragma once
@@ -18,6 +18,7 @@ struct Cell {
   double number = 0;   // Number (dates as serial numbers); Boolean 1 or 0
   std::string text;    // Text; Error ("#DIV/0!", "#N/A" ...)
   std::string format;  // the cell's number format code; "" for General
+  bool integer = false;  // Number written as a whole number that fits 32 bits (CSV): an int
 };
 
 struct Sheet {
@@ -43,12 +44,23 @@ struct Workbook {
 // becomes a script value, and a few million of them already take hundreds of megabytes.
 inline constexpr int64_t kMaxCells = int64_t{1} << 22;
 
-// The workbook in the file, by its content (a ZIP archive or an OLE2 compound file);
-// nullopt when it cannot be opened or read, or spans more than kMaxCells.
+// The workbook in the file, by its content (a ZIP archive or an OLE2 compound file), else
+// by its name (a .csv file); nullopt when it cannot be opened or read, is no regular file,
+// or spans more than kMaxCells.
 std::optional<Workbook> read(const std::string& osPath);
 
 std::optional<Workbook> readXlsx(const std::string& osPath);
 std::optional<Workbook> readXls(const std::string& osPath);
+
+// The largest .csv file read: four times the text a value may hold, room for a sheet of
+// kMaxCells cells of some sixty bytes each, while the text and its cells still fit in memory.
+inline constexpr int64_t kMaxCsvBytes = int64_t{256} << 20;
+
+// Whether the path names a .csv file (the extension in any letter case).
+bool isCsvPath(const std::string& osPath);
+// A .csv file as one sheet; nullopt when it cannot be read, is larger than kMaxCsvBytes, or
+// passes the grid (kMaxRows, kMaxColumns) or kMaxCells.
+std::optional<Workbook> readCsv(const std::string& osPath);
 
 // Excel's cell grid: 1,048,576 rows of 16,384 columns.
 inline constexpr int32_t kMaxRows = 1 << 20;

@@ -1,4 +1,5 @@
-// The workbook services: every worksheet of an Excel workbook into a script container,
+// The workbook services: every worksheet of an Excel workbook (or the one sheet of a .csv
+// file) into a script container,
 // one member per sheet (named by the sheet) holding a list of rows, each a list of cells:
 // raw values, or the texts Excel would display.
 #include <cstdint>
@@ -18,11 +19,13 @@ namespace {
 enum class CellValues { Raw, Text };
 
 // A raw value as Excel's Value2 gives it: numbers (dates too) as reals, booleans as 1 and
-// 0, texts as texts; empty and error cells as none.
+// 0, texts as texts; empty and error cells as none. Whole numbers of a .csv file, typed
+// as integers when read, are ints.
 YUB_X rawValue(const workbook::Cell* cell) {
   if (cell == nullptr) return YUB_X();
   switch (cell->kind) {
-    case workbook::Cell::Kind::Number: return YUB_X(cell->number);
+    case workbook::Cell::Kind::Number:
+      return cell->integer ? YUB_X(static_cast<int32_t>(cell->number)) : YUB_X(cell->number);
     case workbook::Cell::Kind::Boolean: return YUB_X(static_cast<int32_t>(cell->number != 0));
     case workbook::Cell::Kind::Text: return YUB_X(ostext::fromOs(cell->text));
     default: return YUB_X();

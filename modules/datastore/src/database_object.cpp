@@ -1,0 +1,292 @@
+// The database objects' methods and the list of live database objects.
+#include "database_object.h"
+
+#include <limits>
+#include <mutex>
+#include <new>
+#include <set>
+
+#include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
+#include "objmodel/named_call.h"
+#include "platform/codec.h"
+#include "platform/debug.h"
+#include "script_objects.h"
+
+namespace datastore {
+namespace {
+
+std::mutex g_liveLock;
+std::set<const YUB_IEntry*>& liveObjects() {
+  static std::set<const YUB_IEntry*> live;
+  return live;
+}
+
+DatabaseObject& self(YUB_IEntry* entry) { return *static_cast<DatabaseObject*>(entry); }
+
+// The script value a field becomes: ints that fit 32 bits as ints, other integers and reals
+// as reals, texts in GBK, bytes as they are, NULL as none.
+bool storeField(const sql::Value& field, YUB_X& out) {
+  if (const auto* whole = std::get_if<int64_t>(&field)) {
+    if (*whole >= std::numeric_limits<int32_t>::min() && *whole <= std::numeric_limits<int32_t>::max())
+      return out.setInt(static_cast<int32_t>(*whole)) == 1;
+    return out.setReal(static_cast<double>(*whole)) == 1;
+  }
+  if (const auto* real = std::get_if<double>(&field)) return out.setReal(*real) == 1;
+  if (const auto* text = std::get_if<std::string>(&field)) return out.setString(fromDatabaseText(*text)) == 1;
+  if (const auto* blob = std::get_if<sql::Blob>(&field)) return out.setString(blob->bytes) == 1;
+  out.clear();
+  return true;
+}
+
+// The value bound for a script value: none, an int, a real or a text. False, with the
+// reason, for anything else.
+bool bindable(YUB_X* argument, std::size_t position, sql::Value& out, std::string& why) {
+  const YUB_IX* value = argument->deref();
+  int32_t whole = 0;
+  double real = 0;
+  std::string text;
+  if (value == nullptr || value->isNone()) {
+    out = sql::Value();
+  } else if (value->isInt() && value->getInt(whole)) {
+    out = sql::Value(int64_t{whole});
+  } else if (value->isReal() && value->getReal(real)) {
+    out = sql::Value(real);
+  } else if (value->isString() && value->getString(text)) {
+    std::optional<std::string> converted = toDatabaseText(text);
+    if (!converted) {
+      why = "value " + std::to_string(position) + " is not a GBK text";
+      return false;
+    }
+    out = sql::Value(std::move(*converted));
+  } else {
+    why = "value " + std::to_string(position) + " is neither a number, a text nor none";
+    return false;
+  }
+  return true;
+}
+
+// A new list of the values the callback adds, handed out into list; false when memory ran out.
+template <typename Fill>
+bool buildList(YUB_X& list, Fill fill) {
+  YUB_Container* made = newContainer(list);
+  return made != nullptr && fill(*made);
+}
+
+// Puts a list made here into the caller's target: a target holding a container keeps it,
+// emptied and filled with the list's elements (the script's other names for it see the
+// result); any other target is made to hold the list.
+bool deliver(YUB_X* argument, YUB_X& list) {
+  YUB_IX* target = argument->deref();
+  if (target == nullptr) return false;
+  YUB_IEntry* existing = target->isObject() ? target->getObject() : nullptr;
+  if (existing != nullptr && objmodel::sendCall(existing, "clear", nullptr) == 1) {
+    YUB_X size;
+    int32_t n = 0;
+    objmodel::sendCall(list.getObject(), "getSize", &size);
+    size.getInt(n);
+    for (int32_t i = 0; i < n; ++i) {
+      YUB_X index(i), element;
+      objmodel::sendCall(list.getObject(), "get", &element, {&index});
+      if (objmodel::sendCall(existing, "add", nullptr, {&element}) != 1) return false;
+    }
+    return true;
+  }
+  return target->assign(&list) == 1;
+}
+
+// Records a failure: the reason for "getLastError", one debug line, and the result 0.
+uint8_t failed(DatabaseObject& db, const char* method, const std::string& reasonUtf8,
+               YUB_CallRecord* r) {
+  db.lastError = fromDatabaseText(reasonUtf8);
+  platform::debugOutput(debugPrefix(db.kind()) + " " + method + ": " + db.lastError + "\n");
+  return r->result ? r->result->setInt(0) : 1;
+}
+
+// The statement text and the values from argument first on; false with the reason when one
+// cannot be bound.
+bool statementArgs(const YUB_CallRecord* r, uint16_t first, std::string& statement,
+                   std::vector<sql::Value>& values, std::string& why) {
+  std::string text;
+  if (!r->argv[0]->getString(text)) return false;
+  std::optional<std::string> converted = toDatabaseText(text);
+  if (!converted) {
+    why = "the SQL text is not a GBK text";
+    return false;
+  }
+  statement = std::move(*converted);
+  for (uint16_t i = first; i < r->argc; ++i) {
+    sql::Value value;
+    if (!bindable(r->argv[i], static_cast<std::size_t>(i - first + 1), value, why)) return false;
+    values.push_back(std::move(value));
+  }
+  return true;
+}
+
+// (SQL text, values...).
+uint8_t exec(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (r->argc < 1 || !objmodel::argsPresent(r) || !r->argv[0]->isString()) return 0;
+  try {
+    DatabaseObject& db = self(entry);
+    db.lastError.clear();
+    std::string statement, why;
+    std::vector<sql::Value> values;
+    if (!statementArgs(r, 1, statement, values, why)) return failed(db, "exec", why, r);
+    if (!db.connection().exec(statement, values, why)) return failed(db, "exec", why, r);
+    return r->result ? r->result->setInt(1) : 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (SQL text, rows, values...).
+uint8_t query(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (r->argc < 2 || !objmodel::argsPresent(r) || !r->argv[0]->isString()) return 0;
+  try {
+    DatabaseObject& db = self(entry);
+    db.lastError.clear();
+    std::string statement, why;
+    std::vector<sql::Value> values;
+    sql::Rows rows;
+    if (!statementArgs(r, 2, statement, values, why)) return failed(db, "query", why, r);
+    if (!db.connection().query(statement, values, rows, why)) return failed(db, "query", why, r);
+    db.columns.clear();
+    for (const std::string& name : rows.columns) db.columns.push_back(fromDatabaseText(name));
+    YUB_X list;
+    const bool built = buildList(list, [&](YUB_Container& table) {
+      for (const std::vector<sql::Value>& fields : rows.rows) {
+        YUB_X rowValue;
+        YUB_Container* row = newContainer(rowValue);
+        if (row == nullptr) return false;
+        for (const sql::Value& field : fields) {
+          YUB_X value;
+          if (!storeField(field, value) || row->appendUnit(&value) != 1) return false;
+        }
+        if (table.appendUnit(&rowValue) != 1) return false;
+      }
+      return true;
+    });
+    if (!built || !deliver(r->argv[1], list)) return failed(db, "query", "out of memory", r);
+    return r->result ? r->result->setInt(1) : 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+// (names): the names of the last query's columns, in order.
+uint8_t getColumnNames(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 1) || !objmodel::argsPresent(r)) return 0;
+  try {
+    DatabaseObject& db = self(entry);
+    YUB_X list;
+    const bool built = buildList(list, [&](YUB_Container& names) {
+      for (const std::string& name : db.columns) {
+        YUB_X text(name);
+        if (names.appendUnit(&text) != 1) return false;
+      }
+      return true;
+    });
+    if (!built || !deliver(r->argv[0], list)) return 0;
+    return r->result ? r->result->setInt(1) : 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+uint8_t getLastError(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  if (!objmodel::argcIs(r, 0)) return 0;
+  return r->result ? r->result->setString(self(entry).lastError) : 1;
+}
+
+uint8_t deleteObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
+  return self(entry).answerDelete(r);
+}
+
+constexpr objmodel::NamedHandler kMethods[] = {
+    {"exec", &exec},
+    {"query", &query},
+    {"getColumnNames", &getColumnNames},
+    {"getLastError", &getLastError},
+    {"delete", &deleteObject},
+};
+
+// The class's name table, built on first use, shared by every database object and freed
+// when the library unloads. Null when memory ran out.
+const YUB_Container* methodTable() noexcept {
+  struct Owned {
+    YUB_Container* table = objmodel::newNameTable(kMethods);
+    ~Owned() {
+      if (table != nullptr) table->destroy();
+    }
+  };
+  static const Owned owned;
+  return owned.table;
+}
+
+}  // namespace
+
+std::string debugPrefix(DatabaseObject::Kind kind) {
+  switch (kind) {
+    case DatabaseObject::Kind::Odbc: return "DS: ODBC";
+    case DatabaseObject::Kind::SQLite3: return "DS: SQLite3";
+    default: return "DS: StdDA3";
+  }
+}
+
+std::optional<std::string> toDatabaseText(std::string_view gbk) {
+  std::string out;
+  if (!platform::convert(gbk, platform::CodePage::Gbk, platform::CodePage::Utf8, out))
+    return std::nullopt;
+  return out;
+}
+
+std::string fromDatabaseText(std::string_view utf8) {
+  std::string out;
+  if (platform::convert(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk, out)) return out;
+  std::u16string wide;
+  if (platform::toUtf16(utf8, platform::CodePage::Utf8, wide))
+    return platform::convertLossy(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk);
+  return std::string(utf8);
+}
+
+DatabaseObject::DatabaseObject(Kind kind, std::unique_ptr<sql::Connection> connection)
+    : kind_(kind), connection_(std::move(connection)) {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  liveObjects().insert(this);
+}
+
+DatabaseObject::~DatabaseObject() {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  liveObjects().erase(this);
+}
+
+DatabaseObject* DatabaseObject::create(Kind kind, std::unique_ptr<sql::Connection> connection) noexcept {
+  if (connection == nullptr) return nullptr;
+  try {
+    return new DatabaseObject(kind, std::move(connection));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void DatabaseObject::destroy() noexcept { delete this; }
+
+void DatabaseObject::endContent() noexcept {
+  connection_.reset();  // closes the database
+  columns.clear();
+}
+
+bool DatabaseObject::isLive(const YUB_IEntry* object, bool odbc) noexcept {
+  std::lock_guard<std::mutex> hold(g_liveLock);
+  if (object == nullptr || liveObjects().count(object) == 0) return false;
+  const auto* db = static_cast<const DatabaseObject*>(object);
+  return !db->ended() && (db->kind_ == Kind::Odbc) == odbc;
+}
+
+uint8_t DatabaseObject::entry(YUB_CallRecord* record) noexcept {
+  if (!objmodel::recordIsSound(record)) return 0;
+  if (ended()) return answerEnded(record);
+  return objmodel::dispatchByName(this, methodTable(), record);
+}
+
+}  // namespace datastore

@@ -1,0 +1,375 @@
+// The database objects through real libraries: SQLite files made by "DS::newSQLite3Obj" and
+// "DS::newStdDA3Obj" and read back, also by libsqlite3 directly (what another program sees);
+// the ODBC object through the unixODBC driver manager and the SQLite ODBC driver, registered
+// for the test in a private odbcinst.ini.
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "../src/datastore_module.h"
+#include "../src/script_objects.h"
+#include "calls.h"
+#include "platform/debug.h"
+#include "tree_text.h"
+#include "yubtest/fake_runtime.h"
+#include "yubtest/temp_folder.h"
+
+namespace {
+
+using namespace datastore_test;
+using yubtest::FakeRuntime;
+using yubtest::RuntimeScope;
+
+const std::string kChineseGbk = "\xD6\xD0\xCE\xC4";   // 中文
+const std::string kChineseUtf8 = "\xE4\xB8\xAD\xE6\x96\x87";
+
+// The first column of every row a statement gives, read with libsqlite3 itself.
+std::vector<std::string> readDirectly(const std::string& osPath, const char* statement) {
+  std::vector<std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(osPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return {"<cannot open>"};
+  }
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, statement, -1, &s, nullptr) == SQLITE_OK)
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      out.emplace_back(text ? text : "<null>");
+    }
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return out;
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+  // A new database object made by name with the argument; none when the call answers 0.
+  YUB_X open(const char* name, const std::string& argument) {
+    YUB_X text(argument), db;
+    if (call(&module, name, &db, {&text}) != 1) db.clear();
+    return db;
+  }
+
+  // Sends a method with the values; the result's tree text, or "refused" when it answers 0.
+  std::string send(YUB_X& db, const char* method, std::vector<YUB_X> values) {
+    std::vector<YUB_X*> args;
+    for (YUB_X& v : values) args.push_back(&v);
+    YUB_X result;
+    if (call(db.getObject(), method, &result, args) != 1) return "refused";
+    return treeText(result);
+  }
+  std::string exec(YUB_X& db, std::vector<YUB_X> values) { return send(db, "exec", std::move(values)); }
+
+  // The rows a query gives, or its result when that is not 1.
+  std::string query(YUB_X& db, const std::string& sql, std::vector<YUB_X> values = {}) {
+    YUB_X rows;
+    std::vector<YUB_X*> args = {nullptr, &rows};
+    YUB_X text(sql);
+    args[0] = &text;
+    for (YUB_X& v : values) args.push_back(&v);
+    YUB_X result;
+    if (call(db.getObject(), "query", &result, args) != 1) return "refused";
+    return treeText(result) == "1" ? treeText(rows) : "result " + treeText(result);
+  }
+
+  std::string lastError(YUB_X& db) {
+    YUB_X text;
+    call(db.getObject(), "getLastError", &text);
+    return text.getCStr() ? text.getCStr() : "";
+  }
+
+  std::string columnNames(YUB_X& db) {
+    YUB_X names;
+    if (call(db.getObject(), "getColumnNames", nullptr, {&names}) != 1) return "refused";
+    return treeText(names);
+  }
+
+  // Ends the object through the delete name; true when the name took it.
+  bool freeBy(const char* name, YUB_X& db) {
+    YUB_X result;
+    return call(&module, name, &result, {&db}) == 1 && treeText(result) == "1";
+  }
+
+  void TearDown() override { EXPECT_TRUE(rt.counts.empty()) << "objects left alive"; }
+
+  FakeRuntime rt;
+  RuntimeScope scope{&rt};
+  YUB_Module_DataStore module;
+  yubtest::ProgramTempFolder folder{"app/bin"};
+};
+
+// What a script does with a SQLite file: make a table, write Chinese text, integers, reals
+// and none, read them back in column order with the column names; a second object (the
+// data-access one) sees the same file afterwards, and libsqlite3 itself reads UTF-8 text.
+TEST_F(DatabaseTest, ASQLiteFileIsWrittenAndReadBack) {
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("shop.db"));
+  ASSERT_TRUE(db.isObject());
+  EXPECT_TRUE(folder.exists("shop.db"));  // created when missing
+  EXPECT_EQ(exec(db, {YUB_X("CREATE TABLE goods (name TEXT, count INTEGER, price REAL, note TEXT)")}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO goods VALUES (?, ?, ?, ?)"), YUB_X(kChineseGbk), YUB_X(42),
+                      YUB_X(2.5), YUB_X()}),
+            "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO goods VALUES (?, ?, ?, ?)"), YUB_X("pear"), YUB_X(-7),
+                      YUB_X(0.125), YUB_X("")}),
+            "1");
+  EXPECT_EQ(query(db, "SELECT * FROM goods ORDER BY count DESC"),
+            "{{'" + kChineseGbk + "' 42 2.5000 ~} {'pear' -7 0.1250 ''}}");
+  EXPECT_EQ(columnNames(db), "{'name' 'count' 'price' 'note'}");
+  EXPECT_EQ(query(db, "SELECT name FROM goods WHERE count > ? AND price < ?", {YUB_X(0), YUB_X(3)}),
+            "{{'" + kChineseGbk + "'}}");
+  // Integers past 32 bits come back as reals; an empty result is an empty list.
+  EXPECT_EQ(query(db, "SELECT 4294967296, count(*) FROM goods"), "{{4.294967e+009 2}}");
+  EXPECT_EQ(columnNames(db), "{'4294967296' 'count(*)'}");
+  EXPECT_EQ(query(db, "SELECT * FROM goods WHERE 0"), "{}");
+  EXPECT_EQ(lastError(db), "");
+  EXPECT_TRUE(freeBy("DS::delSQLite3Obj", db));
+
+  EXPECT_EQ(readDirectly(folder.os("shop.db"), "SELECT name FROM goods ORDER BY count DESC"),
+            (std::vector<std::string>{kChineseUtf8, "pear"}));
+
+  YUB_X again = open("DS::newStdDA3Obj", folder.sys("shop.db"));
+  ASSERT_TRUE(again.isObject());
+  EXPECT_EQ(query(again, "SELECT count, note FROM goods WHERE name = ?", {YUB_X(kChineseGbk)}),
+            "{{42 ~}}");
+  EXPECT_TRUE(freeBy("DS::delSQLite3Obj", again));
+}
+
+// Values are bound, never put into the SQL text: a value made to end the statement and
+// start another is stored as it is.
+TEST_F(DatabaseTest, AValueHoldingAQuoteIsStoredAsItIs) {
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("q.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v TEXT)")}), "1");
+  const std::string nasty = "O'Brien'); DROP TABLE t; --";
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?)"), YUB_X(nasty)}), "1");
+  EXPECT_EQ(query(db, "SELECT v FROM t WHERE v = ?", {YUB_X(nasty)}), "{{'" + nasty + "'}}");
+  EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{1}}");
+}
+
+// A failing statement answers 0, says why in getLastError and one debug line, and leaves
+// nothing half-written: a statement that fails part-way takes back the rows it had written,
+// by itself and inside a script's transaction, which stays open for the script to decide.
+TEST_F(DatabaseTest, AFailingStatementLeavesNothingBehind) {
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("f.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (k INTEGER UNIQUE ON CONFLICT FAIL)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE src (k INTEGER)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("INSERT INTO src VALUES (1), (2), (3), (2)")}), "1");
+  {
+    platform::DebugCapture debug;
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO missing VALUES (1)")}), "0");
+    EXPECT_EQ(lastError(db), "no such table: missing");
+    EXPECT_EQ(debug.text(), "DS: SQLite3 exec: no such table: missing\n");
+  }
+  platform::DebugCapture debug;
+  // The fourth row breaks the unique rule after three were written.
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t SELECT k FROM src ORDER BY rowid")}), "0");
+  EXPECT_NE(lastError(db).find("UNIQUE"), std::string::npos) << lastError(db);
+  EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+
+  EXPECT_EQ(exec(db, {YUB_X("BEGIN")}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?)"), YUB_X(9)}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t SELECT k FROM src ORDER BY rowid")}), "0");
+  EXPECT_EQ(query(db, "SELECT k FROM t"), "{{9}}");
+  EXPECT_EQ(exec(db, {YUB_X("COMMIT")}), "1");
+  EXPECT_EQ(lastError(db), "");  // a call that succeeds clears the reason
+  EXPECT_EQ(readDirectly(folder.os("f.db"), "SELECT k FROM t"), std::vector<std::string>{"9"});
+
+  // A successful query keeps its columns; a failed one does not change them.
+  EXPECT_EQ(query(db, "SELECT k AS key FROM t"), "{{9}}");
+  EXPECT_EQ(query(db, "SELECT nothing FROM t"), "result 0");
+  EXPECT_EQ(columnNames(db), "{'key'}");
+  EXPECT_EQ(std::count(debug.text().begin(), debug.text().end(), '\n'), 3);
+}
+
+// What cannot run as asked is refused before anything runs: a count of values that does not
+// match the places, a value that cannot be bound, a text of two statements (neither runs).
+TEST_F(DatabaseTest, StatementsThatCannotRunAsAskedRunNothing) {
+  YUB_X db = open("DS::newStdDA3Obj", folder.sys("r.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v)")}), "1");
+  YUB_X list;
+  datastore::newContainer(list);
+  struct Case {
+    std::vector<YUB_X> args;
+    const char* error;
+  } cases[] = {
+      {{YUB_X("INSERT INTO t VALUES (?)")}, "the statement has 1 places for values but 0 values were given"},
+      {{YUB_X("INSERT INTO t VALUES (?)"), YUB_X(1), YUB_X(2)},
+       "the statement has 1 places for values but 2 values were given"},
+      {{YUB_X("INSERT INTO t VALUES (?)"), list}, "value 1 is neither a number, a text nor none"},
+      {{YUB_X("INSERT INTO t VALUES (?)"), YUB_X("\x81")}, "value 1 is not a GBK text"},
+      {{YUB_X("INSERT INTO t VALUES (1); INSERT INTO t VALUES (2)")},
+       "the SQL text holds more than one statement; give each its own call"},
+      {{YUB_X("INSERT INTO t VALUES (1); DROP TABLE nothing")},
+       "the SQL text holds more than one statement; give each its own call"},
+      {{YUB_X("  -- only a comment")}, "the SQL text holds no statement"},
+  };
+  platform::DebugCapture debug;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(exec(db, c.args), "0");
+    EXPECT_EQ(lastError(db), c.error);
+  }
+  // A trailing semicolon and comment are one statement.
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (3); -- done")}), "1");
+  EXPECT_EQ(query(db, "SELECT v FROM t"), "{{3}}");
+  // Arguments of the wrong shape are refused as every named call refuses them.
+  YUB_X rows;
+  EXPECT_EQ(send(db, "exec", {}), "refused");
+  EXPECT_EQ(send(db, "exec", {YUB_X(5)}), "refused");
+  EXPECT_EQ(send(db, "query", {YUB_X("SELECT 1")}), "refused");
+  EXPECT_EQ(send(db, "getColumnNames", {}), "refused");
+  EXPECT_EQ(send(db, "getLastError", {YUB_X(1)}), "refused");
+  EXPECT_EQ(send(db, "nothing", {}), "refused");
+}
+
+// A query's rows go into the target: a variable holding a container keeps it (emptied
+// first), any other is made to hold a new list.
+TEST_F(DatabaseTest, QueryFillsTheTarget) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  YUB_X list, alias, sql("SELECT 1, 'a' UNION ALL SELECT 2, 'b'"), result;
+  datastore::newContainer(list);
+  YUB_X old("old");
+  call(list.getObject(), "add", nullptr, {&old});
+  alias = list;
+  ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &list}), 1);
+  EXPECT_EQ(treeText(alias), "{{1 'a'} {2 'b'}}");
+  YUB_X number(5), ref;
+  ref.setRef(&number);
+  ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &ref}), 1);
+  EXPECT_EQ(treeText(number), "{{1 'a'} {2 'b'}}");
+  EXPECT_FALSE(folder.exists("app/bin/:memory:"));
+}
+
+// Database files named in the system's path forms, and paths that name no database file.
+TEST_F(DatabaseTest, DatabaseFilesByPathForm) {
+  for (const char* path : {"%/beside.db", "relative.db", "/web.db"}) {
+    SCOPED_TRACE(path);
+    if (std::string(path) == "/web.db") ::mkdir(folder.os("app/wwwroot").c_str(), 0700);
+    YUB_X db = open("DS::newSQLite3Obj", path);
+    ASSERT_TRUE(db.isObject());
+    EXPECT_TRUE(freeBy("DS::delSQLite3Obj", db));
+  }
+  EXPECT_TRUE(folder.exists("app/beside.db"));
+  EXPECT_TRUE(folder.exists("app/bin/relative.db"));
+  EXPECT_TRUE(folder.exists("app/wwwroot/web.db"));
+
+  folder.write("text.db", "not a database at all, just text that is long enough to have a header\n");
+  ASSERT_EQ(::mkfifo(folder.os("pipe.db").c_str(), 0600), 0);
+  platform::DebugCapture debug;
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {folder.sys("pipe.db"), "not a regular file"},  // would hold the reader for ever
+      {folder.sys("text.db"), "file is not a database"},
+      {folder.sys("no/such/folder/x.db"), "unable to open database file"},
+      {folder.sys(""), "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    debug.clear();
+    YUB_X kept("kept"), text(c.path);
+    EXPECT_EQ(call(&module, "DS::newSQLite3Obj", &kept, {&text}), 0);
+    EXPECT_EQ(treeText(kept), "'kept'");
+    EXPECT_NE(debug.text().find(std::string("DS: SQLite3: cannot open the database: ") + c.why),
+              std::string::npos)
+        << debug.text();
+  }
+}
+
+// Each delete name frees its own kinds only; a freed object answers nothing more.
+TEST_F(DatabaseTest, DeleteNamesFreeTheirOwnKinds) {
+  YUB_X sqlite = open("DS::newSQLite3Obj", ":memory:"), data = open("DS::newStdDA3Obj", ":memory:");
+  ASSERT_TRUE(sqlite.isObject());
+  ASSERT_TRUE(data.isObject());
+  YUB_X ini = open("DS::newIniObj", folder.sys("a.ini")), number(3);
+  EXPECT_FALSE(freeBy("DS::delOdbcObj", sqlite));
+  EXPECT_FALSE(freeBy("DS::delSQLite3Obj", ini));
+  EXPECT_FALSE(freeBy("DS::delIniObj", sqlite));
+  EXPECT_FALSE(freeBy("DS::delSQLite3Obj", number));
+  EXPECT_TRUE(freeBy("DS::delSQLite3Obj", data));
+  EXPECT_FALSE(freeBy("DS::delSQLite3Obj", data));
+  EXPECT_EQ(exec(data, {YUB_X("SELECT 1")}), "refused");
+  EXPECT_EQ(exec(sqlite, {YUB_X("SELECT 1")}), "1");
+  EXPECT_EQ(send(sqlite, "delete", {}), "~");
+  EXPECT_EQ(exec(sqlite, {YUB_X("SELECT 1")}), "refused");
+  EXPECT_TRUE(freeBy("DS::delIniObj", ini));
+}
+
+// ---- ODBC -------------------------------------------------------------------------------
+
+// The driver manager reads where its drivers are once per process: the whole program uses
+// one private odbcinst.ini naming the SQLite ODBC driver by its file.
+class OdbcTest : public DatabaseTest {
+protected:
+  static void SetUpTestSuite() {
+    config_ = new yubtest::TempFolder;
+    config_->write("odbcinst.ini", std::string("[YubTestSQLite3]\nDescription=SQLite 3 for the tests\nDriver=") +
+                                       SQLITE3_ODBC_DRIVER + "\n");
+    config_->write("odbc.ini", "");
+    ::setenv("ODBCSYSINI", config_->os().c_str(), 1);
+    ::setenv("ODBCINI", config_->os("odbc.ini").c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    delete config_;
+    config_ = nullptr;
+  }
+  static yubtest::TempFolder* config_;
+};
+yubtest::TempFolder* OdbcTest::config_ = nullptr;
+
+TEST_F(OdbcTest, ASQLiteFileThroughTheDriverManager) {
+  const std::string file = folder.os("odbc.db");
+  YUB_X db = open("DS::newOdbcObj", "DRIVER={YubTestSQLite3};Database=" + file);
+  ASSERT_TRUE(db.isObject());
+  EXPECT_EQ(exec(db, {YUB_X("CREATE TABLE goods (name VARCHAR(20), count INTEGER, price DOUBLE, note TEXT)")}),
+            "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO goods VALUES (?, ?, ?, ?)"), YUB_X(kChineseGbk), YUB_X(42),
+                      YUB_X(2.5), YUB_X()}),
+            "1");
+  const std::string nasty = "O'Brien'); DROP TABLE goods; --";
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO goods VALUES (?, ?, ?, ?)"), YUB_X(nasty), YUB_X(-7),
+                      YUB_X(0.125), YUB_X(std::string(10000, 'x'))}),
+            "1");
+  EXPECT_EQ(query(db, "SELECT name, count, price, note FROM goods WHERE count > ?", {YUB_X(0)}),
+            "{{'" + kChineseGbk + "' 42 2.5000 ~}}");
+  EXPECT_EQ(columnNames(db), "{'name' 'count' 'price' 'note'}");
+  EXPECT_EQ(query(db, "SELECT name, length(note) FROM goods WHERE note = ?", {YUB_X(std::string(10000, 'x'))}),
+            "{{'" + nasty + "' 10000}}");
+  // A long text arrives whole through the driver's pieces.
+  YUB_X rows, sql("SELECT note FROM goods WHERE count < 0"), result;
+  ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &rows}), 1);
+  EXPECT_EQ(treeText(rows), "{{'" + std::string(10000, 'x') + "'}}");
+
+  platform::DebugCapture debug;
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO missing VALUES (1)")}), "0");
+  EXPECT_NE(lastError(db).find("no such table: missing"), std::string::npos) << lastError(db);
+  EXPECT_EQ(debug.text(), "DS: ODBC exec: " + lastError(db) + "\n");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO goods VALUES (?, ?, ?, ?)"), YUB_X(1)}), "0");
+  EXPECT_EQ(lastError(db), "the statement has 4 places for values but 1 values were given");
+
+  EXPECT_FALSE(freeBy("DS::delSQLite3Obj", db));
+  EXPECT_TRUE(freeBy("DS::delOdbcObj", db));
+  EXPECT_EQ(readDirectly(file, "SELECT name FROM goods ORDER BY count DESC"),
+            (std::vector<std::string>{kChineseUtf8, nasty}));
+}
+
+TEST_F(OdbcTest, AConnectionThatFailsSaysWhy) {
+  platform::DebugCapture debug;
+  YUB_X kept("kept"), text("DRIVER={NoSuchDriver};Database=x;PWD=secret");
+  EXPECT_EQ(call(&module, "DS::newOdbcObj", &kept, {&text}), 0);
+  EXPECT_EQ(treeText(kept), "'kept'");
+  EXPECT_NE(debug.text().find("DS: ODBC: cannot open the database: "), std::string::npos) << debug.text();
+  EXPECT_NE(debug.text().find("NoSuchDriver"), std::string::npos) << debug.text();
+  EXPECT_EQ(debug.text().find("secret"), std::string::npos);
+}
+
+}  // namespace
