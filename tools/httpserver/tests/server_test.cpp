@@ -461,6 +461,30 @@ TEST_F(ServerTest, ChurnAtTheLimitClosesNoWholeRequestUnanswered) {
   EXPECT_GT(reopened, 0);
 }
 
+// Every place taken by a kept-alive connection waiting for its next request; each then sends
+// one whole, and as many new connections come at once: the places are made from none of the
+// connections whose request has come, so every such request is answered.
+TEST_F(ServerTest, AConnectionHoldingAWholeRequestIsNeverClosedToMakeRoom) {
+  httpserver::ServerLimits limits;
+  limits.connections = 100;
+  start(limits);
+  web_.write("www/a.txt", "a");
+  const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  std::vector<std::unique_ptr<httptest::RawClient>> kept, newcomers;
+  for (int i = 0; i < limits.connections; ++i) {
+    kept.push_back(std::make_unique<httptest::RawClient>(port_));
+    ASSERT_TRUE(kept.back()->send(ask));
+    ASSERT_EQ(httptest::statusOf(kept.back()->readAnswer(60)), 200);
+  }
+  for (auto& client : kept)
+    ASSERT_TRUE(client->send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+  for (int i = 0; i < limits.connections; ++i)
+    newcomers.push_back(std::make_unique<httptest::RawClient>(port_));
+  int answered = 0;
+  for (auto& client : kept) answered += httptest::statusOf(client->readToClose(60)) == 200;
+  EXPECT_EQ(answered, limits.connections);
+}
+
 // A head with a CR that is not followed by an LF can never end: it is refused at once, also
 // while the client keeps its connection open and sends nothing more.
 TEST_F(ServerTest, ABareCarriageReturnIsRefusedAtOnce) {
@@ -551,11 +575,15 @@ TEST_F(ServerTest, LoopingPagesHoldNoOtherClientsPage) {
       ++loopsAnswered;
     });
   // Both loops run before any other page is asked for.
-  for (int i = 0; i < 6000 && web_.read("began.txt").size() < 2; ++i) {
+  auto began = [this] {
+    std::error_code missing;
+    return std::filesystem::file_size(web_.path("began.txt"), missing);
+  };
+  for (int i = 0; i < 6000 && began() != 2; ++i) {
     pollfd none{-1, 0, 0};
     ::poll(&none, 1, 10);
   }
-  ASSERT_EQ(web_.read("began.txt"), "xx");
+  EXPECT_EQ(began(), 2u) << "both looping pages run at once";
   struct Seen {
     int status = -1;
     std::string body;
