@@ -5,16 +5,18 @@
 
 Starts SERVER (a built yubHttpServer) on a free port of 127.0.0.1 over a web root made in a
 temporary folder, and while it serves, keeps up what a hostile or careless client does:
-48 idle connections, 8 clients trickling a request head a byte a second, and one client
+48 idle connections, 8 clients trickling a request head a byte a second, and two clients
 asking again and again for a page that loops for ever (then once more without that page);
-in a last round 500 connections, half idle and half trickling, each opened again as soon as
-the server closes it (more than the server serves at once: it closes the one that has waited
-longest for a request to make room for a new one).
+in the last rounds 500 connections, half idle and half trickling, each opened again as soon as
+the server closes it (more than the server serves at once: it closes one that has waited
+longest for a request to make room for a new one), once alone and once with the two looping
+clients.
 Then, for keep-alive connections and for a new connection per request, N client processes
 ask for a small static file and then for a small page for S seconds each (every client at
 most 100,000 requests), and it
-prints requests per second, errors (anything but 200), the median and 99th-percentile
-latency, and the server's memory (resident now and at its peak). At the end it sends
+prints requests per second, errors (an answer other than 200), requests closed with no
+answer at all, the median and 99th-percentile latency of the answered ones, and the server's
+memory (resident now and at its peak). At the end it sends
 SIGTERM and reports how long the server took to end. Not a test: nothing here fails.
 """
 import argparse
@@ -54,17 +56,19 @@ def memory_of(pid):
 
 
 def client(port, path, keep_alive, seconds, results):
-    latencies, errors = [], 0
+    latencies, errors, unanswered = [], 0, 0
     end = time.monotonic() + seconds
     conn = None
     headers = {} if keep_alive else {"Connection": "close"}
-    while time.monotonic() < end and len(latencies) + errors < MAX_REQUESTS:
+    while time.monotonic() < end and len(latencies) + errors + unanswered < MAX_REQUESTS:
         start = time.perf_counter()
+        answered = False
         try:
             if conn is None:
                 conn = http.client.HTTPConnection(HOST, port, timeout=30)
             conn.request("GET", path, headers=headers)
             answer = conn.getresponse()
+            answered = True
             answer.read()
             ok = answer.status == 200
             if not keep_alive or answer.getheader("Connection", "") == "close":
@@ -77,11 +81,13 @@ def client(port, path, keep_alive, seconds, results):
             conn = None
         if ok:
             latencies.append(time.perf_counter() - start)
-        else:
+        elif answered:
             errors += 1
+        else:
+            unanswered += 1
     if conn is not None:
         conn.close()
-    results.put((latencies, errors))
+    results.put((latencies, errors, unanswered))
 
 
 def run(port, server_pid, path, keep_alive, seconds, clients):
@@ -95,23 +101,22 @@ def run(port, server_pid, path, keep_alive, seconds, clients):
     for w in workers:
         w.join()
     elapsed = time.monotonic() - start
-    latencies = sorted(l for got, _ in collected for l in got)
-    errors = sum(e for _, e in collected)
+    latencies = sorted(l for got, _, _ in collected for l in got)
+    errors = sum(e for _, e, _ in collected)
+    unanswered = sum(u for _, _, u in collected)
     rss, peak = memory_of(server_pid)
     def pick(q):
         return latencies[min(len(latencies) - 1, int(q * len(latencies)))] * 1000 if latencies else float("nan")
     print(f"{path:<11} {'keep-alive' if keep_alive else 'close':<10} {len(latencies) / elapsed:>9.0f} "
-          f"{errors:>7} {pick(0.5):>8.2f} {pick(0.99):>8.2f} {rss:>7} {peak:>7}", flush=True)
+          f"{errors:>7} {unanswered:>10} {pick(0.5):>8.2f} {pick(0.99):>8.2f} {rss:>7} {peak:>7}",
+          flush=True)
 
 
-def hostile_clients(port, stop, with_loop):
-    """Idle and trickling connections, and with_loop a looping page, until stop is set."""
-    idle = [socket.create_connection((HOST, port)) for _ in range(48)]
-    slow = [socket.create_connection((HOST, port)) for _ in range(8)]
-    for s in slow:
-        s.sendall(b"GET /a.txt HTTP/1.1\r\n")
-    looping = {"answers": 0}
+LOOPERS = 2  # clients asking for the looping page, each again as soon as it is answered
 
+
+def looping_clients(port, stop):
+    """LOOPERS clients asking for a page that loops for ever until stop is set; the threads."""
     def loop_page():
         while not stop.is_set():
             try:
@@ -119,13 +124,21 @@ def hostile_clients(port, stop, with_loop):
                 conn.request("GET", "/loop.yubx")
                 conn.getresponse().read()
                 conn.close()
-                looping["answers"] += 1
             except OSError:
                 pass
-
-    looper = threading.Thread(target=loop_page, daemon=True)
-    if with_loop:
+    loopers = [threading.Thread(target=loop_page, daemon=True) for _ in range(LOOPERS)]
+    for looper in loopers:
         looper.start()
+    return loopers
+
+
+def hostile_clients(port, stop, with_loop):
+    """Idle and trickling connections, and with_loop the looping clients, until stop is set."""
+    idle = [socket.create_connection((HOST, port)) for _ in range(48)]
+    slow = [socket.create_connection((HOST, port)) for _ in range(8)]
+    for s in slow:
+        s.sendall(b"GET /a.txt HTTP/1.1\r\n")
+    loopers = looping_clients(port, stop) if with_loop else []
     while not stop.wait(1.0):
         for i, s in enumerate(slow):
             try:
@@ -136,9 +149,8 @@ def hostile_clients(port, stop, with_loop):
                 slow[i].sendall(b"GET /a.txt HTTP/1.1\r\n")
     for s in idle + slow:
         s.close()
-    if with_loop:
+    for looper in loopers:
         looper.join()  # its page ends within the server's page time
-    return looping
 
 
 def held_connections(port, stop, count, counts):
@@ -205,10 +217,11 @@ def main():
         try:
             line = server.stdout.readline().decode()
             port = int(line.rsplit(":", 1)[1].strip(" /\n"))
-            print(f"{'path':<11} {'mode':<10} {'req/s':>9} {'errors':>7} {'p50 ms':>8} {'p99 ms':>8} "
-                  f"{'RSS MB':>7} {'peak MB':>7}")
+            print(f"{'path':<11} {'mode':<10} {'req/s':>9} {'errors':>7} {'unanswered':>10} {'p50 ms':>8} "
+                  f"{'p99 ms':>8} {'RSS MB':>7} {'peak MB':>7}")
             for with_loop in (True, False):
-                print("-- 48 idle and 8 trickling clients" + (", a page looping for ever" if with_loop else ""))
+                print("-- 48 idle and 8 trickling clients" +
+                      (f", {LOOPERS} clients asking for a page looping for ever" if with_loop else ""))
                 stop = threading.Event()
                 hostile = threading.Thread(target=hostile_clients, args=(port, stop, with_loop), daemon=True)
                 hostile.start()
@@ -218,18 +231,24 @@ def main():
                         run(port, server.pid, path, keep_alive, args.seconds, args.clients)
                 stop.set()
                 hostile.join()
-            print(f"-- {HELD} idle and trickling connections held, each opened again when closed")
-            stop = threading.Event()
-            counts = {"reopened": 0}
-            holder = threading.Thread(target=held_connections, args=(port, stop, HELD, counts), daemon=True)
-            holder.start()
-            time.sleep(2.0)  # let them take (and churn through) the server's places
-            for path in ("/a.txt", "/page.yubx"):
-                for keep_alive in (True, False):
-                    run(port, server.pid, path, keep_alive, args.seconds, args.clients)
-            stop.set()
-            holder.join()
-            print(f"held connections closed by the server and opened again: {counts['reopened']}")
+            for with_loop in (False, True):
+                print(f"-- {HELD} idle and trickling connections held, each opened again when closed" +
+                      (f", {LOOPERS} clients asking for a page looping for ever" if with_loop else ""))
+                stop = threading.Event()
+                counts = {"reopened": 0}
+                holder = threading.Thread(target=held_connections, args=(port, stop, HELD, counts),
+                                          daemon=True)
+                holder.start()
+                loopers = looping_clients(port, stop) if with_loop else []
+                time.sleep(2.0)  # let them take (and churn through) the server's places
+                for path in ("/a.txt", "/page.yubx"):
+                    for keep_alive in (True, False):
+                        run(port, server.pid, path, keep_alive, args.seconds, args.clients)
+                stop.set()
+                holder.join()
+                for looper in loopers:
+                    looper.join()
+                print(f"held connections closed by the server and opened again: {counts['reopened']}")
             began = time.monotonic()
             server.send_signal(signal.SIGTERM)
             code = server.wait(timeout=30)

@@ -12,12 +12,15 @@ network namespace of its own (so that its local server's port 90 is the test's a
   4. A page's 360-character status text: the frame keeps the screen's width.
   5. The main bar's type-to-search switch turns on and off and shows it.
   6. Alt+F4: the browser ends, and the server it started with it.
+  7. A browser ended by SIGTERM, then one ended by SIGKILL (which it never sees): the server
+     each started ends too, within a deadline; the unrelated one runs on.
 The screens are kept as PNG files for review.
     browser_e2e_test.py <yubBrowser> <yubHttpServer> <work folder> <picture folder>
 Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
 import fcntl
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -344,6 +347,33 @@ try:
         errors = f.read()
     if errors:
         fail("the browser wrote on standard error:\n" + errors.decode("utf-8", "replace"))
+
+    # 7. Ended by a signal, however it ends, the browser takes its server with it.
+    def gone(pid):
+        """The process has ended: no such process, or a zombie nobody has collected yet."""
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+        except OSError:
+            return True
+
+    for ending in (signal.SIGTERM, signal.SIGKILL):
+        name = signal.Signals(ending).name
+        browser = start([os.path.join(work, "bin", "yubBrowser")],
+                        stdout=open(os.path.join(work, "stdout-" + name), "wb"),
+                        stderr=open(os.path.join(work, "stderr-" + name), "wb"))
+        xdrive.wait_for(lambda: ask(PORT) == (200, home), timeout=60,
+                        what="the server of the browser to be ended by %s answering" % name)
+        servers = listeners(PORT)
+        if not servers:
+            fail("nothing listens on port %d though it answers" % PORT)
+        browser.send_signal(ending)
+        xdrive.wait_for(lambda: browser.poll() is not None, timeout=60,
+                        what="the browser to end by %s" % name)
+        xdrive.wait_for(lambda: not listeners(PORT) and all(gone(pid) for pid in servers),
+                        timeout=60, what="the server of a browser ended by %s to end" % name)
+        if ask(other_port) is None:
+            fail("the unrelated server ended with a browser ended by " + name)
 finally:
     for process in processes:
         if process.poll() is None:

@@ -121,11 +121,16 @@ LocalServer probeLocalServer(int port, const std::string& homeFile,
              : LocalServer::kOther;
 }
 
-std::vector<std::string> httpServerCommand(const std::string& programFolder, int port) {
+std::vector<std::string> httpServerCommand(const std::string& programFolder, int port,
+                                           pid_t parent) {
   std::vector<std::string> argv{programFolder + "/yubHttpServer"};
   if (port != kLocalServerPort) {
     argv.push_back("--port");
     argv.push_back(std::to_string(port));
+  }
+  if (parent > 0) {
+    argv.push_back("--parent");
+    argv.push_back(std::to_string(parent));
   }
   return argv;
 }

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <unistd.h>
 
 #include "core/about_dialog.h"
 #include "frame/main_frame.h"
@@ -218,7 +219,10 @@ constexpr char kServerEnded[] =
 
 void CMainFrame::startHttpServerOnce() {
   const std::string address = kServerPrefix + std::to_string(localServerPort);
-  const std::vector<std::string> command = httpServerCommand(programFolder_, localServerPort);
+  // The server started here ends with this process, however it ends (a crash, SIGKILL);
+  // ending it at the frame's close (endStartedServer) is the orderly way.
+  const std::vector<std::string> command =
+      httpServerCommand(programFolder_, localServerPort, ::getpid());
   switch (probeLocalServer(localServerPort, homePageFile(programFolder_))) {
     case LocalServer::kOurs:
       showServerNote(address + kServerRuns);

@@ -1,6 +1,8 @@
 // The main frame over the real browser view: the application object's page questions and
 // deferred page commands reach the view's desktops and SCADA pages, and a page's title
 // change reaches the main bar.
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -397,7 +399,8 @@ std::vector<CommandTableTest::Row> CommandTableTest::rows() {
          return [this] {
            return started.size() == 1 &&
                   started[0] == programFolder() + "/yubHttpServer --port " +
-                                    std::to_string(serverPort);
+                                    std::to_string(serverPort) + " --parent " +
+                                    std::to_string(::getpid());
          };
        }},
       {32772, "back through the page's history", [this]() -> Effect {

@@ -12,6 +12,7 @@
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "objmodel/paths.h"
+#include "platform/limits.h"
 #include "platform/ospath.h"
 
 namespace browser {
@@ -79,6 +80,9 @@ std::string fileProblemOf(const std::string& pagePath) {
   const int fd = ::open(os->c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kFileUnreadableText;
   ::close(fd);
+  if (S_ISREG(info.st_mode) && info.st_size > platform::limits::kReaderBytes)
+    return kFileTooLargeBefore + std::to_string(info.st_size) + kFileTooLargeMiddle +
+           std::to_string(platform::limits::kReaderBytes >> 20) + kFileTooLargeAfter;
   return {};
 }
 

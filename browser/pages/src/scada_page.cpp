@@ -160,16 +160,19 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   }
   failure_.clear();
   std::string output;
+  bool loaded = false;
   {
     // What the load writes to the debug output is held back and written after it, whole,
     // so that a compiler report can be read from it; each message stays a line.
     platform::DebugCapture capture(platform::DebugCapture::kLines);
-    Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
+    loaded = Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
     output = capture.text();
   }
   if (!output.empty()) platform::debugOutput(output);
-  // A page that built nothing may be a page that could not be loaded.
-  if (window_.isObject() && builtNothing(window_)) {
+  // A page that built nothing may be a page that could not be loaded; a refused load (a
+  // page file past the budget of a page text) leaves the page before it in the window, which
+  // the note then covers.
+  if (window_.isObject() && (!loaded || builtNothing(window_))) {
     std::string reason = fileProblemOf(filePath_);
     if (reason.empty()) {
       const std::string error = compileErrorIn(output);

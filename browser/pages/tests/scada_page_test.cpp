@@ -2,8 +2,13 @@
 // refresh, control ids shared with text pages.
 #include <QImage>
 
+#include <filesystem>
+
 #include "gui/qt_window.h"
+#include "pages/failure_note.h"
 #include "pages_fixture.h"
+#include "platform/limits.h"
+#include "yubtest/review_picture.h"
 
 namespace pages_test {
 namespace {
@@ -64,6 +69,33 @@ TEST_F(ScadaPageTest, ABackslashPathShowsASlashCommandAndThePathAsTitle) {
   EXPECT_EQ(title, path);
   EXPECT_EQ(tab, path);
   EXPECT_EQ(mark(*page.scadaPage()), "sub");
+}
+
+// A page file past the budget of a page text is refused by the page window; the page says so
+// in its place, with the file's size and the budget, both as the first page of a window (the
+// home page) and over a page already shown in it.
+TEST_F(ScadaPageTest, APageFilePastTheBudgetIsRefusedInThePagesPlace) {
+  writeWeb("index.sca", markedPage("huge home"));
+  const auto size = platform::limits::kReaderBytes + 1;
+  std::filesystem::resize_file(tree.path("wwwroot/index.sca"), static_cast<std::uintmax_t>(size));
+  const std::string reason = browser::kFileTooLargeBefore + std::to_string(size) +
+                             browser::kFileTooLargeMiddle + "64" + browser::kFileTooLargeAfter;
+  CyubPage& home = newPage(browser::kPageScada);
+  YUB_X value("SCADA:///index.sca");
+  home.openCmd(value);
+  home.show(true);
+  const browser::FailureNote& note = home.scadaPage()->failure();
+  EXPECT_EQ(note.text(), std::string(browser::kFailureHeading) + "\n/index.sca\n" + reason);
+  ASSERT_NE(note.label(), nullptr);
+  EXPECT_TRUE(note.label()->isVisible());
+  gui::qtWidget(view.handle())->grab().save(QString::fromStdString(yubtest::reviewPath("page-past-budget.png")));
+
+  CyubPage& shown = newPage(browser::kPageScada);
+  YUB_X first("SCADA:///p.sca");
+  shown.openCmd(first);
+  ASSERT_FALSE(shown.scadaPage()->failure().shown());
+  shown.openCmd(value);
+  EXPECT_EQ(shown.scadaPage()->failure().text(), note.text());
 }
 
 TEST_F(ScadaPageTest, TheNoteShowsOnlyWhileThePathIsEmpty) {

@@ -2,6 +2,8 @@
 // program folder only then (and with it Qt).
 #include "hostkit/gui_on_demand.h"
 
+#include <atomic>
+
 #include "platform/dylib.h"
 #include "platform/gui_demand.h"
 #include "platform/ospath.h"
@@ -16,6 +18,7 @@ using ReleaseFn = void (*)();
 const char* g_programName = nullptr;
 // Set once the application is made; the library stays loaded for the process's life.
 ReleaseFn g_release = nullptr;
+std::atomic<bool> g_made{false};
 
 void makeApplication() {
   void* library = platform::openLibrary(platform::programFolder() + "/yubGui.so");
@@ -24,7 +27,10 @@ void makeApplication() {
   auto release =
       reinterpret_cast<ReleaseFn>(platform::findSymbol(library, "YUB_releaseHostApplication"));
   if (make == nullptr || release == nullptr) return;
-  if (g_programName != nullptr && make(g_programName) == 1) g_release = release;
+  if (g_programName != nullptr && make(g_programName) == 1) {
+    g_release = release;
+    g_made = true;
+  }
 }
 
 }  // namespace
@@ -42,5 +48,7 @@ GuiOnDemand::~GuiOnDemand() {
 }
 
 void GuiOnDemand::make() noexcept { platform::needGuiApplication(); }
+
+bool GuiOnDemand::made() noexcept { return g_made; }
 
 }  // namespace hostkit

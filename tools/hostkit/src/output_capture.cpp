@@ -5,6 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
@@ -18,9 +21,22 @@ struct CaptureAccess {
     static std::mutex m;
     return m;
   }
-  static OutputCapture*& current() {
+  static OutputCapture*& processWide() {
     static OutputCapture* capture = nullptr;
     return capture;
+  }
+  // The captures attached for one thread each (a server running pages on several threads
+  // at once): what those threads print goes there and nowhere else.
+  static std::vector<std::pair<std::thread::id, OutputCapture*>>& perThread() {
+    static auto* captures = new std::vector<std::pair<std::thread::id, OutputCapture*>>;
+    return *captures;
+  }
+  // The capture the calling thread's output goes to: its own, else the process's.
+  static OutputCapture* current() {
+    const std::thread::id me = std::this_thread::get_id();
+    for (const auto& [thread, capture] : perThread())
+      if (thread == me) return capture;
+    return processWide();
   }
   // Appends under the lock when a capture is current; the separator follows the text when
   // asked. False when there is no capture.
@@ -120,12 +136,26 @@ OutputCapture::~OutputCapture() { detach(); }
 
 void OutputCapture::attach() {
   std::lock_guard<std::mutex> hold(Access::lock());
-  Access::current() = this;
+  Access::processWide() = this;
+}
+
+void OutputCapture::attachForThisThread() {
+  std::lock_guard<std::mutex> hold(Access::lock());
+  auto& captures = Access::perThread();
+  const std::thread::id me = std::this_thread::get_id();
+  for (auto& [thread, capture] : captures)
+    if (thread == me) {
+      capture = this;
+      return;
+    }
+  captures.emplace_back(me, this);
 }
 
 void OutputCapture::detach() {
   std::lock_guard<std::mutex> hold(Access::lock());
-  if (Access::current() == this) Access::current() = nullptr;
+  if (Access::processWide() == this) Access::processWide() = nullptr;
+  auto& captures = Access::perThread();
+  std::erase_if(captures, [this](const auto& entry) { return entry.second == this; });
 }
 
 std::optional<std::string> OutputCapture::takeChanged() {

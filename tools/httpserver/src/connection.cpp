@@ -49,9 +49,17 @@ Connection::Read Connection::fill(Clock::time_point deadline) {
 Connection::Read Connection::awaitRequest(Clock::time_point deadline) {
   while (true) {
     std::size_t blank = 0;
-    while (blank < buffer_.size() && (buffer_[blank] == '\r' || buffer_[blank] == '\n')) ++blank;
+    while (blank < buffer_.size()) {
+      if (buffer_[blank] == '\n')
+        ++blank;
+      else if (buffer_[blank] == '\r' && blank + 1 < buffer_.size() && buffer_[blank + 1] == '\n')
+        blank += 2;
+      else
+        break;
+    }
     buffer_.erase(0, blank);
-    if (!buffer_.empty()) return Read::Ok;
+    // A CR alone may still be the start of an empty line.
+    if (!buffer_.empty() && buffer_ != "\r") return Read::Ok;
     if (Read r = fill(deadline); r != Read::Ok) return r;
   }
 }
@@ -73,6 +81,10 @@ Connection::Read Connection::readHead(std::size_t maxBytes, Clock::time_point de
       buffer_.erase(0, next + 1);
       return Read::Ok;
     }
+    // A CR with a byte after it that is no LF ends no line: the head is malformed now.
+    for (std::size_t cr = buffer_.find('\r', searched); cr != std::string::npos;
+         cr = buffer_.find('\r', cr + 1))
+      if (cr + 1 < buffer_.size() && buffer_[cr + 1] != '\n') return Read::Malformed;
     if (buffer_.size() > maxBytes + 4) return Read::TooLarge;
     searched = buffer_.size() < 2 ? 0 : buffer_.size() - 2;
     if (Read r = fill(deadline); r != Read::Ok) return r;

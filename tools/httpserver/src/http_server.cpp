@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <thread>
+#include <vector>
 
 #include "console/script_path.h"
 #include "httpserver/connection.h"
@@ -87,7 +88,7 @@ bool isGetHeadOrPost(const std::string& method) {
 YubHttpServer::YubHttpServer(std::string root, ServerLimits limits, PageRunner::Thread pages)
     : root_(std::move(root)),
       limits_(limits),
-      pages_(limits.pageTime, limits.pageOutputBytes, pages) {
+      pages_(limits.pageTime, limits.pageOutputBytes, pages, std::max(limits.pageThreads, 1)) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -232,26 +233,42 @@ void YubHttpServer::endConnection(int fd) {
   connectionsEnded_.notify_all();
 }
 
+namespace {
+
+// Whether the bytes a socket has received and nobody has read yet hold a whole request head
+// (a look without taking them).
+bool holdsWholeHead(int fd, std::size_t headBytes) {
+  std::string peeked(headBytes + 4, '\0');
+  const ssize_t n = ::recv(fd, peeked.data(), peeked.size(), MSG_PEEK | MSG_DONTWAIT);
+  if (n <= 0) return false;
+  peeked.resize(static_cast<std::size_t>(n));
+  return peeked.find("\n\n") != std::string::npos || peeked.find("\n\r\n") != std::string::npos;
+}
+
+}  // namespace
+
 bool YubHttpServer::makeRoom() {
-  while (true) {
-    int oldest = -1;
-    std::uint64_t since = Slot::kEvicted;
-    for (const auto& [fd, slot] : open_) {
-      const std::uint64_t waiting = slot.waitingSince;
-      if (waiting != Slot::kAnswering && waiting < since) {
-        oldest = fd;
-        since = waiting;
-      }
-    }
-    if (oldest < 0) return false;
+  std::vector<std::pair<std::uint64_t, int>> waiting;  // (since, socket), longest first
+  for (const auto& [fd, slot] : open_) {
+    const std::uint64_t since = slot.waitingSince;
+    if (since != Slot::kAnswering && since != Slot::kEvicted) waiting.emplace_back(since, fd);
+  }
+  std::sort(waiting.begin(), waiting.end());
+  for (auto [since, fd] : waiting) {
+    // A request that has arrived whole waits only for its thread to read it: it is answered,
+    // and an idle or unfinished one makes room instead.
+    if (holdsWholeHead(fd, limits_.headBytes)) continue;
     // Unless its request has just arrived whole (then another is chosen).
-    if (open_.at(oldest).waitingSince.compare_exchange_strong(since, Slot::kEvicted)) {
+    if (open_.at(fd).waitingSince.compare_exchange_strong(since, Slot::kEvicted)) {
       ++evicted_;
-      // Its thread, waiting for bytes, sees the connection end and closes it.
-      ::shutdown(oldest, SHUT_RDWR);
+      // Only its reading ends: its thread, waiting for bytes, reads what had come and then the
+      // end. A request that came whole meanwhile is still answered (the connection is closed
+      // after it); anything less, and an idle connection, is closed.
+      ::shutdown(fd, SHUT_RD);
       return true;
     }
   }
+  return false;
 }
 
 bool YubHttpServer::beginAnswer(Slot& slot) {
@@ -280,6 +297,7 @@ void YubHttpServer::serveConnection(int fd, Slot& slot) {
     std::string headText;
     const Connection::Read read = connection.readHead(limits_.headBytes, deadline, headText);
     if (read == Connection::Read::TooLarge) return refuse(431);
+    if (read == Connection::Read::Malformed) return refuse(400);
     if (read != Connection::Read::Ok) return;
     RequestHead head;
     if (const int status = parseHead(headText, limits_.headerCount, head); status != 0)
@@ -306,9 +324,12 @@ void YubHttpServer::serveConnection(int fd, Slot& slot) {
           Connection::Read::Ok)
         return;
     }
-    if (stopped_ || !beginAnswer(slot)) return;
+    if (stopped_) return;
+    // Made room for a new connection while this request arrived: it is answered all the same,
+    // and the connection ends after it.
+    const bool evicted = !beginAnswer(slot);
     Reply reply = answer(head, std::move(body));
-    const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
+    const bool keepAlive = head.keepAlive() && !reply.close && !stopped_ && !evicted;
     if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
     awaitNext(slot);
     idleUntil = Clock::now() + limits_.idleTimeout;
@@ -355,7 +376,7 @@ YubHttpServer::Reply YubHttpServer::answer(const RequestHead& head, std::string 
       case PageResult::Outcome::TooLarge:
         return Reply(500, "500 the page " + target.path + " printed more than a page may");
       case PageResult::Outcome::Busy:
-        return Reply(503, "503 another page is running; try again");
+        return Reply(503, "503 other pages hold every page runner; try again");
     }
   }
 

@@ -1,15 +1,23 @@
 // yubHttpServer: the browser's local web server.
 //
-//   yubHttpServer [--port N] [--root DIR]
+//   yubHttpServer [--port N] [--root DIR] [--parent PID]
 //
 // Serves DIR (default: the "wwwroot" folder beside the program folder) on 127.0.0.1 at port N
 // (default 90; 0 picks a free port). The first line on standard output names the address it
-// listens on. Exit status 1, with one line on standard error, for bad usage, a web root that
-// is no folder, a missing runtime or a port that cannot be bound.
+// listens on. With --parent, PID is the process that started it (the browser): the server ends
+// as SIGTERM ends it when that process ends, however it ends (a crash, SIGKILL), so that no
+// server of a browser gone holds the port. Exit status 1, with one line on standard error, for
+// bad usage, a web root that is no folder, a parent that is not (or no longer) the process
+// that started it, a missing runtime or a port that cannot be bound.
 //
 // The server starts without Qt: pages run on the main thread, where a page that needs a GUI
 // application has one made (offscreen unless QT_QPA_PLATFORM says otherwise: nobody sits at a
 // server to answer its dialogs, which then answer as a console program's do).
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +37,19 @@
 #include "platform/ospath.h"
 
 namespace {
+
+// A process descriptor of the parent named on the command line; -1 when that process is not
+// this one's parent (it has ended already, and the id may since name another process).
+int openParent(int parent) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, parent, 0));
+  if (fd < 0) return -1;
+  // Checked after the descriptor is open: it then names the parent for good.
+  if (::getppid() != parent) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "yubHttpServer: %s\n", message.c_str());
@@ -62,9 +83,13 @@ int main(int argc, char** argv) {
       httpserver::parseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!options) {
     fail(error);
-    std::fprintf(stderr, "usage: yubHttpServer [--port N] [--root DIR]\n");
+    std::fprintf(stderr, "usage: yubHttpServer [--port N] [--root DIR] [--parent PID]\n");
     return 1;
   }
+  int parent = -1;
+  if (options->parent > 0 && (parent = openParent(options->parent)) < 0)
+    return fail("the process " + std::to_string(options->parent) +
+                " is not the one that started the server (has it ended?)");
   const std::string root = options->root.empty() ? httpserver::defaultWebRoot() : options->root;
   // A mistyped root would answer every request with 404 and look like a working server.
   std::error_code noFolder;
@@ -105,6 +130,16 @@ int main(int argc, char** argv) {
         std::_Exit(0);
       }
     });
+    // The parent's end ends the server as SIGTERM does (the signal is the waiter's).
+    const int parentWatchEnd = ::eventfd(0, EFD_CLOEXEC);
+    std::thread parentWatch;
+    if (parent >= 0)
+      parentWatch = std::thread([parent, parentWatchEnd] {
+        pollfd waits[2] = {{parent, POLLIN, 0}, {parentWatchEnd, POLLIN, 0}};
+        while (::poll(waits, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (waits[0].revents != 0 && waits[1].revents == 0) ::kill(::getpid(), SIGTERM);
+      });
     // serve() also ends when listening fails: the pages end with it.
     std::thread serving([&server] {
       server.serve();
@@ -112,6 +147,13 @@ int main(int argc, char** argv) {
     });
     server.runPages();
     serving.join();
+    if (parentWatch.joinable()) {
+      const uint64_t one = 1;
+      [[maybe_unused]] ssize_t n = ::write(parentWatchEnd, &one, sizeof one);
+      parentWatch.join();
+    }
+    if (parentWatchEnd >= 0) ::close(parentWatchEnd);
+    if (parent >= 0) ::close(parent);
     // The waiter may still wait for its signal.
     pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();

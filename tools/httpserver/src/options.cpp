@@ -12,7 +12,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   Options options;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
-    if (name != "--port" && name != "--root") {
+    if (name != "--port" && name != "--root" && name != "--parent") {
       error = "unknown argument " + name;
       return std::nullopt;
     }
@@ -25,14 +25,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       options.root = value;
       continue;
     }
-    int port = -1;
-    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), port);
-    if (failure != std::errc() || end != value.data() + value.size() || port < 0 ||
-        port > 65535) {
+    int number = -1;
+    auto [end, failure] = std::from_chars(value.data(), value.data() + value.size(), number);
+    const bool whole = failure == std::errc() && end == value.data() + value.size();
+    if (name == "--parent") {
+      if (!whole || number <= 0) {
+        error = "bad process id " + value;
+        return std::nullopt;
+      }
+      options.parent = number;
+      continue;
+    }
+    if (!whole || number < 0 || number > 65535) {
       error = "bad port " + value;
       return std::nullopt;
     }
-    options.port = port;
+    options.port = number;
   }
   return options;
 }

@@ -5,13 +5,19 @@
 
 namespace {
 
-TEST(OptionsTest, PortAndRoot) {
+TEST(OptionsTest, PortRootAndParent) {
   struct Case {
     std::vector<std::string> args;
     const char* error;  // nullptr: accepted
     int port;
     const char* root;
+    int parent = 0;
   } cases[] = {
+      {{"--parent"}, "--parent needs a value", 0, ""},
+      {{"--parent", "0"}, "bad process id 0", 0, ""},
+      {{"--parent", "-5"}, "bad process id -5", 0, ""},
+      {{"--parent", "12x"}, "bad process id 12x", 0, ""},
+      {{"--port", "0", "--parent", "4321"}, nullptr, 0, "", 4321},
       {{"--port"}, "--port needs a value", 0, ""},
       {{"--root"}, "--root needs a value", 0, ""},
       {{"--port", "x"}, "bad port x", 0, ""},
@@ -35,6 +41,7 @@ TEST(OptionsTest, PortAndRoot) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->port, c.port);
     EXPECT_EQ(options->root, c.root);
+    EXPECT_EQ(options->parent, c.parent);
   }
 }
 

@@ -11,10 +11,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raw_client.h"
@@ -139,7 +141,7 @@ TEST(ProgramTest, RefusalsEndWithStatusOne) {
   ASSERT_EQ(::getsockname(holder, reinterpret_cast<sockaddr*>(&address), &size), 0);
   const std::string taken = std::to_string(ntohs(address.sin_port));
 
-  const std::string usage = "usage: yubHttpServer [--port N] [--root DIR]\n";
+  const std::string usage = "usage: yubHttpServer [--port N] [--root DIR] [--parent PID]\n";
   struct Case {
     std::vector<std::string> args;
     std::string message;  // "": the refused port's message
@@ -181,6 +183,103 @@ TEST(ProgramTest, TerminatingStopsALoopingPage) {
   }
   ASSERT_TRUE(std::filesystem::exists(web.path("began.txt")));
   EXPECT_EQ(server.terminate(), 0) << server.errors();
+}
+
+// Whether the process has ended: gone, or a zombie no one has collected yet.
+bool processGone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t close = line.rfind(')');
+  return close == std::string::npos || line.compare(close + 2, 1, "Z") == 0 ||
+         line.compare(close + 2, 1, "X") == 0;
+}
+
+// A server started with --parent ends when the process that started it ends, however it
+// ends: by SIGTERM, or by SIGKILL, which no handler sees. A --parent naming another process
+// than its own parent ends the server at once.
+TEST(ProgramTest, AServerEndsWithTheParentItNames) {
+  yubtest::TempFolder web;
+  web.write("a.txt", "a");
+  for (int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    // The parent: a child of the test that starts the server as the browser does, tells its
+    // id and port through a pipe, and waits to be ended.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    std::fflush(nullptr);
+    const std::string root = web.path();
+    const pid_t parent = ::fork();
+    ASSERT_GE(parent, 0);
+    if (parent == 0) {
+      // Only calls that are safe in the child of a process with threads.
+      ::close(report[0]);
+      int out[2];
+      if (::pipe(out) != 0) ::_exit(127);
+      char me[16];
+      int digits = 0;
+      for (pid_t id = ::getpid(); id > 0; id /= 10) me[digits++] = static_cast<char>('0' + id % 10);
+      for (int i = 0; i < digits / 2; ++i) std::swap(me[i], me[digits - 1 - i]);
+      me[digits] = '\0';
+      const pid_t server = ::fork();
+      if (server == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::execl(YUB_HTTP_SERVER, YUB_HTTP_SERVER, "--port", "0", "--root", root.c_str(),
+                "--parent", me, static_cast<char*>(nullptr));
+        ::_exit(127);
+      }
+      ::close(out[1]);
+      [[maybe_unused]] ssize_t n = ::write(report[1], &server, sizeof server);
+      char c;
+      while (::read(out[0], &c, 1) == 1 && ::write(report[1], &c, 1) == 1 && c != '\n') {
+      }
+      while (true) ::pause();
+    }
+    // Ended here whatever the checks below find (the test started it).
+    struct Ender {
+      pid_t pid;
+      ~Ender() {
+        int status = 0;
+        if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, &status, 0);
+      }
+    } ender{parent};
+    ::close(report[1]);
+    pid_t server = 0;
+    ASSERT_EQ(::read(report[0], &server, sizeof server), static_cast<ssize_t>(sizeof server));
+    std::string said;
+    char c;
+    while (::read(report[0], &c, 1) == 1 && c != '\n') said.push_back(c);
+    ::close(report[0]);
+    const int port = portOf(said);
+    ASSERT_GT(server, 0) << said;
+    ASSERT_GT(port, 0) << said;
+    httplib::Client client("127.0.0.1", port);
+    httplib::Result answer = client.Get("/a.txt");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "a");
+
+    ::kill(parent, signal);
+    int status = 0;
+    while (::waitpid(parent, &status, 0) < 0 && errno == EINTR) {
+    }
+    ender.pid = -1;
+    bool gone = false;
+    for (int tick = 0; tick < 6000 && !gone; ++tick) {  // a minute at most
+      gone = processGone(server);
+      pollfd none{-1, 0, 0};
+      if (!gone) ::poll(&none, 1, 10);
+    }
+    EXPECT_TRUE(gone) << "the server outlived its parent";
+    if (!gone) ::kill(server, SIGKILL);  // started by the test's own child
+  }
+
+  // A parent named that did not start the server (here the init process) is refused.
+  ServerProcess wrong({"--port", "0", "--root", web.path(), "--parent", "1"});
+  EXPECT_EQ(wrong.firstLine(), "");
+  EXPECT_EQ(wrong.wait(), 1);
+  EXPECT_EQ(wrong.errors(),
+            "yubHttpServer: the process 1 is not the one that started the server (has it ended?)\n");
 }
 
 // Whether the process has a library mapped whose file name starts with `library` (the file

@@ -125,7 +125,7 @@ TEST_F(ServerTest, PagesPrintTheirRequest) {
   EXPECT_EQ(get("/broken.yubx").first, 500);
 }
 
-// Pages run one at a time: concurrent requests each get only their own page's output.
+// Pages running at once on several threads each print only into their own output.
 TEST_F(ServerTest, ConcurrentPagesKeepTheirOwnOutput) {
   web_.write("www/count.yubx",
              "<% setSep ''; $i = 0; while ($i < 200) { print $$request.query; $i++; } %>");
@@ -400,6 +400,112 @@ TEST_F(ServerTest, HundredsOfIdleConnectionsKeepNoOneOut) {
   EXPECT_GT(reopened, 0);
 }
 
+// Under churn at the connection limit (twice as many idle and trickling connections as
+// places, each opened again as soon as the server closes it), every request that arrives whole
+// is answered: the connections that make room are idle or unfinished ones, never one whose
+// request waits for its thread.
+TEST_F(ServerTest, ChurnAtTheLimitClosesNoWholeRequestUnanswered) {
+  httpserver::ServerLimits limits;
+  limits.connections = 64;
+  start(limits);
+  web_.write("www/a.txt", "a");
+  web_.write("www/p.yubx", "<% setSep ''; print 'p'; %>");
+  const int held = 2 * limits.connections;
+  const std::string begun = "GET /a.txt HTTP/1.1\r\nHost: loc";
+  std::vector<std::unique_ptr<httptest::RawClient>> holders(held);
+  auto open = [&](int i) {
+    holders[i] = std::make_unique<httptest::RawClient>(port_);
+    if (i % 2 == 1) holders[i]->send(begun);  // trickling
+  };
+  for (int i = 0; i < held; ++i) open(i);
+  std::atomic<bool> done = false;
+  std::atomic<int> reopened = 0;
+  std::thread holder([&] {
+    std::vector<pollfd> waits(held);
+    for (int pass = 0; !done; ++pass) {
+      for (int i = 0; i < held; ++i) waits[i] = {holders[i]->fd(), POLLIN, 0};
+      ::poll(waits.data(), waits.size(), 5);
+      for (int i = 0; i < held; ++i) {
+        bool closed = waits[i].fd < 0 || waits[i].revents != 0;
+        if (!closed && i % 2 == 1 && pass % 25 == 0) closed = !holders[i]->send("X");
+        if (closed) {
+          open(i);
+          ++reopened;
+        }
+      }
+    }
+  });
+  // Normal clients, each request on a connection of its own, sent whole at once.
+  constexpr int kClients = 4, kEach = 40;
+  std::atomic<int> unanswered = 0, answered = 0;
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c)
+    clients.emplace_back([&, c] {
+      for (int i = 0; i < kEach; ++i) {
+        httptest::RawClient client(port_);
+        const std::string target = (i + c) % 2 == 0 ? "/a.txt" : "/p.yubx";
+        if (!client.connected() ||
+            !client.send("GET " + target + " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n")) {
+          ++unanswered;
+          continue;
+        }
+        const int status = httptest::statusOf(client.readToClose(60));
+        if (status == 200) ++answered;
+        else if (status == -1) ++unanswered;  // closed with no answer
+      }
+    });
+  for (std::thread& client : clients) client.join();
+  done = true;
+  holder.join();
+  EXPECT_EQ(unanswered, 0) << answered << " answered";
+  EXPECT_GT(reopened, 0);
+}
+
+// Every place taken by a kept-alive connection waiting for its next request; each then sends
+// one whole, and as many new connections come at once: the places are made from none of the
+// connections whose request has come, so every such request is answered.
+TEST_F(ServerTest, AConnectionHoldingAWholeRequestIsNeverClosedToMakeRoom) {
+  httpserver::ServerLimits limits;
+  limits.connections = 100;
+  start(limits);
+  web_.write("www/a.txt", "a");
+  const std::string ask = "GET /a.txt HTTP/1.1\r\nHost: localhost\r\n\r\n";
+  std::vector<std::unique_ptr<httptest::RawClient>> kept, newcomers;
+  for (int i = 0; i < limits.connections; ++i) {
+    kept.push_back(std::make_unique<httptest::RawClient>(port_));
+    ASSERT_TRUE(kept.back()->send(ask));
+    ASSERT_EQ(httptest::statusOf(kept.back()->readAnswer(60)), 200);
+  }
+  for (auto& client : kept)
+    ASSERT_TRUE(client->send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+  for (int i = 0; i < limits.connections; ++i)
+    newcomers.push_back(std::make_unique<httptest::RawClient>(port_));
+  int answered = 0;
+  for (auto& client : kept) answered += httptest::statusOf(client->readToClose(60)) == 200;
+  EXPECT_EQ(answered, limits.connections);
+}
+
+// A head with a CR that is not followed by an LF can never end: it is refused at once, also
+// while the client keeps its connection open and sends nothing more.
+TEST_F(ServerTest, ABareCarriageReturnIsRefusedAtOnce) {
+  httpserver::ServerLimits limits;
+  limits.readTimeout = std::chrono::seconds(600);  // far past the answer's bound below
+  limits.idleTimeout = std::chrono::seconds(600);
+  start(limits);
+  web_.write("www/a.txt", "a");
+  for (const char* request : {"GET /a.txt HTTP/1.1\r\r", "GET /a.txt HTTP/1.1\rHost: localhost\r",
+                              "\r\r", "\r\nGET /a.txt HTTP/1.1\r\nHost: localhost\r\r"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(request)));
+    httptest::RawClient client(port_);
+    ASSERT_TRUE(client.send(request));
+    EXPECT_EQ(httptest::statusOf(client.readToClose(60)), 400);
+  }
+  // Empty lines before a request, also with CR LF, are still passed over.
+  const std::string answer =
+      askRaw(port_, "\r\n\nGET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+  EXPECT_EQ(httptest::statusOf(answer), 200) << answer;
+}
+
 // A client trickling its head a byte at a time loses its connection once the read timeout
 // has passed since its first byte, however steadily it sends.
 TEST_F(ServerTest, TricklingClientsAreCutOff) {
@@ -444,6 +550,73 @@ TEST_F(ServerTest, APageLoopingForEverIsStopped) {
   }
   EXPECT_GE(stopped, 1);
   EXPECT_EQ(get("/p.yubx"), std::make_pair(200, std::string("p")));
+}
+
+// Two clients' pages looping for ever hold two page threads until their time runs out; the
+// other clients' pages are answered meanwhile, each in its own time, and the looping ones are
+// stopped and answered 503 once their time has passed.
+TEST_F(ServerTest, LoopingPagesHoldNoOtherClientsPage) {
+  httpserver::ServerLimits limits;
+  limits.pageTime = std::chrono::seconds(30);  // the loops run this long: far past the others
+  start(limits);
+  web_.write("www/loop.yubx", "<% Util::appendTextFile('" + web_.sys("began.txt") +
+                                  "', 'x'); while (1) { } %>");
+  web_.write("www/p.yubx", "<% setSep ''; $i = 0; while ($i < 100) { $i++; } print $$request.query; %>");
+  std::atomic<int> loopsAnswered = 0;
+  std::vector<std::pair<int, std::string>> loopAnswers(2);
+  std::vector<std::thread> loops;
+  for (std::size_t n = 0; n < loopAnswers.size(); ++n)
+    loops.emplace_back([this, n, &loopAnswers, &loopsAnswered] {
+      httplib::Client client("127.0.0.1", port_);
+      client.set_read_timeout(120, 0);
+      httplib::Result answer = client.Get("/loop.yubx");
+      loopAnswers[n] = answer ? std::make_pair(answer->status, answer->body)
+                              : std::make_pair(-1, std::string());
+      ++loopsAnswered;
+    });
+  // Both loops run before any other page is asked for.
+  auto began = [this] {
+    std::error_code missing;
+    return std::filesystem::file_size(web_.path("began.txt"), missing);
+  };
+  for (int i = 0; i < 6000 && began() != 2; ++i) {
+    pollfd none{-1, 0, 0};
+    ::poll(&none, 1, 10);
+  }
+  EXPECT_EQ(began(), 2u) << "both looping pages run at once";
+  struct Seen {
+    int status = -1;
+    std::string body;
+    bool afterALoop = true;  // answered only once a loop had been
+  };
+  constexpr int kClients = 4, kEach = 3;
+  std::vector<Seen> seen(kClients * kEach);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < kClients; ++c)
+    clients.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", port_);
+      client.set_read_timeout(120, 0);
+      for (int i = 0; i < kEach; ++i) {
+        Seen& mine = seen[c * kEach + i];
+        httplib::Result answer = client.Get(("/p.yubx?" + std::to_string(c * kEach + i)).c_str());
+        mine.afterALoop = loopsAnswered > 0;
+        if (answer) {
+          mine.status = answer->status;
+          mine.body = answer->body;
+        }
+      }
+    });
+  for (std::thread& client : clients) client.join();
+  for (std::thread& loop : loops) loop.join();
+  for (std::size_t n = 0; n < seen.size(); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(seen[n].status, 200) << seen[n].body;
+    EXPECT_EQ(seen[n].body, std::to_string(n));
+    EXPECT_FALSE(seen[n].afterALoop);
+  }
+  for (const auto& [status, body] : loopAnswers)
+    EXPECT_EQ(std::make_pair(status, body),
+              std::make_pair(503, std::string("503 the page /loop.yubx ran past its time limit and was stopped")));
 }
 
 // A page printing without end is stopped once its output passes the limit, long before its

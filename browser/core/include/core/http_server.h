@@ -27,8 +27,11 @@ LocalServer probeLocalServer(int port, const std::string& homeFile,
                              std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
 // The command that starts the server from the program folder (a system path): the program
-// alone for port 90, its own default; "--port N" after it otherwise.
-std::vector<std::string> httpServerCommand(const std::string& programFolder, int port);
+// alone for port 90, its own default; "--port N" after it otherwise; and "--parent PID" when
+// a parent is given, the process starting it (the browser), with which the server then ends
+// however that process ends.
+std::vector<std::string> httpServerCommand(const std::string& programFolder, int port,
+                                           pid_t parent = 0);
 
 // Starts the program (argv[0] a system path, the arguments as they are: no shell, blanks
 // and quotes in the path are part of the name) and does not wait. The child's id, or -1

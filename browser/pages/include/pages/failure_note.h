@@ -22,6 +22,13 @@ inline constexpr char kFileMissingText[] =
 inline constexpr char kFileUnreadableText[] =
     "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xa1\xa3";
 
+// 页面文件有 N 字节，超过一个页面可容纳的 M MiB，没有载入。: the reason for a page file past
+// the budget of a page text (N and M filled in by fileProblemOf).
+inline constexpr char kFileTooLargeBefore[] = "\xd2\xb3\xc3\xe6\xce\xc4\xbc\xfe\xd3\xd0 ";
+inline constexpr char kFileTooLargeMiddle[] =
+    " \xd7\xd6\xbd\xda\xa3\xac\xb3\xac\xb9\xfd\xd2\xbb\xb8\xf6\xd2\xb3\xc3\xe6\xbf\xc9\xc8\xdd\xc4\xc9\xb5\xc4 ";
+inline constexpr char kFileTooLargeAfter[] = " MiB\xa3\xac\xc3\xbb\xd3\xd0\xd4\xd8\xc8\xeb\xa1\xa3";
+
 class FailureNote {
 public:
   FailureNote() = default;
@@ -50,8 +57,8 @@ private:
   std::string text_;
 };
 
-// What can be said of a page file (a page path) that gave nothing: missing, unreadable, or
-// empty when it can be read.
+// What can be said of a page file (a page path) that gave nothing: missing, unreadable, past
+// the budget of a page text (the page window refuses to load it), or empty when it can be read.
 std::string fileProblemOf(const std::string& pagePath);
 
 }  // namespace browser

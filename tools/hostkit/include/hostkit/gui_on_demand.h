@@ -21,6 +21,10 @@ public:
   // host) or the caller is not the thread the maker was installed on; what modules of windows
   // run before they load.
   static void make() noexcept;
+
+  // Whether the application has been made (from any thread): from then on the scripts' GUI
+  // work belongs on the thread it lives on.
+  static bool made() noexcept;
 };
 
 }  // namespace hostkit

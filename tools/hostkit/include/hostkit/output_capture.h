@@ -3,6 +3,8 @@
 // the current capture, which the host then reads (the script tool's dialog copies it into its
 // output pane, the local HTTP server into its response).
 //
+// A capture is the process's (what any thread prints) or one thread's (what that thread
+// prints, ahead of the process's: the local web server runs pages on several threads).
 // Print handlers may run on any thread that runs scripts (a SCADA page's worker threads),
 // also while the host's capture is being destroyed. So the current capture is reached only through
 // one process-wide lock, held for every append and every separator read or write; a capture
@@ -30,6 +32,10 @@ public:
   // Makes this the capture the handlers fill (replacing any other); detach undoes it when
   // this is current.
   void attach();
+  // Makes this the capture of what the calling thread prints, ahead of the one attach made
+  // (replacing the thread's earlier one), so that several threads can each capture their
+  // own script's output at once; detach undoes it too.
+  void attachForThisThread();
   void detach();
 
   // The buffer when it changed since the last take, and the changed flag cleared; nullopt

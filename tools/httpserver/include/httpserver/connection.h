@@ -14,15 +14,17 @@ namespace httpserver {
 class Connection {
 public:
   using Clock = std::chrono::steady_clock;
-  enum class Read { Ok, Closed, TimedOut, TooLarge };
+  enum class Read { Ok, Closed, TimedOut, TooLarge, Malformed };
 
   explicit Connection(int fd) : fd_(fd) {}  // the socket stays the caller's to close
 
-  // Waits until a request has begun (a byte is there beyond the empty lines a client may
-  // send between requests).
+  // Waits until a request has begun (a byte is there beyond the empty lines, CR LF or LF, a
+  // client may send between requests).
   Read awaitRequest(Clock::time_point deadline);
   // The head up to the empty line that ends it, without the line ends before and of that
-  // line (CR LF or a bare LF each); TooLarge when maxBytes pass without it.
+  // line (CR LF or a bare LF each); TooLarge when maxBytes pass without it, Malformed as soon
+  // as a CR is followed by anything but an LF (no line of a head could end there, so waiting
+  // for the rest would only hold the connection until the read timeout).
   Read readHead(std::size_t maxBytes, Clock::time_point deadline, std::string& head);
   // Exactly length bytes of body.
   Read readBody(std::size_t length, Clock::time_point deadline, std::string& body);

@@ -3,11 +3,11 @@
 // through the script engine of the process's runtime and answers with what it printed.
 //
 // Each connection is served by a thread of its own (up to ServerLimits::connections), so an
-// idle or slow client holds only its own, and a static file never waits for a page: only
-// pages share the one page runner. Threads that finish a connection wait a while for the
+// idle or slow client holds only its own, and a static file never waits for a page: pages
+// share a few page threads (page_run.h), so a page that loops holds only one of them. Threads that finish a connection wait a while for the
 // next one, since making a thread costs more than answering a small request. At the limit of
 // connections, the one that has waited longest for a request is closed to make room for a new
-// one. Requests are bounded in size and time (server_limits.h), and only requests naming this
+// one, unless its request has arrived whole: a request that has come is always answered. Requests are bounded in size and time (server_limits.h), and only requests naming this
 // machine's loopback address as their Host are answered.
 #pragma once
 #include <atomic>
@@ -62,14 +62,16 @@ private:
   struct Slot;
   void serveConnection(int fd, Slot& slot);
   void endConnection(int fd);
-  // A connection's request has arrived whole: it is answered and no longer closed to make
-  // room. False when it was closed to make room already.
+  // A connection's request has arrived whole: it is answered and no longer chosen to make
+  // room. False when it was chosen already (its reading ended after the request came): it is
+  // answered all the same and ends after the answer.
   static bool beginAnswer(Slot& slot);
   // Its answer is sent and it waits for the next request: from now on the place it holds
   // can go to a new connection.
   void awaitNext(Slot& slot);
-  // Under connectionsLock_: makes room for one more connection by closing the one waiting
-  // longest for a request; false when every connection is being answered.
+  // Under connectionsLock_: makes room for one more connection by ending the one waiting
+  // longest for a request that has not arrived whole (idle, or its request still coming); a
+  // connection holding a whole request is never chosen. False when there is none such.
   bool makeRoom();
   void work();
   Reply answer(const RequestHead& head, std::string body);

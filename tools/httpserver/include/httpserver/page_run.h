@@ -1,18 +1,24 @@
 // Running a served page template (".yubx") through the script engine: the request is given to
-// the page as `$$request` and what the page prints becomes the response. The runtime's named
-// calls are made one at a time in a process, so one page runs at a time; a page that runs
-// past its time is stopped through its thread's stop request (as a page window stops its
-// workers), so a page looping for ever holds the runner only that long. Pages run on one
-// thread, the page thread: the runner's own, or the program's main thread, where a GUI
-// application a page needs is made and lives (see hostkit/gui_on_demand.h).
+// the page as `$$request` and what the page prints becomes the response. Pages run on a few
+// page threads at once, taking turns on the process's script lock (a page's thread hands it
+// over at its next instruction when another asks), so a page that loops holds one thread and
+// its share of the lock, never the other clients' pages. A page that runs past its time is
+// stopped through its thread's stop request (as a page window stops its workers) and answered
+// at once. The first page thread is the runner's own, or the program's main thread, where a
+// GUI application a page needs is made and lives (see hostkit/gui_on_demand.h): pages go there
+// first, the other threads take pages only while it is busy, and once the application exists
+// every page runs there, since a page's windows belong to the application's thread.
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class ThreadStop;
@@ -36,7 +42,7 @@ struct PageResult {
     Done,       // ran to its end; output holds what it printed
     Failed,     // the template could not be read or did not compile
     Stopped,    // ran past its time (or the server is stopping) and was stopped
-    Busy,       // another page held the runner for the whole time a page may take
+    Busy,       // other pages held every page thread for the whole time a page may take
     TooLarge,   // printed more than a page may, and was stopped
   };
   Outcome outcome = Outcome::Failed;
@@ -52,9 +58,11 @@ public:
     Caller,  // pages run on the thread that calls runPages()
   };
 
-  // pageTime: how long one page may run, and how long a page waits for the runner;
-  // outputBytes: how much one page may print.
-  PageRunner(Duration pageTime, std::size_t outputBytes, Thread thread = Thread::Own);
+  // pageTime: how long one page may run, and how long a page waits for a page thread;
+  // outputBytes: how much one page may print; threads: the page threads (at least one, the
+  // first of them the caller's with Thread::Caller).
+  PageRunner(Duration pageTime, std::size_t outputBytes, Thread thread = Thread::Own,
+             int threads = 1);
   ~PageRunner();
   PageRunner(const PageRunner&) = delete;
   PageRunner& operator=(const PageRunner&) = delete;
@@ -64,38 +72,44 @@ public:
   static bool installCapture();
 
   // "SE::compileFileYubx" with the page's system path and a variables object holding
-  // `$$request`, its output captured, on the page thread; the calling thread waits for it.
+  // `$$request`, its output captured, on a page thread; the calling thread waits for it.
   PageResult run(const std::string& systemPath, const PageRequest& request);
 
-  // With Thread::Caller: runs the pages handed in, on the calling thread, until stopAll().
-  void runPages();
+  // With Thread::Caller: runs pages as the first page thread, on the calling thread, until
+  // stopAll().
+  void runPages() { runThread(0); }
 
-  // Stops the page running now and refuses every later one (answered Stopped).
+  // Stops the pages running now and refuses every later one (answered Stopped).
   void stopAll();
 
 private:
   struct Job;
+  void runThread(int index);
+  bool takes(int index) const;  // under jobLock_
   void watch();
+  // The watchdog's list: a page's stop request with the time it must end by.
+  void watchPage(const std::shared_ptr<platform::ThreadStop>& stop);
+  void forgetPage(const std::shared_ptr<platform::ThreadStop>& stop);
 
   const Duration pageTime_;
   const std::size_t outputBytes_;
-  std::timed_mutex running_;  // held by the page that runs
 
-  // The watchdog: requests the running page's stop once its deadline passes.
+  // The watchdog: requests a running page's stop once its deadline passes.
   std::mutex watchLock_;
   std::condition_variable watchWake_;
-  std::shared_ptr<platform::ThreadStop> current_;  // the running page's stop request
-  std::chrono::steady_clock::time_point deadline_;
+  std::vector<std::pair<std::shared_ptr<platform::ThreadStop>,
+                        std::chrono::steady_clock::time_point>> running_;
   bool closing_ = false;
   std::thread watchdog_;
 
-  // The page handed to the page thread.
+  // The pages waiting for a page thread, in the order they came.
   std::mutex jobLock_;
-  std::condition_variable jobWake_;  // a job came, or the page thread is to end
-  std::condition_variable jobDone_;
-  Job* job_ = nullptr;
-  bool pagesEnded_ = false;  // the page thread takes no more jobs
-  std::thread pageThread_;   // with Thread::Own
+  std::condition_variable jobWake_;  // a page came, the first thread became busy, or the end
+  std::condition_variable jobDone_;  // a page was taken or finished
+  std::deque<Job*> queue_;
+  bool firstBusy_ = false;   // the first page thread runs a page
+  bool pagesEnded_ = false;  // the page threads take no more pages
+  std::vector<std::thread> threads_;  // the runner's own page threads
 };
 
 }  // namespace httpserver

@@ -24,17 +24,21 @@ struct ServerLimits {
   Duration idleTimeout{5'000};
   // An answer whose bytes the client does not take for this long ends the connection.
   Duration writeTimeout{10'000};
-  // A page template running longer than this is stopped through its thread's stop request;
-  // a page waiting this long for the page runner is answered 503.
+  // A page template running longer than this is stopped through its thread's stop request
+  // and answered 503; a page waiting this long for a page thread is answered 503 too.
   Duration pageTime{10'000};
+  // Pages run at once, each on a page thread of its own, taking turns on the script lock: a
+  // page looping until its time runs out holds one of them, and the other clients' pages go
+  // on in the others. A page finding every page thread busy waits up to pageTime for one.
+  int pageThreads = 4;
   // A page printing more than this is stopped and answered 500: a page printing in a loop
   // would otherwise fill hundreds of megabytes before its time runs out.
   std::size_t pageOutputBytes = std::size_t{16} << 20;
   // Connections served at once, each by its own thread. A new connection past it takes the
   // place of the one that has waited longest for a request (idle, or its request still
-  // arriving), which is closed: idle or slow clients, however many, cannot keep out a client
-  // that sends its request. Only when every connection is being answered is a new one
-  // answered 503 and closed.
+  // arriving; never one whose request has come whole), which is closed: idle or slow
+  // clients, however many, cannot keep out a client that sends its request. Only when every
+  // connection is being answered, or holds a whole request, is a new one answered 503.
   int connections = 256;
 };
 
