@@ -6,8 +6,6 @@
 // Shut-down runs in the reverse order: the frame's window first, the modules and the
 // runtime after it.
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,7 +19,6 @@
 #include "gui/qt_interop.h"
 #include "gui/translations.h"
 #include "objmodel/paths.h"
-#include "platform/ospath.h"
 
 namespace {
 
@@ -70,10 +67,9 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(frame.windowIcon());
         frame.showFramelessMaximized();
         if (argc == 2 && frame.view() != nullptr) {
-          // An operating-system path, relative to the current folder: opened in the
-          // system's drive form ("Z:/…"), never as a path under the web root.
-          const QString path = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
-          frame.view()->openLocalFile(platform::fromOsPath(QFile::encodeName(path).toStdString()));
+          // A drive path, or an operating-system path relative to the current folder:
+          // opened in the system's drive form ("Z:/…"), never as a path under the web root.
+          frame.view()->openLocalFile(browser::commandLineFile(argv[1]));
         }
         if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
           const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");

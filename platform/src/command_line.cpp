@@ -97,9 +97,7 @@ std::string quoteCommandProgram(std::string_view path) {
 }
 
 std::string programPathOf(std::string_view token) {
-  std::string path(token);
-  for (char& c : path)
-    if (c == '\\') c = '/';
+  std::string path = platform::gbk::withSlashes(token);
   const bool drive = path.size() >= 2 && path[1] == ':' &&
                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
   if (drive) {

@@ -18,7 +18,8 @@ class YUB_Runtime;
 // What scripts reach when they name a "Runtime::" service: the direct-call lookup hands it
 // out as the target of every kernel name. The life-cycle names are answered here so that
 // nothing a script sends frees an object that a value still holds or deletes one twice
-// (kernel_names.cpp); every other name goes to the kernel unchanged.
+// (kernel_names.cpp), and a script unmounts only the modules a script mounted; every other
+// name goes to the kernel unchanged.
 class RuntimeScriptFace final : public YUB_IEntry {
 public:
   explicit RuntimeScriptFace(YUB_Runtime& kernel) noexcept : kernel(kernel) {}
@@ -34,6 +35,7 @@ struct ModuleRecord {
   YUB_IEntry* entry = nullptr;                // the module object
   uint8_t notOwned = 0;                       // 1: the kernel never frees the module object
   int32_t id = 0;
+  bool mountedByScript = false;               // mounted through the script face
 };
 
 class YUB_Runtime final : public YUB_IEntry {
@@ -61,6 +63,9 @@ public:
   // Releases the module with that id; false for an unknown id and for the utility module.
   // Its namespaces stay taken but lose their owner, so later calls into them answer 0.
   bool unmountModule(int32_t id) noexcept;
+  // A script may unmount only what a script mounted: the host's modules run its pages.
+  void markMountedByScript(int32_t id) noexcept;
+  bool isMountedByScript(int32_t id) const noexcept;
   // Owner of the namespace of name (the part before the first "::"); null when the name
   // has no "::" or the namespace has no live owner.
   YUB_IEntry* findNamespaceModule(const char* name) const noexcept;

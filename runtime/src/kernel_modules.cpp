@@ -29,6 +29,17 @@ int32_t YUB_Runtime::mountModuleObject(YUB_IEntry* module, uint8_t notOwned) noe
   return id;
 }
 
+void YUB_Runtime::markMountedByScript(int32_t id) noexcept {
+  for (ModuleRecord& m : modules)
+    if (m.id == id) m.mountedByScript = true;
+}
+
+bool YUB_Runtime::isMountedByScript(int32_t id) const noexcept {
+  for (const ModuleRecord& m : modules)
+    if (m.id == id) return m.mountedByScript;
+  return false;
+}
+
 bool YUB_Runtime::unmountModule(int32_t id) noexcept {
   // Every script can send the unmount; without the utility module nothing would work.
   if (id == kUtilityModuleId) return false;

@@ -154,7 +154,29 @@ uint8_t scriptBindingLife(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// A module a script mounts is the script's to unmount; the host's modules (and the utility
+// module) run the very pages that send the name and are refused, as an unknown id is.
+uint8_t scriptAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  YUB_X id;
+  YUB_CallRecord mount{r->name, &id, r->argc, {}};
+  for (uint16_t i = 0; i < r->argc && i < YUB_MAX_ARGS; ++i) mount.argv[i] = r->argv[i];
+  if (amountModule(self, &mount) != 1) return 0;
+  int32_t made = 0;
+  id.getInt(made);
+  kernelOf(self).markMountedByScript(made);
+  return r->result != nullptr ? r->result->setInt(made) : 1;
+}
+
+uint8_t scriptUnAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  int32_t id = 0;
+  if (!argsAre(r, 1) || !r->argv[0]->isInt() || !r->argv[0]->getInt(id)) return 0;
+  if (!kernelOf(self).isMountedByScript(id)) return 0;
+  return unAmountModule(self, r);
+}
+
 constexpr NameRow kScriptLifeNames[] = {
+    {"Runtime::amountModule", &scriptAmountModule},
+    {"Runtime::unAmountModule", &scriptUnAmountModule},
     {"Runtime::putObjIntoLC", &scriptPutObjIntoLC},
     {"Runtime::removeObjFromLC", &scriptRemoveObjFromLC},
     {"Runtime::incReferCount", &scriptIncReferCount},

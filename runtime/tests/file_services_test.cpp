@@ -107,6 +107,44 @@ TEST_F(FileServicesTest, PathServices) {
   EXPECT_EQ(exe.substr(0, bin.size() + 2), "'" + bin + "/");
 }
 
+// GBK characters whose second byte is 0x5C, the code of "\\": 乗 (81 5C), 誠 (D5 5C), 鱘
+// (F7 5C). Every path service keeps them whole: none takes their second byte for a separator.
+TEST_F(FileServicesTest, PathServicesKeepCharactersWhoseSecondByteIsABackslash) {
+  yubtest::CurrentFolder here(dir.os());
+  const std::string cwd = dir.sys();
+  for (const std::string c : {"\x81\\", "\xD5\\", "\xF7\\"}) {
+    SCOPED_TRACE(c);
+    const std::string x = "x" + c;  // a folder name ending in the character
+    runTable({
+        {"Util::getFileDir", {S(("C:/" + x + "/a.txt").c_str())}, inQuotes("C:/" + x + "/").c_str()},
+        {"Util::getFileDir", {S(("C:\\" + x + "\\" + c).c_str())}, inQuotes("C:/" + x + "/").c_str()},
+        {"Util::getFileDir", {S((x + "/" + c).c_str())}, inQuotes(cwd + "/" + x + "/").c_str()},
+        {"Util::stdPath", {S(("C:\\" + x + "\\a" + c).c_str())}, inQuotes("C:/" + x + "/a" + c).c_str()},
+        {"Util::stdWindowsPath", {S(("C:/" + x + "/a").c_str())}, inQuotes("C:\\" + x + "\\a").c_str()},
+        {"Util::getFullPath", {S(("Z:/" + x + "/./b/../a" + c).c_str())},
+         inQuotes("Z:/" + x + "/a" + c).c_str()},
+        {"Util::getFullPath", {S((x + "\\a").c_str())}, inQuotes(cwd + "/" + x + "/a").c_str()},
+        {"Util::getPrvDir", {S(("C:/" + x + "/a" + c).c_str())}, inQuotes("C:/" + x).c_str()},
+        {"Util::getPrvDir", {S(("C:/" + x).c_str())}, "'C:'"},
+        {"Util::getYubFullPath", {S(("D:\\" + x + "\\a").c_str())}, inQuotes("D:/" + x + "/a").c_str()},
+        {"Util::getYubFullPath", {S((x + "\\a").c_str()), S(("D:/" + x).c_str())},
+         inQuotes("D:/" + x + "/" + x + "/a").c_str()},
+    });
+    YUB_X path(("C:\\" + x + "\\a" + c + ".t").c_str()), drive, folder, name, extension;
+    EXPECT_EQ(outcome("Util::splitePath", {&path, &drive, &folder, &name, &extension}),
+              "'<untouched>'");
+    EXPECT_EQ(std::string(drive.getCStr()) + "|" + folder.getCStr() + "|" + name.getCStr() +
+                  "|" + extension.getCStr(),
+              "C:|\\" + x + "\\|a" + c + "|.t");
+    // A file in such a folder is written, found and read back through the path rule.
+    const std::string file = cwd + "/" + x + "/" + c + ".txt";
+    EXPECT_EQ(run("Util::writeTextFile", {S(file.c_str()), S("ok")}), "1");
+    EXPECT_EQ(run("Util::isFileExist", {S(file.c_str())}), "1");
+    EXPECT_EQ(run("Util::readTextFile", {S(file.c_str())}), "'ok'");
+    EXPECT_EQ(run("Util::getFileDir", {S(file.c_str())}), inQuotes(cwd + "/" + x + "/"));
+  }
+}
+
 TEST_F(FileServicesTest, SplitePathWritesItsFourOutValues) {
   struct Case {
     const char* path;

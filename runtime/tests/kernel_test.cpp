@@ -106,6 +106,33 @@ TEST_F(KernelTest, UnmountedNamespacesStayTakenAndAnswerZero) {
   EXPECT_TRUE(unmount(3));
 }
 
+// A script (its "Runtime::" calls bound through the direct-call lookup) unmounts only modules
+// a script mounted: the host's modules run its pages.
+TEST_F(KernelTest, ScriptsUnmountOnlyTheModulesScriptsMounted) {
+  YUB_X asked("Runtime::unAmountModule"), faceValue, handler, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &faceValue, &handler}), 1);
+  YUB_IEntry* face = faceValue.getObject();
+  ASSERT_NE(face, nullptr);
+  auto script = [&](const char* name, YUB_X argument, YUB_X* result = nullptr) {
+    YUB_CallRecord r{name, result, 1, {&argument}};
+    return face->entry(&r);
+  };
+  ASSERT_EQ(mount(FIXTURE_ALPHA), 2);  // the host's
+  EXPECT_EQ(script("Runtime::unAmountModule", YUB_X(2)), 0);
+  EXPECT_EQ(script("Runtime::unAmountModule", YUB_X(1)), 0);
+  YUB_X result("untouched");
+  EXPECT_EQ(call("Alpha::who", &result), 1);  // still mounted
+  YUB_X id;
+  EXPECT_EQ(script("Runtime::amountModule", YUB_X(FIXTURE_BETA), &id), 1);
+  EXPECT_EQ(intOf(id), 3);
+  EXPECT_EQ(script("Runtime::amountModule", YUB_X("/no/such/module.so")), 0);
+  EXPECT_EQ(call("Beta::who", &result), 1);
+  EXPECT_EQ(script("Runtime::unAmountModule", YUB_X(3)), 1);
+  EXPECT_EQ(call("Beta::who", &result), 0);
+  EXPECT_EQ(script("Runtime::unAmountModule", YUB_X(3)), 0);  // gone
+  EXPECT_TRUE(unmount(2));  // the host unmounts its own
+}
+
 TEST_F(KernelTest, RefusesToUnmountTheUtilityModuleAndBadIds) {
   YUB_X idText("2"), one(1);
   EXPECT_EQ(call("Runtime::unAmountModule", nullptr, {&idText}), 0);

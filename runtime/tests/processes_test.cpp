@@ -228,14 +228,11 @@ TEST_F(Processes, SessionsComeFromTheBackendAndLogoffIsOnlyAsked) {
   sys::setSessionBackend(previous);
 }
 
-TEST_F(Processes, NamesResolveOnLoopbackAndNeighboursAreAnEmptyList) {
+TEST_F(Processes, NamesResolveOnLoopback) {
   EXPECT_EQ(run1("Util::domainToIp", YUB_X("localhost")), "'127.0.0.1'");
   EXPECT_EQ(run1("Util::domainToIp", YUB_X("")), "''");
   EXPECT_EQ(run1("Util::domainToIp", YUB_X(1)), "refused");
   EXPECT_NE(run("Util::getHostName", {}), "''");
-  YUB_X neighbours;
-  ASSERT_EQ(call("Util::enumNeighbours", &neighbours), 1);
-  EXPECT_EQ(sizeOf(neighbours), 0);
 }
 
 class Environment : public KernelHost {

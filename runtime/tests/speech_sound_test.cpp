@@ -129,9 +129,15 @@ protected:
                  "LogLevel 3\nAudioOutputMethod \"libao\"\nDefaultLanguage \"en\"\n"
                  "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
                  "DefaultModule recorder\n");
+    // The module logs each text as it begins and once espeak-ng has made all of its samples:
+    // a text cancelled on the way (its command is killed) has no "ended" line. The module
+    // fills in $DATA only so often, so the text is written to a file once and read from it.
+    const std::string current = root + "/current.txt", spoken = root + "/spoken.txt";
     folder.write("conf/modules/recorder.conf",
-                 "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " + root +
-                     "/heard.txt; espeak-ng -w " + root + "/said.wav \\'$DATA\\'\"\n"
+                 "GenericExecuteSynth \"printf '%s' \\'$DATA\\' > " + current + "; { printf 'begun '; cat " +
+                     current + "; echo; } >> " + spoken + "; espeak-ng -w " + root +
+                     "/said.wav -f " + current + " && { printf 'ended '; cat " + current +
+                     "; echo; } >> " + spoken + "\"\n"
                      "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
                      "AddVoice \"en\" \"MALE1\" \"en\"\n");
     folder.write("log/.keep", "");
@@ -162,15 +168,16 @@ protected:
     ASSERT_TRUE(folder.exists("speechd.sock")) << folder.read("log/server.txt");
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).c_str(), 1);
     // The server answers on its socket before its output module is ready and drops what it
-    // is given meanwhile: a probe is spoken until the module has heard one.
+    // is given meanwhile: a probe is spoken until the module has spoken one to its end.
     bool ready = false;
     while (!ready && std::chrono::steady_clock::now() < deadline) {
       run("Util::speak", {YUB_X("ready")});
       run("Util::waitingSpeakFinish", {YUB_X(10000)});
-      ready = folder.exists("heard.txt") && !folder.read("heard.txt").empty();
+      ready = folder.exists("spoken.txt") &&
+              folder.read("spoken.txt").find("ended ready\n") != std::string::npos;
     }
-    ASSERT_TRUE(ready) << folder.read("log/server.txt");
-    folder.write("heard.txt", "");
+    ASSERT_TRUE(ready) << folder.read("spoken.txt") << folder.read("log/server.txt");
+    folder.write("spoken.txt", "");
     std::filesystem::remove(folder.path("said.wav"));
   }
 
@@ -188,29 +195,24 @@ protected:
   pid_t server_ = 0;
 };
 
-TEST_F(RealSpeech, ASpokenTextReachesTheSynthesizer) {
-  // The server reports an utterance spoken once its command has run: both are logged. On a
-  // loaded machine its audio set-up now and then fails one request and drops that text (the
-  // server's log says "Opening sound device failed"), so the pair is spoken again, a few
-  // times at most, until both arrive. The server may call an utterance finished before its
-  // command has written it, so each attempt waits (within a deadline) for the pair to show.
-  const std::string both = "hello from the runtime\n\xE4\xBD\xA0\xE5\xA5\xBD\n";
-  auto heardBoth = [&] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (folder.read("heard.txt") != both) {
-      if (std::chrono::steady_clock::now() >= until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-  };
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    folder.write("heard.txt", "");
-    ASSERT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3")}),
-              "1");  // "你好", spoken as UTF-8
-    ASSERT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
-    if (heardBoth()) break;
-  }
-  EXPECT_EQ(folder.read("heard.txt"), both) << folder.read("log/server.txt");
+TEST_F(RealSpeech, EveryTextIsSpokenToItsEndInOrder) {
+  // Three texts of one call and one of a second call: each begins only once the one before
+  // has ended, and none is cut off. The server may call an utterance finished a moment before
+  // its command has written its last line, so the log is awaited within a deadline; nothing is
+  // spoken again.
+  ASSERT_EQ(run("Util::speak", {YUB_X("hello from the runtime"), YUB_X("\xC4\xE3\xBA\xC3"),
+                                YUB_X("third text")}),
+            "1");  // "你好", spoken as UTF-8
+  ASSERT_EQ(run("Util::speak", {YUB_X("a second call")}), "1");
+  ASSERT_EQ(run("Util::waitingSpeakFinish", {YUB_X(120000)}), "'<untouched>'");
+  std::string expected;
+  for (const char* text : {"hello from the runtime", "\xE4\xBD\xA0\xE5\xA5\xBD", "third text",
+                           "a second call"})
+    expected += std::string("begun ") + text + "\nended " + text + "\n";
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (folder.read("spoken.txt") != expected && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(folder.read("spoken.txt"), expected) << folder.read("log/server.txt");
   const std::string wave = folder.read("said.wav");
   EXPECT_EQ(wave.substr(0, 4), "RIFF");
   EXPECT_GT(wave.size(), 1000u);  // a header and the voice's samples

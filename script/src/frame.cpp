@@ -67,6 +67,16 @@ bool slotsInRange(const tagFUNCINFO& f, std::size_t count) noexcept {
   return true;
 }
 
+// A script function's name as its script writes it: "f" for "Util::f", "Ns::f" as it is, and
+// "m of class C" for the method "Util::m@C".
+std::string scriptNameOf(const std::string& full) {
+  std::string name = full;
+  if (name.rfind("Util::", 0) == 0) name.erase(0, 6);
+  const std::size_t at = name.find('@');
+  if (at == std::string::npos) return name;
+  return name.substr(0, at) + " of class " + name.substr(at + 1);
+}
+
 }  // namespace
 
 void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
@@ -80,10 +90,15 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
   const YUB_X* mark = std::exchange(t.methodSelf, nullptr);
   if (self == nullptr) self = mark;
   if (t.depth >= kMaxScriptNesting) {
-    std::string line = "YUB Script Err-- calls nested deeper than " +
-                       std::to_string(kMaxScriptNesting) + ", not run: " + (what ? what : "") +
-                       "\n";
-    platform::debugOutput(line);
+    try {
+      // A script function is named as its script names it; "run" and the like as given.
+      const std::string name = function != nullptr && !function->name.empty()
+                                   ? scriptNameOf(function->name)
+                                   : std::string(what ? what : "");
+      platform::debugOutput("YUB Script Err-- calls nested deeper than " +
+                            std::to_string(kMaxScriptNesting) + ", not run: " + name + "\n");
+    } catch (...) {
+    }
     return;
   }
   try {

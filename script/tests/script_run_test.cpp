@@ -147,7 +147,7 @@ TEST_F(ScriptRun, RunawayRecursionEndsWithOneMessage) {
   EXPECT_EQ(runText("function deep($n) { return deep($n + 1); } printLine 'before'; "
                     "$r = deep(0); printLine 'after', isNone($r);"),
             "before\nafter 1\n");
-  EXPECT_EQ(debug.text(), "YUB Script Err-- calls nested deeper than 1000, not run: Util::deep\n");
+  EXPECT_EQ(debug.text(), "YUB Script Err-- calls nested deeper than 1000, not run: deep\n");
 }
 
 }  // namespace

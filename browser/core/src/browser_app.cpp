@@ -1,9 +1,19 @@
 // The browser's start-up and shut-down sequence.
 #include "core/browser_app.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "core/http_server.h"
+#include "platform/ospath.h"
 
 namespace browser {
+
+std::string commandLineFile(const std::string& argument) {
+  if (argument.size() >= 2 && argument[1] == ':') return platform::fromOsPath(argument);
+  const QString path = QFileInfo(QString::fromLocal8Bit(argument.c_str())).absoluteFilePath();
+  return platform::fromOsPath(QFile::encodeName(path).toStdString());
+}
 
 void BrowserApp::initInstance(FrameHost& host) {
   runtime_.loadRuntimeAndModules(programFolder_);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 #include "platform/spawn.h"
 #include "platform/whole_file.h"
@@ -157,7 +158,7 @@ void endProcess(pid_t child) {
 std::string homePageFile(const std::string& programFolder) {
   std::string folder = programFolder;
   while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  const std::size_t slash = folder.find_last_of("/\\");
+  const std::size_t slash = platform::gbk::lastSeparator(folder);
   const std::string root = (slash == std::string::npos ? std::string() : folder.substr(0, slash)) +
                            "/wwwroot/index.sca";
   return platform::osPathFor(root).value_or(root);

@@ -1,6 +1,8 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
 #include "browser_fixture.h"
 #include "base/data_files.h"
+#include "core/browser_app.h"
+#include "yubtest/current_folder.h"
 
 namespace browser_test {
 namespace {
@@ -38,6 +40,30 @@ TEST_F(FilesTest, ReadsAsTheyWereWritten) {
     EXPECT_EQ(got, c.text);
   }
   EXPECT_FALSE(browser::writeStringToFile("/yubBrowserData/zero.txt/inner", "x"));
+}
+
+// The browser's command line names a file as a user writes it: a drive path stays as it is, an
+// operating-system path becomes absolute in drive form.
+TEST(CommandLineFile, DrivePathsStayAndOthersAreMadeAbsolute) {
+  yubtest::TempFolder folder;
+  yubtest::CurrentFolder here(folder.path());
+  const std::string cwd = platform::fromOsPath(folder.path());
+  struct {
+    std::string argument;
+    std::string file;
+  } cases[] = {
+      {"Z:/work/bin/pens.sca", "Z:/work/bin/pens.sca"},
+      {"C:\\x\\a.sca", "C:\\x\\a.sca"},
+      {"z:rel.sca", "z:rel.sca"},
+      {"Z:/\xE6\x96\x87/a.sca", "Z:/\xCE\xC4/a.sca"},  // 文: UTF-8 on the command line, GBK inside
+      {"/tmp/a.sca", "Z:/tmp/a.sca"},
+      {"pens.sca", cwd + "/pens.sca"},
+      {"sub/pens.sca", cwd + "/sub/pens.sca"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(browser::commandLineFile(c.argument), c.file);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "pages/page_window.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 #include "base/text_match.h"
 
@@ -110,8 +111,7 @@ std::string CyubPage_HTML::startDocumentUrl() {
   if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
   // A drive ("Z:") stands for the root of the file system here.
   if (root.size() >= 2 && root[1] == ':') root.erase(0, 2);
-  for (char& c : root)
-    if (c == '\\') c = '/';
+  root = platform::gbk::withSlashes(root);
   return "file://" + root + "/wwwroot/yubBrowserData/index.html";
 }
 

@@ -9,6 +9,7 @@
 #include "objmodel/text.h"
 #include "pages/command_value.h"
 #include "platform/command_line.h"
+#include "platform/gbk.h"
 #include "base/text_match.h"
 
 namespace browser {
@@ -67,8 +68,7 @@ std::string extensionOf(const std::string& path) {
 // A path as a Linux user reads it: the drive that stands for the file system's root left out.
 std::string shownPath(std::string path) {
   if (hasDrive(path)) path.erase(0, 2);
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
+  return platform::gbk::withSlashes(path);
 }
 
 // The text with &, < and > written as HTML entities.
@@ -147,8 +147,7 @@ std::string AddressDecider::hostFileOf(const std::string& path) {
     return {};
   const std::string inRoot = facts_.resolvePagePath(path);
   if (!inRoot.empty() && facts_.pathKind(inRoot) == PathKind::File) return {};
-  std::string drive = "Z:" + path;
-  std::replace(drive.begin(), drive.end(), '\\', '/');
+  const std::string drive = platform::gbk::withSlashes("Z:" + path);
   return facts_.pathKind(drive) == PathKind::File ? drive : std::string();
 }
 

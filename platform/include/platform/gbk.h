@@ -4,6 +4,7 @@
 // byte asks here; the codec (codec.h) converts whole texts.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace platform::gbk {
@@ -37,6 +38,29 @@ constexpr std::size_t cutBefore(std::string_view text, std::size_t p) noexcept {
   std::size_t q = p;
   while (q > 0 && isLeadByte(text[q - 1])) --q;
   return (p - q) % 2 == 0 ? p : p - 1;
+}
+
+// The text with every "\" that is a separator turned into "/": the walk goes character by
+// character under the script rule (isScriptLeadByte), so the second byte of a double-byte
+// character (0x5C in 乗, 誠 and many more) is copied as it is.
+inline std::string withSlashes(std::string_view text) {
+  std::string out(text);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (isScriptLeadByte(out[i]) && i + 1 < out.size()) ++i;
+    else if (out[i] == '\\') out[i] = '/';
+  }
+  return out;
+}
+
+// Position of the last "/" or "\" that is a character of its own, walked as withSlashes
+// walks; npos when there is none.
+constexpr std::size_t lastSeparator(std::string_view text) noexcept {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (isScriptLeadByte(text[i]) && i + 1 < text.size()) ++i;
+    else if (text[i] == '/' || text[i] == '\\') last = i;
+  }
+  return last;
 }
 
 }  // namespace platform::gbk

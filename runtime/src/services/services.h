@@ -1,5 +1,5 @@
 // The runtime's services that need large libraries (Qt, the audio and speech stacks, curl,
-// ICU, FreeXL, systemd) live in a library of their own, yubRuntimeServices, loaded when a
+// ICU, FreeXL, systemd, libsmbclient) live in a library of their own, yubRuntimeServices, loaded when a
 // script first uses one of them: an empty script then starts without loading any of those
 // libraries. The utility module reaches them only through this table.
 #pragma once
@@ -15,6 +15,7 @@
 #include "util/desktop/sound_player.h"
 #include "util/desktop/speech_engine.h"
 #include "util/network/download.h"
+#include "util/network/neighbours.h"
 #include "util/workbooks/workbook.h"
 
 namespace runtime::services {
@@ -36,6 +37,7 @@ struct Table {
   std::optional<util::workbook::Workbook> (*readXls)(const std::string& osPath);
   void (*postWindowMessage)(int32_t window, uint32_t message, uint64_t wParam,
                             int64_t lParam) noexcept;
+  std::vector<util::neighbours::Entry> (*browseNetwork)(std::chrono::milliseconds deadline) noexcept;
 };
 
 // The table, the library loaded on the first call (from the folder of the library this code

@@ -28,6 +28,7 @@ YUB_runtimeServices() noexcept {
     t.readXlsx = &util::workbook::readXlsx;
     t.readXls = &util::workbook::readXls;
     t.postWindowMessage = &util::gui::postWindowMessage;
+    t.browseNetwork = &util::neighbours::browseNetwork;
     return t;
   }();
   return &table;

@@ -14,6 +14,7 @@
 #include "scada/window/page_file.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
+#include "platform/gbk.h"
 #include "platform/limits.h"
 #include "platform/ospath.h"
 #include "platform/script_lock.h"
@@ -26,9 +27,8 @@ namespace scada {
 
 bool isTemplatePage(const char* file) {
   if (file == nullptr) return false;
-  const char* name = file;
-  for (const char* c = file; *c != '\0'; ++c)
-    if (*c == '/' || *c == '\\') name = c + 1;
+  const std::size_t separator = platform::gbk::lastSeparator(file);
+  const char* name = separator == std::string_view::npos ? file : file + separator + 1;
   const char* dot = std::strrchr(name, '.');
   return dot != nullptr && strcasecmp(dot, ".scat") == 0;
 }

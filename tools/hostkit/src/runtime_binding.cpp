@@ -3,17 +3,14 @@
 
 #include <optional>
 
+#include "platform/gbk.h"
 #include "platform/module_file.h"
 #include "platform/numtext.h"
 
 namespace hostkit {
 namespace {
 
-std::string withSlashes(std::string path) {
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-}
+std::string withSlashes(const std::string& path) { return platform::gbk::withSlashes(path); }
 
 }  // namespace
 

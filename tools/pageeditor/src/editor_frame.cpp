@@ -30,6 +30,7 @@
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/page_printing.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -386,7 +387,7 @@ bool EditorFrame::saveAsAsked(PageView& view) {
 bool EditorFrame::saveDocumentAs(PageView& view, const std::string& chosen) {
   // A name without an extension is a page: ".sca" is added.
   std::string path = chosen;
-  const std::size_t name = path.find_last_of("/\\");
+  const std::size_t name = platform::gbk::lastSeparator(path);
   if (path.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos)
     path += ".sca";
   if (!view.saveAs(path)) return false;

@@ -8,6 +8,7 @@
 #include "base/data_files.h"
 #include "objmodel/paths.h"
 #include "pageeditor/page_document.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 
 namespace pageeditor {
@@ -61,7 +62,7 @@ bool isDefaultPage(const std::string& path) {
 }
 
 std::string titleOfPath(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
+  const std::size_t cut = platform::gbk::lastSeparator(path);
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

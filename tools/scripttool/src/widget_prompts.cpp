@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "gui/message_box.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 #include "qt_text.h"
 
@@ -38,7 +39,7 @@ std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& in
                                                            const std::string& filter,
                                                            const std::string& defaultSuffix) {
   // The proposed name is "<folder>\<patterns>": the folder to open and the patterns shown.
-  const std::size_t split = initialName.find_last_of("\\/");
+  const std::size_t split = platform::gbk::lastSeparator(initialName);
   const std::string folder = split == std::string::npos ? std::string() : initialName.substr(0, split);
   const QString patterns =
       fromGbk(split == std::string::npos ? initialName : initialName.substr(split + 1));

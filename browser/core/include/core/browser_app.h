@@ -12,6 +12,12 @@
 
 namespace browser {
 
+// The file a user names on the command line (an operating-system argument), in the system's
+// form: a path whose second character is ":" is a drive path of the system and kept as it is
+// ("Z:/home/me/a.sca", "C:\\x\\a.sca"); any other is an operating-system path, made absolute
+// against the current folder and written in drive form ("Z:/…").
+std::string commandLineFile(const std::string& argument);
+
 class BrowserApp {
 public:
   explicit BrowserApp(std::string programFolder) : programFolder_(std::move(programFolder)) {}

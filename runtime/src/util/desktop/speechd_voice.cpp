@@ -1,14 +1,18 @@
-// The system's speech engine: a Speech Dispatcher connection per voice. Messages of the
-// "text" priority queue behind each other in the server; end and cancel notifications
-// count down the utterances still to be spoken, which is what waiting needs.
+// The system's speech engine: a Speech Dispatcher connection per voice. The server lets a
+// new message of the "text" priority cancel the one it is speaking, so the voice keeps its own
+// queue and hands the server one utterance at a time: the next goes when the server reports
+// the one before ended or cancelled. Those notifications also count down the utterances still
+// to be spoken, which is what waiting needs.
 #include <libspeechd.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/speech_engine.h"
@@ -30,8 +34,13 @@ public:
     connection_->callback_cancel = &notified;
     spd_set_notification_on(connection_, SPD_END);
     spd_set_notification_on(connection_, SPD_CANCEL);
-    std::lock_guard<std::mutex> hold(gVoicesLock);
-    gVoices[clientId_] = this;
+    {
+      std::lock_guard<std::mutex> hold(gVoicesLock);
+      gVoices[clientId_] = this;
+    }
+    // The connection's notifications arrive on its own reading thread, which must not wait
+    // for the server's answer to a new message: the queue is fed from a thread of its own.
+    feeder_ = std::thread([this] { feed(); });
   }
 
   ~SpeechdVoice() override {
@@ -39,6 +48,13 @@ public:
       std::lock_guard<std::mutex> hold(gVoicesLock);
       gVoices.erase(clientId_);
     }
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      closing_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    feeder_.join();
     spd_cancel(connection_);
     spd_close(connection_);
   }
@@ -47,18 +63,41 @@ public:
     if (utf8.empty()) return;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      ++pending_;
+      queue_.push_back(utf8);
     }
-    if (spd_say(connection_, SPD_TEXT, utf8.c_str()) < 0) finished();
+    wake_.notify_all();
   }
 
-  void pause() override { spd_pause(connection_); }
-  void resume() override { spd_resume(connection_); }
-  void stop() override { spd_cancel(connection_); }
+  // The utterance being spoken stops where it is; nothing queued starts until resumed.
+  void pause() override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      paused_ = true;
+    }
+    spd_pause(connection_);
+  }
+
+  void resume() override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      paused_ = false;
+    }
+    spd_resume(connection_);
+    wake_.notify_all();
+  }
+
+  void stop() override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      queue_.clear();
+    }
+    done_.notify_all();
+    spd_cancel(connection_);
+  }
 
   void waitUntilDone(std::optional<std::chrono::milliseconds> limit) override {
     std::unique_lock<std::mutex> hold(lock_);
-    auto done = [this]() { return pending_ <= 0; };
+    auto done = [this]() { return queue_.empty() && !speaking_; };
     if (limit) done_.wait_for(hold, *limit, done);
     else done_.wait(hold, done);
   }
@@ -70,17 +109,45 @@ private:
     if (found != gVoices.end()) found->second->finished();
   }
 
+  // The server is done with the utterance it was given (spoken to its end or cancelled).
   void finished() {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (pending_ > 0) --pending_;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      speaking_ = false;
+    }
+    wake_.notify_all();
     done_.notify_all();
+  }
+
+  // Hands the server the next utterance whenever it speaks none and the voice is not paused.
+  void feed() {
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      wake_.wait(hold, [this] { return closing_ || (!speaking_ && !paused_ && !queue_.empty()); });
+      if (closing_) return;
+      const std::string text = std::move(queue_.front());
+      queue_.pop_front();
+      speaking_ = true;  // before the call: its end may be reported before the call returns
+      hold.unlock();
+      const bool sent = spd_say(connection_, SPD_TEXT, text.c_str()) >= 0;
+      hold.lock();
+      if (!sent) {
+        speaking_ = false;
+        done_.notify_all();
+      }
+    }
   }
 
   SPDConnection* connection_;
   const std::size_t clientId_;
   std::mutex lock_;
-  std::condition_variable done_;
-  int pending_ = 0;  // utterances queued and not yet ended or cancelled
+  std::condition_variable wake_;  // the feeder: something to send, or closing
+  std::condition_variable done_;  // the waiters: an utterance was finished or dropped
+  std::deque<std::string> queue_;  // utterances not yet handed to the server, in order
+  bool speaking_ = false;          // one utterance is with the server and not yet finished
+  bool paused_ = false;
+  bool closing_ = false;
+  std::thread feeder_;
 };
 
 // Whether Speech Dispatcher can answer: an address is configured, its socket is there, or

@@ -28,11 +28,7 @@ bool isOsFolder(const std::string& osPath) {
 
 }  // namespace
 
-std::string withSlashes(std::string_view path) {
-  std::string out(path);
-  std::replace(out.begin(), out.end(), '\\', '/');
-  return out;
-}
+std::string withSlashes(std::string_view path) { return platform::gbk::withSlashes(path); }
 
 std::string withBackslashes(std::string_view path) {
   std::string out(path);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/host_names.h"
+#include "services/services.h"
 #include "util/family.h"
 #include "util/handler.h"
+#include "util/network/neighbours.h"
 #include "util/result_list.h"
 #include "util/text/os_text.h"
 
@@ -38,13 +40,19 @@ uint8_t enumLocalIps(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       [&]() -> uint8_t { return answerTextList(r, sys::resolveIPv4(sys::hostName())); });
 }
 
-// Linux has no enumeration of a network neighbourhood: the list of an enumeration that
-// cannot be made, empty.
+// The computers and groups of the SMB browse list around this host (empty when the network
+// does not answer within the deadline, or the services library cannot be loaded).
 uint8_t enumNeighbours(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
-  ObjectBuilder list;
-  return list.answer(r);
+  return guarded([&]() -> uint8_t {
+    const runtime::services::Table* services = runtime::services::table();
+    std::vector<std::string> names;
+    if (services != nullptr)
+      for (std::string& name : neighbours::namesOf(services->browseNetwork(neighbours::kDeadline)))
+        names.push_back(ostext::fromOs(name));
+    return answerTextList(r, names);
+  });
 }
 
 constexpr Row kRows[] = {
@@ -55,6 +63,17 @@ constexpr Row kRows[] = {
 };
 
 }  // namespace
+
+std::vector<std::string> neighbours::namesOf(const std::vector<Entry>& entries) {
+  std::vector<std::string> names;
+  for (const Entry& entry : entries) {
+    if (entry.kind == Kind::Other) continue;
+    std::string name = entry.name;
+    if (name.rfind("\\\\", 0) == 0) name.erase(0, 2);
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names;
+}
 
 std::span<const Row> networkRows() { return kRows; }
 

@@ -1,4 +1,5 @@
-// Program icons on Linux: the desktop entry's icon, else the icon of the file's type.
+// Program icons: a Windows program's own icon from its resources; on Linux the desktop
+// entry's icon, else the icon of the file's type.
 #include "program_icon.h"
 
 #include <sys/stat.h>
@@ -18,6 +19,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdint>
+
+#include "pe_icons.h"
 
 namespace scada_records {
 
@@ -99,6 +102,18 @@ void assureIconTheme() {
   if (named.isEmpty()) QIcon::setThemeName(QStringLiteral("hicolor"));
 }
 
+gui::Image toGuiImage(const QImage& image) {
+  if (image.isNull()) return {};
+  const QImage picture = image.convertToFormat(QImage::Format_ARGB32);
+  std::vector<gui::Argb> pixels;
+  pixels.reserve(size_t(picture.width()) * size_t(picture.height()));
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    pixels.insert(pixels.end(), row, row + picture.width());
+  }
+  return gui::Image::fromArgb(picture.width(), picture.height(), pixels);
+}
+
 }  // namespace
 
 bool isProgramFile(const std::string& osPath) {
@@ -108,9 +123,13 @@ bool isProgramFile(const std::string& osPath) {
 }
 
 gui::Image programIcon(const std::string& osPath, int index) {
+  // A file with icons of its own (a Windows program) shows them, and only them.
+  const pe::ProgramFileIcon own = pe::programFileIcon(osPath, index);
+  if (own.outcome != pe::IconLookup::Outcome::NoIcons) return toGuiImage(own.image);
+  if (index < 0) return {};
   // Icons become pixmaps, which only the GUI thread of a GUI application may make.
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (app == nullptr || QThread::currentThread() != app->thread() || index < 0) return {};
+  if (app == nullptr || QThread::currentThread() != app->thread()) return {};
   const QFileInfo info(QString::fromStdString(osPath));
   if (!info.isFile()) return {};
   assureIconTheme();
@@ -133,15 +152,7 @@ gui::Image programIcon(const std::string& osPath, int index) {
   sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
   if (sizes.isEmpty()) sizes.push_back(QSize(32, 32));
   if (index >= sizes.size()) return {};
-  const QImage picture = icon.pixmap(sizes[index]).toImage().convertToFormat(QImage::Format_ARGB32);
-  if (picture.isNull()) return {};
-  std::vector<gui::Argb> pixels;
-  pixels.reserve(size_t(picture.width()) * size_t(picture.height()));
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    pixels.insert(pixels.end(), row, row + picture.width());
-  }
-  return gui::Image::fromArgb(picture.width(), picture.height(), pixels);
+  return toGuiImage(icon.pixmap(sizes[index]).toImage());
 }
 
 }  // namespace scada_records
