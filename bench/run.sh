@@ -126,6 +126,19 @@ awk -v h="$s_h" -v c="$s_c" -v l="$s_l" -v p="$s_p" -v mh="$m_h" -v mc="$m_c" -v
            q(c, p), q(mc, mp), q(c, l), q(mc, ml)
   }'
 
+# A large array's memory: the sieve over 10 million elements instead of 2 million, once each,
+# peak memory of the console run beside Python's (an element costs the engine 32 bytes, a
+# Python list slot 8 with the small integers shared).
+sed 's/2000000/10000000/' "$here/programs/sieve.yub" >"$tmp/sieve10m.yub"
+sed 's/2000000/10000000/' "$here/programs/sieve.py" >"$tmp/sieve10m.py"
+big_c=$(run "$tmp/sieve10m.console.out" "$console" "$tmp/sieve10m.yub")
+big_p=$(run "$tmp/sieve10m.python.out" "$python" "$tmp/sieve10m.py")
+r_c=$(result "$tmp/sieve10m.console.out") r_p=$(result "$tmp/sieve10m.python.out")
+[[ $r_c == "$r_p" ]] || echo "sieve of 10^7: DIFFERS: console '$r_c' python '$r_p'"
+awk -v c="$big_c" -v p="$big_p" 'BEGIN { split(c, a, " "); split(p, b, " ")
+  printf "sieve of 10^7  console %.2f s %.1f MiB   python %.2f s %.1f MiB   memory/py %.2f\n",
+         a[1], a[2] / 1024, b[1], b[2] / 1024, a[2] / b[2] }'
+
 # ---- the GUI programs' start-up ------------------------------------------------------------
 gui_rounds=${YUB_BENCH_GUI_ROUNDS:-$rounds}
 builds=("$build")

@@ -71,6 +71,7 @@ endif()
 # file of their program, and so cannot share a unity unit with it; relative to the source
 # root. A file leaves the list once its names are its own.
 set(YUB_UNITY_SEPARATE
+  script/fuzz/compile_fuzz.cpp
   modules/five/tests/search_tree_test.cpp
   modules/five/tests/selection_test.cpp
   objmodel/tests/container_core_test.cpp

@@ -209,8 +209,7 @@ def titled(window, title, picture):
     except AssertionError:
         x.shot().save(os.path.join(pictures, picture + "-failed.png"))
         fail("the title is %r, not %r (%s-failed.png)" % (window_name(window), title, picture))
-    time.sleep(0.5)
-    shot = x.shot()
+    shot = x.settled()
     shot.save(os.path.join(pictures, picture + ".png"))
     return shot
 
@@ -247,8 +246,8 @@ try:
     x.shot().save(os.path.join(pictures, "started.png"))
 
     def type_address(text):
+        # The click and the keys reach the browser in order: the box has the focus first.
         x.click(*box)
-        time.sleep(0.2)
         x.key("ctrl+a")
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
         x.key("Return")
@@ -282,11 +281,15 @@ try:
             x.key("ctrl+F4")
             if way == "onCmd":
                 x.key("ctrl+F4")  # the sending page too
-        time.sleep(0.5)
+            x.settled()
 
     # The text file from the Open dialog: a text page that takes typing and is saved.
+    def visible_windows():
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
+                              capture_output=True).stdout.decode().split()
+    before = len(visible_windows())
     x.key("ctrl+o")
-    time.sleep(1.5)
+    xdrive.wait_for(lambda: len(visible_windows()) > before, what="the open dialog")
     subprocess.run(["xdotool", "type", "--delay", "5", outside + "/a.txt"], check=True)
     x.key("Return")
     titled(frame, ours + "/a.txt", "opened-text")
@@ -312,7 +315,7 @@ try:
     # 4. A long status text.
     type_address(outside + "/status.sca")
     logged("status")
-    time.sleep(1)
+    x.settled()
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", frame_window()],
                               capture_output=True).stdout.decode()
     width = int([w for w in geometry.split() if w.startswith("WIDTH=")][0][6:])

@@ -51,7 +51,10 @@ ContainerUnit* UnitPool::take() {
   if (chunks_.empty() || chunks_.back()->used == chunks_.back()->size) {
     const uint32_t size =
         chunks_.empty() ? kFirstChunk : std::min(chunks_.back()->size * 2, kMaxChunk);
-    chunks_.reserve(chunks_.size() + 1);  // may throw: nothing made yet
+    // The list grows geometrically: a list one slot larger each time would copy itself at
+    // every chunk and leave the old blocks as holes between the chunks, quadratic in the
+    // container's length. May throw: nothing is made yet.
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, chunks_.size() * 2));
     void* memory = std::malloc(sizeof(Chunk) + std::size_t{size} * sizeof(ContainerUnit));
     if (memory == nullptr) throw std::bad_alloc();
     chunks_.push_back(new (memory) Chunk{size, 0, 0});

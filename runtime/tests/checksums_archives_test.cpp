@@ -76,7 +76,8 @@ TEST(Checksums, Files) {
   } cases[] = {
       {"fox.txt", 0x414FA339, "9e107d9d372bb6826bd81d3542a419d6"},
       {"empty.txt", 0, "d41d8cd98f00b204e9800998ecf8427e"},
-      {"big.bin", checksum::crc32Of(big), checksum::md5Of(big)},
+      // Worked out by another program (Python's zlib.crc32 and hashlib.md5).
+      {"big.bin", 0xB490E531, "4a292bbe253ba7ebbf640ad40729a91f"},
       {"folder", 0, ""},
       {"missing", 0, ""},
   };

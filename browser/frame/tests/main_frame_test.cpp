@@ -230,6 +230,9 @@ TEST_F(MainFrameTest, TheDeferredCommandsRunOnTheFramesTimer) {
   EXPECT_EQ(journal.lines(), std::vector<std::string>{"refreshPage P"});
 }
 
+// The window is tiled without gaps or overlaps: the menu bar on top, the main bar under it,
+// the navigation bar on the right, the view in the rest down to the status bar, which spans
+// the bottom and shows its text.
 TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
   ASSERT_TRUE(frame->create());
   frame->setGeometry(0, 0, 1280, 800);
@@ -238,16 +241,34 @@ TEST_F(MainFrameTest, TheWholeWindowWithItsBarsViewAndStatusBar) {
   frame->setAddressText("SCADA:///index.sca");
   YUB_X text(std::string("\xbe\xcd\xd0\xf7"));  // 就绪
   objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text});
-  // The client area below the two top bars and left of the navigation bar is the view, once
-  // the layout has settled.
-  const browser::CMainFrame::BarSizes bars = browser::CMainFrame::barSizes();
+  QWidget* menu = gui::qtWidget(frame->menuBar().windowHandle());
+  QWidget* main = gui::qtWidget(frame->mainBar().windowHandle());
+  QWidget* nav = gui::qtWidget(frame->navBar().windowHandle());
+  QStatusBar* status = frame->frameStatusBar();
+  ASSERT_TRUE(menu != nullptr && main != nullptr && nav != nullptr && status != nullptr);
+  const auto in = [&](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+  QWidget* view = frame->viewWidget();
+  // Once the layout has settled, the view reaches down to the status bar.
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return frame->viewWidget()->geometry().width() == 1280 - bars.navWidth; }, 60000));
+      [&] { return status->isVisible() && in(view).bottom() + 1 == in(status).top(); }, 60000));
   const QImage shot = frame->grab().toImage();
   shot.save(yubtest::reviewPath("frame_main_window.png").c_str());
   ASSERT_EQ(shot.size(), QSize(1280, 800));
-  EXPECT_EQ(frame->viewWidget()->geometry().top(), bars.menuHeight + bars.mainHeight);
-  EXPECT_EQ(frame->viewWidget()->geometry().width(), 1280 - bars.navWidth);
+  EXPECT_EQ(in(menu), QRect(0, 0, 1280, menu->height()));
+  EXPECT_GT(menu->height(), 0);
+  EXPECT_EQ(in(main), QRect(0, in(menu).bottom() + 1, 1280, main->height()));
+  EXPECT_GT(main->height(), 0);
+  const int top = in(main).bottom() + 1;
+  EXPECT_EQ(in(view).topLeft(), QPoint(0, top));
+  EXPECT_EQ(in(nav).top(), top);
+  EXPECT_EQ(in(view).right() + 1, in(nav).left());
+  EXPECT_EQ(in(nav).right(), 1279);
+  EXPECT_EQ(in(nav).bottom(), in(view).bottom());
+  EXPECT_GT(nav->width(), 0);
+  EXPECT_EQ(in(status).left(), 0);
+  EXPECT_EQ(in(status).right(), 1279);
+  EXPECT_EQ(in(status).bottom(), 799);
+  EXPECT_EQ(frame->statusPane(0)->text(), QString::fromUtf8("\u5c31\u7eea"));
 }
 
 // The local server, found by its port: a port held by something that does not answer as this
@@ -333,7 +354,8 @@ TEST_F(MainFrameTest, ALongStatusTextIsCutInItsPaneAndTheWindowKeepsItsWidth) {
   ASSERT_EQ(line.size(), 360u);
   YUB_X text(line);
   ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&text}), 1);
-  QTest::qWait(50);
+  // Once the pane has laid the text out cut, the window has had its chance to grow.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->shownStatusText().endsWith(QChar(0x2026)); }, 60000));
   EXPECT_EQ(frame->width(), 1280);
   EXPECT_LE(frame->minimumSizeHint().width(), 1280);
   EXPECT_LE(frame->frameStatusBar()->sizeHint().width(), 1280);

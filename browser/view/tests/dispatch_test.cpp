@@ -33,6 +33,9 @@ protected:
   }
 };
 
+// What the view does with each decision: the rules that decide live in the address decider's
+// table (address_decision_test.cpp); new rules go there, and this table grows only by kinds of
+// outcome the view carries out (a desktop, a page, a program line, search pages, nothing).
 TEST_F(DispatchTest, CommandsOpenDesktopsPagesProgramsAndSearches) {
   struct Case {
     const char* command;

@@ -153,8 +153,9 @@ TEST(QtWebView, PrintsThroughTheEngine) {
   printer.setOutputFileName(QString::fromStdString(folder.path("long.pdf")));
   ASSERT_TRUE(gui::printWebView(view->handle(), printer));
   EXPECT_EQ(printer.resolution(), 1200);  // the printer's own setting is given back
-  QFile::remove("/tmp/yub-print-web.pdf");  // kept for review
-  QFile::copy(QString::fromStdString(folder.path("long.pdf")), "/tmp/yub-print-web.pdf");
+  const QString review = QString::fromStdString(yubtest::reviewPath("print_web.pdf"));
+  QFile::remove(review);  // kept for review
+  QFile::copy(QString::fromStdString(folder.path("long.pdf")), review);
   const auto pages = pdf_test::PdfFile(QString::fromStdString(folder.path("long.pdf"))).pages();
   ASSERT_GE(pages.size(), 2u);  // 100 paragraphs do not fit on one page
   for (const auto& page : pages) EXPECT_GT(page.texts + page.fills + page.pictures, 0);

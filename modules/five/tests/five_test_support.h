@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../src/board_key.h"
 #include "../src/grid.h"
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
@@ -23,6 +24,13 @@ using yubtest::call;
 inline int32_t intOf(const YUB_IX& v) {
   int32_t out = -999;
   return v.isInt() && v.getInt(out) ? out : -999;
+}
+
+// The key of a grid with the given side to move; a failure to write it fails the test.
+inline std::string keyOf(const five::Grid& grid, int32_t side) {
+  std::string key;
+  EXPECT_TRUE(five::boardToKey(grid, side, key));
+  return key;
 }
 
 // A 15 x 15 grid with the given stones (place, value).

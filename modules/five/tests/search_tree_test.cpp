@@ -13,12 +13,8 @@ namespace {
 
 using namespace five;
 using five_test::gridWith;
+using five_test::keyOf;
 
-std::string keyOf(const Grid& grid, int32_t side) {
-  std::string key;
-  EXPECT_TRUE(boardToKey(grid, side, key));
-  return key;
-}
 
 class SearchTreeTest : public five_test::RealRuntime {
 protected:

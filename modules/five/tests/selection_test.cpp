@@ -12,12 +12,8 @@ namespace {
 
 using namespace five;
 using five_test::gridWith;
+using five_test::keyOf;
 
-std::string keyOf(const Grid& grid, int32_t side) {
-  std::string key;
-  EXPECT_TRUE(boardToKey(grid, side, key));
-  return key;
-}
 
 Places placesOf(const std::string& parent, const Keys& children) {
   Places places;

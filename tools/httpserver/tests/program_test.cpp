@@ -298,8 +298,6 @@ bool maps(pid_t pid, const std::string& library) {
 // page that needs a GUI application has one made (offscreen: its message box goes to standard
 // error, as a console program's does), and the server still ends cleanly.
 TEST(ProgramTest, QtIsLoadedOnlyWhenAPageNeedsIt) {
-  if (!std::filesystem::is_regular_file(YUB_BIN_FOLDER "/yubSCADA.so"))
-    GTEST_SKIP() << "the build has no SCADA module";
   yubtest::TempFolder web;
   web.write("a.txt", "a");
   web.write("hello.yubx", "<% setSep ''; print 'hello'; %>");

@@ -194,6 +194,18 @@ class Display:
             rows.append(bytes(rgb))
         return Shot(info.width, info.height, rows)
 
+    def settled(self):
+        """A shot once the screen stays the same from one shot to the next."""
+        last = [self.shot()]
+
+        def same():
+            shot = self.shot()
+            if shot.rows == last[0].rows:
+                return shot
+            last[0] = shot
+            return None
+        return wait_for(same, what="the screen to settle")
+
 
 def wait_for(condition, timeout=180.0, what="the condition"):
     """Polls until condition() gives a true value, which it returns; fails after timeout

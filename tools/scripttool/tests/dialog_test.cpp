@@ -138,7 +138,9 @@ TEST_F(DialogTest, MissingRuntimeLeavesAWorkingDialog) {
   EXPECT_EQ(d.output()->toPlainText(), "");
 }
 
-// A worker prints while the dialog and its logic close.
+// A worker prints while the dialog and its logic close. A probe for the sanitizers: it
+// asserts nothing itself and fails when the sanitized build finds a use of the freed dialog
+// (or a race on it) in the worker's print.
 TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
   loadRuntime();
   open();
