@@ -290,11 +290,11 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
     EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
     EXPECT_EQ(status(thread), 1);
   }
-  // The window's end stopped it and cut it loose: a start runs nothing.
+  // The window's end stopped it and cut it loose: a start is refused and runs nothing.
   EXPECT_EQ(status(thread), -1);
   probe = newObject();
   YUB_X text("$$probe.go = 2;");
-  EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
+  EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 0);
   (void)QTest::qWaitFor([&] { return status(thread) == -1; }, kWaitMs);
   EXPECT_EQ(status(thread), -1);
   EXPECT_EQ(call(thread, "delete", nullptr), 1);
