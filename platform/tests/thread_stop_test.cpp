@@ -272,7 +272,9 @@ TEST(ScriptLock, AModalLoopLetsEveryThreadTakeItsTurns) {
     });
     std::thread priority([&] {
       gPriority = std::this_thread::get_id();
-      if (c.lent) EXPECT_TRUE(eventually([&] { return step == 1; }));
+      if (c.lent) {
+        EXPECT_TRUE(eventually([&] { return step == 1; }));
+      }
       std::optional<platform::ScriptLock::ServeLent> serving;
       if (c.lent) serving.emplace();
       if (!c.lent) {
