@@ -9,6 +9,7 @@
 #include "gui/qt_interop.h"
 #include "window_text.h"
 #include "platform/gui_demand.h"
+#include "platform/script_lock.h"
 
 namespace gui {
 namespace {
@@ -40,8 +41,10 @@ QMessageBox::StandardButtons buttonsOf(uint32_t type) {
 
 std::optional<int> messageBox(int32_t owner, const std::string& text, const std::string& caption,
                               uint32_t type) {
-  if (std::shared_ptr<Chooser> chooser = currentChooser())
+  if (std::shared_ptr<Chooser> chooser = currentChooser()) {
+    platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
     return chooser->chooseMessageBox(text, caption, type);
+  }
   platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
   std::optional<int> answer;
@@ -49,7 +52,11 @@ std::optional<int> messageBox(int32_t owner, const std::string& text, const std:
     QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
     QMessageBox box(QMessageBox::NoIcon, qtText(caption), qtText(text),
                     buttonsOf(type), parent);
-    int pressed = box.exec();
+    int pressed = 0;
+    {
+      platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+      pressed = box.exec();
+    }
     answer = IDCANCEL;
     for (const ButtonRow& row : kButtons)
       if (row.button == pressed) answer = row.id;

@@ -11,6 +11,7 @@
 #include "gui/qt_interop.h"
 #include "window_text.h"
 #include "platform/gui_demand.h"
+#include "platform/script_lock.h"
 
 namespace gui {
 
@@ -51,6 +52,8 @@ int ModalDialog::run() {
   runOnGuiThread([&]() {
     detail::DialogWidget* widget = impl_->widget;
     if (widget == nullptr) return;
+    // Other threads' scripts go on while the dialog is up.
+    platform::ScriptLock::ModalLoop loop;
     if (std::shared_ptr<Chooser> chooser = currentChooser()) {
       widget->show();
       code = chooser->chooseDialog(impl_->handle);

@@ -10,6 +10,7 @@
 #include "gui/qt_interop.h"
 #include "window_text.h"
 #include "platform/gui_demand.h"
+#include "platform/script_lock.h"
 
 namespace gui {
 
@@ -31,7 +32,10 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbk
 }
 
 int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines) {
-  if (std::shared_ptr<Chooser> chooser = currentChooser()) return chooser->choosePopupMenu(lines, at);
+  if (std::shared_ptr<Chooser> chooser = currentChooser()) {
+    platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+    return chooser->choosePopupMenu(lines, at);
+  }
   platform::needGuiApplication();  // a host that makes it on demand makes it now
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
   int chosen = 0;
@@ -47,7 +51,11 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines)
       QAction* action = menu.addAction(qtText(line.label));
       action->setData(line.id);
     }
-    QAction* picked = menu.exec(QPoint(at.x, at.y));
+    QAction* picked = nullptr;
+    {
+      platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+      picked = menu.exec(QPoint(at.x, at.y));
+    }
     if (picked != nullptr) chosen = picked->data().toInt();
   });
   return chosen;

@@ -106,6 +106,23 @@ ScriptLock::ServeLent::ServeLent() noexcept : outer_(tServingLent) { tServingLen
 
 ScriptLock::ServeLent::~ServeLent() { tServingLent = outer_; }
 
+ScriptLock::ModalLoop::ModalLoop() noexcept {
+  ScriptLock& lock = instance();
+  if (!tServingLent || !lock.isPriority()) return;
+  std::lock_guard<std::mutex> hold(lock.guard_);
+  if (!lock.lent_) return;
+  ++lock.modalOpen_;
+  opened_ = true;
+  lock.changed_.notify_all();
+}
+
+ScriptLock::ModalLoop::~ModalLoop() {
+  if (!opened_) return;
+  ScriptLock& lock = instance();
+  std::lock_guard<std::mutex> hold(lock.guard_);
+  --lock.modalOpen_;  // the lender waits for this work, so its lend is still on
+}
+
 void ScriptLock::acquire(int depth, bool endingLend) {
   const std::thread::id me = std::this_thread::get_id();
   const bool priority = isPriority();
@@ -115,7 +132,7 @@ void ScriptLock::acquire(int depth, bool endingLend) {
   for (;;) {
     const bool free = owner_.load(std::memory_order_relaxed) == std::thread::id();
     bool mayTake = false;
-    if (endingLend || (lent_ && lentOpen_))
+    if (endingLend || (lent_ && (lentOpen_ || modalOpen_ > 0)))
       mayTake = true;
     else if (lent_)
       mayTake = priority && tServingLent;  // reserved for the lent work

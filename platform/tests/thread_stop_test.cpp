@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -240,6 +241,75 @@ TEST(ScriptLock, ALenderPassingTheWaitingPriorityThreadHandsOverAtItsNextCheckPo
   });
   holder.join();
   priority.join();
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
+// A modal loop on the priority thread lets every thread take the lock while it runs: the
+// levels the priority thread holds are let go and taken back, and a lend to the priority
+// thread (the loop runs as work another thread handed over) is open to all meanwhile and
+// reserved again afterwards.
+TEST(ScriptLock, AModalLoopLetsEveryThreadTakeItsTurns) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  struct Case {
+    const char* name;
+    bool lent;  // the loop runs as work a third thread lent the lock to
+  } cases[] = {{"held by the priority thread", false}, {"lent to the priority thread", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> step{0};
+    std::atomic<bool> otherHeld{false};
+    std::thread lender([&] {
+      if (!c.lent) return;
+      lock.lock();
+      ASSERT_TRUE(lock.lendToPriorityThread());
+      step = 1;
+      EXPECT_TRUE(eventually([&] { return step == 4; }));
+      lock.endLend();
+      EXPECT_TRUE(lock.heldByCaller());
+      lock.unlock();
+    });
+    std::thread priority([&] {
+      gPriority = std::this_thread::get_id();
+      if (c.lent) {
+        EXPECT_TRUE(eventually([&] { return step == 1; }));
+      }
+      std::optional<platform::ScriptLock::ServeLent> serving;
+      if (c.lent) serving.emplace();
+      if (!c.lent) {
+        lock.lock();
+        lock.lock();
+      }
+      {
+        platform::ScriptLock::ModalLoop loop;
+        EXPECT_FALSE(lock.heldByCaller());
+        step = 2;
+        EXPECT_TRUE(eventually([&] { return otherHeld.load(); }));  // another thread's turn
+        step = 3;
+        EXPECT_TRUE(eventually([&] { return !otherHeld.load(); }));
+      }
+      if (!c.lent) {
+        EXPECT_TRUE(lock.heldByCaller());  // both levels back
+        lock.unlock();
+        EXPECT_TRUE(lock.heldByCaller());
+        lock.unlock();
+      }
+      step = 4;
+    });
+    std::thread other([&] {
+      EXPECT_TRUE(eventually([&] { return step == 2; }));
+      lock.lock();
+      otherHeld = true;
+      EXPECT_TRUE(eventually([&] { return step == 3; }));
+      otherHeld = false;
+      lock.unlock();
+    });
+    lender.join();
+    priority.join();
+    other.join();
+    EXPECT_FALSE(lock.heldByCaller());
+  }
   lock.setPriorityThread(nullptr, nullptr);
   gPriority = std::thread::id();
 }

@@ -15,6 +15,7 @@
 #include "menus/menu_model.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
+#include "platform/script_lock.h"
 
 namespace browser::menus {
 namespace {
@@ -145,17 +146,24 @@ uint8_t MainMenu::popMainMenu(YUB_IEntry* brick, int index) {
   int chosen = 0;
   const QPoint at(x, y + height);
   if (std::shared_ptr<gui::Chooser> chooser = gui::currentChooser()) {
-    chosen = chooser->choosePopupMenu(
+    const std::vector<gui::MenuLine> lines =
         menuLines(subMenu, [this](int id) { return host_.isChecked(id); },
-                  [this](int id) { return host_.isEnabled(id); }),
-        {at.x(), at.y()});
+                  [this](int id) { return host_.isEnabled(id); });
+    platform::ScriptLock::ModalLoop loop;  // as the menu's own loop below
+    chosen = chooser->choosePopupMenu(lines, {at.x(), at.y()});
   } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QMenu popup(host_.mainWindow());
     addItems(&popup, subMenu, host_);
     popup.installEventFilter(this);
     for (QMenu* below : popup.findChildren<QMenu*>()) below->installEventFilter(this);
     menu_ = &popup;
-    QAction* picked = popup.exec(at);
+    QAction* picked = nullptr;
+    {
+      // The menu bar's script asked for the menu (holding the script lock): other threads'
+      // scripts go on while it is open.
+      platform::ScriptLock::ModalLoop loop;
+      picked = popup.exec(at);
+    }
     menu_ = nullptr;
     if (picked != nullptr) chosen = picked->data().toInt();
   }

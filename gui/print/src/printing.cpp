@@ -6,6 +6,7 @@
 #include <QPrinterInfo>
 
 #include "gui/print.h"
+#include "platform/script_lock.h"
 
 namespace gui::print {
 namespace {
@@ -18,6 +19,13 @@ QtMessageHandler gOuterHandler = nullptr;
 void dropNonNativeWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtWarningMsg && message.startsWith(QLatin1String("QPageSetupDialog:"))) return;
   if (gOuterHandler != nullptr) gOuterHandler(type, context, message);
+}
+
+// A print dialog's modal loop: other threads' scripts go on while it is up (a page script
+// may have asked for it).
+int modal(QDialog& dialog) {
+  platform::ScriptLock::ModalLoop loop;
+  return dialog.exec();
 }
 
 }  // namespace
@@ -40,7 +48,7 @@ void Printing::setDocumentName(const QString& title) {
 bool Printing::print(const Pages& pages, QWidget* window) {
   if (!pages) return false;
   QPrintDialog dialog(printer_.get(), window);
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (modal(dialog) != QDialog::Accepted) return false;
   return pages(*printer_);
 }
 
@@ -56,14 +64,14 @@ void Printing::preview(const Pages& pages, QWidget* window) {
   QPrintPreviewDialog dialog(printer_.get(), window);
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&pages](QPrinter* printer) { pages(*printer); });
-  dialog.exec();
+  modal(dialog);
 }
 
 bool Printing::setup(QWidget* window) {
   gOuterHandler = qInstallMessageHandler(&dropNonNativeWarning);
   QPageSetupDialog dialog(printer_.get(), window);
   qInstallMessageHandler(gOuterHandler);
-  return dialog.exec() == QDialog::Accepted;
+  return modal(dialog) == QDialog::Accepted;
 }
 
 }  // namespace gui::print

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "gui/qt_window.h"
+#include "platform/script_lock.h"
 
 namespace gui {
 
@@ -32,7 +33,10 @@ bool printQtWebView(int32_t webViewWindow, QPrinter& printer) {
   const int resolution = printer.resolution();
   if (resolution > kWebPrintDpi) printer.setResolution(kWebPrintDpi);
   view->print(&printer);
-  wait.exec();
+  {
+    platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+    wait.exec();
+  }
   if (printer.resolution() != resolution) printer.setResolution(resolution);
   return ok;
 }

@@ -16,6 +16,8 @@
 // - Lent: a holder that waits for work it handed to the GUI thread lends the lock to that
 //   thread, so no third thread runs between the holder's statement and its GUI work; the
 //   GUI thread, while it waits for the lock, runs the work handed to it (wait service).
+// - Everyone's during a modal loop (a dialog, a message box, a menu) on the GUI thread, as
+//   between the events of the main loop (ModalLoop, below).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -68,6 +70,25 @@ public:
     bool outer_;
   };
 
+  // A modal loop on the priority thread (a dialog, a message box, a menu) lets every thread
+  // take its turns while it runs, as the main event loop does: the levels the caller holds
+  // are let go for the scope (a blocking region) and, when the loop runs as work another
+  // thread lent the lock to, the lend is opened to every thread until the scope ends. The
+  // loop's own handlers take the lock as they would in the main loop. Whatever the caller
+  // keeps across the loop (bricks, windows, values of scripts) may have gone meanwhile and
+  // is checked again afterwards.
+  class PLATFORM_API ModalLoop {
+  public:
+    ModalLoop() noexcept;
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+
+  private:
+    BlockingRegion region_;  // made first, so the levels are let go before the lend opens
+    bool opened_ = false;
+  };
+
   // Holds the lock for a scope.
   class Hold {
   public:
@@ -90,6 +111,7 @@ private:
   bool lent_ = false;        // reserved for the priority thread's lent work and the lender
   bool lentOpen_ = false;    // the lent work waits in a blocking region: anyone may take it
   int lentDepth_ = 0;        // the lender's levels, given back by endLend
+  int modalOpen_ = 0;        // modal loops of lent work running: the lend is everyone's
   int waiting_ = 0;          // threads waiting for it
   int priorityWaiting_ = 0;  // of them, the priority thread
   std::thread::id yielder_;  // let it go while others waited: waits until one had it

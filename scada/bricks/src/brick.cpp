@@ -61,7 +61,21 @@ scadaEdges* copyEdges(const scadaEdges* source) {
 
 ScadaBrick::ScadaBrick() = default;
 
-ScadaBrick::~ScadaBrick() { releaseContent(); }
+ScadaBrick::~ScadaBrick() {
+  cutLink();
+  releaseContent();
+}
+
+std::shared_ptr<scada::BrickLink> ScadaBrick::link() {
+  if (link_ == nullptr) link_ = std::make_shared<scada::BrickLink>(scada::BrickLink{this});
+  return link_;
+}
+
+void ScadaBrick::cutLink() noexcept {
+  if (link_ == nullptr) return;
+  link_->brick = nullptr;
+  link_.reset();
+}
 
 void ScadaBrick::releaseContent() noexcept {
   // The page context may keep the property object after the brick is gone (a reload, a
@@ -85,11 +99,13 @@ void ScadaBrick::leaveParent() noexcept {
 }
 
 void ScadaBrick::endContent() noexcept {
+  cutLink();
   leaveParent();
   releaseContent();
 }
 
 void ScadaBrick::destroy() noexcept {
+  cutLink();
   leaveParent();
   delete this;
 }

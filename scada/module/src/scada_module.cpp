@@ -63,6 +63,9 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     YUB_IX* value = arg != nullptr ? arg->deref() : nullptr;
     object = value != nullptr ? value->getObject() : nullptr;
     if (object == nullptr) return 0;
+    // Counted for the call: while the dialog is up other threads' scripts run, and one may
+    // let go of the variable the argument refers to.
+    own.setObject(object);
   } else {
     if (objmodel::sendUtil_newObject(&own) != 1 || own.getObject() == nullptr) return 0;
     object = own.getObject();

@@ -11,7 +11,9 @@
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
+#include "brick_face.h"
 #include "page_values.h"
+#include "platform/debug.h"
 #include "scada/bricks/drawn.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
@@ -24,6 +26,12 @@ using scada::values::send;
 namespace {
 
 constexpr size_t kStatusLimit = 10239;
+
+// The status text when OK on a property page finds its brick gone (GBK): "the properties were
+// not applied: the brick has been deleted".
+constexpr const char* kBrickGoneText =
+    "\xCA\xF4\xD0\xD4\xCE\xB4\xD3\xA6\xD3\xC3: \xB9\xB9\xBC\xFE\xD2\xD1\xB1\xBB"
+    "\xC9\xBE\xB3\xFD";
 
 // Ends a design-mode drag of a brick. A drawn brick with free points (line, arc, Bezier)
 // keeps them only in its members; they go into its property object as well, so that the next
@@ -130,6 +138,10 @@ void CwndSCADA::showBrickStatus() {
                              brick->x + brick->width, brick->y + brick->height);
   if (length < 0) return;
   text.resize(std::min<size_t>(static_cast<size_t>(length), kStatusLimit));
+  showStatusText(text);
+}
+
+void CwndSCADA::showStatusText(const std::string& text) {
   YUB_X main;
   if (!getContextEntry("$$main", &main)) return;
   YUB_IEntry* host = objectOf(main);
@@ -147,24 +159,40 @@ bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
   bool listed = objmodel::sendRuntime_putObjIntoLC(&dialogValue) == 1;
   auto* dialog = static_cast<dlgScada*>(dialogValue.getObject());
   dialog->pagePath = page;
+  // The page edits the brick through a face that lets go of it when it goes: the modal loop
+  // runs this page's timers and other threads' scripts, and any of them may delete the
+  // brick or its group. From here on the brick is reached only through the face.
+  auto* face = new scada::BrickFace(brick);
+  brick = nullptr;
   YUB_X edited;
-  edited.setObject(static_cast<YUB_IEntry*>(brick));
+  edited.setObject(static_cast<YUB_IEntry*>(face));
+  const bool faceListed = objmodel::sendRuntime_putObjIntoLC(&edited) == 1;
   dialog->setPageVar("$$editObj", &edited);
-  const uint64_t generation = generation_, departures = input_.departures();
-  // The editor page, or a timer of this one, may delete the brick while the dialog runs.
-  if (dialog->runModal() == dlgScada::kOk && generation == generation_ &&
-      (departures == input_.departures() || inTree(brick))) {
+  const uint64_t generation = generation_;
+  if (dialog->runModal() == dlgScada::kOk && !stopped() && generation == generation_) {
     // OK without "$$echoProps" has nothing to build from: it changes nothing, as Cancel.
     YUB_X echo;
-    if (dialog->page() != nullptr && dialog->page()->getContextEntry("$$echoProps", &echo) &&
-        objectOf(echo) != nullptr) {
+    ScadaBrick* target = face->brick();
+    if (target == nullptr) {
+      // The brick went while its page was up: nothing to change, and the user is told why
+      // the page's values were not applied.
+      platform::debugOutput("editBrickProps: the brick was deleted while its property page "
+                            "was open; nothing changed\n");
+      showStatusText(kBrickGoneText);
+    } else if (dialog->page() != nullptr &&
+               dialog->page()->getContextEntry("$$echoProps", &echo) &&
+               objectOf(echo) != nullptr) {
       YUB_X props;
       props.setObject(objectOf(echo));
-      brick->initFromObject(this, props);
+      target->initFromObject(this, props);
       layoutRoot();
       redrawWnd();
     }
   }
+  // Values the page kept of the face answer 0 from now on; the face goes with the last.
+  face->detach();
+  edited.clear();
+  if (!faceListed) delete face;
   if (!listed) dialogValue.clear();
   YUB_CallRecord record{};
   record.name = "delete";

@@ -1,8 +1,10 @@
 // The page window in design mode with real bricks and widgets (offscreen): placing with the
 // design tools, names, the status text, nudges, cloning, deleting, the property editor and
 // the design sections.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -372,8 +374,10 @@ TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
     EditorPage page(c.onLoad);
     ScadaBrick* red = brick("$red");
     ASSERT_NE(red, nullptr);
-    // A page that fails to end the dialog is closed, so the test ends.
-    QTimer::singleShot(5000, [] {
+    // A page that fails to end the dialog is closed, so the test ends (the guard goes with
+    // the case, so it never closes a later dialog).
+    QObject guard;
+    QTimer::singleShot(5000, &guard, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
     });
     window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
@@ -388,7 +392,8 @@ TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
   // The editor page ends the brick it edits, then answers OK with new properties.
   EditorPage page("$$echoProps = newObject(); $$echoProps.x = 77; $$editObj->delete(); "
                   "$$scadaWndParent->onOK();");
-  QTimer::singleShot(5000, [] {
+  QObject guard;
+  QTimer::singleShot(5000, &guard, [] {
     if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
   });
   const size_t sons = window.rootGroup()->sons.size();
@@ -397,6 +402,84 @@ TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
   EXPECT_EQ(window.rootGroup()->sons.size(), sons - 1);
   click(115, 115);
   EXPECT_EQ(window.input().selected(), brick("$in"));
+}
+
+// The property page of plain bricks as the data tree holds it, under the web root of a
+// program folder moved into a temporary folder.
+class RealEditorPage {
+public:
+  RealEditorPage() {
+    const std::string page = "system/scadaLib/editBrick.sca";
+    std::filesystem::create_directories(program_.path("wwwroot/system/scadaLib"));
+    std::filesystem::copy_file(std::string(YUB_DATA_SOURCE) + "/wwwroot/" + page,
+                               program_.path("wwwroot/" + page));
+  }
+
+private:
+  yubtest::ProgramTempFolder program_;
+};
+
+// The button of the modal dialog that is up with that (UTF-8) text; null when none is.
+QAbstractButton* dialogButton(const char* text) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog == nullptr) return nullptr;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (button->text() == QString::fromUtf8(text) && button->isVisible()) return button;
+  return nullptr;
+}
+
+TEST_F(DesignMode, OkOnAPropertyPageWhoseBrickATimerDeletedChangesNothingAndSaysSo) {
+  // The real property page is up for a brick; a timer of the page being designed deletes
+  // that brick, or the group holding it; then the user presses OK, whose script asks the
+  // brick for its type and properties.
+  RealEditorPage editor;
+  struct Case {
+    const char* deleted;
+    int x, y;  // where the edited brick is double-clicked
+  } cases[] = {{"$red", 20, 20}, {"$g", 115, 115}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    window.loadPage(folder.sys("page.sca").c_str(), nullptr);
+    window.setDesignMode(true);
+    YUB_X main;
+    main.setObject(&host);
+    window.setContextEntry("$$main", &main);
+    host.texts.clear();
+    const std::string deletion = "$k = " + std::string(c.deleted) + "->getBrick(); $k->delete();";
+    ASSERT_TRUE(window.runScriptText(
+        ("$$scadaWnd->setTimeout(20, '" + deletion + "');").c_str()));
+    // Once the brick has gone, OK is pressed; the design as it stands then must not change.
+    std::string designAfterDeletion;
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (pressed || brick(c.deleted) != nullptr) return;
+      QAbstractButton* ok = dialogButton("\u786e\u5b9a");
+      if (ok == nullptr) return;
+      designAfterDeletion = window.buildDesignCode();
+      pressed = true;
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start(10);
+    // A dialog nobody could end is closed, so the test ends.
+    QTimer::singleShot(60000, &poll, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {c.x, c.y});
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(brick(c.deleted), nullptr);
+    EXPECT_EQ(window.buildDesignCode(), designAfterDeletion);
+    EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+    ASSERT_FALSE(host.texts.empty());
+    // "the properties were not applied: the brick has been deleted" (GBK)
+    EXPECT_EQ(host.texts.back(),
+              "\xCA\xF4\xD0\xD4\xCE\xB4\xD3\xA6\xD3\xC3: \xB9\xB9\xBC\xFE\xD2\xD1\xB1\xBB"
+              "\xC9\xBE\xB3\xFD");
+    // The tools go on with what is left.
+    click(150, 20);
+    EXPECT_EQ(window.input().selected(), window.rootGroup());
+  }
 }
 
 TEST(DesignTool, NamesAreCaseBlindAndUnknownIsNone) {

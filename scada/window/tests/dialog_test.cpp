@@ -32,15 +32,14 @@ std::string sizedPage(int width, int height, const std::string& script = "") {
 }
 
 // Runs `act` on the dialog once it is up; a guard closes a dialog the act left open, so a
-// failing test ends instead of waiting.
+// failing test ends instead of waiting. The guard goes with that dialog, so it never
+// closes a later test's.
 void whileUp(const std::function<void(QWidget*)>& act) {
   QTimer::singleShot(0, [act] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(5000, dialog, [dialog] { dialog->close(); });
     act(dialog);
-  });
-  QTimer::singleShot(5000, [] {
-    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
   });
 }
 

@@ -4,6 +4,7 @@
 // are checked (a wait that waited): the tests run under the sanitizers on a loaded machine.
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
@@ -289,11 +290,11 @@ TEST_F(WorkerThreadTest, RemovedThreadSurvivesLoadsAndTheWindow) {
     EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
     EXPECT_EQ(status(thread), 1);
   }
-  // The window's end stopped it and cut it loose: a start runs nothing.
+  // The window's end stopped it and cut it loose: a start is refused and runs nothing.
   EXPECT_EQ(status(thread), -1);
   probe = newObject();
   YUB_X text("$$probe.go = 2;");
-  EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 1);
+  EXPECT_EQ(call(thread, "asynRunScript", nullptr, {&text}), 0);
   (void)QTest::qWaitFor([&] { return status(thread) == -1; }, kWaitMs);
   EXPECT_EQ(status(thread), -1);
   EXPECT_EQ(call(thread, "delete", nullptr), 1);
@@ -459,6 +460,75 @@ TEST_F(WorkerThreadTest, ScriptsSharingValuesAcrossThreadsAndWindowsStaySound) {
   QTRY_COMPARE_WITH_TIMEOUT(status(workers.back().getObject()), -1, kWaitMs);
   EXPECT_EQ(memberInt(shared, "count"), 5 * 3000);
   top.destroy();
+}
+
+// A modal dialog never stops other threads' work: a worker of another window goes on
+// ticking while a page dialog is up, whether a script on the GUI thread (which holds the
+// script lock while it runs) or a worker's script (which lends the lock to the GUI thread
+// for the dialog) asked for it. The dialog's page ends it once the ticks have gone on.
+TEST_F(WorkerThreadTest, WorkersGoOnWhileAModalDialogIsUp) {
+  folder.write(
+      "ticks.sca",
+      pageText("$goal = $box.ticks + 5;"
+               " $check = 'if ($box.ticks >= $goal) { $$scadaWndParent->onOK(); }"
+               " else { $$scadaWnd->setTimeout(10, $check); }';"
+               " $$scadaWnd->setTimeout(10, $check);",
+               "%\t$$I\n[type]\tbrick_combination"));
+  const std::string dialogPage = folder.sys("ticks.sca");
+  const std::string ask = "$o = newObject(); $o->set('$box', $$box); $$probe.answer = SCADA::doModal('" +
+                          dialogPage + "', $o);";
+  struct Case {
+    const char* name;
+    bool fromWorker;
+  } cases[] = {{"asked on the GUI thread", false}, {"asked by a worker", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YUB_X box = newObject();
+    CwndSCADA ticking;
+    ticking.loadPage(static_cast<const char*>(nullptr), nullptr);
+    ticking.setRunnerExternVar("$$box", &box);
+    window.setRunnerExternVar("$$box", &box);
+    YUB_X tick("$$box.ticks = 0; while (1) { $$box.ticks = $$box.ticks + 1; Util::sleep(5); }"), ticker;
+    ASSERT_EQ(call(&ticking, "asynRunScript", &ticker, {&tick}), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return memberInt(box, "ticks") > 0; }, kWaitMs));
+    // A dialog whose page never sees the ticks go on is closed, so the test ends.
+    QObject guard;
+    QTimer::singleShot(kWaitMs, &guard, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    probe = newObject();
+    window.setRunnerExternVar("$$probe", &probe);
+    if (c.fromWorker) {
+      startThread(ask.c_str());
+      waitProbed("answer");
+    } else {
+      EXPECT_TRUE(window.runScriptText(ask.c_str()));
+    }
+    EXPECT_EQ(probed("answer"), 1);
+    YUB_X zero(0);
+    EXPECT_EQ(call(ticker.getObject(), "endThread", nullptr, {&zero}), 1);
+  }
+}
+
+// A thread object's window ends while workers of another window keep asking it to run: a
+// thread whose window has ended or is ending refuses new runs, and no run ever reaches the
+// window after it has gone (run under the sanitizers).
+TEST_F(WorkerThreadTest, RunsAskedForWhileTheirWindowEndsNeverReachIt) {
+  const std::string page = folder.write("idle.sca", "$idle = 1;");
+  const std::string script =
+      "$page = '" + page + "';"
+      " $w0 = SCADA::newScadaObj(); $w0->loadScadaFile($page); $box = newObject(); $box.stop = 0;"
+      " $box.t = $w0->newThreadObj(); $w0->setExternVar('$$box', $box);"
+      " $k = 0; while ($k < 6) {"
+      "   $w0->asynRunScript('while ($$box.stop == 0) { $x = $$box.t; $x->asynRunScript(\"$q = 1;\"); }');"
+      "   $k++; }"
+      " $i = 0; while ($i < 40) {"
+      "   $w1 = SCADA::newScadaObj(); $w1->loadScadaFile($page);"
+      "   $box.t = $w1->newThreadObj(); $box.t->asynRunScript('$q = 1;');"
+      "   Util::sleep(1); $w1->delete(); $i++; }"
+      " $w1 = 0; $box.stop = 1; $w0->delete(); $$probe.last = $i;";
+  EXPECT_TRUE(window.runScriptText(script.c_str()));
+  EXPECT_EQ(probed("last"), 40);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "platform/ospath.h"
+#include "platform/script_lock.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/dialog_provider.h"
 #include "util/desktop/gui_bridge.h"
@@ -50,7 +51,11 @@ public:
     std::optional<uint32_t> chosen;
     gui::runOnGuiThread([&]() {
       QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-      QColor colour = QColorDialog::getColor(start, nullptr);
+      QColor colour;
+      {
+        platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+        colour = QColorDialog::getColor(start, nullptr);
+      }
       if (colour.isValid())
         chosen = static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
                  static_cast<uint32_t>(colour.blue()) << 16;
@@ -66,7 +71,11 @@ public:
       QString start;
       if (!initial.empty())
         if (auto os = platform::toOsPath(initial)) start = QString::fromUtf8(os->c_str());
-      QString file = QFileDialog::getOpenFileName(nullptr, QString(), start, gui::fromGbk(filter));
+      QString file;
+      {
+        platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+        file = QFileDialog::getOpenFileName(nullptr, QString(), start, gui::fromGbk(filter));
+      }
       if (file.isEmpty()) return;
       std::string path = platform::fromOsPath(QFileInfo(file).absoluteFilePath().toStdString());
       for (char& c : path)

@@ -46,6 +46,9 @@ uint8_t setThreadStatus(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string script;
   if (!objmodel::argcIs(r, 1) || !stringArg(r, 0, script)) return 0;
+  // A thread whose window has ended or is ending, or that is being ended itself, starts
+  // nothing more.
+  if (!threadOf(self)->mayRun()) return 0;
   threadOf(self)->setScript(std::move(script));
   threadOf(self)->start();  // a running thread keeps the text for its next start
   return 1;
@@ -97,13 +100,30 @@ CwndScadaThread::~CwndScadaThread() {
 YUB_IEntry* CwndScadaThread::face() const { return face_; }
 
 int CwndScadaThread::run() {
-  if (CwndSCADA* window = owner()) {
-    platform::crtSrand(static_cast<uint32_t>(
-        std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
-    window->runScriptText(script().c_str());
+  platform::crtSrand(static_cast<uint32_t>(
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now())));
+  {
+    // The window is taken only under the script lock, under which its end clears it: a run
+    // that starts late (the thread was slow to come up, or its stop gave up on it) finds
+    // none rather than a window that has gone.
+    platform::ScriptLock::Hold hold;
+    CwndSCADA* window = owner();
+    if (window != nullptr && !window->stopped()) window->runScriptText(script().c_str());
   }
   setState(-1);
   return 0;
+}
+
+bool CwndScadaThread::mayRun() const {
+  if (retiring_) return false;
+  platform::ScriptLock::Hold hold;
+  CwndSCADA* window = owner();
+  return window != nullptr && !window->stopped();
+}
+
+void CwndScadaThread::clearOwner() {
+  platform::ScriptLock::Hold hold;
+  owner_.store(nullptr, std::memory_order_release);
 }
 
 void CwndScadaThread::setScript(std::string text) {
@@ -134,6 +154,8 @@ void CwndScadaThread::detachFace(bool deleteUnlisted) {
 }
 
 void CwndScadaThread::retire() {
+  // Out of its window's reach from now on: a run that has not begun yet runs nothing.
+  clearOwner();
   detachFace(true);
   if (calls_.load() > 0) {
     retirePending_ = true;  // the outermost call of the face disposes it

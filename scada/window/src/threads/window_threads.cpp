@@ -106,6 +106,8 @@ namespace scada::threads {
 uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string script;
   if (!objmodel::argcIs(r, 1) || !stringArg(r, 0, script)) return 0;
+  // A window that has ended or is ending makes no threads.
+  if (static_cast<CwndSCADA*>(self)->stopped()) return 0;
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
   thread->setScript(std::move(script));
   thread->start();
@@ -114,7 +116,7 @@ uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 uint8_t newThreadObj(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0)) return 0;
+  if (!objmodel::argcIs(r, 0) || static_cast<CwndSCADA*>(self)->stopped()) return 0;
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
   if (r->result != nullptr) r->result->setObject(thread->face());
   return 1;

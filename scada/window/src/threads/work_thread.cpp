@@ -35,6 +35,19 @@ struct yub_WorkThread::Run {
   std::shared_ptr<platform::ThreadStop> stop = std::make_shared<platform::ThreadStop>();
 };
 
+// Marks a stop of the object under way: a start asked for meanwhile would replace the run
+// the stop waits for, and leave a run nobody waits for.
+class yub_WorkThread::Stopping {
+public:
+  explicit Stopping(yub_WorkThread& thread) : thread_(thread) { ++thread_.stopping_; }
+  ~Stopping() { --thread_.stopping_; }
+  Stopping(const Stopping&) = delete;
+  Stopping& operator=(const Stopping&) = delete;
+
+private:
+  yub_WorkThread& thread_;
+};
+
 yub_WorkThread::yub_WorkThread() { ++alive_; }
 
 yub_WorkThread::~yub_WorkThread() {
@@ -52,7 +65,7 @@ yub_WorkThread::ServingScope::ServingScope(const yub_WorkThread* requester)
 yub_WorkThread::ServingScope::~ServingScope() { tServing = outer_; }
 
 bool yub_WorkThread::start() {
-  if (state() >= 0) return false;
+  if (state() >= 0 || stopping_.load() > 0) return false;
   if (run_ != nullptr) {
     // An abandoned run still going would write this object's state when it ends.
     std::lock_guard<std::mutex> hold(run_->guard);
@@ -90,6 +103,7 @@ bool yub_WorkThread::start() {
 
 void yub_WorkThread::stop(int32_t timeoutMs) {
   if (!hasHandle()) return;
+  Stopping stopping(*this);
   if (waitsOnCaller()) {
     // Never wait on oneself: the run ends at its next instruction.
     setState(0);
@@ -143,6 +157,7 @@ bool yub_WorkThread::waitForEnd(std::chrono::milliseconds limit) {
 
 void yub_WorkThread::closeHandle() {
   if (!hasHandle()) return;
+  Stopping stopping(*this);
   if (run_ != nullptr) {
     platform::BlockingRegion region;
     waitForEnd(std::chrono::hours(24 * 365));

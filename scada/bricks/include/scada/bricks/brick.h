@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,8 +23,16 @@ namespace gui {
 class Dc;
 class Region;
 }
+class ScadaBrick;
 namespace scada {
 class PageWindow;
+// What a holder that may outlive a brick keeps in place of the pointer (a property page
+// editing the brick keeps it across a modal loop in which page timers and other threads'
+// scripts run): the brick until it ends or is destroyed, then null. Read and cut under the
+// script lock.
+struct BrickLink {
+  ScadaBrick* brick = nullptr;
+};
 }
 // Background and border records (yubScadaRecords); a brick owns at most one of each.
 class scadaBgn;
@@ -229,6 +238,10 @@ public:
   // The other form of `shown`: pixels when it holds "%", else the percentage.
   std::string switchModeText(int which, const std::string& shown);
 
+  // The brick's link (scada::BrickLink), made on first use; cut when the brick ends or is
+  // destroyed.
+  std::shared_ptr<scada::BrickLink> link();
+
   // ---- fields, in their fixed order ---------------------------------------------------------
   YUB_X properties;
   std::string name;
@@ -263,7 +276,10 @@ private:
   // Lets the property object go (its extension cleared when it is this brick) and frees
   // the decorations; the brick then answers as an empty one. Twice is harmless.
   void releaseContent() noexcept;
+  // Holders of the link see null from now on.
+  void cutLink() noexcept;
   bool releasing_ = false;  // releaseContent is asking the object whose extension it is
+  std::shared_ptr<scada::BrickLink> link_;
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };

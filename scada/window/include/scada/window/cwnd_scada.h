@@ -221,7 +221,12 @@ public:
   void resizeCurBrickY(int d) { nudgeCurBrick(0, d, true); }
   // The current brick's geometry to the host's status bar ($$main "setStatusbarText").
   void showBrickStatus();
+  // A text to the host's status bar; nothing without a host object.
+  void showStatusText(const std::string& text);
   // The brick's property editor page in a modal dialog; OK with "$$echoProps" rebuilds it.
+  // The page reaches the brick through a face that answers 0 once the brick has gone (its
+  // timers and other threads run while the dialog is up); OK then changes nothing and the
+  // host's status bar says why.
   bool editBrickProps(ScadaBrick* brick);
   // True when the brick is in the page's tree (compared by address only: it may be gone).
   bool inTree(const ScadaBrick* brick);

@@ -30,8 +30,9 @@ public:
   yub_WorkThread(const yub_WorkThread&) = delete;
   yub_WorkThread& operator=(const yub_WorkThread&) = delete;
 
-  // False when state is 0 or 1 (one thread at a time) or when no thread could be made
-  // (state back to -1); else state 1 and a new thread runs `run`.
+  // False when state is 0 or 1 (one thread at a time), while a stop of this object waits
+  // (its waits serve other threads' calls, and one of them may ask for a start) or when no
+  // thread could be made (state back to -1); else state 1 and a new thread runs `run`.
   bool start();
   // Asks the thread to stop (state 0) and polls every 50 ms until it ends, up to
   // 50,000 ms or `timeoutMs` (negative: no limit of its own); a thread still running then
@@ -96,6 +97,9 @@ private:
   // run ends, whether or not anyone waits for it (a page may start thousands).
   std::atomic<bool> hasRun_{false};
   std::shared_ptr<Run> run_;
+  // Stops of this object under way (they wait for the run they know).
+  std::atomic<int> stopping_{0};
+  class Stopping;
   static std::atomic<int> alive_;
 };
 
@@ -111,7 +115,7 @@ class CwndScadaThread final : public yub_WorkThread {
 public:
   explicit CwndScadaThread(CwndSCADA* owner);
   // Seeds this thread's random numbers, runs the script on the owner (nothing once the
-  // owner has gone), then state -1.
+  // owner has gone or is ending), then state -1.
   int run() override;
   // One of the five methods on this thread (the face passes them on).
   uint8_t dispatch(YUB_CallRecord* record) noexcept;
@@ -120,9 +124,15 @@ public:
   // one (without one the thread owns it); null once the thread has retired.
   YUB_IEntry* face() const;
 
+  // The window, while the thread is in its lists and the window has not ended: the
+  // window's end and the thread's retirement clear it under the script lock, so a run that
+  // reads it under that lock never finds a window that has gone.
   CwndSCADA* owner() const { return owner_.load(std::memory_order_acquire); }
-  // The owner window is going: a later start runs nothing.
-  void clearOwner() { owner_.store(nullptr, std::memory_order_release); }
+  // The owner window is going, or the thread left it: a later start runs nothing.
+  void clearOwner();
+  // Whether a new run may start: the window lives and is not ending, and the thread is not
+  // being ended by it.
+  bool mayRun() const;
   // The text the next start runs (set from the GUI thread while a run may read it).
   void setScript(std::string text);
   std::string script() const;
