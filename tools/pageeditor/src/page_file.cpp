@@ -9,6 +9,7 @@
 #include "objmodel/paths.h"
 #include "pageeditor/page_document.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace pageeditor {
 namespace {
@@ -32,8 +33,11 @@ PageFile readPage(const std::string& path, std::string& text) {
   return PageFile::missing;
 }
 
-bool writePage(const std::string& path, const std::string& text) {
-  return browser::writeStringToFile(path, text);
+bool writePage(const std::string& path, const std::string& text, platform::WriteOutcome* why) {
+  // The page-path rules the browser's writer follows, with the reason kept.
+  std::string resolved;
+  objmodel::resolvePagePath(path.c_str(), resolved);
+  return platform::writeStringToFile(resolved, text, why);
 }
 
 bool backupPage(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "gui/message_box.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
@@ -55,6 +56,22 @@ std::optional<std::string> ScriptTool::loadScriptFile() {
   return readScript(*file);
 }
 
+ScriptTool::TypedScript ScriptTool::mayDropTypedScript(const std::string& text,
+                                                       const char* action) {
+  const std::string question = std::string("The script in the editor was typed here and is kept in no file. "
+                                            "Save it to a file before ") + action + "?";
+  const std::optional<int> answer = prompts_.askYesNoCancel(question);
+  if (!answer || *answer == gui::IDNO) return TypedScript::mayGo;
+  if (*answer != gui::IDYES) return TypedScript::stays;
+  std::optional<std::string> file = prompts_.chooseSaveFile(programFolder_, "yub (*.yub);;yubx (*.yubx);;* (*)", "yub");
+  if (!file) return TypedScript::stays;
+  if (!saveScript(*file, text)) {
+    prompts_.showMessage("The script could not be written to " + *file + ".");
+    return TypedScript::stays;
+  }
+  return TypedScript::saved;
+}
+
 bool ScriptTool::debugEnabled() const {
   YUB_X path(programFolder_ + "/yubScriptTool.ini"), ini;
   if (objmodel::sendRuntime("DS::newIniObj", &ini, {&path}) != 1 || !ini.isObject()) return false;
@@ -102,9 +119,16 @@ std::vector<std::string> failureLines(const std::vector<std::string>& debugWrite
                                     [&](const char* mark) { return write.rfind(mark, 0) == 0; });
     if (!report) continue;
     // A report is one line; the text quoted after it may run on: its first line is shown.
+    // The text quoted may begin with the blanks before the place: the report's own one
+    // blank separates it, as the other hosts show it; a quote of nothing (the text's end)
+    // still says where, as every error's context does there.
     std::string line = write.substr(0, write.find_first_of("\r\n"));
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty() && line.back() == ':') continue;  // a quote of nothing (the text's end)
+    if (line.rfind(kContextMark, 0) == 0) {
+      std::string quote = line.substr(std::string_view(kContextMark).size());
+      quote.erase(0, quote.find_first_not_of(' '));
+      line = quote.empty() ? std::string(kContextMark) : std::string(kContextMark) + " " + quote;
+    }
     lines.push_back(std::move(line));
   }
   if (!ran && lines.empty()) lines.push_back(kNotCompiled);
