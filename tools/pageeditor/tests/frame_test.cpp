@@ -296,13 +296,13 @@ TEST_F(FrameTest, SaveAsToANameCompletedWithItsExtensionAsksBeforeReplacingAFile
     ASSERT_NE(view, nullptr);
     const std::string before = view->document()->path;
     chooser->answers = {gui::IDNO};
-    frame->command(untitled ? pageeditor::kCmdSave : pageeditor::kCmdSaveAs);
+    frame->command(untitled ? int(pageeditor::kCmdSave) : int(pageeditor::kCmdSaveAs));
     EXPECT_EQ(chooser->shown, std::vector<std::string>{question});
     EXPECT_EQ(program.read("pages/about.sca"), theirs);
     EXPECT_EQ(view->document()->path, before);
 
     chooser->answers = {gui::IDYES};
-    frame->command(untitled ? pageeditor::kCmdSave : pageeditor::kCmdSaveAs);
+    frame->command(untitled ? int(pageeditor::kCmdSave) : int(pageeditor::kCmdSaveAs));
     EXPECT_EQ(chooser->shown, (std::vector<std::string>{question, question}));
     EXPECT_NE(program.read("pages/about.sca"), theirs);
     EXPECT_EQ(view->document()->path, aboutFile);

@@ -112,6 +112,27 @@ void ScriptTool::test(const std::string& text) {
   execute(text);
 }
 
+namespace {
+
+// One report of the engine as a line: its first line, without trailing blanks; the text an
+// error's context quotes from its first character that is no blank or line end, after one
+// blank ("ERROR Context:" alone when it quotes nothing).
+std::string reportLine(std::string_view write) {
+  static constexpr std::string_view kContext = kContextMark;
+  auto firstLine = [](std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+  };
+  if (!write.starts_with(kContext)) return firstLine(write);
+  const std::string_view quote = write.substr(kContext.size());
+  const std::size_t start = quote.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return std::string(kContext);
+  return std::string(kContext) + " " + firstLine(quote.substr(start));
+}
+
+}  // namespace
+
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran) {
   std::vector<std::string> lines;
   for (const std::string& write : debugWrites) {
@@ -119,17 +140,7 @@ std::vector<std::string> failureLines(const std::vector<std::string>& debugWrite
                                     [&](const char* mark) { return write.rfind(mark, 0) == 0; });
     if (!report) continue;
     // A report is one line; the text quoted after it may run on: its first line is shown.
-    // The text quoted may begin with the blanks before the place: the report's own one
-    // blank separates it, as the other hosts show it; a quote of nothing (the text's end)
-    // still says where, as every error's context does there.
-    std::string line = write.substr(0, write.find_first_of("\r\n"));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line.rfind(kContextMark, 0) == 0) {
-      std::string quote = line.substr(std::string_view(kContextMark).size());
-      quote.erase(0, quote.find_first_not_of(' '));
-      line = quote.empty() ? std::string(kContextMark) : std::string(kContextMark) + " " + quote;
-    }
-    lines.push_back(std::move(line));
+    lines.push_back(reportLine(write));
   }
   if (!ran && lines.empty()) lines.push_back(kNotCompiled);
   return lines;
