@@ -167,6 +167,13 @@ def boxes_shown():
     return bool(found.stdout.strip())
 
 
+def visible_windows():
+    """How many windows are mapped (no window manager: each top level of a program)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return len(found.stdout.split())
+
+
 def unselected(design):
     """A shot once the rectangle placed at (40, 40) shows its outline at its corner, not a
     selection handle."""
@@ -403,9 +410,13 @@ try:
         x.type(os.path.join(work, "wwwroot", "e2e", "about"))
         typed = xdrive.wait_for(lambda: (lambda s: s if s.rows != dialog.rows else None)(settled()),
                                 what="the name in the dialog")
+        windows = visible_windows()
         x.key("Return")
+        # A question is a window more; a save without one changes the file.
+        xdrive.wait_for(lambda: visible_windows() > windows or open(about, "rb").read() != about_bytes,
+                        what="the dialog's answer to Enter")
         return xdrive.wait_for(lambda: (lambda s: s if s.rows != typed.rows else None)(settled()),
-                               what="the dialog's answer to Enter"), typed
+                               what="the answer shown"), typed
 
     asked, typed = save_as_about()
     asked.save(os.path.join(pictures, "save_as_asks_about_the_completed_name.png"))
