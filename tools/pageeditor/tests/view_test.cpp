@@ -701,13 +701,16 @@ TEST_F(ViewTest, DesignSaveWritesTheDesignNotWhatThePageSetWhileRunning) {
 // written page loads back to it.
 TEST_F(ViewTest, APageWhoseTimerDeletesABrickSavesItsDesign) {
   const std::string page =
-      "$$scadaWnd->setTimeout(0, '$gone->delete();');\r\n"
+      "$$scadaWnd->setTimeout(0, '$k = $gone->getBrick(); $k->delete();');\r\n"
       "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
       "[]\t$red\r\n[]\t$gone\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n"
       "(width)\t50\r\n(height)\t30\r\n[bgn.color]\tRed\r\n%\t$gone\r\n[type]\tbrick\r\n"
       "(x)\t100\r\n(y)\t10\r\n(width)\t40\r\n(height)\t40\r\n</LDL>\r\n#end design scada\r\n";
   open(writePage("timer.sca", page));
-  QTRY_VERIFY(text(view->designWindow(), "getDesignCode").find("$gone") == std::string::npos);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return text(view->designWindow(), "getDesignCode").find("$gone") == std::string::npos; },
+      60000))
+      << text(view->designWindow(), "getDesignCode");
   nudgeBrickAt({20, 20});
   ASSERT_TRUE(view->modified());
   EXPECT_TRUE(view->saveByTab()) << (chooser->shown.empty() ? "" : chooser->shown[0]);

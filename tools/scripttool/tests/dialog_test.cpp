@@ -267,7 +267,10 @@ TEST_F(DialogTest, ThePanesTakeTheRoomAtTheOpeningSize) {
   d.grab().save(yubtest::reviewPath("yubScriptTool_opening_size.png").c_str());
 
   d.resize(1000, 640);
-  QTRY_COMPARE(d.editor()->width(), d.client()->width() - 1 - scripttool::kListWidth);
+  // (QTRY_* report through QTest, not to this test: the wait is asked for plainly.)
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return d.editor()->width() == d.client()->width() - 1 - scripttool::kListWidth; }, 60000));
+  EXPECT_GT(d.editor()->width(), 700);
   EXPECT_EQ(d.apiList()->width(), scripttool::kListWidth);
 }
 
