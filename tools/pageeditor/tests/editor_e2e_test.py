@@ -167,11 +167,23 @@ def boxes_shown():
     return bool(found.stdout.strip())
 
 
-def visible_windows():
-    """How many windows are mapped (no window manager: each top level of a program)."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""],
+def window_titled(pattern):
+    """Whether a mapped window's title matches the pattern."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    return len(found.stdout.split())
+    return bool(found.stdout.strip())
+
+
+def titled_twice():
+    """Whether two mapped windows carry the same title (a dialog and the question it asks)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    titles = []
+    for window in found.stdout.split():
+        named = subprocess.run(["xdotool", "getwindowname", window], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        titles.append(named.stdout.strip())
+    return any(titles.count(title) > 1 for title in titles)
 
 
 def unselected(design):
@@ -400,23 +412,31 @@ try:
 
     def save_as_about():
         """File, Save As (its key A), the name typed without its extension, Enter: the screen
-        once it changed from the dialog with the name in it."""
-        shown = x.shot()
+        once the question shows (or, with none, the file changed), and the one before Enter."""
+        before = x.shot()
         x.click(46, 8)
-        xdrive.wait_for(lambda: x.shot().rows != shown.rows, what="the File menu")
+        xdrive.wait_for(lambda: x.shot().rows != before.rows, what="the File menu")
         x.key("a")
-        dialog = xdrive.wait_for(lambda: (lambda s: s if s.rows != shown.rows else None)(settled()),
-                                 what="the Save As dialog")
+        # The dialog's window, by its title in either language, before any key goes to it.
+        titled = "^(Save As|\u53e6\u5b58\u4e3a)$"
+        xdrive.wait_for(lambda: window_titled(titled), what="the Save As dialog")
+        dialog = xdrive.wait_for(lambda: (lambda s: s if s.rows != before.rows else None)(settled()),
+                                 what="the Save As dialog drawn")
+        # The keys go to the dialog once it has the keyboard (no window manager gives it), into
+        # its name box, whose proposal they replace.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titled],
+                               stdout=subprocess.PIPE, text=True).stdout.split()
+        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+        x.key("ctrl+a")
         x.type(os.path.join(work, "wwwroot", "e2e", "about"))
         typed = xdrive.wait_for(lambda: (lambda s: s if s.rows != dialog.rows else None)(settled()),
                                 what="the name in the dialog")
-        windows = visible_windows()
         x.key("Return")
-        # A question is a window more; a save without one changes the file.
-        xdrive.wait_for(lambda: visible_windows() > windows or open(about, "rb").read() != about_bytes,
-                        what="the dialog's answer to Enter")
-        return xdrive.wait_for(lambda: (lambda s: s if s.rows != typed.rows else None)(settled()),
-                               what="the answer shown"), typed
+        # The dialog's question carries the dialog's title, the editor's own its name alone; a
+        # save without one changes the file.
+        xdrive.wait_for(lambda: titled_twice() or window_titled("^yubSCADA_Tool$") or
+                        open(about, "rb").read() != about_bytes, what="the dialog's answer to Enter")
+        return settled(), typed
 
     asked, typed = save_as_about()
     asked.save(os.path.join(pictures, "save_as_asks_about_the_completed_name.png"))
