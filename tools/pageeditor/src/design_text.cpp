@@ -105,12 +105,39 @@ std::string mergeDesign(const DesignText& designed, const DesignText& now,
   DesignText out;
   out.prefix = now.prefix;
   out.suffix = now.suffix;
+  // The user edited a key of the section, or the group's line that names it as a son.
+  auto userEditedAny = [&edited](const DesignSection& section) {
+    const std::string son = "[]\t" + section.head.substr(section.head.starts_with("%\t") ? 2 : 0);
+    return std::any_of(section.lines.begin(), section.lines.end(),
+                       [&](const DesignLine& line) {
+                         return edited.count({section.id, line.key}) != 0;
+                       }) ||
+           std::any_of(edited.begin(), edited.end(),
+                       [&son](const DesignKey& key) { return key.second == son; });
+  };
+  const auto shown = byHead(now);
+  // A designed section the page no longer shows, and the user did not remove (a brick the
+  // page's script deleted), goes back where the design had it: after the designed section
+  // before it that is written.
+  auto restoreBefore = [&](const std::string& id) {
+    for (const DesignSection& was : designed.sections) {
+      if (was.id == id) break;
+      if (shown.count(was.id) == 0 && !userEditedAny(was)) {
+        bool written = false;
+        for (const DesignSection& placed : out.sections) written = written || placed.id == was.id;
+        if (!written) out.sections.push_back(was);
+      }
+    }
+  };
   for (const DesignSection& section : now.sections) {
     auto found = design.find(section.id);
     if (found == design.end()) {
-      out.sections.push_back(section);
+      // A section the design lacks is a brick the user made; one no input of the user's made
+      // is the page's script's.
+      if (userEditedAny(section)) out.sections.push_back(section);
       continue;
     }
+    restoreBefore(section.id);
     const DesignSection& was = *found->second;
     auto userEdited = [&](const std::string& key) {
       return edited.count({section.id, key}) != 0;
@@ -145,6 +172,7 @@ std::string mergeDesign(const DesignText& designed, const DesignText& now,
     }
     out.sections.push_back(std::move(merged));
   }
+  restoreBefore(std::string());
   return writeDesignText(out);
 }
 

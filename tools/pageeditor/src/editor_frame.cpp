@@ -51,6 +51,9 @@ std::string filledIn(const char* pattern, const std::string& value) {
   return text;
 }
 
+// The extension a page name typed without one is given.
+constexpr char kPageSuffix[] = "sca";
+
 bool pageIsMissing(const std::string& path) {
   std::string text;
   return readPage(path, text) == PageFile::missing;
@@ -115,11 +118,16 @@ EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
     return platform::fromOsPath(file.toStdString());
   };
   askSavePath = [this](const std::string& current) -> std::optional<std::string> {
-    QString file = QFileDialog::getSaveFileName(
-        this, QString(), gui::qtText(current),
-        QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
-    if (file.isEmpty()) return std::nullopt;
-    return platform::fromOsPath(file.toStdString());
+    // The dialog completes a name typed without an extension itself (".sca"), so that the
+    // name it asks about before replacing a file is the name written.
+    QFileDialog dialog(this, QString(), gui::qtText(current),
+                       QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromLatin1(kPageSuffix));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+      return std::nullopt;
+    return platform::fromOsPath(dialog.selectedFiles().first().toStdString());
   };
   updateRecentMenu();
   updateFrame();
@@ -385,11 +393,18 @@ bool EditorFrame::saveAsAsked(PageView& view) {
 }
 
 bool EditorFrame::saveDocumentAs(PageView& view, const std::string& chosen) {
-  // A name without an extension is a page: ".sca" is added.
+  // A name without an extension is a page: ".sca" is added. Whoever chose the name checked
+  // the name as given: a file under the completed name is not replaced unasked.
   std::string path = chosen;
   const std::size_t name = platform::gbk::lastSeparator(path);
-  if (path.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos)
-    path += ".sca";
+  if (path.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos) {
+    path += std::string(".") + kPageSuffix;
+    if (!pageIsMissing(path)) {
+      const std::optional<int> answer = gui::messageBox(
+          view.handle(), filledIn(texts::kReplaceExisting, path), texts::kAppName, gui::MB_YESNO);
+      if (!answer || *answer != gui::IDYES) return false;
+    }
+  }
   if (!view.saveAs(path)) return false;
   const std::shared_ptr<PageDocument>& document = view.document();
   document->path = path;

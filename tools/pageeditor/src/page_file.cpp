@@ -10,6 +10,7 @@
 #include "pageeditor/page_document.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace pageeditor {
 namespace {
@@ -33,8 +34,11 @@ PageFile readPage(const std::string& path, std::string& text) {
   return PageFile::missing;
 }
 
-bool writePage(const std::string& path, const std::string& text) {
-  return browser::writeStringToFile(path, text);
+bool writePage(const std::string& path, const std::string& text, platform::WriteOutcome* why) {
+  // The page-path rules the browser's writer follows, with the reason kept.
+  std::string resolved;
+  objmodel::resolvePagePath(path.c_str(), resolved);
+  return platform::writeStringToFile(resolved, text, why);
 }
 
 bool backupPage(const std::string& path) {

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <vector>
 
 #include "gui/font.h"
 #include "gui/message_box.h"
@@ -21,6 +23,8 @@
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
+#include "platform/debug.h"
+#include "platform/ospath.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/save_check.h"
@@ -86,6 +90,46 @@ std::string replaceAll(const std::string& text, const char* from, const char* to
   std::string out;
   objmodel::replaceAll(out, to, text.c_str(), from);
   return out;
+}
+
+// One report of the engine as a line: its first line, without trailing blanks; the text an
+// error's context quotes from its first character that is no blank or line end, after one
+// blank ("ERROR Context:" alone when it quotes nothing).
+std::string reportLine(std::string_view write) {
+  static constexpr std::string_view kContext = "ERROR Context:";
+  auto firstLine = [](std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+  };
+  if (!write.starts_with(kContext)) return firstLine(write);
+  const std::string_view quote = write.substr(kContext.size());
+  const std::size_t start = quote.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return std::string(kContext);
+  return std::string(kContext) + " " + firstLine(quote.substr(start));
+}
+
+// The script engine's reports written to the debug output while `load` runs (the error of a
+// page script that does not compile, with its file, line and column, then the text where it
+// was found), a line each, first lines only; empty when it reported nothing. Every write
+// still reaches the debug output afterwards, as it would have.
+std::string engineReportsDuring(const std::function<void()>& load) {
+  std::mutex guard;
+  std::vector<std::string> writes;
+  platform::DebugSink previous = platform::setDebugSink([&](std::string_view bytes) {
+    std::lock_guard<std::mutex> hold(guard);
+    writes.emplace_back(bytes);
+  });
+  load();
+  platform::setDebugSink(std::move(previous));
+  std::string report;
+  for (const std::string& write : writes) {
+    platform::debugOutput(write);
+    if (write.rfind("ERROR", 0) != 0) continue;
+    if (!report.empty()) report += "\n";
+    report += reportLine(write);
+  }
+  return report;
 }
 
 const char* faultText(SpliceFault fault) {
@@ -257,6 +301,10 @@ bool PageView::command(int id) {
 }
 
 void PageView::showTab(int tab) {
+  // The tab left hands its unsaved edits to the other pane first; when it cannot (the reason
+  // was said), it stays.
+  if (tab != shownTab_ && !leaveTab(shownTab_)) tab = shownTab_;
+  shownTab_ = tab;
   if (tabs_ != nullptr && tabs_->currentIndex() != tab) {
     const bool blocked = tabs_->blockSignals(true);
     tabs_->setCurrentIndex(tab);
@@ -279,6 +327,55 @@ void PageView::showTab(int tab) {
 }
 
 int PageView::currentTab() const { return tabs_ != nullptr ? tabs_->currentIndex() : kDesignTab; }
+
+bool PageView::leaveTab(int tab) {
+  if (edit_ == nullptr) return true;
+  // The edit cannot hold the file's bytes: its text is never written, and nothing is carried.
+  if (sourceAltered_) return true;
+  if (tab == kDesignTab && designChanged_) return carryDesignIntoSource();
+  if (tab == kSourceTab && edit_->toPlainText() != sourceInDesign_) return carrySourceIntoDesign();
+  return true;
+}
+
+bool PageView::carryDesignIntoSource() {
+  const std::string pageCode = designedCode(designCode(design_, false));
+  const std::string code = isTemplatePath(pagePath()) ? designCode(design_, true) : pageCode;
+  // The edit holds "\n" line ends and Unicode; the splice works on the file's CR LF form
+  // (its markers are ASCII, so UTF-8 bytes splice as GBK ones do).
+  const std::string text = replaceAll(edit_->toPlainText().toStdString(), "\n", "\r\n");
+  const Splice splice =
+      spliceDesignSection(PageFile::read, text, gui::qtText(code).toStdString());
+  if (splice.fault != SpliceFault::none) {
+    message(faultText(splice.fault));
+    return false;
+  }
+  edit_->setPlainText(QString::fromStdString(replaceAll(splice.text, "\r\n", "\n")));
+  sourceInDesign_ = edit_->toPlainText();
+  // The design is in the source now, and what later saves start from.
+  const std::string shown = designCode(design_, false);
+  designLoaded();
+  designed_ = parseDesignText(pageCode);
+  codeAfterInput_ = shown;
+  return true;
+}
+
+bool PageView::carrySourceIntoDesign() {
+  std::string text;
+  if (!sourceBytes(text)) return false;
+  const std::string path = pagePath();
+  std::optional<gui::TempFile> file = pageTextInTempFile(text, path);
+  if (!file) {
+    message(texts::kWriteFailed);
+    return false;
+  }
+  const std::string loaded = platform::fromOsPath(file->osPath());
+  loadDesign(loaded, &text);
+  // The report names the page, not the file it was loaded from.
+  compileReport_ = replaceAll(compileReport_, loaded.c_str(), path.c_str());
+  tellCompileReport();
+  sourceInDesign_ = edit_->toPlainText();
+  return true;
+}
 
 void PageView::onSize(int, int) { layout(); }
 
@@ -328,28 +425,39 @@ void PageView::loadPage() {
   const std::string path = pagePath();
   loadWindows(path);
   loadSource(path);
+  if (edit_ != nullptr) sourceInDesign_ = edit_->toPlainText();
   layout();
 }
 
 void PageView::loadWindows(const std::string& path) {
   Wrapper_YUB_IScadaWnd(preview_).loadScadaFile(path.c_str());
+  std::string text;
+  const bool read = readPage(path, text) == PageFile::read;
+  loadDesign(path, read ? &text : nullptr);
+  tellCompileReport();
+}
+
+void PageView::loadDesign(const std::string& path, const std::string* text) {
   Wrapper_YUB_IScadaWnd design(design_);
-  design.loadScadaFile(path.c_str());
+  compileReport_ = engineReportsDuring([&]() { design.loadScadaFile(path.c_str()); });
   if (mainFace_ != nullptr) {
     YUB_X face(mainFace_);
     design.setContextVar("$$main", &face);
   }
-  // Decided once per load, so that a user who deletes every brick can still save the page.
-  std::string text;
   layout();
   // The design as the page loaded, laid out in the window it shows in (percentages are
   // written from that layout).
   const std::string loaded = designCode(design_, false);
-  designLostBricks_ = readPage(path, text) == PageFile::read && sectionListsBricks(text) &&
-                      !sectionListsBricks(loaded);
+  // Decided once per load, so that a user who deletes every brick can still save the page.
+  designLostBricks_ = text != nullptr && sectionListsBricks(*text) && !sectionListsBricks(loaded);
   designLoaded();
   designed_ = parseDesignText(loaded);
   codeAfterInput_ = loaded;
+}
+
+void PageView::tellCompileReport() const {
+  if (!compileReport_.empty())
+    message((std::string(texts::kNotCompiled) + "\n" + compileReport_).c_str());
 }
 
 void PageView::loadSource(const std::string& path) {
@@ -413,8 +521,9 @@ bool PageView::writeFile(const std::string& path, const std::string& text) {
       if (!answer || *answer != gui::IDOK) return false;
     }
   }
-  if (!writePage(path, text)) {
-    message(texts::kWriteFailed);
+  platform::WriteOutcome why;
+  if (!writePage(path, text, &why)) {
+    message((std::string(texts::kWriteFailed) + "\n" + platform::writeProblemText(why)).c_str());
     return false;
   }
   if (ownFile) rememberDisk(PageFile::read, text);
@@ -422,25 +531,52 @@ bool PageView::writeFile(const std::string& path, const std::string& text) {
 }
 
 bool PageView::saveByTab() {
-  const std::string path = pagePath();
   switch (currentTab()) {
-    case kSourceTab:
-      if (!writeSource(path)) return false;
-      sourceLoaded();
-      loadWindows(path);
-      return true;
+    case kSourceTab: return saveSourceAndDesign();
     case kPreviewTab:
       message(texts::kNotEditing);
       return false;
-    default:
-      if (!saveDesign(isTemplatePath(path), false)) return false;
-      loadWindows(path);
-      loadSource(path);
-      return true;
+    default: return saveDesignAndSource();
   }
 }
 
+bool PageView::saveSourceAndDesign() {
+  const std::string path = pagePath();
+  // A design edit the edit does not hold yet goes into it first.
+  if (designChanged_ && !sourceAltered_ && !carryDesignIntoSource()) return false;
+  if (!writeSource(path)) return false;
+  sourceLoaded();
+  loadWindows(path);
+  return true;
+}
+
+bool PageView::saveDesignAndSource() {
+  const std::string path = pagePath();
+  PageFile file = PageFile::read;
+  std::string text;
+  if (!designBase(file, text) || !writeDesign(isTemplatePath(path), false, file, text, path))
+    return false;
+  loadWindows(path);
+  loadSource(path);
+  return true;
+}
+
+bool PageView::designBase(PageFile& file, std::string& text) {
+  // The source edited too: the design goes into the edit's text, which then is written with
+  // it (an edit that cannot hold the file's bytes is never written: the file's text then).
+  if (sourceChanged_ && !sourceAltered_) {
+    file = PageFile::read;
+    return sourceBytes(text);
+  }
+  file = readPage(pagePath(), text);
+  return true;
+}
+
 bool PageView::saveVisualDesign() {
+  // The edit keeps its own unsaved text; it takes the design too, so that a later save of
+  // the source does not write the design back as it was.
+  if (sourceChanged_ && designChanged_ && !sourceAltered_ && !carryDesignIntoSource())
+    return false;
   const std::string written = designedCode(designCode(design_, false));
   if (!saveDesign(false, true)) return false;
   // The file holds the design now: it is what later saves keep.
@@ -451,17 +587,9 @@ bool PageView::saveVisualDesign() {
 }
 
 bool PageView::saveChanges() {
-  const std::string path = pagePath();
-  if (sourceChanged_ && (!designChanged_ || currentTab() == kSourceTab)) {
-    if (!writeSource(path)) return false;
-    sourceLoaded();
-    loadWindows(path);
-    return true;
-  }
-  if (!saveDesign(isTemplatePath(path), false)) return false;
-  loadWindows(path);
-  loadSource(path);
-  return true;
+  if (currentTab() == kSourceTab || (sourceChanged_ && !designChanged_))
+    return saveSourceAndDesign();
+  return saveDesignAndSource();
 }
 
 void PageView::beforeDesignInput() {
@@ -539,7 +667,7 @@ void PageView::designLoaded() {
 }
 
 void PageView::sourceLoaded() {
-  if (edit_ != nullptr) sourceLoadedText_ = edit_->toPlainText();
+  if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = edit_->toPlainText();
   sourceEdited();
 }
 
@@ -563,13 +691,16 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
     return false;
   }
   if (designLostBricks_) {
-    message(texts::kDesignNotLoaded);
+    // Why the design came up without them, when the engine said so.
+    message((std::string(texts::kDesignNotLoaded) +
+             (compileReport_.empty() ? std::string() : "\n" + compileReport_))
+                .c_str());
     return false;
   }
   // The page form keeps the author's values where the page's scripts changed them while it
   // ran here; a template's form is written as it shows.
-  const std::string code = templateForm ? designCode(design_, true)
-                                        : designedCode(designCode(design_, false));
+  const std::string pageCode = designedCode(designCode(design_, false));
+  const std::string code = templateForm ? designCode(design_, true) : pageCode;
   Splice splice = spliceDesignSection(file, text, code);
   if (splice.fault != SpliceFault::none) {
     message(faultText(splice.fault));
@@ -580,8 +711,9 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
   const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
   const ReloadedCode reloadedCode =
       reloadedDesignCode(splice.text, path, size.width, size.height);
-  const std::vector<BrickNode> changed =
-      bricksASaveWouldChange(designCode(design_, false), reloadedCode.page);
+  // The bricks of the design written, not of the page as its scripts left it running here
+  // (a brick its timer deleted is still the author's).
+  const std::vector<BrickNode> changed = bricksASaveWouldChange(pageCode, reloadedCode.page);
   if (!changed.empty()) {
     message(changedBricksText(changed).c_str());
     return false;
@@ -601,16 +733,13 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
 bool PageView::saveAs(const std::string& path) {
   // Unsaved design changes go into the new file as the design save would write them (into
   // the edit's text when that was changed too): the text alone would leave them behind, and
-  // the reload below would drop them from the view as well. (Both changed with the source tab
-  // showing: the source wins, as when the changes are saved in place.)
-  if (designChanged_ && (!sourceChanged_ || currentTab() != kSourceTab)) {
+  // the reload below would drop them from the view as well.
+  if (designChanged_) {
     std::string text;
     PageFile file = PageFile::read;
-    if (!sourceChanged_)
-      file = readPage(pagePath(), text);  // the design save's own text, whatever the edit holds
-    else if (!sourceBytes(text))
+    if (!designBase(file, text) ||
+        !writeDesign(isTemplatePath(pagePath()), false, file, text, path))
       return false;
-    if (!writeDesign(isTemplatePath(pagePath()), false, file, text, path)) return false;
   } else if (!writeSource(path)) {
     return false;
   }

@@ -16,20 +16,25 @@
 
 namespace pageeditor {
 
-// The text in a temporary file, loaded by a scratch window in design mode and written back
-// by it, in both forms.
-ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
-                                int width, int height) {
+std::optional<gui::TempFile> pageTextInTempFile(const std::string& text,
+                                                const std::string& pagePath) {
   std::string extension;
   objmodel::getFileExtension(extension, pagePath.c_str());
   if (extension.find_first_of("/\\") != std::string::npos) extension.clear();
   std::optional<gui::TempFile> file = gui::TempFile::create(extension);
+  if (!file) return std::nullopt;
+  std::ofstream out(file->osPath(), std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out.flush()) return std::nullopt;
+  return file;
+}
+
+// The text in a temporary file, loaded by a scratch window in design mode and written back
+// by it, in both forms.
+ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
+                                int width, int height) {
+  std::optional<gui::TempFile> file = pageTextInTempFile(text, pagePath);
   if (!file) return {};
-  {
-    std::ofstream out(file->osPath(), std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out.flush()) return {};
-  }
   YUB_X scratch;
   objmodel::sendRuntime("SCADA::newScadaObj", &scratch);
   if (!scratch.isObject()) return {};

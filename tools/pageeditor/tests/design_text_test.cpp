@@ -70,6 +70,17 @@ TEST(DesignTextLines, MergeKeepsTheDesignedValuesUnderTheUsersEdits) {
        {{"%\t$$I.sons", "[]\t$b"}, {"%\t$$I.sons", "[]\t$clock"}, {"%\t$b", "(x)"}},
        page(kRoot + "[]\t$a\r\n[]\t$b\r\n\r\n%\t$a\r\n(x)\t1\r\n(y)\t1\r\n\r\n"
                     "%\t$b\r\n(x)\t3\r\n\r\n")},
+      {"a brick the page's script deleted goes back, one it made stays out",
+       page(kRoot + "[]\t$a\r\n[]\t$made\r\n\r\n%\t$a\r\n(x)\t1\r\n(y)\t1\r\n\r\n"
+                    "%\t$made\r\n(x)\t5\r\n\r\n"),
+       {},
+       designed},
+      {"the user's move kept beside a brick the page's script deleted",
+       page(kRoot + "[]\t$clock\r\n\r\n%\t$clock\r\n(x)\t2\r\n(text)\t--:--\r\n"
+                    "(tip)\tnow\r\n(color)\tRed\r\n\r\n"),
+       {{"%\t$clock", "(x)"}},
+       page(kRoot + "[]\t$a\r\n[]\t$clock\r\n\r\n%\t$a\r\n(x)\t1\r\n(y)\t1\r\n\r\n"
+                    "%\t$clock\r\n(x)\t2\r\n(text)\t--:--\r\n(tip)\tnow\r\n(color)\tRed\r\n\r\n")},
       {"a key the user removed stays out",
        page(kRoot + "[]\t$a\r\n[]\t$clock\r\n\r\n%\t$a\r\n(x)\t1\r\n(y)\t1\r\n\r\n"
                     "%\t$clock\r\n(x)\t9\r\n(text)\t--:--\r\n(color)\tRed\r\n\r\n"),

@@ -8,7 +8,9 @@ it; start a new page and save it (a name is asked, the default page stays as it 
 page holding list, combo box, multi-line edit and hidden brick and open it again (the same
 items, texts and visibility); save an unchanged page three times (the same bytes); move a
 panel on a copy of the home page while its clock runs and save (the clock's designed text
-stays). Pictures
+stays); Save As to a name typed without its extension where that page exists (asked about, No
+leaves it, Yes replaces it); edits in the design and the source tab saved from either (both
+in the file, which opens again as the editor showed it). Pictures
 are kept as PNG files for review.
     editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
 Run under xvfb-run with a 24-bit screen."""
@@ -155,6 +157,33 @@ def saved_since(path, stamp):
     with open(path, "rb") as f:
         text = f.read().decode("gbk")
     return text if text.rstrip("\0").endswith("#end design scada\r\n") else None
+
+
+def boxes_shown():
+    """Whether a message box of the editor shows (its title is the program's name alone; the
+    frame's carries the page's name after it)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^yubSCADA_Tool$"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return bool(found.stdout.strip())
+
+
+def window_titled(pattern):
+    """Whether a mapped window's title matches the pattern."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return bool(found.stdout.strip())
+
+
+def titled_twice():
+    """Whether two mapped windows carry the same title (a dialog and the question it asks)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    titles = []
+    for window in found.stdout.split():
+        named = subprocess.run(["xdotool", "getwindowname", window], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, text=True)
+        titles.append(named.stdout.strip())
+    return any(titles.count(title) > 1 for title in titles)
 
 
 def unselected(design):
@@ -370,6 +399,164 @@ try:
         fail("the moved panel was not saved where it was moved:\n" + sections.get("$$I.sons.panel", saved))
     leave_by_menu()
     xdrive.wait_for(lambda: ended(eighth), what="the editor to end")
+
+    # 10. Save As to a name typed without its extension, where that name with ".sca" exists:
+    # the completed name is asked about; No leaves the file as it was, Yes replaces it.
+    about = os.path.join(work, "wwwroot", "e2e", "about.sca")
+    about_bytes = b"// someone else's page\r\n"
+    with open(about, "wb") as out:
+        out.write(about_bytes)
+    ninth = start("yubSCADA_Tool", PAGE_ARG)
+    xdrive.wait_for(lambda: x.shot().find(PAGE_COLOR), what="the editor showing the page")
+    settled()
+
+    def save_as_about():
+        """File, Save As (its key A), the name typed without its extension, Enter: the screen
+        once the question shows (or, with none, the file changed), and the one before Enter."""
+        before = x.shot()
+        x.click(46, 8)
+        xdrive.wait_for(lambda: x.shot().rows != before.rows, what="the File menu")
+        x.key("a")
+        # The dialog's window, by its title in either language, before any key goes to it.
+        titled = "^(Save As|\u53e6\u5b58\u4e3a)$"
+        xdrive.wait_for(lambda: window_titled(titled), what="the Save As dialog")
+        dialog = xdrive.wait_for(lambda: (lambda s: s if s.rows != before.rows else None)(settled()),
+                                 what="the Save As dialog drawn")
+        # The keys go to the dialog once it has the keyboard (no window manager gives it), into
+        # its name box, whose proposal they replace.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titled],
+                               stdout=subprocess.PIPE, text=True).stdout.split()
+        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+        x.key("ctrl+a")
+        x.type(os.path.join(work, "wwwroot", "e2e", "about"))
+        typed = xdrive.wait_for(lambda: (lambda s: s if s.rows != dialog.rows else None)(settled()),
+                                what="the name in the dialog")
+        x.key("Return")
+        # The dialog's question carries the dialog's title, the editor's own its name alone; a
+        # save without one changes the file.
+        xdrive.wait_for(lambda: titled_twice() or window_titled("^yubSCADA_Tool$") or
+                        open(about, "rb").read() != about_bytes, what="the dialog's answer to Enter")
+        return settled(), typed
+
+    asked, typed = save_as_about()
+    asked.save(os.path.join(pictures, "save_as_asks_about_the_completed_name.png"))
+    with open(about, "rb") as f:
+        if f.read() != about_bytes:
+            fail("Save As to 'about' replaced about.sca without a question")
+    x.key("n")  # No: back in the dialog
+    xdrive.wait_for(lambda: settled().rows != asked.rows, what="the question gone after No")
+    x.key("Escape")
+    xdrive.wait_for(lambda: not ended(ninth) and x.shot().find(PAGE_COLOR) and settled(),
+                    what="the editor after the dialog was cancelled")
+    with open(about, "rb") as f:
+        if f.read() != about_bytes:
+            fail("No in the question still replaced about.sca")
+    if os.path.exists(os.path.join(work, "wwwroot", "e2e", "about")):
+        fail("Save As wrote a file without the extension")
+    save_as_about()
+    x.key("y")  # Yes: the page goes to about.sca
+    xdrive.wait_for(lambda: open(about, "rb").read() != about_bytes, what="about.sca replaced after Yes")
+    if b"#10e0a0" not in open(about, "rb").read():
+        fail("about.sca does not hold the page after Yes")
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(ninth), what="the editor to end")
+
+    # 11. Edits in both tabs: a brick moved in 设计, a line typed in 源码, Ctrl+S there; then a
+    # line typed in 源码, the brick moved in 设计, Ctrl+S there. Each save holds both edits, and
+    # the page opens again as the editor showed it after the save.
+    tabs_page = os.path.join(work, "wwwroot", "e2e", "tabs.sca")
+    with open(tabs_page, "wb") as out:
+        out.write("\r\n".join(lines[:7] + [
+            "%\t$$I.sons", "[]\t$red", "%\t$red", "[type]\tbrick", "(x)\t40", "(y)\t40",
+            "(width)\t80", "(height)\t60", "[bgn.type]\tcommon", "[bgn.color]\tRed",
+            "</LDL>", "#end design scada", ""]).encode())
+    RED = (255, 0, 0)
+    tenth = start("yubSCADA_Tool", "\\e2e\\tabs.sca")
+    xdrive.wait_for(lambda: x.shot().find(RED), what="the editor showing the red brick")
+    design = settled().find(PAGE_COLOR)
+    tab_y = design[3] + 15  # the tab bar's middle, below the panes
+    design_tab = (design[0] + 12, tab_y)
+
+    def find_source_tab():
+        """The point of the 源码 tab: clicks along the tab bar from the left, past the 设计 tab,
+        until the design pane is gone (the next tab is the source's)."""
+        for x_at in range(design[0] + 12, design[0] + 400, 8):
+            x.click(x_at, tab_y)
+            if not settled().find(PAGE_COLOR, design):
+                return (x_at, tab_y)
+        fail("no tab showed the source")
+
+    def red_left():
+        box = x.shot().find(RED, design)
+        return box[0] - design[0] if box else None
+
+    def drag_red(by):
+        start_at = red_left()
+        grab = (design[0] + start_at + 20, design[1] + 60)
+        x.drag(grab, (grab[0] + by, grab[1]))
+        xdrive.wait_for(lambda: (red_left() or 0) >= start_at + by - 1, what="the brick moved")
+
+    def typed_line(text):
+        """A line typed at the top of the source edit."""
+        x.click(design[0] + 100, design[1] + 40)
+        x.key("ctrl+Home")
+        x.type(text)
+        x.key("Return")
+
+    def saved_once_more(stamp):
+        return xdrive.wait_for(lambda: saved_since(tabs_page, stamp), what="the page saved")
+
+    drag_red(20)
+    source_tab = find_source_tab()
+    typed_line("// typed in the source")
+    stamp = os.stat(tabs_page).st_mtime_ns
+    x.key("ctrl+s")
+    saved = saved_once_more(stamp)
+    if "// typed in the source\r\n" not in saved or "(x)\t60\r\n" not in saved:
+        fail("the source tab's save lacks an edit (the typed line, the brick at 60):\n" + saved)
+
+    typed_line("// typed again")
+    x.click(*design_tab)
+    xdrive.wait_for(lambda: settled().find(PAGE_COLOR, design), what="the design tab")
+    drag_red(20)
+    stamp = os.stat(tabs_page).st_mtime_ns
+    x.key("ctrl+s")
+    saved = saved_once_more(stamp)
+    for line in ("// typed again\r\n", "// typed in the source\r\n", "(x)\t80\r\n"):
+        if line not in saved:
+            fail("the design tab's save lacks %r:\n%s" % (line, saved))
+    shown_after = xdrive.wait_for(lambda: (lambda s: s if s.rgb(design[0] + 80, design[1] + 40) == RED else None)(settled()),
+                                  what="the saved page shown")
+    shown_after.save(os.path.join(pictures, "tabs_saved.png"))
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(tenth), what="the editor to end")
+    if ended(tenth) and tenth.returncode != 0:
+        fail("the editor ended with %d" % tenth.returncode)
+    eleventh = start("yubSCADA_Tool", "\\e2e\\tabs.sca")
+    xdrive.wait_for(lambda: x.shot().find(RED), what="the saved page opened again")
+    again = xdrive.wait_for(lambda: (lambda s: s if s.crop(design) == shown_after.crop(design) else None)(settled()),
+                            timeout=20, what="the reopened page showing what the editor showed after the save")
+    again.save(os.path.join(pictures, "tabs_reopened.png"))
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(eleventh), what="the editor to end")
+
+    # 12. A page whose script does not compile: the editor says so in a box as it opens, and
+    # stays open once the box is answered.
+    broken = os.path.join(work, "wwwroot", "e2e", "broken.sca")
+    with open(broken, "wb") as out:
+        out.write(("$a = ;\r\n" + "\r\n".join(lines[1:]) + "\r\n").encode())
+    twelfth = start("yubSCADA_Tool", "\\e2e\\broken.sca")
+    xdrive.wait_for(lambda: boxes_shown() or ended(twelfth), what="a box as the broken page opens")
+    if ended(twelfth):
+        fail("the editor ended opening a page whose script does not compile")
+    box = settled()
+    box.save(os.path.join(pictures, "broken_page_box.png"))
+    x.key("Return")
+    xdrive.wait_for(lambda: not boxes_shown(), what="the box gone")
+    if ended(twelfth):
+        fail("the editor ended after the box")
+    leave_by_menu()
+    xdrive.wait_for(lambda: ended(twelfth), what="the editor to end")
 
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")

@@ -17,10 +17,19 @@
 #include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
+#include "pageeditor/editor_texts.h"
+#include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
 
 namespace pageeditor_test {
+
+// The refusal of a write the system refused, naming why (as the text pages of the browser
+// name it).
+inline std::string writeFailedText(platform::WriteProblem problem) {
+  return std::string(pageeditor::texts::kWriteFailed) + "\n" +
+         platform::writeProblemText(platform::WriteOutcome{problem, 0});
+}
 
 // Answers every message box with OK and keeps its text.
 class MessageChooser : public gui::Chooser {

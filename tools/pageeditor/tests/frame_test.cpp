@@ -277,6 +277,41 @@ TEST_F(FrameTest, SaveAsRenamesTheDocumentAndRecentFilesKeepTheNewestFirst) {
   EXPECT_EQ(frame->recentFiles(), (std::vector<std::string>{copy, b, a}));
 }
 
+// Save As to a name typed without an extension, where that name with ".sca" exists: the
+// completed name is asked about (No leaves the file and the document as they were; Yes
+// replaces it). A new page's first save goes the same way.
+TEST_F(FrameTest, SaveAsToANameCompletedWithItsExtensionAsksBeforeReplacingAFile) {
+  namespace texts = pageeditor::texts;
+  const std::string theirs = "$theirs = 1;\r\n";
+  const std::string about = program.sys("pages/about"), aboutFile = about + ".sca";
+  program.write("pages/about.sca", theirs);
+  const std::string question =
+      aboutFile + (texts::kReplaceExisting + 2);  // the text after "%s"
+  frame->askSavePath = [&](const std::string&) -> std::optional<std::string> { return about; };
+  for (bool untitled : {false, true}) {
+    SCOPED_TRACE(untitled ? "a new page's first save" : "Save As");
+    chooser->shown.clear();
+    pageeditor::PageView* view =
+        untitled ? frame->newDocument() : frame->openDocument(writePage("red.sca", kRedPage));
+    ASSERT_NE(view, nullptr);
+    const std::string before = view->document()->path;
+    chooser->answers = {gui::IDNO};
+    frame->command(untitled ? int(pageeditor::kCmdSave) : int(pageeditor::kCmdSaveAs));
+    EXPECT_EQ(chooser->shown, std::vector<std::string>{question});
+    EXPECT_EQ(program.read("pages/about.sca"), theirs);
+    EXPECT_EQ(view->document()->path, before);
+
+    chooser->answers = {gui::IDYES};
+    frame->command(untitled ? int(pageeditor::kCmdSave) : int(pageeditor::kCmdSaveAs));
+    EXPECT_EQ(chooser->shown, (std::vector<std::string>{question, question}));
+    EXPECT_NE(program.read("pages/about.sca"), theirs);
+    EXPECT_EQ(view->document()->path, aboutFile);
+    EXPECT_FALSE(std::filesystem::exists(program.path("pages/about")));
+    frame->command(pageeditor::kCmdClose);
+    program.write("pages/about.sca", theirs);
+  }
+}
+
 // A new page's first Ctrl+S, its Save asked on closing and 保存可视化设计 each ask for a name
 // (as Save As does) and never write the default page it was made from; a name without an
 // extension gets ".sca". Cancelling the name writes nothing.
@@ -356,7 +391,8 @@ TEST_F(FrameTest, UnsavedChangesAreMarkedAndAskedAbout) {
   chooser->shown.clear();
   view->document()->path = "Z:/proc/version/red.sca";
   EXPECT_TRUE(frame->command(pageeditor::kCmdSave));
-  EXPECT_EQ(chooser->shown, std::vector<std::string>{texts::kWriteFailed});
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{writeFailedText(platform::WriteProblem::NoFolder)});
   EXPECT_TRUE(view->modified());
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("yubSCADA_Tool - [red.sca *]"));
   view->document()->path = path;

@@ -218,10 +218,18 @@ TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeleting
   // The script fails before the section fills $$I: the design window shows no brick.
   const std::string broken = "$a = ;\r\n" + kRedSection;
   open(writePage("broken.sca", broken));
+  // The page opens with the engine's report in a box: the error, the file, line and column,
+  // and the text where it was found; each refusal names it too.
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  const std::string opened = std::string(texts::kNotCompiled) + "\nERROR: ";
+  ASSERT_EQ(chooser->shown[0].rfind(opened, 0), 0u) << chooser->shown[0];
+  const std::string report = chooser->shown[0].substr(opened.size() - 7);
+  EXPECT_NE(report.find("broken.sca at line 1, column "), std::string::npos) << report;
+  EXPECT_NE(report.find("\nERROR Context: "), std::string::npos) << report;
   EXPECT_FALSE(view->saveByTab());
   EXPECT_FALSE(view->saveVisualDesign());
-  EXPECT_EQ(chooser->shown,
-            (std::vector<std::string>{texts::kDesignNotLoaded, texts::kDesignNotLoaded}));
+  const std::string refused = std::string(texts::kDesignNotLoaded) + "\n" + report;
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{chooser->shown[0], refused, refused}));
   EXPECT_EQ(readPage("broken.sca"), broken);
   EXPECT_FALSE(program.exists("wwwroot/broken.sca.bak"));
 
@@ -317,7 +325,8 @@ TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   std::filesystem::create_directories(program.path("wwwroot/red.sca.bak"));
   EXPECT_FALSE(view->saveVisualDesign());
   EXPECT_EQ(chooser->shown,
-            (std::vector<std::string>{texts::kWriteFailed, texts::kBackupFailed}));
+            (std::vector<std::string>{writeFailedText(platform::WriteProblem::NoFolder),
+                                      texts::kBackupFailed}));
   EXPECT_EQ(readPage("red.sca"), kRedPage);
   // The moved brick is still in the design window: no reload replaced it.
   EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
@@ -330,7 +339,8 @@ TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   EXPECT_FALSE(view->saveByTab());
   std::string asked = texts::kChangedOnDisk;
   asked.replace(asked.find("%s"), 2, "Z:/proc/version");
-  EXPECT_EQ(chooser->shown, (std::vector<std::string>{asked, texts::kWriteFailed}));
+  EXPECT_EQ(chooser->shown,
+            (std::vector<std::string>{asked, writeFailedText(platform::WriteProblem::ReadOnly)}));
 }
 
 // Sons written as member sections of "$$I.sons" (names that are no page variables, as the
@@ -684,6 +694,73 @@ TEST_F(ViewTest, DesignSaveWritesTheDesignNotWhatThePageSetWhileRunning) {
   EXPECT_EQ(saved.find("(visible)"), std::string::npos) << saved;
   EXPECT_NE(saved.find("(x)\t15\r\n"), std::string::npos) << saved;
   EXPECT_TRUE(chooser->shown.empty());
+}
+
+// A page whose own timer deletes one of its bricks while it runs in the design view: the
+// design save writes the author's design (the brick included) with the user's move, and the
+// written page loads back to it.
+TEST_F(ViewTest, APageWhoseTimerDeletesABrickSavesItsDesign) {
+  const std::string page =
+      "$$scadaWnd->setTimeout(0, '$k = $gone->getBrick(); $k->delete();');\r\n"
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+      "[]\t$red\r\n[]\t$gone\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n"
+      "(width)\t50\r\n(height)\t30\r\n[bgn.color]\tRed\r\n%\t$gone\r\n[type]\tbrick\r\n"
+      "(x)\t100\r\n(y)\t10\r\n(width)\t40\r\n(height)\t40\r\n</LDL>\r\n#end design scada\r\n";
+  open(writePage("timer.sca", page));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return text(view->designWindow(), "getDesignCode").find("$gone") == std::string::npos; },
+      60000))
+      << text(view->designWindow(), "getDesignCode");
+  nudgeBrickAt({20, 20});
+  ASSERT_TRUE(view->modified());
+  EXPECT_TRUE(view->saveByTab()) << (chooser->shown.empty() ? "" : chooser->shown[0]);
+  EXPECT_TRUE(chooser->shown.empty());
+  const std::string saved = savedPage("timer.sca");
+  EXPECT_NE(saved.find("[]\t$gone\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("%\t$gone\r\n[type]\tbrick\r\n(x)\t100\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("%\t$red\r\n[type]\tbrick\r\n(x)\t15\r\n"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("$$scadaWnd->setTimeout"), 0u) << saved;
+}
+
+// Edits in both tabs reach the file, whichever tab is left first and whichever saves: the
+// tab left hands its edits to the other (the design written into the source, the source
+// loaded into the design), and the saved page loads back to what the editor showed.
+TEST_F(ViewTest, EditsInTheDesignAndTheSourceTabBothReachTheFile) {
+  for (bool designFirst : {true, false}) {
+    SCOPED_TRACE(designFirst ? "design, then source" : "source, then design");
+    open(writePage("both.sca", kRedPage));
+    auto editSource = [&]() {
+      view->showTab(PageView::kSourceTab);
+      view->edit()->setPlainText(view->edit()->toPlainText().replace(
+          QStringLiteral("$b = 2;"), QStringLiteral("$b = 3;")));
+    };
+    if (designFirst) {
+      nudgeBrickAt({20, 20});
+      editSource();
+      EXPECT_NE(view->edit()->toPlainText().indexOf(QStringLiteral("(x)\t15\n")), -1)
+          << "the move is in the source as the tab shows";
+    } else {
+      editSource();
+      view->edit()->setPlainText(view->edit()->toPlainText().replace(
+          QStringLiteral("[bgn.color]\tRed"), QStringLiteral("[bgn.color]\tBlue")));
+      view->showTab(PageView::kDesignTab);
+      EXPECT_NE(text(view->designWindow(), "getDesignCode").find("Blue"), std::string::npos)
+          << "the source's design is in the design window";
+      nudgeBrickAt({20, 20});
+    }
+    EXPECT_TRUE(view->modified());
+    const std::string shown = text(view->designWindow(), "getDesignCode");
+    ASSERT_TRUE(view->saveByTab());
+    const std::string saved = savedPage("both.sca");
+    EXPECT_NE(saved.find("(x)\t15\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("$b = 3;"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Blue") != std::string::npos, !designFirst) << saved;
+    EXPECT_TRUE(chooser->shown.empty());
+    EXPECT_FALSE(view->modified());
+    EXPECT_EQ(text(view->designWindow(), "getDesignCode"), shown);
+    EXPECT_EQ(editAsFile(), saved);
+    view.reset();
+  }
 }
 
 // What a save writes loads back to the very design text written, or nothing is written: a

@@ -1,22 +1,22 @@
 // The dialog's layout.
 #include "layout.h"
 
+#include <algorithm>
+
 namespace scripttool {
 namespace {
-// The list's width, and the tops of list and editor below the client top: the strip above
-// the list holds the subset combo and the three buttons.
-constexpr int kListRight = 500;
-constexpr int kListTop = 30;
-constexpr int kEditorTop = 1;
+// The height of the strip above the list and the panes: the subset combo and the buttons.
+constexpr int kStripHeight = 30;
 }  // namespace
 
 ToolLayout layoutFor(const Rect& client) {
-  const int height = client.bottom - client.top;
+  const int top = client.top + kStripHeight;
+  const int height = client.bottom - top;
+  const int listRight = client.left + std::min(kListWidth, (client.right - client.left) / 3);
   ToolLayout layout;
-  layout.list = {0, client.top + kListTop, kListRight, client.bottom - 1};
-  const int editorTop = client.top + kEditorTop;
-  layout.editor = {kListRight, editorTop, client.right - 1, editorTop + height * 2 / 3};
-  layout.output = {kListRight, layout.editor.bottom + 2, client.right - 1, client.bottom - 1};
+  layout.list = {client.left, top, listRight, client.bottom - 1};
+  layout.editor = {listRight, top, client.right - 1, top + height * 2 / 3};
+  layout.output = {listRight, layout.editor.bottom + 2, client.right - 1, client.bottom - 1};
   return layout;
 }
 

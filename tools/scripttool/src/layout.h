@@ -13,9 +13,12 @@ struct ToolLayout {
   Rect list, editor, output;
 };
 
-// The list keeps x 0..500 from 30 below the client top to one above its bottom; the editor
-// takes the rest of the width less one pixel, from 1 below the top for two thirds of the
-// client height; the output pane lies 2 below the editor, down to one above the bottom.
+// The strip along the client top (30 pixels) holds the subset box and the buttons. Below it
+// the list keeps its width (kListWidth, less on a client narrower than three times that),
+// down to one above the bottom; the editor takes the rest of the width less one pixel, for
+// two thirds of the height below the strip; the output pane lies 2 below the editor, down to
+// one above the bottom. The panes a person types and reads in take what the window grows.
+inline constexpr int kListWidth = 200;
 ToolLayout layoutFor(const Rect& client);
 
 }  // namespace scripttool

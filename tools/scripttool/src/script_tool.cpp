@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "gui/message_box.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
@@ -55,6 +56,22 @@ std::optional<std::string> ScriptTool::loadScriptFile() {
   return readScript(*file);
 }
 
+ScriptTool::TypedScript ScriptTool::mayDropTypedScript(const std::string& text,
+                                                       const char* action) {
+  const std::string question = std::string("The script in the editor was typed here and is kept in no file. "
+                                            "Save it to a file before ") + action + "?";
+  const std::optional<int> answer = prompts_.askYesNoCancel(question);
+  if (!answer || *answer == gui::IDNO) return TypedScript::mayGo;
+  if (*answer != gui::IDYES) return TypedScript::stays;
+  std::optional<std::string> file = prompts_.chooseSaveFile(programFolder_, "yub (*.yub);;yubx (*.yubx);;* (*)", "yub");
+  if (!file) return TypedScript::stays;
+  if (!saveScript(*file, text)) {
+    prompts_.showMessage("The script could not be written to " + *file + ".");
+    return TypedScript::stays;
+  }
+  return TypedScript::saved;
+}
+
 bool ScriptTool::debugEnabled() const {
   YUB_X path(programFolder_ + "/yubScriptTool.ini"), ini;
   if (objmodel::sendRuntime("DS::newIniObj", &ini, {&path}) != 1 || !ini.isObject()) return false;
@@ -95,6 +112,27 @@ void ScriptTool::test(const std::string& text) {
   execute(text);
 }
 
+namespace {
+
+// One report of the engine as a line: its first line, without trailing blanks; the text an
+// error's context quotes from its first character that is no blank or line end, after one
+// blank ("ERROR Context:" alone when it quotes nothing).
+std::string reportLine(std::string_view write) {
+  static constexpr std::string_view kContext = kContextMark;
+  auto firstLine = [](std::string_view text) {
+    text = text.substr(0, text.find_first_of("\r\n"));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+  };
+  if (!write.starts_with(kContext)) return firstLine(write);
+  const std::string_view quote = write.substr(kContext.size());
+  const std::size_t start = quote.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return std::string(kContext);
+  return std::string(kContext) + " " + firstLine(quote.substr(start));
+}
+
+}  // namespace
+
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran) {
   std::vector<std::string> lines;
   for (const std::string& write : debugWrites) {
@@ -102,10 +140,7 @@ std::vector<std::string> failureLines(const std::vector<std::string>& debugWrite
                                     [&](const char* mark) { return write.rfind(mark, 0) == 0; });
     if (!report) continue;
     // A report is one line; the text quoted after it may run on: its first line is shown.
-    std::string line = write.substr(0, write.find_first_of("\r\n"));
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!line.empty() && line.back() == ':') continue;  // a quote of nothing (the text's end)
-    lines.push_back(std::move(line));
+    lines.push_back(reportLine(write));
   }
   if (!ran && lines.empty()) lines.push_back(kNotCompiled);
   return lines;

@@ -41,6 +41,12 @@ public:
   bool addApi();
   // "LoadScriptFile...": asks for a file; its text, nullopt when cancelled or unreadable.
   std::optional<std::string> loadScriptFile();
+  // Before typed text (GBK, "\r\n" line ends), held nowhere else, is dropped (`action` says
+  // what drops it): the user is asked whether to save it to a file first. `saved`: it was
+  // written to the file chosen; `mayGo`: the user said No (or nobody can be asked);
+  // `stays`: Cancel, a cancelled file choice or a failed write (said).
+  enum class TypedScript { stays, saved, mayGo };
+  TypedScript mayDropTypedScript(const std::string& text, const char* action);
   // The debug switch: "getIntVal"("option", "debug") of "<program folder>/yubScriptTool.ini"
   // through the data store's ini object is not 0. False without the data store.
   bool debugEnabled() const;
@@ -74,13 +80,15 @@ private:
 // How the engine's reports on the debug output begin: a compile error and the text where it
 // was found, an error while a script runs, and a call of a name nothing answers.
 inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "YUB Call Err--"};
+// How the engine's report of the text where a compile error was found begins.
+inline constexpr char kContextMark[] = "ERROR Context:";
 // The line shown when a script did not compile and the engine said nothing more.
 inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
 
 // What the pane shows of the writes to the debug output during a run: the first line of each
-// write that begins with one of the engine's report marks (a report quoting no text left
-// out); when the script did not compile
-// (ran false) and none does, kNotCompiled.
+// write that begins with one of the engine's report marks, as the other hosts show them (the
+// text an error's context quotes after one blank, "ERROR Context:" alone when it quotes
+// nothing); when the script did not compile (ran false) and none does, kNotCompiled.
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran);
 
 // The selection to run: the selected text when start < end, else the whole text. start and

@@ -43,7 +43,8 @@ ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
   showMaximizedOnStart();
 
   for (const ApiSubset& subset : kApiSubsets) subsets_->addItem(fromGbk(subset.text));
-  subsets_->setCurrentIndex(-1);
+  // The box names the subset the list shows from the start: the first, every API.
+  subsets_->setCurrentIndex(0);
   tool_.initialise();
   connect(&flushTimer_, &QTimer::timeout, this, &ToolDialog::flushOutput);
   flushTimer_.start(kFlushMilliseconds);
@@ -141,6 +142,7 @@ void ToolDialog::fillApiList() {
   std::vector<std::string> names = tool_.fillApiList(subsets_->currentIndex());
   apiList_->clear();
   for (const std::string& name : names) apiList_->addItem(fromGbk(name));
+  shownRow_ = -1;
 }
 
 void ToolDialog::showCurrentApi() {
@@ -148,8 +150,41 @@ void ToolDialog::showCurrentApi() {
   const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
   std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
   if (!file) return;
-  if (std::optional<std::string> script = ScriptTool::readScript(*file))
-    editor_->setPlainText(fromGbk(toEditorText(*script)));
+  std::optional<std::string> script = ScriptTool::readScript(*file);
+  if (!script) return;
+  if (!mayDropTypedScript("another script replaces it")) {
+    // The list goes back to the row the editor's text belongs with.
+    const bool blocked = apiList_->blockSignals(true);
+    apiList_->setCurrentRow(shownRow_);
+    apiList_->blockSignals(blocked);
+    return;
+  }
+  shownRow_ = row;
+  showScript(*script);
+}
+
+void ToolDialog::showScript(const std::string& fileText) {
+  editor_->setPlainText(fromGbk(toEditorText(fileText)));
+  fileText_ = editor_->toPlainText();
+}
+
+bool ToolDialog::holdsTypedScript() const {
+  const QString text = editor_->toPlainText();
+  return !text.isEmpty() && text != fileText_;
+}
+
+bool ToolDialog::mayDropTypedScript(const char* action) {
+  if (!holdsTypedScript()) return true;
+  switch (tool_.mayDropTypedScript(toFileText(toGbk(editor_->toPlainText())), action)) {
+    case ScriptTool::TypedScript::stays: return false;
+    case ScriptTool::TypedScript::saved: fileText_ = editor_->toPlainText(); return true;
+    case ScriptTool::TypedScript::mayGo: break;
+  }
+  return true;
+}
+
+void ToolDialog::reject() {
+  if (mayDropTypedScript("the tool closes")) QDialog::reject();
 }
 
 void ToolDialog::addApi() {
@@ -160,12 +195,13 @@ void ToolDialog::saveScript() {
   const int row = apiList_->currentRow();
   const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
   std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
-  if (file) ScriptTool::saveScript(*file, toFileText(toGbk(editor_->toPlainText())));
+  if (file && ScriptTool::saveScript(*file, toFileText(toGbk(editor_->toPlainText()))))
+    fileText_ = editor_->toPlainText();
 }
 
 void ToolDialog::loadScriptFile() {
-  if (std::optional<std::string> script = tool_.loadScriptFile())
-    editor_->setPlainText(fromGbk(toEditorText(*script)));
+  std::optional<std::string> script = tool_.loadScriptFile();
+  if (script && mayDropTypedScript("the loaded file replaces it")) showScript(*script);
 }
 
 void ToolDialog::showAbout() {

@@ -61,6 +61,11 @@ public:
   // Told each time the output pane has taken new text (the inspection hook listens here).
   std::function<void()> onOutputShown;
 
+  // Esc, "Exit" and closing the window: asked first when the editor holds typed text.
+  void reject() override;
+  // The editor holds text that was typed (not as loaded from or saved to a file).
+  bool holdsTypedScript() const;
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -76,6 +81,10 @@ private:
   void loadScriptFile();
   void showAbout();
   std::string scriptToRun() const;
+  // Typed text may be replaced or dropped (asked when there is any, `action` saying why).
+  bool mayDropTypedScript(const char* action);
+  // The editor shows a file's text: it is what counts as not typed.
+  void showScript(const std::string& fileText);
 
   ScriptTool& tool_;
   QWidget* client_;
@@ -90,6 +99,8 @@ private:
   std::map<Command, QAction*> commands_;
   QIcon icon_;
   QTimer flushTimer_;
+  QString fileText_;  // the editor's text as last loaded from or saved to a file
+  int shownRow_ = -1;  // the API list's row whose script the editor was given
 };
 
 }  // namespace scripttool

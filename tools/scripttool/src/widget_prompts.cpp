@@ -56,6 +56,25 @@ std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& in
       QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
 }
 
+std::optional<int> WidgetPrompts::askYesNoCancel(const std::string& text) {
+  return gui::messageBox(0, text, "yubScriptTool", gui::MB_YESNOCANCEL);
+}
+
+std::optional<std::string> WidgetPrompts::chooseSaveFile(const std::string& folder,
+                                                         const std::string& filter,
+                                                         const std::string& defaultSuffix) {
+  QFileDialog dialog(owner_);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
+  if (std::optional<std::string> os = platform::toOsPath(folder))
+    dialog.setDirectory(QString::fromUtf8(os->c_str()));
+  dialog.setNameFilters(fromGbk(filter).split(QStringLiteral(";;")));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return platform::fromOsPath(
+      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+}
+
 std::optional<std::string> WidgetPrompts::askApiName() {
   ApiNameDialog dialog(owner_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -31,6 +31,9 @@ public:
                                               const std::string& filter,
                                               const std::string& defaultSuffix) override;
   std::optional<std::string> askApiName() override;
+  std::optional<int> askYesNoCancel(const std::string& text) override;
+  std::optional<std::string> chooseSaveFile(const std::string& folder, const std::string& filter,
+                                            const std::string& defaultSuffix) override;
 
 private:
   QWidget* owner_;

@@ -74,8 +74,12 @@ TEST(FailureLinesTable, EngineReportsOnly) {
       {{"other", "YUB Script Err-- calls nested deeper than 200, not run: f\n"}, true,
        {"YUB Script Err-- calls nested deeper than 200, not run: f"}},
       {{"YUB Call Err-- no find func: Util::f"}, true, {"YUB Call Err-- no find func: Util::f"}},
+      // The error at the text's end quotes nothing: its context line says so all the same.
       {{"ERROR: syntax error at line 1", "ERROR Context:  "}, false,
-       {"ERROR: syntax error at line 1"}},  // the error at the text's end quotes nothing
+       {"ERROR: syntax error at line 1", "ERROR Context:"}},
+      // The blanks before the place quoted are no part of what is shown.
+      {{"ERROR: syntax error at line 3, column 4", "ERROR Context:    $b = ;\n"}, false,
+       {"ERROR: syntax error at line 3, column 4", "ERROR Context: $b = ;"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.writes.empty() ? "" : c.writes[0]);

@@ -12,7 +12,9 @@
 #include <atomic>
 #include <thread>
 
+#include "gui/message_box.h"
 #include "objmodel/named_call.h"
+#include "layout.h"
 #include "qt_text.h"
 #include "tool_dialog.h"
 #include "tool_face.h"
@@ -59,7 +61,8 @@ TEST_F(DialogTest, StartsOnTheFolderListingWithoutASubset) {
   EXPECT_EQ(d.normalGeometry().size(), QSize(640, 480));
   ASSERT_EQ(d.subsets()->count(), 14);
   EXPECT_EQ(d.subsets()->itemText(7), "Color  Apis");
-  EXPECT_EQ(d.subsets()->currentIndex(), -1);
+  EXPECT_EQ(d.subsets()->currentIndex(), 0) << "the box names the subset listed";
+  EXPECT_EQ(d.subsets()->currentText(), "All Apis");
   EXPECT_EQ(items(d.apiList()), (QStringList{"abs.yub", "trim.yub"}));
   EXPECT_FALSE(d.addButton()->isEnabled());
   EXPECT_FALSE(d.saveButton()->isEnabled());
@@ -159,6 +162,68 @@ TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
   worker.join();
 }
 
+// Text typed into the editor is kept in no file: Esc (reject, as "Exit" and closing the
+// window), another API's script or a loaded file replacing it ask first. Cancel keeps the
+// dialog and the text; Yes saves it to the file chosen; No lets it go. A script as loaded
+// from its file is dropped unasked.
+TEST_F(DialogTest, TypedScriptIsAskedAboutBeforeItIsDropped) {
+  scripttool::ToolDialog& d = open();
+  d.show();
+  d.subsets()->setCurrentIndex(2);
+  d.apiList()->setCurrentRow(0);  // trim, as loaded
+  ASSERT_FALSE(d.holdsTypedScript());
+  d.reject();
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_FALSE(d.isVisible());
+
+  d.show();
+  d.editor()->setPlainText("<% printLn 'mine'; %>");
+  ASSERT_TRUE(d.holdsTypedScript());
+  prompts.answers = {gui::IDCANCEL};
+  d.reject();
+  ASSERT_EQ(prompts.questions.size(), 1u);
+  EXPECT_NE(prompts.questions[0].find("typed"), std::string::npos) << prompts.questions[0];
+  EXPECT_TRUE(d.isVisible()) << "Cancel keeps the tool";
+
+  // Another API's script: No lets the typed text go; Cancel keeps it and the row it belongs
+  // with.
+  d.subsets()->setCurrentIndex(0);
+  prompts.answers = {gui::IDNO};
+  d.apiList()->setCurrentRow(0);  // abs.yub
+  EXPECT_EQ(d.editor()->toPlainText(), "<% printLn abs(-2); %>\n");
+  EXPECT_EQ(prompts.questions.size(), 2u);
+  prompts.questions.erase(prompts.questions.begin());
+  d.editor()->setPlainText("<% printLn 'mine'; %>");
+  prompts.answers = {gui::IDCANCEL};
+  d.apiList()->setCurrentRow(1);  // trim.yub
+  EXPECT_EQ(d.editor()->toPlainText(), "<% printLn 'mine'; %>");
+  EXPECT_EQ(d.apiList()->currentRow(), 0);
+  EXPECT_EQ(prompts.questions.size(), 2u);
+
+  // Yes with no file chosen keeps everything; with a file, the text is written there.
+  prompts.answers = {gui::IDYES};
+  d.reject();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(prompts.askedSave, folder.sys("bin") + "|yub (*.yub);;yubx (*.yubx);;* (*)|yub");
+  prompts.saveFile = folder.sys("kept/mine.yub");
+  prompts.answers = {gui::IDYES};
+  d.reject();
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(folder.read("kept/mine.yub"), "<% printLn 'mine'; %>");
+  EXPECT_EQ(prompts.questions.size(), 4u);
+
+  // What was saved is kept in a file: it goes unasked. No lets typed text go.
+  d.show();
+  d.reject();
+  EXPECT_EQ(prompts.questions.size(), 4u);
+  d.show();
+  d.editor()->appendPlainText("more");
+  prompts.answers = {gui::IDNO};
+  d.reject();
+  EXPECT_EQ(prompts.questions.size(), 5u);
+  EXPECT_FALSE(d.isVisible());
+}
+
 // The icon shipped in the data tree beside the build's program folder, and the About box
 // opened from its menu item.
 TEST_F(DialogTest, IconAndAboutBox) {
@@ -181,6 +246,34 @@ TEST_F(DialogTest, IconAndAboutBox) {
   });
   about->trigger();
   EXPECT_TRUE(shown);
+}
+
+// At the size it opens with (no window manager maximises it), the editor and the output pane
+// take most of the width beside a list of its own width; a wider window widens the panes only.
+TEST_F(DialogTest, ThePanesTakeTheRoomAtTheOpeningSize) {
+  loadRuntime();
+  scripttool::ToolDialog& d = open();
+  d.setWindowState(Qt::WindowNoState);
+  d.subsets()->setCurrentIndex(2);
+  d.apiList()->setCurrentRow(0);
+  d.testButton()->click();
+  d.flushOutput();
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  ASSERT_EQ(d.size(), QSize(640, 480));
+  EXPECT_EQ(d.apiList()->width(), scripttool::kListWidth);
+  EXPECT_GE(d.editor()->width(), 2 * d.apiList()->width());
+  EXPECT_EQ(d.output()->width(), d.editor()->width());
+  for (QPushButton* button : {d.addButton(), d.testButton(), d.saveButton()})
+    EXPECT_LE(button->geometry().bottom(), d.editor()->geometry().top()) << "no button on the editor";
+  d.grab().save(yubtest::reviewPath("yubScriptTool_opening_size.png").c_str());
+
+  d.resize(1000, 640);
+  // (QTRY_* report through QTest, not to this test: the wait is asked for plainly.)
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return d.editor()->width() == d.client()->width() - 1 - scripttool::kListWidth; }, 60000));
+  EXPECT_GT(d.editor()->width(), 700);
+  EXPECT_EQ(d.apiList()->width(), scripttool::kListWidth);
 }
 
 // A grab of the dialog at a fixed size, for a person to look at.

@@ -5,8 +5,8 @@
 # the same script. The pane's text and a grab of the dialog come from the program's
 # inspection hook (YUB_SCREENSHOT); the grab is kept for review. A script that does not
 # compile, typed into the editor and run by a click on "Test YUB Script", must show the
-# engine's report (the error and its line) in the pane. Escape then closes the dialog and the
-# program ends with 0.
+# engine's report (the error and its line) in the pane. Escape then asks about the typed script
+# (the tool stays while it asks); No lets it go and the program ends with 0.
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
 set -u
 tool=$1 console=$2 shot=$3 work=$4
@@ -62,7 +62,12 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
     erred() { grep -q "^ERROR" "$SHOT.txt" 2>/dev/null; }
     waitFor erred
     echo "error pane:"; cat "$SHOT.txt" 2>/dev/null
+    # Escape with the typed script in the editor: a question, the tool still there; its
+    # No lets the script go and the tool ends.
     $XDO key Escape
+    asked() { ended "$pid" || [ "$($XDO search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
+    if waitFor asked && ! ended "$pid"; then echo "asked: yes"; else echo "asked: no"; fi
+    $XDO key n
     wait "$pid"
     echo "status: $?"
   ' 2>&1)
@@ -72,8 +77,10 @@ printf '%s\n' "$report" | grep -q "^mapped: [0-9]* ms$" ||
 [ -s "$shot.first.txt" ] || { cat "$work/run/stderr" >&2; fail "the output pane never showed text"; }
 shown=$(cat "$shot.first.txt")
 [ "$shown" = "$expected" ] || fail "the pane shows '$shown', the console printed '$expected'"
-[ "$(tr -d "\r" <"$shot.txt")" = "ERROR: syntax error at line 1" ] ||
+[ "$(tr -d "\r" <"$shot.txt")" = "$(printf 'ERROR: syntax error at line 1\nERROR Context:')" ] ||
   fail "the pane does not tell the syntax error and its line: '$(cat "$shot.txt")'"
-printf '%s\n' "$report" | grep -qx "status: 0" || fail "Escape did not end the program with 0"
+printf '%s\n' "$report" | grep -qx "asked: yes" ||
+  fail "Escape with a typed script in the editor did not ask, the tool staying, before it ended"
+printf '%s\n' "$report" | grep -qx "status: 0" || fail "No after Escape did not end the program with 0"
 [ -s "$shot" ] || fail "no grab of the dialog"
 echo "screenshot kept: $shot"

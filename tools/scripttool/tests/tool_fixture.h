@@ -27,11 +27,28 @@ public:
     return file;
   }
   std::optional<std::string> askApiName() override { return apiName; }
+  std::optional<int> askYesNoCancel(const std::string& text) override {
+    questions.push_back(text);
+    if (answers.empty()) return std::nullopt;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::optional<std::string> chooseSaveFile(const std::string& folder, const std::string& filter,
+                                            const std::string& defaultSuffix) override {
+    askedSave = folder + "|" + filter + "|" + defaultSuffix;
+    return saveFile;
+  }
 
   std::vector<std::string> messages;
   std::string asked;
   std::optional<std::string> file;
   std::optional<std::string> apiName;
+  // Questions asked, and the answers given in turn (none left: nobody to ask).
+  std::vector<std::string> questions;
+  std::vector<int> answers;
+  std::string askedSave;
+  std::optional<std::string> saveFile;
 };
 
 // The build's bin/ as the folder the runtime and modules come from; a temporary "bin" as the

@@ -46,8 +46,10 @@ std::set<DesignKey> changedKeys(const DesignText& before, const DesignText& afte
 
 // What a design save writes: the sections `now` holds, each key as the author designed it
 // (`designed`, the text the page loaded to) unless the user edited it (`edited`: then as
-// `now` writes it, or left out when `now` has no such line). A section `designed` lacks is a
-// brick the user made: written as `now` writes it.
+// `now` writes it, or left out when `now` has no such line). A section `designed` lacks is
+// written as `now` writes it when the user edited any of its keys (a brick the user made),
+// else left out (the page's script made it); a section `now` lacks is written as designed
+// unless the user edited any of its keys (a brick the page's script deleted goes back).
 std::string mergeDesign(const DesignText& designed, const DesignText& now,
                         const std::set<DesignKey>& edited);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pageeditor/section_splice.h"
+#include "platform/file_replace.h"
 
 namespace pageeditor {
 
@@ -13,8 +14,10 @@ namespace pageeditor {
 // there but could not be read whole (text then untouched).
 PageFile readPage(const std::string& path, std::string& text);
 
-// Writes the text (folders made, file replaced). False on any file error.
-bool writePage(const std::string& path, const std::string& text);
+// Writes the text (folders made, file replaced). False on any file error; *why, when given,
+// says why (platform::writeProblemText words it for the user).
+bool writePage(const std::string& path, const std::string& text,
+               platform::WriteOutcome* why = nullptr);
 
 // True when the path names the shared default page new pages start from (by page path or
 // as a file).

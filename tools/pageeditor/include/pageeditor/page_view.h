@@ -17,6 +17,7 @@
 #include "objmodel/value.h"
 #include "pageeditor/design_text.h"
 #include "pageeditor/page_document.h"
+#include "pageeditor/page_file.h"
 #include "pageeditor/section_splice.h"
 
 class QObject;
@@ -104,7 +105,21 @@ private:
   // `onlyGrow`: from the window's present size (an edit), else from the view's (a layout).
   void fitPage(YUB_X& window, QScrollArea* area, bool onlyGrow);
   void loadWindows(const std::string& path);
+  // The design window from the page file at `path` (whose text is `text`, null when it could
+  // not be read).
+  void loadDesign(const std::string& path, const std::string* text);
   void loadSource(const std::string& path);
+  // Leaving a tab: the design's unsaved edits are written into the edit's text, the edit's
+  // into the design window (loaded from it). False, said in a message, when they cannot be.
+  bool leaveTab(int tab);
+  bool carryDesignIntoSource();
+  bool carrySourceIntoDesign();
+  // The saves of the source and of the design tab: either writes every unsaved edit of both.
+  bool saveSourceAndDesign();
+  bool saveDesignAndSource();
+  // The text a design save splices its section into: the edit's when the source was edited,
+  // else the file's (in state `file`). False, said, when the edit's text cannot be written.
+  bool designBase(PageFile& file, std::string& text);
   bool saveDesign(bool templateForm, bool backup);
   // The design code spliced into `text` (the page file's, in state `file`) and written to
   // `path` once the result loads back to the bricks shown; a refusal says why.
@@ -123,6 +138,8 @@ private:
   // The design code a save writes: the values the page loaded with, the user's edits over them.
   std::string designedCode(const std::string& now) const;
   void message(const char* gbkText) const;
+  // The engine's report on the page's script from the design window's last load, in a box.
+  void tellCompileReport() const;
   // Design input: the code before it, compared with the code once the input has been handled
   // (timers may change live values between inputs; those are no edit of the user's).
   void beforeDesignInput();
@@ -147,6 +164,9 @@ private:
   // The design window's last load came up without the bricks the file's section lists
   // (no SCADA or data-store module, a read failure): a design save would wipe them.
   bool designLostBricks_ = false;
+  // What the script engine reported while the design window last loaded (a page script that
+  // does not compile: the error, where, the text there), a line each; empty when nothing.
+  std::string compileReport_;
   // The file's bytes did not come back unchanged from the edit: a source save would alter
   // bytes the user never touched.
   bool sourceAltered_ = false;
@@ -167,6 +187,8 @@ private:
   PageFile diskFile_ = PageFile::missing;
   std::string diskText_;
   QString sourceLoadedText_;      // the edit's text as last loaded or saved
+  QString sourceInDesign_;        // the edit's text the design window shows
+  int shownTab_ = kDesignTab;
   QObject* designWatch_ = nullptr;  // the event filter on the design window
 };
 

@@ -3,12 +3,19 @@
 // brick build, in a scratch page window in design mode: the page's script runs as in any
 // load, no window or brick event does) and its brick tree compared with the one shown.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "gui/temp_file.h"
 #include "pageeditor/brick_tree.h"
 
 namespace pageeditor {
+
+// A temporary file holding `text`, with `pagePath`'s extension (so that a window loading it
+// takes it for the same kind of page); empty when it cannot be written.
+std::optional<gui::TempFile> pageTextInTempFile(const std::string& text,
+                                                const std::string& pagePath);
 
 // The design code of `text` loaded as a page file of `pagePath`'s extension (a template
 // stays a template) in a scratch window in design mode of `width` x `height` (no window when
@@ -20,8 +27,7 @@ struct ReloadedCode {
 ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
                                 int width, int height);
 
-// The bricks that differ between the design code shown (`shownCode`, the design window's
-// page form) and the page form a saved text loads back to (`reloadedCode`): the bricks shown
+// The bricks that differ between the design code a save writes (`shownCode`, the page form) and the page form a saved text loads back to (`reloadedCode`): the bricks shown
 // that the reloaded page lacks (by name, kind and parent), else, when the counts differ, the
 // bricks the reloaded page has in excess. Empty when both trees hold the same bricks.
 std::vector<BrickNode> bricksASaveWouldChange(const std::string& shownCode,
