@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -236,6 +237,11 @@ TEST_F(FileServicesTest, WritesNeverWaitNorCutTheOldFile) {
 // nobody writes to or reads from (opening one waits for the other end): a read refuses it,
 // a writer refuses it and leaves it a FIFO, never replacing it with a regular file.
 TEST_F(FileServicesTest, FileTakingServicesNeverWaitOnAFifo) {
+  // A writer let go by a reader that closes again at once must not end the test program.
+  struct IgnorePipe {
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~IgnorePipe() { std::signal(SIGPIPE, previous); }
+  } ignorePipe;
   ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);
   const std::string fifo = dir.sys("fifo");
   dir.write("source.txt", "packed");
