@@ -7,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -228,6 +231,118 @@ TEST_F(FileServicesTest, WritesNeverWaitNorCutTheOldFile) {
   const std::string larger(20000, 'n');
   runTable({{"Util::writeTextFile", {S(page.c_str()), S(larger.c_str())}, "0"}});
   EXPECT_EQ(disk.read(disk.on("page.txt")), old);
+}
+
+// Every service that names a file to read or write answers at once when the name is a FIFO
+// nobody writes to or reads from (opening one waits for the other end): a read refuses it,
+// a writer refuses it and leaves it a FIFO, never replacing it with a regular file.
+TEST_F(FileServicesTest, FileTakingServicesNeverWaitOnAFifo) {
+  // A writer let go by a reader that closes again at once must not end the test program.
+  struct IgnorePipe {
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~IgnorePipe() { std::signal(SIGPIPE, previous); }
+  } ignorePipe;
+  ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);
+  const std::string fifo = dir.sys("fifo");
+  dir.write("source.txt", "packed");
+  const std::string source = dir.sys("source.txt");
+  const std::string zip = dir.sys("source.zip");
+  ASSERT_EQ(run("Util::compressFile", {S(source.c_str()), S(zip.c_str())}), "1");
+  const std::string fifoUrl = "file://" + dir.os("fifo");
+  const std::string sourceUrl = "file://" + dir.os("source.txt");
+  struct Case {
+    const char* name;
+    std::vector<YUB_X> args;
+    const char* answer;
+  } cases[] = {
+      {"Util::copyFile", {S(fifo.c_str()), S(dir.sys("copy.txt").c_str())}, "0"},
+      {"Util::copyFile", {S(source.c_str()), S(fifo.c_str())}, "0"},
+      {"Util::compressFile", {S(fifo.c_str()), S(dir.sys("fifo.zip").c_str())}, "0"},
+      {"Util::compressFile", {S(source.c_str()), S(fifo.c_str())}, "0"},
+      {"Util::uncompressFile", {S(fifo.c_str()), S(dir.sys("out.txt").c_str())}, "0"},
+      {"Util::uncompressFile", {S(zip.c_str()), S(fifo.c_str())}, "0"},
+      {"Util::downloadFile", {S(sourceUrl.c_str()), S(fifo.c_str())}, "0"},
+      {"Util::downloadURL", {S(sourceUrl.c_str()), S(fifo.c_str())}, "0"},
+      {"Util::downloadFile", {S(fifoUrl.c_str()), S(dir.sys("got.txt").c_str())}, "0"},
+      {"Util::getFileSize", {S(fifo.c_str())}, "0"},
+      {"Util::calFileMd5", {S(fifo.c_str())}, "''"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + show(c.args[0]));
+    // A call that waited would never come back: it is waited for within a deadline, and the
+    // FIFO is then opened at both ends to let it go.
+    std::future<std::string> answer =
+        std::async(std::launch::async, [&] { return run(c.name, c.args); });
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::close(::open(dir.os("fifo").c_str(), O_RDONLY | O_NONBLOCK));
+      ::close(::open(dir.os("fifo").c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << "the call waited on the FIFO";
+    }
+    EXPECT_EQ(answer.get(), c.answer);
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.os("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  }
+  for (const char* made : {"copy.txt", "fifo.zip", "out.txt", "got.txt"}) EXPECT_FALSE(dir.exists(made));
+}
+
+// Every writer over an existing file on a full disk answers 0 and leaves the old bytes whole
+// (a copy used to cut the old file first and delete it when the room ran out; an append used
+// to leave a torn tail); no temporary file stays behind. A read-only file refuses an append
+// too, also for root.
+TEST_F(FileServicesTest, WritersOnAFullDiskKeepTheOldFile) {
+  dir.write("ro.txt", "kept");
+  ::chmod(dir.os("ro.txt").c_str(), 0444);
+  EXPECT_EQ(run("Util::appendTextFile", {S(dir.sys("ro.txt").c_str()), S("x")}), "0");
+  Buffer one = buffer("x");
+  YUB_X ro(dir.sys("ro.txt")), length1(1);
+  EXPECT_EQ(outcome("Util::appendFile", {&ro, &one.pointer, &length1}), "0");
+  EXPECT_EQ(dir.read("ro.txt"), "kept");
+
+  yubtest::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  // Bytes that do not compress, so that an archive of them needs as much room as they do.
+  std::string large(20000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : large) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string largeFile = disk.sys("large.bin");
+  disk.write("large.bin", large);
+  const std::string largeZip = disk.sys("large.zip");
+  ASSERT_EQ(run("Util::compressFile", {S(largeFile.c_str()), S(largeZip.c_str())}), "1");
+  const std::string largeUrl = "file://" + disk.path("large.bin");
+  const std::string old(3000, 'o');
+  const char* names[] = {"write.txt", "writeFile.txt", "copy.txt", "archive.zip", "unpacked.txt",
+                         "append.txt", "appendFile.txt", "download.txt", "downloadURL.txt"};
+  for (const char* name : names) disk.write(disk.on(name), old);
+  disk.fill();
+  auto on = [&](const char* name) { return disk.sys(disk.on(name)); };
+  Buffer data = buffer(large);
+  YUB_X appendTarget(on("appendFile.txt")), writeTarget(on("writeFile.txt"));
+  YUB_X length(static_cast<int32_t>(large.size()));
+  EXPECT_EQ(outcome("Util::writeFile", {&writeTarget, &data.pointer, &length}), "0");
+  EXPECT_EQ(outcome("Util::appendFile", {&appendTarget, &data.pointer, &length}), "0");
+  const std::string text(20000, 'n');
+  runTable({
+      {"Util::writeTextFile", {S(on("write.txt").c_str()), S(text.c_str())}, "0"},
+      {"Util::copyFile", {S(largeFile.c_str()), S(on("copy.txt").c_str())}, "0"},
+      {"Util::compressFile", {S(largeFile.c_str()), S(on("archive.zip").c_str())}, "0"},
+      {"Util::uncompressFile", {S(largeZip.c_str()), S(on("unpacked.txt").c_str())}, "0"},
+      {"Util::appendTextFile", {S(on("append.txt").c_str()), S(text.c_str())}, "0"},
+      {"Util::downloadFile", {S(largeUrl.c_str()), S(on("download.txt").c_str())}, "0"},
+      {"Util::downloadURL", {S(largeUrl.c_str()), S(on("downloadURL.txt").c_str())}, "0"},
+  });
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.path("disk")))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected(std::begin(names), std::end(names));
+  expected.push_back("filler");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(disk.read(disk.on(name)), old);
+  }
 }
 
 TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {
