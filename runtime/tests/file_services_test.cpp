@@ -3,6 +3,8 @@
 // and the services that must work even when the call wants no result.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -235,13 +238,20 @@ TEST_F(FileServicesTest, WritesNeverWaitNorCutTheOldFile) {
 
 // Every service that names a file to read or write answers at once when the name is a FIFO
 // nobody writes to or reads from (opening one waits for the other end): a read refuses it,
-// a writer refuses it and leaves it a FIFO, never replacing it with a regular file.
+// a writer refuses it and leaves it a FIFO, never replacing it with a regular file. The
+// table holds every name of the runtime that takes a file, the data-store readers through
+// the real data-store module, the cursor reader with a GUI application made.
 TEST_F(FileServicesTest, FileTakingServicesNeverWaitOnAFifo) {
   // A writer let go by a reader that closes again at once must not end the test program.
   struct IgnorePipe {
     void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
     ~IgnorePipe() { std::signal(SIGPIPE, previous); }
   } ignorePipe;
+  int argc = 1;
+  char programName[] = "fifo-test";
+  char* argv[] = {programName, nullptr};
+  QGuiApplication app(argc, argv);  // the cursor reader needs one (offscreen)
+  ASSERT_GT(mount(YUB_DATA_STORE_LIBRARY), 0);
   ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);
   const std::string fifo = dir.sys("fifo");
   dir.write("source.txt", "packed");
@@ -250,29 +260,70 @@ TEST_F(FileServicesTest, FileTakingServicesNeverWaitOnAFifo) {
   ASSERT_EQ(run("Util::compressFile", {S(source.c_str()), S(zip.c_str())}), "1");
   const std::string fifoUrl = "file://" + dir.os("fifo");
   const std::string sourceUrl = "file://" + dir.os("source.txt");
-  struct Case {
-    const char* name;
-    std::vector<YUB_X> args;
-    const char* answer;
-  } cases[] = {
-      {"Util::copyFile", {S(fifo.c_str()), S(dir.sys("copy.txt").c_str())}, "0"},
-      {"Util::copyFile", {S(source.c_str()), S(fifo.c_str())}, "0"},
-      {"Util::compressFile", {S(fifo.c_str()), S(dir.sys("fifo.zip").c_str())}, "0"},
-      {"Util::compressFile", {S(source.c_str()), S(fifo.c_str())}, "0"},
-      {"Util::uncompressFile", {S(fifo.c_str()), S(dir.sys("out.txt").c_str())}, "0"},
-      {"Util::uncompressFile", {S(zip.c_str()), S(fifo.c_str())}, "0"},
-      {"Util::downloadFile", {S(sourceUrl.c_str()), S(fifo.c_str())}, "0"},
-      {"Util::downloadURL", {S(sourceUrl.c_str()), S(fifo.c_str())}, "0"},
-      {"Util::downloadFile", {S(fifoUrl.c_str()), S(dir.sys("got.txt").c_str())}, "0"},
-      {"Util::getFileSize", {S(fifo.c_str())}, "0"},
-      {"Util::calFileMd5", {S(fifo.c_str())}, "''"},
+  const YUB_X path = S(fifo.c_str());
+  Buffer data = buffer("xyz");
+  const YUB_X length(3);
+  // An ini object on the FIFO asked by one of its methods (section, key[, value]).
+  auto iniAnswer = [&](const char* method, std::vector<YUB_X> args) {
+    YUB_X ini, asked = path, result(kUntouched);
+    if (call("Util::newIniObj", &ini, {&asked}) != 1 || !ini.isObject()) return std::string("no ini object");
+    const uint8_t answer =
+        args.size() == 2
+            ? objmodel::sendCall(ini.getObject(), method, &result, {&args[0], &args[1]})
+            : objmodel::sendCall(ini.getObject(), method, &result, {&args[0], &args[1], &args[2]});
+    call("Util::delIniObj", nullptr, {&ini});
+    return std::to_string(answer) + ":" + show(result);
   };
-  for (Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + show(c.args[0]));
+  struct Case {
+    std::string call;
+    std::function<std::string()> answerOf;
+    const char* answer;
+  };
+  auto named = [&](const char* name, std::vector<YUB_X> args, const char* answer) {
+    return Case{std::string(name) + " " + show(args[0]), [this, name, args] { return run(name, args); },
+                answer};
+  };
+  const std::vector<Case> cases = {
+      named("Util::readTextFile", {path}, "0:''"),
+      named("Util::writeTextFile", {path, S("x")}, "0"),
+      named("Util::appendTextFile", {path, S("x")}, "0"),
+      named("Util::createEmptyFile", {path}, "0"),
+      named("Util::readFile", {path, newObject()}, "0"),
+      named("Util::writeFile", {path, data.pointer, length}, "0"),
+      named("Util::appendFile", {path, data.pointer, length}, "0"),
+      named("Util::copyFile", {path, S(dir.sys("copy.txt").c_str())}, "0"),
+      named("Util::copyFile", {S(source.c_str()), path}, "0"),
+      named("Util::compressFile", {path, S(dir.sys("fifo.zip").c_str())}, "0"),
+      named("Util::compressFile", {S(source.c_str()), path}, "0"),
+      named("Util::uncompressFile", {path, S(dir.sys("out.txt").c_str())}, "0"),
+      named("Util::uncompressFile", {S(zip.c_str()), path}, "0"),
+      named("Util::downloadFile", {S(sourceUrl.c_str()), path}, "0"),
+      named("Util::downloadURL", {S(sourceUrl.c_str()), path}, "0"),
+      named("Util::downloadFile", {S(fifoUrl.c_str()), S(dir.sys("got.txt").c_str())}, "0"),
+      named("Util::getFileSize", {path}, "0"),
+      named("Util::calFileMd5", {path}, "''"),
+      named("Util::calFileCrc32", {path}, "0"),
+      named("Util::readExcelFile", {path, newObject()}, "0"),
+      named("Util::readExcelFileAndCellToString", {path, newObject()}, "0"),
+      named("Util::loadCursorFromFile", {path}, "0"),
+      named("Util::playMidiFile", {path}, "0"),
+      named("Util::playSoundFile", {path}, "0"),
+      named("Util::loadLDLFile", {path, newObject()}, "refused"),
+      named("Util::loadLISTFile", {path}, "refused"),
+      named("Util::loadLISTEXTFile", {path}, "refused"),
+      named("Util::newSQLite3Obj", {path}, "refused"),
+      named("Util::newStdDA3Obj", {path}, "refused"),
+      // An ini file that cannot be read holds no keys; a write that cannot read it first
+      // is refused.
+      {"ini getStringVal", [&] { return iniAnswer("getStringVal", {S("s"), S("k")}); }, "1:''"},
+      {"ini getIntVal", [&] { return iniAnswer("getIntVal", {S("s"), S("k")}); }, "1:0"},
+      {"ini setVal", [&] { return iniAnswer("setVal", {S("s"), S("k"), S("v")}); }, "0:'<untouched>'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
     // A call that waited would never come back: it is waited for within a deadline, and the
     // FIFO is then opened at both ends to let it go.
-    std::future<std::string> answer =
-        std::async(std::launch::async, [&] { return run(c.name, c.args); });
+    std::future<std::string> answer = std::async(std::launch::async, c.answerOf);
     if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
       ::close(::open(dir.os("fifo").c_str(), O_RDONLY | O_NONBLOCK));
       ::close(::open(dir.os("fifo").c_str(), O_WRONLY | O_NONBLOCK));
