@@ -1,12 +1,17 @@
 // ARGB bitmaps over QImage, and decoding image files with a size limit.
 #include "gui/image.h"
 
+#include <unistd.h>
+
+#include <QFile>
 #include <QImageReader>
 #include <algorithm>
+#include <memory>
 
 #include "gui/qt_interop.h"
 #include "image_impl.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace gui {
 
@@ -109,7 +114,9 @@ Image loadImage(std::string_view systemPath, int64_t maxBytes) {
     return {};
   std::optional<std::string> os = platform::osPathFor(systemPath);
   if (!os) return {};
-  QImageReader reader(QString::fromStdString(*os));
+  std::unique_ptr<QFile> file = openRegularQtFile(*os);  // no FIFO, device or folder
+  if (!file) return {};
+  QImageReader reader(file.get(), formatOfName(*os));
   reader.setDecideFormatFromContent(true);
   // Qt's own limit (in MB) stops a decoder before it allocates; the size check below refuses
   // what the header announces before any decoding starts.
@@ -132,6 +139,24 @@ Image loadImage(std::string_view systemPath, int64_t maxBytes) {
   Image out;
   qtImage(out) = normalizedImage(std::move(img));
   return out;
+}
+
+std::unique_ptr<QFile> openRegularQtFile(const std::string& osPath) {
+  const int fd = platform::openRegularFile(osPath, nullptr);
+  if (fd < 0) return nullptr;
+  auto file = std::make_unique<QFile>();
+  if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return file;
+}
+
+QByteArray formatOfName(const std::string& osPath) {
+  const std::size_t slash = osPath.rfind('/');
+  const std::size_t dot = osPath.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return QByteArray::fromStdString(osPath.substr(dot + 1)).toLower();
 }
 
 }  // namespace gui

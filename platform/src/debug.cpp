@@ -1,9 +1,14 @@
 // Debugger-output sink: one lock, one destination chosen at first use.
 #include "platform/debug.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -18,33 +23,36 @@ DebugSink& currentSink() {
   return sink;
 }
 
-// The file YUB_DEBUG_LOG names, opened on the first write that needs it; null until then
-// and when it cannot be opened.
-std::FILE*& logFile() {
-  static std::FILE* file = nullptr;
-  return file;
-}
-
-// A log file is written through a buffer, so a burst of lines (one per queue element of a
-// large search) costs no system call each; standard error stays unbuffered.
-constexpr std::size_t kLogBuffer = 64 * 1024;
-
-void flushLogAtExit() {
-  std::lock_guard<std::mutex> lock(sinkLock());
-  if (logFile() != nullptr) std::fflush(logFile());
-}
-
-std::FILE* defaultStream() {
-  static std::FILE* stream = [] {
+// Where messages go without a sink: the file YUB_DEBUG_LOG names, opened for appending on the
+// first write that needs it, else standard error. Only a regular file is taken as the log (a
+// FIFO or device named there would hold or swallow every message), and the open never waits.
+int destination() {
+  static const int fd = [] {
     const char* path = std::getenv("YUB_DEBUG_LOG");
-    std::FILE* f = (path && *path) ? std::fopen(path, "ab") : nullptr;
-    if (f == nullptr) return stderr;
-    std::setvbuf(f, nullptr, _IOFBF, kLogBuffer);
-    logFile() = f;
-    std::atexit(flushLogAtExit);
+    if (path == nullptr || *path == 0) return STDERR_FILENO;
+    const int f = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                         0666);
+    if (f < 0) return STDERR_FILENO;
+    struct stat st {};
+    if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(f);
+      return STDERR_FILENO;
+    }
     return f;
   }();
-  return stream;
+  return fd;
+}
+
+// Writes every byte (a short write goes on where it stopped); a failure drops the rest, as a
+// debugger that is not listening would.
+void writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
 }
 
 }  // namespace
@@ -56,18 +64,29 @@ void debugOutput(std::string_view bytes) {
     return;
   }
   // Each message is a line of its own: one that brings no line end gets one, so that two
-  // messages never run together on a terminal or in the log.
+  // messages never run together on a terminal or in the log. It reaches the destination
+  // before debugOutput returns, so that a hang, a kill or a crash loses nothing written.
   if (bytes.empty()) return;
-  std::FILE* f = defaultStream();
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  if (bytes.back() != '\n') std::fputc('\n', f);
-  if (f == stderr) std::fflush(f);
+  const int fd = destination();
+  if (bytes.back() == '\n') {
+    writeAll(fd, bytes.data(), bytes.size());
+    return;
+  }
+  std::string line;
+  try {
+    line.reserve(bytes.size() + 1);
+    line.append(bytes);
+    line += '\n';
+  } catch (...) {
+    writeAll(fd, bytes.data(), bytes.size());
+    writeAll(fd, "\n", 1);
+    return;
+  }
+  writeAll(fd, line.data(), line.size());
 }
 
 DebugSink setDebugSink(DebugSink sink) {
   std::lock_guard<std::mutex> lock(sinkLock());
-  // What was written to the log file so far reaches it before the destination changes.
-  if (logFile() != nullptr) std::fflush(logFile());
   DebugSink previous = std::move(currentSink());
   currentSink() = std::move(sink);
   return previous;

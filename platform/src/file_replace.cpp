@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace platform {
@@ -32,6 +33,14 @@ public:
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   // Closes now, so that a failing close (a full disk on some file systems) is seen.
   bool close() {
@@ -101,37 +110,149 @@ int makeFolders(const std::string& osPath) {
   return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
-// A new file beside the target, made with mode 0666 under the umask, as a new target would
-// be; its descriptor and name, or -1 with errno set.
-int makeTemporary(const std::string& target, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  struct timespec now {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  unsigned seed = static_cast<unsigned>(now.tv_nsec) ^ (static_cast<unsigned>(::getpid()) << 16);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    seed = seed * 1103515245u + 12345u + counter.fetch_add(1);
-    char tag[16];
-    std::snprintf(tag, sizeof tag, ".%06x~", seed & 0xFFFFFF);
-    name = folder + "." + base + tag;
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
+// The mode a new file gets: 0666 less the process's umask, read from /proc (asking umask()
+// changes it, for every thread).
+mode_t newFileMode() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Umask:", 0) == 0)
+      return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+  return 0644;
 }
 
-// The bytes into a new file that is then renamed over the target. `existing` is the
-// target's state when there is one (null for a new file): its mode and owner are given to
-// the new file first. *inPlace is set, and the target left alone, when the new file cannot
-// be made in the folder, cannot take the old one's owner or may not replace it.
+// The folder part of a path with its separator ("" for a bare name).
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A fresh hidden name beside the target.
+std::string hiddenName(const std::string& target, unsigned& seed) {
+  static std::atomic<unsigned> counter{0};
+  const std::size_t slash = target.rfind('/');
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  seed = seed * 1103515245u + 12345u + counter.fetch_add(1);
+  char tag[16];
+  std::snprintf(tag, sizeof tag, ".%06x~", seed & 0xFFFFFF);
+  return folderOf(target) + "." + base + tag;
+}
+
+unsigned freshSeed() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<unsigned>(now.tv_nsec) ^ (static_cast<unsigned>(::getpid()) << 16);
+}
+
+// The new content's file, in the target's folder, open for reading and writing, readable by
+// its owner alone until it is given its final mode: nobody else can open it meanwhile and
+// keep a descriptor that reads what is written later. Where the file system allows, it has
+// no name at all until publish() (a process killed meanwhile leaves nothing behind);
+// elsewhere it is a hidden named file, removed when it is not published.
+class Temporary {
+public:
+  explicit Temporary(const std::string& target) : target_(target) {
+    const std::string folder = folderOf(target);
+    fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return;
+    unsigned seed = freshSeed();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      name_ = hiddenName(target, seed);
+      fd_ = ::open(name_.c_str(),
+                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
+      if (fd_ >= 0) return;
+      if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    name_.clear();
+    errno = error;
+  }
+  ~Temporary() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!name_.empty() && !published_) ::unlink(name_.c_str());
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+
+  int fd() const { return fd_; }
+
+  // Closes the file (a failing close is a failure: some file systems report a full disk
+  // only there) and renames it over the target; 0, or the error number. The file stays
+  // open, and unpublished, when the rename fails.
+  int publish() {
+    if (name_.empty()) {
+      // An unnamed file is linked under a hidden name first; the rename then replaces the
+      // target in one step.
+      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+      unsigned seed = freshSeed();
+      for (int attempt = 0; attempt < 100 && name_.empty(); ++attempt) {
+        std::string name = hiddenName(target_, seed);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+          name_ = std::move(name);
+        else if (errno != EEXIST)
+          return errno;
+      }
+      if (name_.empty()) return EEXIST;
+    }
+    if (::rename(name_.c_str(), target_.c_str()) != 0) return errno;
+    published_ = true;
+    return 0;
+  }
+
+  // Closes the descriptor, so that a failing close is seen; 0 or the error number.
+  int close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? 0 : errno;
+  }
+
+private:
+  std::string target_;
+  std::string name_;  // the file's name while it has one
+  int fd_ = -1;
+  bool published_ = false;
+};
+
+// The read-only rule every writer keeps: no write bit for anyone is the read-only mark,
+// which root respects here too; otherwise the system must grant writing.
+WriteOutcome writableRegular(const std::string& target, const struct stat& existing) {
+  if ((existing.st_mode & 0222) == 0) return {WriteProblem::ReadOnly, 0};
+  if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return errno == EROFS ? failed(errno) : WriteOutcome{WriteProblem::ReadOnly, errno};
+  return {};
+}
+
+// What a replace writes: bytes at hand, or a producer that writes them to a descriptor.
+struct Content {
+  std::string_view bytes;
+  const ContentFill* fill = nullptr;
+  int newMode = -1;  // the mode of a file made new; -1: the mode a new file gets
+
+  mode_t modeOfNewFile() const {
+    return newMode >= 0 ? static_cast<mode_t>(newMode) & 07777 : newFileMode();
+  }
+
+  // Writes the whole content at the descriptor's position; 0 or the error number.
+  int writeTo(int fd) const {
+    if (fill == nullptr) return writeAll(fd, bytes, -1);
+    try {
+      return (*fill)(fd);
+    } catch (...) {
+      return ENOMEM;
+    }
+  }
+};
+
+// The content into a new file that is then renamed over the target. `existing` is the
+// target's state when there is one (null for a new file): the new file takes its owner
+// before anything is written and its mode just before the rename (a new target gets the
+// mode a new file gets). *inPlace is set, and the target left alone, when the new file
+// cannot be made in the folder, cannot take the old one's owner or may not replace it; a
+// produced content then stays in *staged (at its end), so that it is produced only once.
 WriteOutcome replaceByRename(const std::string& target, const struct stat* existing,
-                             std::string_view bytes, bool* inPlace) {
-  std::string name;
-  Descriptor file(makeTemporary(target, name));
-  if (file.get() < 0) {
+                             const Content& content, bool* inPlace, Descriptor* staged) {
+  Temporary file(target);
+  if (file.fd() < 0) {
     const int error = errno;
     if (existing != nullptr && (error == EACCES || error == EPERM || error == EROFS)) {
       *inPlace = true;
@@ -139,51 +260,77 @@ WriteOutcome replaceByRename(const std::string& target, const struct stat* exist
     }
     return failed(error);
   }
-  struct Cleanup {
-    const std::string& name;
-    bool keep = false;
-    ~Cleanup() {
-      if (!keep) ::unlink(name.c_str());
-    }
-  } cleanup{name};
   if (existing != nullptr) {
     struct stat made {};
-    if (::fstat(file.get(), &made) != 0) return failed(errno);
+    if (::fstat(file.fd(), &made) != 0) return failed(errno);
     if ((made.st_uid != existing->st_uid || made.st_gid != existing->st_gid) &&
-        ::fchown(file.get(), existing->st_uid, existing->st_gid) != 0) {
+        ::fchown(file.fd(), existing->st_uid, existing->st_gid) != 0) {
       *inPlace = true;
       return {};
     }
-    // After the owner: a change of owner clears the set-id bits.
-    if (::fchmod(file.get(), existing->st_mode & 07777) != 0) return failed(errno);
   }
-  if (const int error = writeAll(file.get(), bytes, -1)) return failed(error);
-  if (::fsync(file.get()) != 0 && errno != EINVAL) return failed(errno);
-  if (!file.close()) return failed(errno);
-  if (::rename(name.c_str(), target.c_str()) != 0) {
+  if (const int error = content.writeTo(file.fd())) return failed(error);
+  if (::fsync(file.fd()) != 0 && errno != EINVAL) return failed(errno);
+  // After the owner: a change of owner clears the set-id bits. Only now may others read it.
+  const mode_t mode = existing != nullptr ? existing->st_mode & 07777 : content.modeOfNewFile();
+  if (::fchmod(file.fd(), mode) != 0) return failed(errno);
+  if (const int error = file.publish()) {
     // A folder that lets only a file's owner replace it (the sticky bit): written in place.
-    if (existing != nullptr && (errno == EPERM || errno == EACCES)) {
+    if (existing != nullptr && (error == EPERM || error == EACCES)) {
       *inPlace = true;
+      if (content.fill != nullptr && staged != nullptr) *staged = Descriptor(::dup(file.fd()));
       return {};
     }
-    return failed(errno);
+    return failed(error);
   }
-  cleanup.keep = true;
+  if (const int error = file.close()) return failed(error);
   return {};
 }
 
-// The bytes over the target's own content, only once the room for them is reserved, so
-// that a full disk is found before anything is overwritten.
-WriteOutcome replaceInPlace(const std::string& target, std::string_view bytes) {
+// A produced content staged in a file of its own (no name, where the file system allows),
+// beside the target or else in the temporary folder; the descriptor, at the content's end,
+// or -1 with *error set.
+int stageContent(const std::string& target, const Content& content, int* error) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string folders[] = {folderOf(target).empty() ? std::string(".") : folderOf(target),
+                                 tmp != nullptr && *tmp != 0 ? std::string(tmp) : "/tmp"};
+  for (const std::string& folder : folders) {
+    Temporary file(folder + "/staged");
+    if (file.fd() < 0) {
+      *error = errno;
+      continue;
+    }
+    if (const int failure = content.writeTo(file.fd())) {
+      *error = failure;
+      return -1;
+    }
+    return ::dup(file.fd());
+  }
+  return -1;
+}
+
+// The content over the target's own content, only once the room for it is reserved, so
+// that a full disk is found before anything is overwritten. A produced content is staged
+// first (or taken from `staged`), so that its size is known.
+WriteOutcome replaceInPlace(const std::string& target, const Content& content, int staged) {
   Descriptor file(::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (file.get() < 0) return failed(errno);
   struct stat now {};
   if (::fstat(file.get(), &now) != 0) return failed(errno);
   if (!S_ISREG(now.st_mode)) return {WriteProblem::NotRegular, 0};
-  if (!bytes.empty()) {
+  Descriptor stage(-1);
+  off_t size = static_cast<off_t>(content.bytes.size());
+  if (content.fill != nullptr) {
+    int error = 0;
+    stage = Descriptor(staged >= 0 ? ::dup(staged) : stageContent(target, content, &error));
+    if (stage.get() < 0) return failed(error != 0 ? error : errno);
+    size = ::lseek(stage.get(), 0, SEEK_END);
+    if (size < 0) return failed(errno);
+  }
+  if (size > 0) {
     int reserved;
     do {
-      reserved = ::fallocate(file.get(), 0, 0, static_cast<off_t>(bytes.size()));
+      reserved = ::fallocate(file.get(), 0, 0, size);
     } while (reserved != 0 && errno == EINTR);
     if (reserved != 0) {
       const int error = errno;
@@ -193,34 +340,45 @@ WriteOutcome replaceInPlace(const std::string& target, std::string_view bytes) {
       return failed(error);
     }
   }
-  if (const int error = writeAll(file.get(), bytes, 0)) return failed(error);
-  if (::ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0) return failed(errno);
+  if (content.fill == nullptr) {
+    if (const int error = writeAll(file.get(), content.bytes, 0)) return failed(error);
+  } else {
+    char chunk[65536];
+    for (off_t at = 0; at < size;) {
+      const ssize_t got = ::pread(stage.get(), chunk, sizeof chunk, at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return failed(got < 0 ? errno : EIO);
+      if (const int error = writeAll(file.get(), std::string_view(chunk, std::size_t(got)), at))
+        return failed(error);
+      at += got;
+    }
+  }
+  if (::ftruncate(file.get(), size) != 0) return failed(errno);
   if (::fsync(file.get()) != 0 && errno != EINVAL) return failed(errno);
   if (!file.close()) return failed(errno);
   return {};
 }
 
 // A file that does not exist yet, named through a link that leads nowhere: made where the
-// link leads (there was nothing to keep).
-WriteOutcome writeThroughDanglingLink(const std::string& link, std::string_view bytes) {
+// link leads (there was nothing to keep), readable by others only once it is whole.
+WriteOutcome writeThroughDanglingLink(const std::string& link, const Content& content) {
   Descriptor file(
-      ::open(link.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+      ::open(link.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600));
   if (file.get() < 0) return failed(errno);
   struct stat now {};
   if (::fstat(file.get(), &now) != 0) return failed(errno);
   if (!S_ISREG(now.st_mode)) return {WriteProblem::NotRegular, 0};
   if (now.st_size != 0) return {WriteProblem::Failed, EEXIST};  // made meanwhile by another
-  if (const int error = writeAll(file.get(), bytes, 0)) {
+  if (const int error = content.writeTo(file.get())) {
     cutBack(file.get(), 0);
     return failed(error);
   }
+  if (::fchmod(file.get(), content.modeOfNewFile()) != 0) return failed(errno);
   if (!file.close()) return failed(errno);
   return {};
 }
 
-}  // namespace
-
-WriteOutcome replaceFile(const std::string& osPath, std::string_view bytes,
+WriteOutcome replaceWith(const std::string& osPath, const Content& content,
                          bool makeFolders) noexcept {
   try {
     if (osPath.empty() || osPath.back() == '/') return {WriteProblem::BadPath, 0};
@@ -232,7 +390,7 @@ WriteOutcome replaceFile(const std::string& osPath, std::string_view bytes,
       // A link stays a link: the file it leads to is replaced.
       char* real = ::realpath(osPath.c_str(), nullptr);
       if (real == nullptr) {
-        if (errno == ENOENT) return writeThroughDanglingLink(osPath, bytes);
+        if (errno == ENOENT) return writeThroughDanglingLink(osPath, content);
         return failed(errno);
       }
       target = real;
@@ -242,22 +400,74 @@ WriteOutcome replaceFile(const std::string& osPath, std::string_view bytes,
     if (::stat(target.c_str(), &existing) != 0) {
       if (errno != ENOENT) return failed(errno);
       bool inPlace = false;
-      return replaceByRename(target, nullptr, bytes, &inPlace);
+      return replaceByRename(target, nullptr, content, &inPlace, nullptr);
     }
     if (!S_ISREG(existing.st_mode)) return {WriteProblem::NotRegular, 0};
-    // No write bit for anyone is the read-only mark, which root respects here too.
-    if ((existing.st_mode & 0222) == 0) return {WriteProblem::ReadOnly, 0};
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-      return errno == EROFS ? failed(errno) : WriteOutcome{WriteProblem::ReadOnly, errno};
+    if (const WriteOutcome refused = writableRegular(target, existing); !refused.ok())
+      return refused;
     bool inPlace = existing.st_nlink > 1;  // renaming would part the names of the file
+    Descriptor staged(-1);
     if (!inPlace) {
-      WriteOutcome outcome = replaceByRename(target, &existing, bytes, &inPlace);
+      WriteOutcome outcome = replaceByRename(target, &existing, content, &inPlace, &staged);
       if (!inPlace) return outcome;
     }
-    return replaceInPlace(target, bytes);
+    return replaceInPlace(target, content, staged.get());
   } catch (...) {
     return {WriteProblem::Failed, ENOMEM};
   }
+}
+
+}  // namespace
+
+WriteOutcome replaceFile(const std::string& osPath, std::string_view bytes,
+                         bool makeFolders) noexcept {
+  return replaceWith(osPath, Content{bytes, nullptr, -1}, makeFolders);
+}
+
+WriteOutcome replaceFileWith(const std::string& osPath, const ContentFill& fill,
+                             bool makeFolders, int newMode) noexcept {
+  return replaceWith(osPath, Content{{}, &fill, newMode}, makeFolders);
+}
+
+WriteOutcome appendToFile(const std::string& osPath, std::string_view bytes) noexcept {
+  if (osPath.empty() || osPath.back() == '/') return {WriteProblem::BadPath, 0};
+  // The open never waits: a FIFO without a reader fails at once, one with a reader is
+  // refused below. A missing file is made, with the mode a new file gets.
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  Descriptor file(::open(osPath.c_str(), kFlags));
+  bool made = false;
+  if (file.get() < 0 && errno == ENOENT) {
+    file = Descriptor(::open(osPath.c_str(), kFlags | O_CREAT | O_EXCL, 0666));
+    made = file.get() >= 0;
+  }
+  if (file.get() < 0) return failed(errno);
+  struct stat now {};
+  if (::fstat(file.get(), &now) != 0) return failed(errno);
+  if (!S_ISREG(now.st_mode)) return {WriteProblem::NotRegular, 0};
+  // The read-only rule of a replace, also for root.
+  if (!made && (now.st_mode & 0222) == 0) return {WriteProblem::ReadOnly, 0};
+  if (bytes.empty()) return {};
+  const off_t old = now.st_size;
+  // The room first, where the file system can reserve it: a full disk is found before a
+  // byte is added.
+  int reserved;
+  do {
+    reserved = ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, old, static_cast<off_t>(bytes.size()));
+  } while (reserved != 0 && errno == EINTR);
+  if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    const int error = errno;
+    cutBack(file.get(), old);  // frees what a half reservation took
+    return failed(error);
+  }
+  int error = writeAll(file.get(), bytes, -1);
+  if (error == 0 && ::fsync(file.get()) != 0 && errno != EINVAL) error = errno;
+  if (error != 0) {
+    // Whole or nothing: what was added goes again.
+    cutBack(file.get(), old);
+    return failed(error);
+  }
+  if (!file.close()) return failed(errno);
+  return {};
 }
 
 std::string writeProblemText(const WriteOutcome& outcome) {

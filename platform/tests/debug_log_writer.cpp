@@ -1,9 +1,13 @@
 // A program for the debug-output tests: writes its arguments to the debugger output (the
 // file YUB_DEBUG_LOG names), printing the file's size on standard output before and after a
 // sink change; then four threads write "xy" a thousand times each, and the program exits.
+// With "--killed" as its first argument it writes the other arguments and then kills itself
+// (no exit handler runs).
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -18,6 +22,10 @@ long logSize() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--killed") == 0) {
+    for (int i = 2; i < argc; ++i) platform::debugOutput(argv[i]);
+    std::raise(SIGKILL);
+  }
   for (int i = 1; i < argc; ++i) platform::debugOutput(argv[i]);
   std::printf("%ld ", logSize());
   platform::setDebugSink({});

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,11 +35,11 @@ TEST(DebugOutput, ConcurrentWritersLoseNothing) {
 }
 
 // The file destination, in a program of its own (the destination is chosen once per
-// process): nothing reaches the file until the sink changes, and at exit it holds every
-// message written, also from four threads at once, each message a line of its own: one
-// without a line end gets one, one with a line end gets no second, an empty one writes
-// nothing.
-TEST(DebugOutput, LogFileHoldsEachMessageAsALineBufferedUntilExit) {
+// process): each message is in the file as soon as it is written (the program sees the
+// file's size grow before any sink change), and at exit the file holds every message
+// written, also from four threads at once, each message a line of its own: one without a
+// line end gets one, one with a line end gets no second, an empty one writes nothing.
+TEST(DebugOutput, LogFileHoldsEachMessageAsALineAsSoonAsItIsWritten) {
   yubtest::TempFolder folder;
   const std::string command = "YUB_DEBUG_LOG='" + folder.path("debug.log") + "' '" +
                               DEBUG_LOG_WRITER + "' 'FIFO:6, Net:0' 'FIFO:5, Net:1' '' 'ended\n'";
@@ -44,10 +48,30 @@ TEST(DebugOutput, LogFileHoldsEachMessageAsALineBufferedUntilExit) {
   char sizes[64] = {};
   const std::size_t got = std::fread(sizes, 1, sizeof sizes - 1, pipe);
   ASSERT_EQ(::pclose(pipe), 0);
-  EXPECT_EQ(std::string(sizes, got), "0 34\n");  // before and after the sink change
+  EXPECT_EQ(std::string(sizes, got), "34 34\n");  // before and after the sink change
   std::string expected = "FIFO:6, Net:0\nFIFO:5, Net:1\nended\n";
   for (int i = 0; i < 4000; ++i) expected += "xy\n";
   EXPECT_EQ(folder.read("debug.log"), expected);
+}
+
+// A program killed outright (no exit handler, no flush) has lost nothing it wrote; a log
+// path naming a FIFO is no log (opening it would wait for a reader): the messages go to
+// standard error and the program goes on.
+TEST(DebugOutput, KilledProgramLosesNothingAndAFifoIsNoLog) {
+  yubtest::TempFolder folder;
+  const std::string run = "YUB_DEBUG_LOG='" + folder.path("debug.log") + "' '" +
+                          DEBUG_LOG_WRITER + "' --killed 'first' 'last\n'";
+  const int status = std::system(run.c_str());
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 128 + 9));
+  EXPECT_EQ(folder.read("debug.log"), "first\nlast\n");
+
+  ASSERT_EQ(::mkfifo(folder.path("fifo").c_str(), 0600), 0);
+  // A program that waited would never end: the test's deadline is the test program's.
+  const std::string fifoRun = "YUB_DEBUG_LOG='" + folder.path("fifo") + "' timeout 120 '" +
+                              DEBUG_LOG_WRITER + "' 'to stderr' 2>'" + folder.path("err") +
+                              "' >/dev/null";
+  EXPECT_EQ(std::system(fifoRun.c_str()), 0);
+  EXPECT_EQ(folder.read("err").substr(0, 10), "to stderr\n");
 }
 
 // Text held back in a capture and written again later keeps its messages apart when the

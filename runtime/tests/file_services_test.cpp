@@ -3,12 +3,18 @@
 // and the services that must work even when the call wants no result.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -266,6 +272,166 @@ TEST_F(FileServicesTest, WritesNeverWaitNorCutTheOldFile) {
   const std::string larger(20000, 'n');
   runTable({{"Util::writeTextFile", {S(page.c_str()), S(larger.c_str())}, "0"}});
   EXPECT_EQ(disk.read(disk.on("page.txt")), old);
+}
+
+// Every service that names a file to read or write answers at once when the name is a FIFO
+// nobody writes to or reads from (opening one waits for the other end): a read refuses it,
+// a writer refuses it and leaves it a FIFO, never replacing it with a regular file. The
+// table holds every name of the runtime that takes a file, the data-store readers through
+// the real data-store module, the cursor reader with a GUI application made.
+TEST_F(FileServicesTest, FileTakingServicesNeverWaitOnAFifo) {
+  // A writer let go by a reader that closes again at once must not end the test program.
+  struct IgnorePipe {
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~IgnorePipe() { std::signal(SIGPIPE, previous); }
+  } ignorePipe;
+  int argc = 1;
+  char programName[] = "fifo-test";
+  char* argv[] = {programName, nullptr};
+  QGuiApplication app(argc, argv);  // the cursor reader needs one (offscreen)
+  ASSERT_GT(mount(YUB_DATA_STORE_LIBRARY), 0);
+  ASSERT_EQ(::mkfifo(dir.os("fifo").c_str(), 0600), 0);
+  const std::string fifo = dir.sys("fifo");
+  dir.write("source.txt", "packed");
+  const std::string source = dir.sys("source.txt");
+  const std::string zip = dir.sys("source.zip");
+  ASSERT_EQ(run("Util::compressFile", {S(source.c_str()), S(zip.c_str())}), "1");
+  const std::string fifoUrl = "file://" + dir.os("fifo");
+  const std::string sourceUrl = "file://" + dir.os("source.txt");
+  const YUB_X path = S(fifo.c_str());
+  Buffer data = buffer("xyz");
+  const YUB_X length(3);
+  // An ini object on the FIFO asked by one of its methods (section, key[, value]).
+  auto iniAnswer = [&](const char* method, std::vector<YUB_X> args) {
+    YUB_X ini, asked = path, result(kUntouched);
+    if (call("Util::newIniObj", &ini, {&asked}) != 1 || !ini.isObject()) return std::string("no ini object");
+    const uint8_t answer =
+        args.size() == 2
+            ? objmodel::sendCall(ini.getObject(), method, &result, {&args[0], &args[1]})
+            : objmodel::sendCall(ini.getObject(), method, &result, {&args[0], &args[1], &args[2]});
+    call("Util::delIniObj", nullptr, {&ini});
+    return std::to_string(answer) + ":" + show(result);
+  };
+  struct Case {
+    std::string call;
+    std::function<std::string()> answerOf;
+    const char* answer;
+  };
+  auto named = [&](const char* name, std::vector<YUB_X> args, const char* answer) {
+    return Case{std::string(name) + " " + show(args[0]), [this, name, args] { return run(name, args); },
+                answer};
+  };
+  const std::vector<Case> cases = {
+      named("Util::readTextFile", {path}, "0:''"),
+      named("Util::writeTextFile", {path, S("x")}, "0"),
+      named("Util::appendTextFile", {path, S("x")}, "0"),
+      named("Util::createEmptyFile", {path}, "0"),
+      named("Util::readFile", {path, newObject()}, "0"),
+      named("Util::writeFile", {path, data.pointer, length}, "0"),
+      named("Util::appendFile", {path, data.pointer, length}, "0"),
+      named("Util::copyFile", {path, S(dir.sys("copy.txt").c_str())}, "0"),
+      named("Util::copyFile", {S(source.c_str()), path}, "0"),
+      named("Util::compressFile", {path, S(dir.sys("fifo.zip").c_str())}, "0"),
+      named("Util::compressFile", {S(source.c_str()), path}, "0"),
+      named("Util::uncompressFile", {path, S(dir.sys("out.txt").c_str())}, "0"),
+      named("Util::uncompressFile", {S(zip.c_str()), path}, "0"),
+      named("Util::downloadFile", {S(sourceUrl.c_str()), path}, "0"),
+      named("Util::downloadURL", {S(sourceUrl.c_str()), path}, "0"),
+      named("Util::downloadFile", {S(fifoUrl.c_str()), S(dir.sys("got.txt").c_str())}, "0"),
+      named("Util::getFileSize", {path}, "0"),
+      named("Util::calFileMd5", {path}, "''"),
+      named("Util::calFileCrc32", {path}, "0"),
+      named("Util::readExcelFile", {path, newObject()}, "0"),
+      named("Util::readExcelFileAndCellToString", {path, newObject()}, "0"),
+      named("Util::loadCursorFromFile", {path}, "0"),
+      named("Util::playMidiFile", {path}, "0"),
+      named("Util::playSoundFile", {path}, "0"),
+      named("Util::loadLDLFile", {path, newObject()}, "refused"),
+      named("Util::loadLISTFile", {path}, "refused"),
+      named("Util::loadLISTEXTFile", {path}, "refused"),
+      named("Util::newSQLite3Obj", {path}, "refused"),
+      named("Util::newStdDA3Obj", {path}, "refused"),
+      // An ini file that cannot be read holds no keys; a write that cannot read it first
+      // is refused.
+      {"ini getStringVal", [&] { return iniAnswer("getStringVal", {S("s"), S("k")}); }, "1:''"},
+      {"ini getIntVal", [&] { return iniAnswer("getIntVal", {S("s"), S("k")}); }, "1:0"},
+      {"ini setVal", [&] { return iniAnswer("setVal", {S("s"), S("k"), S("v")}); }, "0:'<untouched>'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    // A call that waited would never come back: it is waited for within a deadline, and the
+    // FIFO is then opened at both ends to let it go.
+    std::future<std::string> answer = std::async(std::launch::async, c.answerOf);
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::close(::open(dir.os("fifo").c_str(), O_RDONLY | O_NONBLOCK));
+      ::close(::open(dir.os("fifo").c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << "the call waited on the FIFO";
+    }
+    EXPECT_EQ(answer.get(), c.answer);
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.os("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+  }
+  for (const char* made : {"copy.txt", "fifo.zip", "out.txt", "got.txt"}) EXPECT_FALSE(dir.exists(made));
+}
+
+// Every writer over an existing file on a full disk answers 0 and leaves the old bytes whole
+// (a copy used to cut the old file first and delete it when the room ran out; an append used
+// to leave a torn tail); no temporary file stays behind. A read-only file refuses an append
+// too, also for root.
+TEST_F(FileServicesTest, WritersOnAFullDiskKeepTheOldFile) {
+  dir.write("ro.txt", "kept");
+  ::chmod(dir.os("ro.txt").c_str(), 0444);
+  EXPECT_EQ(run("Util::appendTextFile", {S(dir.sys("ro.txt").c_str()), S("x")}), "0");
+  Buffer one = buffer("x");
+  YUB_X ro(dir.sys("ro.txt")), length1(1);
+  EXPECT_EQ(outcome("Util::appendFile", {&ro, &one.pointer, &length1}), "0");
+  EXPECT_EQ(dir.read("ro.txt"), "kept");
+
+  yubtest::SmallDisk disk;
+  if (!disk.mounted()) GTEST_SKIP() << "mounting a small disk needs root";
+  // Bytes that do not compress, so that an archive of them needs as much room as they do.
+  std::string large(20000, '\0');
+  uint32_t seed = 12345;
+  for (char& c : large) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const std::string largeFile = disk.sys("large.bin");
+  disk.write("large.bin", large);
+  const std::string largeZip = disk.sys("large.zip");
+  ASSERT_EQ(run("Util::compressFile", {S(largeFile.c_str()), S(largeZip.c_str())}), "1");
+  const std::string largeUrl = "file://" + disk.path("large.bin");
+  const std::string old(3000, 'o');
+  const char* names[] = {"write.txt", "writeFile.txt", "copy.txt", "archive.zip", "unpacked.txt",
+                         "append.txt", "appendFile.txt", "download.txt", "downloadURL.txt"};
+  for (const char* name : names) disk.write(disk.on(name), old);
+  disk.fill();
+  auto on = [&](const char* name) { return disk.sys(disk.on(name)); };
+  Buffer data = buffer(large);
+  YUB_X appendTarget(on("appendFile.txt")), writeTarget(on("writeFile.txt"));
+  YUB_X length(static_cast<int32_t>(large.size()));
+  EXPECT_EQ(outcome("Util::writeFile", {&writeTarget, &data.pointer, &length}), "0");
+  EXPECT_EQ(outcome("Util::appendFile", {&appendTarget, &data.pointer, &length}), "0");
+  const std::string text(20000, 'n');
+  runTable({
+      {"Util::writeTextFile", {S(on("write.txt").c_str()), S(text.c_str())}, "0"},
+      {"Util::copyFile", {S(largeFile.c_str()), S(on("copy.txt").c_str())}, "0"},
+      {"Util::compressFile", {S(largeFile.c_str()), S(on("archive.zip").c_str())}, "0"},
+      {"Util::uncompressFile", {S(largeZip.c_str()), S(on("unpacked.txt").c_str())}, "0"},
+      {"Util::appendTextFile", {S(on("append.txt").c_str()), S(text.c_str())}, "0"},
+      {"Util::downloadFile", {S(largeUrl.c_str()), S(on("download.txt").c_str())}, "0"},
+      {"Util::downloadURL", {S(largeUrl.c_str()), S(on("downloadURL.txt").c_str())}, "0"},
+  });
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(disk.path("disk")))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected(std::begin(names), std::end(names));
+  expected.push_back("filler");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(disk.read(disk.on(name)), old);
+  }
 }
 
 TEST_F(FileServicesTest, MoveCopyDeleteAndFolders) {

@@ -14,6 +14,7 @@
 #include "objmodel/paths.h"
 #include "platform/limits.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace browser {
 namespace {
@@ -76,8 +77,10 @@ std::string fileProblemOf(const std::string& pagePath) {
   const std::optional<std::string> os = platform::osPathFor(full);
   struct stat info {};
   if (!os || ::stat(os->c_str(), &info) != 0) return kFileMissingText;
-  if (S_ISDIR(info.st_mode)) return kFileUnreadableText;
-  const int fd = ::open(os->c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is a page's file; the open never waits (a FIFO would hold the
+  // browser until some program wrote to it).
+  if (!S_ISREG(info.st_mode)) return kFileUnreadableText;
+  const int fd = platform::openRegularFile(*os, nullptr);
   if (fd < 0) return kFileUnreadableText;
   ::close(fd);
   if (S_ISREG(info.st_mode) && info.st_size > platform::limits::kReaderBytes)

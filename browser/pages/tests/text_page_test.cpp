@@ -1,13 +1,21 @@
 // The text page: commands, titles, saving only what reads back unchanged, line ends, the
 // edit window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "gui/chooser.h"
 #include "gui/message_box.h"
@@ -211,6 +219,34 @@ TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile)
   writeWeb("later.txt", "written meanwhile\r\n");
   EXPECT_FALSE(page.save());
   EXPECT_EQ(fileBytes("later.txt"), "written meanwhile\r\n");
+}
+
+// A page naming a FIFO nobody writes to is told as unreadable at once; the browser never
+// waits for a writer. A watchdog lets a waiting open go after a deadline, so that a wait
+// fails the test rather than holding it.
+TEST_F(TextPageTest, APageNamingAFifoIsToldAtOnce) {
+  const std::string fifo = tree.path("wwwroot/pipe.txt");
+  std::filesystem::create_directories(tree.path("wwwroot"));
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::mutex lock;
+  std::condition_variable opened;
+  bool done = false, waited = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (opened.wait_for(hold, std::chrono::seconds(60), [&] { return done; })) return;
+    waited = true;
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+  });
+  CyubPage& page = open("edit:///pipe.txt");
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    done = true;
+  }
+  opened.notify_all();
+  watchdog.join();
+  EXPECT_FALSE(waited) << "the page waited for a writer";
+  EXPECT_EQ(page.textPage()->failure().text(), std::string(browser::kFailureHeading) +
+                                                   "\n/pipe.txt\n" + browser::kFileUnreadableText);
 }
 
 // The file went (with its folder) after it was opened: saving asks whether to overwrite,

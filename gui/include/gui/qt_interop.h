@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "gui/image.h"
 #include "gui/region.h"
 
+class QFile;
 class QPainter;
 
 namespace gui {
@@ -43,5 +45,15 @@ GUI_API bool withQtPainter(Dc& dc, const std::function<void(QPainter&)>& draw);
 GUI_API QString qtText(std::string_view gbk);
 // A Qt string as GBK bytes: a character GBK lacks becomes "?".
 GUI_API std::string gbkText(const QString& text);
+
+// The regular file at an operating-system path, open for reading as a Qt device, for the
+// readers that take a device (images, GIF frame delays): the open never waits and only a
+// regular file is taken (platform::openRegularFile), so a FIFO without a writer never holds
+// the caller and a device or folder is never read. Null when it cannot be opened or is no
+// regular file. A reader given the device decides the format from the content, or from
+// formatOfName's answer for the path.
+GUI_API std::unique_ptr<QFile> openRegularQtFile(const std::string& osPath);
+// The lower-case extension of a path (without the dot), as a reader's format hint.
+GUI_API QByteArray formatOfName(const std::string& osPath);
 
 }  // namespace gui

@@ -2,9 +2,14 @@
 // oversized files.
 #include "gui/image.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
+#include <chrono>
+#include <future>
 #include <QImageWriter>
 #include <string>
 #include <vector>
@@ -53,6 +58,21 @@ TEST(DrawImageLoad, RefusesWhatItCannotOrMustNotDecode) {
     EXPECT_TRUE(loadImage(c.path, c.limit).isNull());
   }
   EXPECT_FALSE(loadImage(dir.sys("real.png"), 32).isNull());  // exactly 4 x 2 x 4 bytes
+}
+
+// A page's background image (or any image) that names a FIFO nobody writes to is refused at
+// once; a device is never read.
+TEST(DrawImageLoad, NeverWaitsOnAFifo) {
+  yubtest::TempFolder dir;
+  ASSERT_EQ(::mkfifo(dir.path("pipe.png").c_str(), 0600), 0);
+  std::future<bool> empty =
+      std::async(std::launch::async, [&] { return loadImage(dir.sys("pipe.png")).isNull(); });
+  if (empty.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ::close(::open(dir.path("pipe.png").c_str(), O_WRONLY | O_NONBLOCK));
+    ADD_FAILURE() << "the load waited on the FIFO";
+  }
+  EXPECT_TRUE(empty.get());
+  EXPECT_TRUE(loadImage("Z:/dev/zero").isNull());
 }
 
 TEST(DrawImageLoad, DecodesEveryPageFormat) {

@@ -7,12 +7,17 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <limits>
 #include <mutex>
 #include <vector>
 
 #include "platform/codec.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace media {
 namespace {
@@ -47,10 +52,63 @@ void silenceLibraryLog() {
   std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-// Closes the input on every path.
-struct InputCloser {
+// The file the probe reads, opened here (without waiting, and only a regular file: a FIFO
+// would hold the caller in the library's own open for ever), read by the library through
+// callbacks on the descriptor. Closes the input, the reader and the file on every path.
+class ProbeInput {
+public:
+  static constexpr int kBufferBytes = 64 * 1024;
+
+  explicit ProbeInput(const std::string& osPath) : fd_(platform::openRegularFile(osPath, nullptr)) {
+    if (fd_ < 0) return;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    if (buffer == nullptr) return;
+    io_ = avio_alloc_context(buffer, kBufferBytes, 0, &fd_, &readPacket, nullptr, &seekTo);
+    if (io_ == nullptr) {
+      av_free(buffer);
+      return;
+    }
+    format = avformat_alloc_context();
+    if (format != nullptr) {
+      format->pb = io_;
+      format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    }
+  }
+  ~ProbeInput() {
+    avformat_close_input(&format);  // leaves a custom reader alone
+    if (io_ != nullptr) {
+      av_freep(&io_->buffer);
+      avio_context_free(&io_);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  ProbeInput(const ProbeInput&) = delete;
+  ProbeInput& operator=(const ProbeInput&) = delete;
+
+  // Null when the file is no regular file or could not be opened.
   AVFormatContext* format = nullptr;
-  ~InputCloser() { avformat_close_input(&format); }
+
+private:
+  static int readPacket(void* opaque, uint8_t* into, int size) {
+    for (;;) {
+      const ssize_t got = ::read(*static_cast<int*>(opaque), into, static_cast<size_t>(size));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return AVERROR(errno);
+      return got == 0 ? AVERROR_EOF : static_cast<int>(got);
+    }
+  }
+  static int64_t seekTo(void* opaque, int64_t offset, int whence) {
+    const int fd = *static_cast<int*>(opaque);
+    if (whence == AVSEEK_SIZE) {
+      struct stat st {};
+      return ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : AVERROR(errno);
+    }
+    const off_t at = ::lseek(fd, static_cast<off_t>(offset), whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : static_cast<int64_t>(at);
+  }
+
+  int fd_;
+  AVIOContext* io_ = nullptr;
 };
 
 }  // namespace
@@ -68,13 +126,18 @@ bool readMediaMeta(std::string_view systemPath, MediaMeta& meta) noexcept {
     std::optional<std::string> osPath = platform::osPathFor(systemPath);
     if (!osPath || osPath->empty()) return false;
     silenceLibraryLog();
-    // "file:" and a protocol list of "file" alone keep a script's text from naming a network
-    // address or another protocol ("http://…", "pipe:", "concat:") for the library to open,
-    // also from inside a playlist-like container.
+    // The library opens nothing itself: the file comes through the reader, and a protocol
+    // list that names no protocol keeps a playlist-like container from opening anything
+    // more (a network address, another protocol, a FIFO among the local files).
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    InputCloser input;
-    int opened = avformat_open_input(&input.format, ("file:" + *osPath).c_str(), nullptr, &options);
+    av_dict_set(&options, "protocol_whitelist", "none", 0);
+    ProbeInput input(*osPath);
+    if (input.format == nullptr) {
+      av_dict_free(&options);
+      return false;
+    }
+    // The name is only a hint for the probe (its extension); the bytes come from the reader.
+    int opened = avformat_open_input(&input.format, osPath->c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) return false;
     if (avformat_find_stream_info(input.format, nullptr) < 0) return false;

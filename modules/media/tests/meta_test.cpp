@@ -1,5 +1,11 @@
 // "Media::getMetaFileInfo" with the real probe on WAV files the tests write.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <limits>
 #include <vector>
@@ -166,6 +172,21 @@ TEST_F(MetaTest, OpensLocalFilesOnly) {
   }
   media::MediaMeta meta;
   EXPECT_TRUE(media::readMediaMeta(os, meta));  // an operating-system path works too
+}
+
+// A FIFO nobody writes to is refused at once: the library's own open would wait for a
+// writer for ever (and a player opening it with it).
+TEST_F(MetaTest, RefusesAFifoAtOnce) {
+  ASSERT_EQ(::mkfifo(folder.os("pipe.wav").c_str(), 0600), 0);
+  media::MediaMeta meta;
+  std::future<bool> read = std::async(std::launch::async, [&] {
+    return media::readMediaMeta(folder.sys("pipe.wav"), meta);
+  });
+  if (read.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ::close(::open(folder.os("pipe.wav").c_str(), O_WRONLY | O_NONBLOCK));
+    ADD_FAILURE() << "the probe waited on the FIFO";
+  }
+  EXPECT_FALSE(read.get());
 }
 
 }  // namespace

@@ -11,8 +11,9 @@ namespace platform {
 // Writes one message; thread-safe. An installed sink receives the bytes exactly as given;
 // else they go to the file named by YUB_DEBUG_LOG, else to standard error, followed by a line
 // end when they do not end with one (an empty message writes nothing there).
-// Standard error gets each write at once; the file is written through a buffer that is
-// flushed when a sink is installed or removed and at process exit.
+// Each message reaches standard error or the file before the call returns (the file only
+// when it is a regular file; anything else named there leaves the messages on standard
+// error), so a hang, a kill or a crash loses none.
 PLATFORM_API void debugOutput(std::string_view bytes);
 
 using DebugSink = std::function<void(std::string_view)>;

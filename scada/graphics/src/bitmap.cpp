@@ -1,10 +1,12 @@
 // Pixel image <-> ARGB bitmap conversions and image-file decoding.
 #include "graphics/bitmap.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <cassert>
 #include <cstring>
 
+#include "gui/qt_interop.h"
 #include "platform/ospath.h"
 
 namespace graphics {
@@ -48,7 +50,10 @@ QImage loadImageFile(const std::string& systemPath) noexcept {
     // The decoder's own limit (in MB) matches the pixel image's: 2^26 ARGB pixels.
     QImageReader::setAllocationLimit(
         static_cast<int>(OQ_DirectImg::kMaxPixels * 4 / (1024 * 1024)));
-    QImageReader reader(QString::fromUtf8(osPath->data(), static_cast<qsizetype>(osPath->size())));
+    // Only a regular file, opened without waiting: a FIFO never holds the script.
+    const std::unique_ptr<QFile> file = gui::openRegularQtFile(*osPath);
+    if (!file) return QImage();
+    QImageReader reader(file.get(), gui::formatOfName(*osPath));
     const QSize declared = reader.size();
     if (declared.isValid() &&
         static_cast<int64_t>(declared.width()) * declared.height() > OQ_DirectImg::kMaxPixels)

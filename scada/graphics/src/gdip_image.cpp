@@ -1,12 +1,14 @@
 // The image object, its 7 methods, and decoding every frame of an image file.
 #include "graphics/gdip_image.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <iterator>
 
 #include "graphics/args.h"
 #include "graphics/direct_img.h"
 #include "gif_delays.h"
+#include "gui/qt_interop.h"
 #include "platform/ospath.h"
 
 namespace {
@@ -62,7 +64,10 @@ GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(ima
     const std::optional<std::string> osPath = platform::osPathFor(*systemPath);
     if (!osPath) return;
     QImageReader::setAllocationLimit(static_cast<int>(kMaxFramePixels * 4 / (1024 * 1024)));
-    QImageReader reader(QString::fromUtf8(osPath->data(), static_cast<qsizetype>(osPath->size())));
+    // Only a regular file, opened without waiting: a FIFO never holds the script.
+    const std::unique_ptr<QFile> file = gui::openRegularQtFile(*osPath);
+    if (!file) return;
+    QImageReader reader(file.get(), gui::formatOfName(*osPath));
     const QSize declared = reader.size();
     if (declared.isValid() && int64_t{declared.width()} * declared.height() > kMaxFramePixels)
       return;
@@ -80,7 +85,7 @@ GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(ima
     frameCount_ = frames_.empty() ? 0 : std::max<int>(declaredCount, int(frames_.size()));
     // A GIF's delays are the file's own, 0 included (Qt answers a default for 0).
     if (!frames_.empty())
-      if (std::optional<std::vector<int>> gif = gifFrameDelays(reader.fileName())) {
+      if (std::optional<std::vector<int>> gif = gifFrameDelays(*file)) {
         delays_.clear();
         for (int hundredths : *gif) delays_.push_back(hundredths * 10);
       }

@@ -3,14 +3,13 @@
 // scripts ask for.
 #include "gif_delays.h"
 
-#include <QFile>
 
 namespace graphics {
 
 namespace {
 
 // Skips a chain of data sub-blocks (each a length byte and that many bytes, ended by 0).
-bool skipSubBlocks(QFile& file) {
+bool skipSubBlocks(QIODevice& file) {
   char size = 0;
   while (file.getChar(&size) && size != 0)
     if (!file.seek(file.pos() + static_cast<unsigned char>(size))) return false;
@@ -19,9 +18,8 @@ bool skipSubBlocks(QFile& file) {
 
 }  // namespace
 
-std::optional<std::vector<int>> gifFrameDelays(const QString& osPath) {
-  QFile file(osPath);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+std::optional<std::vector<int>> gifFrameDelays(QIODevice& file) {
+  if (!file.isOpen() || !file.seek(0)) return std::nullopt;
   const QByteArray head = file.read(13);
   if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
     return std::nullopt;

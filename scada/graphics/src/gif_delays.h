@@ -1,14 +1,15 @@
 // The frame delays of a GIF file as the file states them.
 #pragma once
-#include <QString>
+#include <QIODevice>
 #include <optional>
 #include <vector>
 
 namespace graphics {
 
-// The delay of each image of the GIF file at osPath, in hundredths of a second (0 for an image
-// without a Graphic Control Extension), in file order up to the first damaged block; nullopt
-// when the file cannot be read or is not a GIF.
-std::optional<std::vector<int>> gifFrameDelays(const QString& osPath);
+// The delay of each image of the GIF file open as the device (a regular file, read from its
+// start), in hundredths of a second (0 for an image without a Graphic Control Extension), in
+// file order up to the first damaged block; nullopt when the file cannot be read or is not a
+// GIF.
+std::optional<std::vector<int>> gifFrameDelays(QIODevice& file);
 
 }  // namespace graphics

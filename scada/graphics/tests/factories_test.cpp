@@ -1,8 +1,14 @@
 // The "GDI::" factories called directly with real call records (the runtime mounted, so new
 // objects enter its life-cycle list), image files decoded from a temporary folder, the
 // registration rows, and the factories reached through the runtime in the mounted module.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "graphics/bitmap.h"
 #include "graphics/direct_img.h"
@@ -111,6 +117,27 @@ TEST_F(FactoriesTest, NewDirectImageDecodesFiles) {
     ASSERT_EQ(direct(graphics::newDirectImage, &image, {&path}), 1);
     ASSERT_TRUE(image.isObject());
     EXPECT_EQ(rowsOf(image.getObject()), c.expected);
+  }
+}
+
+// An image file that is a FIFO nobody writes to answers at once with an empty image, for
+// both factories that read files (opening it would wait for a writer for ever).
+TEST_F(FactoriesTest, ImageFactoriesNeverWaitOnAFifo) {
+  yubtest::ProgramTempFolder folder("bin");
+  ASSERT_EQ(::mkfifo(folder.path("bin/pipe.png").c_str(), 0600), 0);
+  for (YUB_Handler factory : {graphics::newDirectImage, graphics::newImage}) {
+    YUB_X image, path("pipe.png");
+    std::future<uint8_t> answer =
+        std::async(std::launch::async, [&] { return direct(factory, &image, {&path}); });
+    if (answer.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      ::close(::open(folder.path("bin/pipe.png").c_str(), O_WRONLY | O_NONBLOCK));
+      ADD_FAILURE() << "the factory waited on the FIFO";
+    }
+    EXPECT_EQ(answer.get(), 1);
+    ASSERT_TRUE(image.isObject());
+    YUB_X width;
+    EXPECT_EQ(objmodel::sendCall(image.getObject(), "getWidth", &width), 1);
+    EXPECT_EQ(intOf(width), 0);
   }
 }
 

@@ -1,6 +1,8 @@
 // Loading, mounting and releasing the runtime as the system's host programs do.
 #include "console/host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "console/script_path.h"
 #include "objmodel/named_call.h"
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 
 namespace console {
 
@@ -43,11 +46,12 @@ namespace {
 bool looksLikeLibrary(const std::string& systemPath) {
   std::optional<std::string> path = platform::osPathFor(systemPath);
   if (!path) return false;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (file == nullptr) return false;
+  // Only a regular file, opened without waiting (a FIFO named there never holds the host).
+  const int fd = platform::openRegularFile(*path, nullptr);
+  if (fd < 0) return false;
   char magic[4] = {};
-  const bool elf = std::fread(magic, 1, 4, file) == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
-  std::fclose(file);
+  const bool elf = ::read(fd, magic, 4) == 4 && std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+  ::close(fd);
   return elf;
 }
 

@@ -107,8 +107,8 @@ bool ApiCatalog::addApi(const std::string& name) const {
   if (!os) return false;
   struct stat st;
   if (::stat(os->c_str(), &st) == 0) return false;
-  // As the tool always made it: opened for appending, so nothing is ever truncated.
-  int fd = ::open(os->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // Only a new file is made: nothing that appeared meanwhile (a file, a FIFO) is opened.
+  int fd = ::open(os->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   return ::close(fd) == 0;
 }

@@ -1,10 +1,10 @@
 // The system's cursor backend: the cursors of the GUI layer yubGui (Qt cursors behind
 // handles of the platform registry, shown as the application's override cursor). This file
 // reads cursor files; everything shown is yubGui's.
-#include <fstream>
 #include <memory>
 
 #include "gui/cursor.h"
+#include "platform/whole_file.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/cursor_backend.h"
 #include "util/desktop/cursor_file.h"
@@ -13,7 +13,7 @@ namespace util {
 namespace {
 
 // Cursor files are a few kilobytes; anything far larger is not one.
-constexpr std::streamsize kMaxCursorFileBytes = 16 << 20;
+constexpr int64_t kMaxCursorFileBytes = 16 << 20;
 
 // The system cursor behind each script name.
 ::gui::SystemCursor systemCursorOf(CursorShape shape) {
@@ -39,15 +39,11 @@ constexpr std::streamsize kMaxCursorFileBytes = 16 << 20;
   return SystemCursor::Arrow;
 }
 
+// The cursor file's bytes; only a regular file is read (a FIFO is refused without waiting
+// for a writer, a device such as /dev/zero is no cursor).
 std::optional<std::string> readFileBytes(const std::string& osPath) {
-  std::ifstream in(osPath, std::ios::binary);
-  if (!in) return std::nullopt;
   std::string bytes;
-  char buffer[8192];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (static_cast<std::streamsize>(bytes.size()) > kMaxCursorFileBytes) return std::nullopt;
-  }
+  if (!platform::readWholeFile(osPath, bytes, kMaxCursorFileBytes)) return std::nullopt;
   return bytes;
 }
 

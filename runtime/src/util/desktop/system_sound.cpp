@@ -27,6 +27,8 @@ namespace {
 constexpr auto kWatchInterval = std::chrono::milliseconds(50);
 // Wave files are read whole into memory; longer recordings are not sounds for PlaySound.
 constexpr std::size_t kMaxWaveBytes = 256u << 20;
+// MIDI files are events, not samples: a few hundred kilobytes at most in practice.
+constexpr std::size_t kMaxMidiBytes = 64u << 20;
 // The sample rates FluidSynth's drivers accept.
 constexpr int32_t kMinSampleRate = 8000;
 constexpr int32_t kMaxSampleRate = 96000;
@@ -114,16 +116,18 @@ public:
     if (settings_) delete_fluid_settings(settings_);
   }
 
-  // Loads the SoundFont and the file, makes the audio driver and starts playing.
-  bool open(const std::string& osPath, const AudioSettings& extra) {
+  // Loads the SoundFont and the file's bytes (read by the caller: the library would open a
+  // FIFO and wait), makes the audio driver and starts playing.
+  bool open(const std::string& midi, const AudioSettings& extra) {
     const char* font = soundFont();
-    if (font == nullptr || !fluid_is_midifile(osPath.c_str())) return false;
+    if (font == nullptr || midi.compare(0, 4, "MThd") != 0) return false;
     settings_ = newSettings(extra);
     if (!settings_) return false;
     synth_ = new_fluid_synth(settings_);
     if (!synth_ || fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) return false;
     player_ = new_fluid_player(synth_);
-    if (!player_ || fluid_player_add(player_, osPath.c_str()) != FLUID_OK) return false;
+    if (!player_ || fluid_player_add_mem(player_, midi.data(), midi.size()) != FLUID_OK)
+      return false;
     driver_ = new_fluid_audio_driver(settings_, synth_);
     if (!driver_ || fluid_player_play(player_) != FLUID_OK) return false;
     watcher_ = std::thread([this]() { watch(); });
@@ -263,8 +267,10 @@ public:
     std::lock_guard<std::mutex> hold(lock_);
     sweep();
     const int32_t id = nextId_++;
+    std::optional<std::string> midi = readWhole(osPath, kMaxMidiBytes);
+    if (!midi) return 0;
     auto device = std::make_unique<MidiDevice>(id, std::move(atEnd));
-    if (!device->open(osPath, settings_)) return 0;
+    if (!device->open(*midi, settings_)) return 0;
     devices_.emplace(id, std::move(device));
     return id;
   }

@@ -8,12 +8,14 @@
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "objmodel/folders.h"
 #include "objmodel/paths.h"
+#include "platform/file_replace.h"
 #include "util/family.h"
 #include "util/files/file_entries.h"
 #include "util/files/file_io.h"
@@ -72,27 +74,61 @@ bool addEntry(zipFile zip, fileio::InputFile& file, const std::string& osName,
   return zipCloseFileInZip(zip) == ZIP_OK && ok;
 }
 
-// Copies the open entry into a new file at osTarget; false on a read, write or CRC error.
-bool extractCurrent(unzFile unz, const std::string& osTarget) noexcept {
-  if (unzOpenCurrentFile(unz) != UNZ_OK) return false;
-  int out = ::open(osTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  bool ok = out >= 0;
+// Writes the open entry's bytes to a descriptor; 0, or the error number (EIO for a read or
+// CRC error of the archive).
+int writeCurrent(unzFile unz, int out) noexcept {
+  if (unzOpenCurrentFile(unz) != UNZ_OK) return EIO;
+  int error = 0;
   std::vector<char> chunk(kChunk);
-  while (ok) {
+  while (error == 0) {
     int got = unzReadCurrentFile(unz, chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (got < 0) ok = false;
+    if (got < 0) error = EIO;
     if (got <= 0) break;
-    for (int done = 0; ok && done < got;) {
+    for (int done = 0; error == 0 && done < got;) {
       ssize_t n = ::write(out, chunk.data() + done, static_cast<std::size_t>(got - done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
+      if (n < 0) error = errno;
+      else if (n == 0) error = ENOSPC;
       else done += static_cast<int>(n);
     }
   }
-  if (unzCloseCurrentFile(unz) != UNZ_OK) ok = false;  // UNZ_CRCERROR among others
-  if (out >= 0 && ::close(out) != 0) ok = false;
-  if (!ok && out >= 0) ::unlink(osTarget.c_str());
-  return ok;
+  if (unzCloseCurrentFile(unz) != UNZ_OK && error == 0) error = EIO;  // UNZ_CRCERROR among others
+  return error;
+}
+
+// Replaces the file at osTarget with the open entry (platform::replaceFileWith: a failure
+// leaves an old file whole, only a regular file is replaced, a read-only one refused).
+bool extractCurrent(unzFile unz, const std::string& osTarget) noexcept {
+  return platform::replaceFileWith(osTarget, [unz](int out) { return writeCurrent(unz, out); },
+                                   false)
+      .ok();
+}
+
+// minizip's file functions over a descriptor the caller opened: the archive is written into
+// the file replaceFileWith gives, never into a path the library opens itself.
+voidpf ZCALLBACK openDescriptor(voidpf opaque, const void*, int) {
+  const int fd = ::dup(*static_cast<int*>(opaque));
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+// Writes a new archive holding the open file as its one entry to a descriptor; 0 or the
+// error number.
+int writeArchive(int out, fileio::InputFile& file, const std::string& name,
+                 const struct stat& st) noexcept {
+  zlib_filefunc64_def functions;
+  fill_fopen64_filefunc(&functions);
+  functions.zopen64_file = &openDescriptor;
+  functions.opaque = &out;
+  zipFile zip = zipOpen2_64("archive", APPEND_STATUS_CREATE, nullptr, &functions);
+  if (zip == nullptr) return errno != 0 ? errno : EIO;
+  errno = 0;
+  bool ok = addEntry(zip, file, name, st);
+  if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
+  if (ok) return 0;
+  return errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -110,12 +146,11 @@ bool packFile(std::string_view filePath, std::string_view archivePath) noexcept 
     std::size_t slash = osFile->rfind('/');
     std::string name = slash == std::string::npos ? *osFile : osFile->substr(slash + 1);
 
-    zipFile zip = zipOpen64(osArchive->c_str(), APPEND_STATUS_CREATE);
-    if (zip == nullptr) return false;
-    bool ok = addEntry(zip, file, name, st);
-    if (zipClose(zip, nullptr) != ZIP_OK) ok = false;
-    if (!ok) ::unlink(osArchive->c_str());  // no half-written archive is left behind
-    return ok;
+    // By the replace rule: a failure leaves an old archive whole and no half-written one
+    // behind, only a regular file is replaced (a FIFO is refused without waiting).
+    return platform::replaceFileWith(
+               *osArchive, [&](int out) { return writeArchive(out, file, name, st); }, false)
+        .ok();
   } catch (...) {
     return false;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "objmodel/folders.h"
+#include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "util/files/file_io.h"
 
@@ -19,27 +20,30 @@ bool statOs(const std::string& path, struct stat& st) noexcept {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-// Copies an open regular file into a new file at osTo (flags O_EXCL or O_TRUNC), with the
-// source's permission bits. A target left half-written is removed.
-bool copyInto(fileio::InputFile& source, const std::string& osTo, int flags,
-              mode_t mode) noexcept {
-  int out = ::open(osTo.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
-  if (out < 0) return false;
+// Copies the rest of an open file to a descriptor; 0 or the error number.
+int copyRest(fileio::InputFile& source, int out) noexcept {
   char chunk[65536];
-  bool ok = true;
   for (;;) {
-    int64_t got = source.read(chunk, sizeof chunk);
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    for (int64_t done = 0; ok && done < got;) {
-      ssize_t n = ::write(out, chunk + done, static_cast<std::size_t>(got - done));
+    const int64_t got = source.read(chunk, sizeof chunk);
+    if (got < 0) return errno != 0 ? errno : EIO;
+    if (got == 0) return 0;
+    for (int64_t done = 0; done < got;) {
+      const ssize_t n = ::write(out, chunk + done, static_cast<std::size_t>(got - done));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) ok = false;
-      else done += n;
+      if (n < 0) return errno;
+      if (n == 0) return ENOSPC;
+      done += n;
     }
-    if (!ok) break;
   }
-  if (ok) ::fchmod(out, mode & 07777);
+}
+
+// Copies an open regular file into a new file at osTo, which must not exist yet; the copy
+// gets the source's permission bits only once it is whole (until then nobody else may open
+// it), and one left half-written is removed.
+bool copyIntoNew(fileio::InputFile& source, const std::string& osTo, mode_t mode) noexcept {
+  const int out = ::open(osTo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+  if (out < 0) return false;
+  bool ok = copyRest(source, out) == 0 && ::fchmod(out, mode & 07777) == 0;
   if (::close(out) != 0) ok = false;
   if (!ok) ::unlink(osTo.c_str());
   return ok;
@@ -119,7 +123,7 @@ bool moveEntry(std::string_view from, std::string_view to) noexcept {
   if (errno != EXDEV || !S_ISREG(st.st_mode)) return false;
   // Another file system: copy to a target that must not exist yet, then delete the source.
   fileio::InputFile source;
-  if (!source.openOs(*src) || !copyInto(source, *dst, O_EXCL, st.st_mode)) return false;
+  if (!source.openOs(*src) || !copyIntoNew(source, *dst, st.st_mode)) return false;
   if (::unlink(src->c_str()) != 0) {
     ::unlink(dst->c_str());
     return false;
@@ -136,9 +140,14 @@ bool copyFile(std::string_view from, std::string_view to) noexcept {
   makeParentFolders(to);
   dst = osPath(to);  // folders just made may change how the case-insensitive retry reads it
   if (!dst) return false;
+  // By the replace rule: a failed copy leaves the old target whole, only a regular file is
+  // replaced (a FIFO is refused without waiting), a read-only one is refused, an existing
+  // target keeps its mode and owner. A new target gets the source's permission bits.
   struct stat st;
-  mode_t mode = statOs(*src, st) ? st.st_mode : 0644;
-  return copyInto(source, *dst, O_TRUNC, mode);
+  const int mode = statOs(*src, st) ? static_cast<int>(st.st_mode & 0777) : -1;
+  return platform::replaceFileWith(
+             *dst, [&](int out) { return copyRest(source, out); }, false, mode)
+      .ok();
 }
 
 void makeParentFolders(std::string_view systemPath) noexcept {

@@ -16,54 +16,10 @@
 namespace util::fileio {
 namespace {
 
-// Writes all bytes, retrying short writes and interruptions.
-bool writeAll(int fd, std::string_view bytes) noexcept {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return false;  // no progress (a full device): stop rather than spin
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Opens the operating-system form of a system path for writing with the given flags; only
-// a regular file (made when missing) is taken. The open never waits: a FIFO that nobody
-// reads fails at once, and one with a reader or a device is refused once opened. `flags`
-// may hold O_APPEND; an emptying is done after the check, so that nothing but a regular
-// file is ever cut.
-int openForWriting(std::string_view systemPath, int flags, bool makeFolders,
-                   bool empty) noexcept {
-  if (makeFolders) entries::makeParentFolders(systemPath);
+// The operating-system form of a system path; empty when it has none.
+std::string osPathOf(std::string_view systemPath) noexcept {
   std::optional<std::string> path = entries::osPath(systemPath);
-  if (!path || path->empty()) return -1;
-  const int fd =
-      ::open(path->c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags, 0666);
-  if (fd < 0) return -1;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (empty && ::ftruncate(fd, 0) != 0)) {
-    ::close(fd);
-    return -1;
-  }
-  // Writes to a regular file never wait; the flag only had to keep the open from waiting.
-  const int now = ::fcntl(fd, F_GETFL);
-  if (now >= 0) ::fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
-  return fd;
-}
-
-// Writes the bytes to a descriptor and closes it; false when the open, a write or the
-// close failed.
-bool writeAndClose(int fd, std::string_view bytes) noexcept {
-  if (fd < 0) return false;
-  bool written = writeAll(fd, bytes);
-  bool closed = ::close(fd) == 0;
-  return written && closed;
+  return path ? *path : std::string();
 }
 
 }  // namespace
@@ -146,7 +102,8 @@ bool writeBytes(std::string_view systemPath, std::string_view bytes, bool makeFo
 }
 
 bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept {
-  return writeAndClose(openForWriting(systemPath, O_APPEND, false, false), bytes);
+  const std::string path = osPathOf(systemPath);
+  return !path.empty() && platform::appendToFile(path, bytes).ok();
 }
 
 bool appendText(std::string_view systemPath, std::string_view text) noexcept {
@@ -164,7 +121,9 @@ bool appendText(std::string_view systemPath, std::string_view text) noexcept {
 }
 
 bool createEmpty(std::string_view systemPath) noexcept {
-  return writeAndClose(openForWriting(systemPath, 0, true, true), {});
+  entries::makeParentFolders(systemPath);
+  const std::string path = osPathOf(systemPath);
+  return !path.empty() && platform::replaceFile(path, {}, false).ok();
 }
 
 }  // namespace util::fileio

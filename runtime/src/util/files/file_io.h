@@ -61,8 +61,10 @@ std::optional<std::string> readText(std::string_view systemPath) noexcept;
 // when nothing was written.
 bool writeBytes(std::string_view systemPath, std::string_view bytes, bool makeFolders) noexcept;
 
-// Appends the bytes at the end of the file, which is created when missing (no folders made).
-// Only a regular file is written: a FIFO or device is refused without waiting for a reader.
+// Appends the bytes at the end of the file, which is created when missing (no folders made),
+// whole or not at all (platform::appendToFile): only a regular file is written (a FIFO or
+// device is refused without waiting for a reader), a read-only one is refused, and a full
+// disk adds nothing.
 bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept;
 
 // Appends a text as the text mode of the Windows C library wrote it: every line feed
@@ -70,7 +72,8 @@ bool appendBytes(std::string_view systemPath, std::string_view bytes) noexcept;
 // or the close fails.
 bool appendText(std::string_view systemPath, std::string_view text) noexcept;
 
-// Makes the missing folders, then creates the file or empties an existing regular one.
+// Makes the missing folders, then creates the file or empties an existing regular one, by
+// the replace rule (platform::replaceFile: a read-only file is refused).
 bool createEmpty(std::string_view systemPath) noexcept;
 
 }  // namespace util::fileio

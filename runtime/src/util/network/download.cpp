@@ -10,10 +10,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
+#include "platform/file_replace.h"
 #include "platform/thread_stop.h"
 
 namespace util::download {
@@ -22,16 +22,6 @@ namespace {
 void initialiseCurl() {
   static std::once_flag once;
   std::call_once(once, []() { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// The permission bits a newly created file gets: 0666 less the process's umask (read from
-// /proc, since asking umask() changes it).
-mode_t newFileMode() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("Umask:", 0) == 0) return 0666 & ~static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-  return 0644;
 }
 
 struct Transfer {
@@ -151,58 +141,6 @@ bool transfer(const std::string& url, Transfer& t, const Budget& budget) {
   return result == CURLE_OK && !t.writeFailed;
 }
 
-// The file being downloaded, in the target's folder. Where the file system allows, it has no
-// name until publish() links it under the target's (a killed process leaves nothing: the
-// system frees an unnamed file); elsewhere it is a hidden named file, removed on failure.
-class TemporaryFile {
-public:
-  explicit TemporaryFile(const std::string& folder) : folder_(folder.empty() ? "./" : folder) {
-    fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd_ >= 0) return;
-    path_ = folder_ + ".yub-download-XXXXXX";
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) path_.clear();
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!path_.empty() && !kept_) ::unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-  int fd() const { return fd_; }
-
-  // Gives the complete file the target's name (replacing a file there) and closes it.
-  bool publish(const std::string& target) {
-    if (path_.empty()) {
-      // Linked under a fresh hidden name first, then renamed over the target, so that an
-      // existing target is replaced in one step.
-      const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-      static std::atomic<unsigned> serial{0};
-      for (int attempt = 0; attempt < 16 && path_.empty(); ++attempt) {
-        std::string name = folder_ + ".yub-download-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(serial++);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-          path_ = std::move(name);
-        else if (errno != EEXIST)
-          return false;
-      }
-      if (path_.empty()) return false;
-    }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return false;
-    kept_ = ::rename(path_.c_str(), target.c_str()) == 0;
-    return kept_;
-  }
-
-private:
-  std::string folder_;
-  std::string path_;  // the file's name while it has one
-  int fd_ = -1;
-  bool kept_ = false;
-};
-
 }  // namespace
 
 std::string textLineEnds(std::string_view piece, bool& prevCR) {
@@ -219,21 +157,22 @@ std::string textLineEnds(std::string_view piece, bool& prevCR) {
 bool toFile(const std::string& url, const std::string& target, Mode mode,
             const Budget& budget) noexcept {
   try {
-    std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    TemporaryFile temporary(folder);
-    if (temporary.fd() < 0) return false;
-    Transfer t;
-    t.mode = mode;
-    t.fd = temporary.fd();
-    t.limit = budget.bytes < 0 ? 0 : static_cast<std::size_t>(budget.bytes);
-    t.stop = platform::currentThreadStop();
-    if (!transfer(url, t, budget)) return false;
-    if (mode == Mode::Binary && t.received == 0) return false;
-    struct stat existing;
-    mode_t bits = ::stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : newFileMode();
-    if (::fchmod(t.fd, bits) != 0) return false;
-    return temporary.publish(target);
+    // By the replace rule every writer keeps: the resource goes to a new file that takes the
+    // target's name only once the whole transfer succeeded (a failure never leaves a partial
+    // file nor touches the user's), only a regular file is replaced (a FIFO or device is
+    // refused, not replaced), a read-only one is refused, an existing one keeps its mode and
+    // owner.
+    const std::shared_ptr<platform::ThreadStop> stop = platform::currentThreadStop();
+    return platform::replaceFileWith(target, [&](int fd) {
+      Transfer t;
+      t.mode = mode;
+      t.fd = fd;
+      t.limit = budget.bytes < 0 ? 0 : static_cast<std::size_t>(budget.bytes);
+      t.stop = stop;
+      if (!transfer(url, t, budget)) return EIO;
+      if (mode == Mode::Binary && t.received == 0) return ENODATA;
+      return 0;
+    }, false).ok();
   } catch (...) {
     return false;
   }

@@ -1,8 +1,10 @@
 // Downloading a resource named by a URL (http, https, ftp, file) into a file, blocking,
-// through libcurl. The resource is written to an unnamed temporary file in the target's
-// folder, which is given the target's name only when the whole transfer succeeded: a
-// failure never leaves a partial file and never touches a file the user already had, and a
-// process killed in the middle leaves nothing behind (the system frees an unnamed file).
+// through libcurl. The target is replaced by the rule every writer keeps
+// (platform::replaceFileWith): the resource is written to a new file in the target's folder
+// (unnamed where the file system allows), which is given the target's name only when the
+// whole transfer succeeded: a failure never leaves a partial file and never touches a file
+// the user already had, a process killed in the middle leaves nothing behind, and only a
+// regular file is replaced (a FIFO, device or folder is refused, a read-only file too).
 // A transfer is bounded (platform/limits.h): in size, in the time it may go without a byte,
 // and by the calling thread's stop request.
 #pragma once
