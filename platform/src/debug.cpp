@@ -47,22 +47,38 @@ std::FILE* defaultStream() {
   return stream;
 }
 
-}  // namespace
+// True while debugOutputPiece hands its bytes to a sink (on the writing thread).
+thread_local bool deliveringPiece = false;
+// True when the default destination's last write was a piece that left its line open.
+bool lineOpen = false;
 
-void debugOutput(std::string_view bytes) {
+void write(std::string_view bytes, bool piece) {
   std::lock_guard<std::mutex> lock(sinkLock());
   if (currentSink()) {
+    deliveringPiece = piece;
     currentSink()(bytes);
+    deliveringPiece = false;
     return;
   }
-  // Each message is a line of its own: one that brings no line end gets one, so that two
-  // messages never run together on a terminal or in the log.
+  // Each message is a line of its own: one that brings no line end gets one, and one that
+  // follows an unfinished line of pieces starts a new line, so that two messages never run
+  // together on a terminal or in the log. Pieces are written as given.
   if (bytes.empty()) return;
   std::FILE* f = defaultStream();
+  if (!piece && lineOpen) std::fputc('\n', f);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
-  if (bytes.back() != '\n') std::fputc('\n', f);
+  if (!piece && bytes.back() != '\n') std::fputc('\n', f);
+  lineOpen = piece && bytes.back() != '\n';
   if (f == stderr) std::fflush(f);
 }
+
+}  // namespace
+
+void debugOutput(std::string_view bytes) { write(bytes, false); }
+
+void debugOutputPiece(std::string_view bytes) { write(bytes, true); }
+
+bool debugPieceBeingWritten() { return deliveringPiece; }
 
 DebugSink setDebugSink(DebugSink sink) {
   std::lock_guard<std::mutex> lock(sinkLock());
