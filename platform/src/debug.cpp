@@ -55,35 +55,50 @@ void writeAll(int fd, const char* data, std::size_t size) {
   }
 }
 
-}  // namespace
+// True while debugOutputPiece hands its bytes to a sink (on the writing thread).
+thread_local bool deliveringPiece = false;
+// True when the default destination's last write was a piece that left its line open.
+bool lineOpen = false;
 
-void debugOutput(std::string_view bytes) {
+void write(std::string_view bytes, bool piece) {
   std::lock_guard<std::mutex> lock(sinkLock());
   if (currentSink()) {
+    deliveringPiece = piece;
     currentSink()(bytes);
+    deliveringPiece = false;
     return;
   }
-  // Each message is a line of its own: one that brings no line end gets one, so that two
-  // messages never run together on a terminal or in the log. It reaches the destination
-  // before debugOutput returns, so that a hang, a kill or a crash loses nothing written.
+  // Each message is a line of its own: one that brings no line end gets one, and one that
+  // follows an unfinished line of pieces starts a new line, so that two messages never run
+  // together on a terminal or in the log. Pieces are written as given. Everything reaches the
+  // destination before the call returns, so that a hang, a kill or a crash loses nothing.
   if (bytes.empty()) return;
   const int fd = destination();
-  if (bytes.back() == '\n') {
-    writeAll(fd, bytes.data(), bytes.size());
-    return;
-  }
+  const bool before = !piece && lineOpen;
+  const bool after = !piece && bytes.back() != '\n';
+  lineOpen = piece && bytes.back() != '\n';
   std::string line;
   try {
-    line.reserve(bytes.size() + 1);
+    line.reserve(bytes.size() + 2);
+    if (before) line += '\n';
     line.append(bytes);
-    line += '\n';
+    if (after) line += '\n';
   } catch (...) {
+    if (before) writeAll(fd, "\n", 1);
     writeAll(fd, bytes.data(), bytes.size());
-    writeAll(fd, "\n", 1);
+    if (after) writeAll(fd, "\n", 1);
     return;
   }
   writeAll(fd, line.data(), line.size());
 }
+
+}  // namespace
+
+void debugOutput(std::string_view bytes) { write(bytes, false); }
+
+void debugOutputPiece(std::string_view bytes) { write(bytes, true); }
+
+bool debugPieceBeingWritten() { return deliveringPiece; }
 
 DebugSink setDebugSink(DebugSink sink) {
   std::lock_guard<std::mutex> lock(sinkLock());

@@ -1,5 +1,5 @@
 // A program for the debug-output tests: writes its arguments to the debugger output (the
-// file YUB_DEBUG_LOG names), printing the file's size on standard output before and after a
+// file YUB_DEBUG_LOG names; an argument after "+" as a piece of a line), printing the file's size on standard output before and after a
 // sink change; then four threads write "xy" a thousand times each, and the program exits.
 // With "--killed" as its first argument it writes the other arguments and then kills itself
 // (no exit handler runs).
@@ -26,7 +26,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) platform::debugOutput(argv[i]);
     std::raise(SIGKILL);
   }
-  for (int i = 1; i < argc; ++i) platform::debugOutput(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '+') platform::debugOutputPiece(argv[i] + 1);
+    else platform::debugOutput(argv[i]);
+  }
   std::printf("%ld ", logSize());
   platform::setDebugSink({});
   std::printf("%ld\n", logSize());

@@ -74,6 +74,29 @@ TEST(DebugOutput, KilledProgramLosesNothingAndAFifoIsNoLog) {
   EXPECT_EQ(folder.read("err").substr(0, 10), "to stderr\n");
 }
 
+// Pieces of a line (a script's trace calls) join into the line their writer ends, in the
+// log file as in a capture of lines; a message after an unfinished line starts its own.
+TEST(DebugOutput, PiecesMakeOneLineEndedByTheirWriter) {
+  yubtest::TempFolder folder;
+  const std::string command = "YUB_DEBUG_LOG='" + folder.path("debug.log") + "' '" +
+                              DEBUG_LOG_WRITER + "' '+a' '+b\r\n' '+c' 'message' '+d\r\n'";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char sizes[64] = {};
+  ASSERT_GT(std::fread(sizes, 1, sizeof sizes - 1, pipe), 0u);
+  ASSERT_EQ(::pclose(pipe), 0);
+  std::string expected = "ab\r\nc\nmessage\nd\r\n";
+  for (int i = 0; i < 4000; ++i) expected += "xy\n";
+  EXPECT_EQ(folder.read("debug.log"), expected);
+
+  platform::DebugCapture lines(platform::DebugCapture::kLines);
+  platform::debugOutputPiece("a");
+  platform::debugOutputPiece("b\r\n");
+  platform::debugOutputPiece("c");
+  platform::debugOutput("message");
+  EXPECT_EQ(lines.text(), "ab\r\nc\nmessage\n");
+}
+
 // Text held back in a capture and written again later keeps its messages apart when the
 // capture holds lines; as given it keeps the bytes unchanged.
 TEST(DebugOutput, CaptureOfLinesEndsEachMessage) {

@@ -235,6 +235,23 @@ TEST_F(ObjectTest, SeparatorAndTrace) {
   EXPECT_EQ(debug.text(), "2\r\n");
 }
 
+// The trace family's pieces join into one line that ends where the script ends it: two
+// traces make one line, a list's trace one line per element (name, ",\t", value), traceLn one line, and a
+// message of another kind after an unfinished line starts a line of its own.
+TEST_F(ObjectTest, TheTraceFamilyWritesOneLineEndedByTheScript) {
+  platform::DebugCapture lines(platform::DebugCapture::kLines);
+  YUB_X a("a"), b("b"), x("x"), one(1), text("t"), list;
+  call("Util::trace", nullptr, {&a});
+  call("Util::trace", nullptr, {&b});
+  call("Util::traceLine", nullptr);
+  call("Util::traceLn", nullptr, {&x});
+  ASSERT_EQ(call("Util::newObject", &list, {&one, &text}), 1);
+  ASSERT_EQ(objmodel::sendCall(list.getObject(), "trace", nullptr), 1);
+  call("Util::trace", nullptr, {&a});
+  platform::debugOutput("another message");
+  EXPECT_EQ(lines.text(), "ab\r\nx\r\n,\t1\r\n,\tt\r\na\nanother message\n");
+}
+
 uint8_t textT(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return r->result ? r->result->setString("T") : 1;
 }

@@ -257,6 +257,8 @@ void CMainFrame::reloadConfig() {
   loadBarPage(navBar_, "\\TB_Nav.SCA", context);
   loadBarPage(mainBar_, "\\TB_Main.SCA", context);
   loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
+  // The new main bar starts blank: it shows the current page's title and address again.
+  refreshTitleAndAddress();
 }
 
 CMainFrame::BarSizes CMainFrame::barSizes() {

@@ -145,6 +145,16 @@ TEST_F(MainFrameTest, TitleAndAddressReachTheMainBarByteForByte) {
   EXPECT_STREQ(text.getCStr(), "SCADA:///index.sca");
   EXPECT_TRUE(Wrapper_YUB_IContainer(mainBarBrick("title")).getString("text", shown));
   EXPECT_EQ(shown, "Page 'one'");
+
+  // Reloading the configuration makes new bars; they show the same page's title and address.
+  frame->reloadConfig();
+  edit = mainBarBrick("roundEdit.edit");
+  ASSERT_TRUE(edit.deref()->isObject());
+  ASSERT_EQ(objmodel::sendCall(edit.deref()->getObject(), "getWindowText", &text), 1);
+  EXPECT_STREQ(text.getCStr(), "SCADA:///index.sca");
+  EXPECT_TRUE(Wrapper_YUB_IContainer(mainBarBrick("title")).getString("text", shown));
+  EXPECT_EQ(shown, "Page 'one'");
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()), "Page 'one'");
 }
 
 TEST_F(MainFrameTest, DragMovesTheRestoredWindowByTheCursorAndIsRefusedWhenMaximised) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <cstdio>
 
 #include "base/data_files.h"
 #include "gui/control.h"
@@ -17,6 +18,7 @@
 #include "pages/page_site.h"
 #include "platform/file_replace.h"
 #include "platform/ospath.h"
+#include "platform/codec.h"
 #include "platform/whole_file.h"
 #include "base/text_match.h"
 
@@ -30,15 +32,6 @@ constexpr int kFittedTop = 50;
 constexpr std::size_t kSchemeAndSlashes = 7;
 // Edit styles the window layer reads from the style word.
 constexpr uint32_t kAutoVScroll = 0x40, kWantReturn = 0x1000;
-
-// CR LF pairs as LF.
-std::string toLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
-  return out;
-}
 
 // True when the file's first line end is a lone LF.
 bool firstLineEndIsLf(const std::string& text) {
@@ -65,7 +58,58 @@ QTextDocument* documentOf(int32_t edit) {
   return lines != nullptr ? lines->document() : nullptr;
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The edit window's text exactly as typed (no-break spaces kept), LF between lines.
+std::u16string documentText(int32_t edit) {
+  const QTextDocument* document = documentOf(edit);
+  if (document == nullptr) return {};
+  QString text = document->toRawText();
+  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  return text.toStdU16String();
+}
+
+// True when every byte beyond ASCII is in a pair of GBK's common two-byte area.
+bool readsAsCommonGbk(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) continue;
+    if (i + 1 >= bytes.size()) return false;
+    const auto trail = static_cast<unsigned char>(bytes[++i]);
+    if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return false;
+  }
+  return true;
+}
+
+// Why `coding` cannot hold the character at UTF-16 unit `at` of `text`: its code and line.
+std::string unheldCharacter(const char* coding, std::u16string_view text, std::size_t at) {
+  char32_t code = at < text.size() ? text[at] : 0;
+  if (code >= 0xD800 && code < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+      text[at + 1] < 0xE000)
+    code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00);
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < at && i < text.size(); ++i)
+    if (text[i] == u'\n') ++line;
+  char character[16];
+  std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(code));
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, browser::kNotSavedCharFormat, coding, character, line);
+  return buffer;
+}
+
 }  // namespace
+
+bool fileIsUtf8(std::string_view bytes) {
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
+  std::u16string text;
+  if (!platform::toUtf16(bytes, platform::CodePage::Utf8, text)) return false;
+  bool beyondAscii = false, beyondTwoBytes = false;
+  for (const char16_t unit : text) {
+    beyondAscii = beyondAscii || unit >= 0x80;
+    beyondTwoBytes = beyondTwoBytes || unit >= 0x800;
+  }
+  return beyondAscii && (beyondTwoBytes || !readsAsCommonGbk(bytes));
+}
 
 CyubPage_TXT::~CyubPage_TXT() { destroyWnd(); }
 
@@ -117,8 +161,23 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   const bool read = objmodel::sendRuntime("Util::readTextFile", &result, {&name}) == 1;
   std::string text;
   if (read && result.isString()) result.getString(text);
+  std::string raw;
+  const bool rawRead = read && rawFileBytes(path, raw);
+  // A UTF-8 file is shown from its own bytes (the system's text is GBK, which cannot hold
+  // every character), its mark left out of the text.
+  utf8_ = rawRead && fileIsUtf8(text);
+  byteOrderMark_ = utf8_ && text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+  if (byteOrderMark_) text.erase(0, kByteOrderMark.size());
   gui::Window edit(edit_);
-  edit.setText(text);
+  if (!utf8_) {
+    edit.setText(text);
+  } else if (auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit_))) {
+    std::u16string wide;
+    platform::toUtf16(text, platform::CodePage::Utf8, wide);
+    QString shown = QString::fromStdU16String(wide);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines->setPlainText(shown);
+  }
   failure_.clear();
   if (!read) {
     std::string reason = fileProblemOf(path);
@@ -128,18 +187,40 @@ void CyubPage_TXT::loadFile(const std::string& path) {
     failure_.fit(kFittedTop);
     failure_.show(edit.isVisible());
   }
-  // Saving is allowed only when what the window gives back, in the file's own line ends,
-  // is the file: text exactly as read, followed by nothing or by the zero byte this page
-  // writes.
+  // Saving is allowed only when what the window gives back, in the file's own line ends
+  // and encoding, is the file: text exactly as read, followed by nothing or by the zero
+  // byte this page writes.
   saveable_ = false;
   onDisk_.reset();
   lfOnly_ = firstLineEndIsLf(text);
-  std::string raw;
-  if (!read || !edit.alive() || !rawFileBytes(path, raw)) return;
+  if (!rawRead || !edit.alive()) return;
   onDisk_ = raw;
-  std::string back = edit.text();
-  if (lfOnly_) back = toLf(back);
-  saveable_ = back == text && (raw == text || raw == text + '\0');
+  std::optional<std::string> back = fileBytes(nullptr);
+  const std::string mark = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
+  saveable_ = back && *back == mark + text &&
+              (raw == mark + text || raw == mark + text + '\0');
+}
+
+std::optional<std::string> CyubPage_TXT::fileBytes(std::string* problem) const {
+  std::u16string text = documentText(edit_);
+  if (!lfOnly_) {
+    std::u16string crlf;
+    crlf.reserve(text.size());
+    for (const char16_t unit : text) {
+      if (unit == u'\n') crlf += u'\r';
+      crlf += unit;
+    }
+    text = std::move(crlf);
+  }
+  std::string bytes;
+  std::size_t stop = 0;
+  if (!platform::fromUtf16(text, utf8_ ? platform::CodePage::Utf8 : platform::CodePage::Gbk,
+                           bytes, &stop)) {
+    if (problem != nullptr) *problem = unheldCharacter(utf8_ ? "UTF-8" : "GBK", text, stop);
+    return std::nullopt;
+  }
+  if (byteOrderMark_) bytes.insert(0, kByteOrderMark);
+  return bytes;
 }
 
 bool CyubPage_TXT::save() {
@@ -150,6 +231,8 @@ bool CyubPage_TXT::save() {
     saveProblem_ = failure_.shown() ? kNotSavedUnreadText : kNotSavedLossyText;
     return false;
   }
+  std::optional<std::string> bytes = fileBytes(&saveProblem_);
+  if (!bytes) return false;
   // Another program changed (or removed) the file since it was read: overwrite only when
   // the user says so.
   std::string now;
@@ -160,8 +243,7 @@ bool CyubPage_TXT::save() {
         gui::MB_OKCANCEL);
     if (answer && *answer != gui::IDOK) return false;
   }
-  std::string text = edit.text();
-  if (lfOnly_) text = toLf(text);
+  const std::string& text = *bytes;
   platform::WriteOutcome why;
   if (!platform::writeStringToFile(fullPath(filePath_), text, &why)) {
     saveProblem_ = std::string(kNotSavedWriteText) + platform::writeProblemText(why);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -174,7 +175,7 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"utf8.txt", "UTF-8: \xe4\xb8\xad\xe6\x96\x87\xe3\x80\x82\r\n"},  // 中文。
+      {"utf8-mixed.txt", "a\r\n\xe4\xb8\xad\nb\r\n"},  // UTF-8, but two line ends
       {"binary.bin", std::string("MZ\0\x01\x02rest", 8)},
       {"mixed.txt", "a\r\nb\nc\r\n"},
       {"lone-cr.txt", "a\rb"},
@@ -193,6 +194,67 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
   CyubPage& page = open("edit:///gbk.txt");
   EXPECT_TRUE(page.save());
   EXPECT_EQ(fileBytes("gbk.txt"), "\xd6\xd0\xce\xc4\x95\x5c\r\n");
+}
+
+// UTF-8 files (with or without the byte-order mark) show their characters and are written
+// back in UTF-8, the mark kept; GBK and ASCII files stay GBK; a short GBK file that is also
+// valid UTF-8 reads as GBK. A character the encoding cannot hold is refused, the file kept.
+TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool utf8;
+    const char* shown;  // UTF-8, as the edit window holds it
+    const char* typed;  // UTF-8
+    std::string saved;
+  } cases[] = {
+      {"utf8.txt", "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\r\n", true,
+       "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\n", "\xc3\xbc\xf0\x9f\x98\x80",
+       "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\r\n\xc3\xbc\xf0\x9f\x98\x80"},
+      {"marked.txt", "\xef\xbb\xbfpi \xcf\x80\n", true, "pi \xcf\x80\n", "\xe4\xb8\xad",
+       "\xef\xbb\xbfpi \xcf\x80\n\xe4\xb8\xad"},
+      {"latin.txt", "na\xc3\xafve \xc3\x98\n", true, "na\xc3\xafve \xc3\x98\n", "!",
+       "na\xc3\xafve \xc3\x98\n!"},
+      {"gbk.txt", "\xd6\xd0\xce\xc4\r\n", false, "\xe4\xb8\xad\xe6\x96\x87\n",
+       "\xe4\xb8\xad", "\xd6\xd0\xce\xc4\r\n\xd6\xd0"},
+      // 支 (D6 A7) is also U+05A7 in UTF-8.
+      {"short-gbk.txt", "\xd6\xa7\n", false, "\xe6\x94\xaf\n", "\xe4\xb8\xad",
+       "\xd6\xa7\n\xd6\xd0"},
+      {"ascii.txt", "plain\n", false, "plain\n", "\xe4\xb8\xad", "plain\n\xd6\xd0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb(c.name, c.bytes);
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->toPlainText().toStdString(), c.shown);
+    EXPECT_EQ(page.textPage()->utf8(), c.utf8);
+    ASSERT_TRUE(page.textPage()->saveable());
+    ASSERT_TRUE(page.save()) << "unchanged";
+    EXPECT_EQ(fileBytes(c.name), c.bytes) << "saved unchanged: byte for byte";
+    lines->moveCursor(QTextCursor::End);
+    lines->textCursor().insertText(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
+    EXPECT_EQ(fileBytes(c.name), c.saved);
+    closePage(page);
+  }
+
+  // GBK cannot hold an emoji: the save says which character, on which line.
+  const std::string gbk = "\xd6\xd0\r\nab\r\n";
+  writeWeb("refused.txt", gbk);
+  CyubPage& page = open("edit:///refused.txt");
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  lines->moveCursor(QTextCursor::End);
+  lines->textCursor().insertText(QString::fromUtf8("x\xf0\x9f\x98\x80"));
+  EXPECT_FALSE(page.save());
+  char expected[256];
+  std::snprintf(expected, sizeof expected, browser::kNotSavedCharFormat, "GBK", "U+1F600",
+                std::size_t{3});
+  EXPECT_EQ(page.textPage()->saveProblem(), expected);
+  EXPECT_EQ(fileBytes("refused.txt"), gbk);
+  EXPECT_TRUE(page.textPage()->modified()) << "the edits are kept";
 }
 
 TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile) {

@@ -151,6 +151,15 @@ std::string AddressDecider::hostFileOf(const std::string& path) {
   return facts_.pathKind(drive) == PathKind::File ? drive : std::string();
 }
 
+// True for a path written as a Linux user writes it ("/home/me/a.txt") that names neither a
+// file or folder of the web root nor one of this host.
+bool AddressDecider::namesNothing(const std::string& path) {
+  if (path.size() < 2 || path[0] != '/' || path[1] == '/') return false;
+  const std::string inRoot = facts_.resolvePagePath(path);
+  if (!inRoot.empty() && facts_.pathKind(inRoot) != PathKind::None) return false;
+  return facts_.pathKind("Z:" + path) == PathKind::None;
+}
+
 // What follows "file:" and its slashes: a drive path as it is, a host path in its drive form,
 // else "/" and the rest (a page path in the web root).
 std::string AddressDecider::filePathOf(const std::string& text) {
@@ -239,6 +248,10 @@ AddressDecision AddressDecider::decideBareWord(const std::string& text, bool pro
   // A file on this host named by its absolute path opens as its kind, as from the Open dialog.
   if (const std::string host = hostFileOf(trimmed(text)); !host.empty())
     return decideLocalFile(host);
+  // An absolute path that names nothing, on this host or in the web root: the page of its
+  // kind shows it and says the file is not there (not a search for it as a word).
+  if (const std::string path = trimmed(text); namesNothing(path))
+    return address((equalsNoCase(extensionOf(path), ".sca") ? "SCADA://" : "edit://") + path);
   // A name under a known domain, or a page of the local server, as an address (the text as
   // typed: a trailing blank makes it no domain).
   if (text.find('.') != std::string::npos) {

@@ -3,6 +3,8 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "platform/codec.h"
+#include "platform/ospath.h"
 #include "view/address_decision.h"
 
 namespace browser::programs {
@@ -14,9 +16,17 @@ std::string resolvedWithBackslashes(const std::string& pagePath) {
   return AddressDecider(facts).resolvedWithBackslashes(pagePath);
 }
 
-void winExec(const std::string& line) {
-  YUB_X text(line.c_str());
-  objmodel::sendRuntime("Util::winExec", nullptr, {&text});
+std::string shownPath(const std::string& systemPath) {
+  const std::optional<std::string> os = platform::toOsPath(systemPath);
+  return os ? platform::convertLossy(*os, platform::CodePage::Utf8, platform::CodePage::Gbk)
+            : systemPath;
+}
+
+bool winExec(const std::string& line) {
+  YUB_X text(line.c_str()), started;
+  int32_t answer = 0;
+  return objmodel::sendRuntime("Util::winExec", &started, {&text}) == 1 &&
+         started.getInt(answer) && answer != 0;
 }
 
 }  // namespace browser::programs

@@ -8,6 +8,7 @@
 #include "gui/qt_window.h"
 #include "html/html_page.h"
 #include "html/html_pages.h"
+#include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 #include "pages/scada_page.h"
@@ -249,8 +250,16 @@ void CyubBrowserView::openInBrowser(const std::string& program) {
   // The address comes from web content: quoted, so the program's command line reads it back
   // as one argument whatever blanks or quotes it holds.
   const std::string quoted = sys::quoteCommandArgument(url, true);
-  YUB_X file(program.c_str()), parameters(quoted.c_str());
-  objmodel::sendUtil_shellExecute(&file, &parameters);
+  YUB_X file(program.c_str()), parameters(quoted.c_str()), started;
+  int32_t answer = 0;
+  if (objmodel::sendRuntime("Util::shellExecute", &started, {&file, &parameters}) != 1 ||
+      !started.getInt(answer) || answer == 0)
+    programNotStarted(program);
+}
+
+void CyubBrowserView::programNotStarted(const std::string& program) {
+  if (frame_ != nullptr)
+    frame_->setStatusText(texts::kProgramNotStartedText + programs::shownPath(program));
 }
 
 void CyubBrowserView::editWithScadaTool() {
@@ -259,17 +268,21 @@ void CyubBrowserView::editWithScadaTool() {
   std::string path = file;
   for (char& c : path)
     if (c == '/') c = '\\';
-  programs::winExec(sys::quoteCommandProgram(programs::programFolder() + "/yubSCADA_Tool.exe") +
-                    " " + sys::quoteCommandArgument(path, true));
+  const std::string program = programs::programFolder() + "/yubSCADA_Tool.exe";
+  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
+                         sys::quoteCommandArgument(path, true)))
+    programNotStarted(program);
 }
 
 void CyubBrowserView::runNotepad(const std::string& pagePath, const std::string& suffix) {
   std::string root;
   const std::string folder = programs::programFolder();
   if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
-  programs::winExec(sys::quoteCommandProgram(root + "/npp/notepad++.exe") + " " +
-                    sys::quoteCommandArgument(
-                        programs::resolvedWithBackslashes(pagePath) + suffix, true));
+  const std::string program = root + "/npp/notepad++.exe";
+  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
+                         sys::quoteCommandArgument(
+                             programs::resolvedWithBackslashes(pagePath) + suffix, true)))
+    programNotStarted(program);
 }
 
 void CyubBrowserView::editScadaWithNotepad() {

@@ -178,9 +178,13 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"/home/me/x.yubx", false, true, true, "html"},
       {"file:///home/me/x.yubx", false, true, true, "html"},
       {"file://Z:/home/me/x.yubx", false, true, true, "html"},
-      // A missing file stays a word to search for or a page to show; a folder is no file.
-      {"/home/me/missing.sca", false, true, true,
-       "search http://e1/?q=/home/me/missing.sca http://e2/s?q=/home/me/missing.sca"},
+      // A missing file is shown by the page of its kind, which says it is not there, as
+      // "file:" of the same path; a folder is no file.
+      {"/home/me/missing.sca", false, true, true, "open SCADA:///home/me/missing.sca"},
+      {" /home/me/missing.txt", false, true, true, "open edit:///home/me/missing.txt"},
+      {"/home/me/missing", false, true, true, "open edit:///home/me/missing"},
+      {"file:///home/me/missing.txt", false, true, true, "open edit:///home/me/missing.txt"},
+      {"/home/me", false, true, true, "search http://e1/?q=/home/me http://e2/s?q=/home/me"},
       {"edit:///home/me/missing.txt", false, true, true, "page text edit:///home/me/missing.txt"},
       {"edit:///home/me/", false, true, true, "page text edit:///home/me/"},
       // The web root's page of the same path comes first.

@@ -259,8 +259,9 @@ TEST_F(DispatchTest, AbsoluteHostPathsOpenAsTheirKind) {
       {"file://" + abs + "x.htm", true, "[*|default] file://" + abs + "x.htm"},
       {abs + "t.yubc", true, "run: R\\bin\\yubConsole.exe R\\outside\\t.yubc"},
       {abs + "t.yubc", false, ""},
-      {abs + "missing.sca", true,
-       "[*|default] http://e1/?q=" + abs + "missing.sca http://e2/s?q=" + abs + "missing.sca"},
+      // A missing file's page says it is not there, as "file:" of the same path.
+      {abs + "missing.sca", true, "[*|default] SCADA://" + abs + "missing.sca"},
+      {"file://" + abs + "missing.sca", true, "[*|default] SCADA://" + abs + "missing.sca"},
       {"edit://" + abs + "missing.txt", true, "[*|default] edit://" + abs + "missing.txt"},
       // A folder is no file.
       {"edit://" + abs, true, "[*|default] edit://" + abs},

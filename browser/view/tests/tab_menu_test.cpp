@@ -13,6 +13,7 @@
 #include "gui/testing/fake_web_view.h"
 #include "html/html_page.h"
 #include "html/html_pages.h"
+#include "platform/ospath.h"
 #include "view/tab_menu.h"
 #include "view_fixture.h"
 #include "yubtest/review_picture.h"
@@ -64,10 +65,12 @@ protected:
         [this] { return engine; }, [] { return 0; }, [] { return std::string("oruv"); }});
     previous_ = gui::setChooser(chooser);
     writeWeb("index.sca", pages_test::markedPage("index"));
-    recordPrograms();
-    YUB_X name("Util::shellExecute"), handler;
-    handler.setMethod(&recordShellExecute);
-    ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+    if (!startForReal) {
+      recordPrograms();
+      YUB_X name("Util::shellExecute"), handler;
+      handler.setMethod(&recordShellExecute);
+      ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+    }
   }
   void TearDown() override {
     gui::setChooser(previous_);
@@ -96,6 +99,8 @@ protected:
   }
 
   std::shared_ptr<MenuChooser> chooser = std::make_shared<MenuChooser>();
+  // Programs are started by the runtime itself, not recorded.
+  bool startForReal = false;
   FakeWebView::Installed fakes;
   int engine = 0;
 
@@ -252,6 +257,28 @@ TEST_F(TabMenuTest, NotepadAndThePageEditorOnTheHomePage) {
             " run: R/npp/notepad++.exe R\\wwwroot\\index.sca"
             " run: R/npp/notepad++.exe R\\wwwroot\\index.scax"
             " run: R/bin/yubSCADA_Tool.exe \\index.sca");
+}
+
+// The installation has neither Notepad++ nor the page editor: each entry says so in the
+// status bar, naming the program as this system's files are named here.
+class MissingProgramTest : public TabMenuTest {
+protected:
+  MissingProgramTest() { startForReal = true; }
+};
+
+TEST_F(MissingProgramTest, AProgramThatCannotBeStartedIsNamedInTheStatusBar) {
+  makeView();
+  browser::CyubDesktop* desk = bv->currentDesktop();
+  frame->told.clear();
+  rightClick(desk->stripId(), 0, browser::kTabEditScadaWithNotepad);
+  rightClick(desk->stripId(), 0, browser::kTabEditWithScadaTool);
+  const std::string root = *platform::toOsPath(tree.sys(""));
+  EXPECT_EQ(frame->told,
+            (std::vector<std::string>{
+                std::string("status ") + browser::texts::kProgramNotStartedText + root +
+                    "/npp/notepad++.exe",
+                std::string("status ") + browser::texts::kProgramNotStartedText + root +
+                    "/bin/yubSCADA_Tool.exe"}));
 }
 
 TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {

@@ -112,6 +112,7 @@ public:
   void refreshTitleAndAddress() override { told.push_back("refresh"); }
   void setAddressText(const std::string& address) override { told.push_back("address " + address); }
   void setTitleText(const std::string& title) override { told.push_back("title " + title); }
+  void setStatusText(const std::string& text) override { told.push_back("status " + text); }
   YUB_IEntry* face() override { return &face_; }
   void pushAsyncCmd(YUB_X& command) override {
     std::string name, arg;

@@ -20,6 +20,9 @@ inline constexpr char kUserTitlePrefix[] =
     "\xe1\xb0\xb8\xe8(Vantorel)\xe4\xaf\xc0\xc0\xc6\xf7 -- \xb5\xb1\xc7\xb0\xd3\xc3\xbb\xa7: ";
 // "默认 " (with its blank): the title of the desktop a user starts with.
 inline constexpr char kDefaultDesktopTitle[] = "\xc4\xac\xc8\xcf ";
+// 不能启动程序：: the status text before the path or name of an outside program that could
+// not be started.
+inline constexpr char kProgramNotStartedText[] = "\xb2\xbb\xc4\xdc\xc6\xf4\xb6\xaf\xb3\xcc\xd0\xf2\xa3\xba";
 // The key of that desktop.
 inline constexpr char kDefaultDesktopKey[] = "default";
 // The page a fresh desktop opens.

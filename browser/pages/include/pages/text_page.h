@@ -1,7 +1,11 @@
 // The text page: an "edit:" command's file shown in a multi-line edit window, editable and
-// written back on save. A file is saved only when it was read and its bytes survive the
-// trip through the edit window unchanged (GBK text, one line-end convention, no zero
-// byte inside), so a save never replaces a file with an error text or a lossy copy; the
+// written back on save. A file is read as UTF-8 when it starts with the UTF-8 byte-order
+// mark, or when it is valid UTF-8 with characters beyond ASCII and does not also read as
+// GBK Chinese text (see fileIsUtf8); every other file is GBK text, the system's own. It is
+// written back in the encoding it was read in (the mark kept). A file is saved only when it
+// was read and its bytes survive the trip through the edit window unchanged (one
+// line-end convention, no zero byte inside), and only when its encoding can hold every
+// character of the text, so a save never replaces a file with an error text or a lossy copy; the
 // file's own line ends (CR LF or LF) are written back, and nothing more (platform::
 // replaceFile: a failed save leaves the file as it was). A file another program changed
 // after it was read is overwritten only when the user says so. Unsaved edits mark the tab
@@ -10,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "objmodel/value.h"
 #include "pages/failure_note.h"
@@ -26,12 +31,18 @@ inline constexpr int kTextPageFontPixels = 14;
 
 // 没有保存: the caption of the box that tells why a text page was not saved.
 inline constexpr char kNotSavedCaption[] = "\xC3\xBB\xD3\xD0\xB1\xA3\xB4\xE6";
-// 这个文件的内容不能原样显示（例如它不是 GBK 编码的文本），保存会改变它。
+// 这个文件的内容不能原样显示（例如它既不是 GBK 也不是 UTF-8 编码的文本），保存会改变它。
 inline constexpr char kNotSavedLossyText[] =
-    "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xB5\xC4\xC4\xDA\xC8\xDD\xB2\xBB\xC4\xDC\xD4\xAD"
-    "\xD1\xF9\xCF\xD4\xCA\xBE\xA3\xA8\xC0\xFD\xC8\xE7\xCB\xFC\xB2\xBB\xCA\xC7 GBK "
-    "\xB1\xE0\xC2\xEB\xB5\xC4\xCE\xC4\xB1\xBE\xA3\xA9\xA3\xAC\xB1\xA3\xB4\xE6\xBB\xE1"
-    "\xB8\xC4\xB1\xE4\xCB\xFC\xA1\xA3";
+    "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xb5\xc4\xc4\xda\xc8\xdd\xb2\xbb\xc4\xdc\xd4\xad"
+    "\xd1\xf9\xcf\xd4\xca\xbe\xa3\xa8\xc0\xfd\xc8\xe7\xcb\xfc\xbc\xc8\xb2\xbb\xca\xc7 GBK "
+    "\xd2\xb2\xb2\xbb\xca\xc7 UTF-8 \xb1\xe0\xc2\xeb\xb5\xc4\xce\xc4\xb1\xbe\xa3\xa9\xa3\xac"
+    "\xb1\xa3\xb4\xe6\xbb\xe1\xb8\xc4\xb1\xe4\xcb\xfc\xa1\xa3";
+// 这个文件是 %s 编码的，存不下文本里的字符 %s（第 %zu 行）。: the file's encoding, the
+// character's code ("U+20AC") and its line, for a save the encoding cannot hold.
+inline constexpr char kNotSavedCharFormat[] =
+    "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xca\xc7 %s \xb1\xe0\xc2\xeb\xb5\xc4\xa3\xac\xb4\xe6"
+    "\xb2\xbb\xcf\xc2\xce\xc4\xb1\xbe\xc0\xef\xb5\xc4\xd7\xd6\xb7\xfb %s\xa3\xa8\xb5\xda "
+    "%zu \xd0\xd0\xa3\xa9\xa1\xa3";
 // 这个文件没有读出来，不能保存。
 inline constexpr char kNotSavedUnreadText[] =
     "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xC3\xBB\xD3\xD0\xB6\xC1\xB3\xF6\xC0\xB4\xA3\xAC"
@@ -56,6 +67,13 @@ inline constexpr char kChangedElsewhereCaption[] = "\xce\xc4\xbc\xfe\xd2\xd1\xb1
 // What a modified page's tab shows before its title.
 inline constexpr char kModifiedMark[] = "*";
 
+// True when a text page reads these bytes (a file's whole content) as UTF-8: they start
+// with the byte-order mark; or they are valid UTF-8 holding a character beyond ASCII,
+// unless every such character is a two-byte one and the bytes also read as GBK Chinese text
+// (every byte beyond ASCII in a pair of the common two-byte area A1-F7 / A1-FE), where a
+// short GBK file is the likelier reading.
+bool fileIsUtf8(std::string_view bytes);
+
 class CyubPage_TXT final : public YUB_IPage {
 public:
   static constexpr int kFirstCtrlId = 4000;
@@ -67,7 +85,8 @@ public:
 
   // The edit window's text written to the file (folders made, exactly the text); false
   // without a window, without a file path, when the file may not be saved (see above),
-  // when the write failed (saveProblem says why) or when the file changed on disk since it
+  // when the text holds a character the file's encoding cannot hold, when the write failed
+  // (saveProblem says why in both) or when the file changed on disk since it
   // was read and the user chose not to overwrite it (saveProblem empty).
   bool save() override;
   int getType() override { return kPageText; }
@@ -106,11 +125,18 @@ public:
   bool mayClose();
   // True when the last load read the file and it may be written back.
   bool saveable() const { return saveable_; }
+  // True when the last load read the file as UTF-8 (it is written back so).
+  bool utf8() const { return utf8_; }
   // Why the last save wrote nothing (GBK: a file that was not read, one that would not
-  // survive the edit window unchanged, a failed write); empty after a save that wrote.
+  // survive the edit window unchanged, a character the file's encoding cannot hold, a
+  // failed write); empty after a save that wrote.
   const std::string& saveProblem() const { return saveProblem_; }
 
 private:
+  // The edit window's text as the file's bytes: its line ends, its encoding, its mark.
+  // Unset when the encoding cannot hold a character of the text (*problem says which).
+  std::optional<std::string> fileBytes(std::string* problem) const;
+
   int32_t parent_ = 0;
   int32_t edit_ = 0;  // the edit window's handle; 0 when none
   std::string command_;
@@ -119,6 +145,8 @@ private:
   bool saveable_ = false;
   std::string saveProblem_;
   bool lfOnly_ = false;  // the file's line ends are LF, not CR LF
+  bool utf8_ = false;    // the file is UTF-8 text, not GBK
+  bool byteOrderMark_ = false;  // a UTF-8 file that starts with the byte-order mark
   // The file's bytes as read or last saved: a file that no longer holds them was changed
   // by another program. Unset when the file could not be read.
   std::optional<std::string> onDisk_;

@@ -94,6 +94,7 @@ public:
 
 private:
   AddressDecision decideBareWord(const std::string& text, bool programsAllowed);
+  bool namesNothing(const std::string& path);
   std::string hostFileOf(const std::string& path);
   std::string filePathOf(const std::string& text);
   int findLocal(const std::string& word, const char* extension, std::string& pagePath,

@@ -46,6 +46,8 @@ public:
   // Queues a deferred page command ({"name": "newPage", "arg0": address} …) that the frame
   // runs on a later tick.
   virtual void pushAsyncCmd(YUB_X& command) { (void)command; }
+  // The status bar's first pane (GBK).
+  virtual void setStatusText(const std::string& text) { (void)text; }
 };
 
 class CyubBrowserView final : public QWidget,
@@ -162,6 +164,8 @@ public:
   void openInBrowser(const std::string& program);
   // The current SCADA page's file in the page editor.
   void editWithScadaTool();
+  // Says in the status bar that the program (a system path or a name) could not be started.
+  void programNotStarted(const std::string& program);
   // Notepad++ on the current SCADA page's file, resolved as a page path; or on its source
   // (the path with "x" appended: "a.sca" gives "a.scax").
   void editScadaWithNotepad();

@@ -19,7 +19,8 @@ void write(Channel channel, std::string_view bytes) noexcept {
   if (bytes.empty()) return;
   if (channel == Channel::Debugger) {
     try {
-      platform::debugOutput(bytes);
+      // The family's pieces make up one line, ended where the script ends it.
+      platform::debugOutputPiece(bytes);
     } catch (...) {
     }
   } else {
