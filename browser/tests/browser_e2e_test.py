@@ -7,7 +7,9 @@ network namespace of its own (so that its local server's port 90 is the test's a
      page's "onCmd": /abs/x.sca, file:///abs/x.sca, edit:///abs/a.txt, /abs/a.txt,
      /abs/x.htm, /abs/x.yubx; each opens as its kind (the window's title says which page is
      current; the SCADA page logs its load; the text page takes typing and Ctrl+S writes it)
-     or, for the server page outside the web root, says why in its place.
+     or, for the server page outside the web root, says why in its place. A text page
+     naming a FIFO nobody writes to says at once that it cannot be read, and the browser
+     goes on answering.
   3. h1 -> h2 -> h3 in one page; Alt+Left and Alt+Right bring the title along.
   4. A page's 360-character status text: the frame keeps the screen's width.
   5. The main bar's type-to-search switch turns on and off and shows it.
@@ -22,6 +24,7 @@ import os
 import shutil
 import signal
 import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -34,6 +37,10 @@ import xdrive  # noqa: E402
 
 browser_program, server_program, work, pictures = sys.argv[1:5]
 PORT = 90
+# The text colour of the note a page shows in its place when it cannot be shown, and the
+# fewest pixels of it that its three lines draw.
+NOTE_TEXT = (0x33, 0x33, 0x33)
+NOTE_PIXELS = 100
 
 
 def fail(message):
@@ -112,6 +119,14 @@ def write_page(path, *script):
     with open(path, "wb") as out:
         out.write(("\r\n".join(lines) + "\r\n").encode())
     return path
+
+
+def note_pixels(shot, area):
+    """The pixels of the note's text colour inside area (left, top, right, bottom)."""
+    left, top, right, bottom = area
+    colour = bytes(NOTE_TEXT)
+    return sum(1 for y in range(top, bottom) for i in range(3 * left, 3 * right, 3)
+               if shot.rows[y][i:i + 3] == colour)
 
 
 def logs(text):
@@ -300,8 +315,38 @@ try:
         with open(os.path.join(outside, "a.txt"), "rb") as f:
             return b"typed " in f.read()
     xdrive.wait_for(saved, what="Ctrl+S writing what was typed into the text page")
-    x.shot().save(os.path.join(pictures, "text-saved.png"))
+    text_shot = x.shot()
+    text_shot.save(os.path.join(pictures, "text-saved.png"))
     x.key("ctrl+F4")
+
+    # A text page naming a FIFO nobody writes to: its place says at once that the file
+    # cannot be read (the note's text colour, of which a text page that was read shows a
+    # stray pixel or two of its own text's edges), and the browser still answers: the next
+    # address opens.
+    fifo = os.path.join(outside, "pipe.txt")
+    os.mkfifo(fifo)
+    type_address("edit://" + fifo)
+    titled(frame, ours + "/pipe.txt", "fifo-text")
+    page_area = (0, box[1] + 75, x.width // 2, x.height - 40)  # below the tabs, left pane
+    if note_pixels(text_shot, page_area) >= NOTE_PIXELS:
+        fail("the note's colour shows on a text page that was read (text-saved.png)")
+    try:
+        xdrive.wait_for(lambda: note_pixels(x.shot(), page_area) >= NOTE_PIXELS, timeout=60,
+                        what="the note that the FIFO cannot be read")
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, "fifo-text-failed.png"))
+        fail("no note in the place of the FIFO's page (fifo-text-failed.png)")
+    x.shot().save(os.path.join(pictures, "fifo-note.png"))
+    if os.path.exists(log):
+        os.remove(log)
+    type_address(outside + "/x.sca")
+    titled(frame, ours + "/x.sca", "after-fifo")
+    logged("x.sca")
+    x.key("ctrl+F4")
+    titled(frame, ours + "/pipe.txt", "fifo-text-again")
+    x.key("ctrl+F4")
+    if not stat.S_ISFIFO(os.lstat(fifo).st_mode):
+        fail("the FIFO was replaced")
 
     # 3. Back and forward through one page's history.
     type_address("SCADA:///e2e/h1.sca")

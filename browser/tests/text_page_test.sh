@@ -7,7 +7,9 @@
 #     Return saves and closes it, the file then holding exactly the page's text;
 #  3. a file another program changed after it was opened: Ctrl+S asks (文件已被改过);
 #     Escape keeps the other program's content, Return overwrites it;
-#  4. Alt+F4 with a modified page asks: Escape keeps the window, Return saves and ends the
+#  4. Debug › 切换用户 with a modified page: after a user is chosen it asks (保存更改);
+#     Escape (取消) keeps the page and its edit, which Ctrl+S then saves;
+#  5. Alt+F4 with a modified page asks: Escape keeps the window, Return saves and ends the
 #     program with 0.
 #   text_page_test.sh <yubBrowser> <screens prefix> <work folder>
 set -u
@@ -38,6 +40,12 @@ if [ "${4:-}" = "--journeys" ]; then
     waitFor boxGone "$1" || fail "the box '$1' stayed"
   }
   same() { cmp -s "$1" "$2"; }
+  # The program's windows shown: the main window, its menus and dialogs.
+  windowsShown() {
+    [ "$(xdotool search --onlyvisible --class yubBrowser 2>/dev/null | wc -l)" -ge "$1" ]
+  }
+  # The menu bar's Debug button, the last of its six.
+  debugButtonX=354  # its label at 337…371
   # The page edit: a click into it, below the bars and the strips.
   typeInPage() {
     xdotool mousemove 640 600 click 1
@@ -99,7 +107,24 @@ if [ "${4:-}" = "--journeys" ]; then
   overwritten() { printf 'first\r\nmine' | cmp -s - "$work/other.txt"; }
   waitFor overwritten || fail "not overwritten: '$(cat -A "$work/other.txt")'"
 
-  # 4. Alt+F4 with unsaved edits.
+  # 4. Debug › 切换用户 with unsaved edits: choosing another user asks as closing does (是/否/
+  #    取消); 取消 keeps the user, the page and its edit, which Ctrl+S then writes.
+  typeInPage " kept"
+  xdotool mousemove "$debugButtonX" 12 click 1
+  waitFor windowsShown 2 || fail "no Debug menu"
+  grab debug-menu
+  xdotool key Up Up Return  # 重新载入配置, then 切换用户... above it
+  waitFor boxShown "请选择要切换的用户:" || fail "no user dialog"
+  grab user-dialog
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key g Return  # guest, not the first user
+  answer "保存更改" Escape switch-question
+  titled "Z:$work/other.txt"
+  xdotool key ctrl+s
+  keptSaved() { printf 'first\r\nmine kept' | cmp -s - "$work/other.txt"; }
+  waitFor keptSaved || fail "the kept edit was not saved: '$(cat -A "$work/other.txt")'"
+
+  # 5. Alt+F4 with unsaved edits.
   typeInPage " again"
   xdotool key alt+F4
   answer "保存更改" Escape
@@ -111,7 +136,7 @@ if [ "${4:-}" = "--journeys" ]; then
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
-  printf 'first\r\nmine again' | cmp -s - "$work/other.txt" ||
+  printf 'first\r\nmine kept again' | cmp -s - "$work/other.txt" ||
     fail "Alt+F4's save wrote '$(cat -A "$work/other.txt")'"
   exit 0
 fi
