@@ -507,6 +507,9 @@ TEST_F(WorkerThreadTest, WorkersGoOnWhileAModalDialogIsUp) {
     EXPECT_EQ(probed("answer"), 1);
     YUB_X zero(0);
     EXPECT_EQ(call(ticker.getObject(), "endThread", nullptr, {&zero}), 1);
+    // Ending is a request: the window on this stack goes only once its worker's run has
+    // returned (a loaded machine may take a while to let the worker see the request).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status(ticker.getObject()) == -1; }, kWaitMs));
   }
 }
 
