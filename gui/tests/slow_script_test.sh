@@ -1,0 +1,134 @@
+#!/bin/sh
+# A script that never ends, on a real X display (Xvfb, no window manager), in each program
+# whose windows scripts drive, driven by keys as a user drives them:
+#  - the browser and the page editor open a page whose timer chain logs a line to a probe
+#    file at every tick and, at its third tick, starts an endless loop in a timeout of its
+#    own: the question "Slow script" must come up, Return (its default button, "Stop Script")
+#    must stop the loop, and the chain must then tick on (the probe file grows again: the
+#    page stays); one debug line names the page and the line where the loop stopped; Alt+F4
+#    then ends the program;
+#  - the script tool runs a typed endless script with "Test YUB Script": the question comes
+#    up, Return stops it and the pane shows the stop report; Test again runs the same typed
+#    text (it was kept) and is stopped the same way; Escape then ends the program with 0.
+# The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
+# condition (waitFor).
+#   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
+set -u
+browser=$1 editor=$2 tool=$3 work=$4
+helpers=$(cd "$(dirname "$0")/../../testsupport" && pwd)/display_helpers.sh
+. "$helpers"
+
+if [ "${5:-}" = "--journeys" ]; then
+  # ---- inside the X session ----------------------------------------------------------------
+  export YUB_SLOW_SCRIPT_MS=1000
+  log=$work/probe.log
+  # The page appends T at every tick and S when it starts its loop.
+  ticks() { tr -cd T <"$log" 2>/dev/null | wc -c; }
+  # The question's window, once it is shown.
+  question() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null | head -n 1; }
+  asked() { [ -n "$(question)" ]; }
+  # Waits for the question and answers it with Return; fails with the reason given.
+  stopByReturn() {
+    waitFor asked || fail "no question came up ($1)"
+    box=$(question)
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key --window "$box" Return
+    gone() { ! asked; }
+    waitFor gone || fail "Return did not close the question ($1)"
+  }
+  grewPast() { [ "$(ticks)" -gt "$1" ]; }
+  spun() { grep -q S "$log" 2>/dev/null; }
+
+  # A page program: the page ticks, loops, is stopped and ticks on; then Alt+F4 ends it.
+  pageJourney() {
+    name=$1 program=$2 page=$3 leave=$4
+    rm -f "$log" "$work/debug-$name.log"
+    (cd "$work/run" && YUB_DEBUG_LOG=$work/debug-$name.log "$program" "$page" \
+      >"$work/out-$name" 2>"$work/stderr-$name") &
+    pid=$!
+    waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
+    stopByReturn "$name"
+    at=$(ticks)
+    waitFor grewPast $((at + 2)) ||
+      { kill "$pid"; fail "$name: the page's timer chain did not tick on after the stop ($at ticks)"; }
+    grep -q "^YUB Script Err-- stopped by the user: .*loop.sca, line 1" "$work/debug-$name.log" ||
+      { kill "$pid"; fail "$name: no debug line naming the page and the line: $(cat "$work/debug-$name.log")"; }
+    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq 1 ] ||
+      { kill "$pid"; fail "$name: not one stop line"; }
+    window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -n 1)
+    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    $leave
+    waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
+    echo "$name: stopped, ticked on past $at, ended"
+  }
+  # The browser leaves by Alt+F4; the editor by File, Exit (Alt+F, then X once the menu
+  # shows).
+  altF4() { xdotool key alt+F4; }
+  menuShown() {
+    [ "$(xdotool search --onlyvisible --class yubSCADA_Tool 2>/dev/null | wc -l)" -ge 2 ]
+  }
+  fileExit() {
+    xdotool key alt+f
+    waitFor menuShown || fail "the editor's File menu never showed"
+    xdotool key x
+  }
+  pageJourney yubBrowser "$browser" loop.sca altF4
+  pageJourney yubSCADA_Tool "$editor" "$work/run/loop.sca" fileExit
+
+  # The script tool: a typed endless script, run twice by "Test YUB Script".
+  shot=$work/tool-shot.png
+  rm -f "$shot" "$shot.txt"
+  (cd "$work/run" && YUB_SCREENSHOT="$shot" "$tool" 2>"$work/stderr-tool") &
+  pid=$!
+  window=$(timeout 180 xdotool search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
+  [ -n "$window" ] || { kill "$pid"; fail "the script tool's window was never mapped"; }
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" 570 100 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 5 '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>'
+  stoppedShown() { grep -q "^YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
+  for run in 1 2; do
+    rm -f "$shot.txt"
+    xdotool mousemove --window "$window" 323 33 click 1
+    stopByReturn "script tool, run $run"
+    waitFor stoppedShown ||
+      { kill "$pid"; fail "script tool, run $run: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
+    grep -q "^before" "$shot.txt" || { kill "$pid"; fail "the pane lost what the script printed"; }
+  done
+  xdotool key Escape
+  waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool"; }
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the script tool ended with $status"
+  echo "yubScriptTool: stopped twice, ended"
+  exit 0
+fi
+
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+# One private installation (installPrivately) holds the three programs and the data trees.
+installPrivately "$browser" "$work"
+for program in "$editor" "$tool"; do
+  rm -f "$work/bin/$(basename "$program")"
+  cp "$program" "$work/bin/"
+done
+for tree in wwwroot yubBrowserData doc icon; do
+  [ -e "$build/$tree" ] && ln -s "$build/$tree" "$work/"
+done
+mkdir -p "$work/run"
+log="Z:$work/probe.log"
+# The page: a timer chain that logs "tick" and, at its third tick, starts the endless loop
+# in a timeout of its own; then an empty design section (ASCII, CR LF).
+printf '%s\r\n' \
+  '$n = 0;' \
+  "\$spin = \"appendTextFile('$log', 'S'); \$i = 0; while (1) { \$i = \$i + 1; }\";" \
+  "\$tick = \"\$n = \$n + 1; appendTextFile('$log', 'T'); if (\$n == 3) { \$\$scadaWnd->setTimeout(0, \$spin); } \$\$scadaWnd->setTimeout(50, \$tick);\";" \
+  '$$scadaWnd->setTimeout(50, $tick);' \
+  '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
+  '#end design scada' >"$work/run/loop.sca"
+
+QT_QPA_PLATFORM=xcb timeout 900 xvfb-run -a -s "-screen 0 1280x800x24" \
+  env -u XDG_RUNTIME_DIR TMPDIR="$work/run" \
+  sh "$0" "$work/bin/$(basename "$browser")" "$work/bin/$(basename "$editor")" \
+  "$work/bin/$(basename "$tool")" "$work" --journeys ||
+  fail "the journeys failed; standard error: $(tail -n 5 "$work"/stderr-* 2>/dev/null)"
