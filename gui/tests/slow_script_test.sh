@@ -1,12 +1,12 @@
 #!/bin/sh
 # A script that never ends, on a real X display (Xvfb, no window manager), in each program
 # whose windows scripts drive, driven by keys as a user drives them:
-#  - the browser and the page editor open a page whose timer chain logs a line to a probe
+#  - the browser and the page editor open a page whose timer chain logs a mark to a probe
 #    file at every tick and, at its third tick, starts an endless loop in a timeout of its
 #    own: the question "Slow script" must come up, Return (its default button, "Stop Script")
 #    must stop the loop, and the chain must then tick on (the probe file grows again: the
-#    page stays); one debug line names the page and the line where the loop stopped; Alt+F4
-#    then ends the program;
+#    page stays); one debug line for each stop names the page and the line where the loop
+#    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
 #  - the script tool runs a typed endless script with "Test YUB Script": the question comes
 #    up, Return stops it and the pane shows the stop report; Test again runs the same typed
 #    text (it was kept) and is stopped the same way; Escape then ends the program with 0.
@@ -24,17 +24,20 @@ if [ "${5:-}" = "--journeys" ]; then
   log=$work/probe.log
   # The page appends T at every tick and S when it starts its loop.
   ticks() { tr -cd T <"$log" 2>/dev/null | wc -c; }
-  # The question's window, once it is shown.
-  question() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null | head -n 1; }
-  asked() { [ -n "$(question)" ]; }
-  # Waits for the question and answers it with Return; fails with the reason given.
+  # The questions shown, the newest last: a script that a question's own event loop runs
+  # (another page's timer) may be asked about in a question over it.
+  questions() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null; }
+  asked() { [ -n "$(questions)" ]; }
+  # Waits for a question and answers the newest with Return; fails with the reason given.
   stopByReturn() {
+    answered=$((answered + 1))
     waitFor asked || fail "no question came up ($1)"
-    box=$(question)
+    shown=$(questions | wc -l)
+    box=$(questions | tail -n 1)
     xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key --window "$box" Return
-    gone() { ! asked; }
-    waitFor gone || fail "Return did not close the question ($1)"
+    fewer() { [ "$(questions | wc -l)" -lt "$shown" ]; }
+    waitFor fewer || fail "Return did not close the question ($1)"
   }
   grewPast() { [ "$(ticks)" -gt "$1" ]; }
   spun() { grep -q S "$log" 2>/dev/null; }
@@ -47,18 +50,29 @@ if [ "${5:-}" = "--journeys" ]; then
       >"$work/out-$name" 2>"$work/stderr-$name") &
     pid=$!
     waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
+    answered=0
     stopByReturn "$name"
     at=$(ticks)
-    waitFor grewPast $((at + 2)) ||
+    # The editor shows the page twice (its design and preview tabs): the second copy loops
+    # too and is asked about in turn.
+    tickedOn() {
+      if asked; then
+        stopByReturn "$name, again"
+        at=$(ticks)
+      fi
+      grewPast $((at + 2))
+    }
+    waitFor tickedOn ||
       { kill "$pid"; fail "$name: the page's timer chain did not tick on after the stop ($at ticks)"; }
-    grep -q "^YUB Script Err-- stopped by the user: .*loop.sca, line 1" "$work/debug-$name.log" ||
-      { kill "$pid"; fail "$name: no debug line naming the page and the line: $(cat "$work/debug-$name.log")"; }
-    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq 1 ] ||
-      { kill "$pid"; fail "$name: not one stop line"; }
     window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -n 1)
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
     $leave
     waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
+    # The debug log is written out at the latest when the program ends.
+    grep -q "^YUB Script Err-- stopped by the user: .*loop.sca, line 1" "$work/debug-$name.log" ||
+      fail "$name: no debug line naming the page and the line: $(cat "$work/debug-$name.log")"
+    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$answered" ] ||
+      fail "$name: not one stop line for each of the $answered stops: $(cat "$work/debug-$name.log")"
     echo "$name: stopped, ticked on past $at, ended"
   }
   # The browser leaves by Alt+F4; the editor by File, Exit (Alt+F, then X once the menu

@@ -38,12 +38,15 @@ struct ScriptWatch::State {
   int stopDepth = 0;          // a Stop is in force until depth drops below this (0: none)
   std::shared_ptr<ThreadStop> stop;  // the watched thread's, taken when a run starts
   std::vector<const void*> paused;   // owners whose code waits for an open question
+  std::vector<int> asking;           // the depths at which questions are open, innermost last
 
   // Wakes every quarter limit at most while runs hold the thread; sleeps while none does.
   void watchdog() {
     std::unique_lock<std::mutex> hold(guard);
     for (;;) {
-      if (depth == 0 || askRaised || stopDepth != 0 || !stop) {
+      // While a question is open only runs its own event loop starts are timed.
+      const bool waitingForAnswer = !asking.empty() && depth <= asking.back();
+      if (depth == 0 || askRaised || stopDepth != 0 || !stop || waitingForAnswer) {
         watchdogIdle = true;
         changed.wait(hold);
         watchdogIdle = false;
@@ -109,7 +112,9 @@ void ScriptWatch::enterRun() noexcept {
     s.stop = currentThreadStop();
   }
   ++s.depth;
-  if (s.depth == 1 && s.watchdogIdle) s.changed.notify_one();
+  // A run the open question's event loop starts is timed from its start.
+  if (!s.asking.empty() && s.depth == s.asking.back() + 1) s.since = Clock::now();
+  if (s.watchdogIdle) s.changed.notify_one();
 }
 
 void ScriptWatch::leaveRun() noexcept {
@@ -161,22 +166,33 @@ bool ScriptWatch::ask(const void* owner, const std::string& what) noexcept {
     base = s.base;
     depth = s.depth;
     try {
+      s.asking.push_back(depth);
       s.paused.push_back(owner);
       s.pausedCount.fetch_add(1, std::memory_order_relaxed);
     } catch (...) {
+      if (s.asking.size() > s.paused.size()) s.asking.pop_back();
       return false;
     }
+    // The question is an event loop: the runs below wait in it, those it starts are timed
+    // from their start.
+    s.base = depth;
+    s.since = Clock::now();
+    if (s.watchdogIdle) s.changed.notify_one();
   }
   const Answer answer = question(what);
   std::lock_guard<std::mutex> hold(s.guard);
+  if (!s.asking.empty()) s.asking.pop_back();
   auto at = std::find(s.paused.begin(), s.paused.end(), owner);
   if (at != s.paused.end()) {
     s.paused.erase(at);
     s.pausedCount.fetch_sub(1, std::memory_order_relaxed);
   }
-  // The question's loop passed meanwhile; the paused run goes on from where it was.
+  // The paused run goes on from where it was, timed afresh; a request raised for it while
+  // the question was open (by a run of the question's loop) is not for it.
   s.base = std::min(base, s.depth);
   s.since = Clock::now();
+  s.askRaised = false;
+  if (s.stop) s.stop->takeAsk();
   if (s.watchdogIdle) s.changed.notify_one();
   if (answer != Answer::Stop || !s.stop) return false;
   // Everything started since the thread last answered, down to the call that asked.

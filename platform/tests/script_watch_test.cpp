@@ -45,10 +45,11 @@ protected:
   }
 
   // One run of `owner` that spins until its frames are stopped, as the interpreter does at
-  // its boundaries; the deadline only guards against a watch that never asks.
-  static bool spinUntilStopped(const void* owner, const std::string& what) {
+  // its boundaries; the deadline only guards against a watch that never asks. `enter`: the
+  // spin is a call into a runner of its own (false: code of a run already entered).
+  static bool spinUntilStopped(const void* owner, const std::string& what, bool enter = true) {
     ScriptWatch& watch = ScriptWatch::instance();
-    watch.enterRun();
+    if (enter) watch.enterRun();
     const std::atomic<uint32_t>* flags = platform::currentThreadFlags();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     bool stopped = false;
@@ -60,7 +61,7 @@ protected:
         break;
       }
     }
-    watch.leaveRun();
+    if (enter) watch.leaveRun();
     return stopped;
   }
 };
@@ -102,7 +103,7 @@ TEST_F(Watch, RunsWaitingInAnEventLoopAreNotPartOfTheSlowOne) {
   EXPECT_EQ(gQuestions.asked, std::vector<std::string>{"inner"});
   EXPECT_FALSE(platform::stopRequested());  // the outer run goes on
   // The outer run itself spins on once the box is closed: it is the slow one then.
-  EXPECT_TRUE(spinUntilStopped(&outer, "outer"));
+  EXPECT_TRUE(spinUntilStopped(&outer, "outer", false));
   EXPECT_TRUE(platform::stopRequested());  // in force until the outer run returns
   watch.leaveRun();
   EXPECT_FALSE(platform::stopRequested());
