@@ -28,15 +28,25 @@ if [ "${5:-}" = "--journeys" ]; then
   # (another page's timer) may be asked about in a question over it.
   questions() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null; }
   asked() { [ -n "$(questions)" ]; }
-  # Waits for a question and answers the newest with Return; fails with the reason given.
+  # Waits for a question and answers the newest with Return (pressed again while it stays:
+  # a box just mapped may not take keys yet); fails with the reason given.
+  pressNewest() {
+    box=$(questions | tail -n 1)
+    [ -n "$box" ] || return 0
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+  }
   stopByReturn() {
-    answered=$((answered + 1))
     waitFor asked || fail "no question came up ($1)"
     shown=$(questions | wc -l)
-    box=$(questions | tail -n 1)
-    xdotool windowfocus --sync "$box" 2>/dev/null
-    xdotool key --window "$box" Return
-    fewer() { [ "$(questions | wc -l)" -lt "$shown" ]; }
+    pressNewest
+    presses=0
+    fewer() {
+      [ "$(questions | wc -l)" -lt "$shown" ] && return 0
+      presses=$((presses + 1))
+      [ $((presses % 20)) -eq 0 ] && pressNewest
+      return 1
+    }
     waitFor fewer || fail "Return did not close the question ($1)"
   }
   grewPast() { [ "$(ticks)" -gt "$1" ]; }
@@ -50,7 +60,6 @@ if [ "${5:-}" = "--journeys" ]; then
       >"$work/out-$name" 2>"$work/stderr-$name") &
     pid=$!
     waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
-    answered=0
     stopByReturn "$name"
     at=$(ticks)
     # The editor shows the page twice (its design and preview tabs): the second copy loops
@@ -64,15 +73,16 @@ if [ "${5:-}" = "--journeys" ]; then
     }
     waitFor tickedOn ||
       { kill "$pid"; fail "$name: the page's timer chain did not tick on after the stop ($at ticks)"; }
-    window=$(xdotool search --onlyvisible --class "$name" 2>/dev/null | head -n 1)
+    window=$(xdotool search --onlyvisible --name "^$name" 2>/dev/null | head -n 1)
     [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
     $leave
     waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
     # The debug log is written out at the latest when the program ends.
     grep -q "^YUB Script Err-- stopped by the user: .*loop.sca, line 1" "$work/debug-$name.log" ||
       fail "$name: no debug line naming the page and the line: $(cat "$work/debug-$name.log")"
-    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$answered" ] ||
-      fail "$name: not one stop line for each of the $answered stops: $(cat "$work/debug-$name.log")"
+    loops=$(tr -cd S <"$log" | wc -c)
+    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$loops" ] ||
+      fail "$name: not one stop line for each of the $loops loops: $(cat "$work/debug-$name.log")"
     echo "$name: stopped, ticked on past $at, ended"
   }
   # The browser leaves by Alt+F4; the editor by File, Exit (Alt+F, then X once the menu
