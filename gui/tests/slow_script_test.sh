@@ -8,7 +8,7 @@
 #    page stays); one debug line for each stop names the page and the line where the loop
 #    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
 #  - the script tool runs a typed endless script with "Test YUB Script": the question comes
-#    up, Return stops it and the pane shows the stop report; Test again runs the same typed
+#    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
 #    text (it was kept) and is stopped the same way; Escape then ends the program with 0.
 # The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
 # condition (waitFor).
@@ -22,20 +22,19 @@ if [ "${5:-}" = "--journeys" ]; then
   # ---- inside the X session ----------------------------------------------------------------
   export YUB_SLOW_SCRIPT_MS=1000
   log=$work/probe.log
-  # The page appends T at every tick and S when it starts its loop.
-  ticks() { tr -cd T <"$log" 2>/dev/null | wc -c; }
   # The questions shown, the newest last: a script that a question's own event loop runs
   # (another page's timer) may be asked about in a question over it.
   questions() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null; }
   asked() { [ -n "$(questions)" ]; }
-  # Waits for a question and answers the newest with Return (pressed again while it stays:
-  # a box just mapped may not take keys yet); fails with the reason given.
+  # Answers the newest question with Return.
   pressNewest() {
     box=$(questions | tail -n 1)
     [ -n "$box" ] || return 0
     xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key Return
   }
+  # Waits for a question and answers it with Return (pressed again while it stays: a box
+  # just mapped may not take keys yet); fails with the reason given.
   stopByReturn() {
     waitFor asked || fail "no question came up ($1)"
     shown=$(questions | wc -l)
@@ -49,10 +48,13 @@ if [ "${5:-}" = "--journeys" ]; then
     }
     waitFor fewer || fail "Return did not close the question ($1)"
   }
-  grewPast() { [ "$(ticks)" -gt "$1" ]; }
-  spun() { grep -q S "$log" 2>/dev/null; }
+  # The page marks its ticks in the probe file: T at each, B at the first tick of each copy
+  # of the page, S when the copy starts its loop (at its third tick), A at its sixth tick
+  # (three ticks after the loop: the copy ticked on once the loop was stopped).
+  marks() { tr -cd "$1" 2>/dev/null <"$log" | wc -c; }
+  spun() { [ "$(marks S)" -ge 1 ]; }
 
-  # A page program: the page ticks, loops, is stopped and ticks on; then Alt+F4 ends it.
+  # A page program: the page ticks, loops, is stopped and ticks on; then $leave ends it.
   pageJourney() {
     name=$1 program=$2 page=$3 leave=$4
     rm -f "$log" "$work/debug-$name.log"
@@ -60,21 +62,32 @@ if [ "${5:-}" = "--journeys" ]; then
       >"$work/out-$name" 2>"$work/stderr-$name") &
     pid=$!
     waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
-    stopByReturn "$name"
-    at=$(ticks)
-    # The editor shows the page twice (its design and preview tabs): the second copy loops
-    # too and is asked about in turn.
-    tickedOn() {
+    # Every copy of the page (the editor shows it twice: its design and preview tabs) loops,
+    # is asked about and ticks on. A question is answered by Return, pressed again each
+    # second while it stays (a box just mapped may not take keys yet); the newest first (a
+    # copy that loops while another copy's question is open is asked about over it).
+    polls=0
+    allTickedOn() {
       if asked; then
-        stopByReturn "$name, again"
-        at=$(ticks)
+        [ $((polls % 10)) -eq 0 ] && pressNewest
+        polls=$((polls + 1))
+        return 1
       fi
-      grewPast $((at + 2))
+      polls=0
+      [ "$(marks B)" -ge 1 ] && [ "$(marks A)" -ge "$(marks B)" ]
     }
-    waitFor tickedOn ||
-      { kill "$pid"; fail "$name: the page's timer chain did not tick on after the stop ($at ticks)"; }
-    window=$(xdotool search --onlyvisible --name "^$name" 2>/dev/null | head -n 1)
-    [ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
+    waitFor allTickedOn || {
+      kill "$pid"
+      fail "$name: not every copy of the page ticked on after its loop was stopped" \
+        "($(questions | wc -l) questions open; marks: $(tr -cd BSA <"$log"))"
+    }
+    # The program's one window now (the questions are gone).
+    mainWindow() {
+      window=$(xdotool search --onlyvisible --class "^$name\$" 2>/dev/null | head -n 1)
+      [ -n "$window" ]
+    }
+    waitFor mainWindow || { kill "$pid"; fail "$name: its window is not shown"; }
+    xdotool windowfocus --sync "$window"
     $leave
     waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
     # The debug log is written out at the latest when the program ends.
@@ -83,17 +96,20 @@ if [ "${5:-}" = "--journeys" ]; then
     loops=$(tr -cd S <"$log" | wc -c)
     [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$loops" ] ||
       fail "$name: not one stop line for each of the $loops loops: $(cat "$work/debug-$name.log")"
-    echo "$name: stopped, ticked on past $at, ended"
+    echo "$name: $loops loops stopped, ticked on, ended"
   }
-  # The browser leaves by Alt+F4; the editor by File, Exit (Alt+F, then X once the menu
-  # shows).
+  # The browser leaves by Alt+F4; the editor by File, Exit: a click on the menu bar's first
+  # title (the frame stands at the screen's corner, with no window manager; the maximised
+  # page's window icon comes first), then the item's key X once the menu (a window of its
+  # own) shows beside the frame.
   altF4() { xdotool key alt+F4; }
-  menuShown() {
-    [ "$(xdotool search --onlyvisible --class yubSCADA_Tool 2>/dev/null | wc -l)" -ge 2 ]
-  }
+  shownWindows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+  menuShown() { [ "$(shownWindows)" -gt "$before" ]; }
   fileExit() {
-    xdotool key alt+f
-    waitFor menuShown || fail "the editor's File menu never showed"
+    before=$(shownWindows)
+    xdotool mousemove 46 8 click 1
+    waitFor menuShown || fail "the editor's File menu never showed; windows shown:" \
+      "$(for w in $(xdotool search --onlyvisible --name ''); do xdotool getwindowname "$w"; done)"
     xdotool key x
   }
   pageJourney yubBrowser "$browser" loop.sca altF4
@@ -110,7 +126,8 @@ if [ "${5:-}" = "--journeys" ]; then
   xdotool mousemove --window "$window" 570 100 click 1
   xdotool key ctrl+a
   xdotool type --delay 5 '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>'
-  stoppedShown() { grep -q "^YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
+  # The report follows what the script printed (on its line: the print left it open).
+  stoppedShown() { grep -q "YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
   for run in 1 2; do
     rm -f "$shot.txt"
     xdotool mousemove --window "$window" 323 33 click 1
@@ -146,7 +163,7 @@ log="Z:$work/probe.log"
 printf '%s\r\n' \
   '$n = 0;' \
   "\$spin = \"appendTextFile('$log', 'S'); \$i = 0; while (1) { \$i = \$i + 1; }\";" \
-  "\$tick = \"\$n = \$n + 1; appendTextFile('$log', 'T'); if (\$n == 3) { \$\$scadaWnd->setTimeout(0, \$spin); } \$\$scadaWnd->setTimeout(50, \$tick);\";" \
+  "\$tick = \"\$n = \$n + 1; appendTextFile('$log', 'T'); if (\$n == 1) { appendTextFile('$log', 'B'); } if (\$n == 6) { appendTextFile('$log', 'A'); } if (\$n == 3) { \$\$scadaWnd->setTimeout(0, \$spin); } \$\$scadaWnd->setTimeout(50, \$tick);\";" \
   '$$scadaWnd->setTimeout(50, $tick);' \
   '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
   '#end design scada' >"$work/run/loop.sca"
