@@ -16,6 +16,7 @@
 #include "frame/screenshot.h"
 #include "html/html_pages.h"
 #include "gui/host_setup.h"
+#include "gui/slow_script.h"
 #include "gui/qt_interop.h"
 #include "gui/translations.h"
 #include "objmodel/paths.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   gui::prepareQtHost();  // before the application exists
   QApplication application(argc, argv);
   gui::installQtTranslations();
+  // A script that holds the GUI thread for long is offered to be stopped.
+  gui::watchSlowScripts();
   std::string folder;
   objmodel::getExeFolder(folder);
 

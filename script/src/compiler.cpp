@@ -36,6 +36,8 @@ void MyScriptCompiler::resetProgram() {
   forClauseEnds_.clear();
   mainIsCurrent_ = false;
   failed_ = false;
+  linesCountedTo_ = 0;
+  lineAtCounted_ = 1;
 }
 
 ScriptProgram MyScriptCompiler::takeProgram() {
@@ -61,8 +63,24 @@ int32_t MyScriptCompiler::appendInstruction(int32_t index,
   auto& code = current().code;
   const int32_t count = instructionCount();
   if (index < 0 || index > count) index = count;
+  if (instruction) instruction->line = sourceLine();
   code.insert(code.begin() + index, std::move(instruction));
   return index;
+}
+
+// Counted on from where the last count ended, so a whole compile reads the text once.
+int32_t MyScriptCompiler::sourceLine() {
+  const std::string& source = lexer().source();
+  const std::size_t at = std::min(lexer().errorPosition(), source.size());
+  if (at < linesCountedTo_) {
+    linesCountedTo_ = 0;
+    lineAtCounted_ = 1;
+  }
+  lineAtCounted_ += static_cast<int32_t>(std::count(
+      source.begin() + static_cast<std::ptrdiff_t>(linesCountedTo_),
+      source.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+  linesCountedTo_ = at;
+  return lineAtCounted_;
 }
 
 int32_t MyScriptCompiler::newConstant(const YUB_X& value) {

@@ -48,17 +48,22 @@ uint8_t compileAndRun(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     if (!r->argv[0]->getString(argument)) return 0;
     YUB_IEntry* variables = r->argc == 2 ? r->argv[1]->getObject() : nullptr;
     script::MyScriptCompiler compiler;
+    std::string name;  // what a question about a slow run calls it
     if constexpr (source == Source::File) {
       if (!script::readFileToString(argument.c_str(), text)) return 0;
       compiler.setFilePath(argument);  // relative includes resolve against it
+      name = argument;
     } else {
       text = std::move(argument);
-      compiler.setReportName(script::takeCompileOrigin());  // a run-time include's file
+      name = script::takeCompileOrigin();  // a run-time include's file
+      compiler.setReportName(name);
+      if (name.empty()) name = script::MyScriptRunner::textName(text);
     }
     const bool compiled =
         kind == Kind::PageTemplate ? compiler.compileYubx(text) : compiler.compile(text);
     if (!compiled) return 0;
     script::MyScriptRunner runner;  // the compile has linked the program
+    runner.setSourceName(std::move(name));
     runner.takeProgram(compiler.takeProgram());
     runner.runMain(variables, r->result);
     return 1;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "class_object.h"
@@ -16,6 +17,8 @@
 #include "inline_operators.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/debug.h"
+#include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "quiet_points.h"
 #include "script/runner.h"
@@ -381,13 +384,17 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
 // cancel ends every running frame of this runner; the thread's own stop ends this thread's
 // frames only (a GUI script on the same runner goes on). The thread's request to hand the
 // script lock over is served only at a quiet point (quiet_points.h); elsewhere it stays
-// pending, and every boundary asks again.
+// pending, and every boundary asks again. The GUI thread's ask request (its script has held
+// it too long, platform/script_watch.h) puts the question here; a Stop is the thread's stop.
 bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
   if (requests_.fetch_and(~uint32_t{kYield}, std::memory_order_acq_rel) & kYield) {
     if (yieldHandler_) yieldHandler_(yieldData_);
   }
   bool stop = (requests_.load(std::memory_order_acquire) & kCancel) != 0;
   if (!stop) {
+    if ((platform::currentThreadFlags()->load(std::memory_order_acquire) &
+         platform::ThreadStop::kAsk) != 0)
+      askAboutSlowRun(frame, pc);
     const uint32_t flags = platform::currentThreadFlags()->load(std::memory_order_acquire);
     if ((flags & platform::ThreadStop::kYield) != 0 && quietAt(frame, pc))
       stop = platform::atCheckPoint();
@@ -400,6 +407,29 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
     return true;
   }
   return false;
+}
+
+// The run is named by the text "runScript" runs when the frame is that text's own code, else
+// by the runner's program (a function of the page file the text called, say).
+[[gnu::noinline]] void MyScriptRunner::askAboutSlowRun(ScriptFrame& frame, int32_t pc) noexcept {
+  try {
+    const std::string program = sourceName_.empty() ? std::string("a script") : sourceName_;
+    std::string what;
+    if (runningText_.main != nullptr && frame.function == runningText_.main)
+      what = textName(runningText_.text) + " on " + program;
+    else
+      what = program;
+    const tagINSTRUCTION* ins =
+        pc >= 0 && static_cast<std::size_t>(pc) < frame.function->code.size()
+            ? frame.function->code[static_cast<std::size_t>(pc)].get()
+            : nullptr;
+    if (ins != nullptr && ins->line > 0) what += ", line " + std::to_string(ins->line);
+    if (!frame.function->name.empty()) what += " (in " + frame.function->name + ")";
+    if (platform::ScriptWatch::instance().ask(static_cast<YUB_IEntry*>(this), what))
+      platform::debugOutput("YUB Script Err-- stopped by the user: " + what + "\n");
+  } catch (...) {
+    // Without memory for the names the script simply goes on.
+  }
 }
 
 uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record,

@@ -9,7 +9,9 @@
 #include "frame.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/gbk.h"
 #include "platform/script_lock.h"
+#include "platform/script_watch.h"
 #include "script/file_reader.h"
 
 namespace script {
@@ -60,9 +62,11 @@ MyScriptRunner::Scope::Scope(MyScriptRunner& runner) noexcept : runner_(runner) 
   platform::ScriptLock::instance().lock();
   // A cancel raised while nothing ran is meant for code that has finished.
   if (runner_.scopes_++ == 0) runner_.requests_.fetch_and(~uint32_t{kCancel});
+  platform::ScriptWatch::instance().enterRun();
 }
 
 MyScriptRunner::Scope::~Scope() {
+  platform::ScriptWatch::instance().leaveRun();
   runner_.leave();  // may destroy the runner
   platform::ScriptLock::instance().unlock();
 }
@@ -126,6 +130,10 @@ uint8_t MyScriptRunner::answerMethod(YUB_CallRecord* r) noexcept {
     if (r->result) r->result->setInt(loaded ? 1 : 0);
     return 1;
   }
+  // While the user is asked whether to stop code of this runner, its page's events do not
+  // run inside the paused code: they are refused.
+  const bool runs = std::strcmp(name, "run") == 0 || std::strcmp(name, "runScript") == 0;
+  if (runs && platform::ScriptWatch::instance().paused(static_cast<YUB_IEntry*>(this))) return 0;
   if (std::strcmp(name, "run") == 0) return methodRun(r);
   if (std::strcmp(name, "runScript") == 0) {
     std::string text;
@@ -186,6 +194,7 @@ bool MyScriptRunner::loadText(std::string_view text, const std::string* currentF
     if (currentFile) compiler.setFilePath(*currentFile);
     if (!compiler.compile(text)) return false;
     takeProgram(compiler.takeProgram());
+    setSourceName(currentFile ? *currentFile : textName(text));
     return true;
   } catch (...) {
     return false;
@@ -196,6 +205,21 @@ bool MyScriptRunner::loadFile(const std::string& path) noexcept {
   std::string text;
   if (!readFileToString(path.c_str(), text)) return false;
   return loadText(text, &path);
+}
+
+void MyScriptRunner::setSourceName(std::string name) noexcept { sourceName_ = std::move(name); }
+
+// At most this many bytes of the first line: enough to recognise a script in a question.
+std::string MyScriptRunner::textName(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return "\"\"";
+  std::string_view line = text.substr(start);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  if (line.size() <= kShown) return "\"" + std::string(line) + "\"";
+  // Cut where a character begins, never inside a two-byte one.
+  const std::size_t cut = platform::gbk::cutBefore(line, kShown);
+  return "\"" + std::string(line.substr(0, cut)) + "...\"";
 }
 
 void MyScriptRunner::takeProgram(ScriptProgram&& program) noexcept {
@@ -291,7 +315,9 @@ bool MyScriptRunner::compileAndRun(std::string_view text) noexcept {
   } catch (...) {
     return false;
   }
+  const RunningText outer = std::exchange(runningText_, RunningText{text, program.main.get()});
   runInContext(program.main.get());
+  runningText_ = outer;
   freeProgram(std::move(program));
   return true;
 }

@@ -16,11 +16,21 @@ namespace platform {
 
 // One stop request; shared between the thread's owner and the thread. Besides the stop it
 // carries a yield request: another thread wants a lock this thread holds, and the thread
-// lets its locks go for a moment at its next check point (see blocking_region.h).
+// lets its locks go for a moment at its next check point (see blocking_region.h); and an
+// ask request: the GUI thread's script has held it too long, and the interpreter asks the
+// user what to do at its next instruction boundary (see script_watch.h).
 class PLATFORM_API ThreadStop {
 public:
-  enum : uint32_t { kStop = 1u, kYield = 2u };
+  enum : uint32_t { kStop = 1u, kYield = 2u, kAsk = 4u };
   void request() noexcept { flags_.fetch_or(kStop, std::memory_order_release); }
+  // Takes a stop back: the run it ended is over and the thread goes on (the GUI thread
+  // after the user stopped one of its scripts).
+  void withdraw() noexcept { flags_.fetch_and(~uint32_t{kStop}, std::memory_order_acq_rel); }
+  void requestAsk() noexcept { flags_.fetch_or(kAsk, std::memory_order_release); }
+  // Clears a pending ask request; true when there was one.
+  bool takeAsk() noexcept {
+    return (flags_.fetch_and(~uint32_t{kAsk}, std::memory_order_acq_rel) & kAsk) != 0;
+  }
   bool requested() const noexcept {
     return (flags_.load(std::memory_order_acquire) & kStop) != 0;
   }

@@ -12,6 +12,7 @@
 #include "objmodel/stubs.h"
 #include "page_values.h"
 #include "platform/script_lock.h"
+#include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "qt_adapter.h"
 #include "scada/records/border.h"
@@ -242,6 +243,10 @@ void CwndSCADA::onSize(int, int) {
 
 void CwndSCADA::onTimer(int id) {
   if (id != 1 || stopped()) return;
+  // While the user is asked whether to stop a slow script of this page, the page's timer
+  // work waits: a timeout or a reload would run inside the paused script. The timeouts stay
+  // queued and run at the first tick after the answer.
+  if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
   RunScope scope(this);
   if (!pendingReload_.empty())
     reloadTick();

@@ -74,7 +74,10 @@ public:
   int32_t instructionCount() const;
   // Takes the instruction over and inserts it at the index when 0 <= index <= count, else
   // appends it; returns its position.
+  // The instruction's line is the one of the token the scanner read last.
   int32_t appendInstruction(int32_t index, std::unique_ptr<tagINSTRUCTION> instruction);
+  // The source line (from 1) of the token the scanner read last.
+  int32_t sourceLine();
   // A new temporary (an unnamed VAR_STATIC slot holding none, marked `temporary`: each
   // activation of the function has its own); returns its index.
   int32_t newTemp();
@@ -227,6 +230,9 @@ private:
   // function (the look-ahead already opened the new function's record).
   bool mainIsCurrent_ = false;
   bool failed_ = false;
+  // The line of the source at linesCountedTo_ (counted forward as instructions are made).
+  std::size_t linesCountedTo_ = 0;
+  int32_t lineAtCounted_ = 1;
   // The text being compiled was converted from a page template: its lines are the
   // template's, its columns are not.
   bool templateText_ = false;

@@ -163,6 +163,9 @@ struct tagINSTRUCTION {
   };
   CallLayout call;       // INS_CALL
   DataBlockLayout data;  // INS_DATABLOCK
+  // The source line the compiler was reading when it made the instruction (from 1; 0 when
+  // not known): where a run stopped is reported by it. The loop never reads it.
+  int32_t line = 0;
 };
 
 // Calls fn(role, field name, field) for each control field of the instruction in layout

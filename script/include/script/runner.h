@@ -94,6 +94,15 @@ public:
   void requestYield() noexcept;
   void setYieldHandler(void (*handler)(void* data), void* data) noexcept;
 
+  // ---- the slow-script question (platform/script_watch.h) ------------------------------------
+  // What the question and the stop report call this runner's program: the file it was loaded
+  // from (loadFile sets it), or for a program compiled from a text the beginning of its first
+  // line.
+  void setSourceName(std::string name) noexcept;
+  const std::string& sourceName() const noexcept { return sourceName_; }
+  // The beginning of the text's first line, quoted: how a script from no file is named.
+  static std::string textName(std::string_view text);
+
   // ---- for the interpreter and the engine's other services ----------------------------------
   tagFUNCINFO* mainFunction() const noexcept { return main_.get(); }
   tagFUNCTABLE* functionTable() const noexcept { return functions_.get(); }
@@ -173,6 +182,9 @@ private:
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
   bool atBoundary(ScriptFrame& frame, int32_t pc) noexcept;
+  // The watched thread's ask request was found before the frame's instruction pc: the user
+  // is asked about this run; on Stop one debug line tells where it stopped.
+  void askAboutSlowRun(ScriptFrame& frame, int32_t pc) noexcept;
   void retakeReferences(ScriptFrame& frame) noexcept;
   void leave() noexcept;
 
@@ -188,6 +200,13 @@ private:
   bool deletePending_ = false;
   std::vector<ScriptProgram> retiredPrograms_;
   std::vector<YUB_X> retiredContexts_;
+  std::string sourceName_;
+  // The text "runScript" runs (compileAndRun) and its compiled main function, while it runs.
+  struct RunningText {
+    std::string_view text;
+    const tagFUNCINFO* main = nullptr;
+  };
+  RunningText runningText_;
   std::atomic<uint32_t> requests_{0};
   void (*yieldHandler_)(void*) = nullptr;
   void* yieldData_ = nullptr;

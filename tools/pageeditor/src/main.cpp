@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/host_setup.h"
+#include "gui/slow_script.h"
 #include "gui/translations.h"
 #include "objmodel/paths.h"
 #include "pageeditor/editor_app.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
   gui::prepareQtHost();
   QApplication application(argc, argv);
   gui::installQtTranslations();
+  // A script that holds the GUI thread for long is offered to be stopped.
+  gui::watchSlowScripts();
   std::string folder;
   objmodel::getExeFolder(folder);
   std::vector<std::string> arguments;

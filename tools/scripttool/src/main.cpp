@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gui/host_setup.h"
+#include "gui/slow_script.h"
 #include "gui/qt_web_view.h"
 #include "gui/translations.h"
 #include "inspection.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   // browser, before any module that may load it; its view serves the modules' pages.
   gui::useQtWebView();
   gui::installQtTranslations();
+  // A script that holds the GUI thread for long is offered to be stopped.
+  gui::watchSlowScripts();
   std::string folder;
   objmodel::getExeFolder(folder);
 

@@ -1,0 +1,175 @@
+#!/bin/sh
+# A script that never ends, on a real X display (Xvfb, no window manager), in each program
+# whose windows scripts drive, driven by keys as a user drives them:
+#  - the browser and the page editor open a page whose timer chain logs a mark to a probe
+#    file at every tick and, at its third tick, starts an endless loop in a timeout of its
+#    own: the question "Slow script" must come up, Return (its default button, "Stop Script")
+#    must stop the loop, and the chain must then tick on (the probe file grows again: the
+#    page stays); one debug line for each stop names the page and the line where the loop
+#    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
+#  - the script tool runs a typed endless script with "Test YUB Script": the question comes
+#    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
+#    text (it was kept) and is stopped the same way; Escape then ends the program with 0.
+# The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
+# condition (waitFor).
+#   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
+set -u
+browser=$1 editor=$2 tool=$3 work=$4
+helpers=$(cd "$(dirname "$0")/../../testsupport" && pwd)/display_helpers.sh
+. "$helpers"
+
+if [ "${5:-}" = "--journeys" ]; then
+  # ---- inside the X session ----------------------------------------------------------------
+  export YUB_SLOW_SCRIPT_MS=1000
+  log=$work/probe.log
+  # The questions shown, the newest last: a script that a question's own event loop runs
+  # (another page's timer) may be asked about in a question over it.
+  questions() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null; }
+  asked() { [ -n "$(questions)" ]; }
+  # Answers the newest question with Return.
+  pressNewest() {
+    box=$(questions | tail -n 1)
+    [ -n "$box" ] || return 0
+    xdotool windowfocus --sync "$box" 2>/dev/null
+    xdotool key Return
+  }
+  # Waits for a question and answers it with Return (pressed again while it stays: a box
+  # just mapped may not take keys yet); fails with the reason given.
+  stopByReturn() {
+    waitFor asked || fail "no question came up ($1)"
+    shown=$(questions | wc -l)
+    pressNewest
+    presses=0
+    fewer() {
+      [ "$(questions | wc -l)" -lt "$shown" ] && return 0
+      presses=$((presses + 1))
+      [ $((presses % 20)) -eq 0 ] && pressNewest
+      return 1
+    }
+    waitFor fewer || fail "Return did not close the question ($1)"
+  }
+  # The page marks its ticks in the probe file: T at each, B at the first tick of each copy
+  # of the page, S when the copy starts its loop (at its third tick), A at its sixth tick
+  # (three ticks after the loop: the copy ticked on once the loop was stopped).
+  marks() { tr -cd "$1" 2>/dev/null <"$log" | wc -c; }
+  spun() { [ "$(marks S)" -ge 1 ]; }
+
+  # A page program: the page ticks, loops, is stopped and ticks on; then $leave ends it.
+  pageJourney() {
+    name=$1 program=$2 page=$3 leave=$4
+    rm -f "$log" "$work/debug-$name.log"
+    (cd "$work/run" && YUB_DEBUG_LOG=$work/debug-$name.log "$program" "$page" \
+      >"$work/out-$name" 2>"$work/stderr-$name") &
+    pid=$!
+    waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
+    # Every copy of the page (the editor shows it twice: its design and preview tabs) loops,
+    # is asked about and ticks on. A question is answered by Return, pressed again each
+    # second while it stays (a box just mapped may not take keys yet); the newest first (a
+    # copy that loops while another copy's question is open is asked about over it).
+    polls=0
+    allTickedOn() {
+      if asked; then
+        [ $((polls % 10)) -eq 0 ] && pressNewest
+        polls=$((polls + 1))
+        return 1
+      fi
+      polls=0
+      [ "$(marks B)" -ge 1 ] && [ "$(marks A)" -ge "$(marks B)" ]
+    }
+    waitFor allTickedOn || {
+      kill "$pid"
+      fail "$name: not every copy of the page ticked on after its loop was stopped" \
+        "($(questions | wc -l) questions open; marks: $(tr -cd BSA <"$log"))"
+    }
+    # The program's one window now (the questions are gone).
+    mainWindow() {
+      window=$(xdotool search --onlyvisible --class "^$name\$" 2>/dev/null | head -n 1)
+      [ -n "$window" ]
+    }
+    waitFor mainWindow || { kill "$pid"; fail "$name: its window is not shown"; }
+    xdotool windowfocus --sync "$window"
+    $leave
+    waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
+    # The debug log is written out at the latest when the program ends.
+    grep -q "^YUB Script Err-- stopped by the user: .*loop.sca, line 1" "$work/debug-$name.log" ||
+      fail "$name: no debug line naming the page and the line: $(cat "$work/debug-$name.log")"
+    loops=$(tr -cd S <"$log" | wc -c)
+    [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$loops" ] ||
+      fail "$name: not one stop line for each of the $loops loops: $(cat "$work/debug-$name.log")"
+    echo "$name: $loops loops stopped, ticked on, ended"
+  }
+  # The browser leaves by Alt+F4; the editor by File, Exit: a click on the menu bar's first
+  # title (the frame stands at the screen's corner, with no window manager; the maximised
+  # page's window icon comes first), then the item's key X once the menu (a window of its
+  # own) shows beside the frame.
+  altF4() { xdotool key alt+F4; }
+  shownWindows() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+  menuShown() { [ "$(shownWindows)" -gt "$before" ]; }
+  fileExit() {
+    before=$(shownWindows)
+    xdotool mousemove 46 8 click 1
+    waitFor menuShown || fail "the editor's File menu never showed; windows shown:" \
+      "$(for w in $(xdotool search --onlyvisible --name ''); do xdotool getwindowname "$w"; done)"
+    xdotool key x
+  }
+  pageJourney yubBrowser "$browser" loop.sca altF4
+  pageJourney yubSCADA_Tool "$editor" "$work/run/loop.sca" fileExit
+
+  # The script tool: a typed endless script, run twice by "Test YUB Script".
+  shot=$work/tool-shot.png
+  rm -f "$shot" "$shot.txt"
+  (cd "$work/run" && YUB_SCREENSHOT="$shot" "$tool" 2>"$work/stderr-tool") &
+  pid=$!
+  window=$(timeout 180 xdotool search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
+  [ -n "$window" ] || { kill "$pid"; fail "the script tool's window was never mapped"; }
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" 570 100 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 5 '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>'
+  # The report follows what the script printed (on its line: the print left it open).
+  stoppedShown() { grep -q "YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
+  for run in 1 2; do
+    rm -f "$shot.txt"
+    xdotool mousemove --window "$window" 323 33 click 1
+    stopByReturn "script tool, run $run"
+    waitFor stoppedShown ||
+      { kill "$pid"; fail "script tool, run $run: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
+    grep -q "^before" "$shot.txt" || { kill "$pid"; fail "the pane lost what the script printed"; }
+  done
+  xdotool key Escape
+  waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool"; }
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the script tool ended with $status"
+  echo "yubScriptTool: stopped twice, ended"
+  exit 0
+fi
+
+command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+# One private installation (installPrivately) holds the three programs and the data trees.
+installPrivately "$browser" "$work"
+for program in "$editor" "$tool"; do
+  rm -f "$work/bin/$(basename "$program")"
+  cp "$program" "$work/bin/"
+done
+for tree in wwwroot yubBrowserData doc icon; do
+  [ -e "$build/$tree" ] && ln -s "$build/$tree" "$work/"
+done
+mkdir -p "$work/run"
+log="Z:$work/probe.log"
+# The page: a timer chain that logs "tick" and, at its third tick, starts the endless loop
+# in a timeout of its own; then an empty design section (ASCII, CR LF).
+printf '%s\r\n' \
+  '$n = 0;' \
+  "\$spin = \"appendTextFile('$log', 'S'); \$i = 0; while (1) { \$i = \$i + 1; }\";" \
+  "\$tick = \"\$n = \$n + 1; appendTextFile('$log', 'T'); if (\$n == 1) { appendTextFile('$log', 'B'); } if (\$n == 6) { appendTextFile('$log', 'A'); } if (\$n == 3) { \$\$scadaWnd->setTimeout(0, \$spin); } \$\$scadaWnd->setTimeout(50, \$tick);\";" \
+  '$$scadaWnd->setTimeout(50, $tick);' \
+  '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
+  '#end design scada' >"$work/run/loop.sca"
+
+QT_QPA_PLATFORM=xcb timeout 900 xvfb-run -a -s "-screen 0 1280x800x24" \
+  env -u XDG_RUNTIME_DIR TMPDIR="$work/run" \
+  sh "$0" "$work/bin/$(basename "$browser")" "$work/bin/$(basename "$editor")" \
+  "$work/bin/$(basename "$tool")" "$work" --journeys ||
+  fail "the journeys failed; standard error: $(tail -n 5 "$work"/stderr-* 2>/dev/null)"

@@ -1,0 +1,150 @@
+// A script that holds the watched (GUI) thread: the runner asks the watch's question at an
+// instruction boundary, names the script and the line, refuses runs of its own code while the
+// question is open, and on Stop ends that run only. The test's main thread is the watched one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "objmodel/stubs.h"
+#include "platform/debug.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
+#include "run_host.h"
+
+namespace script::test {
+namespace {
+
+using platform::ScriptWatch;
+
+struct Asked {
+  std::vector<std::string> what;
+  MyScriptRunner* runner = nullptr;  // the runner whose code the question is about
+  MyScriptRunner* other = nullptr;   // another page's runner
+  uint8_t ownRun = 9, otherRun = 9;  // what "runScript" answered on each, during the question
+  bool paused = false;
+  int waits = 0;                     // answer Wait this many times first
+};
+Asked gAsked;
+
+ScriptWatch::Answer recordAndStop(const std::string& what) {
+  gAsked.what.push_back(what);
+  gAsked.paused = ScriptWatch::instance().paused(static_cast<YUB_IEntry*>(gAsked.runner));
+  YUB_X text("$ranInside = 1;");
+  gAsked.ownRun = objmodel::sendCall(gAsked.runner, "runScript", nullptr, {&text});
+  if (gAsked.other != nullptr)
+    gAsked.otherRun = objmodel::sendCall(gAsked.other, "runScript", nullptr, {&text});
+  if (gAsked.waits > 0) {
+    --gAsked.waits;
+    return ScriptWatch::Answer::Wait;
+  }
+  return ScriptWatch::Answer::Stop;
+}
+
+class SlowRun : public RunHost {
+public:
+  void SetUp() override {
+    RunHost::SetUp();
+    platform::ensureThreadStop();
+    ScriptWatch::instance().watchCallingThread(&recordAndStop, platform::kSlowScriptLimitFloor);
+    gAsked = Asked{};
+    runner = new MyScriptRunner();
+    gAsked.runner = runner;
+    previousSink = platform::setDebugSink([this](std::string_view bytes) {
+      std::lock_guard<std::mutex> hold(guard);
+      debug.emplace_back(bytes);
+    });
+  }
+  void TearDown() override {
+    platform::setDebugSink(std::move(previousSink));
+    // Other tests of this program run long scripts on this thread: nobody is asked there.
+    ScriptWatch::instance().watchCallingThread(nullptr, std::chrono::hours(24));
+    destroy(runner);
+    RunHost::TearDown();
+  }
+
+  std::vector<std::string> stopLines() {
+    std::lock_guard<std::mutex> hold(guard);
+    std::vector<std::string> lines;
+    for (const std::string& write : debug)
+      if (write.rfind("YUB Script Err-- stopped", 0) == 0) lines.push_back(write);
+    return lines;
+  }
+
+  MyScriptRunner* runner = nullptr;
+  std::mutex guard;
+  std::vector<std::string> debug;
+  platform::DebugSink previousSink;
+};
+
+TEST_F(SlowRun, StopEndsTheRunAndNamesWhereItStopped) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int waits;
+    const char* what;  // what the question and the report name
+  } cases[] = {
+      {"top level", "$i = 0;\nwhile (1) { $i = $i + 1; } $after = 1;", 0, "\"$i = 0;\", line 2"},
+      {"a function, asked again after Wait",
+       "function spin() {\n  while (1) { $i = 1; } return;\n}\n$i = 0; spin(); $after = 1;", 1,
+       "\"function spin() {\", line 2 (in Util::spin)"},
+      {"a loop that only waits", "$i = 0;\nwhile (1) { Util::sleep(1); } $after = 1;", 0,
+       "\"$i = 0;\", line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gAsked.what.clear();
+    gAsked.waits = c.waits;
+    {
+      std::lock_guard<std::mutex> hold(guard);
+      debug.clear();
+    }
+    YUB_X vars = newObject();
+    run(*runner, c.script, &vars);
+    EXPECT_TRUE(member(vars, "$after").isNone());  // the run ended where it was stopped
+    ASSERT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
+    EXPECT_EQ(gAsked.what.back(), c.what);
+    EXPECT_TRUE(gAsked.paused);
+    EXPECT_EQ(gAsked.ownRun, 0);  // its own code does not run inside the paused run
+    EXPECT_EQ(stopLines(), std::vector<std::string>{
+                               "YUB Script Err-- stopped by the user: " + std::string(c.what) +
+                               "\n"});
+    // Stopped for that run only: the runner and the thread go on.
+    EXPECT_FALSE(platform::stopRequested());
+    EXPECT_EQ(run(*runner, "printLine 'next';"), "next\n");
+  }
+}
+
+TEST_F(SlowRun, OtherRunnersRunWhileTheQuestionIsOpen) {
+  auto* other = new MyScriptRunner();
+  gAsked.other = other;
+  YUB_X source("$n = 0;"), text("while (1) { $n = $n + 1; }"), loaded;
+  ASSERT_EQ(call(runner, "loadScript", &loaded, {&source}), 1);
+  runner->setSourceName("Z:/pages/loop.sca");  // as a load from that file names it
+  ASSERT_EQ(call(runner, "run", nullptr), 1);
+  // An event script of the page: named by its text and the page.
+  EXPECT_EQ(call(runner, "runScript", nullptr, {&text}), 1);
+  ASSERT_EQ(gAsked.what.size(), 1u);
+  EXPECT_EQ(gAsked.what[0], "\"while (1) { $n = $n + 1; }\" on Z:/pages/loop.sca, line 1");
+  EXPECT_EQ(gAsked.otherRun, 1);
+  destroy(other);
+}
+
+TEST_F(SlowRun, RunsOnOtherThreadsAreNeverAsked) {
+  std::thread([&] {
+    auto* own = new MyScriptRunner();
+    // Ends by itself long after the limit.
+    EXPECT_EQ(run(*own,
+                  "$t = Util::getTickCount(); while (Util::getTickCount() - $t < 400) { $x = 1; }"
+                  " printLine 'done';"),
+              "done\n");
+    destroy(own);
+  }).join();
+  EXPECT_TRUE(gAsked.what.empty());
+}
+
+}  // namespace
+}  // namespace script::test
