@@ -9,7 +9,8 @@
 #    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
 #  - the script tool runs a typed endless script with "Test YUB Script": the question comes
 #    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
-#    text (it was kept) and is stopped the same way; Escape then ends the program with 0.
+#    text (it was kept) and is stopped the same way; Escape then asks about the typed text and
+#    No ends the program with 0.
 # The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
 # condition (waitFor).
 #   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
@@ -136,7 +137,11 @@ if [ "${5:-}" = "--journeys" ]; then
       { kill "$pid"; fail "script tool, run $run: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
     grep -q "^before" "$shot.txt" || { kill "$pid"; fail "the pane lost what the script printed"; }
   done
+  # Escape with the typed script in the editor asks about it first; No lets it go.
   xdotool key Escape
+  toolAsked() { ended "$pid" || [ "$(xdotool search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
+  waitFor toolAsked
+  ended "$pid" || xdotool key n
   waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool"; }
   wait "$pid"
   status=$?
