@@ -211,16 +211,10 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 
 // The class's name table, built on first use, shared by every database object and freed
-// when the library unloads. Null when memory ran out.
+// when the library unloads.
 const YUB_Container* methodTable() noexcept {
-  struct Owned {
-    YUB_Container* table = objmodel::newNameTable(kMethods);
-    ~Owned() {
-      if (table != nullptr) table->destroy();
-    }
-  };
-  static const Owned owned;
-  return owned.table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace

@@ -106,17 +106,10 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 
 // The class's name table, built on first use, shared by every ini object and freed when the
-// library unloads (a module unmounted and unloaded leaves nothing behind). Null when memory
-// ran out.
+// library unloads (a module unmounted and unloaded leaves nothing behind).
 const YUB_Container* methodTable() noexcept {
-  struct Owned {
-    YUB_Container* table = objmodel::newNameTable(kMethods);
-    ~Owned() {
-      if (table != nullptr) table->destroy();
-    }
-  };
-  static const Owned owned;
-  return owned.table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace

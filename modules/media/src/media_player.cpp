@@ -71,14 +71,8 @@ constexpr objmodel::NamedHandler kMethods[] = {
 
 // Built by the first player and shared by all; freed when the library unloads.
 const YUB_Container* methodTable() noexcept {
-  struct Holder {
-    YUB_Container* table = objmodel::newNameTable(kMethods);
-    ~Holder() {
-      if (table != nullptr) table->destroy();
-    }
-  };
-  static Holder holder;
-  return holder.table;
+  static const objmodel::NameTable table(kMethods);
+  return table.get();
 }
 
 }  // namespace
