@@ -12,6 +12,24 @@ function(yub_deliverable name kind)
   target_link_options(${name} PRIVATE -Wl,--version-script=${YUB_EXPORTS_MAP} -Wl,--no-undefined)
 endfunction()
 
+# yub_fuzz_target(<name> INSTRUMENT <library> SOURCES <file>... [LIBRARIES <library>...])
+# A libFuzzer program over <library> (whose own code gets the fuzzer's coverage hooks), made
+# only with YUB_FUZZ. It may use the test helpers' headers (the stand-in runtime) and lands
+# in the build's tests/ folder.
+function(yub_fuzz_target name)
+  cmake_parse_arguments(F "" "INSTRUMENT" "SOURCES;LIBRARIES" ${ARGN})
+  if(NOT YUB_FUZZ)
+    return()
+  endif()
+  target_compile_options(${F_INSTRUMENT} PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_INSTRUMENT} ${F_LIBRARIES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport/include)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
 # Environment every test runs in: no real display, sanitizer reports from system
 # libraries silenced by the suppression files kept beside this script. The leak checker
 # does not follow dynamic TLS: with Qt and four or more module libraries loaded, glibc

@@ -18,5 +18,5 @@ cmake --build "$build" --target script_fuzz
 
 mkdir -p "$corpus"
 LD_PRELOAD=$asan_rt UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$build/bin/script_fuzz" "$corpus" "$root/script/fuzz/seeds" \
+  "$build/tests/script_fuzz" "$corpus" "$root/script/fuzz/seeds" \
   -dict="$root/script/fuzz/script.dict" -max_total_time="$seconds" -print_final_stats=1
