@@ -29,6 +29,13 @@ public:
     page->getUrl(url);
     return true;
   }
+  bool shownPageTitleAndAddress(std::string& title, std::string& address) override {
+    CyubPage* page = view_->currentPage();
+    if (page == nullptr) return false;
+    title = page->shownTitle().text;
+    address = page->shownAddress();
+    return true;
+  }
   int32_t currentPageId() override {
     CyubPage* page = view_->currentPage();
     return page != nullptr ? page->pageId() : 0;

@@ -7,6 +7,7 @@
 #include "pages/page_site.h"
 #include "pages/scada_page.h"
 #include "pages/text_page.h"
+#include "base/shown_address.h"
 #include "base/text_match.h"
 
 namespace browser {
@@ -114,6 +115,28 @@ bool CyubPage::getUrl(std::string& out) {
   return impl() != nullptr && impl()->getUrl(out);
 }
 bool CyubPage::activate(bool on) { return impl() != nullptr && impl()->activate(on); }
+
+ShownTitle CyubPage::shownTitle() {
+  if (scada_) return scada_->shownTitle();
+  if (text_) return text_->shownTitle();
+  ShownTitle title;
+  getTitle(title.text);
+  return title;
+}
+
+std::optional<ShownTitle> CyubPage::shownTabTitle() {
+  if (scada_) return scada_->shownTitle();
+  if (text_) return text_->shownTabTitle();
+  ShownTitle title;
+  if (!getTabTitle(title.text)) return std::nullopt;
+  return title;
+}
+
+std::string CyubPage::shownAddress() {
+  std::string url;
+  getUrl(url);
+  return browser::shownAddress(url);
+}
 
 // ---- commands and history -------------------------------------------------------------------
 

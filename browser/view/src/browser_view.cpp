@@ -11,6 +11,7 @@
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "platform/gbk.h"
+#include "platform/ospath.h"
 #include "pages/page_site.h"
 #include "pages/text_page.h"
 #include "tabstrip/tab_strip_widget.h"
@@ -209,7 +210,8 @@ void CyubBrowserView::saveCurrentPage() {
   // Pages that keep no file (web and SCADA pages) have nothing to report.
   CyubPage_TXT* text = page->textPage();
   if (text == nullptr || text->saveProblem().empty()) return;
-  gui::messageBox(client_.handle(), text->filePath() + "\n" + text->saveProblem(),
+  gui::messageBox(client_.handle(),
+                  platform::shownPath(text->filePath()) + "\n" + text->saveProblem(),
                   kNotSavedCaption, gui::MB_OK);
 }
 

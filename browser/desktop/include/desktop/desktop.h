@@ -90,7 +90,9 @@ public:
 
   // ---- tab texts ------------------------------------------------------------------------
   void insertTab(int index, const std::string& text);
-  // Each page's tab title through the tab-text rule; a page that gives none keeps its text.
+  // Each page's tab title (as a person reads it, CyubPage::shownTabTitle) through the
+  // tab-text rule, the whole title in the tab's tip when cut short; a page that gives none
+  // keeps its text.
   void refreshTabTitles();
   void refreshTabTitle(int index);
   void showLoading(int index);
@@ -128,6 +130,8 @@ private:
   // Shows page index when it has unsaved edits, and asks it (CyubPage::mayClose).
   bool mayClosePage(int index);
   int stripCount() const;
+  // Tab index's tip: the whole title when the tab shows it cut short, else none.
+  void setTabTip(int index, const ShownTitle& title);
   // The strip deleted while it still exists; none after.
   void deleteStrip();
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "objmodel/value.h"
@@ -45,6 +46,14 @@ public:
   bool getTabTitle(std::string& out) override;
   bool getUrl(std::string& out) override;
   bool activate(bool on) override;
+
+  // What a person reads of the page (the window's title, the tab, the address box): a SCADA
+  // or text page's file path and address in this host's form (platform::shownPath,
+  // shownAddress), where getTitle and getUrl give scripts the system's. Nothing for the tab
+  // when getTabTitle has nothing.
+  ShownTitle shownTitle();
+  std::optional<ShownTitle> shownTabTitle();
+  std::string shownAddress();
 
   // A command without a page scheme is refused (false) and changes nothing. So is every
   // command, history step or file that would replace a text page with unsaved edits the
