@@ -101,6 +101,7 @@ void CyubDesktop::activatePage(int index) {
   if (site_ == nullptr || !site_->frameExists()) return;
   site_->setAddressText(shown->shownAddress());
   site_->setTitleText(shown->shownTitle().text);
+  site_->setStatusText(shown->statusText());
 }
 
 void CyubDesktop::selectPage(int index) {
@@ -122,9 +123,10 @@ void CyubDesktop::removePage(int index) {
   if (current_ >= 0) {
     selectPage(current_);
   } else if (shown_ && site_ != nullptr && site_->frameExists()) {
-    // The last page went: the frame shows no stale address or title.
+    // The last page went: the frame shows no stale address, title or status text.
     site_->setAddressText("");
     site_->setTitleText("");
+    site_->setStatusText("");
   }
 }
 

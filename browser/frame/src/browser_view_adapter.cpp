@@ -36,6 +36,9 @@ public:
     address = page->shownAddress();
     return true;
   }
+  bool setPageStatusText(const std::string& text) override {
+    return view_->setPageStatusText(text);
+  }
   int32_t currentPageId() override {
     CyubPage* page = view_->currentPage();
     return page != nullptr ? page->pageId() : 0;

@@ -155,6 +155,55 @@ TEST_F(RealViewTest, PagesPrintByTheirKind) {
   }
 }
 
+// A status text a page's script sets is the page's: the frame shows it while that page is
+// current, the newly shown page's own text (or none) when another tab is chosen, the text
+// again when its tab is chosen again, and it is gone once its page loads another file or
+// closes.
+TEST_F(RealViewTest, AStatusTextGoesWithItsPage) {
+  writeWeb("says.sca", "$$main->setStatusbarText('said by says');\r\n" + page("says"));
+  browser::CyubBrowserView* view = browser::browserView();
+  ASSERT_NE(view, nullptr);
+  const auto status = [&] { return frame->statusPane(0)->text().toStdString(); };
+  browser::CyubDesktop* desktop = view->currentDesktop();
+  ASSERT_NE(desktop, nullptr);
+  ASSERT_EQ(desktop->pageCount(), 1) << "the home page";
+  browser::CyubPage* home = desktop->page(0);
+  YUB_X homeText("home's own");
+  ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&homeText}), 1);
+  EXPECT_EQ(status(), "home's own");
+
+  // Set by the page's load, before its tab is current: shown once it is.
+  view->openCmdText("SCADA:///says.sca", "");
+  ASSERT_EQ(desktop->pageCount(), 2);
+  EXPECT_EQ(status(), "said by says");
+  EXPECT_EQ(home->statusText(), "home's own") << "the text went to the page that set it";
+  desktop->selectPage(0);
+  EXPECT_EQ(status(), "home's own");
+  desktop->selectPage(1);
+  EXPECT_EQ(status(), "said by says");
+
+  // Another file in the home page's holder: its text goes with the page it had.
+  desktop->selectPage(0);
+  ASSERT_TRUE(home->openScadaFile("/other.sca"));
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(home->statusText(), "");
+  desktop->selectPage(1);
+  EXPECT_EQ(status(), "said by says");
+
+  // Closed: the page shown after it shows its own text, here none.
+  view->closeCurrentPage();
+  ASSERT_EQ(desktop->pageCount(), 1);
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(frame->statusPane(0)->toolTip(), "");
+
+  // The last page closed: nothing is left in the status bar.
+  ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&homeText}), 1);
+  EXPECT_EQ(status(), "home's own");
+  view->closeCurrentPage();
+  EXPECT_EQ(desktop->pageCount(), 0);
+  EXPECT_EQ(status(), "");
+}
+
 // A file of this host shows as a Linux user reads it in the window's title, the main bar's
 // title and the address box; typed again, the address shown opens the same page.
 TEST_F(RealViewTest, TheWindowShowsAHostFileByItsLinuxPath) {

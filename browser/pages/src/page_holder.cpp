@@ -15,6 +15,21 @@ namespace {
 
 // One counter for the process, touched only on the GUI thread.
 int32_t lastId = 0;
+// The holder loading now (loadingPageId), GUI thread only.
+int32_t loadingId = 0;
+
+// Marks the holder as the one loading for the scope; an opening within it (a page script
+// opening another page) takes over and gives it back after.
+class Loading {
+public:
+  explicit Loading(int32_t id) : previous_(loadingId) { loadingId = id; }
+  ~Loading() { loadingId = previous_; }
+  Loading(const Loading&) = delete;
+  Loading& operator=(const Loading&) = delete;
+
+private:
+  int32_t previous_;
+};
 
 // The command text of a value: its text, or its object's "cmd".
 std::string commandTextOf(YUB_X& value) {
@@ -39,6 +54,13 @@ CyubPage::~CyubPage() {
 }
 
 int32_t CyubPage::lastPageId() { return lastId; }
+int32_t CyubPage::loadingPageId() { return loadingId; }
+
+void CyubPage::clearStatusText() {
+  if (status_.empty()) return;
+  status_.clear();
+  if (PageSite* site = pageSite()) site->pageStatusChanged();
+}
 
 void CyubPage::setKind(int kind) {
   scada_.reset();
@@ -95,7 +117,10 @@ void CyubPage::resize() {
   if (impl() != nullptr) impl()->resize();
 }
 void CyubPage::refresh() {
-  if (impl() != nullptr) impl()->refresh();
+  if (impl() == nullptr) return;
+  clearStatusText();
+  Loading loading(id_);
+  impl()->refresh();
 }
 
 bool CyubPage::getTitle(std::string& out) {
@@ -149,6 +174,8 @@ bool CyubPage::openCmd(YUB_X& command) {
   pushHistory(command);
   index_ = -1;
   ensureKind(kind);
+  clearStatusText();
+  Loading loading(id_);
   return impl() != nullptr && impl()->openCmd(command);
 }
 
@@ -176,6 +203,8 @@ bool CyubPage::goToHistory(int32_t n) {
   if (!mayClose()) return false;
   index_ = n;
   ensureKind(kind);
+  clearStatusText();
+  Loading loading(id_);
   return impl() != nullptr && impl()->openCmd(entry);
 }
 
@@ -203,6 +232,8 @@ bool CyubPage::openScadaFile(const std::string& path) {
   Wrapper_YUB_IContainer(command).set(&name, &text);
   pushHistory(command);
   index_ = -1;
+  clearStatusText();
+  Loading loading(id_);
   return scada_->openPath(path);
 }
 

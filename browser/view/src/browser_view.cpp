@@ -129,6 +129,28 @@ void CyubBrowserView::setCurrentDesktop(int index) {
 
 void CyubBrowserView::titlesFollowCurrentPage() {
   if (frame_ != nullptr) frame_->refreshTitleAndAddress();
+  statusFollowsCurrentPage();
+}
+
+void CyubBrowserView::statusFollowsCurrentPage() {
+  const CyubPage* shown = currentPage();
+  if (frame_ != nullptr) frame_->setStatusText(shown != nullptr ? shown->statusText() : "");
+}
+
+CyubPage* CyubBrowserView::findPageById(int32_t id) {
+  for (auto& desktop : desktops_)
+    for (int i = 0; i < desktop->pageCount(); ++i)
+      if (CyubPage* page = desktop->page(i); page->pageId() == id) return page;
+  return nullptr;
+}
+
+bool CyubBrowserView::setPageStatusText(const std::string& text) {
+  CyubPage* page = findPageById(CyubPage::loadingPageId());
+  if (page == nullptr) page = currentPage();
+  if (page == nullptr) return false;
+  page->setStatusText(text);
+  if (page == currentPage() && frame_ != nullptr) frame_->setStatusText(text);
+  return true;
 }
 
 CyubDesktop* CyubBrowserView::currentDesktop() { return desktop(current_); }

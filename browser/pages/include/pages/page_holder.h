@@ -80,6 +80,17 @@ public:
   // (CyubPage_TXT::mayClose). True when the holder may close.
   bool mayClose();
 
+  // The status bar text the page's scripts set ("setStatusbarText"). It belongs to the page:
+  // the frame shows it only while the page is current, and a command, history step, file or
+  // refresh that loads the holder anew empties it (the page site hears pageStatusChanged).
+  const std::string& statusText() const { return status_; }
+  void setStatusText(std::string text) { status_ = std::move(text); }
+  // Empties the status text; the page site hears of it when there was one.
+  void clearStatusText();
+  // The id of the holder whose own opening, history step, file or refresh runs now, so that
+  // what its scripts ask for (a status text) is the page's; 0 when none does.
+  static int32_t loadingPageId();
+
   int32_t pageId() const { return id_; }
   int32_t historyIndex() const { return index_; }
   // The history: a container of the command values opened, oldest first.
@@ -105,6 +116,7 @@ private:
   YUB_X history_;
   int32_t index_ = -1;
   int32_t id_ = 0;
+  std::string status_;
   int32_t parent_ = 0;    // the window handle given to createWnd; 0 before
   bool visible_ = false;  // the last show
 };
