@@ -9,7 +9,9 @@ network namespace of its own (so that its local server's port 90 is the test's a
      current; the SCADA page logs its load; the text page takes typing and Ctrl+S writes it)
      or, for the server page outside the web root, says why in its place. A text page
      naming a FIFO nobody writes to says at once that it cannot be read, and the browser
-     goes on answering.
+     goes on answering. Every title names a file as a Linux user writes it, never in the
+     system's drive form (Z:/...); two text files of one name in different folders show
+     tabs that tell them apart.
   3. h1 -> h2 -> h3 in one page; Alt+Left and Alt+Right bring the title along.
   4. A page's 360-character status text: the frame keeps the screen's width.
   5. The main bar's type-to-search switch turns on and off and shows it.
@@ -267,8 +269,9 @@ try:
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
         x.key("Return")
 
-    # 2. The table: typed, then sent by a page's "onCmd".
-    ours = "Z:" + outside
+    # 2. The table: typed, then sent by a page's "onCmd". The window's title names a file of
+    #    this host as a Linux user writes it.
+    ours = outside
     served_from_root = "\u672c\u673a\u670d\u52a1\u7684\u9875\u9762\u53ea\u4ece\u7f51\u7ad9\u6839\u76ee\u5f55\u63d0\u4f9b"
     table = [
         (outside + "/x.sca", ours + "/x.sca", "x.sca"),
@@ -347,6 +350,51 @@ try:
     x.key("ctrl+F4")
     if not stat.S_ISFIFO(os.lstat(fifo).st_mode):
         fail("the FIFO was replaced")
+
+    # Two text files of one name in different folders: each tab shows its file's folder, so
+    # the two tabs differ (the page strip's band is where the two screens, one with each page
+    # current, differ lowest; each half of it is one of the two tabs, compared selected with
+    # selected and unselected with unselected, their borders left out).
+    same = []
+    for folder in ("one", "two"):
+        os.makedirs(os.path.join(outside, folder))
+        same.append(os.path.join(outside, folder, "a.txt"))
+        with open(same[-1], "wb") as f:
+            f.write(b"the same text\r\n")
+    type_address(same[0])
+    titled(frame, same[0], "same-name-one-opened")
+    type_address(same[1])
+    second = titled(frame, same[1], "same-name-two")
+    x.key("shift+F6")
+    first = titled(frame, same[0], "same-name-one")
+
+    def differing(y, left=0, right=None):
+        a, b = first.rows[y], second.rows[y]
+        right = x.width if right is None else right
+        return [i for i in range(left, right) if a[3 * i:3 * i + 3] != b[3 * i:3 * i + 3]]
+    rows = [y for y in range(x.height) if len(differing(y)) >= 40]
+    if not rows:
+        fail("the screens with one or the other page current do not differ")
+    bottom = rows[-1] + 1
+    top = bottom - 1
+    while top - 1 in rows:
+        top -= 1
+    columns = sorted({i for y in range(top, bottom) for i in differing(y)})
+    left, right = columns[0], columns[-1] + 1
+    middle, edge = (left + right) // 2, max(2, (right - left) // 32)
+    tab_one = (left + edge, top + 2, middle - edge, bottom - 2)
+    tab_two = (middle + edge, top + 2, right - edge, bottom - 2)
+    if tab_one[2] - tab_one[0] < 20 or bottom - top < 8:
+        fail("no page strip band found (rows %d-%d, columns %d-%d)" % (top, bottom, left, right))
+    if first.crop(tab_one) == second.crop(tab_two):
+        fail("the selected tabs of the two files look alike (same-name-one.png, same-name-two.png)")
+    if first.crop(tab_two) == second.crop(tab_one):
+        fail("the other tabs of the two files look alike (same-name-one.png, same-name-two.png)")
+    first.crop((left, top, right, bottom)).save(os.path.join(pictures, "same-name-tabs-one.png"))
+    second.crop((left, top, right, bottom)).save(os.path.join(pictures, "same-name-tabs-two.png"))
+    x.key("ctrl+F4")
+    titled(frame, same[1], "same-name-two-left")
+    x.key("ctrl+F4")
 
     # 3. Back and forward through one page's history.
     type_address("SCADA:///e2e/h1.sca")

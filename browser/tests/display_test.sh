@@ -77,7 +77,7 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool type --delay 5 "$work/run/outside/opened.sca"
   xdotool key Return
   logged "opened"
-  titled "Z:$work/run/outside/opened.sca" opened
+  titled "$work/run/outside/opened.sca" opened
   # Pages that fail, opened by a probe: each tells why in its place, its tab kept; closing
   # every page leaves no title.
   xdotool key ctrl+o

@@ -60,10 +60,10 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor grep -qs started "$log" || fail "the start page never logged"
   frame=$(timeout 180 xdotool search --sync --onlyvisible --class yubBrowser | head -n 1)
   [ -n "$frame" ] || fail "no main window"
-  titled "Z:$work/run/start.sca"
+  titled "$work/run/start.sca"
 
   # 1. The note on the full disk.
-  note="Z:$disk/note.txt"
+  note="$disk/note.txt"
   xdotool key ctrl+o
   waitFor dialogShown || fail "no open dialog"
   grab open-dialog
@@ -85,7 +85,7 @@ if [ "${4:-}" = "--journeys" ]; then
   rm "$disk/filler"
   xdotool key ctrl+F4
   answer "保存更改" Return
-  titled "Z:$work/run/open-note.sca"
+  titled "$work/run/open-note.sca"
   printf 'line 1\r\nline 2\r\ntyped on a full disk' | cmp -s - "$disk/note.txt" ||
     fail "the note holds '$(cat -A "$disk/note.txt")'"
 
@@ -95,7 +95,7 @@ if [ "${4:-}" = "--journeys" ]; then
   grab open-dialog-2
   xdotool type --delay 5 "$work/run/open-other.sca"
   xdotool key Return
-  titled "Z:$work/other.txt"
+  titled "$work/other.txt"
   printf 'changed elsewhere\r\n' >"$work/other.txt"
   typeInPage "mine"
   xdotool key ctrl+s
@@ -119,7 +119,7 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool windowfocus --sync "$box" 2>/dev/null
   xdotool key g Return  # guest, not the first user
   answer "保存更改" Escape switch-question
-  titled "Z:$work/other.txt"
+  titled "$work/other.txt"
   xdotool key ctrl+s
   keptSaved() { printf 'first\r\nmine kept' | cmp -s - "$work/other.txt"; }
   waitFor keptSaved || fail "the kept edit was not saved: '$(cat -A "$work/other.txt")'"
@@ -129,7 +129,7 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool key alt+F4
   answer "保存更改" Escape
   kill -0 "$pid" 2>/dev/null || fail "the window closed although the user kept the page"
-  titled "Z:$work/other.txt"
+  titled "$work/other.txt"
   xdotool key alt+F4
   answer "保存更改" Return
   waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the program"; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/gbk.h"
 
 namespace platform {
 namespace {
@@ -87,6 +88,15 @@ std::optional<std::string> toOsPath(std::string_view systemPath) {
 std::string fromOsPath(std::string_view osPath) {
   std::string path = convertLossy(osPath, CodePage::Utf8, CodePage::Gbk);
   if (!path.empty() && path[0] == '/') path.insert(0, "Z:");
+  return path;
+}
+
+std::string shownPath(std::string_view systemPath) {
+  std::string_view rest = systemPath;
+  const bool drive = rest.size() >= 2 && isAsciiLetter(rest[0]) && rest[1] == ':';
+  if (drive) rest.remove_prefix(2);
+  std::string path = gbk::withSlashes(rest);
+  if (drive && (path.empty() || path[0] != '/')) path.insert(0, 1, '/');
   return path;
 }
 

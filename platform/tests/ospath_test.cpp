@@ -56,6 +56,32 @@ TEST(OsPath, FromOsPathTable) {
   }
 }
 
+TEST(OsPath, ShownPathTable) {
+  struct Case {
+    std::string_view system;
+    std::string shown;
+  } cases[] = {
+      {"", ""},
+      {"Z:/tmp/x/a.txt", "/tmp/x/a.txt"},
+      {"z:\\tmp\\x\\a.txt", "/tmp/x/a.txt"},
+      {"C:/home/a.txt", "/home/a.txt"},  // any drive stands for the root
+      {"Z:", "/"},
+      {"Z:/", "/"},
+      {"Z:tmp", "/tmp"},
+      {"/index.sca", "/index.sca"},              // a page path keeps its meaning
+      {"\\yubBrowserData\\a.sca", "/yubBrowserData/a.sca"},
+      {"rel\\a.txt", "rel/a.txt"},
+      {"1:/x", "1:/x"},                           // not a drive letter
+      {"Z:/\xD6\xD0/\x81\x5C.txt", "/\xD6\xD0/\x81\x5C.txt"},  // 中/乗.txt: trail byte kept
+      {"Z:\\\x81\x5C\\a", "/\x81\x5C/a"},
+      {"Z:/a b/c.txt", "/a b/c.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.system));
+    EXPECT_EQ(platform::shownPath(c.system), c.shown);
+  }
+}
+
 TEST(OsPath, ResolveCaseFindsExistingComponents) {
   yubtest::TempFolder tmp;
   ASSERT_FALSE(tmp.path().empty());

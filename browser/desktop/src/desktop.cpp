@@ -99,11 +99,9 @@ void CyubDesktop::activatePage(int index) {
   if (shown == nullptr || !shown_) return;
   shown->show(true);
   if (site_ == nullptr || !site_->frameExists()) return;
-  std::string text;
-  shown->getUrl(text);
-  site_->setAddressText(text);
-  shown->getTitle(text);
-  site_->setTitleText(text);
+  site_->setAddressText(shown->shownAddress());
+  site_->setTitleText(shown->shownTitle().text);
+  site_->setStatusText(shown->statusText());
 }
 
 void CyubDesktop::selectPage(int index) {
@@ -125,9 +123,10 @@ void CyubDesktop::removePage(int index) {
   if (current_ >= 0) {
     selectPage(current_);
   } else if (shown_ && site_ != nullptr && site_->frameExists()) {
-    // The last page went: the frame shows no stale address or title.
+    // The last page went: the frame shows no stale address, title or status text.
     site_->setAddressText("");
     site_->setTitleText("");
+    site_->setStatusText("");
   }
 }
 
@@ -197,17 +196,27 @@ void CyubDesktop::insertTab(int index, const std::string& text) {
   // The tab's data is its page's id (the page is appended with it), so that a moved tab
   // names the page it belongs to.
   const CyubPage* owner = page(index);
-  if (tabstrip::TabStripWidget* shown = strip())
+  if (tabstrip::TabStripWidget* shown = strip()) {
     shown->model().insertItem(index, tabText(text),
                               owner != nullptr ? uint32_t(owner->pageId()) : 0);
+    setTabTip(index, {{}, text, false});
+  }
 }
 
 void CyubDesktop::refreshTabTitle(int index) {
   CyubPage* shown = page(index);
-  std::string title;
-  if (shown == nullptr || !strip() || index >= stripCount() || !shown->getTabTitle(title))
-    return;
-  strip()->model().setItemText(index, tabText(title));
+  if (shown == nullptr || !strip() || index >= stripCount()) return;
+  const std::optional<ShownTitle> title = shown->shownTabTitle();
+  if (!title) return;
+  strip()->model().setItemText(index, tabText(*title));
+  setTabTip(index, *title);
+}
+
+void CyubDesktop::setTabTip(int index, const ShownTitle& title) {
+  // A tab cut short can still be read whole in its tip.
+  const std::string whole = title.mark + title.text;
+  strip()->model().setItemTooltipText(
+      whole.size() > std::size_t(kTabTextBytes) ? whole : std::string(), index);
 }
 
 void CyubDesktop::refreshTabTitles() {

@@ -2,6 +2,7 @@
 // closing, stepping, tab texts, the strip's look, and tabs dragged with their pages.
 #include <QImage>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <filesystem>
 
 #include "desktop/desktop.h"
@@ -200,6 +201,58 @@ TEST_F(DesktopTest, FirstTabTextsByOpener) {
   EXPECT_EQ(desktop.strip()->model().item(1).text, "\xd5\xfd\xd4\xda\xbc\xd3\xd4\xd8... ");
   desktop.showLoading(9);  // outside: nothing
   desktop.refreshTabTitle(-1);
+}
+
+// Two files of one name in different folders of this host: their tabs tell them apart and
+// show Linux paths, cut from the left with the name kept; the tab tip, the window's title
+// and the address box show the whole path so, while scripts still read the drive form.
+TEST_F(DesktopTest, FilesOfOneNameShowApartAsLinuxPaths) {
+  tree.write("x/a.txt", "first");
+  tree.write("y/a.txt", "second");
+  tree.write("x/p.sca", markedPage("p"));
+  CyubDesktop& desktop = desks.newDesktop(view.handle());
+  YUB_X first("edit://" + tree.sys("x/a.txt")), second("edit://" + tree.sys("y/a.txt"));
+  ASSERT_EQ(tree.sys("x/a.txt").rfind("Z:/", 0), 0u);
+  desktop.openCmd(first);
+  desktop.openCmd(second);
+  desktop.openFile(tree.sys("x/p.sca"));
+  desktop.refreshTabTitles();
+  // "…" and the path's last ten bytes: "…" + "…/x/a.txt"'s end, "…/y/a.txt"'s end.
+  const auto cut = [&](const std::string& relative, std::size_t room) {
+    const std::string path = tree.path(relative);
+    return "\xa1\xad" + path.substr(path.size() - room);
+  };
+  const std::vector<std::string> shown = tabs(desktop);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], cut("x/a.txt", 10));
+  EXPECT_EQ(shown[1], cut("y/a.txt", 10));
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_EQ(shown[2], cut("x/p.sca", 10));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const std::string tip = desktop.strip()->model().item(i).toolTip;
+    EXPECT_EQ(tip, tree.path(i == 0 ? "x/a.txt" : i == 1 ? "y/a.txt" : "x/p.sca"));
+  }
+  desktop.selectPage(1);
+  EXPECT_EQ(desks.told.back(), "title " + tree.path("y/a.txt"));
+  EXPECT_EQ(desks.told[desks.told.size() - 2], "address edit://" + tree.path("y/a.txt"));
+  desktop.selectPage(2);
+  EXPECT_EQ(desks.told.back(), "title " + tree.path("x/p.sca"));
+  EXPECT_EQ(desks.told[desks.told.size() - 2], "address SCADA://" + tree.path("x/p.sca"));
+  std::string title, url;
+  desktop.page(1)->getTitle(title);
+  desktop.page(1)->getUrl(url);
+  EXPECT_EQ(title, tree.sys("y/a.txt")) << "what scripts read keeps the drive form";
+  EXPECT_EQ(url, "edit://" + tree.sys("y/a.txt"));
+
+  // Unsaved edits mark the tab before the cut path.
+  auto* lines = qobject_cast<QPlainTextEdit*>(
+      gui::qtWidget(desktop.page(0)->textPage()->windowHandle()));
+  ASSERT_NE(lines, nullptr);
+  lines->appendPlainText("more");
+  desktop.refreshTabTitle(0);
+  EXPECT_EQ(tabs(desktop)[0], "*" + cut("x/a.txt", 9));
+  EXPECT_EQ(desktop.strip()->model().item(0).toolTip, "*" + tree.path("x/a.txt"));
 }
 
 TEST_F(DesktopTest, ClosingTheOnlyPageLeavesNone) {

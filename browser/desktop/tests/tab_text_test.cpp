@@ -30,4 +30,37 @@ TEST(TabText, TwelveBytesEveryTime) {
   }
 }
 
+// A path is cut from the left: the file name and what fits of its folder stay, so two files
+// of one name in different folders differ; the unsaved-edits mark stays in front.
+TEST(TabText, PathsKeepTheirEnd) {
+  const struct {
+    const char* name;
+    browser::ShownTitle title;
+    std::string shown;
+  } cases[] = {
+      {"fits", {"", "/tmp/x/a.txt", true}, "/tmp/x/a.txt"},
+      {"short", {"", "/a.txt", true}, "/a.txt      "},
+      {"one folder", {"", "/tmp/xy/a.txt", true}, "\xa1\xadp/xy/a.txt"},
+      {"first of two", {"", "/home/u/project1/a.txt", true}, "\xa1\xad" "ect1/a.txt"},
+      {"second of two", {"", "/home/u/project2/a.txt", true}, "\xa1\xad" "ect2/a.txt"},
+      {"marked", {"*", "/tmp/xy/a.txt", true}, "*\xa1\xad/xy/a.txt"},
+      {"marked, fits", {"*", "/tmp/a.txt", true}, "*/tmp/a.txt "},
+      {"name fills the room", {"", "/tmp/abcdefghij", true}, "\xa1\xad" "abcdefghij"},
+      {"name too long", {"", "/tmp/averylongname.txt", true}, "averylong..."},
+      {"marked name too long", {"*", "/tmp/averylongname.txt", true}, "*averylon..."},
+      // 中文 whole in what is kept; a cut inside 中 keeps only 文.
+      {"double-byte folder", {"", "/tmp/\xd6\xd0\xce\xc4/a.txt", true},
+       "\xa1\xad\xd6\xd0\xce\xc4/a.txt"},
+      {"cut at a character", {"", "/tmp/\xd6\xd0\xce\xc4x/a.txt", true},
+       "\xa1\xad\xce\xc4x/a.txt "},
+      {"no path", {"", "/tmp/xy/a.txt", false}, "/tmp/xy/a..."},
+      {"no path, marked", {"*", "abcdefghijklmn", false}, "*abcdefgh..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(browser::tabText(c.title), c.shown);
+    EXPECT_EQ(browser::tabText(c.title).size(), 12u);
+  }
+}
+
 }  // namespace

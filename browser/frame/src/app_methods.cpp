@@ -257,7 +257,9 @@ struct AppObject::Methods {
   static uint8_t setStatusbarText(AppObject& self, YUB_CallRecord* r) {
     std::string text;
     if (!exactly(r, 1) || !stringArg(r, 0, text)) return 0;
-    self.window_.setStatusText(text);
+    // The text is the page's: it goes when the page goes, and comes back with its tab.
+    FrameView* view = self.window_.view();
+    if (view == nullptr || !view->setPageStatusText(text)) self.window_.setStatusText(text);
     return 1;
   }
 

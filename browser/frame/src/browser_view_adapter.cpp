@@ -29,6 +29,16 @@ public:
     page->getUrl(url);
     return true;
   }
+  bool shownPageTitleAndAddress(std::string& title, std::string& address) override {
+    CyubPage* page = view_->currentPage();
+    if (page == nullptr) return false;
+    title = page->shownTitle().text;
+    address = page->shownAddress();
+    return true;
+  }
+  bool setPageStatusText(const std::string& text) override {
+    return view_->setPageStatusText(text);
+  }
   int32_t currentPageId() override {
     CyubPage* page = view_->currentPage();
     return page != nullptr ? page->pageId() : 0;

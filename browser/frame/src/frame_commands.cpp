@@ -235,7 +235,7 @@ void CMainFrame::startHttpServerOnce() {
   }
   const long child = runProgram(command);
   if (child <= 0) {
-    showServerNote(address + kServerNotStarted + command[0]);
+    showServerNote(address + kServerNotStarted + platform::shownPath(command[0]));
     return;
   }
   // Only a server this frame started itself is watched and ended with it (a test's stand-in
@@ -256,8 +256,8 @@ void CMainFrame::watchServer() {
     // It ended at once: it said why on standard error (a port it may not use, no runtime).
     serverTimer_.stop();
     serverChild_ = -1;
-    showServerNote(address + kServerNotStarted + programFolder_ + "/yubHttpServer" +
-                   kServerEnded);
+    showServerNote(address + kServerNotStarted +
+                   platform::shownPath(programFolder_ + "/yubHttpServer") + kServerEnded);
     return;
   }
   const LocalServer found = probeLocalServer(localServerPort, homePageFile(programFolder_),

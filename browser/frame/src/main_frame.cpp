@@ -330,7 +330,7 @@ void CMainFrame::setAddressText(const std::string& address) {
 void CMainFrame::refreshTitleAndAddress() {
   std::string title, url;
   // Without a current page both are emptied: nothing stale stays in the main bar.
-  if (view_ != nullptr) view_->currentPageTitleAndUrl(title, url);
+  if (view_ != nullptr) view_->shownPageTitleAndAddress(title, url);
   setTitleText(title);
   setAddressText(url);
 }

@@ -37,9 +37,7 @@ gui::print::Pages pagesOf(CyubPage& page) {
 void printPage(CyubPage* page, int command, QWidget* window) {
   if (page == nullptr) return;
   gui::print::Printing& printing = gui::print::Printing::ofProgram();
-  std::string title;
-  page->getTitle(title);
-  printing.setDocumentName(gui::qtText(title));
+  printing.setDocumentName(gui::qtText(page->shownTitle().text));
   const gui::print::Pages pages = pagesOf(*page);
   switch (command) {
     case 57607: printing.print(pages, window); break;

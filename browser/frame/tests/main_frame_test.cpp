@@ -309,9 +309,10 @@ TEST_F(MainFrameTest, TheLocalServerIsStartedByWhatItsPortAnswersAndEndsWithTheF
   frame->onCommand(browser::cmd::kStartHttpServer);
   EXPECT_TRUE(status().contains(QString::fromUtf8("\u6ca1\u80fd\u542f\u52a8")))  // 没能启动
       << status().toStdString();
-  EXPECT_TRUE(status().contains(QString::fromStdString(tree.path("bin/yubHttpServer"))) ||
-              status().contains(QString::fromStdString(programFolder() + "/yubHttpServer")))
+  // The program named as a Linux user reads it, not in the system's drive form.
+  EXPECT_TRUE(status().contains(QString::fromStdString(tree.path("bin/yubHttpServer"))))
       << status().toStdString();
+  EXPECT_FALSE(status().contains(QStringLiteral("Z:"))) << status().toStdString();
 
   // A program that ends at once.
   const std::string server = tree.write("bin/yubHttpServer", "#!/bin/sh\nexit 1\n");

@@ -18,6 +18,7 @@
 #include "frame/main_frame.h"
 #include "frame_fixture.h"
 #include "core/gbk_texts.h"
+#include "desktop/desktop.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "menus/accelerators.h"
@@ -152,6 +153,92 @@ TEST_F(RealViewTest, PagesPrintByTheirKind) {
     EXPECT_EQ(page.pictures, 0);
     EXPECT_GT(page.texts + page.fills, 0);
   }
+}
+
+// A status text a page's script sets is the page's: the frame shows it while that page is
+// current, the newly shown page's own text (or none) when another tab is chosen, the text
+// again when its tab is chosen again, and it is gone once its page loads another file or
+// closes.
+TEST_F(RealViewTest, AStatusTextGoesWithItsPage) {
+  writeWeb("says.sca", "$$main->setStatusbarText('said by says');\r\n" + page("says"));
+  browser::CyubBrowserView* view = browser::browserView();
+  ASSERT_NE(view, nullptr);
+  const auto status = [&] { return frame->statusPane(0)->text().toStdString(); };
+  browser::CyubDesktop* desktop = view->currentDesktop();
+  ASSERT_NE(desktop, nullptr);
+  ASSERT_EQ(desktop->pageCount(), 1) << "the home page";
+  browser::CyubPage* home = desktop->page(0);
+  YUB_X homeText("home's own");
+  ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&homeText}), 1);
+  EXPECT_EQ(status(), "home's own");
+
+  // Set by the page's load, before its tab is current: shown once it is.
+  view->openCmdText("SCADA:///says.sca", "");
+  ASSERT_EQ(desktop->pageCount(), 2);
+  EXPECT_EQ(status(), "said by says");
+  EXPECT_EQ(home->statusText(), "home's own") << "the text went to the page that set it";
+  desktop->selectPage(0);
+  EXPECT_EQ(status(), "home's own");
+  desktop->selectPage(1);
+  EXPECT_EQ(status(), "said by says");
+
+  // Another file in the home page's holder: its text goes with the page it had.
+  desktop->selectPage(0);
+  ASSERT_TRUE(home->openScadaFile("/other.sca"));
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(home->statusText(), "");
+  desktop->selectPage(1);
+  EXPECT_EQ(status(), "said by says");
+
+  // Closed: the page shown after it shows its own text, here none.
+  view->closeCurrentPage();
+  ASSERT_EQ(desktop->pageCount(), 1);
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(frame->statusPane(0)->toolTip(), "");
+
+  // The last page closed: nothing is left in the status bar.
+  ASSERT_EQ(objmodel::sendCall(frame->face(), "setStatusbarText", nullptr, {&homeText}), 1);
+  EXPECT_EQ(status(), "home's own");
+  view->closeCurrentPage();
+  EXPECT_EQ(desktop->pageCount(), 0);
+  EXPECT_EQ(status(), "");
+}
+
+// A file of this host shows as a Linux user reads it in the window's title, the main bar's
+// title and the address box; typed again, the address shown opens the same page.
+TEST_F(RealViewTest, TheWindowShowsAHostFileByItsLinuxPath) {
+  tree.write("x/a.txt", "a");
+  browser::CyubBrowserView* view = browser::browserView();
+  ASSERT_NE(view, nullptr);
+  view->openCmdText("edit://" + tree.sys("x/a.txt"), "");
+  ASSERT_EQ(view->currentPage()->getType(), browser::kPageText);
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()), tree.path("x/a.txt"));
+  YUB_X current = frame->mainBar().scadaWindow(), next;
+  for (const char* step : {"$$I", "sons", "title"}) {
+    YUB_X key(step);
+    ASSERT_EQ(Wrapper_YUB_IContainer(current).get(&key, &next), 1) << step;
+    current = next;
+  }
+  std::string title;
+  EXPECT_TRUE(Wrapper_YUB_IContainer(current).getString("text", title));
+  EXPECT_EQ(title, tree.path("x/a.txt"));
+  current = frame->mainBar().scadaWindow();
+  for (const char* step : {"$$I", "sons", "roundEdit", "sons", "edit"}) {
+    YUB_X key(step);
+    ASSERT_EQ(Wrapper_YUB_IContainer(current).get(&key, &next), 1) << step;
+    current = next;
+  }
+  YUB_X address;
+  ASSERT_EQ(objmodel::sendCall(current.deref()->getObject(), "getWindowText", &address), 1);
+  EXPECT_EQ(std::string(address.getCStr()), "edit://" + tree.path("x/a.txt"));
+  EXPECT_EQ(currentUrl(), "edit://" + tree.sys("x/a.txt")) << "scripts read the drive form";
+
+  const int pages = view->currentDesktop()->pageCount();
+  const int32_t id = view->currentPage()->pageId();
+  view->currentDesktop()->selectPage(0);
+  view->openCmdText(address.getCStr(), "");
+  EXPECT_EQ(view->currentDesktop()->pageCount(), pages) << "no second page of the file";
+  EXPECT_EQ(view->currentPage()->pageId(), id);
 }
 
 // A page reaches its own page through `$$scadaWnd`: it refreshes itself, then reloads itself

@@ -7,6 +7,7 @@
 #include "pages/page_site.h"
 #include "pages/scada_page.h"
 #include "pages/text_page.h"
+#include "base/shown_address.h"
 #include "base/text_match.h"
 
 namespace browser {
@@ -14,6 +15,21 @@ namespace {
 
 // One counter for the process, touched only on the GUI thread.
 int32_t lastId = 0;
+// The holder loading now (loadingPageId), GUI thread only.
+int32_t loadingId = 0;
+
+// Marks the holder as the one loading for the scope; an opening within it (a page script
+// opening another page) takes over and gives it back after.
+class Loading {
+public:
+  explicit Loading(int32_t id) : previous_(loadingId) { loadingId = id; }
+  ~Loading() { loadingId = previous_; }
+  Loading(const Loading&) = delete;
+  Loading& operator=(const Loading&) = delete;
+
+private:
+  int32_t previous_;
+};
 
 // The command text of a value: its text, or its object's "cmd".
 std::string commandTextOf(YUB_X& value) {
@@ -38,6 +54,13 @@ CyubPage::~CyubPage() {
 }
 
 int32_t CyubPage::lastPageId() { return lastId; }
+int32_t CyubPage::loadingPageId() { return loadingId; }
+
+void CyubPage::clearStatusText() {
+  if (status_.empty()) return;
+  status_.clear();
+  if (PageSite* site = pageSite()) site->pageStatusChanged();
+}
 
 void CyubPage::setKind(int kind) {
   scada_.reset();
@@ -94,7 +117,10 @@ void CyubPage::resize() {
   if (impl() != nullptr) impl()->resize();
 }
 void CyubPage::refresh() {
-  if (impl() != nullptr) impl()->refresh();
+  if (impl() == nullptr) return;
+  clearStatusText();
+  Loading loading(id_);
+  impl()->refresh();
 }
 
 bool CyubPage::getTitle(std::string& out) {
@@ -115,6 +141,28 @@ bool CyubPage::getUrl(std::string& out) {
 }
 bool CyubPage::activate(bool on) { return impl() != nullptr && impl()->activate(on); }
 
+ShownTitle CyubPage::shownTitle() {
+  if (scada_) return scada_->shownTitle();
+  if (text_) return text_->shownTitle();
+  ShownTitle title;
+  getTitle(title.text);
+  return title;
+}
+
+std::optional<ShownTitle> CyubPage::shownTabTitle() {
+  if (scada_) return scada_->shownTitle();
+  if (text_) return text_->shownTabTitle();
+  ShownTitle title;
+  if (!getTabTitle(title.text)) return std::nullopt;
+  return title;
+}
+
+std::string CyubPage::shownAddress() {
+  std::string url;
+  getUrl(url);
+  return browser::shownAddress(url);
+}
+
 // ---- commands and history -------------------------------------------------------------------
 
 bool CyubPage::openCmd(YUB_X& command) {
@@ -126,6 +174,8 @@ bool CyubPage::openCmd(YUB_X& command) {
   pushHistory(command);
   index_ = -1;
   ensureKind(kind);
+  clearStatusText();
+  Loading loading(id_);
   return impl() != nullptr && impl()->openCmd(command);
 }
 
@@ -153,6 +203,8 @@ bool CyubPage::goToHistory(int32_t n) {
   if (!mayClose()) return false;
   index_ = n;
   ensureKind(kind);
+  clearStatusText();
+  Loading loading(id_);
   return impl() != nullptr && impl()->openCmd(entry);
 }
 
@@ -180,6 +232,8 @@ bool CyubPage::openScadaFile(const std::string& path) {
   Wrapper_YUB_IContainer(command).set(&name, &text);
   pushHistory(command);
   index_ = -1;
+  clearStatusText();
+  Loading loading(id_);
   return scada_->openPath(path);
 }
 

@@ -12,6 +12,7 @@
 #include "pages/command_value.h"
 #include "pages/page_site.h"
 #include "platform/debug.h"
+#include "platform/ospath.h"
 #include "platform/gbk.h"
 #include "base/text_match.h"
 
@@ -138,6 +139,11 @@ bool CyubPage_SCADA::getTitle(std::string& out) {
   return true;
 }
 
+ShownTitle CyubPage_SCADA::shownTitle() const {
+  if (filePath_.empty()) return {{}, note_, false};
+  return {{}, platform::shownPath(filePath_), true};
+}
+
 bool CyubPage_SCADA::getUrl(std::string& out) {
   out = command_;
   return true;
@@ -180,7 +186,8 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
     }
     if (!reason.empty()) {
       QWidget* window = gui::qtWidget(windowHandle());
-      failure_.set(parent_, filePath_, reason, window != nullptr ? &window->font() : nullptr);
+      failure_.set(parent_, platform::shownPath(filePath_), reason,
+                   window != nullptr ? &window->font() : nullptr);
     }
   }
   resize();

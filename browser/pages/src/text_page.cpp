@@ -183,7 +183,8 @@ void CyubPage_TXT::loadFile(const std::string& path) {
     std::string reason = fileProblemOf(path);
     if (reason.empty()) reason = kFileUnreadableText;
     QWidget* widget = gui::qtWidget(edit_);
-    failure_.set(parent_, path, reason, widget != nullptr ? &widget->font() : nullptr);
+    failure_.set(parent_, platform::shownPath(path), reason,
+                 widget != nullptr ? &widget->font() : nullptr);
     failure_.fit(kFittedTop);
     failure_.show(edit.isVisible());
   }
@@ -239,7 +240,8 @@ bool CyubPage_TXT::save() {
   const bool readNow = rawFileBytes(filePath_, now);
   if (!readNow || !onDisk_ || now != *onDisk_) {
     const std::optional<int> answer = gui::messageBox(
-        parent_, filePath_ + "\n" + kChangedElsewhereText, kChangedElsewhereCaption,
+        parent_, platform::shownPath(filePath_) + "\n" + kChangedElsewhereText,
+        kChangedElsewhereCaption,
         gui::MB_OKCANCEL);
     if (answer && *answer != gui::IDOK) return false;
   }
@@ -262,13 +264,15 @@ bool CyubPage_TXT::modified() const {
 bool CyubPage_TXT::mayClose() {
   if (!modified()) return true;
   const std::optional<int> answer = gui::messageBox(
-      parent_, filePath_ + "\n" + kAskSaveText, kAskSaveCaption, gui::MB_YESNOCANCEL);
+      parent_, platform::shownPath(filePath_) + "\n" + kAskSaveText, kAskSaveCaption,
+      gui::MB_YESNOCANCEL);
   if (!answer) return true;  // no GUI: nobody to ask
   if (*answer == gui::IDCANCEL) return false;
   if (*answer == gui::IDYES) {
     if (save()) return true;
     if (!saveProblem_.empty())
-      gui::messageBox(parent_, filePath_ + "\n" + saveProblem_, kNotSavedCaption, gui::MB_OK);
+      gui::messageBox(parent_, platform::shownPath(filePath_) + "\n" + saveProblem_,
+                      kNotSavedCaption, gui::MB_OK);
     return false;
   }
   // Discarded: asked once, not again by a later way of closing.
@@ -308,6 +312,17 @@ bool CyubPage_TXT::getTabTitle(std::string& out) {
   getTitle(out);
   if (modified()) out = kModifiedMark + out;
   return true;
+}
+
+ShownTitle CyubPage_TXT::shownTitle() const {
+  if (filePath_.empty()) return {{}, note_, false};
+  return {{}, platform::shownPath(filePath_), true};
+}
+
+ShownTitle CyubPage_TXT::shownTabTitle() const {
+  ShownTitle title = shownTitle();
+  if (modified()) title.mark = kModifiedMark;
+  return title;
 }
 
 bool CyubPage_TXT::getUrl(std::string& out) {

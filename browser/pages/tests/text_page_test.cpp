@@ -402,6 +402,51 @@ TEST_F(TextPageTest, AFailedSaveKeepsTheFileAndSaysWhy) {
   if (!disk.mounted()) GTEST_SKIP() << "the full disk needs root to mount a small disk";
 }
 
+// A file of this host is named in every box and note as a Linux user reads it, never in the
+// system's drive form: the question before closing, why a save failed, the question about a
+// file changed elsewhere, and the note of a file that is not there.
+TEST_F(TextPageTest, BoxesAndNotesNameAHostFileByItsLinuxPath) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  tree.write("host/a.txt", "a");
+  tree.write("host/readonly.txt", "r");
+  std::filesystem::permissions(tree.path("host/readonly.txt"),
+                               std::filesystem::perms::owner_read);
+  ASSERT_EQ(tree.sys("host/a.txt").rfind("Z:/", 0), 0u);
+
+  CyubPage& page = open("edit://" + tree.sys("host/a.txt"));
+  typeInto(page, "!");
+  chooser->answers = {gui::IDCANCEL};
+  EXPECT_FALSE(page.mayClose());
+  tree.write("host/a.txt", "changed elsewhere");
+  chooser->answers = {gui::IDCANCEL};
+  EXPECT_FALSE(page.save());
+  EXPECT_EQ(chooser->boxes,
+            (std::vector<std::string>{
+                kAskBox + tree.path("host/a.txt") + "\n" + browser::kAskSaveText,
+                kChangedBox + tree.path("host/a.txt") + "\n" + browser::kChangedElsewhereText}));
+
+  CyubPage& locked = open("edit://" + tree.sys("host/readonly.txt"));
+  typeInto(locked, "!");
+  chooser->boxes.clear();
+  chooser->answers = {gui::IDYES, gui::IDOK};
+  EXPECT_FALSE(locked.mayClose());
+  ASSERT_EQ(chooser->boxes.size(), 2u);
+  EXPECT_EQ(chooser->boxes[1].rfind(std::string(browser::kNotSavedCaption) + "|" +
+                                        tree.path("host/readonly.txt") + "\n",
+                                    0),
+            0u)
+      << chooser->boxes[1];
+
+  CyubPage& missing = open("edit://" + tree.sys("host/missing.txt"));
+  EXPECT_EQ(missing.textPage()->failure().text(),
+            std::string(browser::kFailureHeading) + "\n" + tree.path("host/missing.txt") +
+                "\n" + browser::kFileMissingText);
+  std::string title;
+  missing.getTitle(title);
+  EXPECT_EQ(title, tree.sys("host/missing.txt")) << "what scripts read keeps the drive form";
+}
+
 // Typing marks the tab; a save, or undoing to what was read, clears it.
 TEST_F(TextPageTest, TheTabMarksUnsavedEdits) {
   writeWeb("a.txt", "a");

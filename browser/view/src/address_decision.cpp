@@ -10,6 +10,7 @@
 #include "pages/command_value.h"
 #include "platform/command_line.h"
 #include "platform/gbk.h"
+#include "platform/ospath.h"
 #include "base/text_match.h"
 
 namespace browser {
@@ -65,12 +66,6 @@ std::string extensionOf(const std::string& path) {
   return extension;
 }
 
-// A path as a Linux user reads it: the drive that stands for the file system's root left out.
-std::string shownPath(std::string path) {
-  if (hasDrive(path)) path.erase(0, 2);
-  return platform::gbk::withSlashes(path);
-}
-
 // The text with &, < and > written as HTML entities.
 std::string htmlEscaped(const std::string& text) {
   std::string out;
@@ -105,8 +100,8 @@ constexpr char kMoveItEnd[] =
 // answers only for files under it.
 std::string outsideRootPage(const std::string& path, const std::string& root) {
   return std::string("<html><head><title>") + kServedFromRoot + "</title></head><body><h3>" +
-         kServedFromRoot + "</h3><p>" + kWebRootLabel + "<code>" + htmlEscaped(shownPath(root)) +
-         "</code></p><p>" + kNotInRoot + "<code>" + htmlEscaped(shownPath(path)) +
+         kServedFromRoot + "</h3><p>" + kWebRootLabel + "<code>" + htmlEscaped(platform::shownPath(root)) +
+         "</code></p><p>" + kNotInRoot + "<code>" + htmlEscaped(platform::shownPath(path)) +
          "</code></p><p>" + kMoveIt + kLocalServer + kMoveItEnd + "</p></body></html>";
 }
 

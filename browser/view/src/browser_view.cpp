@@ -11,6 +11,7 @@
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "platform/gbk.h"
+#include "platform/ospath.h"
 #include "pages/page_site.h"
 #include "pages/text_page.h"
 #include "tabstrip/tab_strip_widget.h"
@@ -128,6 +129,28 @@ void CyubBrowserView::setCurrentDesktop(int index) {
 
 void CyubBrowserView::titlesFollowCurrentPage() {
   if (frame_ != nullptr) frame_->refreshTitleAndAddress();
+  statusFollowsCurrentPage();
+}
+
+void CyubBrowserView::statusFollowsCurrentPage() {
+  const CyubPage* shown = currentPage();
+  if (frame_ != nullptr) frame_->setStatusText(shown != nullptr ? shown->statusText() : "");
+}
+
+CyubPage* CyubBrowserView::findPageById(int32_t id) {
+  for (auto& desktop : desktops_)
+    for (int i = 0; i < desktop->pageCount(); ++i)
+      if (CyubPage* page = desktop->page(i); page->pageId() == id) return page;
+  return nullptr;
+}
+
+bool CyubBrowserView::setPageStatusText(const std::string& text) {
+  CyubPage* page = findPageById(CyubPage::loadingPageId());
+  if (page == nullptr) page = currentPage();
+  if (page == nullptr) return false;
+  page->setStatusText(text);
+  if (page == currentPage() && frame_ != nullptr) frame_->setStatusText(text);
+  return true;
 }
 
 CyubDesktop* CyubBrowserView::currentDesktop() { return desktop(current_); }
@@ -209,7 +232,8 @@ void CyubBrowserView::saveCurrentPage() {
   // Pages that keep no file (web and SCADA pages) have nothing to report.
   CyubPage_TXT* text = page->textPage();
   if (text == nullptr || text->saveProblem().empty()) return;
-  gui::messageBox(client_.handle(), text->filePath() + "\n" + text->saveProblem(),
+  gui::messageBox(client_.handle(),
+                  platform::shownPath(text->filePath()) + "\n" + text->saveProblem(),
                   kNotSavedCaption, gui::MB_OK);
 }
 

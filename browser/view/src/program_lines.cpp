@@ -3,8 +3,6 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
-#include "platform/codec.h"
-#include "platform/ospath.h"
 #include "view/address_decision.h"
 
 namespace browser::programs {
@@ -14,12 +12,6 @@ std::string programFolder() { return HostFacts().programFolder(); }
 std::string resolvedWithBackslashes(const std::string& pagePath) {
   HostFacts facts;
   return AddressDecider(facts).resolvedWithBackslashes(pagePath);
-}
-
-std::string shownPath(const std::string& systemPath) {
-  const std::optional<std::string> os = platform::toOsPath(systemPath);
-  return os ? platform::convertLossy(*os, platform::CodePage::Utf8, platform::CodePage::Gbk)
-            : systemPath;
 }
 
 bool winExec(const std::string& line) {

@@ -9,9 +9,6 @@ namespace browser::programs {
 std::string programFolder();
 // A page path resolved to a file path (page path rules), every separator written as "\".
 std::string resolvedWithBackslashes(const std::string& pagePath);
-// A system path as a person reads it here: the operating system's form (no drive, "/"
-// separators), GBK; a text that is no path as it is.
-std::string shownPath(const std::string& systemPath);
 // "Util::winExec" of the line; true when the program started.
 bool winExec(const std::string& line);
 

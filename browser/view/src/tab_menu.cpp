@@ -13,6 +13,7 @@
 #include "objmodel/stubs.h"
 #include "pages/scada_page.h"
 #include "platform/command_line.h"
+#include "platform/ospath.h"
 #include "program_lines.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
@@ -259,7 +260,7 @@ void CyubBrowserView::openInBrowser(const std::string& program) {
 
 void CyubBrowserView::programNotStarted(const std::string& program) {
   if (frame_ != nullptr)
-    frame_->setStatusText(texts::kProgramNotStartedText + programs::shownPath(program));
+    frame_->setStatusText(texts::kProgramNotStartedText + platform::shownPath(program));
 }
 
 void CyubBrowserView::editWithScadaTool() {

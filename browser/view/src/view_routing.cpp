@@ -74,7 +74,10 @@ void CyubBrowserView::webBeforeNavigate(int ctrlId) {
   lastCtrlId_ = ctrlId;
   CyubDesktop* owner = nullptr;
   int index = -1;
-  if (pageOfCtrlId(ctrlId, owner, index)) owner->showLoading(index);
+  if (!pageOfCtrlId(ctrlId, owner, index)) return;
+  owner->showLoading(index);
+  // Another document: the old one's status text goes with it.
+  if (CyubPage* page = owner->page(index)) page->clearStatusText();
 }
 
 void CyubBrowserView::webNavigateComplete(int ctrlId) {
@@ -103,6 +106,10 @@ void CyubBrowserView::setAddressText(const std::string& address) {
 
 void CyubBrowserView::setTitleText(const std::string& title) {
   if (frame_ != nullptr) frame_->setTitleText(title);
+}
+
+void CyubBrowserView::setStatusText(const std::string& text) {
+  if (frame_ != nullptr) frame_->setStatusText(text);
 }
 
 YUB_IEntry* CyubBrowserView::frameFace() { return frame_ != nullptr ? frame_->face() : nullptr; }

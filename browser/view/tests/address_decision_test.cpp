@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shown_address.h"
 #include "view/address_decision.h"
 
 namespace {
@@ -197,6 +198,31 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
     TableFacts facts(c.frame);
     EXPECT_EQ(described(AddressDecider(facts).decide(c.text, c.asObject, c.programs)), c.expect);
   }
+}
+
+// The address box shows a page's address with its file as a Linux user writes it; typed
+// again, that address opens the command the page holds, so the same page is found.
+TEST(AddressDecision, ShownAddressesOpenTheSameFileWhenTypedAgain) {
+  struct Case {
+    const char* held;   // the page's command (getUrl)
+    const char* shown;  // the address box
+  } cases[] = {
+      {"edit://Z:/home/me/a.txt", "edit:///home/me/a.txt"},
+      {"SCADA://Z:/home/me/x.sca", "SCADA:///home/me/x.sca"},
+  };
+  TableFacts facts(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    EXPECT_EQ(browser::shownAddress(c.held), c.shown);
+    const AddressDecision d = AddressDecider(facts).decide(c.shown, false, true);
+    EXPECT_EQ(d.opens, Opens::Address);
+    EXPECT_EQ(d.addresses, std::vector<std::string>{c.held});
+  }
+  // Addresses without a drive path are shown as they are.
+  for (const char* kept : {"http://example.com/a", "SCADA:///index.sca", "edit://rel.txt",
+                           "ldl://query?ID=1", "Z://x", "", "edit:Z:/a.txt"})
+    EXPECT_EQ(browser::shownAddress(kept), kept);
+  EXPECT_EQ(browser::shownAddress("edit://C:\\a\\b.txt"), "edit:///a/b.txt");
 }
 
 TEST(AddressDecision, FilesFromDiskOpenAsTheirKind) {

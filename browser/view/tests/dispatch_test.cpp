@@ -303,8 +303,9 @@ TEST_F(DispatchTest, CommandTextsCarryTheirNote) {
   bv->openLocalFile("/private/p.sca");
   EXPECT_EQ(outcome(), "[*|default] SCADA:///index.sca SCADA:///private/p.sca");
   EXPECT_EQ(bv->currentDesktop()->strip()->model().item(0).text, "home note   ");
-  // A file opened from disk carries no note: its tab shows the page's title, not blanks.
-  EXPECT_EQ(bv->currentDesktop()->strip()->model().item(1).text, "/private/...");
+  // A file opened from disk carries no note: its tab shows the page's title, not blanks; a
+  // path cut from the left, its file name kept (…vate/p.sca).
+  EXPECT_EQ(bv->currentDesktop()->strip()->model().item(1).text, "\xa1\xadvate/p.sca");
 }
 
 }  // namespace

@@ -218,14 +218,15 @@ TEST_F(BrowserViewTest, QueuedTitleRefreshAndResizeActivateTheCurrentPage) {
 
   frame->told.clear();
   bv->postActivateCurrentPage();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->told.size() == 2u; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return frame->told.size() == 3u; }));
   EXPECT_EQ(frame->told[0], "address http://a/");
 
   frame->told.clear();
   bv->resize(700, 400);
   EXPECT_EQ(bv->desktopStrip()->width(), 700);
   EXPECT_EQ(desk->strip()->width(), 700);
-  EXPECT_EQ(frame->told, (std::vector<std::string>{"address http://a/", "title title of http://a/"}));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"address http://a/", "title title of http://a/",
+                                                   "status "}));
 }
 
 TEST_F(BrowserViewTest, TwoDesktopsAsAUserSeesThem) {
@@ -249,8 +250,9 @@ TEST_F(BrowserViewTest, TwoDesktopsAsAUserSeesThem) {
 namespace view_test {
 namespace {
 
-// The frame's title and address follow the current page: emptied when the last page of a
-// desktop closes, refreshed when the current desktop changes or every desktop closes.
+// The frame's title, address and status text follow the current page: emptied when the last
+// page of a desktop closes, refreshed when the current desktop changes or every desktop
+// closes.
 TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
   makeView();
   open("http://a/");
@@ -258,13 +260,13 @@ TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
   while (desk->pageCount() > 1) bv->closeCurrentPage();
   frame->told.clear();
   bv->closeCurrentPage();
-  EXPECT_EQ(frame->told, (std::vector<std::string>{"address ", "title "}));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"address ", "title ", "status "}));
   frame->told.clear();
   bv->newDesktop("two", "two");
-  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh", "status "}));
   frame->told.clear();
   bv->closeAllDesktops();
-  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh"}));
+  EXPECT_EQ(frame->told, (std::vector<std::string>{"refresh", "status "}));
 }
 
 // h1, then h2 and h3 in the same page; Back shows h2 and the tab and main bar follow it,

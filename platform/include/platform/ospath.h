@@ -24,6 +24,13 @@ PLATFORM_API std::optional<std::string> toOsPath(std::string_view systemPath);
 // becomes GBK (a character GBK lacks, or a byte that is not UTF-8, becomes "?").
 PLATFORM_API std::string fromOsPath(std::string_view osPath);
 
+// A system path as a person reads it on this host: a drive-form path without its drive
+// ("Z:/tmp/a.txt" and "z:\tmp\a.txt" read "/tmp/a.txt"), every separator written "/"
+// (the second byte of a double-byte character kept). Other paths keep their letters. GBK in
+// and out. For titles, tabs, boxes, status texts and error lines only: what scripts read and
+// pages store keeps the drive form.
+PLATFORM_API std::string shownPath(std::string_view systemPath);
+
 // Page files were written for a case-insensitive file system. Returns `osPath` itself when it
 // exists; otherwise each leading component that exists under another ASCII case is replaced by
 // its real name (the first in byte order when several match) and the components from the

@@ -21,12 +21,12 @@ std::unique_ptr<RuntimeHost> RuntimeHost::open(const std::string& folder, std::s
     case hostkit::RuntimeLibrary::Opened::yes:
       return host;
     case hostkit::RuntimeLibrary::Opened::notLoaded:
-      error = "cannot load the runtime " + path + ": " + host->runtime_.loadError();
+      error = "cannot load the runtime " + shownPath(path) + ": " + host->runtime_.loadError();
       return nullptr;
     case hostkit::RuntimeLibrary::Opened::unusable:
       break;
   }
-  error = "the runtime " + path + " is unusable";
+  error = "the runtime " + shownPath(path) + " is unusable";
   return nullptr;
 }
 

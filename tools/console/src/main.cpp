@@ -48,16 +48,17 @@ int runScript(const std::string& typed, const std::string& path) {
   for (const std::string& refused :
        host->mountPresent(console::kScriptModules, &hostkit::GuiOnDemand::make))
     std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
-                 refused.c_str());
+                 console::shownPath(refused).c_str());
 
   const char* compile = console::isPageTemplate(path) ? "SE::compileFileYubx" : "SE::compileFile";
   if (!host->answers(compile))
-    return fail("no script engine (" + platform::programFolder() + "/yubScriptEngine.so)");
+    return fail("no script engine (" +
+                console::shownPath(platform::programFolder() + "/yubScriptEngine.so") + ")");
 
   YUB_X pathValue(path), result;
   uint8_t compiled = host->call(compile, &result, {&pathValue});
   result.clear();  // a returned object is let go while its library is still loaded
-  if (compiled != 1) return fail(typed + " did not compile");
+  if (compiled != 1) return fail(console::shownTyped(typed) + " did not compile");
   return 0;
 }
 
@@ -71,8 +72,9 @@ int main(int argc, char** argv) {
   const std::string typed = argv[1];
   const std::string path = console::systemScriptPath(typed, currentFolder());
   // A file the engine cannot read would only be said not to compile.
-  int status = !console::isRegularFile(path)      ? fail("cannot open " + typed)
-               : !console::isReadableScript(path) ? fail("cannot read " + typed)
+  const std::string named = console::shownTyped(typed);
+  int status = !console::isRegularFile(path)      ? fail("cannot open " + named)
+               : !console::isReadableScript(path) ? fail("cannot read " + named)
                                                   : runScript(typed, path);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   return status;

@@ -37,6 +37,17 @@ std::string systemScriptPath(std::string_view typed, std::string_view currentFol
   return platform::fromOsPath(os.lexically_normal().string());
 }
 
+std::string shownPath(const std::string& systemPath) {
+  return platform::convertLossy(platform::shownPath(systemPath), platform::CodePage::Gbk,
+                                platform::CodePage::Utf8);
+}
+
+std::string shownTyped(const std::string& typed) {
+  if (typed.size() < 2 || !isAsciiLetter(typed[0]) || typed[1] != ':') return typed;
+  return shownPath(
+      platform::convertLossy(typed, platform::CodePage::Utf8, platform::CodePage::Gbk));
+}
+
 bool isRegularFile(const std::string& systemPath) {
   if (systemPath.empty()) return false;
   std::optional<std::string> os = platform::osPathFor(systemPath);

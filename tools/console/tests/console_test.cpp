@@ -68,7 +68,10 @@ TEST(ConsoleHost, RefusesBadUsageAndMissingScripts) {
       {{""}, "yubConsole: cannot open \n"},
       {{"missing.yub"}, "yubConsole: cannot open missing.yub\n"},
       {{"dir.yub"}, "yubConsole: cannot open dir.yub\n"},
-      {{"Z:/no/such/folder/x.yub"}, "yubConsole: cannot open Z:/no/such/folder/x.yub\n"},
+      // A drive-form name (as the browser passes scripts) is told as a Linux user reads it.
+      {{"Z:/no/such/folder/x.yub"}, "yubConsole: cannot open /no/such/folder/x.yub\n"},
+      {{"Z:\\no\\such\\\xe7\x9b\xae\xe5\xbd\x95\\x.yub"},
+       "yubConsole: cannot open /no/such/\xe7\x9b\xae\xe5\xbd\x95/x.yub\n"},  // 目录
       {{"huge.yub"}, "yubConsole: cannot read huge.yub\n"},
   };
   if (::geteuid() != 0) cases.push_back({{"locked.yub"}, "yubConsole: cannot read locked.yub\n"});
@@ -94,10 +97,11 @@ TEST(ConsoleHost, FailsCleanlyWithoutRuntimeOrScriptEngine) {
     std::string err;    // how standard error begins
     int lines;          // how many lines it has
   } cases[] = {
-      {"no runtime", {}, false, "yubConsole: cannot load the runtime ", 1},
-      {"no script engine", modules, false, "yubConsole: no script engine (", 1},
-      {"broken module", modules, true,
-       "yubConsole: warning: the runtime refused the module Z:/", 2},
+      // Paths as a Linux user reads them, never in the system's drive form.
+      {"no runtime", {}, false, "yubConsole: cannot load the runtime /", 1},
+      {"no script engine", modules, false, "yubConsole: no script engine (/", 1},
+      {"broken module", modules, true, "yubConsole: warning: the runtime refused the module /",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,6 +151,8 @@ TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
       {"sub/page.YUBX", "n = 42.\n", 0, ""},
       {"sub/console.yubc", "no line end ", 0, ""},
       {"sub/bad.yub", "", 1, "yubConsole: sub/bad.yub did not compile\n"},
+      {platform::fromOsPath(folder.path("sub/bad.yub")), "", 1,
+       "yubConsole: " + folder.path("sub/bad.yub") + " did not compile\n"},
       {"目录/脚本.yub", "part\nmain\n1\npart\n", 0, ""},
       {folder.path("目录/脚本.yub"), "part\nmain\n1\npart\n", 0, ""},
   };

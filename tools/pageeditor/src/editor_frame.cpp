@@ -331,8 +331,8 @@ bool EditorFrame::command(int id) {
     if (index >= recent.size()) return true;
     // A page that is gone is offered for removal instead of being opened.
     if (pageIsMissing(recent[index])) {
-      if (gui::messageBox(0, filledIn(texts::kRemoveRecent, recent[index]), texts::kAppName,
-                          gui::MB_YESNO) == gui::IDYES)
+      if (gui::messageBox(0, filledIn(texts::kRemoveRecent, platform::shownPath(recent[index])),
+                          texts::kAppName, gui::MB_YESNO) == gui::IDYES)
         forgetRecent(recent[index]);
       return true;
     }
@@ -350,7 +350,7 @@ PageView* EditorFrame::newDocument() {
 
 PageView* EditorFrame::openDocument(const std::string& path) {
   if (pageIsMissing(path)) {
-    gui::messageBox(0, filledIn(texts::kMissingPage, path), texts::kAppName, gui::MB_OK);
+    gui::messageBox(0, filledIn(texts::kMissingPage, platform::shownPath(path)), texts::kAppName, gui::MB_OK);
     return nullptr;
   }
   for (PageView* view : views())
@@ -401,7 +401,8 @@ bool EditorFrame::saveDocumentAs(PageView& view, const std::string& chosen) {
     path += std::string(".") + kPageSuffix;
     if (!pageIsMissing(path)) {
       const std::optional<int> answer = gui::messageBox(
-          view.handle(), filledIn(texts::kReplaceExisting, path), texts::kAppName, gui::MB_YESNO);
+          view.handle(), filledIn(texts::kReplaceExisting, platform::shownPath(path)),
+          texts::kAppName, gui::MB_YESNO);
       if (!answer || *answer != gui::IDYES) return false;
     }
   }
@@ -522,7 +523,8 @@ void EditorFrame::updateRecentMenu() {
     const bool shown = i < files.size();
     recentActions_[i]->setVisible(shown);
     if (shown)
-      recentActions_[i]->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(gui::qtText(files[i])));
+      recentActions_[i]->setText(
+          QStringLiteral("&%1 %2").arg(i + 1).arg(gui::qtText(platform::shownPath(files[i]))));
   }
 }
 

@@ -515,7 +515,7 @@ bool PageView::writeFile(const std::string& path, const std::string& text) {
     // A file that is gone holds nothing to lose.
     if (file != PageFile::missing && (file != diskFile_ || now != diskText_)) {
       std::string question = texts::kChangedOnDisk;
-      question.replace(question.find("%s"), 2, path);
+      question.replace(question.find("%s"), 2, platform::shownPath(path));
       const std::optional<int> answer =
           gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
       if (!answer || *answer != gui::IDOK) return false;

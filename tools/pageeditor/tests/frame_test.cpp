@@ -285,8 +285,8 @@ TEST_F(FrameTest, SaveAsToANameCompletedWithItsExtensionAsksBeforeReplacingAFile
   const std::string theirs = "$theirs = 1;\r\n";
   const std::string about = program.sys("pages/about"), aboutFile = about + ".sca";
   program.write("pages/about.sca", theirs);
-  const std::string question =
-      aboutFile + (texts::kReplaceExisting + 2);  // the text after "%s"
+  // The file named as a Linux user reads it; the text after "%s".
+  const std::string question = program.path("pages/about.sca") + (texts::kReplaceExisting + 2);
   frame->askSavePath = [&](const std::string&) -> std::optional<std::string> { return about; };
   for (bool untitled : {false, true}) {
     SCOPED_TRACE(untitled ? "a new page's first save" : "Save As");
@@ -424,7 +424,8 @@ TEST_F(FrameTest, UnsavedChangesAreMarkedAndAskedAbout) {
 }
 
 // A page that does not exist is said so and opens nothing, from the Open dialog as from any
-// other way; a recent file that is gone is offered for removal.
+// other way; a recent file that is gone is offered for removal. The boxes name the files as
+// a Linux user reads them, not in the system's drive form.
 TEST_F(FrameTest, MissingPagesOpenNothingAndGoneRecentFilesMayBeRemoved) {
   namespace texts = pageeditor::texts;
   const std::string missing = program.sys("wwwroot/nope.sca");
@@ -436,8 +437,9 @@ TEST_F(FrameTest, MissingPagesOpenNothingAndGoneRecentFilesMayBeRemoved) {
   EXPECT_EQ(frame->openDocument(missing), nullptr);
   frame->askOpenPath = [&]() -> std::optional<std::string> { return missing; };
   EXPECT_TRUE(frame->command(pageeditor::kCmdOpen));
-  EXPECT_EQ(chooser->shown, (std::vector<std::string>{said(texts::kMissingPage, missing),
-                                                     said(texts::kMissingPage, missing)}));
+  const std::string missingShown = program.path("wwwroot/nope.sca");
+  EXPECT_EQ(chooser->shown, (std::vector<std::string>{said(texts::kMissingPage, missingShown),
+                                                     said(texts::kMissingPage, missingShown)}));
   EXPECT_TRUE(frame->views().empty());
   EXPECT_TRUE(frame->recentFiles().empty());
 

@@ -338,7 +338,7 @@ TEST_F(ViewTest, FailedWritesAreReportedAndNothingIsReloaded) {
   view->showTab(PageView::kSourceTab);
   EXPECT_FALSE(view->saveByTab());
   std::string asked = texts::kChangedOnDisk;
-  asked.replace(asked.find("%s"), 2, "Z:/proc/version");
+  asked.replace(asked.find("%s"), 2, "/proc/version");  // as a Linux user reads it
   EXPECT_EQ(chooser->shown,
             (std::vector<std::string>{asked, writeFailedText(platform::WriteProblem::ReadOnly)}));
 }

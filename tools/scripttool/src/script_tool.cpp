@@ -10,6 +10,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
+#include "platform/ospath.h"
 #include "platform/whole_file.h"
 
 namespace scripttool {
@@ -66,7 +67,8 @@ ScriptTool::TypedScript ScriptTool::mayDropTypedScript(const std::string& text,
   std::optional<std::string> file = prompts_.chooseSaveFile(programFolder_, "yub (*.yub);;yubx (*.yubx);;* (*)", "yub");
   if (!file) return TypedScript::stays;
   if (!saveScript(*file, text)) {
-    prompts_.showMessage("The script could not be written to " + *file + ".");
+    prompts_.showMessage("The script could not be written to " + platform::shownPath(*file) +
+                         ".");
     return TypedScript::stays;
   }
   return TypedScript::saved;

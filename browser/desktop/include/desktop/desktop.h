@@ -28,10 +28,11 @@ public:
   // Who hears the page strip's notifications (the view); may be null.
   virtual tabstrip::TabStripOwner* stripOwner() = 0;
   // While the main frame exists: the look of the strip is read, and the frame shows the
-  // current page's address and title.
+  // current page's address, title and status text (the page's own, CyubPage::statusText).
   virtual bool frameExists() = 0;
   virtual void setAddressText(const std::string& address) = 0;
   virtual void setTitleText(const std::string& title) = 0;
+  virtual void setStatusText(const std::string& text) { (void)text; }
 };
 
 // The look file of page strips, under the web root.
@@ -63,7 +64,7 @@ public:
 
   // ---- pages ----------------------------------------------------------------------------
   // Makes index current: the others hidden first, then it shown and the frame shows its
-  // address and title, while the desktop is shown (a hidden one only records the index).
+  // address, title and status text, while the desktop is shown (a hidden one only records the index).
   // An index outside the pages hides them all.
   void activatePage(int index);
   // Selects tab index (as a program would) and activates the page; nothing outside.
@@ -90,7 +91,9 @@ public:
 
   // ---- tab texts ------------------------------------------------------------------------
   void insertTab(int index, const std::string& text);
-  // Each page's tab title through the tab-text rule; a page that gives none keeps its text.
+  // Each page's tab title (as a person reads it, CyubPage::shownTabTitle) through the
+  // tab-text rule, the whole title in the tab's tip when cut short; a page that gives none
+  // keeps its text.
   void refreshTabTitles();
   void refreshTabTitle(int index);
   void showLoading(int index);
@@ -128,6 +131,8 @@ private:
   // Shows page index when it has unsaved edits, and asks it (CyubPage::mayClose).
   bool mayClosePage(int index);
   int stripCount() const;
+  // Tab index's tip: the whole title when the tab shows it cut short, else none.
+  void setTabTip(int index, const ShownTitle& title);
   // The strip deleted while it still exists; none after.
   void deleteStrip();
 

@@ -23,6 +23,18 @@ public:
   // The current page of the current desktop: its title ("getTitle") and address
   // ("getUrl"); false when there is no current desktop or page.
   virtual bool currentPageTitleAndUrl(std::string& title, std::string& url) = 0;
+  // The same as a person reads them in the window's title and the address box
+  // (CyubPage::shownTitle, shownAddress).
+  virtual bool shownPageTitleAndAddress(std::string& title, std::string& address) {
+    return currentPageTitleAndUrl(title, address);
+  }
+  // A status text a script set, given to the page it belongs to (the page loading, else the
+  // current one), shown while that page is current; false when there is no page, and the
+  // frame shows it itself.
+  virtual bool setPageStatusText(const std::string& text) {
+    (void)text;
+    return false;
+  }
   // The current page's id; 0 when there is none.
   virtual int32_t currentPageId() = 0;
   // The current desktop's key; nothing when there is no current desktop.

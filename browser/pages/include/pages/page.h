@@ -12,6 +12,14 @@ namespace browser {
 // The kinds a page answers with getType.
 enum PageKind : int { kPageNone = 0, kPageHtml = 1, kPageText = 2, kPageScada = 4 };
 
+// A page's title as a person reads it (the window's title, the tab): a file's path in the
+// form of this host (platform::shownPath), where getTitle gives scripts the system's form.
+struct ShownTitle {
+  std::string mark;     // shown before the title in a tab (a text's unsaved-edits mark)
+  std::string text;
+  bool isPath = false;  // a file's path: a tab shortens it from the left, the name kept
+};
+
 class YUB_IPage {
 public:
   // True when the page wrote its content to its file.

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "objmodel/value.h"
@@ -46,6 +47,14 @@ public:
   bool getUrl(std::string& out) override;
   bool activate(bool on) override;
 
+  // What a person reads of the page (the window's title, the tab, the address box): a SCADA
+  // or text page's file path and address in this host's form (platform::shownPath,
+  // shownAddress), where getTitle and getUrl give scripts the system's. Nothing for the tab
+  // when getTabTitle has nothing.
+  ShownTitle shownTitle();
+  std::optional<ShownTitle> shownTabTitle();
+  std::string shownAddress();
+
   // A command without a page scheme is refused (false) and changes nothing. So is every
   // command, history step or file that would replace a text page with unsaved edits the
   // user keeps when asked (mayClose: 是 saves, 否 discards, 取消 keeps the page). Otherwise
@@ -70,6 +79,17 @@ public:
   // Before the holder closes: a text page with unsaved edits asks the user
   // (CyubPage_TXT::mayClose). True when the holder may close.
   bool mayClose();
+
+  // The status bar text the page's scripts set ("setStatusbarText"). It belongs to the page:
+  // the frame shows it only while the page is current, and a command, history step, file or
+  // refresh that loads the holder anew empties it (the page site hears pageStatusChanged).
+  const std::string& statusText() const { return status_; }
+  void setStatusText(std::string text) { status_ = std::move(text); }
+  // Empties the status text; the page site hears of it when there was one.
+  void clearStatusText();
+  // The id of the holder whose own opening, history step, file or refresh runs now, so that
+  // what its scripts ask for (a status text) is the page's; 0 when none does.
+  static int32_t loadingPageId();
 
   int32_t pageId() const { return id_; }
   int32_t historyIndex() const { return index_; }
@@ -96,6 +116,7 @@ private:
   YUB_X history_;
   int32_t index_ = -1;
   int32_t id_ = 0;
+  std::string status_;
   int32_t parent_ = 0;    // the window handle given to createWnd; 0 before
   bool visible_ = false;  // the last show
 };

@@ -21,6 +21,8 @@ public:
   virtual bool pageOwnsCtrlId(int id) = 0;
   // A page's tab title changed by itself (a text page gained or lost unsaved edits).
   virtual void pageTitleChanged() {}
+  // A page's status text was emptied (CyubPage::clearStatusText).
+  virtual void pageStatusChanged() {}
 
   // ---- events of the web controls of HTML pages (engine 0), by the control's id ----------
   // A navigation begins in the control.

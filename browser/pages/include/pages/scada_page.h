@@ -47,6 +47,8 @@ public:
   // The command. True.
   bool getUrl(std::string& out) override;
   bool activate(bool) override { return false; }
+  // The title as a person reads it: the file's path in this host's form, or the note.
+  ShownTitle shownTitle() const;
 
   // A page file from disk: the command "SCADA://" + path with "\" as "/", the note the
   // path, then loaded. True.

@@ -108,6 +108,10 @@ public:
   bool getTabTitle(std::string& out) override;
   bool getUrl(std::string& out) override;
   bool activate(bool) override { return false; }
+  // The title as a person reads it: the file's path in this host's form, or the note; for
+  // the tab with kModifiedMark while the text has unsaved edits.
+  ShownTitle shownTitle() const;
+  ShownTitle shownTabTitle() const;
 
   // The path kept, the file read through "Util::readTextFile" (page path rules) into the
   // edit window. A file that cannot be read leaves the window empty and shows the failure

@@ -106,6 +106,12 @@ public:
   CyubPage* findPageByCtrlId(int id);
   CyubDesktop* findDesktopByCtrlId(int id);
   CyubPage* findPageByScadaObj(YUB_IEntry* windowObject);
+  // The page with the id over all desktops; null when none.
+  CyubPage* findPageById(int32_t id);
+  // A status text a script set ("setStatusbarText"): it belongs to the page whose opening
+  // or refresh runs it (CyubPage::loadingPageId), else to the current page, and the frame
+  // shows it while that page is current. False when there is no such page.
+  bool setPageStatusText(const std::string& text);
 
   int desktopCount() const { return int(desktops_.size()); }
   CyubDesktop* desktop(int index) {
@@ -179,9 +185,11 @@ public:
   bool frameExists() override { return frame_ != nullptr; }
   void setAddressText(const std::string& address) override;
   void setTitleText(const std::string& title) override;
+  void setStatusText(const std::string& text) override;
   YUB_IEntry* frameFace() override;
   bool pageOwnsCtrlId(int id) override { return findPageByCtrlId(id) != nullptr; }
   void pageTitleChanged() override { postRefreshTitles(); }
+  void pageStatusChanged() override { statusFollowsCurrentPage(); }
   void webBeforeNavigate(int ctrlId) override;
   void webNavigateComplete(int ctrlId) override;
   bool webNewWindow(int ctrlId, uint32_t flags, const std::string& url) override;
@@ -193,8 +201,10 @@ protected:
 private:
   // The current desktop, the default one ("默认 ", key "default") made when there is none.
   CyubDesktop* ensureDesktop();
-  // The frame's title and address from the current page, empty without one.
+  // The frame's title, address and status text from the current page, empty without one.
   void titlesFollowCurrentPage();
+  // The frame's status text: the current page's own, empty without one.
+  void statusFollowsCurrentPage();
   void stripClicked(const tabstrip::TabNotification& note);
   // What a right click on a strip concerns, found again once the menu closed (pages and
   // desktops may come and go while it is up): -1 and null for what is gone.

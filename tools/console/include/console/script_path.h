@@ -25,6 +25,15 @@ bool isRegularFile(const std::string& systemPath);
 // it is within the size the script engine reads (platform::kMaxWholeFile).
 bool isReadableScript(const std::string& systemPath);
 
+// A path on an error line as a person reads it here: a system path (GBK, drive form or not)
+// without its drive, "/" separators (platform::shownPath), in UTF-8 as the terminal and the
+// typed arguments are.
+std::string shownPath(const std::string& systemPath);
+
+// A script name as typed (UTF-8) for an error line: as it is, but a drive-form name (the
+// browser starts console scripts so) without its drive, as shownPath.
+std::string shownTyped(const std::string& typed);
+
 // True for a page template (".yubx", in any letter case), which prints its page;
 // every other script is compiled as script text.
 bool isPageTemplate(std::string_view path);
