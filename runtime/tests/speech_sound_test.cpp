@@ -322,7 +322,7 @@ TEST_F(Sound, TheEndOfAMidiFileIsPostedToTheWindow) {
 
   // A window closed before the message arrives gets nothing.
   platform::releaseHandle(handle, platform::HandleKind::Window);
-  util::gui::postWindowMessage(handle, 0x3B9, 1, 2);
+  util::guibridge::postWindowMessage(handle, 0x3B9, 1, 2);
   QCoreApplication::processEvents();
   EXPECT_EQ(window.received.size(), 1u);
   platform::releaseHandle(plainHandle, platform::HandleKind::Window);

@@ -10,9 +10,9 @@
 #include <cstdio>
 
 #include "gui/message_box.h"
+#include "gui/qt_interop.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
-#include "qt_text.h"
 
 namespace scripttool {
 
@@ -42,15 +42,15 @@ std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& in
   const std::size_t split = platform::gbk::lastSeparator(initialName);
   const std::string folder = split == std::string::npos ? std::string() : initialName.substr(0, split);
   const QString patterns =
-      fromGbk(split == std::string::npos ? initialName : initialName.substr(split + 1));
+      gui::qtText(split == std::string::npos ? initialName : initialName.substr(split + 1));
   QFileDialog dialog(owner_);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
+  dialog.setDefaultSuffix(gui::qtText(defaultSuffix));
   if (std::optional<std::string> os = platform::toOsPath(folder))
     dialog.setDirectory(QString::fromUtf8(os->c_str()));
   QStringList wildcards = patterns.split(';', Qt::SkipEmptyParts);
-  dialog.setNameFilter(fromGbk(filter) + " (" + wildcards.join(' ') + ")");
+  dialog.setNameFilter(gui::qtText(filter) + " (" + wildcards.join(' ') + ")");
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return platform::fromOsPath(
       QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
@@ -66,10 +66,10 @@ std::optional<std::string> WidgetPrompts::chooseSaveFile(const std::string& fold
   QFileDialog dialog(owner_);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
+  dialog.setDefaultSuffix(gui::qtText(defaultSuffix));
   if (std::optional<std::string> os = platform::toOsPath(folder))
     dialog.setDirectory(QString::fromUtf8(os->c_str()));
-  dialog.setNameFilters(fromGbk(filter).split(QStringLiteral(";;")));
+  dialog.setNameFilters(gui::qtText(filter).split(QStringLiteral(";;")));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return platform::fromOsPath(
       QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
@@ -78,7 +78,7 @@ std::optional<std::string> WidgetPrompts::chooseSaveFile(const std::string& fold
 std::optional<std::string> WidgetPrompts::askApiName() {
   ApiNameDialog dialog(owner_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return toGbk(dialog.nameEdit()->text());
+  return gui::gbkText(dialog.nameEdit()->text());
 }
 
 }  // namespace scripttool

@@ -11,7 +11,7 @@
 #include "platform/gui_demand.h"
 #include "platform/handles.h"
 
-namespace util::gui {
+namespace util::guibridge {
 
 bool guiApplicationExists() noexcept {
   platform::needGuiApplication();  // a host that makes it on demand makes it now
@@ -37,4 +37,4 @@ void postWindowMessage(int32_t window, uint32_t message, uint64_t wParam,
   ::gui::postWindowMessage(window, message, wParam, lParam);
 }
 
-}  // namespace util::gui
+}  // namespace util::guibridge

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace util::gui {
+namespace util::guibridge {
 
 // True when a QGuiApplication (or QApplication) exists: cursors need it.
 bool guiApplicationExists() noexcept;
@@ -31,4 +31,4 @@ QWidget* windowOf(int32_t window) noexcept;
 // nothing. Does nothing without an application or for handle 0. Safe from any thread.
 void postWindowMessage(int32_t window, uint32_t message, uint64_t wParam, int64_t lParam) noexcept;
 
-}  // namespace util::gui
+}  // namespace util::guibridge

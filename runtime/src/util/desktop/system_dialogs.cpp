@@ -12,12 +12,12 @@
 #include "gui/application.h"
 #include "gui/chooser.h"
 #include "gui/message_box.h"
+#include "gui/qt_interop.h"
 #include "platform/ospath.h"
 #include "platform/script_lock.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/dialog_provider.h"
 #include "util/desktop/gui_bridge.h"
-#include "util/desktop/qt_text.h"
 #include "util/text/os_text.h"
 
 namespace util {
@@ -49,7 +49,7 @@ public:
   std::optional<uint32_t> selectColor(uint32_t initial) override {
     if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<uint32_t> chosen;
-    gui::runOnGuiThread([&]() {
+    guibridge::runOnGuiThread([&]() {
       QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
       QColor colour;
       {
@@ -67,14 +67,14 @@ public:
                                         const std::string& filter) override {
     if (!::gui::userCanAnswer()) return std::nullopt;
     std::optional<std::string> chosen;
-    gui::runOnGuiThread([&]() {
+    guibridge::runOnGuiThread([&]() {
       QString start;
       if (!initial.empty())
         if (auto os = platform::toOsPath(initial)) start = QString::fromUtf8(os->c_str());
       QString file;
       {
         platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-        file = QFileDialog::getOpenFileName(nullptr, QString(), start, gui::fromGbk(filter));
+        file = QFileDialog::getOpenFileName(nullptr, QString(), start, ::gui::qtText(filter));
       }
       if (file.isEmpty()) return;
       std::string path = platform::fromOsPath(QFileInfo(file).absoluteFilePath().toStdString());
