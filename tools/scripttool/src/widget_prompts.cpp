@@ -2,17 +2,16 @@
 #include "widget_prompts.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "gui/file_question.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
+#include "platform/codec.h"
 #include "platform/gbk.h"
-#include "platform/ospath.h"
 
 namespace scripttool {
 
@@ -43,17 +42,12 @@ std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& in
   const std::string folder = split == std::string::npos ? std::string() : initialName.substr(0, split);
   const QString patterns =
       gui::qtText(split == std::string::npos ? initialName : initialName.substr(split + 1));
-  QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(gui::qtText(defaultSuffix));
-  if (std::optional<std::string> os = platform::toOsPath(folder))
-    dialog.setDirectory(QString::fromUtf8(os->c_str()));
   QStringList wildcards = patterns.split(';', Qt::SkipEmptyParts);
-  dialog.setNameFilter(gui::qtText(filter) + " (" + wildcards.join(' ') + ")");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return platform::fromOsPath(
-      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+  gui::FileQuestion question;
+  question.filter = gui::gbkText(gui::qtText(filter) + " (" + wildcards.join(' ') + ")");
+  question.start = folder;
+  question.defaultSuffix = defaultSuffix;
+  return gui::chooseOpenFile(question, owner_);
 }
 
 std::optional<int> WidgetPrompts::askYesNoCancel(const std::string& text) {
@@ -63,16 +57,11 @@ std::optional<int> WidgetPrompts::askYesNoCancel(const std::string& text) {
 std::optional<std::string> WidgetPrompts::chooseSaveFile(const std::string& folder,
                                                          const std::string& filter,
                                                          const std::string& defaultSuffix) {
-  QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(gui::qtText(defaultSuffix));
-  if (std::optional<std::string> os = platform::toOsPath(folder))
-    dialog.setDirectory(QString::fromUtf8(os->c_str()));
-  dialog.setNameFilters(gui::qtText(filter).split(QStringLiteral(";;")));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return platform::fromOsPath(
-      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+  gui::FileQuestion question;
+  question.filter = filter;
+  question.start = folder;
+  question.defaultSuffix = defaultSuffix;
+  return gui::chooseSaveFile(question, owner_);
 }
 
 std::optional<std::string> WidgetPrompts::askApiName() {
