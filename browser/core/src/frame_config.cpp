@@ -1,7 +1,7 @@
 // FrameModel: construction, the ini configuration, the blacklist and the user folders.
 #include "core/frame_model.h"
 
-#include "base/data_files.h"
+#include "hostfiles/data_files.h"
 #include "core/gbk_texts.h"
 #include "objmodel/folders.h"
 #include "objmodel/named_call.h"
@@ -66,7 +66,7 @@ bool FrameModel::saveDefaultBrowserType() {
 void FrameModel::loadBlacklist() {
   blacklist_.clear();
   std::string text;
-  if (!readFileToString(kBlacklistFile, text)) return;
+  if (!hostfiles::readFileToString(kBlacklistFile, text)) return;
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find("\r\n", start);
