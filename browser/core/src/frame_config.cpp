@@ -3,12 +3,12 @@
 
 #include "hostfiles/data_files.h"
 #include "core/gbk_texts.h"
-#include "objmodel/folders.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
 #include "platform/debug.h"
+#include "platform/folders.h"
 #include "platform/numtext.h"
 #include "base/text_match.h"
 
@@ -101,7 +101,7 @@ std::string FrameModel::desktopFolder(const std::string& key) const {
 
 std::vector<std::string> FrameModel::userNames() const {
   std::vector<std::string> names;
-  objmodel::listSubFolders(userRoot(), names);
+  platform::listSubFolders(userRoot(), names);
   return names;
 }
 
