@@ -7,16 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "path_chars.h"
+#include "platform/gbk.h"
 #include "platform/ospath.h"
 
 namespace objmodel {
 
 namespace {
 
-using pathchars::isSeparator;
-using pathchars::lastSeparator;
-using pathchars::withSlashes;
+using platform::gbk::lastSeparator;
+using platform::gbk::withSlashes;
+
+bool isSeparator(char c) noexcept { return c == '/' || c == '\\'; }
 
 bool isAsciiLetter(char c) noexcept { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 

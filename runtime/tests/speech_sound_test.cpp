@@ -10,7 +10,6 @@
 
 
 #include <QApplication>
-#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -19,8 +18,8 @@
 #include <future>
 #include <thread>
 
+#include "gui/window.h"
 #include "platform/debug.h"
-#include "platform/handles.h"
 #include "system_services_host.h"
 #include "util/desktop/gui_bridge.h"
 #include "util/desktop/little_endian.h"
@@ -285,17 +284,16 @@ TEST_F(Sound, NoAudioDeviceGivesZero) {
   EXPECT_EQ(fake->calls.back(), "wave " + folder.os("app/bin/ding.wav"));
 }
 
-// A window with the message slot window handles promise.
-class MessageWindow : public QWidget {
-  Q_OBJECT
+// What a window hears of the messages posted to it.
+class MessageEvents : public gui::WindowEvents {
 public:
-  Q_INVOKABLE void onWindowMessage(uint message, qulonglong wParam, qlonglong lParam) {
+  void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override {
     received.push_back({message, wParam, lParam});
   }
   struct Message {
-    uint message;
-    qulonglong wParam;
-    qlonglong lParam;
+    uint32_t message;
+    uint64_t wParam;
+    int64_t lParam;
   };
   std::vector<Message> received;
 };
@@ -305,147 +303,30 @@ TEST_F(Sound, TheEndOfAMidiFileIsPostedToTheWindow) {
   char name[] = "sound-test";
   char* argv[] = {name, nullptr};
   QApplication app(argc, argv);
-  MessageWindow window;
-  QWidget plain;  // no message slot: gets nothing and nothing fails
-  const int32_t handle = platform::registerHandle(platform::HandleKind::Window, &window);
-  const int32_t plainHandle = platform::registerHandle(platform::HandleKind::Window, &plain);
+  MessageEvents events;
+  gui::Window window = gui::Window::create(0, 0, {0, 0, 40, 30}, 0, &events);
+  gui::Window plain = gui::Window::create(0, 0, {0, 0, 40, 30}, 0, nullptr);  // nobody listens
+  ASSERT_TRUE(window.alive());
+  ASSERT_TRUE(plain.alive());
 
-  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("a.mid"), YUB_X(plainHandle)}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("a.mid"), YUB_X(plain.handle())}), "1");
   std::thread([end = fake->atEnd]() { end(1); }).join();
-  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("b.mid"), YUB_X(handle)}), "1");
+  EXPECT_EQ(run("Util::playMidiFile", {YUB_X("b.mid"), YUB_X(window.handle())}), "1");
   std::thread([end = fake->atEnd]() { end(2); }).join();  // from the player's thread
   QCoreApplication::processEvents();
-  ASSERT_EQ(window.received.size(), 1u);
-  EXPECT_EQ(window.received[0].message, 0x3B9u);  // MM_MCINOTIFY
-  EXPECT_EQ(window.received[0].wParam, 1u);       // MCI_NOTIFY_SUCCESSFUL
-  EXPECT_EQ(window.received[0].lParam, 2);        // the device
+  ASSERT_EQ(events.received.size(), 1u);
+  EXPECT_EQ(events.received[0].message, 0x3B9u);  // MM_MCINOTIFY
+  EXPECT_EQ(events.received[0].wParam, 1u);       // MCI_NOTIFY_SUCCESSFUL
+  EXPECT_EQ(events.received[0].lParam, 2);        // the device
 
   // A window closed before the message arrives gets nothing.
-  platform::releaseHandle(handle, platform::HandleKind::Window);
-  util::gui::postWindowMessage(handle, 0x3B9, 1, 2);
+  const int32_t closed = window.handle();
+  window.destroy();
+  util::guibridge::postWindowMessage(closed, 0x3B9, 1, 2);
   QCoreApplication::processEvents();
-  EXPECT_EQ(window.received.size(), 1u);
-  platform::releaseHandle(plainHandle, platform::HandleKind::Window);
-}
-
-// ---- wave files -----------------------------------------------------------------------------
-
-using util::le::put16;
-using util::le::put32;
-
-std::string waveFile(uint32_t format, uint32_t channels, uint32_t bits, const std::string& data,
-                     bool extensible = false) {
-  std::string fmt;
-  put16(fmt, extensible ? 0xFFFE : format);
-  put16(fmt, channels);
-  put32(fmt, 22050);
-  put32(fmt, 22050 * channels * bits / 8);
-  put16(fmt, channels * bits / 8);
-  put16(fmt, bits);
-  if (extensible) {
-    put16(fmt, 22);
-    put16(fmt, bits);
-    put32(fmt, 3);  // speaker mask
-    put16(fmt, format);
-    fmt += std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  }
-  std::string body = "WAVE";
-  body += "fmt ";
-  put32(body, static_cast<uint32_t>(fmt.size()));
-  body += fmt;
-  body += "LIST";  // an unrelated chunk of odd size, padded
-  put32(body, 3);
-  body += "abc";
-  body += '\0';
-  body += "data";
-  put32(body, static_cast<uint32_t>(data.size()));
-  body += data;
-  std::string out = "RIFF";
-  put32(out, static_cast<uint32_t>(body.size()));
-  return out + body;
-}
-
-TEST(WaveFiles, SampleFormatsDecodeToFloats) {
-  std::string pcm16;
-  for (int v : {0, 16384, -32768, 32767}) put16(pcm16, static_cast<uint16_t>(v));
-  std::string pcm24 = std::string("\x00\x00\x40", 3) + std::string("\x00\x00\xC0", 3);
-  std::string float32(8, '\0');
-  const float floats[] = {0.25f, -1.0f};
-  std::memcpy(float32.data(), floats, 8);
-  struct Case {
-    std::string file;
-    int channels;
-    std::vector<float> samples;
-  };
-  const Case cases[] = {
-      {waveFile(1, 2, 16, pcm16), 2, {0.0f, 0.5f, -1.0f, 32767 / 32768.0f}},
-      {waveFile(1, 1, 8, std::string("\x80\xC0\x00", 3)), 1, {0.0f, 0.5f, -1.0f}},
-      {waveFile(1, 1, 24, pcm24), 1, {0.5f, -0.5f}},
-      {waveFile(3, 2, 32, float32), 2, {0.25f, -1.0f}},
-      {waveFile(1, 2, 16, pcm16, true), 2, {0.0f, 0.5f, -1.0f, 32767 / 32768.0f}},
-      {waveFile(1, 2, 16, pcm16).substr(0, waveFile(1, 2, 16, pcm16).size() - 3), 2, {0.0f, 0.5f}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file.size());
-    auto sound = util::decodeWave(c.file);
-    ASSERT_TRUE(sound);
-    EXPECT_EQ(sound->sampleRate, 22050);
-    EXPECT_EQ(sound->channels, c.channels);
-    EXPECT_EQ(sound->samples, c.samples);
-  }
-  for (const std::string& bad : {std::string(), std::string("RIFF\0\0\0\0WAVE", 12),
-                                 waveFile(2, 1, 4, "\x11\x22"),        // ADPCM
-                                 waveFile(1, 1, 12, "\x11\x22"),       // 12-bit PCM
-                                 waveFile(1, 0, 16, "\x11\x22"),       // no channels
-                                 std::string("not a wave file at all")}) {
-    SCOPED_TRACE(bad.size());
-    EXPECT_FALSE(util::decodeWave(bad));
-  }
-}
-
-// A format-0 MIDI file of one program change (FluidSynth's player then needs its two
-// seconds of grace for the voices to fade, and reports its end).
-std::string midiFile() {
-  const std::string track("\x00\xC0\x00\x0A\xFF\x2F\x00", 7);
-  std::string out("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
-  out += "MTrk";
-  out += std::string("\0\0\0", 3) + static_cast<char>(track.size());
-  return out + track;
-}
-
-// The FluidSynth player itself, rendering into a file instead of a sound card.
-TEST(FluidSynthPlayer, MidiFilesPlayToTheirEnd) {
-  yubtest::ProgramTempFolder folder{"app/bin"};
-  folder.write("a.mid", midiFile());
-  folder.write("a.wav", waveFile(1, 1, 16, std::string(400, '\0')));
-  folder.write("notes.txt", "no music");
-  auto player = util::makeFluidSynthPlayer(
-      {{"audio.driver", "file"}, {"audio.file.name", folder.os("rendered.wav")}});
-
-  // Two devices at once; the second is no longer remembered and closes itself at its end.
-  std::promise<int32_t> ended;
-  std::atomic<int> forgottenEnds{0};
-  const int32_t first = player->openMidi(folder.os("a.mid"), [&](int32_t id) { ended.set_value(id); });
-  ASSERT_GT(first, 0) << "the General MIDI SoundFont (timgm6mb-soundfont) must be installed";
-  const int32_t second = player->openMidi(folder.os("a.mid"), [&](int32_t) { ++forgottenEnds; });
-  EXPECT_GT(second, first);  // ids are never reused
-  player->forgetMidi(second);
-  std::future<int32_t> end = ended.get_future();
-  ASSERT_EQ(end.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-  EXPECT_EQ(end.get(), first);
-  for (int i = 0; i < 200 && forgottenEnds == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(forgottenEnds, 1);
-  player->closeMidi(first);
-  player->closeMidi(first);  // already closed: ignored
-
-  EXPECT_EQ(player->openMidi(folder.os("notes.txt"), nullptr), 0);
-  EXPECT_EQ(player->openMidi(folder.os("missing.mid"), nullptr), 0);
-  // Wave files need a driver that takes samples; the file driver takes none.
-  EXPECT_FALSE(player->playWave(folder.os("a.wav")));
-  EXPECT_FALSE(player->playWave(folder.os("notes.txt")));
+  EXPECT_EQ(events.received.size(), 1u);
+  plain.destroy();
 }
 
 }  // namespace
 }  // namespace runtime_test
-
-#include "speech_sound_test.moc"

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/frame_model.h"
-#include "objmodel/folders.h"
+#include "core/web_site_lists.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -47,9 +47,7 @@ void FrameModel::loadCmdScripts() {
 
 void FrameModel::loadWebSiteLists() {
   const std::string folder = userFolder();
-  std::vector<std::string> files;
-  objmodel::listWebSiteLists(folder, files);
-  for (const std::string& file : files) {
+  for (const std::string& file : webSiteListsIn(folder)) {
     YUB_X table;
     if (objmodel::sendUtil_loadLISTFile((folder + "\\" + file).c_str(), &table) != 1) continue;
     Wrapper_YUB_IContainer rows(table);

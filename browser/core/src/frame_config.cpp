@@ -1,14 +1,14 @@
 // FrameModel: construction, the ini configuration, the blacklist and the user folders.
 #include "core/frame_model.h"
 
-#include "base/data_files.h"
+#include "hostfiles/data_files.h"
 #include "core/gbk_texts.h"
-#include "objmodel/folders.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
 #include "platform/debug.h"
+#include "platform/folders.h"
 #include "platform/numtext.h"
 #include "base/text_match.h"
 
@@ -66,7 +66,7 @@ bool FrameModel::saveDefaultBrowserType() {
 void FrameModel::loadBlacklist() {
   blacklist_.clear();
   std::string text;
-  if (!readFileToString(kBlacklistFile, text)) return;
+  if (!hostfiles::readFileToString(kBlacklistFile, text)) return;
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find("\r\n", start);
@@ -101,7 +101,7 @@ std::string FrameModel::desktopFolder(const std::string& key) const {
 
 std::vector<std::string> FrameModel::userNames() const {
   std::vector<std::string> names;
-  objmodel::listSubFolders(userRoot(), names);
+  platform::listSubFolders(userRoot(), names);
   return names;
 }
 

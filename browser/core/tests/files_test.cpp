@@ -1,6 +1,6 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
 #include "browser_fixture.h"
-#include "base/data_files.h"
+#include "hostfiles/data_files.h"
 #include "core/browser_app.h"
 #include "yubtest/current_folder.h"
 
@@ -12,10 +12,10 @@ using FilesTest = BrowserTest;
 TEST_F(FilesTest, ReadsAsTheyWereWritten) {
   // Written under the web root, folders made; the file holds exactly the text.
   const std::string text = "line 1\r\n\xd6\xd0\xce\xc4";  // 中文
-  ASSERT_TRUE(browser::writeStringToFile("/yubBrowserData/new/a.txt", text));
+  ASSERT_TRUE(hostfiles::writeStringToFile("/yubBrowserData/new/a.txt", text));
   EXPECT_EQ(tree.read("wwwroot/yubBrowserData/new/a.txt"), text);
   std::string back;
-  ASSERT_TRUE(browser::readFileToString("/yubBrowserData/new/a.txt", back));
+  ASSERT_TRUE(hostfiles::readFileToString("/yubBrowserData/new/a.txt", back));
   EXPECT_EQ(back, text);
 
   struct {
@@ -36,10 +36,10 @@ TEST_F(FilesTest, ReadsAsTheyWereWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string got = "kept";
-    EXPECT_EQ(browser::readFileToString(c.path, got), c.read);
+    EXPECT_EQ(hostfiles::readFileToString(c.path, got), c.read);
     EXPECT_EQ(got, c.text);
   }
-  EXPECT_FALSE(browser::writeStringToFile("/yubBrowserData/zero.txt/inner", "x"));
+  EXPECT_FALSE(hostfiles::writeStringToFile("/yubBrowserData/zero.txt/inner", "x"));
 }
 
 // The browser's command line names a file as a user writes it: a drive path stays as it is, an

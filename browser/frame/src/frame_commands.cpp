@@ -2,8 +2,6 @@
 // clipboard, the main menu).
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include "frame/main_frame.h"
 #include "core/gbk_texts.h"
 #include "gui/cursor.h"
+#include "gui/file_question.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "core/http_server.h"
@@ -296,10 +295,9 @@ void CMainFrame::openFileDialog() {
   if (chooseFile) {
     path = chooseFile();
   } else {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), QString(), QString::fromStdString(qtFileFilter(kOpenFileFilter)));
-    // The dialog answers an operating-system path; the system holds it in drive form.
-    if (!chosen.isEmpty()) path = platform::fromOsPath(QFile::encodeName(chosen).toStdString());
+    gui::FileQuestion question;
+    question.filter = qtFileFilter(kOpenFileFilter);
+    path = gui::chooseOpenFile(question, this);
   }
   if (path && view_ != nullptr) view_->openLocalFile(*path);
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "console/host.h"
+#include "hostscripts/host.h"
 #include "html/ldl_page.h"
 #include "objmodel/named_call.h"
 #include "yubtest/temp_folder.h"
@@ -15,7 +15,7 @@ class LdlPageTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     std::string error;
-    host_ = console::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
+    host_ = hostscripts::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
     ASSERT_NE(host_, nullptr) << error;
     constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so"};
     host_->mountPresent(kModules);
@@ -35,11 +35,11 @@ protected:
     return html;
   }
 
-  static console::RuntimeHost* host_;
+  static hostscripts::RuntimeHost* host_;
   yubtest::ProgramTempFolder folder_;  // the program folder is <folder>/bin
 };
 
-console::RuntimeHost* LdlPageTest::host_ = nullptr;
+hostscripts::RuntimeHost* LdlPageTest::host_ = nullptr;
 
 TEST_F(LdlPageTest, CommandsThatNameNoFileOfTheFolderAreRefused) {
   const char* refused[] = {

@@ -1,4 +1,4 @@
-// Command values as pages read them, and the kind a scheme asks for.
+// Command values as pages read them.
 #include "pages/command_value.h"
 
 #include "objmodel/proxies.h"
@@ -17,21 +17,6 @@ bool readCommand(YUB_X& value, CommandParts& out) {
   command.getString("note", out.note);
   command.getString("post", out.post);
   return true;
-}
-
-PageKind kindOfCommand(const std::string& text) {
-  static constexpr struct {
-    const char* scheme;
-    PageKind kind;
-  } kSchemes[] = {{"http:", kPageHtml},  {"file:", kPageHtml},  {"https:", kPageHtml},
-                  {"ldl:", kPageHtml},   {"edit:", kPageText},  {"SCADA:", kPageScada}};
-  for (const auto& row : kSchemes)
-    if (startsWithNoCase(text, row.scheme)) return row.kind;
-  return kPageNone;
-}
-
-std::string commandTail(const std::string& text, std::size_t n) {
-  return text.size() > n ? text.substr(n) : std::string();
 }
 
 }  // namespace browser

@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "base/data_files.h"
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"

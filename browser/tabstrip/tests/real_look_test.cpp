@@ -3,7 +3,7 @@
 // the strip's grab showing the page's background behind and between the tabs.
 #include <memory>
 
-#include "console/host.h"
+#include "hostscripts/host.h"
 #include "tabstrip/strip_painter.h"
 #include "widget_fixture.h"
 #include "yubtest/review_picture.h"
@@ -21,7 +21,7 @@ class RealLook : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    host_ = console::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
+    host_ = hostscripts::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
     ASSERT_NE(host_, nullptr) << error;
     constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so", "yubSCADA.so"};
     EXPECT_TRUE(host_->mountPresent(kModules).empty());
@@ -33,10 +33,10 @@ class RealLook : public ::testing::Test {
   }
   static YUB_IEntry* kernel() { return objmodel::runtimeEntry(); }
 
-  static console::RuntimeHost* host_;
+  static hostscripts::RuntimeHost* host_;
 };
 
-console::RuntimeHost* RealLook::host_ = nullptr;
+hostscripts::RuntimeHost* RealLook::host_ = nullptr;
 
 TEST_F(RealLook, ASmallLookPagePaintsTheBackgroundBehindTheTabs) {
   yubtest::TempFolder folder;

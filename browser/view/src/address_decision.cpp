@@ -7,10 +7,10 @@
 
 #include "objmodel/paths.h"
 #include "objmodel/text.h"
-#include "pages/command_value.h"
 #include "platform/command_line.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
+#include "base/command_text.h"
 #include "base/text_match.h"
 
 namespace browser {

@@ -4,10 +4,12 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/export.h"
+#include "gui/file_question.h"
 #include "gui/window.h"
 
 namespace gui {
@@ -36,6 +38,18 @@ public:
   // A message box (texts in GBK, Windows MB_ type word): the id of the button pressed.
   virtual int chooseMessageBox(const std::string& text, const std::string& caption,
                                uint32_t type) = 0;
+  // A file dialog (file_question.h): the file picked as the dialog would answer it, an
+  // operating-system path (UTF-8); none for cancel. By default every file dialog is cancelled.
+  virtual std::optional<std::string> chooseFileName(const FileQuestion& question) {
+    (void)question;
+    return std::nullopt;
+  }
+  // The colour dialog from `initial` (0x00BBGGRR): the colour picked; none for cancel, the
+  // default.
+  virtual std::optional<uint32_t> chooseColourValue(uint32_t initial) {
+    (void)initial;
+    return std::nullopt;
+  }
 };
 
 // Installs `chooser` (null: the user again) and answers the one installed before.

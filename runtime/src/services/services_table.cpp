@@ -27,7 +27,7 @@ YUB_runtimeServices() noexcept {
     t.toSimplified = &util::chinese::toSimplified;
     t.readXlsx = &util::workbook::readXlsx;
     t.readXls = &util::workbook::readXls;
-    t.postWindowMessage = &util::gui::postWindowMessage;
+    t.postWindowMessage = &util::guibridge::postWindowMessage;
     t.browseNetwork = &util::neighbours::browseNetwork;
     return t;
   }();

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "console/host.h"
-#include "console/script_path.h"
+#include "hostscripts/host.h"
+#include "hostscripts/script_path.h"
 #include "hostkit/gui_on_demand.h"
 #include "platform/ospath.h"
 
@@ -39,26 +39,27 @@ int runScript(const std::string& typed, const std::string& path) {
   // nobody answers dialogs: the runtime's message boxes and dialogs then keep their console
   // answers.
   hostkit::GuiOnDemand application(
-      "yubConsole", console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
+      "yubConsole", hostscripts::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
   std::string error;
-  std::unique_ptr<console::RuntimeHost> host =
-      console::RuntimeHost::open(platform::programFolder(), error);
+  std::unique_ptr<hostscripts::RuntimeHost> host =
+      hostscripts::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
 
   for (const std::string& refused :
-       host->mountPresent(console::kScriptModules, &hostkit::GuiOnDemand::make))
+       host->mountPresent(hostscripts::kScriptModules, &hostkit::GuiOnDemand::make))
     std::fprintf(stderr, "yubConsole: warning: the runtime refused the module %s\n",
-                 console::shownPath(refused).c_str());
+                 hostscripts::shownPath(refused).c_str());
 
-  const char* compile = console::isPageTemplate(path) ? "SE::compileFileYubx" : "SE::compileFile";
+  const char* compile =
+      hostscripts::isPageTemplate(path) ? "SE::compileFileYubx" : "SE::compileFile";
   if (!host->answers(compile))
     return fail("no script engine (" +
-                console::shownPath(platform::programFolder() + "/yubScriptEngine.so") + ")");
+                hostscripts::shownPath(platform::programFolder() + "/yubScriptEngine.so") + ")");
 
   YUB_X pathValue(path), result;
   uint8_t compiled = host->call(compile, &result, {&pathValue});
   result.clear();  // a returned object is let go while its library is still loaded
-  if (compiled != 1) return fail(console::shownTyped(typed) + " did not compile");
+  if (compiled != 1) return fail(hostscripts::shownTyped(typed) + " did not compile");
   return 0;
 }
 
@@ -70,12 +71,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string typed = argv[1];
-  const std::string path = console::systemScriptPath(typed, currentFolder());
+  const std::string path = hostscripts::systemScriptPath(typed, currentFolder());
   // A file the engine cannot read would only be said not to compile.
-  const std::string named = console::shownTyped(typed);
-  int status = !console::isRegularFile(path)      ? fail("cannot open " + named)
-               : !console::isReadableScript(path) ? fail("cannot read " + named)
-                                                  : runScript(typed, path);
+  const std::string named = hostscripts::shownTyped(typed);
+  int status = !hostscripts::isRegularFile(path)      ? fail("cannot open " + named)
+               : !hostscripts::isReadableScript(path) ? fail("cannot read " + named)
+                                                      : runScript(typed, path);
   if (std::fflush(stdout) != 0) return fail("cannot write standard output");
   return status;
 }

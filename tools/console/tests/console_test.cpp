@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host.h"
+#include "hostscripts/host.h"
 #include "hostkit/runtime_library.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
@@ -330,7 +330,7 @@ TEST(ConsoleStartUp, DeferredModulesTakeTheNamespacesTheirLibrariesAnswer) {
   ASSERT_EQ(runtime.open((kBinFolder / "yubRuntime.so").string()),
             hostkit::RuntimeLibrary::Opened::yes);
   int checked = 0;
-  for (const console::ScriptModule& module : console::kScriptModules) {
+  for (const hostscripts::ScriptModule& module : hostscripts::kScriptModules) {
     if (*module.spaces == '\0') continue;
     SCOPED_TRACE(module.file);
     ASSERT_TRUE(binHas(module.file)) << kBinFolder;

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/script_path.h"
+#include "hostscripts/script_path.h"
 #include "httpserver/connection.h"
 #include "httpserver/content_type.h"
 #include "httpserver/http_request.h"
@@ -359,7 +359,7 @@ YubHttpServer::Reply YubHttpServer::answer(const RequestHead& head, std::string 
   const std::optional<std::string> file = fileInRoot(root_, path);
   if (!file) return Reply(404, statusText(404));
 
-  if (console::isPageTemplate(*file)) {
+  if (hostscripts::isPageTemplate(*file)) {
     PageRequest page{head.method, systemText(path), systemText(percentDecode(target.query)),
                      head.header("Content-Type"), std::move(body)};
     PageResult result = pages_.run(platform::fromOsPath(*file), page);

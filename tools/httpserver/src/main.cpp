@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/host.h"
-#include "console/script_path.h"
+#include "hostscripts/host.h"
+#include "hostscripts/script_path.h"
 #include "hostkit/gui_on_demand.h"
 #include "httpserver/http_server.h"
 #include "httpserver/options.h"
@@ -100,12 +100,12 @@ int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Declared before the runtime host: the application goes after the runtime and modules.
   hostkit::GuiOnDemand application(
-      "yubHttpServer", console::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
-  std::unique_ptr<console::RuntimeHost> host =
-      console::RuntimeHost::open(platform::programFolder(), error);
+      "yubHttpServer", hostscripts::isRegularFile(platform::programFolder() + "/yubSCADA.so"));
+  std::unique_ptr<hostscripts::RuntimeHost> host =
+      hostscripts::RuntimeHost::open(platform::programFolder(), error);
   if (!host) return fail(error);
   for (const std::string& refused :
-       host->mountPresent(console::kScriptModules, &hostkit::GuiOnDemand::make))
+       host->mountPresent(hostscripts::kScriptModules, &hostkit::GuiOnDemand::make))
     std::fprintf(stderr, "yubHttpServer: warning: the runtime refused the module %s\n",
                  refused.c_str());
   httpserver::PageRunner::installCapture();

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "console/host.h"
+#include "hostscripts/host.h"
 #include "httpserver/http_server.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"
@@ -20,7 +20,7 @@ class ServerTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
     std::string error;
-    host_ = console::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
+    host_ = hostscripts::RuntimeHost::open(YUB_BIN_FOLDER, error).release();
     ASSERT_NE(host_, nullptr) << error;
     constexpr const char* kModules[] = {"yubScriptEngine.so", "yubDataStore.so"};
     host_->mountPresent(kModules);
@@ -60,7 +60,7 @@ protected:
     return {answer->status, answer->body};
   }
 
-  static console::RuntimeHost* host_;
+  static hostscripts::RuntimeHost* host_;
   yubtest::TempFolder web_;
   std::unique_ptr<httpserver::YubHttpServer> server_;
   int port_ = 0;
@@ -68,7 +68,7 @@ protected:
   std::unique_ptr<httplib::Client> client_;
 };
 
-console::RuntimeHost* ServerTest::host_ = nullptr;
+hostscripts::RuntimeHost* ServerTest::host_ = nullptr;
 
 TEST_F(ServerTest, StaticFilesStayInsideTheRoot) {
   web_.write("secret.txt", "outside");

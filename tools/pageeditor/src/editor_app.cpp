@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "console/script_path.h"
+#include "hostscripts/script_path.h"
 
 namespace pageeditor {
 
@@ -15,8 +15,8 @@ bool EditorApp::initInstance(const std::vector<std::string>& arguments) {
   // operating-system path.
   std::error_code noFolder;
   const std::string current = std::filesystem::current_path(noFolder).string();
-  const std::string page = arguments.empty() ? std::string()
-                                             : console::systemScriptPath(arguments.front(), current);
+  const std::string page =
+      arguments.empty() ? std::string() : hostscripts::systemScriptPath(arguments.front(), current);
   if (!page.empty())
     frame_->openDocument(page);
   else

@@ -9,7 +9,6 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -21,6 +20,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "gui/file_question.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
@@ -41,6 +41,9 @@ namespace {
 QSettings settings() {
   return QSettings(QStringLiteral("yub"), QStringLiteral("yubSCADA_Tool"));
 }
+
+// The file types of the open and save dialogs.
+constexpr char kPageFileFilter[] = "yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)";
 
 QString recentKey(int index) { return QStringLiteral("Recent File List/File%1").arg(index + 1); }
 
@@ -111,23 +114,18 @@ EditorFrame::EditorFrame() : face_(*this), mdi_(new QMdiArea(this)) {
 
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { updateFrame(); });
   askOpenPath = [this]() -> std::optional<std::string> {
-    QString file = QFileDialog::getOpenFileName(
-        this, QString(), QString(),
-        QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
-    if (file.isEmpty()) return std::nullopt;
-    return platform::fromOsPath(file.toStdString());
+    gui::FileQuestion question;
+    question.filter = kPageFileFilter;
+    return gui::chooseOpenFile(question, this);
   };
   askSavePath = [this](const std::string& current) -> std::optional<std::string> {
     // The dialog completes a name typed without an extension itself (".sca"), so that the
     // name it asks about before replacing a file is the name written.
-    QFileDialog dialog(this, QString(), gui::qtText(current),
-                       QStringLiteral("yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(kPageSuffix));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-      return std::nullopt;
-    return platform::fromOsPath(dialog.selectedFiles().first().toStdString());
+    gui::FileQuestion question;
+    question.filter = kPageFileFilter;
+    question.start = current;
+    question.defaultSuffix = kPageSuffix;
+    return gui::chooseSaveFile(question, this);
   };
   updateRecentMenu();
   updateFrame();

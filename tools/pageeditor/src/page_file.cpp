@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "base/data_files.h"
+#include "hostfiles/data_files.h"
 #include "objmodel/paths.h"
 #include "pageeditor/page_document.h"
 #include "platform/gbk.h"
@@ -24,7 +24,7 @@ std::optional<std::string> osPathOfPage(const std::string& path) {
 }  // namespace
 
 PageFile readPage(const std::string& path, std::string& text) {
-  if (browser::readFileToString(path, text)) return PageFile::read;
+  if (hostfiles::readFileToString(path, text)) return PageFile::read;
   std::optional<std::string> os = osPathOfPage(path);
   std::error_code error;
   if (os && std::filesystem::symlink_status(*os, error).type() !=

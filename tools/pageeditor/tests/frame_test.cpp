@@ -15,6 +15,7 @@
 
 #include "editor_fixture.h"
 #include "gui/application.h"
+#include "gui/chooser.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "hostgui/data_tree_icon.h"
@@ -520,6 +521,38 @@ TEST(FrameFaceThreads, CallsFromAWorkerRunOnTheGuiThreadAndAStoppedOneRunsNothin
   QCoreApplication::processEvents();
   EXPECT_EQ(stopped.load(), 1) << "the name matched";
   EXPECT_TRUE(actions.lines.empty());
+}
+
+// The editor's own open and save questions go through the GUI layer's (answered here by a
+// chooser): the page filter, the current file proposed, the answer in the system's form.
+class EditorFileAnswers : public gui::Chooser {
+public:
+  std::vector<gui::FileQuestion> asked;
+  std::string answer;
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override { return 0; }
+  int chooseDialog(int32_t) override { return 0; }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override { return 0; }
+  std::optional<std::string> chooseFileName(const gui::FileQuestion& question) override {
+    asked.push_back(question);
+    return answer;
+  }
+};
+
+TEST_F(FrameTest, TheOpenAndSaveQuestionsAskTheGuiLayer) {
+  auto answers = std::make_shared<EditorFileAnswers>();
+  std::shared_ptr<gui::Chooser> before = gui::setChooser(answers);
+  answers->answer = program.os("saved.sca");
+  EXPECT_EQ(frame->askSavePath("Z:/tmp/a.sca"), program.sys("saved.sca"));
+  EXPECT_EQ(frame->askOpenPath(), program.sys("saved.sca"));
+  gui::setChooser(before);
+  ASSERT_EQ(answers->asked.size(), 2u);
+  EXPECT_EQ(answers->asked[0].kind, gui::FileQuestion::Kind::Save);
+  EXPECT_EQ(answers->asked[0].start, "Z:/tmp/a.sca");
+  EXPECT_TRUE(answers->asked[0].confirmOverwrite);
+  EXPECT_EQ(answers->asked[0].defaultSuffix, "sca");  // completed before the overwrite question
+  EXPECT_EQ(answers->asked[1].kind, gui::FileQuestion::Kind::Open);
+  for (const gui::FileQuestion& question : answers->asked)
+    EXPECT_EQ(question.filter, "yubSCADA_Tool Files (*.SCA *.sca *.scat *.SCAT);;* (*)");
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "api_catalog.h"
+#include "gui/qt_interop.h"
 #include "layout.h"
-#include "qt_text.h"
 #include "script_tool.h"
 #include "tool_face.h"
 
@@ -42,7 +42,7 @@ ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
   client_->installEventFilter(this);
   showMaximizedOnStart();
 
-  for (const ApiSubset& subset : kApiSubsets) subsets_->addItem(fromGbk(subset.text));
+  for (const ApiSubset& subset : kApiSubsets) subsets_->addItem(gui::qtText(subset.text));
   // The box names the subset the list shows from the start: the first, every API.
   subsets_->setCurrentIndex(0);
   tool_.initialise();
@@ -134,20 +134,20 @@ void ToolDialog::layoutControls() {
 void ToolDialog::flushOutput() {
   std::optional<std::string> text = tool_.flushOutput();
   if (!text) return;
-  output_->setPlainText(fromGbk(toEditorText(*text)));
+  output_->setPlainText(gui::qtText(toEditorText(*text)));
   if (onOutputShown) onOutputShown();
 }
 
 void ToolDialog::fillApiList() {
   std::vector<std::string> names = tool_.fillApiList(subsets_->currentIndex());
   apiList_->clear();
-  for (const std::string& name : names) apiList_->addItem(fromGbk(name));
+  for (const std::string& name : names) apiList_->addItem(gui::qtText(name));
   shownRow_ = -1;
 }
 
 void ToolDialog::showCurrentApi() {
   const int row = apiList_->currentRow();
-  const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
+  const std::string text = row >= 0 ? gui::gbkText(apiList_->item(row)->text()) : std::string();
   std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
   if (!file) return;
   std::optional<std::string> script = ScriptTool::readScript(*file);
@@ -164,7 +164,7 @@ void ToolDialog::showCurrentApi() {
 }
 
 void ToolDialog::showScript(const std::string& fileText) {
-  editor_->setPlainText(fromGbk(toEditorText(fileText)));
+  editor_->setPlainText(gui::qtText(toEditorText(fileText)));
   fileText_ = editor_->toPlainText();
 }
 
@@ -175,7 +175,7 @@ bool ToolDialog::holdsTypedScript() const {
 
 bool ToolDialog::mayDropTypedScript(const char* action) {
   if (!holdsTypedScript()) return true;
-  switch (tool_.mayDropTypedScript(toFileText(toGbk(editor_->toPlainText())), action)) {
+  switch (tool_.mayDropTypedScript(toFileText(gui::gbkText(editor_->toPlainText())), action)) {
     case ScriptTool::TypedScript::stays: return false;
     case ScriptTool::TypedScript::saved: fileText_ = editor_->toPlainText(); return true;
     case ScriptTool::TypedScript::mayGo: break;
@@ -193,9 +193,9 @@ void ToolDialog::addApi() {
 
 void ToolDialog::saveScript() {
   const int row = apiList_->currentRow();
-  const std::string text = row >= 0 ? toGbk(apiList_->item(row)->text()) : std::string();
+  const std::string text = row >= 0 ? gui::gbkText(apiList_->item(row)->text()) : std::string();
   std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
-  if (file && ScriptTool::saveScript(*file, toFileText(toGbk(editor_->toPlainText()))))
+  if (file && ScriptTool::saveScript(*file, toFileText(gui::gbkText(editor_->toPlainText()))))
     fileText_ = editor_->toPlainText();
 }
 
@@ -212,8 +212,8 @@ void ToolDialog::showAbout() {
 std::string ToolDialog::scriptToRun() const {
   const QTextCursor cursor = editor_->textCursor();
   const QString selected = cursor.selection().toPlainText();
-  return textToRun(toGbk(editor_->toPlainText()), toGbk(selected), cursor.selectionStart(),
-                   cursor.selectionEnd());
+  return textToRun(gui::gbkText(editor_->toPlainText()), gui::gbkText(selected),
+                   cursor.selectionStart(), cursor.selectionEnd());
 }
 
 }  // namespace scripttool

@@ -2,17 +2,16 @@
 #include "widget_prompts.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "gui/file_question.h"
 #include "gui/message_box.h"
+#include "gui/qt_interop.h"
+#include "platform/codec.h"
 #include "platform/gbk.h"
-#include "platform/ospath.h"
-#include "qt_text.h"
 
 namespace scripttool {
 
@@ -42,18 +41,13 @@ std::optional<std::string> WidgetPrompts::chooseScriptFile(const std::string& in
   const std::size_t split = platform::gbk::lastSeparator(initialName);
   const std::string folder = split == std::string::npos ? std::string() : initialName.substr(0, split);
   const QString patterns =
-      fromGbk(split == std::string::npos ? initialName : initialName.substr(split + 1));
-  QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
-  if (std::optional<std::string> os = platform::toOsPath(folder))
-    dialog.setDirectory(QString::fromUtf8(os->c_str()));
+      gui::qtText(split == std::string::npos ? initialName : initialName.substr(split + 1));
   QStringList wildcards = patterns.split(';', Qt::SkipEmptyParts);
-  dialog.setNameFilter(fromGbk(filter) + " (" + wildcards.join(' ') + ")");
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return platform::fromOsPath(
-      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+  gui::FileQuestion question;
+  question.filter = gui::gbkText(gui::qtText(filter) + " (" + wildcards.join(' ') + ")");
+  question.start = folder;
+  question.defaultSuffix = defaultSuffix;
+  return gui::chooseOpenFile(question, owner_);
 }
 
 std::optional<int> WidgetPrompts::askYesNoCancel(const std::string& text) {
@@ -63,22 +57,17 @@ std::optional<int> WidgetPrompts::askYesNoCancel(const std::string& text) {
 std::optional<std::string> WidgetPrompts::chooseSaveFile(const std::string& folder,
                                                          const std::string& filter,
                                                          const std::string& defaultSuffix) {
-  QFileDialog dialog(owner_);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(fromGbk(defaultSuffix));
-  if (std::optional<std::string> os = platform::toOsPath(folder))
-    dialog.setDirectory(QString::fromUtf8(os->c_str()));
-  dialog.setNameFilters(fromGbk(filter).split(QStringLiteral(";;")));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return platform::fromOsPath(
-      QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString());
+  gui::FileQuestion question;
+  question.filter = filter;
+  question.start = folder;
+  question.defaultSuffix = defaultSuffix;
+  return gui::chooseSaveFile(question, owner_);
 }
 
 std::optional<std::string> WidgetPrompts::askApiName() {
   ApiNameDialog dialog(owner_);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return toGbk(dialog.nameEdit()->text());
+  return gui::gbkText(dialog.nameEdit()->text());
 }
 
 }  // namespace scripttool

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "gui/message_box.h"
+#include "gui/qt_interop.h"
 #include "objmodel/named_call.h"
 #include "layout.h"
-#include "qt_text.h"
 #include "tool_dialog.h"
 #include "tool_face.h"
 #include "tool_fixture.h"
@@ -284,7 +284,7 @@ TEST_F(DialogTest, GrabAtAFixedSize) {
   d.resize(1000, 640);
   d.subsets()->setCurrentIndex(2);
   d.apiList()->setCurrentRow(0);
-  d.editor()->appendPlainText(scripttool::fromGbk("<% printLn '\xD6\xD0\xCE\xC4', 1.5; %>"));
+  d.editor()->appendPlainText(gui::qtText("<% printLn '\xD6\xD0\xCE\xC4', 1.5; %>"));
   d.testButton()->click();
   d.flushOutput();
   d.show();

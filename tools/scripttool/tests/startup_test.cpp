@@ -127,5 +127,23 @@ TEST(WidgetPrompts, AskTheApiNameAndAScriptFile) {
   EXPECT_EQ(prompts.chooseScriptFile(initial, "yub;yubx", "yub"), folder.sys("bin/a.yub"));
 }
 
+// Saving a typed script: the dialog opens in the folder given, offers the filters given and
+// completes a name typed without an extension with the default suffix.
+TEST(WidgetPrompts, TheSaveDialogCompletesTheNameWithTheDefaultSuffix) {
+  scripttool::WidgetPrompts prompts;
+  yubtest::TempFolder folder;
+  folder.write("bin/old.yub", "");
+  whenUp<QFileDialog>([&](QFileDialog& d) {
+    EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(d.directory().absolutePath().toStdString(), folder.path("bin"));
+    EXPECT_EQ(d.nameFilters(), (QStringList{"yub (*.yub)", "* (*)"}));
+    EXPECT_FALSE(d.testOption(QFileDialog::DontConfirmOverwrite));
+    d.selectFile(QStringLiteral("typed"));
+    QMetaObject::invokeMethod(&d, "accept");  // as the Save button does
+  });
+  EXPECT_EQ(prompts.chooseSaveFile(folder.sys("bin"), "yub (*.yub);;* (*)", "yub"),
+            folder.sys("bin/typed.yub"));
+}
+
 }  // namespace
 }  // namespace scripttool_test

@@ -1,9 +1,10 @@
 // Reading a command value as pages receive it: a text, or a command object whose "cmd",
 // "note" and "post" (form data) members are texts (a missing member reads as "").
-// References are followed first.
+// References are followed first. The page kinds and a command's scheme: base/command_text.h.
 #pragma once
 #include <string>
 
+#include "base/command_text.h"
 #include "objmodel/value.h"
 #include "pages/page.h"
 
@@ -17,12 +18,5 @@ struct CommandParts {
 
 // False when the value holds neither a text nor an object.
 bool readCommand(YUB_X& value, CommandParts& out);
-
-// The kind a command text asks for, by its scheme in any ASCII letter case: "http:",
-// "file:", "https:", "ldl:" HTML; "edit:" text; "SCADA:" SCADA; anything else none.
-PageKind kindOfCommand(const std::string& text);
-
-// The part of a command after its first n bytes ("" when it is shorter).
-std::string commandTail(const std::string& text, std::size_t n);
 
 }  // namespace browser

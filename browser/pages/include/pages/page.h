@@ -1,16 +1,15 @@
 // The page interface every tab of a page strip shows, and the page kinds. A desktop holds
 // page holders (page_holder.h); each holder presents this interface and forwards it to the
-// one implementation it holds: an HTML page, a text page or a SCADA page.
+// one implementation it holds: an HTML page, a text page or a SCADA page. The page kinds are
+// base/command_text.h's.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "base/command_text.h"
 #include "objmodel/value.h"
 
 namespace browser {
-
-// The kinds a page answers with getType.
-enum PageKind : int { kPageNone = 0, kPageHtml = 1, kPageText = 2, kPageScada = 4 };
 
 // A page's title as a person reads it (the window's title, the tab): a file's path in the
 // form of this host (platform::shownPath), where getTitle gives scripts the system's form.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/page.h"
+#include "base/command_text.h"
 
 namespace browser {
 

@@ -1,23 +1,17 @@
-// The system's dialog provider: Qt widgets on the GUI thread when a QApplication exists,
-// otherwise the console answers (message boxes on standard error, dialogs cancelled).
+// The system's dialog provider: the GUI layer's questions on the GUI thread when a user (or a
+// test's chooser) can answer, otherwise the console answers (message boxes on standard error,
+// dialogs cancelled).
 #include <unistd.h>
 
-#include <QColor>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QWidget>
 #include <cstdio>
 
 #include "gui/application.h"
 #include "gui/chooser.h"
+#include "gui/file_question.h"
 #include "gui/message_box.h"
-#include "platform/ospath.h"
-#include "platform/script_lock.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/dialog_provider.h"
 #include "util/desktop/gui_bridge.h"
-#include "util/desktop/qt_text.h"
 #include "util/text/os_text.h"
 
 namespace util {
@@ -47,41 +41,24 @@ public:
   }
 
   std::optional<uint32_t> selectColor(uint32_t initial) override {
-    if (!::gui::userCanAnswer()) return std::nullopt;
+    if (!::gui::someoneCanAnswer()) return std::nullopt;
     std::optional<uint32_t> chosen;
-    gui::runOnGuiThread([&]() {
-      QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
-      QColor colour;
-      {
-        platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-        colour = QColorDialog::getColor(start, nullptr);
-      }
-      if (colour.isValid())
-        chosen = static_cast<uint32_t>(colour.red()) | static_cast<uint32_t>(colour.green()) << 8 |
-                 static_cast<uint32_t>(colour.blue()) << 16;
-    });
+    guibridge::runOnGuiThread([&]() { chosen = ::gui::chooseColour(initial); });
     return chosen;
   }
 
   std::optional<std::string> selectFile(const std::string& initial,
                                         const std::string& filter) override {
-    if (!::gui::userCanAnswer()) return std::nullopt;
+    if (!::gui::someoneCanAnswer()) return std::nullopt;
+    ::gui::FileQuestion question;
+    question.filter = filter;
+    question.start = initial;
     std::optional<std::string> chosen;
-    gui::runOnGuiThread([&]() {
-      QString start;
-      if (!initial.empty())
-        if (auto os = platform::toOsPath(initial)) start = QString::fromUtf8(os->c_str());
-      QString file;
-      {
-        platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-        file = QFileDialog::getOpenFileName(nullptr, QString(), start, gui::fromGbk(filter));
-      }
-      if (file.isEmpty()) return;
-      std::string path = platform::fromOsPath(QFileInfo(file).absoluteFilePath().toStdString());
-      for (char& c : path)
+    guibridge::runOnGuiThread([&]() { chosen = ::gui::chooseOpenFile(question); });
+    // Scripts get the file with the system's own separators.
+    if (chosen)
+      for (char& c : *chosen)
         if (c == '/') c = '\\';
-      chosen = path;
-    });
     return chosen;
   }
 };

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "objmodel/folders.h"
 #include "objmodel/paths.h"
 #include "platform/file_replace.h"
+#include "platform/folders.h"
 #include "util/family.h"
 #include "util/files/file_entries.h"
 #include "util/files/file_io.h"
@@ -181,7 +181,7 @@ bool unpackFirst(std::string_view archivePath, std::string_view targetPath) noex
       if (!entry.empty() && (entry.back() == '/' || entry.back() == '\\')) {
         ok = entries::createFolder(target);
       } else {
-        objmodel::createPathFolders(target.c_str());
+        platform::createPathFolders(target.c_str());
         std::optional<std::string> osTarget = entries::osPath(target);
         ok = osTarget && !osTarget->empty() && !entries::sameFile(*osArchive, *osTarget) &&
              extractCurrent(unz, *osTarget);

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "objmodel/folders.h"
+#include "platform/folders.h"
 #include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "util/files/file_io.h"
@@ -152,7 +152,7 @@ bool copyFile(std::string_view from, std::string_view to) noexcept {
 
 void makeParentFolders(std::string_view systemPath) noexcept {
   try {
-    objmodel::createPathFolders(std::string(systemPath).c_str());
+    platform::createPathFolders(std::string(systemPath).c_str());
   } catch (...) {
   }
 }
@@ -163,7 +163,7 @@ bool createFolder(std::string_view systemPath) noexcept {
     // The folders of a file inside the folder are exactly the folder and its parents.
     // A path ending in a separator gets a second one, which the walk takes as one.
     std::string file = std::string(systemPath) + "/temp.txt";
-    objmodel::createPathFolders(file.c_str());
+    platform::createPathFolders(file.c_str());
   } catch (...) {
     return false;
   }

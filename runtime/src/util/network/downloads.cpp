@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "objmodel/folders.h"
+#include "platform/folders.h"
 #include "platform/ospath.h"
 #include "util/family.h"
 #include "util/files/path_args.h"
@@ -48,7 +48,7 @@ uint8_t downloadTo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!textArg(r->argv[0], url) || !textArg(r->argv[1], target)) return 0;
   return guarded([&]() -> uint8_t {
     std::string path = pageRulePath(target);
-    objmodel::createPathFolders(path.c_str());
+    platform::createPathFolders(path.c_str());
     std::optional<std::string> os = platform::osPathFor(path);
     std::optional<std::string> address = curlUrl(url);
     return answerBool(r, os && address && downloadToFile(*address, *os, Mode));

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace hostscripts {
 
 // A path beginning with "\\" is a page path of the web root (the browser starts console
 // scripts so; a user never types a leading backslash): it is resolved as pages resolve
@@ -38,4 +38,4 @@ std::string shownTyped(const std::string& typed);
 // every other script is compiled as script text.
 bool isPageTemplate(std::string_view path);
 
-}  // namespace console
+}  // namespace hostscripts

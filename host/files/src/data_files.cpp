@@ -1,10 +1,10 @@
-// The browser's whole-file reader and writer over the platform's.
-#include "base/data_files.h"
+// The hosts' whole-file reader and writer over the platform's, on page paths.
+#include "hostfiles/data_files.h"
 
 #include "objmodel/paths.h"
 #include "platform/whole_file.h"
 
-namespace browser {
+namespace hostfiles {
 namespace {
 
 std::string resolved(const std::string& path) {
@@ -23,4 +23,4 @@ bool writeStringToFile(const std::string& path, const std::string& text) {
   return platform::writeStringToFile(resolved(path), text);
 }
 
-}  // namespace browser
+}  // namespace hostfiles

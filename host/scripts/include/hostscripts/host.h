@@ -1,5 +1,6 @@
-// The console host's hold on the runtime: the runtime library loaded from the program
-// folder, its kernel, and the modules mounted into it, released in a host's shut-down order.
+// A script host's hold on the runtime (the console host's and the local web server's): the
+// runtime library loaded from the program folder, its kernel, and the modules mounted into
+// it, released in a host's shut-down order.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "console/deferred_module.h"
+#include "hostscripts/deferred_module.h"
 #include "hostkit/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 
-namespace console {
+namespace hostscripts {
 
 // A module library a host of console scripts and page templates mounts when its file is
 // present. A library with its namespaces listed is mounted by them alone and loaded on the
@@ -80,4 +81,4 @@ private:
   std::vector<Mounted> mounted_;  // in mount order
 };
 
-}  // namespace console
+}  // namespace hostscripts

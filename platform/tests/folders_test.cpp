@@ -1,14 +1,13 @@
-// Making the folders of a path and listing the current folder, in a private temporary folder.
+// Making the folders of a path and listing a folder, in a private temporary folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "objmodel/folders.h"
+#include "platform/folders.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/temp_folder.h"
 
-using namespace objmodel;
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +37,7 @@ TEST_F(FolderTest, CreatePathFolders) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_TRUE(createPathFolders(c.path.c_str()));
+    EXPECT_TRUE(platform::createPathFolders(c.path.c_str()));
     if (*c.made) {
       EXPECT_TRUE(fs::is_directory(root / c.made));
     }
@@ -46,12 +45,12 @@ TEST_F(FolderTest, CreatePathFolders) {
   EXPECT_FALSE(fs::exists(root / "A"));
   EXPECT_FALSE(fs::exists(root / "a/b/c/file.txt"));  // the file name is not a folder
   EXPECT_EQ(fs::current_path(), root);
-  EXPECT_FALSE(createPathFolders(nullptr));
+  EXPECT_FALSE(platform::createPathFolders(nullptr));
 }
 
 TEST_F(FolderTest, CreateStopsAtAFolderThatCannotBeMade) {
   touch("blocker");
-  EXPECT_TRUE(createPathFolders((systemRoot() + "/blocker/x/y/f").c_str()));
+  EXPECT_TRUE(platform::createPathFolders((systemRoot() + "/blocker/x/y/f").c_str()));
   EXPECT_TRUE(fs::is_regular_file(root / "blocker"));
   EXPECT_FALSE(fs::exists(root / "x"));
 }
@@ -61,30 +60,29 @@ TEST_F(FolderTest, ListSubFoldersSorted) {
     fs::create_directory(root / name);
   touch("file.txt");
   std::vector<std::string> list = {"stale"};
-  EXPECT_TRUE(listSubFolders(systemRoot(), list));
+  EXPECT_TRUE(platform::listSubFolders(systemRoot(), list));
   EXPECT_EQ(list, (std::vector<std::string>{"Alpha", "beta", "zeta", "\xb1\xed"}));  // GBK names
   // Listed by path: another current folder changes nothing and stays as it was.
   yubtest::CurrentFolder elsewhere{(root / "zeta").string()};
-  EXPECT_TRUE(listSubFolders(systemRoot(), list));
+  EXPECT_TRUE(platform::listSubFolders(systemRoot(), list));
   EXPECT_EQ(list.size(), 4u);
   EXPECT_EQ(fs::current_path(), root / "zeta");
   list = {"stale"};
-  EXPECT_FALSE(listSubFolders(systemRoot() + "/missing", list));
+  EXPECT_FALSE(platform::listSubFolders(systemRoot() + "/missing", list));
   EXPECT_TRUE(list.empty());
 }
 
-TEST_F(FolderTest, ListWebSiteLists) {
+TEST_F(FolderTest, ListFilesSorted) {
   std::vector<std::string> list = {"stale"};
-  EXPECT_FALSE(listWebSiteLists(systemRoot(), list));
+  EXPECT_TRUE(platform::listFiles(systemRoot(), list));
   EXPECT_TRUE(list.empty());
-
-  for (const char* name : {"webSites2.lst", "WEBSITES.LST", "webSites_a.lst", "webSites.txt",
-                           "mySites.lst", "webSites.lst.bak"})
+  for (const char* name : {"b.lst", "A.txt", "\xe8\xa1\xa8.ini"})  // 表 in UTF-8 on disk
     touch(name);
-  fs::create_directory(root / "webSitesDir.lst");
-  EXPECT_TRUE(listWebSiteLists(systemRoot(), list));
-  EXPECT_EQ(list, (std::vector<std::string>{"WEBSITES.LST", "webSites2.lst", "webSites_a.lst"}));
-  EXPECT_FALSE(listWebSiteLists(systemRoot() + "/missing", list));
+  fs::create_directory(root / "folder.lst");
+  EXPECT_TRUE(platform::listFiles(systemRoot(), list));
+  EXPECT_EQ(list, (std::vector<std::string>{"A.txt", "b.lst", "\xb1\xed.ini"}));  // GBK names
+  EXPECT_FALSE(platform::listFiles(systemRoot() + "/missing", list));
+  EXPECT_TRUE(list.empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "objmodel/abi.h"
 
-namespace console {
+namespace hostscripts {
 
 class DeferredModule final : public YUB_IEntry {
 public:
@@ -54,4 +54,4 @@ private:
   YUB_FreeModuleFn freeModule_ = nullptr;
 };
 
-}  // namespace console
+}  // namespace hostscripts

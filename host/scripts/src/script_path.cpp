@@ -1,5 +1,5 @@
 // Script paths from the command line.
-#include "console/script_path.h"
+#include "hostscripts/script_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
 
-namespace console {
+namespace hostscripts {
 namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -72,4 +72,4 @@ bool isPageTemplate(std::string_view path) {
   return true;
 }
 
-}  // namespace console
+}  // namespace hostscripts

@@ -1,5 +1,5 @@
 // Loading, mounting and releasing the runtime as the system's host programs do.
-#include "console/host.h"
+#include "hostscripts/host.h"
 
 #include <unistd.h>
 
@@ -7,12 +7,12 @@
 #include <cstring>
 #include <optional>
 
-#include "console/script_path.h"
+#include "hostscripts/script_path.h"
 #include "objmodel/named_call.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
 
-namespace console {
+namespace hostscripts {
 
 std::unique_ptr<RuntimeHost> RuntimeHost::open(const std::string& folder, std::string& error) {
   const std::string path = folder + "/yubRuntime.so";
@@ -117,4 +117,4 @@ uint8_t RuntimeHost::call(const char* name, YUB_X* result, std::initializer_list
   return objmodel::sendCall(runtime_.kernel(), name, result, args);
 }
 
-}  // namespace console
+}  // namespace hostscripts

@@ -1,5 +1,5 @@
 // The script path from the command line: how a typed path reaches the system.
-#include "console/script_path.h"
+#include "hostscripts/script_path.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(ScriptPath, TypedPathsBecomeAbsoluteDriveForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(console::systemScriptPath(c.typed, c.current), c.expected);
+    EXPECT_EQ(hostscripts::systemScriptPath(c.typed, c.current), c.expected);
   }
 }
 
@@ -48,7 +48,7 @@ TEST(ScriptPath, BackslashPathsLieInTheWebRoot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    EXPECT_EQ(console::systemScriptPath(c.typed, "/home/u"), c.expected);
+    EXPECT_EQ(hostscripts::systemScriptPath(c.typed, "/home/u"), c.expected);
   }
   platform::setProgramFolder("");
 }
@@ -63,7 +63,7 @@ TEST(ScriptPath, PageTemplatesByExtension) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(console::isPageTemplate(c.path), c.templ);
+    EXPECT_EQ(hostscripts::isPageTemplate(c.path), c.templ);
   }
 }
 
@@ -83,7 +83,7 @@ TEST(ScriptPath, RegularFilesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(console::isRegularFile(c.path), c.file);
+    EXPECT_EQ(hostscripts::isRegularFile(c.path), c.file);
   }
 }
 

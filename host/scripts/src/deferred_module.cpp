@@ -1,5 +1,5 @@
 // The stand-in of a module library that is loaded on its first call.
-#include "console/deferred_module.h"
+#include "hostscripts/deferred_module.h"
 
 #include <cstring>
 
@@ -8,7 +8,7 @@
 #include "objmodel/value.h"
 #include "platform/dylib.h"
 
-namespace console {
+namespace hostscripts {
 namespace {
 
 bool sentTrue(YUB_IEntry* target, const char* name) noexcept {
@@ -87,4 +87,4 @@ void DeferredModule::closeLibrary() noexcept {
   library_ = nullptr;
 }
 
-}  // namespace console
+}  // namespace hostscripts
