@@ -2,6 +2,8 @@
 // go through the narrow functions as UTF-8, which is what drivers on Linux store and give.
 #include "odbc_connection.h"
 
+#include "sqlite_connection.h"
+
 #include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -406,6 +408,7 @@ std::unique_ptr<Connection> connectOdbc(const std::string& connectionString, std
     return nullptr;
   }
   pinDriverManager();
+  keepSqliteFromWaiting();
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
