@@ -30,11 +30,12 @@ int openRegularFile(const std::string& osPath, int64_t* size) noexcept {
   return fd;
 }
 
-bool readWholeFile(const std::string& osPath, std::string& out, int64_t maxBytes) noexcept {
+namespace {
+
+// The rest of the open file from its offset, sized first by size; false when it cannot be
+// read or holds more than maxBytes.
+bool readRest(int fd, int64_t size, std::string& out, int64_t maxBytes) noexcept {
   if (maxBytes < 0 || maxBytes > kMaxWholeFile) maxBytes = kMaxWholeFile;
-  int64_t size = 0;
-  const int fd = openRegularFile(osPath, &size);
-  if (fd < 0) return false;
   bool whole = size <= maxBytes;
   std::string content;
   try {
@@ -60,10 +61,26 @@ bool readWholeFile(const std::string& osPath, std::string& out, int64_t maxBytes
   } catch (...) {
     whole = false;
   }
-  ::close(fd);
   if (!whole) return false;
   out = std::move(content);
   return true;
+}
+
+}  // namespace
+
+bool readWholeFile(const std::string& osPath, std::string& out, int64_t maxBytes) noexcept {
+  int64_t size = 0;
+  const int fd = openRegularFile(osPath, &size);
+  if (fd < 0) return false;
+  const bool whole = readRest(fd, size, out, maxBytes);
+  ::close(fd);
+  return whole;
+}
+
+bool readWholeOpenFile(int fd, std::string& out, int64_t maxBytes) noexcept {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::lseek(fd, 0, SEEK_SET) != 0) return false;
+  return readRest(fd, static_cast<int64_t>(info.st_size), out, maxBytes);
 }
 
 bool readFileToString(std::string_view systemPath, std::string& text) {

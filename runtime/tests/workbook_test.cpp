@@ -1,6 +1,7 @@
 // The workbook services on an .xlsx made here with libxlsxwriter and a small .xls shipped
 // with the tests, and the displayed-text rules on a table of formats.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -144,6 +145,46 @@ TEST_F(Workbooks, ASpanBeyondTheCellCapIsRefused) {
     EXPECT_EQ(show(result), c.answer);
     EXPECT_EQ(sizeOf(target), c.answer[0] == '1' ? 1 : 0);
   }
+}
+
+// A file is checked (a regular file, opened without waiting) and read through that one
+// descriptor: opening it again by name would read whatever the name names by then, a FIFO
+// put there in between included. The kernel's open events count the opens of each file
+// (watched with the closes between them, since the kernel joins repeated events).
+TEST_F(Workbooks, TheFileCheckedIsTheFileRead) {
+  ASSERT_NE(makeWorkbook(folder.os("book.xlsx")), "");
+  folder.write("table.csv", "a,1\r\nb,2\r\n");
+  folder.write("packed.txt", "packed");
+  ASSERT_EQ(run("Util::compressFile", {YUB_X(folder.sys("packed.txt")), YUB_X(folder.sys("packed.zip"))}), "1");
+  struct Case {
+    const char* file;
+    const char* name;
+    std::vector<YUB_X> args;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"book.xlsx", "Util::readExcelFile", {YUB_X(folder.sys("book.xlsx")), YUB_X(1)}, "1"},
+      {"table.csv", "Util::readExcelFileAndCellToString", {YUB_X(folder.sys("table.csv")), YUB_X(1)}, "1"},
+      {"packed.zip", "Util::uncompressFile", {YUB_X(folder.sys("packed.zip")), YUB_X(folder.sys("out.txt"))}, "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder.os(c.file).c_str(), IN_OPEN | IN_CLOSE), 0);
+    std::vector<YUB_X> args = c.args;
+    if (std::string(c.name) != "Util::uncompressFile") args[1] = newObject();
+    EXPECT_EQ(run(c.name, args), c.answer);
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+      for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(sizeof(inotify_event)) +
+                                          reinterpret_cast<inotify_event*>(events + at)->len)
+        opens += (reinterpret_cast<inotify_event*>(events + at)->mask & IN_OPEN) != 0;
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+  }
+  EXPECT_EQ(folder.read("out.txt"), "packed");
 }
 
 TEST_F(Workbooks, WhatCannotBeOpenedGivesZeroAndAnEmptyContainer) {

@@ -2,13 +2,20 @@
 // go through the narrow functions as UTF-8, which is what drivers on Linux store and give.
 #include "odbc_connection.h"
 
+#include "sqlite_connection.h"
+
 #include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace datastore::sql {
 namespace {
@@ -276,10 +283,132 @@ void pinDriverManager() {
   });
 }
 
+// The keys whose values file-based drivers open as files: the database itself (SQLite's
+// "Database", the desktop drivers' "DBQ"), the SQLite driver's trace file and its extension
+// libraries.
+constexpr const char* kFileKeys[] = {"database", "dbq", "tracefile", "loadext"};
+
+bool sameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+// The path a SQLite "file:" name opens: the authority ("//" or "//localhost") and the query
+// dropped, %-escapes decoded.
+std::string uriPath(std::string_view uri) {
+  std::string_view rest = uri.substr(5);
+  if (rest.substr(0, 2) == "//") {
+    rest.remove_prefix(2);
+    const std::size_t slash = rest.find('/');
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+  }
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  std::string out;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(rest[i + 2]))) {
+      out += static_cast<char>(std::stoi(std::string(rest.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += rest[i];
+    }
+  }
+  return out;
+}
+
+// Every value the connection string gives a file key, read both ways a driver may read it:
+// as the driver manager does ({braced} values may hold ';', "}}" is one '}') and as the
+// SQLite driver does (up to the next ';', braces and all). Every occurrence counts, as
+// drivers differ in which one they take.
+std::vector<std::string> fileValues(const std::string& text) {
+  std::vector<std::string> out;
+  auto isFileKey = [](std::string_view key) {
+    for (const char* k : kFileKeys)
+      if (sameKey(trimmed(key), k)) return true;
+    return false;
+  };
+  // Up to the next ';', as the SQLite driver reads.
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(';', at), text.size());
+    const std::string_view pair(text.data() + at, end - at);
+    const std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos && isFileKey(pair.substr(0, eq))) out.emplace_back(pair.substr(eq + 1));
+    at = end + 1;
+  }
+  // As the driver manager reads, braces unwrapped.
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t eq = text.find('=', at);
+    if (eq == std::string::npos) break;
+    const std::string_view key(text.data() + at, eq - at);
+    std::size_t v = eq + 1;
+    while (v < text.size() && text[v] == ' ') ++v;
+    std::string value;
+    std::size_t next;
+    if (v < text.size() && text[v] == '{') {
+      std::size_t i = v + 1;
+      for (; i < text.size(); ++i) {
+        if (text[i] != '}') {
+          value += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '}') {
+          value += '}';
+          ++i;
+        } else {
+          break;
+        }
+      }
+      next = std::min(text.find(';', i), text.size());
+    } else {
+      next = std::min(text.find(';', eq), text.size());
+      value = text.substr(eq + 1, next - eq - 1);
+    }
+    if (isFileKey(key)) out.push_back(value);
+    at = next + 1;
+  }
+  // An extension list names its libraries between commas.
+  std::vector<std::string> parts;
+  for (const std::string& value : out) {
+    if (value.find(',') == std::string::npos) continue;
+    for (std::size_t at = 0; at <= value.size();) {
+      const std::size_t comma = std::min(value.find(',', at), value.size());
+      parts.push_back(value.substr(at, comma - at));
+      at = comma + 1;
+    }
+  }
+  out.insert(out.end(), parts.begin(), parts.end());
+  return out;
+}
+
 }  // namespace
 
+std::optional<std::string> waitingFileIn(const std::string& connectionString) {
+  for (const std::string& value : fileValues(connectionString)) {
+    for (const std::string& candidate : {value, std::string(trimmed(value))}) {
+      if (candidate.empty()) continue;
+      const std::string path = sameKey(std::string_view(candidate).substr(0, 5), "file:") ? uriPath(candidate) : candidate;
+      struct stat st {};
+      if (!path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return path;
+    }
+  }
+  return std::nullopt;
+}
+
 std::unique_ptr<Connection> connectOdbc(const std::string& connectionString, std::string& error) {
+  if (std::optional<std::string> file = waitingFileIn(connectionString)) {
+    error = "not a regular file: " + *file;
+    return nullptr;
+  }
   pinDriverManager();
+  keepSqliteFromWaiting();
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {

@@ -1,10 +1,14 @@
 // Running one statement at a time on a SQLite connection, its values always bound.
 #include "sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <mutex>
 #include <string_view>
 
 namespace datastore::sql {
@@ -206,9 +210,35 @@ private:
   sqlite3* db_;
 };
 
+// libsqlite3's "open" system call in its place: the open never waits (a FIFO opened for
+// reading would wait for a writer), and a FIFO or a socket is refused as a device that is no
+// file. Folders (opened to sync them) and character devices (the random source) pass.
+int openWithoutWaiting(const char* path, int flags, int mode) {
+  const int fd = ::open(path, flags | O_NONBLOCK, static_cast<mode_t>(mode));
+  if (fd < 0) return fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+    ::close(fd);
+    errno = ENXIO;
+    return -1;
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace
 
+void keepSqliteFromWaiting() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs != nullptr && vfs->iVersion >= 3 && vfs->xSetSystemCall != nullptr)
+      vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openWithoutWaiting));
+  });
+}
+
 std::unique_ptr<Connection> openSqlite(const std::string& osPath, std::string& error) {
+  keepSqliteFromWaiting();
   if (osPath != kInMemory) {
     struct stat st {};
     if (::stat(osPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

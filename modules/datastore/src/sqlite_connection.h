@@ -10,6 +10,12 @@ namespace datastore::sql {
 // The in-memory database's name, which opens no file.
 inline constexpr char kInMemory[] = ":memory:";
 
+// Makes every file libsqlite3 opens in this process (the SQLite objects' and the SQLite ODBC
+// driver's, which shares the library) open without waiting, and refuses a FIFO or socket: a
+// name checked and then swapped for a FIFO, or a database a driver's own settings name, never
+// holds the caller. Installed once, before the first connection; safe to call again.
+void keepSqliteFromWaiting();
+
 // Opens the database file at the operating-system path (UTF-8), creating it when missing,
 // or a private in-memory database for kInMemory. Null, with the reason in error, when the
 // path names anything but a regular file (a FIFO or device would hold the reader), when it

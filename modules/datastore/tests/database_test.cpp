@@ -5,8 +5,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -314,7 +319,11 @@ protected:
     config_ = new yubtest::TempFolder;
     config_->write("odbcinst.ini", std::string("[YubTestSQLite3]\nDescription=SQLite 3 for the tests\nDriver=") +
                                        SQLITE3_ODBC_DRIVER + "\n");
-    config_->write("odbc.ini", "");
+    // A data source whose own settings name a FIFO as its database, read only (an open for
+    // reading is the one that waits): nothing in the connection string shows it.
+    ::mkfifo(config_->os("dsn-pipe.db").c_str(), 0600);
+    config_->write("odbc.ini", "[YubFifoSource]\nDriver=YubTestSQLite3\nDatabase=file:" + config_->os("dsn-pipe.db") +
+                                       "?mode=ro\n");
     ::setenv("ODBCSYSINI", config_->os().c_str(), 1);
     ::setenv("ODBCINI", config_->os("odbc.ini").c_str(), 1);
   }
@@ -370,6 +379,54 @@ TEST_F(OdbcTest, AConnectionThatFailsSaysWhy) {
   EXPECT_NE(debug.text().find("DS: ODBC: cannot open the database: "), std::string::npos) << debug.text();
   EXPECT_NE(debug.text().find("NoSuchDriver"), std::string::npos) << debug.text();
   EXPECT_EQ(debug.text().find("secret"), std::string::npos);
+}
+
+// A connection string whose file keys (any letter case, {braced} or not, a "file:" name, an
+// extension in a list) name a FIFO is refused before the driver can wait on it; a server's
+// database name that matches a folder, and keys that name no file, still reach the driver. A
+// data source whose own settings name a FIFO fails without waiting on it.
+TEST_F(OdbcTest, FileKeysNamingAFifoAreRefusedBeforeConnecting) {
+  ASSERT_EQ(::mkfifo(folder.os("pipe.db").c_str(), 0600), 0);
+  ::mkdir(folder.os("sales").c_str(), 0700);
+  const std::string fifo = folder.os("pipe.db");
+  const std::string driver = "DRIVER={YubTestSQLite3};";
+  struct Case {
+    std::string connection;
+    const char* why;  // in the debug line
+  } cases[] = {
+      {driver + "Database=" + fifo, "not a regular file: "},
+      {driver + "DATABASE=" + fifo + ";Timeout=1000", "not a regular file: "},
+      {driver + "database={" + fifo + "};", "not a regular file: "},
+      {driver + " Database = " + fifo, "not a regular file: "},
+      {driver + "DBQ=" + fifo, "not a regular file: "},
+      {driver + "Database=file:" + fifo + "?mode=ro", "not a regular file: "},
+      {driver + "Database=file://localhost" + fifo, "not a regular file: "},
+      {driver + "Database=" + folder.os("odbc.db") + ";Tracefile=" + fifo, "not a regular file: "},
+      {driver + "Database=" + folder.os("odbc.db") + ";LoadExt=" + folder.os("none.so") + "," + fifo,
+       "not a regular file: "},
+      {driver + "Database=" + folder.os("sales"), "connect failed"},  // the driver's own answer
+      {"DRIVER={NoSuchDriver};Server=" + fifo + ";Database=sales", "NoSuchDriver"},
+      {"DSN=YubFifoSource", "connect failed"},  // the driver is refused the FIFO it opens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connection);
+    platform::DebugCapture debug;
+    // A driver left waiting on the FIFO is let go by a writer after the deadline.
+    auto answer = std::async(std::launch::async, [&] {
+      YUB_X kept("kept"), text(c.connection);
+      const uint8_t a = call(&module, "DS::newOdbcObj", &kept, {&text});
+      return std::to_string(a) + ":" + treeText(kept);
+    });
+    const bool inTime = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    if (!inTime)
+      for (const std::string& pipe : {fifo, config_->os("dsn-pipe.db")}) {
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      }
+    EXPECT_TRUE(inTime) << "the driver waited on the FIFO";
+    EXPECT_EQ(answer.get(), "0:'kept'");
+    EXPECT_NE(debug.text().find(c.why), std::string::npos) << debug.text();
+  }
 }
 
 }  // namespace

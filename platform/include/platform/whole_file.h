@@ -28,6 +28,11 @@ PLATFORM_API int openRegularFile(const std::string& osPath, int64_t* size) noexc
 PLATFORM_API bool readWholeFile(const std::string& osPath, std::string& out,
                                 int64_t maxBytes = kMaxWholeFile) noexcept;
 
+// The same for a regular file already open (openRegularFile), read from its start; the
+// descriptor stays open. For readers that check a file and then read it: the file read is
+// the one checked.
+PLATFORM_API bool readWholeOpenFile(int fd, std::string& out, int64_t maxBytes = kMaxWholeFile) noexcept;
+
 // Reads the whole file at a system path (readWholeFile); the text ends at the file's first
 // zero byte. True only when the file was read whole (an empty file gives true and an empty
 // text); false, text untouched, when the file is missing, no regular file, unreadable or too

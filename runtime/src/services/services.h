@@ -33,8 +33,8 @@ struct Table {
                          util::download::Mode mode) noexcept;
   std::u16string (*toTraditional)(std::u16string_view text);
   std::u16string (*toSimplified)(std::u16string_view text);
-  std::optional<util::workbook::Workbook> (*readXlsx)(const std::string& osPath);
-  std::optional<util::workbook::Workbook> (*readXls)(const std::string& osPath);
+  std::optional<util::workbook::Workbook> (*readXlsx)(int fd);
+  std::optional<util::workbook::Workbook> (*readXls)(int fd);
   void (*postWindowMessage)(int32_t window, uint32_t message, uint64_t wParam,
                             int64_t lParam) noexcept;
   std::vector<util::neighbours::Entry> (*browseNetwork)(std::chrono::milliseconds deadline) noexcept;

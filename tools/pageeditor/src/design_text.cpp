@@ -34,6 +34,25 @@ std::map<std::string, const DesignSection*> byHead(const DesignText& text) {
   return sections;
 }
 
+// Whether the line is a son line naming one of the sections of `ids` ("[]\t$b" names "%\t$b").
+bool namesSectionOf(const DesignLine& line, const std::set<std::string>& ids) {
+  return line.key.starts_with("[]\t") && ids.count("%\t" + line.key.substr(3)) != 0;
+}
+
+// Inserts the line into the section after the line that came before it in `from`'s lines.
+void insertAfterPredecessor(DesignSection& into, const std::vector<DesignLine>& from, std::size_t i) {
+  std::size_t place = 0;
+  for (std::size_t j = i; j-- > 0;) {
+    auto at = std::find_if(into.lines.begin(), into.lines.end(),
+                           [&](const DesignLine& l) { return l.key == from[j].key; });
+    if (at != into.lines.end()) {
+      place = static_cast<std::size_t>(at - into.lines.begin()) + 1;
+      break;
+    }
+  }
+  into.lines.insert(into.lines.begin() + static_cast<std::ptrdiff_t>(place), from[i]);
+}
+
 }  // namespace
 
 DesignText parseDesignText(std::string_view text) {
@@ -194,6 +213,51 @@ void takeKeys(DesignText& target, const DesignText& from, const std::set<DesignK
       }
     }
   }
+}
+
+std::set<std::string> sectionsOnlyIn(const DesignText& a, const DesignText& b) {
+  const auto inB = byHead(b);
+  std::set<std::string> out;
+  for (const DesignSection& section : a.sections)
+    if (inB.count(section.id) == 0) out.insert(section.id);
+  return out;
+}
+
+DesignText withSections(const DesignText& base, const DesignText& from,
+                        const std::set<std::string>& ids) {
+  DesignText out = base;
+  if (ids.empty()) return out;
+  const auto source = byHead(from);
+  for (DesignSection& section : out.sections) {
+    auto found = source.find(section.id);
+    if (found == source.end()) continue;
+    const std::vector<DesignLine>& lines = found->second->lines;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (namesSectionOf(lines[i], ids) && findLine(section, lines[i].key) == nullptr)
+        insertAfterPredecessor(section, lines, i);
+  }
+  for (std::size_t i = 0; i < from.sections.size(); ++i) {
+    if (ids.count(from.sections[i].id) == 0) continue;
+    std::size_t place = 0;
+    for (std::size_t j = i; j-- > 0;) {
+      auto at = std::find_if(out.sections.begin(), out.sections.end(),
+                             [&](const DesignSection& s) { return s.id == from.sections[j].id; });
+      if (at != out.sections.end()) {
+        place = static_cast<std::size_t>(at - out.sections.begin()) + 1;
+        break;
+      }
+    }
+    out.sections.insert(out.sections.begin() + static_cast<std::ptrdiff_t>(place), from.sections[i]);
+  }
+  return out;
+}
+
+DesignText withoutSections(const DesignText& text, const std::set<std::string>& ids) {
+  DesignText out = text;
+  std::erase_if(out.sections, [&](const DesignSection& s) { return ids.count(s.id) != 0; });
+  for (DesignSection& section : out.sections)
+    std::erase_if(section.lines, [&](const DesignLine& l) { return namesSectionOf(l, ids); });
+  return out;
 }
 
 std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit) {

@@ -452,7 +452,22 @@ void PageView::loadDesign(const std::string& path, const std::string* text) {
   designLostBricks_ = text != nullptr && sectionListsBricks(*text) && !sectionListsBricks(loaded);
   designLoaded();
   designed_ = parseDesignText(loaded);
+  loadDeleted_.clear();
+  if (text != nullptr) keepBricksTheLoadDeleted(path, *text);
   codeAfterInput_ = loaded;
+}
+
+void PageView::keepBricksTheLoadDeleted(const std::string& path, const std::string& text) {
+  const std::string section(designSectionOf(text));
+  // Most pages show every section their design holds: only when one is missing is the
+  // section loaded again, alone.
+  if (section.empty() || sectionsOnlyIn(parseDesignText(section), designed_).empty()) return;
+  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
+  const std::string authored = reloadedDesignCode(section, path, size.width, size.height).page;
+  if (authored.empty()) return;
+  const DesignText made = parseDesignText(authored);
+  loadDeleted_ = sectionsOnlyIn(made, designed_);
+  designed_ = withSections(designed_, made, loadDeleted_);
 }
 
 void PageView::tellCompileReport() const {
@@ -713,15 +728,30 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
       reloadedDesignCode(splice.text, path, size.width, size.height);
   // The bricks of the design written, not of the page as its scripts left it running here
   // (a brick its timer deleted is still the author's).
-  const std::vector<BrickNode> changed = bricksASaveWouldChange(pageCode, reloadedCode.page);
+  // The bricks the page's script deletes as it loads are deleted again there: they are
+  // checked in the design section loaded alone.
+  const std::string pageChecked =
+      loadDeleted_.empty() ? pageCode : writeDesignText(withoutSections(parseDesignText(pageCode), loadDeleted_));
+  const std::vector<BrickNode> changed = bricksASaveWouldChange(pageChecked, reloadedCode.page);
   if (!changed.empty()) {
     message(changedBricksText(changed).c_str());
     return false;
   }
+  const std::string& checked = templateForm ? code : pageChecked;
   const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
-  if (reloaded != code) {
-    message(changedKeysText(code, reloaded).c_str());
+  if (reloaded != checked) {
+    message(changedKeysText(checked, reloaded).c_str());
     return false;
+  }
+  if (!templateForm && !loadDeleted_.empty()) {
+    const std::string alone =
+        reloadedDesignCode(std::string(designSectionOf(splice.text)), path, size.width, size.height).page;
+    std::set<DesignKey> differ = changedKeys(parseDesignText(pageCode), parseDesignText(alone));
+    std::erase_if(differ, [this](const DesignKey& key) { return loadDeleted_.count(key.first) == 0; });
+    if (alone.empty() || !differ.empty()) {
+      message((texts::kWouldChangeKeys + describeKeys(differ)).c_str());
+      return false;
+    }
   }
   if (backup && !backupPage(path)) {
     message(texts::kBackupFailed);

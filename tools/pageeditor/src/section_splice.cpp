@@ -34,6 +34,15 @@ Splice spliceDesignSection(PageFile file, std::string_view text, std::string_vie
   return {SpliceFault::none, std::move(out)};
 }
 
+std::string_view designSectionOf(std::string_view text) {
+  const std::size_t begin = text.find(kBeginMarker);
+  if (begin == std::string_view::npos) return {};
+  const std::size_t end = text.find(kEndMarker, begin);
+  if (end == std::string_view::npos) return {};
+  const std::size_t lineEnd = text.find('\n', end);
+  return text.substr(begin, (lineEnd == std::string_view::npos ? text.size() : lineEnd + 1) - begin);
+}
+
 bool sectionListsBricks(std::string_view text) {
   const std::size_t begin = text.find(kBeginMarker);
   if (begin == std::string_view::npos) return false;

@@ -722,6 +722,36 @@ TEST_F(ViewTest, APageWhoseTimerDeletesABrickSavesItsDesign) {
   EXPECT_EQ(saved.find("$$scadaWnd->setTimeout"), 0u) << saved;
 }
 
+// A page whose own script deletes one of its bricks as the page loads (not later, from a
+// timer): the brick is still the author's, so a design save writes it with the user's move,
+// and again on a second save; the page's script stays as it was.
+TEST_F(ViewTest, APageWhoseLoadScriptDeletesABrickSavesItsDesign) {
+  const std::string script = "$$I.sons->pop();\r\n";
+  const std::string page =
+      "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n"
+      "[]\t$red\r\n[]\t$gone\r\n%\t$red\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n"
+      "(width)\t50\r\n(height)\t30\r\n[bgn.color]\tRed\r\n%\t$gone\r\n[type]\tbrick\r\n"
+      "(x)\t100\r\n(y)\t10\r\n(width)\t40\r\n(height)\t40\r\n</LDL>\r\n#end design scada\r\n" +
+      script;
+  open(writePage("onload.sca", page));
+  ASSERT_EQ(text(view->designWindow(), "getDesignCode").find("$gone"), std::string::npos)
+      << text(view->designWindow(), "getDesignCode");
+  for (int save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    nudgeBrickAt({20 + 5 * (save - 1), 20});
+    ASSERT_TRUE(view->modified());
+    EXPECT_TRUE(view->saveByTab()) << (chooser->shown.empty() ? "" : chooser->shown[0]);
+    EXPECT_TRUE(chooser->shown.empty());
+    const std::string saved = savedPage("onload.sca");
+    EXPECT_NE(saved.find("[]\t$red\r\n[]\t$gone\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("%\t$gone\r\n[type]\tbrick\r\n(x)\t100\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("%\t$red\r\n[type]\tbrick\r\n(x)\t" + std::to_string(10 + 5 * save) + "\r\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_TRUE(saved.ends_with("#end design scada\r\n" + script)) << saved;
+  }
+}
+
 // Edits in both tabs reach the file, whichever tab is left first and whichever saves: the
 // tab left hands its edits to the other (the design written into the source, the source
 // loaded into the design), and the saved page loads back to what the editor showed.

@@ -16,9 +16,11 @@
 #include "objmodel/paths.h"
 #include "platform/file_replace.h"
 #include "platform/folders.h"
+#include "platform/whole_file.h"
 #include "util/family.h"
 #include "util/files/file_entries.h"
 #include "util/files/file_io.h"
+#include "util/files/zip_descriptor.h"
 #include "util/handler.h"
 
 namespace util::archive {
@@ -159,17 +161,24 @@ bool packFile(std::string_view filePath, std::string_view archivePath) noexcept 
 bool unpackFirst(std::string_view archivePath, std::string_view targetPath) noexcept {
   try {
     std::optional<std::string> osArchive = entries::osPath(archivePath);
+    if (!osArchive || osArchive->empty()) return false;
+    // Opened once, without waiting, and read through that descriptor: the file checked is
+    // the file read.
+    const int fd = platform::openRegularFile(*osArchive, nullptr);
+    if (fd < 0) return false;
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{fd};
     struct stat st;
     // The archive is opened for writing too: a read-only one (no owner write bit) fails.
-    if (!osArchive || osArchive->empty() || ::stat(osArchive->c_str(), &st) != 0 ||
-        !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) ||
-        ::access(osArchive->c_str(), R_OK | W_OK) != 0)
+    if (::fstat(fd, &st) != 0 || !(st.st_mode & S_IWUSR) || ::access(osArchive->c_str(), R_OK | W_OK) != 0)
       return false;
     std::string target;
     objmodel::getFullPath(std::string(targetPath).c_str(), target);
     if (target.empty()) return false;
 
-    unzFile unz = unzOpen64(osArchive->c_str());
+    unzFile unz = zipfd::openArchive(&fd);
     if (unz == nullptr) return false;
     bool ok = false;
     unz_file_info64 info{};

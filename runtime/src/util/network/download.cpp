@@ -15,6 +15,7 @@
 
 #include "platform/file_replace.h"
 #include "platform/thread_stop.h"
+#include "platform/whole_file.h"
 
 namespace util::download {
 namespace {
@@ -92,9 +93,23 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcep
   return t->stop && t->stop->requested() ? 1 : 0;
 }
 
+// A local file a transfer reads, closed when the transfer is over.
+struct LocalFile {
+  int fd = -1;
+  LocalFile() = default;
+  LocalFile(const LocalFile&) = delete;
+  LocalFile& operator=(const LocalFile&) = delete;
+  ~LocalFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
 // A "file:" URL must name a regular file: a device would never end ("/dev/zero") and a FIFO
-// might never start. Any other URL passes (libcurl judges it).
-bool namesRegularFileIfLocal(const std::string& escaped) {
+// might never start. The file is opened here, once and without waiting, and libcurl reads
+// that open file through its descriptor's name, so a name swapped for a FIFO after the check
+// is never opened. Any other URL passes (libcurl judges it). False when a local file cannot
+// be taken; `escaped` then is unchanged.
+bool takeLocalFile(std::string& escaped, LocalFile& file) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
   if (!url || curl_url_set(url.get(), CURLUPART_URL, escaped.c_str(), 0) != CURLUE_OK) return true;
   char* scheme = nullptr;
@@ -104,16 +119,18 @@ bool namesRegularFileIfLocal(const std::string& escaped) {
   if (!isFile) return true;
   char* path = nullptr;
   if (curl_url_get(url.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) return false;
-  struct stat st;
-  const bool regular = ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+  file.fd = platform::openRegularFile(path, nullptr);
   curl_free(path);
-  return regular;
+  if (file.fd < 0) return false;
+  escaped = "file:///proc/self/fd/" + std::to_string(file.fd);
+  return true;
 }
 
 bool transfer(const std::string& url, Transfer& t, const Budget& budget) {
   initialiseCurl();
   std::string escaped = escapeUrl(url);
-  if (!namesRegularFileIfLocal(escaped)) return false;
+  LocalFile local;
+  if (!takeLocalFile(escaped, local)) return false;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) return false;
   curl_easy_setopt(curl, CURLOPT_URL, escaped.c_str());

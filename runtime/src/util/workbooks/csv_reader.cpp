@@ -164,9 +164,9 @@ bool isCsvPath(const std::string& osPath) {
   return extension == "csv";
 }
 
-std::optional<Workbook> readCsv(const std::string& osPath) {
+std::optional<Workbook> readCsv(int fd, const std::string& osPath) {
   std::string bytes;
-  if (!platform::readWholeFile(osPath, bytes, kMaxCsvBytes)) return std::nullopt;
+  if (!platform::readWholeOpenFile(fd, bytes, kMaxCsvBytes)) return std::nullopt;
   Sheet sheet;
   sheet.name = sheetNameOf(osPath);
   if (!fillSheet(asUtf8(std::move(bytes)), sheet)) return std::nullopt;

@@ -9,23 +9,25 @@
 
 namespace util::workbook {
 
+// The file is opened once, and every reader reads that descriptor: a name checked and then
+// opened again could name a FIFO by then.
 std::optional<Workbook> read(const std::string& osPath) {
+  const int fd = platform::openRegularFile(osPath, nullptr);  // no FIFO, device or folder
+  if (fd < 0) return std::nullopt;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
   char magic[8] = {};
-  ssize_t got = 0;
-  {
-    const int fd = platform::openRegularFile(osPath, nullptr);  // no FIFO, device or folder
-    if (fd < 0) return std::nullopt;
-    got = ::read(fd, magic, sizeof magic);
-    ::close(fd);
-    if (got < 0) return std::nullopt;
-  }
+  const ssize_t got = ::pread(fd, magic, sizeof magic, 0);
+  if (got < 0) return std::nullopt;
   const std::string head(magic, static_cast<std::size_t>(got));
   const bool zip = head.compare(0, 4, "PK\x03\x04") == 0;
   const bool ole2 = head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  if (!zip && !ole2) return isCsvPath(osPath) ? readCsv(osPath) : std::nullopt;
+  if (!zip && !ole2) return isCsvPath(osPath) ? readCsv(fd, osPath) : std::nullopt;
   const runtime::services::Table* services = runtime::services::table();
   if (services == nullptr) return std::nullopt;
-  return zip ? services->readXlsx(osPath) : services->readXls(osPath);
+  return zip ? services->readXlsx(fd) : services->readXls(fd);
 }
 
 }  // namespace util::workbook

@@ -49,8 +49,9 @@ inline constexpr int64_t kMaxCells = int64_t{1} << 22;
 // or spans more than kMaxCells.
 std::optional<Workbook> read(const std::string& osPath);
 
-std::optional<Workbook> readXlsx(const std::string& osPath);
-std::optional<Workbook> readXls(const std::string& osPath);
+// The workbook in the open regular file (read from its start, the descriptor left open).
+std::optional<Workbook> readXlsx(int fd);
+std::optional<Workbook> readXls(int fd);
 
 // The largest .csv file read: four times the text a value may hold, room for a sheet of
 // kMaxCells cells of some sixty bytes each, while the text and its cells still fit in memory.
@@ -58,9 +59,10 @@ inline constexpr int64_t kMaxCsvBytes = int64_t{256} << 20;
 
 // Whether the path names a .csv file (the extension in any letter case).
 bool isCsvPath(const std::string& osPath);
-// A .csv file as one sheet; nullopt when it cannot be read, is larger than kMaxCsvBytes, or
-// passes the grid (kMaxRows, kMaxColumns) or kMaxCells.
-std::optional<Workbook> readCsv(const std::string& osPath);
+// The .csv file open as fd, named osPath (its sheet's name), as one sheet; nullopt when it
+// cannot be read, is larger than kMaxCsvBytes, or passes the grid (kMaxRows, kMaxColumns) or
+// kMaxCells.
+std::optional<Workbook> readCsv(int fd, const std::string& osPath);
 
 // Excel's cell grid: 1,048,576 rows of 16,384 columns.
 inline constexpr int32_t kMaxRows = 1 << 20;

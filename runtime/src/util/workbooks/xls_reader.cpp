@@ -5,6 +5,7 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "util/workbooks/cell_text.h"
 #include "util/workbooks/workbook.h"
@@ -14,7 +15,12 @@ namespace {
 
 class XlsFile {
 public:
-  explicit XlsFile(const std::string& osPath) { ok_ = freexl_open(osPath.c_str(), &handle_) == FREEXL_OK; }
+  // FreeXL opens files by name only: the name of the open descriptor opens the very file
+  // that was checked, whatever its own name names by now.
+  explicit XlsFile(int fd) {
+    const std::string name = "/proc/self/fd/" + std::to_string(fd);
+    ok_ = freexl_open(name.c_str(), &handle_) == FREEXL_OK;
+  }
   ~XlsFile() {
     if (handle_) freexl_close(handle_);
   }
@@ -72,8 +78,8 @@ Cell cellOf(const FreeXL_CellValue& value, bool date1904) {
 
 }  // namespace
 
-std::optional<Workbook> readXls(const std::string& osPath) {
-  XlsFile file(osPath);
+std::optional<Workbook> readXls(int fd) {
+  XlsFile file(fd);
   if (!file.ok()) return std::nullopt;
   const void* xls = file.handle();
   unsigned int count = 0, mode = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/numtext.h"
+#include "util/files/zip_descriptor.h"
 #include "util/workbooks/cell_text.h"
 #include "util/workbooks/workbook.h"
 
@@ -24,7 +25,7 @@ constexpr uint64_t kMaxPartBytes = 512ull << 20;
 
 class Package {
 public:
-  explicit Package(const std::string& osPath) : zip_(unzOpen64(osPath.c_str())) {}
+  explicit Package(const int& fd) : zip_(zipfd::openArchive(&fd)) {}
   ~Package() {
     if (zip_) unzClose(zip_);
   }
@@ -318,8 +319,8 @@ bool readSheet(Package& package, const std::string& partName, const SheetContext
 
 }  // namespace
 
-std::optional<Workbook> readXlsx(const std::string& osPath) {
-  Package package(osPath);
+std::optional<Workbook> readXlsx(int fd) {
+  Package package(fd);
   if (!package.isOpen()) return std::nullopt;
 
   std::string workbookPart = "xl/workbook.xml";

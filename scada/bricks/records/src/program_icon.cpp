@@ -19,7 +19,9 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
+#include "gui/qt_interop.h"
 #include "pe_icons.h"
 
 namespace scada_records {
@@ -141,7 +143,11 @@ gui::Image programIcon(const std::string& osPath, int index) {
   // The provider asks the theme only where the desktop prefers theme icons for files (GNOME,
   // KDE); elsewhere the same look-up: the type's icon, else its generic one.
   if (icon.isNull()) {
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    // The type by name and content, the content read through one descriptor opened without
+    // waiting: a name looked at again could name a FIFO by then.
+    const std::unique_ptr<QFile> file = gui::openRegularQtFile(osPath);
+    if (file == nullptr) return {};
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(info.fileName(), file.get());
     icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
   }
   if (icon.isNull()) return {};

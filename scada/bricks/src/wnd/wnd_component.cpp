@@ -5,6 +5,7 @@
 #include "gui/recording_dc.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
 #include "platform/numtext.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/page_window.h"
@@ -200,9 +201,14 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
   if (!brick.getProp(list, key) || list.getObject() == nullptr) return texts;
   const int32_t n = sizeOf(list);
   for (int32_t i = 0; i < n; ++i) {
+    // Every element is an item, so that item i keeps command i: one a script put there that
+    // is no text or number (an object, nothing) shows as the text the system gives it, an
+    // empty item when it gives none.
     YUB_X element;
     std::string text;
-    if (elementOf(list, i, element) && itemText(element, text)) texts.push_back(text);
+    if (elementOf(list, i, element) && !itemText(element, text) && !objmodel::sendUtil_toString(&element, text))
+      text.clear();
+    texts.push_back(text);
   }
   return texts;
 }

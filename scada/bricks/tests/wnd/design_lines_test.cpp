@@ -181,6 +181,73 @@ TEST_F(WndDesign, ItemsThatReadAsNumbersAreShownSavedAndKeepTheirCommands) {
   EXPECT_EQ(design(), saved);
 }
 
+// An item a script made an object (or emptied) is an item too: shown as the text the system
+// gives the value ("Util::toString": a container's elements in brackets, nothing for an empty
+// value), written so, and its command stays with it; the items after it keep their places.
+TEST_F(WndDesign, ItemsAScriptMadeObjectsAreShownSavedAndKeepTheirCommands) {
+  // The page's objects as its design section makes them, changed as a script changes them
+  // before the bricks are built.
+  const std::string ldl =
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tlist\r\n[]\tcombo\r\n[]\ttab\r\n"
+      "%\tlist\r\n[type]\tbrick_ListBox\r\n"
+      "%\tlist.texts\r\n[]\talpha\r\n[]\tbeta\r\n[]\tgamma\r\n[]\tdelta\r\n"
+      "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
+      "%\tcombo\r\n[type]\tbrick_ComboBox\r\n%\tcombo.texts\r\n[]\ta\r\n[]\tb\r\n"
+      "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\tsecond\r\n[]\tthird\r\n";
+  YUB_X source(ldl), context(static_cast<YUB_IEntry*>(page->pageContext()));
+  ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+  const auto put = [&](const char* brick, int32_t index, const YUB_X& value) {
+    YUB_X texts = member(member(context, brick), "texts"), at(index), copy(value);
+    ASSERT_EQ(objmodel::sendCall(texts.getObject(), "set", nullptr, {&at, &copy}), 1);
+  };
+  put("list", 1, ldlObject("%\tx\r\n[]\tx\r\n[]\t3\r\n"));
+  put("list", 3, YUB_X());
+  put("combo", 0, ldlObject(""));
+  put("tab", 1, ldlObject("%\tt\r\n[]\tt\r\n"));
+  root = std::make_unique<ScadaBrick_Combination>();
+  page->setRootGroup(root.get());
+  root->initFromObject(page.get(), member(context, "$$I"));
+  root->name = "$$I";
+  root->width = 400;
+  root->height = 300;
+  root->afterMove();
+
+  YUB_X shownObject = ldlObject("%\tx\r\n[]\tx\r\n[]\t3\r\n"), shownText;
+  ASSERT_EQ(objmodel::sendRuntime("Util::toString", &shownText, {&shownObject}), 1);
+  const std::string objectText = text(shownText);
+  ASSERT_FALSE(objectText.empty());
+  const auto check = [&](const std::string& saved) {
+    ScadaBrick* list = root->findByName("list");
+    ASSERT_NE(list, nullptr);
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"alpha", "cmd-0"}, {objectText, "cmd-1"}, {"gamma", "cmd-2"}, {"", "cmd-3"}};
+    ASSERT_EQ(ctl(list).itemCount(), 4) << saved;
+    for (int32_t i = 0; i < 4; ++i) {
+      YUB_X index(i), item, command;
+      call(list, "getItemText", &item, {&index});
+      EXPECT_EQ(text(item), rows[std::size_t(i)].first) << saved;
+      ctl(list).setCurrentIndex(i);
+      EXPECT_EQ(call(list, "getCurCmd", &command), 1);
+      EXPECT_EQ(text(command), rows[std::size_t(i)].second) << saved;
+    }
+    gui::Control combo = ctl(root->findByName("combo"));
+    ASSERT_EQ(combo.itemCount(), 2) << saved;
+    EXPECT_EQ(combo.itemText(1), "b");
+    gui::Control tab = ctl(root->findByName("tab"));
+    ASSERT_EQ(tab.itemCount(), 3) << saved;
+    EXPECT_EQ(tab.itemText(2), "third");
+  };
+  check("");
+  const std::string saved = design();
+  for (const std::string& line :
+       {"[texts[1]]\t" + objectText + "\r\n[texts[2]]\tgamma\r\n[texts[3]]\t\r\n",
+        std::string("[texts[1]]\tb\r\n"), std::string("[texts[2]]\tthird\r\n")})
+    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+  freshPage(saved);
+  check(saved);
+  EXPECT_EQ(design(), saved);
+}
+
 // A page window that has no native controls (one a console script loads and never shows)
 // writes what its bricks' objects hold, the same design text as a page window with controls:
 // a list's text, style flags, items and commands, a combo box's text and items, the texts of

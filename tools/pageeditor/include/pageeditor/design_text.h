@@ -57,6 +57,18 @@ std::string mergeDesign(const DesignText& designed, const DesignText& now,
 // one `target` lacks is added at its section's end). Sections `target` lacks are left alone.
 void takeKeys(DesignText& target, const DesignText& from, const std::set<DesignKey>& keys);
 
+// The ids of the sections `a` holds and `b` does not.
+std::set<std::string> sectionsOnlyIn(const DesignText& a, const DesignText& b);
+
+// `base` with the sections of `ids` as `from` writes them, each after the section that comes
+// before it in `from`, and the son lines ("[]\tname") of `from` that name them put back into
+// `base`'s groups after the line before them: the bricks a script deleted, restored.
+DesignText withSections(const DesignText& base, const DesignText& from,
+                        const std::set<std::string>& ids);
+
+// `text` without the sections of `ids` and without the son lines that name them.
+DesignText withoutSections(const DesignText& text, const std::set<std::string>& ids);
+
 // "name: key, key; name: key" for the keys (the brick is the section's path; GBK bytes as
 // written), at most `limit` keys.
 std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit = 12);

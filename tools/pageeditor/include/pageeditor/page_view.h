@@ -108,6 +108,11 @@ private:
   // The design window from the page file at `path` (whose text is `text`, null when it could
   // not be read).
   void loadDesign(const std::string& path, const std::string* text);
+  // Puts the bricks the page's own script deleted as the page loaded (its design section
+  // holds them, the design window does not show them) back into the design a save writes:
+  // the design section is loaded alone, without the rest of the page's script, to write
+  // them as the design window would.
+  void keepBricksTheLoadDeleted(const std::string& path, const std::string& text);
   void loadSource(const std::string& path);
   // Leaving a tab: the design's unsaved edits are written into the edit's text, the edit's
   // into the design window (loaded from it). False, said in a message, when they cannot be.
@@ -180,6 +185,9 @@ private:
   // since, and the keys that changed with no input (the page's scripts and timers running in
   // the design window: never written as design). Page form.
   DesignText designed_;
+  // The sections of the bricks the page's script deletes as it loads: written from the
+  // design, and missing from what the whole page loads back to.
+  std::set<std::string> loadDeleted_;
   std::set<DesignKey> edited_, live_;
   std::string codeAfterInput_;    // the design code once the last input was handled
   std::string codeBeforeLayout_;  // the design code before the window's resize is handled

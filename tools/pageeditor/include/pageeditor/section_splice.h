@@ -38,6 +38,10 @@ struct Splice {
 // section and refuse every later save).
 Splice spliceDesignSection(PageFile file, std::string_view text, std::string_view code);
 
+// The page text's design section, from its begin marker to the end of its end marker's line;
+// empty when the text has none (or its markers are out of order).
+std::string_view designSectionOf(std::string_view text);
+
 // True when the page text holds a design section whose LDL block lists at least one brick (a
 // line beginning "[]" between the markers): a design window that loaded such a page shows
 // bricks, one that shows none lost them.

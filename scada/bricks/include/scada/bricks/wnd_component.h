@@ -98,8 +98,9 @@ void followVisibility(ScadaBrick& brick, gui::Control& control);
 // The text of an item value: a text as it is, an int or a real as the reader read it (the
 // LDL reader makes an element line "[]\t12" the number 12). False for any other value.
 bool itemText(YUB_X& value, std::string& out);
-// The items of the object's member `key`, in order: every element that is a text or a number
-// (as its text); other elements skipped.
+// The items of the object's member `key`, in order, one for every element: a text or a number
+// as itemText gives it, any other value as "Util::toString" gives it (empty when it gives
+// none), so that a list's item i and command i stay together.
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
 // Those items as design lines "[key[0]]\titem", "[key[1]]\titem", ... (the text form, so
 // that an item such as "12" reads back as a text and is shown again).
