@@ -26,6 +26,7 @@ class Region;
 class ScadaBrick;
 namespace scada {
 class PageWindow;
+class BrickFace;
 // What a holder that may outlive a brick keeps in place of the pointer (a property page
 // editing the brick keeps it across a modal loop in which page timers and other threads'
 // scripts run): the brick until it ends or is destroyed, then null. Read and cut under the
@@ -241,6 +242,12 @@ public:
   // The brick's link (scada::BrickLink), made on first use; cut when the brick ends or is
   // destroyed.
   std::shared_ptr<scada::BrickLink> link();
+  // The brick's own face (scada::BrickFace), what "getBrick" gives scripts: the same object
+  // each time, made on first use; it answers 0 once the brick has ended or been destroyed,
+  // so a value may keep it past the brick. Null for an ended brick or when none can be made.
+  YUB_IEntry* face();
+  // True while releaseContent asks the property object whose extension it is.
+  bool isReleasing() const { return releasing_; }
 
   // ---- fields, in their fixed order ---------------------------------------------------------
   YUB_X properties;
@@ -276,10 +283,15 @@ private:
   // Lets the property object go (its extension cleared when it is this brick) and frees
   // the decorations; the brick then answers as an empty one. Twice is harmless.
   void releaseContent() noexcept;
-  // Holders of the link see null from now on.
+  // Holders of the link see null from now on, and the brick lets go of its face.
   void cutLink() noexcept;
   bool releasing_ = false;  // releaseContent is asking the object whose extension it is
   std::shared_ptr<scada::BrickLink> link_;
+  // The face, counted through faceHold_ when the runtime lists it; an unlisted one (no
+  // runtime to count it) belongs to the brick.
+  scada::BrickFace* face_ = nullptr;
+  YUB_X faceHold_;
+  bool faceListed_ = false;
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };
