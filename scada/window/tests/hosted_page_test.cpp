@@ -129,7 +129,11 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   // "getScadaWnd", then "loadScadaFile" on it, loads a second page into the nested window.
   YUB_X face;
   ASSERT_EQ(callBrick(brick, "getScadaWnd", &face), 1);
-  EXPECT_EQ(face.getObject(), static_cast<YUB_IEntry*>(inner));
+  // It is the nested page's "$$scadaWnd", not the window itself.
+  YUB_X own;
+  ASSERT_TRUE(inner->getContextEntry("$$scadaWnd", &own));
+  EXPECT_EQ(face.getObject(), own.getObject());
+  EXPECT_NE(face.getObject(), static_cast<YUB_IEntry*>(inner));
   YUB_X second(folder.sys("second.sca"));
   ASSERT_EQ(call(face.getObject(), "loadScadaFile", nullptr, {&second}), 1);
   EXPECT_EQ(memberText(face, "$name"), "second");
@@ -139,6 +143,46 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   EXPECT_EQ(call(face.getObject(), "delete", nullptr), 0);
   EXPECT_TRUE(gui::Window(inner->windowHandle()).alive());
   EXPECT_EQ(memberText(face, "$name"), "second");
+}
+
+TEST_F(HostedPageTest, AKeptNestedWindowAnswersNothingOnceItsBrickHasGone) {
+  // The outer page keeps what "getScadaWnd" gave it; the nested-page brick then goes, by
+  // its own delete, its group's or a reload of the outer page.
+  folder.write("inner.sca", pageText("$name = \"inner\";", ldl("Blue", "")));
+  folder.write("outer.sca", pageText("", ldl("Red", folder.sys("inner.sca"), true)));
+  struct Case {
+    const char* name;
+    const char* ending;  // a script of the outer page, or empty for a reload
+  } cases[] = {
+      {"its own delete", "$k = $inner->getBrick(); $k->delete();"},
+      {"its group's delete", "$k = $group->getBrick(); $k->delete();"},
+      {"a reload", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("outer.sca");
+    YUB_X log = newObject();
+    ASSERT_TRUE(window.setContextEntry("$$log", &log));
+    ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
+    ASSERT_TRUE(window.runScriptText(
+        "$$log.w = $inner->getScadaWnd(); $c = $$log.w->getContext();"
+        "$$log.s = $c->get(\"$name\");"));
+    EXPECT_EQ(memberText(log, "s"), "inner");
+    if (*c.ending != '\0') {
+      ASSERT_TRUE(window.runScriptText(c.ending));
+    } else {
+      window.askReload(folder.sys("outer.sca"));
+      window.reloadTick();
+      ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
+    }
+    ASSERT_TRUE(window.runScriptText(
+        "$w = $$log.w; $$log.s = \"kept:\" + isObject($w);"
+        "$r = $w->getContext(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$r = $w->isDesignMode(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$r = $w->redrawWnd(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$$log.s = $$log.s + \" end\";"));
+    EXPECT_EQ(memberText(log, "s"), "kept:1 1 1 1 end");
+  }
 }
 
 TEST_F(HostedPageTest, PagesNestingThemselvesStopWithOneDebugLine) {
