@@ -6,7 +6,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "gui/chooser.h"
 #include "gui/qt_window.h"
 #include "gui/testing/fake_web_view.h"
 #include "gui/window.h"
@@ -183,6 +186,48 @@ TEST_F(HostedPageTest, AKeptNestedWindowAnswersNothingOnceItsBrickHasGone) {
         "$$log.s = $$log.s + \" end\";"));
     EXPECT_EQ(memberText(log, "s"), "kept:1 1 1 1 end");
   }
+}
+
+// Answers every popup menu after running `during` (what the event loop of a real menu runs
+// meanwhile: the pages' timers).
+struct RunningChooser : gui::Chooser {
+  std::function<void()> during;
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override {
+    if (during) during();
+    return 0;
+  }
+  int chooseDialog(int32_t) override { return 0; }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override { return 0; }
+};
+
+TEST_F(HostedPageTest, ANestedPageWhoseBrickGoesWhileItsMenuIsUpEndsAfterItsScript) {
+  // The nested page shows a popup menu; while it is up, a timer of the outer page deletes
+  // the nested-page brick (or its group). The nested page's script goes on to its end and
+  // its window goes after it.
+  folder.write("inner.sca", pageText("", ldl("Blue", "")));
+  folder.write("outer.sca", pageText("", ldl("Red", folder.sys("inner.sca"), true)));
+  const char* const endings[] = {"$k = $inner->getBrick(); $k->delete();",
+                                 "$k = $group->getBrick(); $k->delete();"};
+  auto chooser = std::make_shared<RunningChooser>();
+  auto before = gui::setChooser(chooser);
+  for (const char* ending : endings) {
+    SCOPED_TRACE(ending);
+    load("outer.sca");
+    CwndSCADA* inner = innerOf(window);
+    ASSERT_NE(inner, nullptr);
+    YUB_X log = newObject();
+    ASSERT_TRUE(inner->setRunnerExternVar("$$log", &log));
+    ASSERT_TRUE(window.runScriptText(
+        ("$$scadaWnd->setTimeout(0, '" + std::string(ending) + "');").c_str()));
+    chooser->during = [&] { window.runDueTimeouts(); };
+    ASSERT_TRUE(inner->runScriptText(
+        "$$log.s = \"menu\"; $r = $box->popupMenu(Util::newObject());"
+        "$r = $$scadaWnd->isDesignMode(); $$log.s = $$log.s + \" after \" + isNone($r);"));
+    chooser->during = nullptr;
+    EXPECT_EQ(memberText(log, "s"), "menu after 1");
+    EXPECT_EQ(nested(window), nullptr);
+  }
+  gui::setChooser(before);
 }
 
 TEST_F(HostedPageTest, PagesNestingThemselvesStopWithOneDebugLine) {

@@ -193,6 +193,7 @@ public:
   std::string pageFile() const override { return pageFile_; }
   scada::PageWindow* outerPage() const override { return outer_; }
   void brickLeaving(ScadaBrick* brick) noexcept override { input_.forget(brick); }
+  void letGo() noexcept override { destroy(); }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;
