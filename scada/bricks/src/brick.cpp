@@ -129,7 +129,11 @@ void ScadaBrick::endContent() noexcept {
 void ScadaBrick::destroy() noexcept {
   cutLink();
   leaveParent();
-  delete this;
+  // A build on the stack still uses the brick: it goes when that build returns.
+  if (building_ > 0)
+    doomed_ = true;
+  else
+    delete this;
 }
 
 void ScadaBrick::deleteDecorations() {

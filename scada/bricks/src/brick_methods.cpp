@@ -103,6 +103,8 @@ uint8_t methodInitByX(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr || !argsFit(r, 1) || !r->argv[0]->deref()->isObject()) return 0;
   YUB_X object;
   object.assign(r->argv[0]);
+  // The build may run scripts that delete the brick: it goes as the build returns.
+  ScadaBrick::BuildScope building(*brickOf(self));
   return brickOf(self)->initFromObject(nullptr, object) ? 1 : 0;
 }
 

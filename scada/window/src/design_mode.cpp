@@ -187,7 +187,11 @@ bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
                objectOf(echo) != nullptr) {
       YUB_X props;
       props.setObject(objectOf(echo));
-      target->initFromObject(this, props);
+      {
+        // The build may run scripts that delete the brick: it goes as the build returns.
+        ScadaBrick::BuildScope building(*target);
+        target->initFromObject(this, props);
+      }
       layoutRoot();
       redrawWnd();
     }

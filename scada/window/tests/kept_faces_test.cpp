@@ -1,6 +1,7 @@
 // What scripts keep of bricks past their end: the face "getBrick" gives answers 0 to every
 // call once the brick has been deleted (by its own script, a timer, its group's deletion,
-// a reload of the page), and a script holding it runs on to its last line.
+// a reload of the page), and a script holding it runs on to its last line. A brick a script
+// deletes while it is being built goes once its build has returned.
 #include <array>
 #include <functional>
 #include <string>
@@ -87,6 +88,35 @@ TEST_F(KeptFaces, AKeptFaceAnswersNothingOnceItsBrickHasGone) {
               "getX():none getName():none moveTo(1, 2):none getContainer():none "
               "getBrick():none getDC_X():none getRect():none delete():none end");
   }
+}
+
+TEST_F(KeptFaces, AGroupItsBindingDataDeletesGoesOnceItsBuildHasReturned) {
+  // The group's binding-data script deletes the group while it is being built: at a page
+  // load, and through "initByX".
+  folder.write("unbind.yub", "$k = $$I->getBrick(); $k->delete();");
+  const std::string group = "%\t$g\n[type]\tbrick_combination\n(x)\t100\n(y)\t10\n(width)\t80\n"
+                            "(height)\t60\n(bindingData)\t" + folder.sys("unbind.yub") +
+                            "\n%\t$g.sons\n[]\t$c\n" + brickLdl("$c", 5, 5, 20, 20, {});
+  load("", {"$a", "$g"}, brickLdl("$a", 10, 10, 40, 30, {}) + group);
+  ASSERT_EQ(window.rootGroup()->sons.size(), 1u);
+  EXPECT_EQ(window.rootGroup()->findByName("$g"), nullptr);
+  EXPECT_EQ(window.rootGroup()->findByName("$c"), nullptr);
+
+  // "initByX" on a group in the tree, with an object whose binding data deletes it.
+  clearLog();
+  load("", {"$a", "$g"},
+       brickLdl("$a", 10, 10, 40, 30, {}) +
+           "%\t$g\n[type]\tbrick_combination\n%\t$g.sons\n[]\t$c\n" +
+           brickLdl("$c", 5, 5, 20, 20, {}));
+  ASSERT_NE(window.rootGroup()->findByName("$g"), nullptr);
+  YUB_X path(folder.sys("unbind.yub"));
+  ASSERT_TRUE(window.setRunnerExternVar("$$path", &path));
+  ASSERT_TRUE(window.runScriptText(
+      "$o = Util::newObject(); $o.bindingData = $$path; $k = $g->getBrick();"
+      "$r = $k->initByX($o); $$log.s = $$log.s + \"after \" + isNone($k->getX());"));
+  EXPECT_EQ(log(), "after 1");
+  EXPECT_EQ(window.rootGroup()->findByName("$g"), nullptr);
+  EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
 }
 
 }  // namespace

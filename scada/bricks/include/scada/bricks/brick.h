@@ -249,6 +249,25 @@ public:
   // True while releaseContent asks the property object whose extension it is.
   bool isReleasing() const { return releasing_; }
 
+  // Marks a build of the brick (its initFromObject, which may run scripts: binding data, a
+  // nested page's, and whatever a modal loop of theirs runs). A script that deletes the brick
+  // meanwhile only takes it out of its tree and cuts its faces loose; the brick is destroyed
+  // when the outermost build returns, which must not touch it after asking doomed().
+  class BuildScope {
+  public:
+    explicit BuildScope(ScadaBrick& brick) : brick_(brick) { ++brick_.building_; }
+    ~BuildScope() {
+      if (--brick_.building_ == 0 && brick_.doomed_) delete &brick_;
+    }
+    // True once a script deleted the brick during the build.
+    bool doomed() const { return brick_.doomed_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+  private:
+    ScadaBrick& brick_;
+  };
+
   // ---- fields, in their fixed order ---------------------------------------------------------
   YUB_X properties;
   std::string name;
@@ -292,6 +311,8 @@ private:
   scada::BrickFace* face_ = nullptr;
   YUB_X faceHold_;
   bool faceListed_ = false;
+  int building_ = 0;     // builds on the stack (BuildScope)
+  bool doomed_ = false;  // destroyed during a build: deleted when the build returns
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };
