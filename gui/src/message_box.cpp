@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include "gui/chooser.h"
 #include "gui/gui_thread.h"
@@ -50,13 +51,17 @@ std::optional<int> messageBox(int32_t owner, const std::string& text, const std:
   std::optional<int> answer;
   runOnGuiThread([&]() {
     QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
-    QMessageBox box(QMessageBox::NoIcon, qtText(caption), qtText(text),
-                    buttonsOf(type), parent);
+    // On the heap: code that runs while the box is up may destroy its owner, which takes
+    // the box with it (the box then counts as closed).
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, qtText(caption),
+                                                qtText(text), buttonsOf(type), parent);
     int pressed = 0;
     {
       platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-      pressed = box.exec();
+      pressed = box->exec();
     }
+    if (box.isNull()) pressed = QMessageBox::NoButton;
+    delete box.data();
     answer = IDCANCEL;
     for (const ButtonRow& row : kButtons)
       if (row.button == pressed) answer = row.id;

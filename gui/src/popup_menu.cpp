@@ -41,22 +41,25 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines)
   int chosen = 0;
   runOnGuiThread([&]() {
     QWidget* parent = owner != 0 ? detail::WindowRecord::widgetOf(owner) : nullptr;
-    QMenu menu(parent);
-    menu.setSeparatorsCollapsible(false);
+    // On the heap: code that runs while the menu is up may destroy its owner, which takes
+    // the menu with it (the menu then counts as dismissed).
+    QPointer<QMenu> menu = new QMenu(parent);
+    menu->setSeparatorsCollapsible(false);
     for (const MenuLine& line : lines) {
       if (line.separator) {
-        menu.addSeparator();
+        menu->addSeparator();
         continue;
       }
-      QAction* action = menu.addAction(qtText(line.label));
+      QAction* action = menu->addAction(qtText(line.label));
       action->setData(line.id);
     }
     QAction* picked = nullptr;
     {
       platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-      picked = menu.exec(QPoint(at.x, at.y));
+      picked = menu->exec(QPoint(at.x, at.y));
     }
-    if (picked != nullptr) chosen = picked->data().toInt();
+    if (!menu.isNull() && picked != nullptr) chosen = picked->data().toInt();
+    delete menu.data();
   });
   return chosen;
 }

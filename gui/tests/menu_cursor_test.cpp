@@ -1,6 +1,8 @@
 // Popup menus (through the chooser and for real), the modal dialog base and cursors.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -251,6 +253,39 @@ TEST(MessageBox, AnswersTheButtonPressedOrTheChooser) {
   EXPECT_EQ(messageBox(0, "asked", "", MB_YESNO), IDNO);
   EXPECT_EQ(chooser->boxText, "asked");
   EXPECT_EQ(chooser->boxType, MB_YESNO);
+}
+
+TEST(MessageBox, AndMenuAnswerAsDismissedWhenTheirOwnerGoesWhileTheyAreUp) {
+  // Other code runs while they are up (timers, other threads' calls); it may destroy the
+  // window that owns them, which takes its dialogs and menus with it.
+  struct Case {
+    const char* name;
+    std::function<bool()> up;  // the box or menu is showing
+    std::function<int(int32_t owner)> ask;
+    int answer;
+  } cases[] = {
+      {"message box", [] { return QApplication::activeModalWidget() != nullptr; },
+       [](int32_t owner) { return messageBox(owner, "text", "t", MB_YESNOCANCEL).value_or(-1); },
+       IDCANCEL},
+      {"popup menu", [] { return QApplication::activePopupWidget() != nullptr; },
+       [](int32_t owner) {
+         return popupMenu(owner, {100, 100}, std::vector<std::string>{"Open", "Quit"});
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageFixture fixture;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+      if (!c.up()) return;
+      other.stop();
+      fixture.page.destroy();
+    });
+    other.start(1);
+    EXPECT_EQ(c.ask(fixture.page.handle()), c.answer);
+    EXPECT_FALSE(c.up());
+  }
 }
 
 namespace {

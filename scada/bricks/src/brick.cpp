@@ -1,10 +1,12 @@
 // The brick base: life, building from the property object, copying, the nested
 // rectangles, visibility and the full paint.
 #include "scada/bricks/brick.h"
+#include "scada/bricks/brick_face.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 
 #include <algorithm>
+#include <new>
 
 #include "gui/dc.h"
 #include "gui/region.h"
@@ -71,10 +73,30 @@ std::shared_ptr<scada::BrickLink> ScadaBrick::link() {
   return link_;
 }
 
+YUB_IEntry* ScadaBrick::face() {
+  if (ended()) return nullptr;
+  if (face_ == nullptr) {
+    face_ = new (std::nothrow) scada::BrickFace(this);
+    if (face_ == nullptr) return nullptr;
+    faceHold_.setObject(static_cast<YUB_IEntry*>(face_));
+    faceListed_ = objmodel::sendRuntime_putObjIntoLC(&faceHold_) == 1;
+  }
+  return static_cast<YUB_IEntry*>(face_);
+}
+
 void ScadaBrick::cutLink() noexcept {
-  if (link_ == nullptr) return;
-  link_->brick = nullptr;
-  link_.reset();
+  if (link_ != nullptr) {
+    link_->brick = nullptr;
+    link_.reset();
+  }
+  // The face is detached by now (its link is cut): a listed one lives on for the values
+  // still holding it and goes with the last; an unlisted one nothing counts goes now.
+  scada::BrickFace* face = face_;
+  if (face == nullptr) return;
+  face_ = nullptr;
+  face->detach();
+  faceHold_.clear();
+  if (!faceListed_) delete face;
 }
 
 void ScadaBrick::releaseContent() noexcept {
@@ -107,7 +129,11 @@ void ScadaBrick::endContent() noexcept {
 void ScadaBrick::destroy() noexcept {
   cutLink();
   leaveParent();
-  delete this;
+  // A build on the stack still uses the brick: it goes when that build returns.
+  if (building_ > 0)
+    doomed_ = true;
+  else
+    delete this;
 }
 
 void ScadaBrick::deleteDecorations() {

@@ -103,13 +103,21 @@ uint8_t methodInitByX(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr || !argsFit(r, 1) || !r->argv[0]->deref()->isObject()) return 0;
   YUB_X object;
   object.assign(r->argv[0]);
+  // The build may run scripts that delete the brick: it goes as the build returns.
+  ScadaBrick::BuildScope building(*brickOf(self));
   return brickOf(self)->initFromObject(nullptr, object) ? 1 : 0;
 }
 
-// "getBrick": the brick's own face (not its property object).
+// "getBrick": the brick's own face (not its property object), a counted object that
+// answers 0 once the brick has gone, so a script may keep it past a "delete". While the
+// brick releases its content it asks its property object whose extension it is: then, and
+// only then, the answer is the brick itself (no script runs meanwhile).
 uint8_t methodGetBrick(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr || !argcIs(r, 0)) return 0;
-  if (r->result) r->result->setObject(self);
+  ScadaBrick* brick = brickOf(self);
+  YUB_IEntry* face = brick->isReleasing() ? self : brick->face();
+  if (face == nullptr) return 0;
+  if (r->result) r->result->setObject(face);
   return 1;
 }
 

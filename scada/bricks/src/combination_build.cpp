@@ -81,11 +81,14 @@ void ScadaBrick_Combination::buildSon(scada::PageWindow* page, YUB_X& sonsObject
     typeValue.getString(typeName);
   ScadaBrick* son = newBrickOfType(typeCodeOfName(typeName));
   // A son that fails to build is still a son; it learns its name only once it is built. An
-  // HTML brick counts its control id among the bricks of this group.
+  // HTML brick counts its control id among the bricks of this group. A son a script deleted
+  // while it was built is not added: it goes as its build returns.
+  ScadaBrick::BuildScope building(*son);
   if (auto* html = dynamic_cast<ScadaBrick_HTML*>(son))
     html->createFromObject(page, this, unit);
   else
     son->initFromObject(page, unit);
+  if (building.doomed()) return;
   son->name = sonName;
   addBrick(son);
 }

@@ -218,8 +218,16 @@ TEST_F(BrickMethods, ContainerBrickAndRect) {
   ASSERT_EQ(objmodel::sendCall(r.properties.getObject(), "getContainer", &result), 1);
   EXPECT_TRUE(result.isObject());
   EXPECT_EQ(result.getObject(), nullptr);
+  // "getBrick": the brick's face, not the brick; the same object each time, answering for
+  // the brick.
   ASSERT_EQ(objmodel::sendCall(b.properties.getObject(), "getBrick", &result), 1);
-  EXPECT_EQ(result.getObject(), static_cast<YUB_IEntry*>(&b));
+  ASSERT_NE(result.getObject(), nullptr);
+  EXPECT_NE(result.getObject(), static_cast<YUB_IEntry*>(&b));
+  YUB_X again, name;
+  ASSERT_EQ(objmodel::sendCall(&b, "getBrick", &again), 1);
+  EXPECT_EQ(again.getObject(), result.getObject());
+  ASSERT_EQ(objmodel::sendCall(result.getObject(), "getName", &name), 1);
+  EXPECT_EQ(name.getCStr(), std::string("b"));
   // "GDI::newRect" comes with the SCADA module; not mounted here, so no rectangle.
   EXPECT_EQ(objmodel::sendCall(b.properties.getObject(), "getRect", &result), 0);
 }

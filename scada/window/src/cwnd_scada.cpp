@@ -85,6 +85,7 @@ void CwndSCADA::releasePage() {
   context_.clear();
   face_.clear();
   if (faceUnlisted_) delete faceObject_;
+  faceObject_ = nullptr;
   if (adapter_ != nullptr) gui::runOnGuiThread([&]() { adapter_.reset(); });
   window_.destroy();
 }
@@ -98,6 +99,7 @@ void CwndSCADA::clearTree() {
 }
 
 YUB_IEntry* CwndSCADA::forwardingFace() {
+  if (released_) return nullptr;  // a face made now would outlive the window unseen
   if (faceObject_ == nullptr) {
     faceObject_ = new scada::ScadaWndFace(this);
     face_.setObject(faceObject_);

@@ -11,7 +11,7 @@
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
-#include "brick_face.h"
+#include "scada/bricks/brick_face.h"
 #include "page_values.h"
 #include "platform/debug.h"
 #include "scada/bricks/drawn.h"
@@ -73,8 +73,9 @@ std::string CwndSCADA::newBrickName() {
 bool CwndSCADA::addBrickToRoot(ScadaBrick* brick, const std::string& name) {
   brick->name = name;
   root_.addBrick(brick);
+  // The context keeps the brick's face, which scripts may hold past the brick's end.
   YUB_X value;
-  value.setObject(static_cast<YUB_IEntry*>(brick));
+  value.setObject(brick->face());
   setContextEntry(name.c_str(), &value);
   return true;
 }
@@ -82,14 +83,16 @@ bool CwndSCADA::addBrickToRoot(ScadaBrick* brick, const std::string& name) {
 bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
   YUB_Container* context = pageContext();
   if (context == nullptr || brick == nullptr) return true;
-  // A placed brick sits in the context as itself, a page-built one as its property object.
+  // A placed brick sits in the context as its face, a page-built one as its property
+  // object; a script may have stored the face under other names too.
   YUB_IEntry* self = static_cast<YUB_IEntry*>(brick);
+  YUB_IEntry* face = brick->face();
   YUB_IEntry* object = objectOf(brick->properties);
   for (int32_t i = context->unitCount() - 1; i >= 0; --i) {
     ContainerUnit* unit = context->unitAt(i);
     YUB_IX* value = unit != nullptr ? unit->value.deref() : nullptr;
     YUB_IEntry* held = value != nullptr && value->isObject() ? value->getObject() : nullptr;
-    if (held == nullptr || (held != self && held != object)) continue;
+    if (held == nullptr || (held != self && held != face && held != object)) continue;
     YUB_X index(i);
     send(context_, "erase", nullptr, {&index});
   }
@@ -184,7 +187,11 @@ bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
                objectOf(echo) != nullptr) {
       YUB_X props;
       props.setObject(objectOf(echo));
-      target->initFromObject(this, props);
+      {
+        // The build may run scripts that delete the brick: it goes as the build returns.
+        ScadaBrick::BuildScope building(*target);
+        target->initFromObject(this, props);
+      }
       layoutRoot();
       redrawWnd();
     }

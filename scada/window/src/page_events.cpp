@@ -160,7 +160,10 @@ void CwndSCADA::mouseMove(int keyState, int x, int y) {
   }
   if (ScadaBrick* left = input_.hovered(); left != nullptr && left != hit) {
     input_.setHovered(nullptr);
+    const uint64_t departures = input_.departures();
     if (!brickEventStillValid("onMouseOut", left)) return;
+    // "onMouseOut" may have taken bricks out of the tree, the one entered among them.
+    if (input_.departures() != departures) hit = root_.hitTestDeep(x, y);
   }
   if (hit != nullptr && hit != input_.hovered()) {
     input_.setHovered(hit);

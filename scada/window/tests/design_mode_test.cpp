@@ -135,6 +135,25 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   EXPECT_EQ(window.rootGroup()->sons.size(), before);
 }
 
+TEST_F(DesignMode, APlacedBricksNameAnswersNothingOnceAReloadEndedIt) {
+  // The context names a placed brick by its face; a reload starts the new page with the
+  // old context's entries, so the new page's scripts see that name after the brick ended.
+  scada::setCurrentTool(scada::kToolBrick);
+  click(300, 200);
+  ASSERT_NE(brick("$brick0"), nullptr);
+  window.askReload(folder.sys("page.sca"));
+  window.reloadTick();
+  ASSERT_EQ(brick("$brick0"), nullptr);
+  YUB_X log = newObject();
+  ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
+  ASSERT_TRUE(window.runScriptText(
+      "$$log.s = \"kept:\" + isObject($brick0);"
+      "$r = $brick0->getX(); $$log.s = $$log.s + \" \" + isNone($r);"
+      "$r = $brick0->getName(); $$log.s = $$log.s + \" \" + isNone($r);"
+      "$r = $brick0->delete(); $$log.s = $$log.s + \" \" + isNone($r) + \" end\";"));
+  EXPECT_EQ(memberText(log, "s"), "kept:1 1 1 1 end");
+}
+
 TEST_F(DesignMode, DrawnToolsSetUpTheirBricksAtTheClick) {
   struct Case {
     const char* tool;

@@ -6,7 +6,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
+#include "gui/chooser.h"
 #include "gui/qt_window.h"
 #include "gui/testing/fake_web_view.h"
 #include "gui/window.h"
@@ -129,7 +132,11 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   // "getScadaWnd", then "loadScadaFile" on it, loads a second page into the nested window.
   YUB_X face;
   ASSERT_EQ(callBrick(brick, "getScadaWnd", &face), 1);
-  EXPECT_EQ(face.getObject(), static_cast<YUB_IEntry*>(inner));
+  // It is the nested page's "$$scadaWnd", not the window itself.
+  YUB_X own;
+  ASSERT_TRUE(inner->getContextEntry("$$scadaWnd", &own));
+  EXPECT_EQ(face.getObject(), own.getObject());
+  EXPECT_NE(face.getObject(), static_cast<YUB_IEntry*>(inner));
   YUB_X second(folder.sys("second.sca"));
   ASSERT_EQ(call(face.getObject(), "loadScadaFile", nullptr, {&second}), 1);
   EXPECT_EQ(memberText(face, "$name"), "second");
@@ -139,6 +146,88 @@ TEST_F(HostedPageTest, ScriptsReachTheNestedWindowThroughTheBrick) {
   EXPECT_EQ(call(face.getObject(), "delete", nullptr), 0);
   EXPECT_TRUE(gui::Window(inner->windowHandle()).alive());
   EXPECT_EQ(memberText(face, "$name"), "second");
+}
+
+TEST_F(HostedPageTest, AKeptNestedWindowAnswersNothingOnceItsBrickHasGone) {
+  // The outer page keeps what "getScadaWnd" gave it; the nested-page brick then goes, by
+  // its own delete, its group's or a reload of the outer page.
+  folder.write("inner.sca", pageText("$name = \"inner\";", ldl("Blue", "")));
+  folder.write("outer.sca", pageText("", ldl("Red", folder.sys("inner.sca"), true)));
+  struct Case {
+    const char* name;
+    const char* ending;  // a script of the outer page, or empty for a reload
+  } cases[] = {
+      {"its own delete", "$k = $inner->getBrick(); $k->delete();"},
+      {"its group's delete", "$k = $group->getBrick(); $k->delete();"},
+      {"a reload", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    load("outer.sca");
+    YUB_X log = newObject();
+    ASSERT_TRUE(window.setContextEntry("$$log", &log));
+    ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
+    ASSERT_TRUE(window.runScriptText(
+        "$$log.w = $inner->getScadaWnd(); $c = $$log.w->getContext();"
+        "$$log.s = $c->get(\"$name\");"));
+    EXPECT_EQ(memberText(log, "s"), "inner");
+    if (*c.ending != '\0') {
+      ASSERT_TRUE(window.runScriptText(c.ending));
+    } else {
+      window.askReload(folder.sys("outer.sca"));
+      window.reloadTick();
+      ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
+    }
+    ASSERT_TRUE(window.runScriptText(
+        "$w = $$log.w; $$log.s = \"kept:\" + isObject($w);"
+        "$r = $w->getContext(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$r = $w->isDesignMode(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$r = $w->redrawWnd(); $$log.s = $$log.s + \" \" + isNone($r);"
+        "$$log.s = $$log.s + \" end\";"));
+    EXPECT_EQ(memberText(log, "s"), "kept:1 1 1 1 end");
+  }
+}
+
+// Answers every popup menu after running `during` (what the event loop of a real menu runs
+// meanwhile: the pages' timers).
+struct RunningChooser : gui::Chooser {
+  std::function<void()> during;
+  int choosePopupMenu(const std::vector<gui::MenuLine>&, gui::WindowPoint) override {
+    if (during) during();
+    return 0;
+  }
+  int chooseDialog(int32_t) override { return 0; }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override { return 0; }
+};
+
+TEST_F(HostedPageTest, ANestedPageWhoseBrickGoesWhileItsMenuIsUpEndsAfterItsScript) {
+  // The nested page shows a popup menu; while it is up, a timer of the outer page deletes
+  // the nested-page brick (or its group). The nested page's script goes on to its end and
+  // its window goes after it.
+  folder.write("inner.sca", pageText("", ldl("Blue", "")));
+  folder.write("outer.sca", pageText("", ldl("Red", folder.sys("inner.sca"), true)));
+  const char* const endings[] = {"$k = $inner->getBrick(); $k->delete();",
+                                 "$k = $group->getBrick(); $k->delete();"};
+  auto chooser = std::make_shared<RunningChooser>();
+  auto before = gui::setChooser(chooser);
+  for (const char* ending : endings) {
+    SCOPED_TRACE(ending);
+    load("outer.sca");
+    CwndSCADA* inner = innerOf(window);
+    ASSERT_NE(inner, nullptr);
+    YUB_X log = newObject();
+    ASSERT_TRUE(inner->setRunnerExternVar("$$log", &log));
+    ASSERT_TRUE(window.runScriptText(
+        ("$$scadaWnd->setTimeout(0, '" + std::string(ending) + "');").c_str()));
+    chooser->during = [&] { window.runDueTimeouts(); };
+    ASSERT_TRUE(inner->runScriptText(
+        "$$log.s = \"menu\"; $r = $box->popupMenu(Util::newObject());"
+        "$r = $$scadaWnd->isDesignMode(); $$log.s = $$log.s + \" after \" + isNone($r);"));
+    chooser->during = nullptr;
+    EXPECT_EQ(memberText(log, "s"), "menu after 1");
+    EXPECT_EQ(nested(window), nullptr);
+  }
+  gui::setChooser(before);
 }
 
 TEST_F(HostedPageTest, PagesNestingThemselvesStopWithOneDebugLine) {

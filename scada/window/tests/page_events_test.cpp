@@ -133,6 +133,37 @@ TEST_F(PageEvents, ABrickItsOwnScriptDeletesLeavesTheInputAtOnce) {
   }
 }
 
+TEST_F(PageEvents, ABrickAnotherBricksEventDeletesIsNotEnteredAfterwards) {
+  // The pointer leaves $a for $b; $a's "onMouseOut" (or a window "onMouseMove" before it)
+  // deletes $b, which the move had found under the pointer.
+  struct Case {
+    const char* event;
+    bool brickEvent;  // $a's own event, else the window's
+    const char* logged;
+  } cases[] = {
+      {"onMouseOut", true, "a.on a.out "},
+      {"onMouseMove", false, "a.on a.out "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    loadAB();
+    const std::string deletion = "$k = $b->getBrick(); $k->delete();";
+    if (c.brickEvent) {
+      YUB_X key(c.event), script(logs("a.out") + deletion);
+      call(propsOf(0), "set", nullptr, {&key, &script});
+    }
+    move(20, 20);
+    if (!c.brickEvent)
+      ASSERT_TRUE(window.runScriptText(
+          ("$$scadaWnd->setEventProc(\"onMouseMove\", '" + deletion + "');").c_str()));
+    move(110, 20);
+    ASSERT_EQ(window.rootGroup()->sons.size(), 1u);
+    // Nothing but the page itself is under the pointer now.
+    EXPECT_EQ(window.input().hovered(), window.rootGroup());
+    EXPECT_EQ(log(), c.logged);
+  }
+}
+
 TEST_F(PageEvents, TheArchorReachesTheHostAsData) {
   struct Case {
     const char* event;

@@ -38,7 +38,13 @@ const ScadaMethodRow kOwnMethods[] = {{"getScadaWnd", &methodGetScadaWnd}};
 
 }  // namespace
 
-ScadaBrick_ScadaWnd::~ScadaBrick_ScadaWnd() { innerWnd.reset(); }
+ScadaBrick_ScadaWnd::~ScadaBrick_ScadaWnd() { letInnerGo(); }
+
+void ScadaBrick_ScadaWnd::letInnerGo() noexcept {
+  // The inner page may be running a script (waiting in a modal loop in which this brick was
+  // deleted): the window goes once that run has returned.
+  if (innerWnd != nullptr) innerWnd.release()->letGo();
+}
 
 std::string ScadaBrick_ScadaWnd::refusalOf(scada::PageWindow* page, const std::string& file) {
   const std::string mine = realPathOf(file);
@@ -83,7 +89,7 @@ uint8_t ScadaBrick_ScadaWnd::entry(YUB_CallRecord* record) noexcept {
 }
 
 void ScadaBrick_ScadaWnd::endContent() noexcept {
-  innerWnd.reset();
+  letInnerGo();
   ScadaBrick::endContent();
 }
 

@@ -26,6 +26,7 @@ class Region;
 class ScadaBrick;
 namespace scada {
 class PageWindow;
+class BrickFace;
 // What a holder that may outlive a brick keeps in place of the pointer (a property page
 // editing the brick keeps it across a modal loop in which page timers and other threads'
 // scripts run): the brick until it ends or is destroyed, then null. Read and cut under the
@@ -241,6 +242,31 @@ public:
   // The brick's link (scada::BrickLink), made on first use; cut when the brick ends or is
   // destroyed.
   std::shared_ptr<scada::BrickLink> link();
+  // The brick's own face (scada::BrickFace), what "getBrick" gives scripts: the same object
+  // each time, made on first use; it answers 0 once the brick has ended or been destroyed,
+  // so a value may keep it past the brick. Null for an ended brick or when none can be made.
+  YUB_IEntry* face();
+  // True while releaseContent asks the property object whose extension it is.
+  bool isReleasing() const { return releasing_; }
+
+  // Marks a build of the brick (its initFromObject, which may run scripts: binding data, a
+  // nested page's, and whatever a modal loop of theirs runs). A script that deletes the brick
+  // meanwhile only takes it out of its tree and cuts its faces loose; the brick is destroyed
+  // when the outermost build returns, which must not touch it after asking doomed().
+  class BuildScope {
+  public:
+    explicit BuildScope(ScadaBrick& brick) : brick_(brick) { ++brick_.building_; }
+    ~BuildScope() {
+      if (--brick_.building_ == 0 && brick_.doomed_) delete &brick_;
+    }
+    // True once a script deleted the brick during the build.
+    bool doomed() const { return brick_.doomed_; }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+  private:
+    ScadaBrick& brick_;
+  };
 
   // ---- fields, in their fixed order ---------------------------------------------------------
   YUB_X properties;
@@ -276,10 +302,17 @@ private:
   // Lets the property object go (its extension cleared when it is this brick) and frees
   // the decorations; the brick then answers as an empty one. Twice is harmless.
   void releaseContent() noexcept;
-  // Holders of the link see null from now on.
+  // Holders of the link see null from now on, and the brick lets go of its face.
   void cutLink() noexcept;
   bool releasing_ = false;  // releaseContent is asking the object whose extension it is
   std::shared_ptr<scada::BrickLink> link_;
+  // The face, counted through faceHold_ when the runtime lists it; an unlisted one (no
+  // runtime to count it) belongs to the brick.
+  scada::BrickFace* face_ = nullptr;
+  YUB_X faceHold_;
+  bool faceListed_ = false;
+  int building_ = 0;     // builds on the stack (BuildScope)
+  bool doomed_ = false;  // destroyed during a build: deleted when the build returns
   // The clip of the border's shape on the margin rectangle, when it has one.
   bool borderClip(const gui::Rect& marginBox, gui::Region& out);
 };

@@ -44,7 +44,7 @@ public:
   uint8_t getScadaWnd(YUB_CallRecord* record) noexcept;
 
 protected:
-  // Ending also destroys the nested window.
+  // Ending also lets the nested window go (letInnerGo).
   void endContent() noexcept override;
 
 public:
@@ -54,6 +54,10 @@ public:
 
   std::unique_ptr<scada::PageWindow> innerWnd;
   std::string scadaFileName;
+
+private:
+  // The nested window goes now, or once a run of its page on the stack has returned.
+  void letInnerGo() noexcept;
 };
 
 class ScadaBrick_HTML : public ScadaBrick,

@@ -41,6 +41,10 @@ constexpr int ctrlIdBase(int typeCode) {
 class PageWindow {
 public:
   virtual ~PageWindow() = default;
+  // The owner (a nested-page brick) lets go of the window: it goes now, or, while a run of
+  // its own page is on the stack (a script of that page waiting in a modal loop in which
+  // the owner's page deleted the brick), once the outermost run has returned.
+  virtual void letGo() noexcept { delete this; }
 
   // The window every control of the page is a child of; 0 while the window does not exist.
   virtual int32_t windowHandle() const = 0;

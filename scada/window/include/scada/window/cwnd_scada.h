@@ -177,7 +177,9 @@ public:
   bool designMode() const override { return designMode_ != 0; }
   YUB_Container* pageContext() override;
   ScadaBrick_Combination* rootGroup() override { return &root_; }
-  YUB_IEntry* scriptFace() override { return this; }
+  // The window's counted face ("$$scadaWnd"), which answers 0 once the window has gone: a
+  // script keeps what "getScadaWnd" gives it past the nested-page brick's end.
+  YUB_IEntry* scriptFace() override { return forwardingFace(); }
   bool hasChildWithId(int id) const override { return window_.hasChildWithId(id); }
   scada::ScreenPoint clientToScreen(scada::ScreenPoint client) const override;
   void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
@@ -191,6 +193,7 @@ public:
   std::string pageFile() const override { return pageFile_; }
   scada::PageWindow* outerPage() const override { return outer_; }
   void brickLeaving(ScadaBrick* brick) noexcept override { input_.forget(brick); }
+  void letGo() noexcept override { destroy(); }
 
   // ---- gui::WindowEvents ----------------------------------------------------------------
   void onSize(int width, int height) override;

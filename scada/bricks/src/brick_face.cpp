@@ -1,4 +1,4 @@
-#include "brick_face.h"
+#include "scada/bricks/brick_face.h"
 
 #include <cstring>
 
