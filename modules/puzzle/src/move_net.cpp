@@ -66,9 +66,10 @@ public:
   int32_t size() const { return own_ != nullptr ? own_->unitCount() : named_.getSize(); }
 
   // Stores the node under the board string; false when the net refuses it.
-  bool set(const std::string& board, YUB_X& node) {
-    if (own_ != nullptr) return own_->setByName(board.c_str(), &node) == 1;
-    YUB_X name(board);
+  // The board's text ends with a NUL right after the view.
+  bool set(std::string_view board, YUB_X& node) {
+    if (own_ != nullptr) return own_->setByName(board.data(), &node) == 1;
+    YUB_X name(board.data());
     return named_.set(&name, &node) == 1;
   }
 
@@ -80,23 +81,29 @@ private:
 // What the nodes share: the successor search's lists and a value for the list elements.
 struct NodeMaker {
   SuccessorSearch search;
-  YUB_X text;  // one successor at a time on its way into a list
   const std::vector<WrittenBoard>* found = nullptr;  // the last node's successors
 
   // A new node {"key", "finish", "nexts"} for the board string, in out; its successors
   // stay in found until the next node. False when memory runs out.
-  bool make(const std::string& board, YUB_X& out) {
+  // Texts are written straight into the members and elements (each takes its one copy of
+  // the text there) instead of being made in a value first and copied in.
+  bool make(std::string_view board, YUB_X& out) {
     YUB_X node, nexts;
     YUB_Container* fields = newContainer(node);
     if (fields == nullptr) return false;
-    const YUB_X key(board), finish(static_cast<int32_t>(isEnding(board) ? 1 : 0));
+    const YUB_X none, finish(static_cast<int32_t>(isEnding(board) ? 1 : 0));
     found = &search.of(board);
     YUB_Container* list = newContainer(nexts);
-    if (list == nullptr || fields->setByName("key", &key) != 1 ||
+    if (list == nullptr) return false;
+    YUB_X* key = fields->memberNamed("key");  // a new member, none so far
+    if (key == nullptr || key->setJoinedText(board, {}) != 1 ||
         fields->setByName("finish", &finish) != 1)
       return false;
-    for (const WrittenBoard& next : *found)
-      if (text.setString(next.c_str()) != 1 || list->appendUnit(&text) != 1) return false;
+    for (const WrittenBoard& next : *found) {
+      if (list->appendUnit(&none) != 1) return false;
+      YUB_X* element = list->elementAt(list->unitCount() - 1);
+      if (element == nullptr || element->setString(next.c_str()) != 1) return false;
+    }
     if (fields->setByName("nexts", &nexts) != 1) return false;
     out = std::move(node);
     return true;
@@ -115,7 +122,10 @@ void buildNet(YUB_IX* net) noexcept { buildNetFrom(net, kBeginNodes); }
 
 void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcept {
   try {
-    std::deque<std::string> queue(starts.begin(), starts.end());
+    // The start positions come first, then every successor queued, each kept without the
+    // heap.
+    std::deque<WrittenBoard> queue;
+    std::size_t start = 0;
     Net net;
     if (!net.open(netValue)) return;
     HeldNames held = net.names();
@@ -124,10 +134,19 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
     const int32_t before = size;
     std::size_t taken = 0;
     NodeMaker maker;
-    while (!queue.empty()) {
+    WrittenBoard current;
+    std::string startText;
+    while (start < starts.size() || !queue.empty()) {
       ++taken;
-      const std::string board = std::move(queue.front());
-      queue.pop_front();
+      std::string_view board;
+      if (start < starts.size()) {
+        startText = starts[start++];
+        board = startText;
+      } else {
+        current = queue.front();
+        queue.pop_front();
+        board = current.view();
+      }
       if (held.contains(board)) continue;
       YUB_X node;
       if (!maker.make(board, node)) return;  // memory ran out: the net keeps what it has
@@ -137,7 +156,7 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
       ++size;
       held.insert(board);
       for (const WrittenBoard& next : *maker.found)
-        if (!held.contains(next.view())) queue.emplace_back(next.view());
+        if (!held.contains(next.view())) queue.push_back(next);
     }
     traceSummary(taken, before, size);
   } catch (...) {
