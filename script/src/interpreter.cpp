@@ -347,6 +347,47 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
     if (b == nullptr) [[unlikely]] goto slow;                \
     b = target(b);                                           \
   }
+  // Two int operands and a result that owns nothing: what evaluate answers for them, with
+  // the operands kept in registers. `guard` excludes what evaluate leaves to the handler
+  // (zero divisors, INT_MIN / -1); anything else goes on to evaluate.
+#define YUB_INT_STEP(kind, op, guard, expr)                                             \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow)                                                         \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      int32_t x = 0, y = 0;                                                             \
+      a->getInt(x);                                                                     \
+      b->getInt(y);                                                                     \
+      if (guard) {                                                                      \
+        r->setInt(expr);                                                                \
+        YUB_NEXT();                                                                     \
+      }                                                                                 \
+    }                                                                                   \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler)                                \
+      goto operator_slow;                                                               \
+    YUB_NEXT();                                                                         \
+  }
+  // A comparison and the branch on its result: the result is written as the comparison
+  // writes it, then tested as the branch tests it.
+#define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow)                                                         \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      int32_t x = 0, y = 0;                                                             \
+      a->getInt(x);                                                                     \
+      b->getInt(y);                                                                     \
+      const int32_t test = (expr) ? 1 : 0;                                              \
+      r->setInt(test);                                                                  \
+      if (test != 0) YUB_GO(st->to, st->toBack);                                        \
+      YUB_GO(st->other, st->otherBack);                                                 \
+    }                                                                                   \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler)                                \
+      goto operator_slow;                                                               \
+    int32_t test = 0;                                                                   \
+    if (r->getInt(test) && test != 0) YUB_GO(st->to, st->toBack);                       \
+    YUB_GO(st->other, st->otherBack);                                                   \
+  }
 #define YUB_OPERATOR_STEP(kind, op)                                                     \
   YUB_STEP(kind) : {                                                                    \
     YUB_OPERANDS(operator_slow)                                                         \
@@ -355,19 +396,6 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
       goto operator_slow;                                                               \
     YUB_NEXT();                                                                         \
   }
-  // A comparison and the branch on its result: the result is written as the comparison
-  // writes it, then tested as the branch tests it.
-#define YUB_BRANCH_STEP(kind, op)                                                       \
-  YUB_STEP(kind) : {                                                                    \
-    YUB_OPERANDS(operator_slow)                                                         \
-    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
-                             b) == inline_ops::kHandler) [[unlikely]]                   \
-      goto operator_slow;                                                               \
-    int32_t test = 0;                                                                   \
-    if (r->getInt(test) && test != 0) YUB_GO(st->to, st->toBack);                       \
-    YUB_GO(st->other, st->otherBack);                                                   \
-  }
-
   YUB_BOUNDARY()
 #if defined(__GNUC__)
   YUB_DISPATCH();
@@ -399,23 +427,23 @@ dispatch:
   YUB_OPERATOR_STEP(INCREMENT, Increment)
   YUB_OPERATOR_STEP(DECREMENT, Decrement)
   YUB_OPERATOR_STEP(NEGATIVE, Negative)
-  YUB_OPERATOR_STEP(ADD, Add)
-  YUB_OPERATOR_STEP(SUB, Sub)
-  YUB_OPERATOR_STEP(MUL, Mul)
-  YUB_OPERATOR_STEP(DIV, Div)
-  YUB_OPERATOR_STEP(MOD, Mod)
-  YUB_OPERATOR_STEP(EQUAL, Equal)
-  YUB_OPERATOR_STEP(NOT_EQUAL, NotEqual)
-  YUB_OPERATOR_STEP(LESS, Less)
-  YUB_OPERATOR_STEP(LESS_EQUAL, LessEqual)
-  YUB_OPERATOR_STEP(GREATER, Greater)
-  YUB_OPERATOR_STEP(GREATER_EQUAL, GreaterEqual)
-  YUB_BRANCH_STEP(BRANCH_EQUAL, Equal)
-  YUB_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual)
-  YUB_BRANCH_STEP(BRANCH_LESS, Less)
-  YUB_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual)
-  YUB_BRANCH_STEP(BRANCH_GREATER, Greater)
-  YUB_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual)
+  YUB_INT_STEP(ADD, Add, true, inline_ops::wrapAdd(x, y))
+  YUB_INT_STEP(SUB, Sub, true, inline_ops::wrapSub(x, y))
+  YUB_INT_STEP(MUL, Mul, true, inline_ops::wrapMul(x, y))
+  YUB_INT_STEP(DIV, Div, y != 0 && y != -1, x / y)
+  YUB_INT_STEP(MOD, Mod, y != 0 && y != -1, x % y)
+  YUB_INT_STEP(EQUAL, Equal, true, x == y)
+  YUB_INT_STEP(NOT_EQUAL, NotEqual, true, x != y)
+  YUB_INT_STEP(LESS, Less, true, x < y)
+  YUB_INT_STEP(LESS_EQUAL, LessEqual, true, x <= y)
+  YUB_INT_STEP(GREATER, Greater, true, x > y)
+  YUB_INT_STEP(GREATER_EQUAL, GreaterEqual, true, x >= y)
+  YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y)
+  YUB_INT_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual, x != y)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS, Less, x < y)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual, x <= y)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y)
   YUB_STEP(BRANCH) : {
     if (truth(slots, st->a)) YUB_GO(st->to, st->toBack);
     YUB_GO(st->other, st->otherBack);
@@ -448,7 +476,8 @@ operator_slow: {
   const int32_t next = afterRefusedOperator(frame, call, pc);
   YUB_GO_CHECKED(next < n ? next : n);
 }
-#undef YUB_BRANCH_STEP
+#undef YUB_INT_BRANCH_STEP
+#undef YUB_INT_STEP
 #undef YUB_OPERATOR_STEP
 #undef YUB_OPERANDS
 #undef YUB_GO_CHECKED
