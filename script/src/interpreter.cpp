@@ -276,7 +276,8 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 // Instruction boundary checks (requests_, the thread's stop flags, quiet points) run before
 // the first step, before and after every call, after every general operator or data block
 // (code of this thread may have raised a request), and whenever control goes back to a
-// step at or before the current one, so every loop passes one per iteration. Between two
+// step at or before the current one (both before the step that goes back and at the step
+// it goes to), so every loop passes one per iteration. Between two
 // int steps nothing can raise a request on this thread; a request from another thread waits
 // at most until the next of those points.
 void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
@@ -314,6 +315,14 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
     ++st;          \
     YUB_DISPATCH(); \
   } while (0)
+  // A step that may go back passes the boundary before it too: a temporary that an earlier
+  // statement's instruction made in the same slot counts as alive from there to its last
+  // reader in the loop, so the loop's head is no quiet point, while the boundary before
+  // the jump back is.
+#define YUB_BACK_STEP()                \
+  if (st->toBack | st->otherBack) {    \
+    YUB_BOUNDARY()                     \
+  }
   // To a step; past a boundary check when it lies at or before the current one.
 #define YUB_GO(target, back) \
   do {                       \
@@ -371,6 +380,7 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
   // writes it, then tested as the branch tests it.
 #define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
   YUB_STEP(kind) : {                                                                    \
+    YUB_BACK_STEP()                                                                     \
     YUB_OPERANDS(operator_slow)                                                         \
     if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
       int32_t x = 0, y = 0;                                                             \
@@ -445,10 +455,14 @@ dispatch:
   YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y)
   YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y)
   YUB_STEP(BRANCH) : {
+    YUB_BACK_STEP()
     if (truth(slots, st->a)) YUB_GO(st->to, st->toBack);
     YUB_GO(st->other, st->otherBack);
   }
-  YUB_STEP(JUMP) : YUB_GO(st->to, st->toBack);
+  YUB_STEP(JUMP) : {
+    YUB_BACK_STEP()
+    YUB_GO(st->to, st->toBack);
+  }
   YUB_STEP(RETURN) : {
     const int32_t v = st->ins->ret.valueSlot;
     frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
@@ -481,6 +495,7 @@ operator_slow: {
 #undef YUB_OPERATOR_STEP
 #undef YUB_OPERANDS
 #undef YUB_GO_CHECKED
+#undef YUB_BACK_STEP
 #undef YUB_GO
 #undef YUB_NEXT
 #undef YUB_STEP
