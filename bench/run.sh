@@ -3,7 +3,11 @@
 # (yub_bench_run: the runtime and the script engine alone) and through `yubConsole` as it
 # ships (every module library beside it) — and with Lua 5.4 and Python 3; checks that all
 # print the same result and prints the median wall-clock times (start-up included), the
-# engine's ratios to Python and Lua, and the peak memory of the console run and of Python.
+# engine's ratios to Lua and Python side by side (each the median of the ratios taken round
+# by round, so that a change in load between rounds falls on both sides of every ratio), and
+# the peak memory of the console run and of Python. Every run is pinned to the same cores
+# (YUB_BENCH_CORES, default 0,1, through taskset when it is there); the cores and the load
+# before and after the programs are printed with the figures.
 # Then start-up alone (an empty script against `python3 -c pass` and `lua5.4 -e ''`, the best
 # of ten) with its peak memory. All runs alternate: harness, console, Lua, Python, program by
 # program, round by round, so a change in the machine's load falls on all of them alike.
@@ -49,11 +53,16 @@ have_lua=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
+cores=${YUB_BENCH_CORES:-0,1}
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "$cores")
+loadavg() { cut -d ' ' -f 1-3 /proc/loadavg; }
+
 # One run: "<seconds> <peak KiB>"; its standard output goes to the file named first.
 run() {
   local out=$1; shift
   local start=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$tmp/rss" "$@" >"$out" 2>/dev/null || true
+  /usr/bin/time -f %M -o "$tmp/rss" "${pin[@]}" "$@" >"$out" 2>/dev/null || true
   local end=$EPOCHREALTIME
   echo "$start $end $(tail -n 1 "$tmp/rss")" | awk '{ printf "%.4f %d\n", $2 - $1, $3 }'
 }
@@ -68,6 +77,7 @@ programs=()
 for yub in "$here"/programs/*.yub; do programs+=("$(basename "$yub" .yub)"); done
 : >"$tmp/empty.yub"
 
+load_before=$(loadavg)
 for ((r = 1; r <= rounds; ++r)); do
   for name in "${programs[@]}"; do
     p=$here/programs/$name
@@ -78,14 +88,25 @@ for ((r = 1; r <= rounds; ++r)); do
   done
 done
 
-col() { awk -v c="$2" '{ print $c }' "$tmp/$1" | median; }
+load_after=$(loadavg)
 
+col() { awk -v c="$2" '{ print $c }' "$tmp/$1" | median; }
+# The median over the rounds of (time in file 1) / (time in file 2), each of the same round.
+ratio() {
+  [[ -s $tmp/$2 ]] || { echo nan; return; }
+  paste -d ' ' "$tmp/$1" "$tmp/$2" | awk '$3 > 0 { print $1 / $3 }' | median
+}
+
+echo "cores: ${pin[*]:-(not pinned)}; load before: $load_before; after: $load_after;" \
+  "$rounds rounds; ratios: medians of per-round ratios"
 printf '%-11s %8s %8s %8s %8s | %7s %7s %7s %7s | %8s %8s %7s  %s\n' \
-  program harness console lua python 'har/py' 'con/py' 'har/lua' 'con/lua' \
+  program harness console lua python 'har/lua' 'har/py' 'con/lua' 'con/py' \
   'con MiB' 'py MiB' 'mem/py' result
 for name in "${programs[@]}"; do
   t_h=$(col "$name.harness" 1) t_c=$(col "$name.console" 1) t_p=$(col "$name.python" 1)
   m_c=$(col "$name.console" 2) m_p=$(col "$name.python" 2)
+  q_hp=$(ratio "$name.harness" "$name.python") q_cp=$(ratio "$name.console" "$name.python")
+  q_hl=$(ratio "$name.harness" "$name.lua") q_cl=$(ratio "$name.console" "$name.lua")
   t_l=nan
   ((have_lua)) && t_l=$(col "$name.lua" 1)
   r_h=$(result "$tmp/$name.harness.out") r_c=$(result "$tmp/$name.console.out")
@@ -95,10 +116,11 @@ for name in "${programs[@]}"; do
   [[ $r_h == "$r_c" && $r_h == "$r_p" && $r_h == "$r_l" ]] ||
     verdict="DIFFERS: harness '$r_h' console '$r_c' lua '$r_l' python '$r_p'"
   awk -v n="$name" -v h="$t_h" -v c="$t_c" -v l="$t_l" -v p="$t_p" -v mc="$m_c" -v mp="$m_p" \
+      -v hl="$q_hl" -v hp="$q_hp" -v cl="$q_cl" -v cp="$q_cp" \
       -v v="$verdict" 'function f(x) { return x == "nan" ? "-" : sprintf("%.3f", x) }
-    function q(a, b) { return b == "nan" ? "-" : sprintf("%.2f", a / b) }
+    function q(x) { return x == "nan" ? "-" : sprintf("%.2f", x) }
     BEGIN { printf "%-11s %8s %8s %8s %8s | %7s %7s %7s %7s | %8.1f %8.1f %7.2f  %s\n",
-            n, f(h), f(c), f(l), f(p), q(h, p), q(c, p), q(h, l), q(c, l),
+            n, f(h), f(c), f(l), f(p), q(hl), q(hp), q(cl), q(cp),
             mc / 1024, mp / 1024, mc / mp, v }'
 done
 

@@ -198,11 +198,17 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
         store.usedCells.push_back(&store.cells[p]);
     }
   }
+  // The steps first: the binding stays invalid when making them runs out of memory.
+  store.slotsChecked = function != nullptr && slotsInRange(*function, count);
+  if (store.slotsChecked) {
+    lowerFunction(*function, store.steps);
+  } else {
+    store.steps.clear();
+  }
   store.plannedFunction = function;
   store.plannedSlots = count;
   store.plannedCode = function ? function->code.size() : 0;
   store.plannedGeneration = generation;
-  store.slotsChecked = function != nullptr && slotsInRange(*function, count);
 }
 
 void noteProgramsFreed() noexcept { programsFreedCount.fetch_add(1, std::memory_order_acq_rel); }

@@ -20,6 +20,7 @@
 #include "objmodel/value.h"
 #include "script/program.h"
 #include "script/runner.h"
+#include "steps.h"
 
 namespace script {
 
@@ -49,6 +50,8 @@ struct FrameStorage {
   // Every instruction of the function is there, and every slot its calls and conditions
   // name lies among the bound slots: the instruction loop may then skip those checks.
   bool slotsChecked = false;
+  // The function's steps (steps.h), made with the binding when slotsChecked holds.
+  std::vector<Step> steps;
   std::vector<uint32_t> externSlots;  // looked up again by every frame
   std::vector<YUB_X*> usedCells;     // the cells the activation may fill (in `cells`)
 };
@@ -122,6 +125,12 @@ public:
   bool ok() const noexcept { return store_ != nullptr; }
   // See FrameStorage::slotsChecked; false for a frame that is not ok.
   bool slotsChecked() const noexcept { return store_ != nullptr && store_->slotsChecked; }
+
+  // The function's steps; only for a frame whose slotsChecked holds.
+  const Step* steps() const noexcept {
+    assert(slotsChecked());
+    return store_->steps.data();
+  }
 
   // The running thread's own stop and yield requests (platform/thread_stop.h), as they were
   // when the thread's frames below this one were made by native code.

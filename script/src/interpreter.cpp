@@ -21,6 +21,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "quiet_points.h"
+#include "steps.h"
 #include "script/runner.h"
 
 namespace script {
@@ -260,10 +261,247 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
 void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
   if (!frame.ok() || frame.function == nullptr) return;
   if (frame.slotsChecked()) {
-    runInstructions<true>(frame);
+    runSteps(frame);
   } else {
     runInstructions<false>(frame);
   }
+}
+
+// The steps of a frame whose code names only bound slots. Each step is dispatched straight
+// to its own code (a table of label addresses where the compiler has them). An operator
+// step answers int and real operands itself, exactly as inline_ops::evaluate answers them,
+// and leaves everything else (a slot not resolved yet, texts, objects, a result that owns
+// something) to the instruction's general path.
+//
+// Instruction boundary checks (requests_, the thread's stop flags, quiet points) run before
+// the first step, before and after every call, after every general operator or data block
+// (code of this thread may have raised a request), and whenever control goes back to a
+// step at or before the current one (both before the step that goes back and at the step
+// it goes to), so every loop passes one per iteration. Between two
+// int steps nothing can raise a request on this thread; a request from another thread waits
+// at most until the next of those points.
+void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
+  const Step* const steps = frame.steps();
+  const SlotView<true> slots(frame);
+  YUB_X* const* const values = slots.values;
+  const std::atomic<uint32_t>* const threadFlags = frame.threadFlags();
+  const Step* st = steps;
+  frame.followContext();
+
+#define YUB_PC static_cast<int32_t>(st - steps)
+  // The end step is no boundary: the frame simply ends there.
+#define YUB_BOUNDARY()                                                                   \
+  if ((requests_.load(std::memory_order_relaxed) |                                       \
+       threadFlags->load(std::memory_order_relaxed)) != 0) [[unlikely]] {                \
+    if (st->kind != STEP_END) {                                                          \
+      if (atBoundary(frame, YUB_PC)) return;                                             \
+      frame.followContext();                                                             \
+    }                                                                                    \
+  }
+#if defined(__GNUC__)
+  static const void* const kLabels[] = {
+#define YUB_STEP_LABEL(kind, op) &&step_##kind,
+      SCRIPT_STEPS(YUB_STEP_LABEL)
+#undef YUB_STEP_LABEL
+  };
+#define YUB_DISPATCH() goto* kLabels[st->kind]
+#define YUB_STEP(kind) step_##kind
+#else
+#define YUB_DISPATCH() goto dispatch
+#define YUB_STEP(kind) case STEP_##kind
+#endif
+#define YUB_NEXT() \
+  do {             \
+    ++st;          \
+    YUB_DISPATCH(); \
+  } while (0)
+  // A step that may go back passes the boundary before it too: a temporary that an earlier
+  // statement's instruction made in the same slot counts as alive from there to its last
+  // reader in the loop, so the loop's head is no quiet point, while the boundary before
+  // the jump back is.
+#define YUB_BACK_STEP()                \
+  if (st->toBack | st->otherBack) {    \
+    YUB_BOUNDARY()                     \
+  }
+  // To a step; past a boundary check when it lies at or before the current one.
+#define YUB_GO(target, back) \
+  do {                       \
+    st = steps + (target);   \
+    if (back) {              \
+      YUB_BOUNDARY()         \
+    }                        \
+    YUB_DISPATCH();          \
+  } while (0)
+#define YUB_GO_CHECKED(target) \
+  do {                         \
+    st = steps + (target);     \
+    YUB_BOUNDARY()             \
+    YUB_DISPATCH();            \
+  } while (0)
+  // The operands of an operator step, as runOperator resolves them; a slot not resolved
+  // yet (an extern variable's first use, or after the context changed) takes the general
+  // path, which resolves it in the instruction's own order.
+#define YUB_OPERANDS(slow)                                   \
+  YUB_X* r = nullptr;                                        \
+  if (st->result >= 0) {                                     \
+    r = values[st->result];                                  \
+    if (r == nullptr) [[unlikely]] goto slow;                \
+  }                                                          \
+  YUB_X* a = values[st->a];                                  \
+  if (a == nullptr) [[unlikely]] goto slow;                  \
+  a = target(a);                                             \
+  YUB_X* b = nullptr;                                        \
+  if (st->b >= 0) {                                          \
+    b = values[st->b];                                       \
+    if (b == nullptr) [[unlikely]] goto slow;                \
+    b = target(b);                                           \
+  }
+  // Two int operands and a result that owns nothing: what evaluate answers for them, with
+  // the operands kept in registers. `guard` excludes what evaluate leaves to the handler
+  // (zero divisors, INT_MIN / -1); anything else goes on to evaluate.
+#define YUB_INT_STEP(kind, op, guard, expr)                                             \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow)                                                         \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      int32_t x = 0, y = 0;                                                             \
+      a->getInt(x);                                                                     \
+      b->getInt(y);                                                                     \
+      if (guard) {                                                                      \
+        r->setInt(expr);                                                                \
+        YUB_NEXT();                                                                     \
+      }                                                                                 \
+    }                                                                                   \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler)                                \
+      goto operator_slow;                                                               \
+    YUB_NEXT();                                                                         \
+  }
+  // A comparison and the branch on its result: the result is written as the comparison
+  // writes it, then tested as the branch tests it.
+#define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_BACK_STEP()                                                                     \
+    YUB_OPERANDS(operator_slow)                                                         \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      int32_t x = 0, y = 0;                                                             \
+      a->getInt(x);                                                                     \
+      b->getInt(y);                                                                     \
+      const int32_t test = (expr) ? 1 : 0;                                              \
+      r->setInt(test);                                                                  \
+      if (test != 0) YUB_GO(st->to, st->toBack);                                        \
+      YUB_GO(st->other, st->otherBack);                                                 \
+    }                                                                                   \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler)                                \
+      goto operator_slow;                                                               \
+    int32_t test = 0;                                                                   \
+    if (r->getInt(test) && test != 0) YUB_GO(st->to, st->toBack);                       \
+    YUB_GO(st->other, st->otherBack);                                                   \
+  }
+#define YUB_OPERATOR_STEP(kind, op)                                                     \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow)                                                         \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler) [[unlikely]]                   \
+      goto operator_slow;                                                               \
+    YUB_NEXT();                                                                         \
+  }
+  YUB_BOUNDARY()
+#if defined(__GNUC__)
+  YUB_DISPATCH();
+#else
+dispatch:
+  switch (st->kind) {
+#endif
+  YUB_STEP(END) : return;
+  YUB_STEP(SKIP) : YUB_NEXT();
+  YUB_STEP(CALL) : {
+    CallLayout& call = st->ins->call;
+    // Element and member references run no other code: no boundary around them.
+    if (call.special >= SPECIAL_GETPTR && answerElement(frame, call)) YUB_NEXT();
+    YUB_BOUNDARY()
+    const int32_t pc = YUB_PC;
+    frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
+    if (tagFUNCINFO* fn = call.cachedFunction) {
+      callFound(frame, call, fn);
+    } else if (call.methodFunction == nullptr || !callMethodFound(frame, call)) {
+      runCall(frame, call);
+    }
+    frame.followContext();
+    if (frame.retakePending) [[unlikely]]
+      retakeReferences(frame);
+    YUB_GO_CHECKED(pc + 1);
+  }
+  YUB_STEP(OPERATOR) : goto operator_slow;
+  YUB_OPERATOR_STEP(ASSIGN, Assign)
+  YUB_OPERATOR_STEP(INCREMENT, Increment)
+  YUB_OPERATOR_STEP(DECREMENT, Decrement)
+  YUB_OPERATOR_STEP(NEGATIVE, Negative)
+  YUB_INT_STEP(ADD, Add, true, inline_ops::wrapAdd(x, y))
+  YUB_INT_STEP(SUB, Sub, true, inline_ops::wrapSub(x, y))
+  YUB_INT_STEP(MUL, Mul, true, inline_ops::wrapMul(x, y))
+  YUB_INT_STEP(DIV, Div, y != 0 && y != -1, x / y)
+  YUB_INT_STEP(MOD, Mod, y != 0 && y != -1, x % y)
+  YUB_INT_STEP(EQUAL, Equal, true, x == y)
+  YUB_INT_STEP(NOT_EQUAL, NotEqual, true, x != y)
+  YUB_INT_STEP(LESS, Less, true, x < y)
+  YUB_INT_STEP(LESS_EQUAL, LessEqual, true, x <= y)
+  YUB_INT_STEP(GREATER, Greater, true, x > y)
+  YUB_INT_STEP(GREATER_EQUAL, GreaterEqual, true, x >= y)
+  YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y)
+  YUB_INT_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual, x != y)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS, Less, x < y)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual, x <= y)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y)
+  YUB_STEP(BRANCH) : {
+    YUB_BACK_STEP()
+    if (truth(slots, st->a)) YUB_GO(st->to, st->toBack);
+    YUB_GO(st->other, st->otherBack);
+  }
+  YUB_STEP(JUMP) : {
+    YUB_BACK_STEP()
+    YUB_GO(st->to, st->toBack);
+  }
+  YUB_STEP(RETURN) : {
+    const int32_t v = st->ins->ret.valueSlot;
+    frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
+    frame.returned = 1;
+    return;
+  }
+  YUB_STEP(DATABLOCK) : {
+    loadDataBlock(frame, st->ins->data);
+    frame.followContext();
+    YUB_GO_CHECKED(YUB_PC + 1);
+  }
+#if !defined(__GNUC__)
+  default:
+    return;
+  }
+#endif
+
+  // The instruction's general path: what the instruction loop does for an operator call.
+  // A fused branch goes on at its branch step, which tests the result as written.
+operator_slow: {
+  CallLayout& call = st->ins->call;
+  const int32_t pc = YUB_PC;
+  if (runOperator(slots, call) != 0) [[likely]] YUB_GO_CHECKED(pc + 1);
+  const auto n = static_cast<int32_t>(frame.function->code.size());
+  const int32_t next = afterRefusedOperator(frame, call, pc);
+  YUB_GO_CHECKED(next < n ? next : n);
+}
+#undef YUB_INT_BRANCH_STEP
+#undef YUB_INT_STEP
+#undef YUB_OPERATOR_STEP
+#undef YUB_OPERANDS
+#undef YUB_GO_CHECKED
+#undef YUB_BACK_STEP
+#undef YUB_GO
+#undef YUB_NEXT
+#undef YUB_STEP
+#undef YUB_DISPATCH
+#undef YUB_BOUNDARY
+#undef YUB_PC
 }
 
 template <bool kChecked>

@@ -171,6 +171,75 @@ TEST_F(Interpreter, ControlLayouts) {
   }
 }
 
+// The steps the loop runs: an operator call bound to the runtime's own operator gets its
+// operator's step, a comparison that the next branch tests becomes one step with that
+// branch's targets, targets outside the code become the end step, and only targets at or
+// before their step are marked to pass a boundary check.
+TEST_F(Interpreter, StepsOfAFunction) {
+  Builder b;
+  const int32_t i = b.var("$i"), zero = b.constant(0), three = b.constant(3), t = b.temp(),
+                u = b.temp(), a = b.text("a");
+  b.call("Util::=", {zero, i});                // 0
+  b.call("Util::<", {i, three}, t);            // 1
+  b.control(INS_WHILE).loop = {t, 1, 3, 6};    // 2
+  b.call("Util::add", {i, three}, u);          // 3
+  b.call("Util::=", {u, i});                   // 4
+  b.control(INS_JUMP).jump = {1};              // 5
+  b.call("Util::<", {i, three}, t);            // 6: its result is printed, not tested
+  b.print(t);                                  // 7
+  b.control(INS_IF).ifs = {t, 9, 99};          // 8
+  b.control(INS_RETURN).ret = {a};             // 9
+  linkFunction(b.f);
+  std::vector<Step> steps;
+  lowerFunction(b.f, steps);
+  ASSERT_EQ(steps.size(), 11u);
+  const char* kinds[] = {"ASSIGN", "BRANCH_LESS", "BRANCH", "ADD", "ASSIGN", "JUMP",
+                         "LESS", "CALL", "BRANCH", "RETURN", "END"};
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_STREQ(stepName(steps[k].kind), kinds[k]);
+  }
+  // The fused comparison branches as the while after it: into the body or past the loop.
+  EXPECT_EQ(steps[1].result, t);
+  EXPECT_EQ(steps[1].to, 3);
+  EXPECT_EQ(steps[1].other, 6);
+  EXPECT_FALSE(steps[1].toBack || steps[1].otherBack);
+  EXPECT_EQ(steps[5].to, 1);
+  EXPECT_TRUE(steps[5].toBack);
+  EXPECT_EQ(steps[8].to, 9);
+  EXPECT_EQ(steps[8].other, 10);  // 99 lies outside the code: the end
+  EXPECT_STREQ(stepName(STEP_KIND_COUNT), "?");
+}
+
+// Operator steps give what the runtime's handlers give: wrapped ints, reals, texts and
+// none through the handler, a comparison whose result a branch tests keeping the result
+// written, and a jump straight to a branch whose comparison lies before it.
+TEST_F(Interpreter, OperatorStepsAnswerAsTheHandlers) {
+  Builder b;
+  const int32_t i = b.var("$i"), big = b.constant(2147483647), one = b.constant(1),
+                t = b.temp(), u = b.temp(), s = b.var("$s"), x = b.text("x"),
+                y = b.text("y"), half = b.temp();
+  b.f.addValue(YUB_X(0.5));
+  const int32_t real = b.f.slotCount() - 1;
+  b.call("Util::=", {big, i});                 // 0
+  b.call("Util::add", {i, one}, t);            // 1: wraps
+  b.print(t);                                  // 2
+  b.call("Util::mul", {real, one}, half);      // 3
+  b.print(half);                               // 4
+  b.call("Util::add", {x, y}, u);              // 5: texts join through the handler
+  b.call("Util::=", {u, s});                   // 6
+  b.print(s);                                  // 7
+  b.call("Util::<", {x, y}, t);                // 8: texts go to the handler, which leaves t
+  b.control(INS_IF).ifs = {t, 10, 11};         // 9
+  b.print(x);                                  // 10
+  b.print(t);                                  // 11
+  b.control(INS_JUMP).jump = {14};             // 12
+  b.print(y);                                  // 13 (skipped)
+  b.control(INS_IF).ifs = {t, 15, 16};         // 14: reached by the jump, tests t as left
+  b.print(one);                                // 15
+  EXPECT_EQ(runBuilt(b), "-2147483648 0.5000 xy x -2147483648 1 ");
+}
+
 // Operand slots that yield no value reach the handler as none values the frame owns, never
 // as null pointers; a result slot of -1 gives the call no result.
 TEST_F(Interpreter, OperandsWithoutValue) {

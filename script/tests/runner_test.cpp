@@ -254,13 +254,25 @@ TEST_F(Runner, CancelAndYieldAtInstructionBoundaries) {
         }
       },
       &watch);
-  YUB_X source("function spin() { while (1) { $i = 1; } } $n = 1; spin(); $n = 2;"), loaded;
-  ASSERT_EQ(send("loadScript", &loaded, {&source}), 1);
-  YUB_X vars = newObject();
-  runner->requestYield();
-  EXPECT_EQ(send("run", nullptr, {&vars}), 1);
-  EXPECT_EQ(watch.yields, 3);
-  EXPECT_EQ(intOf(member(vars, "$n")), 1);  // every frame ended, the top level included
+  // Loops of plain assignments, of member assignments answered on the loop's own path and
+  // of int steps only: each passes a boundary on every iteration.
+  const char* sources[] = {
+      "function spin() { while (1) { $i = 1; } } $n = 1; spin(); $n = 2;",
+      "function spin() { $o = newObject(); while (1) { $o.n = 1; } } $n = 1; spin(); $n = 2;",
+      "function spin() { $i = 0; while ($i >= 0) { $i = $i + 1; if ($i > 9) { $i = 0; } } } "
+      "$n = 1; spin(); $n = 2;",
+  };
+  for (const char* text : sources) {
+    SCOPED_TRACE(text);
+    watch.yields = 0;
+    YUB_X source(text), loaded;
+    ASSERT_EQ(send("loadScript", &loaded, {&source}), 1);
+    YUB_X vars = newObject();
+    runner->requestYield();
+    EXPECT_EQ(send("run", nullptr, {&vars}), 1);
+    EXPECT_EQ(watch.yields, 3);
+    EXPECT_EQ(intOf(member(vars, "$n")), 1);  // every frame ended, the top level included
+  }
 
   // The cancel is not left standing for the next run.
   runner->setYieldHandler(nullptr, nullptr);

@@ -1,15 +1,22 @@
 // Breadth-first construction of the move net. The queue is native; the net, its nodes and
 // their successor lists are the script's containers. The nodes and lists are made here, so
-// they receive their members through the container's direct operations; so does a net this
-// call makes. A net the caller's value already held receives its nodes by name ("set").
+// they receive their members through the container's direct operations. A net the caller's
+// value already held receives its nodes by name ("set"). A net this call makes is a
+// LazyNet: it holds each position by name only, and a node (with its successor list) is made
+// and registered when a call first reads it, so that building the whole net makes no object
+// but the net itself.
 #include "move_net.h"
 
-#include <string>
+#include <cstring>
 #include <deque>
+#include <new>
+#include <string>
+#include <typeinfo>
 
 #include "board.h"
 #include "board_set.h"
 #include "objmodel/container.h"
+#include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "out_values.h"
 #include "platform/debug.h"
@@ -43,64 +50,169 @@ HeldNames namesHeld(const Wrapper_YUB_IContainer& net) {
   return held;
 }
 
-// The net being built: a container made here, reached directly, or the object the caller's
-// value held, reached by name.
-class Net {
-public:
-  // Makes the value hold a net as "Util::assureObject" would: a value holding no object
-  // receives a new container; false when no object can be had.
-  bool open(YUB_IX* value) {
-    YUB_X* held = target(value);
-    if (!held->isObject()) {
-      own_ = newContainer(*held);
-      return own_ != nullptr;
-    }
-    YUB_IEntry* object = assureObject(value);
-    if (object == nullptr) return false;
-    named_ = Wrapper_YUB_IContainer(object);
-    return true;
-  }
-
-  // The names a net made here starts with: none.
-  HeldNames names() const { return own_ != nullptr ? HeldNames() : namesHeld(named_); }
-  int32_t size() const { return own_ != nullptr ? own_->unitCount() : named_.getSize(); }
-
-  // Stores the node under the board string; false when the net refuses it.
-  bool set(const std::string& board, YUB_X& node) {
-    if (own_ != nullptr) return own_->setByName(board.c_str(), &node) == 1;
-    YUB_X name(board);
-    return named_.set(&name, &node) == 1;
-  }
-
-private:
-  YUB_Container* own_ = nullptr;  // counted by the caller's value
-  Wrapper_YUB_IContainer named_{nullptr};
-};
-
 // What the nodes share: the successor search's lists and a value for the list elements.
 struct NodeMaker {
   SuccessorSearch search;
-  YUB_X text;  // one successor at a time on its way into a list
   const std::vector<WrittenBoard>* found = nullptr;  // the last node's successors
 
   // A new node {"key", "finish", "nexts"} for the board string, in out; its successors
   // stay in found until the next node. False when memory runs out.
-  bool make(const std::string& board, YUB_X& out) {
+  // Texts are written straight into the members and elements (each takes its one copy of
+  // the text there) instead of being made in a value first and copied in.
+  bool make(std::string_view board, YUB_X& out) {
     YUB_X node, nexts;
     YUB_Container* fields = newContainer(node);
     if (fields == nullptr) return false;
-    const YUB_X key(board), finish(static_cast<int32_t>(isEnding(board) ? 1 : 0));
+    const YUB_X none, finish(static_cast<int32_t>(isEnding(board) ? 1 : 0));
     found = &search.of(board);
     YUB_Container* list = newContainer(nexts);
-    if (list == nullptr || fields->setByName("key", &key) != 1 ||
+    if (list == nullptr) return false;
+    YUB_X* key = fields->memberNamed("key");  // a new member, none so far
+    if (key == nullptr || key->setJoinedText(board, {}) != 1 ||
         fields->setByName("finish", &finish) != 1)
       return false;
-    for (const WrittenBoard& next : *found)
-      if (text.setString(next.c_str()) != 1 || list->appendUnit(&text) != 1) return false;
+    for (const WrittenBoard& next : *found) {
+      if (list->appendUnit(&none) != 1) return false;
+      YUB_X* element = list->elementAt(list->unitCount() - 1);
+      if (element == nullptr || element->setString(next.c_str()) != 1) return false;
+    }
     if (fields->setByName("nexts", &nexts) != 1) return false;
     out = std::move(node);
     return true;
   }
+};
+
+// A net made by "HuaRongDao::createNet": every position is a member named by its board
+// string, and its node is made when a call first reads it. Until then the member holds a
+// marker that no call ever answers with: every call of the container's own names that can
+// read or hand out members makes the nodes it may reach first ("get" and "getPtr" the one
+// their key names, any other the rest), then runs as on any container. A node made late is
+// the node the whole net would have held: the same members in the same order, the same
+// successors. Names the container does not know (for an extension) make nothing; a call the
+// extension sends back to the net comes through here again.
+class LazyNet final : public YUB_Container {
+public:
+  // The net when the object is one; null for any other object.
+  static LazyNet* of(YUB_IEntry* object) noexcept {
+    return object != nullptr && typeid(*object) == typeid(LazyNet) ? static_cast<LazyNet*>(object)
+                                                                    : nullptr;
+  }
+
+  uint8_t entry(YUB_CallRecord* record) noexcept override {
+    if (!allMade_ && !ended() && objmodel::recordIsSound(record)) makeReachable(*record);
+    return YUB_Container::entry(record);
+  }
+
+  // Appends the position, its node not made yet; false when the net refuses it (memory, the
+  // element limit). The board's text ends with a NUL right after the view.
+  bool add(std::string_view board) noexcept {
+    YUB_X marker;
+    marker.setData(const_cast<char*>(&kUnmade));
+    if (setByName(board.data(), &marker) != 1) return false;
+    allMade_ = false;
+    return true;
+  }
+
+  // The names the net holds, read without making a node.
+  HeldNames names() const {
+    HeldNames held;
+    for (int32_t i = 0, n = unitCount(); i < n; ++i)
+      if (const ContainerUnit* unit = unitAt(i); unit != nullptr && !unit->name.empty())
+        held.insert(unit->name.view());
+    return held;
+  }
+
+private:
+  static bool unmade(const ContainerUnit* unit) noexcept {
+    return unit != nullptr && unit->value.getData() == &kUnmade;
+  }
+
+  // The node of an unmade member; a node that cannot be made for want of memory leaves the
+  // member none.
+  void make(ContainerUnit* unit) noexcept {
+    if (!unmade(unit)) return;
+    YUB_X node;
+    try {
+      if (maker_.make(unit->name.view(), node)) {
+        unit->value = std::move(node);
+        return;
+      }
+    } catch (...) {
+    }
+    unit->value.clear();
+  }
+
+  void makeAll() noexcept {
+    // Units never move, and making a node touches no other member.
+    for (int32_t i = 0; i < unitCount(); ++i) make(unitAt(i));
+    allMade_ = true;
+  }
+
+  void makeReachable(const YUB_CallRecord& record) noexcept {
+    const char* name = record.name;
+    if (fixedMethod(name) == nullptr) return;  // for the extension, if any
+    // Names that read neither members' values nor hand them out, and the two that end or
+    // empty the net, which would only make nodes to release them.
+    static constexpr const char* kReadNoValue[] = {
+        "getSize", "isObject", "isEmpty", "have", "getPropName", "enumAPIs",
+        "getByteBufferSize", "getByteBufferPtr", "delete", "clear"};
+    for (const char* quiet : kReadNoValue)
+      if (std::strcmp(name, quiet) == 0) return;
+    const bool one = std::strcmp(name, "get") == 0 || std::strcmp(name, "getPtr") == 0;
+    if (one && record.argc >= 1 && record.argv[0] != nullptr) {
+      const YUB_IX* key = record.argv[0]->deref();
+      int32_t index = 0;
+      if (key->isInt() && key->getInt(index) == 1) {
+        make(unitAt(index));
+        return;
+      }
+      if (key->isString()) {
+        if (const char* text = key->getCStr()) make(findUnit(text));
+        return;
+      }
+    }
+    makeAll();
+  }
+
+  static constexpr char kUnmade = 0;  // its address marks a member whose node is not made
+  NodeMaker maker_;
+  bool allMade_ = true;
+};
+
+// The net being built: a net made here (lazy), or the object the caller's value held,
+// reached by name.
+class Net {
+public:
+  // Makes the value hold a net: a value holding no object receives a new lazy net; false
+  // when no object can be had.
+  bool open(YUB_IX* value) {
+    YUB_X* held = target(value);
+    if (!held->isObject()) {
+      lazy_ = static_cast<LazyNet*>(holdNewContainer(new (std::nothrow) LazyNet(), *held));
+      return lazy_ != nullptr;
+    }
+    YUB_IEntry* object = assureObject(value);
+    if (object == nullptr) return false;
+    lazy_ = LazyNet::of(object);
+    named_ = Wrapper_YUB_IContainer(object);
+    return true;
+  }
+
+  bool lazy() const { return lazy_ != nullptr; }
+  HeldNames names() const { return lazy_ != nullptr ? lazy_->names() : namesHeld(named_); }
+  int32_t size() const { return lazy_ != nullptr ? lazy_->unitCount() : named_.getSize(); }
+
+  // A position of a lazy net; false when the net refuses it.
+  bool add(std::string_view board) { return lazy_->add(board); }
+  // Stores the node under the board string; false when the net refuses it.
+  bool set(std::string_view board, YUB_X& node) {
+    YUB_X name(board.data());
+    return named_.set(&name, &node) == 1;
+  }
+
+private:
+  LazyNet* lazy_ = nullptr;  // counted by the caller's value
+  Wrapper_YUB_IContainer named_{nullptr};
 };
 
 }  // namespace
@@ -115,7 +227,10 @@ void buildNet(YUB_IX* net) noexcept { buildNetFrom(net, kBeginNodes); }
 
 void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcept {
   try {
-    std::deque<std::string> queue(starts.begin(), starts.end());
+    // The start positions come first, then every successor queued, each kept without the
+    // heap.
+    std::deque<WrittenBoard> queue;
+    std::size_t start = 0;
     Net net;
     if (!net.open(netValue)) return;
     HeldNames held = net.names();
@@ -124,20 +239,37 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
     const int32_t before = size;
     std::size_t taken = 0;
     NodeMaker maker;
-    while (!queue.empty()) {
+    WrittenBoard current;
+    std::string startText;
+    while (start < starts.size() || !queue.empty()) {
       ++taken;
-      const std::string board = std::move(queue.front());
-      queue.pop_front();
+      std::string_view board;
+      if (start < starts.size()) {
+        startText = starts[start++];
+        board = startText;
+      } else {
+        current = queue.front();
+        queue.pop_front();
+        board = current.view();
+      }
       if (held.contains(board)) continue;
-      YUB_X node;
-      if (!maker.make(board, node)) return;  // memory ran out: the net keeps what it has
-      // When the net takes the node, the successors it lacks are queued (an object that
-      // refuses "set" would otherwise be offered the same positions for ever).
-      if (!net.set(board, node)) continue;
+      const std::vector<WrittenBoard>* found = nullptr;
+      if (net.lazy()) {
+        // The node is made when it is first read; the walk needs only the successors.
+        found = &maker.search.of(board);
+        if (!net.add(board)) return;  // memory ran out: the net keeps what it has
+      } else {
+        YUB_X node;
+        if (!maker.make(board, node)) return;  // memory ran out: the net keeps what it has
+        found = maker.found;
+        // When the net takes the node, the successors it lacks are queued (an object that
+        // refuses "set" would otherwise be offered the same positions for ever).
+        if (!net.set(board, node)) continue;
+      }
       ++size;
       held.insert(board);
-      for (const WrittenBoard& next : *maker.found)
-        if (!held.contains(next.view())) queue.emplace_back(next.view());
+      for (const WrittenBoard& next : *found)
+        if (!held.contains(next.view())) queue.push_back(next);
     }
     traceSummary(taken, before, size);
   } catch (...) {

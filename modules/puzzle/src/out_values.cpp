@@ -17,8 +17,15 @@ YUB_IEntry* assureObject(YUB_IX* value) noexcept {
 
 YUB_Container* newContainer(YUB_X& out) noexcept {
   if (objmodel::runtimeEntry() == nullptr) return nullptr;
-  auto* made = new (std::nothrow) YUB_Container();
+  return holdNewContainer(new (std::nothrow) YUB_Container(), out);
+}
+
+YUB_Container* holdNewContainer(YUB_Container* made, YUB_X& out) noexcept {
   if (made == nullptr) return nullptr;
+  if (objmodel::runtimeEntry() == nullptr) {
+    made->destroy();
+    return nullptr;
+  }
   // Held first, then listed: the value then holds the one count the list starts with.
   YUB_X held;
   held.setObject(made);

@@ -21,6 +21,9 @@ YUB_IEntry* assureObject(YUB_IX* value) noexcept;
 // (what out held before is let go). This library made it, so it may use the container's
 // direct operations on it. Null, out unchanged, without a runtime or memory.
 YUB_Container* newContainer(YUB_X& out) noexcept;
+// The same for a container this library made with new (a kind of its own, say): registered
+// and held by out, or destroyed (null, out unchanged) without a runtime.
+YUB_Container* holdNewContainer(YUB_Container* made, YUB_X& out) noexcept;
 
 // The object the value (a reference followed) holds; null for any other value.
 inline YUB_IEntry* objectIn(YUB_IX* value) { return target(value)->getObject(); }

@@ -1,10 +1,14 @@
 // The move net through the real runtime: a part of it checked node by node against a native
 // walk, and the whole net once through the module's call.
 #include <deque>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "board.h"
 #include "move_net.h"
@@ -112,6 +116,107 @@ TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
   EXPECT_EQ(again.first, "HuaRongDao::createNet: 3 queue elements taken, " +
                              std::to_string(size) + " positions in the net (0 added)\n");
   EXPECT_EQ(sizeOf(net), size);
+}
+
+// A net made by the walk itself (the value held no object) holds each position by name and
+// makes its node when a call first reads it: whichever call reads a member, by name, by
+// index, by reference, through another container's copy or a part the net copies itself),
+// it gets the node the
+// walk would have stored, the same object every time, and never the placeholder.
+TEST_F(PuzzleNet, ANetMadeByTheWalkGivesEveryNodeHoweverItIsRead) {
+  const char* const starts[] = {"XXXXXXSC...", "XXXXXXXXS..S"};
+  const Walk walk = walkFrom(starts);
+  // The node a walk on an existing container stores, shown member by member.
+  auto expectedNode = [](const std::string& board) {
+    std::vector<std::string> nexts;
+    for (const std::string& next : puzzle::successors(board)) nexts.push_back("'" + next + "'");
+    return std::make_pair(largeBlockAtTheExit(board) ? 1 : 0, nexts);
+  };
+  auto checkNode = [&](const YUB_X& node, const std::string& board) {
+    SCOPED_TRACE(board);
+    ASSERT_TRUE(node.isObject()) << show(node);
+    std::vector<std::string> members;
+    for (const std::string& m : elementsOf(node)) members.push_back(m.substr(0, m.find('=')));
+    EXPECT_EQ(members, (std::vector<std::string>{"key", "finish", "nexts"}));
+    EXPECT_EQ(textOf(member(node, "key")), board);
+    const auto [finish, nexts] = expectedNode(board);
+    EXPECT_EQ(intOf(member(node, "finish")), finish);
+    EXPECT_EQ(elementsOf(member(node, "nexts")), nexts);
+  };
+  auto boardAt = [](const YUB_X& net, int32_t i) {
+    YUB_X index(i), name, value;
+    objmodel::sendCall(net.getObject(), "get", &value, {&index, &name});
+    return textOf(name);
+  };
+
+  struct Read {
+    const char* how;
+    // The node of the board, read from the net as a script would.
+    std::function<YUB_X(const YUB_X& net, const std::string& board, int32_t index)> node;
+  } reads[] = {
+      {"get by name",
+       [](const YUB_X& net, const std::string& board, int32_t) { return member(net, board.c_str()); }},
+      {"get by index", [](const YUB_X& net, const std::string&, int32_t i) { return at(net, i); }},
+      {"get by index with the name",
+       [](const YUB_X& net, const std::string&, int32_t i) {
+         YUB_X index(i), name, value;
+         objmodel::sendCall(net.getObject(), "get", &value, {&index, &name});
+         return value;
+       }},
+      {"getPtr by name",
+       [](const YUB_X& net, const std::string& board, int32_t) {
+         YUB_X key(board.c_str()), ref;
+         objmodel::sendCall(net.getObject(), "getPtr", &ref, {&key});
+         YUB_X node;
+         if (ref.isRef()) node.assign(ref.deref());
+         return node;
+       }},
+      {"a copy made by another container",
+       [this, copy = std::make_shared<YUB_X>()](const YUB_X& net, const std::string&, int32_t i) {
+         if (i == 0) {  // the first read, every node at once
+           *copy = objectOf({});
+           objmodel::sendCall(copy->getObject(), "cloneObject", nullptr,
+                              {const_cast<YUB_X*>(&net)});
+         }
+         return at(*copy, i);
+       }},
+      {"a part of the net the net copies itself",
+       [left = std::make_shared<YUB_X>()](const YUB_X& net, const std::string&, int32_t i) {
+         if (i == 0) {  // the first read, every node at once
+           YUB_X count(sizeOf(net));
+           objmodel::sendCall(net.getObject(), "getLeft", left.get(), {&count});
+         }
+         return at(*left, i);
+       }},
+  };
+  for (const Read& read : reads) {
+    SCOPED_TRACE(read.how);
+    YUB_X net;
+    {
+      ProgressLines lines;
+      puzzle::buildNetFrom(&net, starts);
+      EXPECT_EQ(lines.first, "HuaRongDao::createNet: " + std::to_string(walk.taken) +
+                                 " queue elements taken, " + std::to_string(walk.reached.size()) +
+                                 " positions in the net (" + std::to_string(walk.reached.size()) +
+                                 " added)\n");
+    }
+    const int32_t size = sizeOf(net);
+    ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size());
+    for (int32_t i = 0; i < size; ++i) {
+      const std::string board = boardAt(net, i);
+      ASSERT_EQ(walk.reached.count(board), 1u) << board;
+      const YUB_X node = read.node(net, board, i);
+      checkNode(node, board);
+      // Made once: read again by name, it is the same object.
+      EXPECT_EQ(member(net, board.c_str()).getObject(), node.getObject());
+    }
+    // A second walk finds every position held and makes nothing new.
+    ProgressLines again;
+    puzzle::buildNetFrom(&net, starts);
+    EXPECT_EQ(again.first, "HuaRongDao::createNet: 2 queue elements taken, " +
+                               std::to_string(size) + " positions in the net (0 added)\n");
+  }
+
 }
 
 // The whole net through the module's call, once: its size, the summary line, a sample of

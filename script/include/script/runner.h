@@ -178,6 +178,8 @@ private:
   // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
   template <bool kChecked>
   void runInstructions(ScriptFrame& frame) noexcept;
+  // The loop over the frame's steps (steps.h), for a frame whose slotsChecked holds.
+  void runSteps(ScriptFrame& frame) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.

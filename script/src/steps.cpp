@@ -1,0 +1,167 @@
+// Turning a function's instructions into steps (steps.h).
+#include "steps.h"
+
+#include "platform/builtin_ops.h"
+
+namespace script {
+namespace {
+
+using platform::BuiltinOperator;
+
+// The operator each step kind answers (None: no operator of its own).
+constexpr BuiltinOperator kStepOperator[] = {
+#define SCRIPT_STEP_OPERATOR(kind, o) BuiltinOperator::o,
+    SCRIPT_STEPS(SCRIPT_STEP_OPERATOR)
+#undef SCRIPT_STEP_OPERATOR
+};
+
+// The step kind answering the operator on its own (no branch); STEP_OPERATOR for none.
+uint8_t operatorStep(BuiltinOperator op) noexcept {
+  for (uint8_t k = STEP_ASSIGN; k < STEP_BRANCH_EQUAL; ++k)
+    if (kStepOperator[k] == op) return k;
+  return STEP_OPERATOR;
+}
+
+// The fused comparison-and-branch kind of a comparison; STEP_END for any other operator.
+uint8_t branchStep(BuiltinOperator op) noexcept {
+  switch (op) {
+    case BuiltinOperator::Equal: return STEP_BRANCH_EQUAL;
+    case BuiltinOperator::NotEqual: return STEP_BRANCH_NOT_EQUAL;
+    case BuiltinOperator::Less: return STEP_BRANCH_LESS;
+    case BuiltinOperator::LessEqual: return STEP_BRANCH_LESS_EQUAL;
+    case BuiltinOperator::Greater: return STEP_BRANCH_GREATER;
+    case BuiltinOperator::GreaterEqual: return STEP_BRANCH_GREATER_EQUAL;
+    default: return STEP_END;
+  }
+}
+
+// Where control goes when a range [start, end) is entered from pc (as the instruction loop
+// always decided it): its first instruction; the next instruction when it is malformed.
+int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
+  if (start < 0 || end < start) return pc + 1;
+  return start;
+}
+
+// A control instruction's test slot and its two targets, as decided at position pc;
+// false for any other kind.
+bool branchOf(const tagINSTRUCTION& ins, int32_t pc, int32_t& cond, int32_t& to,
+              int32_t& other) noexcept {
+  switch (ins.kind) {
+    case INS_IF:
+      cond = ins.ifs.condSlot;
+      to = enterRange(pc, ins.ifs.thenStart, ins.ifs.thenEnd);
+      other = ins.ifs.thenEnd;
+      return true;
+    case INS_IFELSE:
+      cond = ins.ifElse.condSlot;
+      to = enterRange(pc, ins.ifElse.thenStart, ins.ifElse.thenEnd);
+      other = enterRange(pc, ins.ifElse.elseStart, ins.ifElse.elseEnd);
+      return true;
+    case INS_WHILE:
+    case INS_KIND10:
+      cond = ins.loop.condSlot;
+      to = enterRange(pc, ins.loop.bodyStart, ins.loop.bodyEnd);
+      other = ins.loop.bodyEnd;
+      return true;
+    case INS_DOWHILE:
+      cond = ins.doWhile.condSlot;
+      to = ins.doWhile.bodyStart;
+      other = pc + 1;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+const char* stepName(uint8_t kind) noexcept {
+  switch (kind) {
+#define SCRIPT_STEP_NAME(k, op) \
+  case STEP_##k:                \
+    return #k;
+    SCRIPT_STEPS(SCRIPT_STEP_NAME)
+#undef SCRIPT_STEP_NAME
+    default:
+      return "?";
+  }
+}
+
+void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
+  const auto n = static_cast<int32_t>(function.code.size());
+  out.assign(static_cast<std::size_t>(n) + 1, Step{});
+  // A target outside the list ends the frame: the end step.
+  auto place = [n](int32_t target) { return target < 0 || target >= n ? n : target; };
+  for (int32_t pc = 0; pc < n; ++pc) {
+    tagINSTRUCTION* ins = function.code[static_cast<std::size_t>(pc)].get();
+    Step& s = out[static_cast<std::size_t>(pc)];
+    s.ins = ins;
+    s.kind = STEP_SKIP;
+    if (ins == nullptr) continue;
+    auto setTargets = [&](int32_t to, int32_t other) {
+      s.to = place(to);
+      s.other = place(other);
+      s.toBack = s.to <= pc;
+      s.otherBack = s.other <= pc;
+    };
+    int32_t cond = -1, to = 0, other = 0;
+    switch (ins->kind) {
+      case INS_CALL: {
+        const CallLayout& call = ins->call;
+        s.kind = STEP_CALL;
+        if (call.builtinOp == 0) break;
+        s.kind = STEP_OPERATOR;
+        const auto op = static_cast<BuiltinOperator>(call.builtinOp);
+        const int count = platform::builtinOperandCount(op);
+        if (call.operandCount != count || (count != 1 && count != 2)) break;
+        // An operator that only answers does nothing without a result; the general form
+        // takes that rare case.
+        const bool answers = op != BuiltinOperator::Assign && op != BuiltinOperator::Increment &&
+                             op != BuiltinOperator::Decrement;
+        if (answers && call.resultSlot < 0) break;
+        s.kind = operatorStep(op);
+        s.result = call.resultSlot;
+        s.a = call.operands[0];
+        s.b = count == 2 ? call.operands[1] : -1;
+        const uint8_t fused = branchStep(op);
+        if (fused != STEP_END && pc + 1 < n) {
+          const tagINSTRUCTION* next = function.code[static_cast<std::size_t>(pc) + 1].get();
+          if (next != nullptr && branchOf(*next, pc + 1, cond, to, other) &&
+              cond == call.resultSlot) {
+            s.kind = fused;
+            setTargets(to, other);
+          }
+        }
+        break;
+      }
+      case INS_IF:
+      case INS_IFELSE:
+      case INS_WHILE:
+      case INS_KIND10:
+      case INS_DOWHILE:
+        branchOf(*ins, pc, cond, to, other);
+        s.kind = STEP_BRANCH;
+        s.a = cond;
+        setTargets(to, other);
+        break;
+      case INS_JUMP:
+      case INS_CONTINUE:  // an unpatched target (-1) does nothing
+      case INS_BREAK: {
+        const int32_t target = ins->jump.target;
+        s.kind = STEP_JUMP;
+        setTargets(target >= 0 && target != pc ? target : pc + 1, pc + 1);
+        break;
+      }
+      case INS_RETURN:
+        s.kind = STEP_RETURN;
+        break;
+      case INS_DATABLOCK:
+        s.kind = STEP_DATABLOCK;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace script
