@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -324,6 +325,9 @@ protected:
     ::mkfifo(config_->os("dsn-pipe.db").c_str(), 0600);
     config_->write("odbc.ini", "[YubFifoSource]\nDriver=YubTestSQLite3\nDatabase=file:" + config_->os("dsn-pipe.db") +
                                        "?mode=ro\n");
+    // The installer library, which the driver loads to read a data source's settings and
+    // which keeps them cached, stays loaded to the end: what it keeps is then named as its own.
+    ::dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
     ::setenv("ODBCSYSINI", config_->os().c_str(), 1);
     ::setenv("ODBCINI", config_->os("odbc.ini").c_str(), 1);
   }
