@@ -19,6 +19,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "hostkit/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
@@ -92,23 +93,6 @@ std::string replaceAll(const std::string& text, const char* from, const char* to
   return out;
 }
 
-// One report of the engine as a line: its first line, without trailing blanks; the text an
-// error's context quotes from its first character that is no blank or line end, after one
-// blank ("ERROR Context:" alone when it quotes nothing).
-std::string reportLine(std::string_view write) {
-  static constexpr std::string_view kContext = "ERROR Context:";
-  auto firstLine = [](std::string_view text) {
-    text = text.substr(0, text.find_first_of("\r\n"));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return std::string(text);
-  };
-  if (!write.starts_with(kContext)) return firstLine(write);
-  const std::string_view quote = write.substr(kContext.size());
-  const std::size_t start = quote.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return std::string(kContext);
-  return std::string(kContext) + " " + firstLine(quote.substr(start));
-}
-
 // The script engine's reports written to the debug output while `load` runs (the error of a
 // page script that does not compile, with its file, line and column, then the text where it
 // was found), a line each, first lines only; empty when it reported nothing. Every write
@@ -127,7 +111,7 @@ std::string engineReportsDuring(const std::function<void()>& load) {
     platform::debugOutput(write);
     if (write.rfind("ERROR", 0) != 0) continue;
     if (!report.empty()) report += "\n";
-    report += reportLine(write);
+    report += hostkit::engineReportLine(write);
   }
   return report;
 }

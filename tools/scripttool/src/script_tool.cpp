@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "gui/message_box.h"
+#include "hostkit/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"
@@ -114,27 +115,6 @@ void ScriptTool::test(const std::string& text) {
   execute(text);
 }
 
-namespace {
-
-// One report of the engine as a line: its first line, without trailing blanks; the text an
-// error's context quotes from its first character that is no blank or line end, after one
-// blank ("ERROR Context:" alone when it quotes nothing).
-std::string reportLine(std::string_view write) {
-  static constexpr std::string_view kContext = kContextMark;
-  auto firstLine = [](std::string_view text) {
-    text = text.substr(0, text.find_first_of("\r\n"));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return std::string(text);
-  };
-  if (!write.starts_with(kContext)) return firstLine(write);
-  const std::string_view quote = write.substr(kContext.size());
-  const std::size_t start = quote.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return std::string(kContext);
-  return std::string(kContext) + " " + firstLine(quote.substr(start));
-}
-
-}  // namespace
-
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran) {
   std::vector<std::string> lines;
   for (const std::string& write : debugWrites) {
@@ -142,7 +122,7 @@ std::vector<std::string> failureLines(const std::vector<std::string>& debugWrite
                                     [&](const char* mark) { return write.rfind(mark, 0) == 0; });
     if (!report) continue;
     // A report is one line; the text quoted after it may run on: its first line is shown.
-    lines.push_back(reportLine(write));
+    lines.push_back(hostkit::engineReportLine(write));
   }
   if (!ran && lines.empty()) lines.push_back(kNotCompiled);
   return lines;

@@ -80,8 +80,6 @@ private:
 // How the engine's reports on the debug output begin: a compile error and the text where it
 // was found, an error while a script runs, and a call of a name nothing answers.
 inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "YUB Call Err--"};
-// How the engine's report of the text where a compile error was found begins.
-inline constexpr char kContextMark[] = "ERROR Context:";
 // The line shown when a script did not compile and the engine said nothing more.
 inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
 
