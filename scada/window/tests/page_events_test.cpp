@@ -153,9 +153,10 @@ TEST_F(PageEvents, ABrickAnotherBricksEventDeletesIsNotEnteredAfterwards) {
       call(propsOf(0), "set", nullptr, {&key, &script});
     }
     move(20, 20);
-    if (!c.brickEvent)
+    if (!c.brickEvent) {
       ASSERT_TRUE(window.runScriptText(
           ("$$scadaWnd->setEventProc(\"onMouseMove\", '" + deletion + "');").c_str()));
+    }
     move(110, 20);
     ASSERT_EQ(window.rootGroup()->sons.size(), 1u);
     // Nothing but the page itself is under the pointer now.
