@@ -245,28 +245,20 @@ void YUB_Container::freeUnit(ContainerUnit* unit) noexcept {
 
 // ---- direct paths -------------------------------------------------------------------
 
-YUB_Container* YUB_Container::plain(YUB_IEntry* object) noexcept {
-  if (object == nullptr) return nullptr;
-  // Each library has its own type record of the class; they compare equal by name. The
-  // first two met (the runtime's, which makes the scripts' containers, and the script
-  // engine's, which makes class instances' members) are remembered, so that the common case
-  // costs a load and a comparison or two.
-  static std::atomic<const std::type_info*> known[2] = {nullptr, nullptr};
+YUB_Container* YUB_Container::plainMet(YUB_IEntry* object) noexcept {
+  // Each library has its own type record of the class; they compare equal by name.
   const std::type_info& type = typeid(*object);
-  if (&type != known[0].load(std::memory_order_relaxed) &&
-      &type != known[1].load(std::memory_order_relaxed)) {
-    if (type != typeid(YUB_Container)) return nullptr;
-    for (auto& slot : known) {
-      const std::type_info* none = nullptr;
-      if (slot.compare_exchange_strong(none, &type, std::memory_order_relaxed) || none == &type)
-        break;
-    }
+  if (type != typeid(YUB_Container)) return nullptr;
+  for (auto& slot : knownPlain_) {
+    const std::type_info* none = nullptr;
+    if (slot.compare_exchange_strong(none, &type, std::memory_order_relaxed) || none == &type)
+      break;
   }
   auto* container = static_cast<YUB_Container*>(object);
   return container->ended() || container->mode != 0 ? nullptr : container;
 }
 
-YUB_X* YUB_Container::elementAt(int32_t index) noexcept {
+YUB_X* YUB_Container::grownTo(int32_t index) noexcept {
   if (index < 0) return nullptr;
   if (index >= unitCount() && !ContainerAccess::growTo(*this, int64_t{index} + 1)) return nullptr;
   return &unitAt(index)->value;

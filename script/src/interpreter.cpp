@@ -415,10 +415,31 @@ dispatch:
 #endif
   YUB_STEP(END) : return;
   YUB_STEP(SKIP) : YUB_NEXT();
+  // An element or member reference: answered here for a plain container or a class
+  // instance (element_paths.h), else the call's general path.
+  YUB_STEP(ELEMENT) : {
+    YUB_X* object = values[st->a];
+    YUB_X* key = values[st->b];
+    YUB_X* result = values[st->result];
+    if (object != nullptr && key != nullptr && result != nullptr) [[likely]] {
+      if (YUB_Container* container = elementContainer(object)) [[likely]] {
+        if (answerGetPtr(container, target(key), result)) [[likely]] YUB_NEXT();
+      }
+      goto call_general;
+    }
+    // A slot not resolved yet: resolved in the call's own order.
+    if (answerElement(frame, st->ins->call)) YUB_NEXT();
+    goto call_general;
+  }
   YUB_STEP(CALL) : {
     CallLayout& call = st->ins->call;
     // Element and member references run no other code: no boundary around them.
     if (call.special >= SPECIAL_GETPTR && answerElement(frame, call)) YUB_NEXT();
+    goto call_general;
+  }
+  // Any other call, and an element step not answered on its own path.
+call_general: {
+    CallLayout& call = st->ins->call;
     YUB_BOUNDARY()
     const int32_t pc = YUB_PC;
     frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)

@@ -109,7 +109,19 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
       case INS_CALL: {
         const CallLayout& call = ins->call;
         s.kind = STEP_CALL;
-        if (call.builtinOp == 0) break;
+        if (call.builtinOp == 0) {
+          // An element reference whose slots are all bound (the object's is checked here:
+          // the binding's check covers operands and results only).
+          if (call.special == SPECIAL_GETPTR && call.operandCount == 1 && call.resultSlot >= 0 &&
+              call.objectSlot >= 0 &&
+              static_cast<std::size_t>(call.objectSlot) < function.values.size()) {
+            s.kind = STEP_ELEMENT;
+            s.result = call.resultSlot;
+            s.a = call.objectSlot;
+            s.b = call.operands[0];
+          }
+          break;
+        }
         s.kind = STEP_OPERATOR;
         const auto op = static_cast<BuiltinOperator>(call.builtinOp);
         const int count = platform::builtinOperandCount(op);

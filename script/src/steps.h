@@ -23,6 +23,7 @@ namespace script {
   X(END, None)          /* past the last instruction: the frame ends */          \
   X(SKIP, None)         /* a kind the loop does nothing for */                   \
   X(CALL, None)         /* any call that is not an operator step */              \
+  X(ELEMENT, None)      /* "getPtr" with one operand: `$a[$i]`, `$p.x` */          \
   X(OPERATOR, None)     /* an operator call in its general form */               \
   X(ASSIGN, Assign)                                                              \
   X(INCREMENT, Increment)                                                        \
@@ -67,9 +68,9 @@ struct Step {
   // taking it passes an instruction boundary check (every backward jump has one).
   uint8_t toBack = 0;
   uint8_t otherBack = 0;
-  int32_t result = -1;  // operator steps: the result slot (-1: none)
-  int32_t a = -1;       // operator steps: the operands; branches: the tested slot
-  int32_t b = -1;
+  int32_t result = -1;  // operator and element steps: the result slot (-1: none)
+  int32_t a = -1;       // operator steps: the operands; branches: the tested slot;
+  int32_t b = -1;       // element steps: the object (a) and the key (b)
   int32_t to = 0;       // jumps: the target; branches: where a true test goes
   int32_t other = 0;    // branches: where a false test goes
   tagINSTRUCTION* ins = nullptr;  // the instruction the step stands for (null for END)

@@ -174,7 +174,8 @@ TEST_F(Interpreter, ControlLayouts) {
 // The steps the loop runs: an operator call bound to the runtime's own operator gets its
 // operator's step, a comparison that the next branch tests becomes one step with that
 // branch's targets, targets outside the code become the end step, and only targets at or
-// before their step are marked to pass a boundary check.
+// before their step are marked to pass a boundary check; an element reference whose slots are
+// all bound is a step of its own.
 TEST_F(Interpreter, StepsOfAFunction) {
   Builder b;
   const int32_t i = b.var("$i"), zero = b.constant(0), three = b.constant(3), t = b.temp(),
@@ -189,12 +190,14 @@ TEST_F(Interpreter, StepsOfAFunction) {
   b.print(t);                                  // 7
   b.control(INS_IF).ifs = {t, 9, 99};          // 8
   b.control(INS_RETURN).ret = {a};             // 9
+  b.call("getPtr", {three}, u, i);             // 10: `$i[3]`
+  b.call("getPtr", {three}, u, 99);            // 11: its object slot is not bound
   linkFunction(b.f);
   std::vector<Step> steps;
   lowerFunction(b.f, steps);
-  ASSERT_EQ(steps.size(), 11u);
-  const char* kinds[] = {"ASSIGN", "BRANCH_LESS", "BRANCH", "ADD", "ASSIGN", "JUMP",
-                         "LESS", "CALL", "BRANCH", "RETURN", "END"};
+  ASSERT_EQ(steps.size(), 13u);
+  const char* kinds[] = {"ASSIGN", "BRANCH_LESS", "BRANCH", "ADD",     "ASSIGN", "JUMP", "LESS",
+                         "CALL",   "BRANCH",      "RETURN", "ELEMENT", "CALL",   "END"};
   for (std::size_t k = 0; k < steps.size(); ++k) {
     SCOPED_TRACE(k);
     EXPECT_STREQ(stepName(steps[k].kind), kinds[k]);
@@ -207,7 +210,11 @@ TEST_F(Interpreter, StepsOfAFunction) {
   EXPECT_EQ(steps[5].to, 1);
   EXPECT_TRUE(steps[5].toBack);
   EXPECT_EQ(steps[8].to, 9);
-  EXPECT_EQ(steps[8].other, 10);  // 99 lies outside the code: the end
+  EXPECT_EQ(steps[8].other, 12);  // 99 lies outside the code: the end
+  // The element reference names its object, its key and its result.
+  EXPECT_EQ(steps[10].a, i);
+  EXPECT_EQ(steps[10].b, three);
+  EXPECT_EQ(steps[10].result, u);
   EXPECT_STREQ(stepName(STEP_KIND_COUNT), "?");
 }
 

@@ -1,10 +1,12 @@
 // YUB_Container: the scripting language's object, array, map, queue and stack, the
 // alternative raw byte buffer, and the name table behind every table-driven entry.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "objmodel/abi.h"
@@ -94,10 +96,24 @@ public:
   // and in units mode. Null for every other object, which must get the named call. A plain
   // container answers "getPtr" and "push" itself, before any extension sees them, so the
   // paths below give exactly what those calls give.
-  static YUB_Container* plain(YUB_IEntry* object) noexcept;
+  // Inline for the type records met before (the loop asks at every element access); the
+  // first meeting of a library's record compares it by name, out of line.
+  static YUB_Container* plain(YUB_IEntry* object) noexcept {
+    if (object == nullptr) return nullptr;
+    const std::type_info* type = &typeid(*object);
+    if (type != knownPlain_[0].load(std::memory_order_relaxed) &&
+        type != knownPlain_[1].load(std::memory_order_relaxed)) [[unlikely]]
+      return plainMet(object);
+    auto* container = static_cast<YUB_Container*>(object);
+    return container->ended() || container->mode != 0 ? nullptr : container;
+  }
   // "getPtr" with an int key: the element's value, the container grown to it first. Null
-  // where "getPtr" answers 0 (a negative index, the element limit, memory).
-  YUB_X* elementAt(int32_t index) noexcept;
+  // where "getPtr" answers 0 (a negative index, the element limit, memory). An element that
+  // exists is found inline.
+  YUB_X* elementAt(int32_t index) noexcept {
+    if (index >= 0 && index < unitCount()) [[likely]] return &unitAt(index)->value;
+    return grownTo(index);
+  }
   // "getPtr" with a string key: the member's value, made (none) when the name is new. Null
   // where "getPtr" answers 0 (a null or empty name, the element limit, memory).
   YUB_X* memberNamed(const char* name) noexcept;
@@ -136,6 +152,13 @@ private:
   struct TableTag {};
   explicit YUB_Container(TableTag) noexcept {}
   static void initCallTable(YUB_Container& table) noexcept;
+  // plain for a type record not met yet: compared by name, and remembered when it is this
+  // class's (the first two met: the runtime's, which makes the scripts' containers, and the
+  // script engine's, which makes class instances' members).
+  static YUB_Container* plainMet(YUB_IEntry* object) noexcept;
+  static inline std::atomic<const std::type_info*> knownPlain_[2] = {nullptr, nullptr};
+  // elementAt past the last element: the container grown to it first.
+  YUB_X* grownTo(int32_t index) noexcept;
   // Appends a unit named name (not empty, not present yet) holding none; null when memory
   // or the element limit runs out (nothing is added then).
   ContainerUnit* appendNamed(const char* name) noexcept;
