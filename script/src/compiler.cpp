@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/ospath.h"
 #include "script/link.h"
 
 namespace script {
@@ -138,7 +139,8 @@ namespace {
 // Where in the text the error was found, as the report gives it: " in <file> at line L,
 // column C" (without " in <file>" for a text that came from no file, without the column for a
 // page template, whose conversion to script moves columns but keeps lines). Lines and columns
-// count from 1; columns count bytes.
+// count from 1; columns count bytes. Only people read reports, so the file is named as this
+// host names it (no drive).
 std::string errorLocation(const std::string& source, std::size_t at, const std::string& file,
                           bool withColumn) {
   at = std::min(at, source.size());
@@ -147,7 +149,7 @@ std::string errorLocation(const std::string& source, std::size_t at, const std::
   const std::size_t lineStart = source.rfind('\n', at == 0 ? 0 : at - 1);
   const std::size_t column =
       at == 0 || lineStart == std::string::npos ? at + 1 : at - lineStart;
-  std::string where = file.empty() ? std::string() : " in " + file;
+  std::string where = file.empty() ? std::string() : " in " + platform::shownPath(file);
   where += " at line " + std::to_string(line);
   if (withColumn) where += ", column " + std::to_string(column);
   return where;
@@ -161,7 +163,8 @@ bool MyScriptCompiler::withinSourceBudget(std::size_t bytes) {
   const std::string& file = filePath_.empty() ? reportName_ : filePath_;
   const std::string report = "script too long: " + std::to_string(bytes) +
                              " bytes, more than the " + std::to_string(kMaxSourceBytes) +
-                             " a script may have" + (file.empty() ? "" : " in " + file);
+                             " a script may have" +
+                             (file.empty() ? "" : " in " + platform::shownPath(file));
   std::fprintf(stderr, "%s\n", report.c_str());
   platform::debugOutput("ERROR: " + report);
   return false;

@@ -18,6 +18,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
+#include "platform/ospath.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "quiet_points.h"
@@ -672,7 +673,8 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
 // by the runner's program (a function of the page file the text called, say).
 [[gnu::noinline]] void MyScriptRunner::askAboutSlowRun(ScriptFrame& frame, int32_t pc) noexcept {
   try {
-    const std::string program = sourceName_.empty() ? std::string("a script") : sourceName_;
+    const std::string program =
+        sourceName_.empty() ? std::string("a script") : platform::shownPath(sourceName_);
     std::string what;
     if (runningText_.main != nullptr && frame.function == runningText_.main)
       what = textName(runningText_.text) + " on " + program;

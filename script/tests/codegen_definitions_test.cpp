@@ -149,8 +149,10 @@ TEST_F(Codegen, SyntaxErrorsSayWhere) {
       {"$a = 1;\r\n\r\n  $b = ;\r\n", "", false, " at line 3, column 8"},
       {"$a = 1\n\n", "", false, " at line 1, column 7"},  // the end of the text
       {"$s = '\xb5\xc4' +;", "", false, " at line 1, column 12"},  // a GBK character is two
-      {"printLn 1;\nprintLn 1 +;", "Z:/p/a.yub", false, " in Z:/p/a.yub at line 2, column 12"},
-      {"<p>\n</p><% $x = 1 +; %>", "Z:/p/b.yubx", true, " in Z:/p/b.yubx at line 2"},
+      // A file is named as this host names it, without the system's drive.
+      {"printLn 1;\nprintLn 1 +;", "Z:/p/a.yub", false, " in /p/a.yub at line 2, column 12"},
+      {"<p>\n</p><% $x = 1 +; %>", "Z:\\p\\b.yubx", true, " in /p/b.yubx at line 2"},
+      {"printLn 1 +;", "parts/c.yub", false, " in parts/c.yub at line 1, column 12"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.text);

@@ -4,6 +4,7 @@
 
 #include "codegen_fixture.h"
 #include "platform/debug.h"
+#include "platform/ospath.h"
 #include "script/templates.h"
 #include "yubtest/temp_folder.h"
 
@@ -242,8 +243,9 @@ TEST_F(Includes, FailedIncludeLeavesTheIncludingCompileIntact) {
   platform::DebugCapture debug;
   MyScriptCompiler c;
   EXPECT_EQ(compileFile("bin/main.yub", text, c), expected);
-  // The included file's compile reports its own error, naming that file.
-  EXPECT_EQ(debug.text(), "ERROR: syntax error in " + c.resolveIncludePath("bad.yub") +
+  // The included file's compile reports its own error, naming that file as this host does.
+  EXPECT_EQ(debug.text(), "ERROR: syntax error in " +
+                              platform::shownPath(c.resolveIncludePath("bad.yub")) +
                               " at line 1, column 7ERROR Context:  {");
 }
 

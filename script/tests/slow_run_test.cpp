@@ -125,10 +125,11 @@ TEST_F(SlowRun, OtherRunnersRunWhileTheQuestionIsOpen) {
   ASSERT_EQ(call(runner, "loadScript", &loaded, {&source}), 1);
   runner->setSourceName("Z:/pages/loop.sca");  // as a load from that file names it
   ASSERT_EQ(call(runner, "run", nullptr), 1);
-  // An event script of the page: named by its text and the page.
+  // An event script of the page.
   EXPECT_EQ(call(runner, "runScript", nullptr, {&text}), 1);
   ASSERT_EQ(gAsked.what.size(), 1u);
-  EXPECT_EQ(gAsked.what[0], "\"while (1) { $n = $n + 1; }\" on Z:/pages/loop.sca, line 1");
+  // Named by its text and the page, as this host names the file.
+  EXPECT_EQ(gAsked.what[0], "\"while (1) { $n = $n + 1; }\" on /pages/loop.sca, line 1");
   EXPECT_EQ(gAsked.otherRun, 1);
   destroy(other);
 }
