@@ -24,7 +24,7 @@
 #include "platform/codec.h"
 #include "platform/debug.h"
 #include "process.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
