@@ -34,7 +34,7 @@ import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "tools", "pageeditor", "tests"))
+                                "testsupport"))
 import xdrive  # noqa: E402
 
 browser_program, server_program, work, pictures = sys.argv[1:5]

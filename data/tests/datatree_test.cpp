@@ -23,8 +23,8 @@
 #include "gui/window_styles.h"
 #include "platform/codec.h"
 #include "platform/debug.h"
-#include "process.h"
-#include "window_test_support.h"
+#include "console/testing/process.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

@@ -21,7 +21,7 @@
 
 #include "objmodel/named_call.h"
 #include "platform/limits.h"
-#include "util_calls.h"
+#include "yubtest/util_calls.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/small_disk.h"
 #include "yubtest/temp_folder.h"

@@ -11,7 +11,7 @@
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "objmodel/container.h"
 #include "platform/debug.h"
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "objmodel/script_object.h"
 #include "objmodel/stubs.h"
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/crtrand.h"
-#include "util_calls.h"
+#include "yubtest/util_calls.h"
 
 namespace runtime_test {
 namespace {

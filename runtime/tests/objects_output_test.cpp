@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/debug.h"
-#include "util_calls.h"
+#include "yubtest/util_calls.h"
 
 namespace runtime_test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "util_calls.h"
+#include "yubtest/util_calls.h"
 
 namespace runtime_test {
 namespace {

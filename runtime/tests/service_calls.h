@@ -1,6 +1,6 @@
 // The string and colour services' tables through the real library: each row gives the
 // answer and the result apart, the result starting as the text "untouched", and results
-// are written as named_calls.h shows them (S("abc") is "'abc'", I(5) is "5").
+// are written as yubtest/named_calls.h shows them (S("abc") is "'abc'", I(5) is "5").
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "objmodel/value.h"
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 namespace {

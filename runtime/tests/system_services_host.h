@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "kernel.h"
-#include "named_calls.h"
+#include "yubtest/named_calls.h"
 #include "objmodel/named_call.h"
 
 namespace runtime_test {

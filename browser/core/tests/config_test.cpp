@@ -2,7 +2,7 @@
 // runtime, script engine and data store from a fixture installation.
 #include <filesystem>
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "core/frame_model.h"
 #include "core/gbk_texts.h"
 #include "hostkit/runtime_binding.h"

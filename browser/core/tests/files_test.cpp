@@ -1,5 +1,5 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "hostfiles/data_files.h"
 #include "core/browser_app.h"
 #include "yubtest/current_folder.h"

@@ -4,7 +4,7 @@
 
 #include "core/app_object.h"
 #include "core/browser_app.h"
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "core/gbk_texts.h"
 #include "hostkit/runtime_binding.h"
 #include "objmodel/named_call.h"

@@ -6,7 +6,7 @@
 
 #include "gui/qt_window.h"
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "hostgui/toolbar_scada.h"

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"

@@ -9,7 +9,7 @@
 #include "desktop/tab_text.h"
 #include "gui/qt_window.h"
 #include "pages/text_page.h"
-#include "pages_fixture.h"
+#include "pages/testing/pages_fixture.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "yubtest/review_picture.h"
 

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "frame/app_object.h"
 #include "frame/app_window.h"
 #include "frame/frame_view.h"

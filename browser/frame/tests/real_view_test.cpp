@@ -31,7 +31,7 @@
 #include "core/http_server.h"
 #include "view/browser_view.h"
 #include "page_printing.h"
-#include "pdf_pages.h"
+#include "gui/testing/pdf_pages.h"
 #include <QPrinter>
 #include <sys/stat.h>
 

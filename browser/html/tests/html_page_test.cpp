@@ -10,7 +10,7 @@
 #include "gui/testing/fake_web_view.h"
 #include "html/html_page.h"
 #include "html/html_pages.h"
-#include "pages_fixture.h"
+#include "pages/testing/pages_fixture.h"
 #include "platform/debug.h"
 
 namespace {

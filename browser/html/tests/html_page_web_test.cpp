@@ -14,7 +14,7 @@
 #include "gui/qt_window.h"
 #include "html/html_page.h"
 #include "html/html_pages.h"
-#include "pages_fixture.h"
+#include "pages/testing/pages_fixture.h"
 #include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "yubtest/loopback_server.h"

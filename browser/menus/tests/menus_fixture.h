@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "core/frame_model.h"
 #include "gui/chooser.h"
 #include "gui/qt_window.h"

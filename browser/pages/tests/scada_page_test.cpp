@@ -6,7 +6,7 @@
 
 #include "gui/qt_window.h"
 #include "pages/failure_note.h"
-#include "pages_fixture.h"
+#include "pages/testing/pages_fixture.h"
 #include "platform/limits.h"
 #include "yubtest/review_picture.h"
 

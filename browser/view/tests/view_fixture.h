@@ -13,7 +13,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "pages/command_value.h"
-#include "pages_fixture.h"
+#include "pages/testing/pages_fixture.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
 

@@ -17,7 +17,7 @@
 #include <QTimer>
 
 #include "gui/print.h"
-#include "pdf_pages.h"
+#include "gui/testing/pdf_pages.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

@@ -14,7 +14,7 @@
 #include "gui/host_setup.h"
 #include "gui/qt_web_view.h"
 #include "gui/web_print.h"
-#include "pdf_pages.h"
+#include "gui/testing/pdf_pages.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "process.h"
+#include "console/testing/process.h"
 #include "wav_fixture.h"
 #include "yubtest/temp_folder.h"
 

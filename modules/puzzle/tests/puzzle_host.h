@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util_calls.h"
+#include "yubtest/util_calls.h"
 
 namespace puzzle_test {
 

@@ -23,7 +23,7 @@
 #include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

@@ -14,7 +14,7 @@
 #include "gui/window_styles.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/dlg_scada.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

@@ -13,7 +13,7 @@
 #include "objmodel/abi.h"
 #include "scada/bricks/brick.h"
 #include "scada/window/cwnd_scada.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
 
 namespace pw_test {

@@ -18,7 +18,7 @@
 #include "platform/debug.h"
 #include "scada/bricks/hosted_bricks.h"
 #include "scada/window/cwnd_scada.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

@@ -8,7 +8,7 @@
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

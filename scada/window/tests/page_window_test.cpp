@@ -21,7 +21,7 @@
 #include "scada/window/cwnd_scada.h"
 #include "scada/records/border.h"
 #include "scada/window/page_file.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

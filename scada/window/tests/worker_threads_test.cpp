@@ -22,7 +22,7 @@
 #include "platform/debug.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

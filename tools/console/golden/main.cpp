@@ -12,8 +12,8 @@
 #include <iterator>
 #include <string>
 
-#include "expectations.h"
-#include "process.h"
+#include "console/testing/expectations.h"
+#include "console/testing/process.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "objmodel/stubs.h"
 #include "platform/dylib.h"
 #include "platform/ospath.h"
-#include "process.h"
+#include "console/testing/process.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

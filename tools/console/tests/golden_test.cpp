@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "expectations.h"
-#include "process.h"
+#include "console/testing/expectations.h"
+#include "console/testing/process.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

@@ -21,7 +21,8 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "testsupport"))
 import xdrive  # noqa: E402
 
 editor, browser, work, pictures = sys.argv[1:5]

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "named_calls.h"
+#include "yubtest/named_calls.h"
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"

@@ -1,4 +1,4 @@
-#include "window_test_support.h"
+#include "scada/window/testing/window_test_support.h"
 
 #include <QApplication>
 

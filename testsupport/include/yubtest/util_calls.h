@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "objmodel/value.h"
-#include "runtime_host.h"
+#include "yubtest/runtime_host.h"
 
 namespace runtime_test {
 

@@ -1,5 +1,5 @@
 // Reading a golden script's expectations and comparing a run with them.
-#include "expectations.h"
+#include "console/testing/expectations.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 // Child processes through fork and exec, their output collected in temporary files (no
 // pipes, so a child that fills one stream while the other is read cannot stall).
-#include "process.h"
+#include "console/testing/process.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browser_fixture.h"
+#include "core/testing/browser_fixture.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "hostkit/runtime_binding.h"
