@@ -70,13 +70,32 @@ uint8_t YUB_Container::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (ended()) [[unlikely]] return answerEnded(record);
   if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
-  YUB_IEntry* target = extension;
+  YUB_IEntry* target = extension.getObject();
   if (target == nullptr || isForwarding(this, record)) return 0;
+  // The call may replace or take out the extension, or end this container: the target is
+  // held until it answers.
+  const YUB_X held(extension);
   ForwardFrame frame{this, record, t_forwarding};
   t_forwarding = &frame;
   uint8_t answer = target->entry(record);
   t_forwarding = frame.previous;  // this container may be gone by now: not touched again
   return answer;
+}
+
+bool YUB_Container::setExtension(YUB_IEntry* object) noexcept {
+  // Follows the chain of container extensions from the new one; chains are kept free of
+  // loops, so the walk ends (the bound only guards memory written by something else).
+  int32_t steps = 0;
+  for (YUB_IEntry* at = object; at != nullptr && steps < kMaxUnits; ++steps) {
+    if (at == this) return false;
+    auto* container = dynamic_cast<YUB_Container*>(at);
+    if (container == nullptr) break;
+    at = container->extensionEntry();
+  }
+  if (object == extension.getObject()) return true;
+  YUB_X taken(object);  // announced before the old one goes
+  extension = std::move(taken);
+  return true;
 }
 
 // ---- name tables --------------------------------------------------------------------

@@ -13,7 +13,7 @@ struct ContainerAccess {
   // bodies run inside containerHandler, which answers 0 for it.
   static std::vector<ContainerUnit*>& units(YUB_Container& c) { return c.ordered(); }
   static auto& nameIndex(YUB_Container& c) noexcept { return c.nameIndex; }
-  static YUB_IEntry*& extension(YUB_Container& c) noexcept { return c.extension; }
+  static YUB_X& extension(YUB_Container& c) noexcept { return c.extension; }
   static int32_t& mode(YUB_Container& c) noexcept { return c.mode; }
   static uint8_t*& buffer(YUB_Container& c) noexcept { return c.buffer; }
   static int32_t& bufferSize(YUB_Container& c) noexcept { return c.bufferSize; }

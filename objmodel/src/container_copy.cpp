@@ -215,12 +215,12 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
 
 namespace objmodel {
 
-// An object value holding null takes the extension out again.
+// An object value holding null takes the extension out again; an object that would lead
+// back to this container is refused.
 uint8_t methodInjectObjectExt(YUB_Container& self, YUB_CallRecord& record) {
   const YUB_X* arg = argAt(&record, 0);
   if (!argcIs(&record, 1) || arg == nullptr || !arg->isObject()) return 0;
-  ContainerAccess::extension(self) = arg->getObject();
-  return 1;
+  return self.setExtension(arg->getObject()) ? 1 : 0;
 }
 
 uint8_t methodDelete(YUB_Container& self, YUB_CallRecord& record) {

@@ -341,15 +341,20 @@ TEST_F(ContainerProxy, RectOnAnObjectWithoutTheNameGivesZero) {
   EXPECT_EQ(box.getSize(), 0);
 }
 
-TEST_F(ContainerProxy, ObjectArgumentIsAnnouncedForTheCallOnly) {
+// The argument is announced for the call; the container holds a count of its own on its
+// extension until the extension is taken out.
+TEST_F(ContainerProxy, ObjectArgumentIsHeldAsTheExtension) {
   auto* other = new YUB_Container();
   rt.put(other);
   rt.calls.clear();
   EXPECT_EQ(box.injectObjectExt(other), 1);
-  EXPECT_EQ(rt.names(), (std::vector<std::string>{"Runtime::incReferCount", "Runtime::decReferCount"}));
+  EXPECT_EQ(rt.names(), (std::vector<std::string>{"Runtime::incReferCount",
+                                                  "Runtime::incReferCount",
+                                                  "Runtime::decReferCount"}));
+  EXPECT_EQ(rt.countOf(other), 2);
+  box.injectObjectExt(nullptr);
   EXPECT_EQ(rt.countOf(other), 1);
   rt.counts.erase(other);
-  box.injectObjectExt(nullptr);
   other->destroy();
 }
 

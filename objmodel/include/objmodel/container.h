@@ -127,9 +127,12 @@ public:
     return dense_ ? pool.made(static_cast<uint32_t>(index)) : order_[static_cast<std::size_t>(index)];
   }
   bool isByteBuffer() const noexcept { return mode != 0; }
-  YUB_IEntry* extensionEntry() const noexcept { return extension; }
-  // What "injectObjectExt" sets, for code of this library (not owned, not counted).
-  void setExtension(YUB_IEntry* object) noexcept { extension = object; }
+  YUB_IEntry* extensionEntry() const noexcept { return extension.getObject(); }
+  // What "injectObjectExt" sets, for code of this library: the container holds a count on
+  // a listed object until the extension is replaced, taken out or the container ends. False
+  // (nothing changed) when the object would close a loop of extensions back to this
+  // container, which no count could ever let go of.
+  bool setExtension(YUB_IEntry* object) noexcept;
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;
@@ -163,7 +166,10 @@ private:
   // or the element limit runs out (nothing is added then).
   ContainerUnit* appendNamed(const char* name) noexcept;
   // An ended container holds nothing.
-  void endContent() noexcept override { removeAll(); }
+  void endContent() noexcept override {
+    removeAll();
+    extension.clear();
+  }
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
   // The elements. While dense_, they are the pool's units in the order it made them
@@ -186,5 +192,5 @@ private:
   ContainerNameIndex nameIndex;  // every named unit, once
   uint8_t* buffer = nullptr;              // owned (malloc) in byte-buffer mode
   int32_t bufferSize = 0;
-  YUB_IEntry* extension = nullptr;        // not owned, not counted
+  YUB_X extension;                        // counted when the runtime lists the object
 };

@@ -26,8 +26,9 @@ void injectExtension(YUB_IEntry* object, YUB_IEntry* extension) {
   sendCall(object, "injectObjectExt", nullptr, {&ext});
 }
 
-// True when the object's extension is `brick`: the object passes "getBrick", which it does
-// not know itself, to its extension, and only a brick answers with its own face.
+// True when the object's extension leads to `brick` (the brick or its face): the object
+// passes "getBrick", which it does not know itself, to its extension, and a releasing brick
+// answers with itself.
 bool extensionIs(YUB_IEntry* object, ScadaBrick* brick) {
   YUB_X face;
   return sendCall(object, "getBrick", &face) == 1 && face.getObject() == brick;
@@ -64,6 +65,7 @@ scadaEdges* copyEdges(const scadaEdges* source) {
 ScadaBrick::ScadaBrick() = default;
 
 ScadaBrick::~ScadaBrick() {
+  leaveProperties();
   cutLink();
   releaseContent();
 }
@@ -99,15 +101,24 @@ void ScadaBrick::cutLink() noexcept {
   if (!faceListed_) delete face;
 }
 
-void ScadaBrick::releaseContent() noexcept {
+YUB_IEntry* ScadaBrick::extensionForProperties() {
+  YUB_IEntry* theFace = face();
+  return theFace != nullptr && faceListed_ ? theFace : this;
+}
+
+void ScadaBrick::leaveProperties() noexcept {
   // The page context may keep the property object after the brick is gone (a reload, a
-  // script holding it): its extension must not point here any more. An ended brick would
+  // script holding it): its extension must not lead here any more. An ended brick would
   // not answer "getBrick" through its object: it may for this one question.
   releasing_ = true;
   YUB_IEntry* object = properties.getObject();
   const bool ownsObject = object != nullptr && extensionIs(object, this);
   releasing_ = false;
   if (ownsObject) injectExtension(object, nullptr);
+}
+
+void ScadaBrick::releaseContent() noexcept {
+  leaveProperties();
   deleteDecorations();
   properties.clear();
 }
@@ -121,12 +132,14 @@ void ScadaBrick::leaveParent() noexcept {
 }
 
 void ScadaBrick::endContent() noexcept {
+  leaveProperties();
   cutLink();
   leaveParent();
   releaseContent();
 }
 
 void ScadaBrick::destroy() noexcept {
+  leaveProperties();
   cutLink();
   leaveParent();
   // A build on the stack still uses the brick: it goes when that build returns.
@@ -151,7 +164,7 @@ YUB_IEntry* ScadaBrick::assureProperties() {
   const bool made = !properties.isObject();
   objmodel::sendUtil_assureObject(&properties);
   YUB_IEntry* object = properties.getObject();
-  if (made && object != nullptr) injectExtension(object, this);
+  if (made && object != nullptr) injectExtension(object, extensionForProperties());
   return object;
 }
 
@@ -164,7 +177,7 @@ bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
   YUB_X sourceObject(source->properties);
   sendCall(object, "cloneObjectTree", nullptr, {&sourceObject});
   // The clone answers this brick's methods, as a built brick's object does.
-  if (object != nullptr) injectExtension(object, this);
+  if (object != nullptr) injectExtension(object, extensionForProperties());
   parent = source->parent;
   x = source->x;
   y = source->y;
@@ -194,7 +207,7 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
   lockX = lockY = lockWidth = lockHeight = 0;
   changedX = changedY = changedWidth = changedHeight = 0;
   visible = canHitTest = 1;
-  if (YUB_IEntry* props = properties.getObject()) injectExtension(props, this);
+  if (YUB_IEntry* props = properties.getObject()) injectExtension(props, extensionForProperties());
   deleteDecorations();
 
   YUB_X value;

@@ -299,9 +299,17 @@ protected:
 
 private:
   void deleteDecorations();
-  // Lets the property object go (its extension cleared when it is this brick) and frees
+  // Lets the property object go (its extension cleared when it leads here) and frees
   // the decorations; the brick then answers as an empty one. Twice is harmless.
   void releaseContent() noexcept;
+  // What the property object gets as its extension: the listed face, which the object then
+  // counts and which holds nothing back (the brick counting the object and the object
+  // counting the brick would keep each other alive); the brick itself when nothing lists
+  // the face, and then the brick takes itself out before it goes.
+  YUB_IEntry* extensionForProperties();
+  // Clears the property object's extension when it leads to this brick. Asked before the
+  // link is cut: a face extension reaches the brick only through it.
+  void leaveProperties() noexcept;
   // Holders of the link see null from now on, and the brick lets go of its face.
   void cutLink() noexcept;
   bool releasing_ = false;  // releaseContent is asking the object whose extension it is
