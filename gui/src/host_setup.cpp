@@ -58,6 +58,36 @@ bool hasRenderNode() {
   return false;
 }
 
+// Whether `name` is an executable file in one of PATH's folders.
+bool isOnPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return false;
+  std::string folders(path);
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    const std::string file = (folder.empty() ? std::string(".") : folder) + "/" + name;
+    if (::access(file.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// With no session bus named (DBUS_SESSION_BUS_ADDRESS), none at its standard place
+// ("$XDG_RUNTIME_DIR/bus") and no dbus-launch to start one, the D-Bus library still forks the
+// program to look for dbus-launch along PATH whenever Qt asks for the session bus (for the
+// accessibility bridge and a global menu bar, while the first window is built). The bus is
+// then named at its standard place, where nothing listens: the answer (no bus) is the same,
+// found without the fork.
+void nameTheAbsentSessionBus() {
+  if (isSet("DBUS_SESSION_BUS_ADDRESS") || !isSet("XDG_RUNTIME_DIR")) return;
+  const std::string socket = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/bus";
+  struct stat info {};
+  if (::lstat(socket.c_str(), &info) == 0 || isOnPath("dbus-launch")) return;
+  ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
+}
+
 void setDefault(const char* name, const char* value) {
   if (!isSet(name)) ::setenv(name, value, 1);
 }
@@ -88,6 +118,7 @@ void prepareQtHost() {
     const std::string folder = privateRuntimeFolder();
     if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
   }
+  nameTheAbsentSessionBus();
   // The web engine logs fatal errors only; without a GPU it composes in software instead of
   // starting a GPU thread that fails, and Mesa goes straight to its software renderer.
   const bool gpu = hasRenderNode();

@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "gui/application.h"
 #include "gui/control.h"
@@ -16,6 +21,7 @@
 #include "gui/modifier_keys.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"
+#include "yubtest/temp_folder.h"
 
 using namespace gui;
 
@@ -65,4 +71,64 @@ TEST(NoApplication, QtInformationStaysOffTheDebuggerOutput) {
   qWarning("a warning");
   EXPECT_EQ(capture.text().find("Sandboxing"), std::string::npos) << capture.text();
   EXPECT_NE(capture.text().find("a warning"), std::string::npos) << capture.text();
+}
+
+// Without a session bus to find or start, the host set-up names the bus's standard socket, so
+// that Qt's first look for the bus fails at once instead of the D-Bus library forking the
+// program to look for dbus-launch; a bus that is there, can be started or was named is left
+// to the D-Bus library.
+TEST(NoApplication, AnAbsentSessionBusIsNamedOnlyWhenNoneCanBeFoundOrStarted) {
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "PATH"}) {
+    const char* value = std::getenv(name);
+    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+  }
+  struct Case {
+    const char* what;
+    bool busSocket, dbusLaunch;
+    const char* named;  // the address already set, or null
+    bool expectNamed;
+  };
+  const Case cases[] = {
+      {"nothing there", false, false, nullptr, true},
+      {"a bus at the standard place", true, false, nullptr, false},
+      {"dbus-launch on PATH", false, true, nullptr, false},
+      {"an address named by the user", false, false, "unix:path=/somewhere/else", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    yubtest::TempFolder runtime, tools;
+    if (c.busSocket) runtime.write("bus", "");
+    if (c.dbusLaunch) {
+      const std::string launcher = tools.write("dbus-launch", "#!/bin/sh\n");
+      std::filesystem::permissions(launcher, std::filesystem::perms::owner_all);
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    ::setenv("PATH", tools.path().c_str(), 1);
+    if (c.named)
+      ::setenv("DBUS_SESSION_BUS_ADDRESS", c.named, 1);
+    else
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    prepareQtHost();
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.expectNamed) {
+      ASSERT_NE(address, nullptr);
+      EXPECT_EQ(std::string(address), "unix:path=" + runtime.path("bus"));
+    } else if (c.named) {
+      ASSERT_NE(address, nullptr);
+      EXPECT_EQ(std::string(address), c.named);
+    } else {
+      EXPECT_EQ(address, nullptr) << address;
+    }
+  }
+  for (const Saved& entry : saved) {
+    if (entry.value)
+      ::setenv(entry.name.c_str(), entry.value->c_str(), 1);
+    else
+      ::unsetenv(entry.name.c_str());
+  }
 }

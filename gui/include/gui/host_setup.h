@@ -9,6 +9,10 @@ namespace gui {
 // environment is left alone:
 // - XDG_RUNTIME_DIR, when missing, names a private folder (mode 0700, owned by the user)
 //   under the temporary folder, which Qt otherwise picks itself with a warning;
+// - DBUS_SESSION_BUS_ADDRESS, when missing while no session bus can be found or started (no
+//   socket at "$XDG_RUNTIME_DIR/bus", no dbus-launch on PATH), names that standard socket, so
+//   that Qt learns there is no bus without the D-Bus library forking the program to look for
+//   dbus-launch;
 // - with a GPU (a /dev/dri render node) web views share one GL context
 //   (Qt::AA_ShareOpenGLContexts); without one the engine draws in software and nothing asks
 //   for GL at start;
