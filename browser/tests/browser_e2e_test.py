@@ -366,20 +366,28 @@ try:
     type_address(same[1])
     second = titled(frame, same[1], "same-name-two")
     x.key("shift+F6")
-    first = titled(frame, same[0], "same-name-one")
+    titled(frame, same[0], "same-name-one")
 
-    def differing(y, left=0, right=None):
-        a, b = first.rows[y], second.rows[y]
+    def differing(shot, y, left=0, right=None):
+        a, b = shot.rows[y], second.rows[y]
         right = x.width if right is None else right
         return [i for i in range(left, right) if a[3 * i:3 * i + 3] != b[3 * i:3 * i + 3]]
-    rows = [y for y in range(x.height) if len(differing(y)) >= 40]
-    if not rows:
+
+    # The title changes before the strip repaints: wait for a settled screen that differs.
+    def repainted():
+        shot = x.settled()
+        rows = [y for y in range(x.height) if len(differing(shot, y)) >= 40]
+        return (shot, rows) if rows else None
+    try:
+        first, rows = xdrive.wait_for(repainted, timeout=60, what="the first page's screen")
+    except AssertionError:
         fail("the screens with one or the other page current do not differ")
+    first.save(os.path.join(pictures, "same-name-one.png"))
     bottom = rows[-1] + 1
     top = bottom - 1
     while top - 1 in rows:
         top -= 1
-    columns = sorted({i for y in range(top, bottom) for i in differing(y)})
+    columns = sorted({i for y in range(top, bottom) for i in differing(first, y)})
     left, right = columns[0], columns[-1] + 1
     middle, edge = (left + right) // 2, max(2, (right - left) // 32)
     tab_one = (left + edge, top + 2, middle - edge, bottom - 2)
