@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -53,14 +52,11 @@ public:
 
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                      const QWidget* widget) const override {
+    // Made afresh each time, as the style does (a theme set later is asked first then too).
     const bool rtl = (option != nullptr ? option->direction : QGuiApplication::layoutDirection()) ==
                      Qt::RightToLeft;
-    const int key = static_cast<int>(which) * 2 + (rtl ? 1 : 0);
-    if (auto found = made_.constFind(key); found != made_.constEnd()) return *found;
     QIcon icon = fromPictures(which, rtl, option, widget);
-    if (icon.isNull()) return QProxyStyle::standardIcon(which, option, widget);
-    made_.insert(key, icon);
-    return icon;
+    return icon.isNull() ? QProxyStyle::standardIcon(which, option, widget) : icon;
   }
 
 private:
@@ -72,7 +68,8 @@ private:
     if (which == SP_TitleBarMenuButton) {
       // The small drawn picture, then the toolkit's logo.
       const QPixmap small = baseStyle()->standardPixmap(which, option, widget);
-      const QImage logo = readPng(QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png"));
+      const QImage logo =
+          readPng(QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png"));
       if (small.isNull() || logo.isNull()) return {};
       icon.addPixmap(small);
       icon.addPixmap(QPixmap::fromImage(logo));
@@ -95,7 +92,6 @@ private:
     return {};
   }
 
-  mutable QHash<int, QIcon> made_;  // each icon read once
 };
 
 }  // namespace
