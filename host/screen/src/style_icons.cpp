@@ -2,6 +2,7 @@
 #include "hostgui/style_icons.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -15,9 +16,12 @@
 namespace hostgui {
 namespace {
 
-// A PNG read without guessing its format; null when it cannot be read.
+// A PNG read without guessing its format; null when it cannot be read (a picture that is
+// not there is looked for no further: the reader would complain on standard error).
 QImage readPng(const QString& path) {
-  QImageReader reader(path, "png");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&file, "png");
   reader.setAutoDetectImageFormat(false);
   return reader.read();
 }
