@@ -211,6 +211,24 @@ uint8_t YUB_Container::setByName(const char* name, const YUB_IX* value) noexcept
   return 1;
 }
 
+uint8_t YUB_Container::appendNewName(const char* name, const YUB_IX* value) noexcept {
+  ensureUnitsMode();
+  if (name == nullptr || *name == '\0') return appendUnit(value);
+  ContainerUnit* unit = appendNamed(name);
+  if (unit == nullptr) return 0;
+  unit->value.assign(value);
+  return 1;
+}
+
+bool YUB_Container::reserveNames(int32_t count) noexcept {
+  try {
+    nameIndex.reserve(static_cast<std::size_t>(std::clamp(count, 0, kMaxUnits)));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 // The element first, then the name; an index that cannot take the name takes the element
 // back out.
 ContainerUnit* YUB_Container::appendNamed(const char* name) noexcept {

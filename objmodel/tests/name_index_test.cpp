@@ -58,6 +58,46 @@ TEST(NameIndex, ManyLookalikeNamesStayDistinct) {
   EXPECT_EQ(repr(box.findUnit("renamed")->value), "1");
 }
 
+// Names erased in a scrambled order, with every name checked after each erasure: the hash
+// table closes each gap its erasure leaves (the runs of slots its names probe through wrap
+// round the table's end and overlap), and a name set again after its erasure is found.
+// A container that reserved room for its names first, and names appended as known to be
+// new, answer the same.
+TEST(NameIndex, ErasingInAnyOrderKeepsTheOthersFound) {
+  for (const bool reserved : {false, true}) {
+    SCOPED_TRACE(reserved ? "reserved" : "grown");
+    YUB_Container box;
+    if (reserved) {
+      const YUB_X v(0);
+      ASSERT_EQ(box.setByName("first", &v), 1);  // a small index moves into the table
+      ASSERT_TRUE(box.reserveNames(600));
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) names.push_back("n" + std::to_string(i * 7919 % 1000));
+    for (const std::string& n : names) {
+      const YUB_X v(static_cast<int32_t>(n.size()));
+      ASSERT_EQ(reserved ? box.appendNewName(n.c_str(), &v) : box.setByName(n.c_str(), &v), 1);
+    }
+    std::vector<bool> gone(names.size(), false);
+    for (std::size_t step = 0; step < names.size(); ++step) {
+      const std::size_t k = step * 263 % names.size();
+      ASSERT_EQ(call(&box, "erase", nullptr, {S(names[k].c_str())}), 1) << names[k];
+      gone[k] = true;
+      if (step % 7 != 0 && step + 1 != names.size()) continue;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        ContainerUnit* unit = box.findUnit(names[i].c_str());
+        ASSERT_EQ(unit == nullptr, gone[i]) << names[i] << " after " << step + 1;
+        if (unit != nullptr) EXPECT_EQ(unit->name, names[i]);
+      }
+    }
+    EXPECT_EQ(box.hasName("first"), reserved);
+    const YUB_X again(9);
+    ASSERT_EQ(box.setByName(names[3].c_str(), &again), 1);
+    ASSERT_NE(box.findUnit(names[3].c_str()), nullptr);
+    EXPECT_EQ(repr(box.findUnit(names[3].c_str())->value), "9");
+  }
+}
+
 // A few names are compared one by one; one more than ContainerNameIndex::kSmall moves them
 // all into the hash table. Every step keeps the same answers.
 TEST(NameIndex, FewNamesThenManyKeepTheirUnits) {

@@ -63,8 +63,21 @@ bool BoardSet::insert(std::string_view board) {
   }
 }
 
-void BoardSet::grow() {
-  std::vector<uint64_t> old(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+void BoardSet::reserve(std::size_t count) {
+  std::size_t size = slots_.empty() ? 1024 : slots_.size();
+  while (size < 2 * count) size *= 2;  // at most half full, as insert keeps it
+  if (size > slots_.size()) rehashTo(size);
+}
+
+void BoardSet::prefetch(std::string_view board) const {
+  uint64_t key = 0;
+  if (!slots_.empty() && pack(board, key)) __builtin_prefetch(&slots_[slotOf(key)]);
+}
+
+void BoardSet::grow() { rehashTo(slots_.empty() ? 1024 : slots_.size() * 2); }
+
+void BoardSet::rehashTo(std::size_t size) {
+  std::vector<uint64_t> old(size, 0);
   old.swap(slots_);
   for (uint64_t key : old) {
     if (key == 0) continue;

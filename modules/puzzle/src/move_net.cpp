@@ -7,6 +7,7 @@
 // but the net itself.
 #include "move_net.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -103,12 +104,13 @@ public:
     return YUB_Container::entry(record);
   }
 
-  // Appends the position, its node not made yet; false when the net refuses it (memory, the
-  // element limit). The board's text ends with a NUL right after the view.
+  // Appends the position (one the net does not hold), its node not made yet; false when the
+  // net refuses it (memory, the element limit). The board's text ends with a NUL right after
+  // the view.
   bool add(std::string_view board) noexcept {
     YUB_X marker;
     marker.setData(const_cast<char*>(&kUnmade));
-    if (setByName(board.data(), &marker) != 1) return false;
+    if (appendNewName(board.data(), &marker) != 1) return false;
     allMade_ = false;
     return true;
   }
@@ -204,6 +206,11 @@ public:
 
   // A position of a lazy net; false when the net refuses it.
   bool add(std::string_view board) { return lazy_->add(board); }
+  // Room for this many positions in all in a lazy net's name index (a hint: the index
+  // otherwise grows, rehashing every name, as it fills).
+  void expect(int32_t count) {
+    if (lazy_ != nullptr) lazy_->reserveNames(count);
+  }
   // Stores the node under the board string; false when the net refuses it.
   bool set(std::string_view board, YUB_X& node) {
     YUB_X name(board.data());
@@ -223,9 +230,12 @@ bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcep
   return Wrapper_YUB_IContainer(list).setStrings(boards);
 }
 
-void buildNet(YUB_IX* net) noexcept { buildNetFrom(net, kBeginNodes); }
+namespace {
 
-void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcept {
+// The positions reachable from the six start positions (the module's tests count them).
+constexpr int32_t kWholeNetSize = 232939;
+
+void walk(YUB_IX* netValue, std::span<const char* const> starts, int32_t expected) noexcept {
   try {
     // The start positions come first, then every successor queued, each kept without the
     // heap.
@@ -233,7 +243,9 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
     std::size_t start = 0;
     Net net;
     if (!net.open(netValue)) return;
+    net.expect(expected);
     HeldNames held = net.names();
+    held.reserve(static_cast<std::size_t>(std::max(expected, 0)));
     // Counted here rather than asked for each line: a new name appends one member.
     int32_t size = net.size();
     const int32_t before = size;
@@ -257,6 +269,7 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
       if (net.lazy()) {
         // The node is made when it is first read; the walk needs only the successors.
         found = &maker.search.of(board);
+        for (const WrittenBoard& next : *found) held.prefetch(next.view());
         if (!net.add(board)) return;  // memory ran out: the net keeps what it has
       } else {
         YUB_X node;
@@ -270,11 +283,20 @@ void buildNetFrom(YUB_IX* netValue, std::span<const char* const> starts) noexcep
       held.insert(board);
       for (const WrittenBoard& next : *found)
         if (!held.contains(next.view())) queue.push_back(next);
+      if (!queue.empty()) held.prefetch(queue.front().view());
     }
     traceSummary(taken, before, size);
   } catch (...) {
     // Memory ran out: the net keeps the nodes made so far.
   }
+}
+
+}  // namespace
+
+void buildNet(YUB_IX* net) noexcept { walk(net, kBeginNodes, kWholeNetSize); }
+
+void buildNetFrom(YUB_IX* net, std::span<const char* const> starts) noexcept {
+  walk(net, starts, 0);
 }
 
 }  // namespace puzzle

@@ -61,6 +61,11 @@ public:
   // appended and indexed; a null or empty name appends a nameless unit. 0 only when
   // memory or the element limit runs out.
   uint8_t setByName(const char* name, const YUB_IX* value) noexcept;
+  // setByName for a non-empty name the container is known not to hold (no look-up first).
+  uint8_t appendNewName(const char* name, const YUB_IX* value) noexcept;
+  // Makes room in the name index for count names in all (a container about to receive many
+  // named members); false, nothing changed, when memory runs out.
+  bool reserveNames(int32_t count) noexcept;
   // A nameless copy of value at the end, at the front, or before the unit at index (an
   // index below 0 or not below the size appends). 0 only when memory or the limit runs out.
   uint8_t appendUnit(const YUB_IX* value) noexcept;

@@ -1,32 +1,118 @@
 // The index of a container's named units: name -> the first unit carrying it. Most script
 // objects have a handful of members, found fastest by comparing names; past kSmall names the
-// index is a hash table under the process's random key (platform::SeededNameHash), so that
+// index is a hash table under the process's random key (platform::seededHash), so that
 // names chosen by outside input cannot be made to collide.
 //
 // The index keeps no names of its own: it reads each unit's name, which stays as it is while
 // the unit is indexed (a unit is renamed only after it leaves the index), and its hash table
 // is made only when a container gains its fifth name. An index is therefore 48 bytes, however
 // many containers a program makes (the puzzle's move net makes two per position).
+//
+// The hash table is one array of (hash, unit) slots probed in line, at most three quarters
+// full: a look-up compares kept hashes and reads a unit's name only when its hash matches,
+// a name costs no allocation of its own, and growing rehashes nothing (the move net's
+// 232,939 names used to cost a table node each and a rehash of them all at every growth).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 
 #include "objmodel/container_units.h"
 #include "objmodel/value.h"
 #include "platform/seeded_hash.h"
 
+// The large index: open addressing over (hash, unit) slots, linear probing; a slot without a
+// unit is free. Erasing moves the later entries of the probe run back into the gap, so that
+// no marker of a removed name builds up. Names must be present (find first) or absent as
+// each operation says.
+class ContainerNameTable {
+public:
+  explicit ContainerNameTable(std::size_t count) { rehash(sizeFor(count)); }
+
+  ContainerUnit* find(std::string_view name) const noexcept {
+    const uint64_t hash = hashOf(name);
+    for (std::size_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Slot& slot = slots_[at];
+      if (slot.unit == nullptr) return nullptr;
+      if (slot.hash == hash && slot.unit->name == name) return slot.unit;
+    }
+  }
+  // Indexes a unit whose name the table does not hold. Throws std::bad_alloc, leaving the
+  // table as it was.
+  void insertAbsent(ContainerUnit* unit) {
+    if ((used_ + 1) * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
+    place(hashOf(unit->name), unit);
+    ++used_;
+  }
+  // Room for count names in all. Throws std::bad_alloc, leaving the table as it was.
+  void reserve(std::size_t count) {
+    const std::size_t size = sizeFor(count);
+    if (size > mask_ + 1) rehash(size);
+  }
+  // Forgets the name; with `only`, only while it leads to that unit.
+  void erase(std::string_view name, const ContainerUnit* only) noexcept {
+    const uint64_t hash = hashOf(name);
+    std::size_t hole = hash & mask_;
+    for (;; hole = (hole + 1) & mask_) {
+      const Slot& slot = slots_[hole];
+      if (slot.unit == nullptr) return;
+      if (slot.hash == hash && slot.unit->name == name) break;
+    }
+    if (only != nullptr && slots_[hole].unit != only) return;
+    // An entry further along the run moves into the hole unless its own first slot lies
+    // after the hole (it would then be found no more).
+    for (std::size_t next = (hole + 1) & mask_; slots_[next].unit != nullptr;
+         next = (next + 1) & mask_) {
+      const std::size_t home = slots_[next].hash & mask_;
+      if (((next - home) & mask_) >= ((next - hole) & mask_)) {
+        slots_[hole] = slots_[next];
+        hole = next;
+      }
+    }
+    slots_[hole] = Slot{};
+    --used_;
+  }
+
+private:
+  struct Slot {
+    uint64_t hash = 0;
+    ContainerUnit* unit = nullptr;
+  };
+  static uint64_t hashOf(std::string_view name) noexcept {
+    return platform::seededHash(name.data(), name.size());
+  }
+  // The smallest power of two, 16 at least, that holds count names three quarters full.
+  static std::size_t sizeFor(std::size_t count) noexcept {
+    std::size_t size = 16;
+    while (count * 4 > size * 3) size *= 2;
+    return size;
+  }
+  void place(uint64_t hash, ContainerUnit* unit) noexcept {
+    std::size_t at = hash & mask_;
+    while (slots_[at].unit != nullptr) at = (at + 1) & mask_;
+    slots_[at] = Slot{hash, unit};
+  }
+  void rehash(std::size_t size) {
+    std::unique_ptr<Slot[]> old(new Slot[size]);
+    old.swap(slots_);
+    const std::size_t oldSize = old ? mask_ + 1 : 0;
+    mask_ = size - 1;
+    for (std::size_t i = 0; i < oldSize; ++i)
+      if (old[i].unit != nullptr) place(old[i].hash, old[i].unit);
+  }
+
+  std::unique_ptr<Slot[]> slots_;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
+};
+
 class ContainerNameIndex {
 public:
   ContainerUnit* find(std::string_view name) const noexcept {
-    if (large_) {
-      auto found = large_->find(name);
-      return found != large_->end() ? found->second : nullptr;
-    }
+    if (large_) return large_->find(name);
     for (uint32_t i = 0; i < smallCount_; ++i)
       if (small_[i]->name == name) return small_[i];
     return nullptr;
@@ -49,29 +135,25 @@ public:
   }
   // insert for a unit whose name the index does not hold yet.
   void insertAbsent(ContainerUnit* unit) {
-    const std::string_view name = unit->name;
     if (!large_ && smallCount_ < kSmall) {
       small_[smallCount_++] = unit;
       return;
     }
     if (!large_) {  // the small entries move into the hash table first
-      auto table = std::make_unique<Map>();
-      table->reserve(2 * kSmall);
-      for (uint32_t i = 0; i < smallCount_; ++i) table->emplace(small_[i]->name, small_[i]);
-      table->emplace(name, unit);
+      auto table = std::make_unique<Table>(2 * kSmall);
+      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(small_[i]);
+      table->insertAbsent(unit);
       large_ = std::move(table);
       smallCount_ = 0;
       return;
     }
-    large_->emplace(name, unit);
+    large_->insertAbsent(unit);
   }
 
   // Forgets the name; with `only`, only while it leads to that unit.
   void erase(std::string_view name, const ContainerUnit* only = nullptr) noexcept {
     if (large_) {
-      auto found = large_->find(name);
-      if (found != large_->end() && (only == nullptr || found->second == only))
-        large_->erase(found);
+      large_->erase(name, only);
       return;
     }
     for (uint32_t i = 0; i < smallCount_; ++i) {
@@ -89,6 +171,21 @@ public:
     large_.swap(other.large_);
   }
 
+  // Makes room for count names in all, so that an index known to grow large is not rehashed
+  // on the way (a request below the small index's size does nothing). Throws std::bad_alloc,
+  // leaving the index as it was.
+  void reserve(std::size_t count) {
+    if (count <= kSmall) return;
+    if (!large_) {
+      auto table = std::make_unique<Table>(count);
+      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(small_[i]);
+      large_ = std::move(table);
+      smallCount_ = 0;
+      return;
+    }
+    large_->reserve(count);
+  }
+
   void clear() noexcept {
     large_.reset();
     smallCount_ = 0;
@@ -101,7 +198,6 @@ private:
   ContainerUnit* small_[kSmall] = {};
   uint32_t smallCount_ = 0;
   // Keys view the units' own names; null until the index outgrows small_.
-  using Map = std::unordered_map<std::string_view, ContainerUnit*, platform::SeededNameHash,
-                                 std::equal_to<>>;
-  std::unique_ptr<Map> large_;
+  using Table = ContainerNameTable;
+  std::unique_ptr<Table> large_;
 };

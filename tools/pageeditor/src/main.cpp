@@ -7,12 +7,14 @@
 #include "gui/host_setup.h"
 #include "gui/slow_script.h"
 #include "gui/translations.h"
+#include "hostgui/style_icons.h"
 #include "objmodel/paths.h"
 #include "pageeditor/editor_app.h"
 
 int main(int argc, char** argv) {
   gui::prepareQtHost();
   QApplication application(argc, argv);
+  hostgui::readStyleIconsAsPng();
   gui::installQtTranslations();
   // A script that holds the GUI thread for long is offered to be stopped.
   gui::watchSlowScripts();

@@ -197,6 +197,13 @@ def unselected(design):
 try:
     # 1. Open, place a rectangle, save, leave.
     first, design, toolbox = open_editor()
+    # The first window is built without the toolkit's image-format plug-ins: the style's icons
+    # and the editor's own are read as the PNGs they are (guessing their format loaded them
+    # all, with libtiff, libwebp and libmng).
+    with open("/proc/%d/maps" % first.pid) as f:
+        plugins = sorted({line.split()[-1] for line in f if "/imageformats/" in line})
+    if plugins:
+        fail("the first window loaded image-format plug-ins: " + ", ".join(plugins))
     x.move(design[0] + 5, design[1] + 5)
     place_rectangle(design, toolbox, (40, 40), (160, 110))
     xdrive.wait_for(lambda: x.shot().find(FRAME_BLUE, design), what="the rectangle drawn")

@@ -7,10 +7,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QSettings>
 #include <QTest>
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "editor_fixture.h"
@@ -19,6 +23,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "hostgui/data_tree_icon.h"
+#include "hostgui/style_icons.h"
 #include "pageeditor/editor_frame.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/frame_face.h"
@@ -227,6 +232,39 @@ TEST_F(FrameTest, TheWindowAndItsDocumentsCarryTheEditorsIcons) {
   EXPECT_EQ(window.availableSizes(), QList<QSize>{QSize(64, 64)});
   EXPECT_NE(window.pixmap(64).toImage(), document.pixmap(64).toImage());
   EXPECT_EQ(hostgui::iconOfDataTree(program.sys("bin"), "none.png").isNull(), true);
+}
+
+// The layer that reads the Fusion style's pictures as PNGs gives every standard icon the
+// style itself gives, in both layout directions, at every size and in every mode; the other
+// icons pass through.
+TEST(StyleIcons, ReadAsPngTheyMatchTheStylesOwn) {
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+  ASSERT_NE(fusion, nullptr);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+  hostgui::readStyleIconsAsPng();
+  QStyle* layered = QApplication::style();
+  const QStyle::StandardPixmap icons[] = {
+      QStyle::SP_FileIcon,         QStyle::SP_DialogOpenButton,
+      QStyle::SP_DialogSaveButton, QStyle::SP_BrowserReload,
+      QStyle::SP_TitleBarMaxButton, QStyle::SP_TitleBarMenuButton,
+      QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_MessageBoxInformation,
+      QStyle::SP_DirIcon};
+  for (const QStyle::StandardPixmap which : icons) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      SCOPED_TRACE(testing::Message() << "icon " << which << " direction " << direction);
+      QStyleOption option;
+      option.direction = direction;
+      const QIcon expected = fusion->standardIcon(which, &option);
+      const QIcon icon = layered->standardIcon(which, &option);
+      EXPECT_EQ(icon.availableSizes(), expected.availableSizes());
+      for (int size : {8, 16, 22, 24, 32, 48, 128})
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+          EXPECT_EQ(icon.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32),
+                    expected.pixmap(size, mode).toImage().convertToFormat(QImage::Format_ARGB32))
+              << "size " << size << " mode " << mode;
+    }
+  }
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
 }
 
 TEST_F(FrameTest, ArrangeIconsLinesMinimisedChildrenUpAlongTheBottom) {
