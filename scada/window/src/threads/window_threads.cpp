@@ -18,6 +18,7 @@ using scada::values::stringArg;
 namespace {
 
 constexpr auto kGrace = std::chrono::milliseconds(1000);
+constexpr auto kGraceStep = std::chrono::milliseconds(20);
 
 bool runs(const CwndScadaThread* thread) { return thread->hasHandle() && thread->state() == 1; }
 
@@ -85,10 +86,22 @@ void CwndSCADA::stopAllThreads() {
     if (runs(thread.get())) thread->setState(0);
   for (CwndScadaThread* thread : removed)
     if (runs(thread)) thread->setState(0);
+  // Whether any of them has a run that has not yet come to its end.
+  const auto anyRunning = [&] {
+    const auto running = [](const CwndScadaThread* t) { return t->hasHandle() && t->state() >= 0; };
+    return std::any_of(owned.begin(), owned.end(), [&](const auto& t) { return running(t.get()); }) ||
+           std::any_of(removed.begin(), removed.end(), running);
+  };
   {
-    // One grace second for all together; the script lock is let go meanwhile.
+    // One grace second for all together, over as soon as none runs (closing a page whose
+    // threads sit idle takes no time); the script lock is let go meanwhile and the threads'
+    // calls to the GUI thread are served.
     platform::BlockingRegion region;
-    gui::waitServingHandedCalls(kGrace);  // the threads' calls to the GUI thread are served
+    const auto until = std::chrono::steady_clock::now() + kGrace;
+    for (auto now = std::chrono::steady_clock::now(); now < until && anyRunning();
+         now = std::chrono::steady_clock::now())
+      gui::waitServingHandedCalls(std::min<std::chrono::milliseconds>(
+          kGraceStep, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
   }
   for (auto& thread : owned) {
     thread->stop(0);
