@@ -209,7 +209,7 @@ TEST_F(SlowRun, ALongNativeWaitIsAskedAboutAndStopped) {
     run(*runner, c.script, &vars);
     EXPECT_FALSE(deadline.finish());  // asked and stopped while the native waited
     EXPECT_TRUE(member(vars, "$after").isNone());
-    ASSERT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
+    EXPECT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
     for (const std::string& what : gAsked.what) EXPECT_EQ(what, c.what);
     EXPECT_TRUE(gAsked.paused);
     EXPECT_EQ(gAsked.ownRun, 0);
