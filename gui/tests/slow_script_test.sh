@@ -144,6 +144,8 @@ if [ "${5:-}" = "--journeys" ]; then
   xdotool key ctrl+a
   xdotool type --delay 5 '<% print "before"; Util::sleep(600000); %>'
   xdotool mousemove --window "$window" 323 33 click 1
+  # Without the question the tool would sleep on: it is ended here, not left behind.
+  waitFor asked || { kill "$pid"; fail "no question came up (script tool, sleeping)"; }
   stopByReturn "script tool, sleeping"
   waitFor stoppedShown ||
     { kill "$pid"; fail "script tool, sleeping: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
