@@ -1,8 +1,8 @@
 // posix_spawn-based starting of programs and the background reaper for the children.
 //
-// The reaper waits only for the children startDetached started, by id (never "any
-// child"), so it cannot take the status of a child another part of the process waits for
-// (runShell's shell, a Qt process). It watches each child through a process descriptor and
+// The reaper waits only for the children startDetached started and the shells runShell
+// stopped waiting for, by id (never "any child"), so it cannot take the status of a child
+// another part of the process waits for (a shell runShell waits for, a Qt process). It watches each child through a process descriptor and
 // wakes when one ends; the thread is joined when the library is unloaded, so no code of an
 // unloaded library ever runs.
 #include "platform/spawn.h"
