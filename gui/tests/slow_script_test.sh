@@ -9,8 +9,9 @@
 #    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
 #  - the script tool runs a typed endless script with "Test YUB Script": the question comes
 #    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
-#    text (it was kept) and is stopped the same way; Escape then asks about the typed text and
-#    No ends the program with 0.
+#    text (it was kept) and is stopped the same way; a typed script sleeping ten minutes in
+#    "Util::sleep" is asked about while it sleeps and stopped the same way; Escape then asks
+#    about the typed text and No ends the program with 0.
 # The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
 # condition (waitFor).
 #   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
@@ -137,6 +138,17 @@ if [ "${5:-}" = "--journeys" ]; then
       { kill "$pid"; fail "script tool, run $run: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
     grep -q "^before" "$shot.txt" || { kill "$pid"; fail "the pane lost what the script printed"; }
   done
+  # A script that sleeps for ten minutes is asked about while it sleeps, and Return stops it.
+  rm -f "$shot.txt"
+  xdotool mousemove --window "$window" 570 100 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 5 '<% print "before"; Util::sleep(600000); %>'
+  xdotool mousemove --window "$window" 323 33 click 1
+  # Without the question the tool would sleep on: it is ended here, not left behind.
+  waitFor asked || { kill "$pid"; fail "no question came up (script tool, sleeping)"; }
+  stopByReturn "script tool, sleeping"
+  waitFor stoppedShown ||
+    { kill "$pid"; fail "script tool, sleeping: the pane does not tell the stop: $(cat "$shot.txt" 2>/dev/null)"; }
   # Escape with the typed script in the editor asks about it first; No lets it go.
   xdotool key Escape
   toolAsked() { ended "$pid" || [ "$(xdotool search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
@@ -146,7 +158,7 @@ if [ "${5:-}" = "--journeys" ]; then
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || fail "the script tool ended with $status"
-  echo "yubScriptTool: stopped twice, ended"
+  echo "yubScriptTool: stopped twice looping and once sleeping, ended"
   exit 0
 fi
 

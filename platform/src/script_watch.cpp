@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/thread_stop.h"
@@ -17,6 +18,13 @@
 namespace platform {
 
 using Clock = std::chrono::steady_clock;
+
+namespace {
+
+thread_local SlowRunAsker tAsker = nullptr;
+thread_local void* tAskerContext = nullptr;
+
+}  // namespace
 
 struct ScriptWatch::State {
   std::atomic<std::thread::id> watched{};
@@ -206,6 +214,23 @@ bool ScriptWatch::paused(const void* owner) const noexcept {
   if (owner == nullptr || s.pausedCount.load(std::memory_order_relaxed) == 0) return false;
   std::lock_guard<std::mutex> hold(s.guard);
   return std::find(s.paused.begin(), s.paused.end(), owner) != s.paused.end();
+}
+
+SlowRunAskerScope::SlowRunAskerScope(SlowRunAsker asker, void* context) noexcept
+    : previous_(std::exchange(tAsker, asker)),
+      previousContext_(std::exchange(tAskerContext, context)) {}
+
+SlowRunAskerScope::~SlowRunAskerScope() {
+  tAsker = previous_;
+  tAskerContext = previousContext_;
+}
+
+bool stopRequestedInWait() noexcept {
+  // Only the watched thread is ever asked, and only while a script runs on it.
+  if ((currentThreadFlags()->load(std::memory_order_acquire) & ThreadStop::kAsk) != 0 &&
+      tAsker != nullptr)
+    tAsker(tAskerContext);
+  return stopRequested();
 }
 
 }  // namespace platform

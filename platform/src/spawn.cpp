@@ -1,8 +1,8 @@
 // posix_spawn-based starting of programs and the background reaper for the children.
 //
-// The reaper waits only for the children startDetached started, by id (never "any
-// child"), so it cannot take the status of a child another part of the process waits for
-// (runShell's shell, a Qt process). It watches each child through a process descriptor and
+// The reaper waits only for the children startDetached started and the shells runShell
+// stopped waiting for, by id (never "any child"), so it cannot take the status of a child
+// another part of the process waits for (a shell runShell waits for, a Qt process). It watches each child through a process descriptor and
 // wakes when one ends; the thread is joined when the library is unloaded, so no code of an
 // unloaded library ever runs.
 #include "platform/spawn.h"
@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "platform/command_line.h"
+#include "platform/thread_stop.h"
 
 extern char** environ;
 
@@ -136,6 +137,9 @@ private:
   bool stopping_ = false;
 };
 
+// How long runShell waits for its shell between two wait checks.
+constexpr int kShellSliceMs = 50;
+
 Reaper& reaper() {
   static Reaper instance;
   return instance;
@@ -212,11 +216,24 @@ int runShell(const std::string& command) {
   SpawnSetup setup(false);
   pid_t pid = -1;
   if (setup.spawn(pid, {"/bin/sh", "-c", command}) != 0) return -1;
+  // Watched through a process descriptor (a short sleep without one) in slices, each ending
+  // with the wait check.
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   int status = 0;
   pid_t r;
-  do {
-    r = ::waitpid(pid, &status, 0);
-  } while (r < 0 && errno == EINTR);
+  for (;;) {
+    r = ::waitpid(pid, &status, WNOHANG);
+    if (r != 0 && !(r < 0 && errno == EINTR)) break;
+    if (r == 0 && platform::stopRequestedInWait()) {
+      // Given up: the shell goes on by itself and is reaped in the background.
+      if (fd >= 0) ::close(fd);
+      reaper().track(pid);
+      return -1;
+    }
+    pollfd ended{fd, POLLIN, 0};
+    ::poll(&ended, fd >= 0 ? 1 : 0, kShellSliceMs);
+  }
+  if (fd >= 0) ::close(fd);
   if (r < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -159,6 +159,8 @@ void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSe
 
 void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
 
+ScriptFrame* ScriptFrame::innermost() noexcept { return t_frames.top; }
+
 bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
   if (store_ == nullptr || value == nullptr) return false;
   for (uint32_t i = 0; i < boundSlots_; ++i)

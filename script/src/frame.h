@@ -211,6 +211,8 @@ public:
   // the frame is direct. Taken by the next frame made; cleared where none is made.
   static void markMethodSelf(const YUB_X* self) noexcept;
   static void clearMethodSelf() noexcept;
+  // The calling thread's innermost frame; null when none runs on it.
+  static ScriptFrame* innermost() noexcept;
   // clearMethodSelf for a call this frame makes: through this frame's thread record,
   // without a thread-local look-up. (A frame this frame's call makes for a class method
   // takes its "$this" value with the frame, not through the mark.)

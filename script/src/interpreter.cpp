@@ -19,6 +19,7 @@
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
+#include "platform/script_lock.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "quiet_points.h"
@@ -654,7 +655,7 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
   if (!stop) {
     if ((platform::currentThreadFlags()->load(std::memory_order_acquire) &
          platform::ThreadStop::kAsk) != 0)
-      askAboutSlowRun(frame, pc);
+      askAboutSlowRun(&frame, pc);
     const uint32_t flags = platform::currentThreadFlags()->load(std::memory_order_acquire);
     if ((flags & platform::ThreadStop::kYield) != 0 && quietAt(frame, pc))
       stop = platform::atCheckPoint();
@@ -670,27 +671,43 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
 }
 
 // The run is named by the text "runScript" runs when the frame is that text's own code, else
-// by the runner's program (a function of the page file the text called, say).
-[[gnu::noinline]] void MyScriptRunner::askAboutSlowRun(ScriptFrame& frame, int32_t pc) noexcept {
+// by the runner's program (a function of the page file the text called, say); without a
+// frame (a native wait outside the runner's frames) by the program alone.
+[[gnu::noinline]] void MyScriptRunner::askAboutSlowRun(const ScriptFrame* frame,
+                                                       int32_t pc) noexcept {
   try {
     const std::string program =
         sourceName_.empty() ? std::string("a script") : platform::shownPath(sourceName_);
     std::string what;
-    if (runningText_.main != nullptr && frame.function == runningText_.main)
+    if (frame != nullptr && runningText_.main != nullptr && frame->function == runningText_.main)
       what = textName(runningText_.text) + " on " + program;
     else
       what = program;
-    const tagINSTRUCTION* ins =
-        pc >= 0 && static_cast<std::size_t>(pc) < frame.function->code.size()
-            ? frame.function->code[static_cast<std::size_t>(pc)].get()
-            : nullptr;
-    if (ins != nullptr && ins->line > 0) what += ", line " + std::to_string(ins->line);
-    if (!frame.function->name.empty()) what += " (in " + frame.function->name + ")";
+    if (frame != nullptr && frame->function != nullptr) {
+      const tagINSTRUCTION* ins =
+          pc >= 0 && static_cast<std::size_t>(pc) < frame->function->code.size()
+              ? frame->function->code[static_cast<std::size_t>(pc)].get()
+              : nullptr;
+      if (ins != nullptr && ins->line > 0) what += ", line " + std::to_string(ins->line);
+      if (!frame->function->name.empty()) what += " (in " + frame->function->name + ")";
+    }
     if (platform::ScriptWatch::instance().ask(static_cast<YUB_IEntry*>(this), what))
       platform::debugOutput("YUB Script Err-- stopped by the user: " + what + "\n");
   } catch (...) {
     // Without memory for the names the script simply goes on.
   }
+}
+
+// A native wait found the ask request (platform::stopRequestedInWait). The wait let the
+// script lock go; it is taken again while the question is put, so the runner's names are read
+// as at a boundary (the question's own loop lets it go again). The frame waiting is the
+// thread's innermost, and its pc is the call that waits.
+void MyScriptRunner::askFromWait(void* context) noexcept {
+  auto* runner = static_cast<MyScriptRunner*>(context);
+  platform::ScriptLock::Hold hold;
+  const ScriptFrame* frame = ScriptFrame::innermost();
+  runner->askAboutSlowRun(frame != nullptr && &frame->runner == runner ? frame : nullptr,
+                          frame != nullptr ? frame->pc : -1);
 }
 
 uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* record,

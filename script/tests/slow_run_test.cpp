@@ -2,8 +2,13 @@
 // instruction boundary, names the script and the line, refuses runs of its own code while the
 // question is open, and on Stop ends that run only. The test's main thread is the watched one.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +19,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "run_host.h"
+#include "yubtest/temp_folder.h"
 
 namespace script::test {
 namespace {
@@ -113,6 +119,103 @@ TEST_F(SlowRun, StopEndsTheRunAndNamesWhereItStopped) {
                                "YUB Script Err-- stopped by the user: " + std::string(c.what) +
                                "\n"});
     // Stopped for that run only: the runner and the thread go on.
+    EXPECT_FALSE(platform::stopRequested());
+    EXPECT_EQ(run(*runner, "printLine 'next';"), "next\n");
+  }
+}
+
+// Ends a native wait that no question came for: after a deadline far past any question the
+// thread's stop request is set, so that a failing case ends instead of waiting out its
+// native's whole time.
+class WaitGuard {
+public:
+  WaitGuard() : stop_(platform::currentThreadStop()) {
+    thread_ = std::thread([this] {
+      std::unique_lock<std::mutex> hold(lock_);
+      if (changed_.wait_for(hold, std::chrono::minutes(1), [this] { return done_; })) return;
+      fired_ = true;
+      stop_->request();
+    });
+  }
+  ~WaitGuard() { finish(); }
+  // True when the deadline passed before the guarded run had ended.
+  bool finish() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> hold(lock_);
+        done_ = true;
+      }
+      changed_.notify_all();
+      thread_.join();
+      if (fired_) stop_->withdraw();
+    }
+    return fired_;
+  }
+
+private:
+  std::shared_ptr<platform::ThreadStop> stop_;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread thread_;
+};
+
+// A script that waits in a long native is asked about while the native waits: the question
+// names the call, Wait goes on waiting (asked again after another limit), Stop gives the
+// wait up at once and ends the run there.
+TEST_F(SlowRun, ALongNativeWaitIsAskedAboutAndStopped) {
+  yubtest::TempFolder folder;
+  const std::string pidFile = folder.path("shell.pid");
+  struct Case {
+    const char* name;
+    std::string script;
+    int waits;
+    const char* what;
+  } cases[] = {
+      {"a sleep", "$i = 0;\nUtil::sleep(600000); $after = 1;", 0, "\"$i = 0;\", line 2"},
+      {"a sleep in a function, asked again after Wait",
+       "function nap() {\n  Util::sleep(600000);\n}\n$i = 0; nap(); $after = 1;", 1,
+       "\"function nap() {\", line 2 (in Util::nap)"},
+      {"a shell command, asked again after Wait",
+       "$i = 0;\nUtil::system('echo $$ > " + pidFile +
+           "; exec sleep 600 </dev/null >/dev/null 2>&1'); $after = 1;",
+       1, "\"$i = 0;\", line 2"},
+      {"an event that is never set",
+       "$e = Util::newEvent();\n$e->waitForEvent(); $after = 1;", 0,
+       "\"$e = Util::newEvent();\", line 2"},
+  };
+  // The shell a stopped command leaves running is this test's to end.
+  struct ShellEnder {
+    std::string pidFile;
+    ~ShellEnder() {
+      pid_t shell = 0;
+      std::ifstream(pidFile) >> shell;
+      if (shell > 0) ::kill(shell, SIGTERM);
+      std::remove(pidFile.c_str());
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gAsked.what.clear();
+    gAsked.waits = c.waits;
+    {
+      std::lock_guard<std::mutex> hold(guard);
+      debug.clear();
+    }
+    YUB_X vars = newObject();
+    ShellEnder ender{pidFile};
+    WaitGuard deadline;
+    run(*runner, c.script, &vars);
+    EXPECT_FALSE(deadline.finish());  // asked and stopped while the native waited
+    EXPECT_TRUE(member(vars, "$after").isNone());
+    EXPECT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
+    for (const std::string& what : gAsked.what) EXPECT_EQ(what, c.what);
+    EXPECT_TRUE(gAsked.paused);
+    EXPECT_EQ(gAsked.ownRun, 0);
+    EXPECT_EQ(stopLines(), std::vector<std::string>{
+                               "YUB Script Err-- stopped by the user: " + std::string(c.what) +
+                               "\n"});
     EXPECT_FALSE(platform::stopRequested());
     EXPECT_EQ(run(*runner, "printLine 'next';"), "next\n");
   }

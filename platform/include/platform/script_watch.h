@@ -19,6 +19,13 @@
 //   the message box in whose loop the slow one runs) go on.
 // - While the question is open, the runner whose code is paused is reported by paused(): its
 //   page's events wait or are dropped rather than run inside the paused code.
+// - A script that called a long native wait (a sleep, a lock or event wait, a wait for a
+//   program) reaches no instruction boundary until the wait ends. The runner running on the
+//   thread therefore installs an asker (SlowRunAskerScope), and every native wait checks at
+//   each of its slices through stopRequestedInWait (thread_stop.h): a pending ask request is
+//   served there by the asker, which puts the same question about the script's call. On
+//   Wait the native waits out the rest of its time; on Stop the thread's stop request is set
+//   and the wait gives up at once.
 #pragma once
 #include <chrono>
 #include <string>
@@ -72,6 +79,26 @@ private:
   ScriptWatch() = default;
   struct State;
   State& state() const noexcept;
+};
+
+// Puts the question about the script code running on the calling thread from inside a
+// native wait (through ScriptWatch::ask, as the interpreter does at a boundary); `context`
+// is what the installer gave.
+using SlowRunAsker = void (*)(void* context) noexcept;
+
+// Installs `asker` as the calling thread's asker while the scope lives and puts back the one
+// installed before (scopes nest: a runner called from another runner's script asks about its
+// own code, and the outer one's asker is back when it returns).
+class PLATFORM_API SlowRunAskerScope {
+public:
+  SlowRunAskerScope(SlowRunAsker asker, void* context) noexcept;
+  ~SlowRunAskerScope();
+  SlowRunAskerScope(const SlowRunAskerScope&) = delete;
+  SlowRunAskerScope& operator=(const SlowRunAskerScope&) = delete;
+
+private:
+  SlowRunAsker previous_;
+  void* previousContext_;
 };
 
 }  // namespace platform

@@ -21,8 +21,10 @@ namespace sys {
 PLATFORM_API pid_t startDetached(std::vector<std::string> argv);
 
 // Runs `/bin/sh -c command` with this process's standard streams (flushed first) and waits
-// for it. The exit status, 128 + the signal number when a signal ended it, or -1 when the
-// shell could not be started.
+// for it in slices, each ending with the wait check (platform::stopRequestedInWait: the
+// slow-script question on the GUI thread). The exit status, 128 + the signal number when a
+// signal ended it, or -1 when the shell could not be started or the calling thread's stop
+// request ended the wait (the shell then goes on, reaped in the background).
 PLATFORM_API int runShell(const std::string& command);
 
 // True once the background reaper has collected the child `pid` that startDetached

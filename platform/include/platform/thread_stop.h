@@ -69,6 +69,14 @@ PLATFORM_API void ensureThreadStop() noexcept;
 // True when the calling thread has a stop request and it is set.
 PLATFORM_API bool stopRequested() noexcept;
 
+// The check a native wait makes at each of its slices (a sleep's, a lock or event wait's, a
+// wait for a program), with no lock of its own held: a pending ask request is served first
+// by the asker the running script installed (script_watch.h), the question open meanwhile;
+// then answers whether the wait must give up (the thread's stop request is set: its owner
+// stops it, or the user chose Stop). Without an asker the ask request is left for the
+// interpreter's next boundary.
+PLATFORM_API bool stopRequestedInWait() noexcept;
+
 // The flags of the calling thread's stop request, or of a request that is never set when
 // none is installed. Valid while the installing scope lives: a loop reads it once on entry
 // and then loads it cheaply at every step.

@@ -12,6 +12,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
+#include "platform/script_watch.h"
 #include "script/compiler.h"
 #include "script/program.h"
 
@@ -139,7 +140,9 @@ public:
   void loadDataBlock(ScriptFrame& frame, const DataBlockLayout& block) noexcept;
 
   // Holds the runner for the duration of a call into it: the runner is not destroyed, and
-  // programs and contexts it replaced are not freed, before the outermost scope ends.
+  // programs and contexts it replaced are not freed, before the outermost scope ends. While
+  // it lives, a native wait the runner's code makes on the thread puts the slow-script
+  // question about that code (askFromWait).
   class Scope {
   public:
     explicit Scope(MyScriptRunner& runner) noexcept;
@@ -149,6 +152,7 @@ public:
 
   private:
     MyScriptRunner& runner_;
+    platform::SlowRunAskerScope asker_;
   };
 
 private:
@@ -184,9 +188,14 @@ private:
   // Handles the raised requests before the frame's instruction pc; true when the frame
   // must end.
   bool atBoundary(ScriptFrame& frame, int32_t pc) noexcept;
-  // The watched thread's ask request was found before the frame's instruction pc: the user
-  // is asked about this run; on Stop one debug line tells where it stopped.
-  void askAboutSlowRun(ScriptFrame& frame, int32_t pc) noexcept;
+  // The watched thread's ask request was found before the frame's instruction pc (null: no
+  // frame of this runner): the user is asked about this run; on Stop one debug line tells
+  // where it stopped.
+  void askAboutSlowRun(const ScriptFrame* frame, int32_t pc) noexcept;
+  // The thread's asker while a call into `runner` runs (platform::SlowRunAsker): a native
+  // wait found the ask request; the question is about the thread's innermost frame, at the
+  // call that waits.
+  static void askFromWait(void* runner) noexcept;
   void retakeReferences(ScriptFrame& frame) noexcept;
   void leave() noexcept;
 

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/blocking_region.h"
 #include "util/desktop/speech_engine.h"
 #include "util/family.h"
 #include "util/handler.h"
@@ -70,7 +71,8 @@ uint8_t endSpeak(YUB_IEntry*, YUB_CallRecord*) noexcept {
 
 // ([milliseconds, ...]): waits until the voice has spoken everything queued, at most that
 // long. No argument, or a negative time (the Windows INFINITE is -1 as an int), waits
-// without limit; further arguments are ignored.
+// without limit; further arguments are ignored. The wait lets go of the thread's script
+// lock, as every wait does, and a thread being stopped gives up.
 uint8_t waitingSpeakFinish(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   std::optional<std::chrono::milliseconds> limit;
   if (r->argc >= 1) {
@@ -79,7 +81,10 @@ uint8_t waitingSpeakFinish(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     if (ms >= 0) limit = std::chrono::milliseconds(ms);
   }
   return guarded([&]() -> uint8_t {
-    if (auto voice = voiceIfAny()) voice->waitUntilDone(limit);
+    if (auto voice = voiceIfAny()) {
+      platform::BlockingRegion region;
+      voice->waitUntilDone(limit);
+    }
     return 1;
   });
 }

@@ -19,7 +19,9 @@ public:
   virtual void resume() = 0;
   // Drops everything queued and stops the utterance being spoken.
   virtual void stop() = 0;
-  // Waits until everything queued has been spoken, at most `limit` (none: no limit).
+  // Waits until everything queued has been spoken, at most `limit` (none: no limit), and
+  // gives up once the wait check says the calling thread must stop
+  // (platform::stopRequestedInWait, which also puts the slow-script question).
   virtual void waitUntilDone(std::optional<std::chrono::milliseconds> limit) = 0;
 };
 

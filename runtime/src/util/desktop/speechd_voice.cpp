@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/thread_stop.h"
 #include "util/desktop/backend_slot.h"
 #include "util/desktop/speech_engine.h"
 
@@ -95,11 +96,23 @@ public:
     spd_cancel(connection_);
   }
 
+  // In slices, each ending with the wait check (made without lock_: the slow-script question
+  // it may put runs scripts, which may speak).
   void waitUntilDone(std::optional<std::chrono::milliseconds> limit) override {
+    constexpr auto kSlice = std::chrono::milliseconds(50);
+    const auto start = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> hold(lock_);
     auto done = [this]() { return queue_.empty() && !speaking_; };
-    if (limit) done_.wait_for(hold, *limit, done);
-    else done_.wait(hold, done);
+    for (;;) {
+      auto step = std::chrono::steady_clock::now() + kSlice;
+      if (limit && start + *limit < step) step = start + *limit;
+      if (done_.wait_until(hold, step, done)) return;
+      if (limit && std::chrono::steady_clock::now() >= start + *limit) return;
+      hold.unlock();
+      const bool stop = platform::stopRequestedInWait();
+      hold.lock();
+      if (stop) return;
+    }
   }
 
 private:

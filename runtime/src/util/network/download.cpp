@@ -32,7 +32,6 @@ struct Transfer {
   bool writeFailed = false;
   std::size_t received = 0;
   std::size_t limit = 0;  // most bytes taken
-  std::shared_ptr<platform::ThreadStop> stop;  // the calling thread's, or null
 };
 
 bool writeAll(int fd, const char* data, std::size_t size) {
@@ -86,11 +85,11 @@ std::string escapeUrl(const std::string& url) {
   return out;
 }
 
-// libcurl's progress callback, called about once a second and at every piece: a stop
-// request of the calling thread ends the transfer.
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
-  const auto* t = static_cast<const Transfer*>(user);
-  return t->stop && t->stop->requested() ? 1 : 0;
+// libcurl's progress callback, called on the calling thread about once a second and at every
+// piece: the wait check (platform::stopRequestedInWait: the slow-script question on the GUI
+// thread); a stop request of the thread ends the transfer.
+int progress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept {
+  return platform::stopRequestedInWait() ? 1 : 0;
 }
 
 // A local file a transfer reads, closed when the transfer is over.
@@ -179,13 +178,11 @@ bool toFile(const std::string& url, const std::string& target, Mode mode,
     // file nor touches the user's), only a regular file is replaced (a FIFO or device is
     // refused, not replaced), a read-only one is refused, an existing one keeps its mode and
     // owner.
-    const std::shared_ptr<platform::ThreadStop> stop = platform::currentThreadStop();
     return platform::replaceFileWith(target, [&](int fd) {
       Transfer t;
       t.mode = mode;
       t.fd = fd;
       t.limit = budget.bytes < 0 ? 0 : static_cast<std::size_t>(budget.bytes);
-      t.stop = stop;
       if (!transfer(url, t, budget)) return EIO;
       if (mode == Mode::Binary && t.received == 0) return ENODATA;
       return 0;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/blocking_region.h"
 #include "platform/folders.h"
 #include "platform/ospath.h"
 #include "util/family.h"
@@ -40,7 +41,8 @@ bool downloadToFile(const std::string& url, const std::string& osPath,
 }
 
 // (url, target path under the path rule): result 1 when the whole resource is in the
-// file, 0 otherwise (the target then is as it was).
+// file, 0 otherwise (the target then is as it was). The transfer lets go of the thread's
+// script lock, as every wait does.
 template <download::Mode Mode>
 uint8_t downloadTo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
@@ -51,7 +53,12 @@ uint8_t downloadTo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     platform::createPathFolders(path.c_str());
     std::optional<std::string> os = platform::osPathFor(path);
     std::optional<std::string> address = curlUrl(url);
-    return answerBool(r, os && address && downloadToFile(*address, *os, Mode));
+    bool done = false;
+    if (os && address) {
+      platform::BlockingRegion region;
+      done = downloadToFile(*address, *os, Mode);
+    }
+    return answerBool(r, done);
   });
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/blocking_region.h"
 #include "platform/command_line.h"
 #include "platform/ospath.h"
 #include "platform/process_signal.h"
@@ -89,11 +90,19 @@ bool startCommandLine(std::string_view line) {
 // ---- running and starting -------------------------------------------------------------
 
 // The exit status of `/bin/sh -c text` (128 + signal for a signal death, -1 when the shell
-// cannot be started).
+// cannot be started or the wait was given up: the thread is being stopped, or the user
+// stopped the script at the slow-script question). Waiting lets go of the thread's script
+// lock, as every wait does.
 uint8_t systemCommand(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1) || !r->argv[0]->isString()) return 0;
   return guarded([&]() -> uint8_t {
-    return answerInt(r, sys::runShell(ostext::toOsOrRaw(stringOf(r->argv[0]))));
+    const std::string command = ostext::toOsOrRaw(stringOf(r->argv[0]));
+    int status = -1;
+    {
+      platform::BlockingRegion region;
+      status = sys::runShell(command);
+    }
+    return answerInt(r, status);
   });
 }
 

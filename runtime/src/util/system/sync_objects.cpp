@@ -136,11 +136,16 @@ bool RT_Lock::lock() noexcept {
     }
   }
   // Waiting lets go of the thread's script lock (taken back after guard_ is given up), and a
-  // thread being stopped gives up.
+  // thread being stopped gives up. The wait check runs without guard_: the slow-script
+  // question it may put runs scripts, which may use this lock.
   platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(guard_);
-  while (!freed_.wait_for(hold, kStopPoll, isFree))
-    if (platform::stopRequested()) return false;
+  while (!freed_.wait_for(hold, kStopPoll, isFree)) {
+    hold.unlock();
+    const bool stop = platform::stopRequestedInWait();
+    hold.lock();
+    if (stop) return false;
+  }
   owner_ = me;
   depth_ = 1;
   return true;
@@ -172,7 +177,9 @@ void RT_Event::set() noexcept {
 }
 
 bool RT_Event::wait(int32_t millis) noexcept {
-  // Waiting lets go of the thread's script lock, and a thread being stopped gives up.
+  // Waiting lets go of the thread's script lock, and a thread being stopped gives up. The wait
+  // check runs without guard_ (the slow-script question it may put runs scripts, which may
+  // set this event).
   platform::BlockingRegion region;
   std::unique_lock<std::mutex> hold(guard_);
   const auto isSet = [&] { return set_; };
@@ -181,7 +188,11 @@ bool RT_Event::wait(int32_t millis) noexcept {
     auto step = std::chrono::steady_clock::now() + kStopPoll;
     if (millis >= 0 && end < step) step = end;
     if (signalled_.wait_until(hold, step, isSet)) break;
-    if (platform::stopRequested()) return false;
+    hold.unlock();
+    const bool stop = platform::stopRequestedInWait();
+    hold.lock();
+    if (stop) return false;
+    if (set_) break;
     if (millis >= 0 && std::chrono::steady_clock::now() >= end) return false;
   }
   set_ = false;  // auto-reset: this waiter takes the signal

@@ -71,7 +71,9 @@ uint8_t getDayOfWeek(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 // Blocks the calling thread; any value that reads as an int (a real rounds to the nearest,
 // a text is read as a decimal number); a negative count sleeps 0 milliseconds. The sleep
 // lets go of the thread's script lock while it lasts and goes in slices of at most 50 ms,
-// ending early once the thread's stop request is set.
+// each ending with the wait check (platform::stopRequestedInWait): on the GUI thread the
+// slow-script question comes there, and the sleep ends early once the thread's stop
+// request is set.
 uint8_t sleep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   int32_t millis = 0;
@@ -80,8 +82,8 @@ uint8_t sleep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   constexpr auto kSlice = std::chrono::milliseconds(50);
   platform::BlockingRegion region;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
-  for (auto now = std::chrono::steady_clock::now(); now < end && !platform::stopRequested();
-       now = std::chrono::steady_clock::now())
+  for (auto now = std::chrono::steady_clock::now();
+       now < end && !platform::stopRequestedInWait(); now = std::chrono::steady_clock::now())
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(end - now, kSlice));
   return 1;
 }

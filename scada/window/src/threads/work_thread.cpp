@@ -10,6 +10,7 @@
 #include "gui/gui_thread.h"
 #include "platform/blocking_region.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "scada/window/work_thread.h"
 
 namespace {
@@ -113,12 +114,15 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
   if (state() >= 0) {
     setState(0);
     // The polls let go of the caller's script lock: the thread may need it to reach its end.
+    // A caller being stopped (or whose user stopped it at the slow-script question, which
+    // the wait check puts) gives up polling: the thread is cancelled at once.
     platform::BlockingRegion region;
     for (int32_t waited = 0; waited < kPollLimit;) {
       // On the GUI thread the thread's own calls to it are served meanwhile.
       gui::waitServingHandedCalls(std::chrono::milliseconds(kPoll));
       waited += kPoll;
       if ((timeoutMs >= 0 && waited > timeoutMs) || state() < 0) break;
+      if (platform::stopRequestedInWait()) break;
     }
   }
   if (state() >= 0) forceEnd();
