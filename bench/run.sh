@@ -10,7 +10,8 @@
 # before and after the programs are printed with the figures.
 # Then start-up alone (an empty script against `python3 -c pass` and `lua5.4 -e ''`, the best
 # of ten) with its peak memory. All runs alternate: harness, console, Lua, Python, program by
-# program, round by round, so a change in the machine's load falls on all of them alike.
+# program, round by round, each round starting one way further on, so a change in the
+# machine's load falls on all of them alike.
 #
 #   bench/run.sh                 configure and build build/bench-release, then run
 #   YUB_BENCH_BUILD=dir bench/run.sh   use an existing release build that has the targets
@@ -78,13 +79,24 @@ for yub in "$here"/programs/*.yub; do programs+=("$(basename "$yub" .yub)"); don
 : >"$tmp/empty.yub"
 
 load_before=$(loadavg)
+# One program once by one of the four ways.
+run_way() {  # run_way <way> <name>
+  local p=$here/programs/$2
+  case $1 in
+    harness) run "$tmp/$2.harness.out" "$harness" "$p.yub" >>"$tmp/$2.harness" ;;
+    console) run "$tmp/$2.console.out" "$console" "$p.yub" >>"$tmp/$2.console" ;;
+    lua) ((have_lua)) && run "$tmp/$2.lua.out" "$lua" "$p.lua" >>"$tmp/$2.lua" ;;
+    python) run "$tmp/$2.python.out" "$python" "$p.py" >>"$tmp/$2.python" ;;
+  esac
+  return 0
+}
+# Each round starts the four ways one place further on (harness first, then console first,
+# ...): a run right after another program's run can be slower than the rest (the system
+# catching up after the last process's exit), and this way that falls on all four alike.
+ways=(harness console lua python)
 for ((r = 1; r <= rounds; ++r)); do
   for name in "${programs[@]}"; do
-    p=$here/programs/$name
-    run "$tmp/$name.harness.out" "$harness" "$p.yub" >>"$tmp/$name.harness"
-    run "$tmp/$name.console.out" "$console" "$p.yub" >>"$tmp/$name.console"
-    ((have_lua)) && run "$tmp/$name.lua.out" "$lua" "$p.lua" >>"$tmp/$name.lua"
-    run "$tmp/$name.python.out" "$python" "$p.py" >>"$tmp/$name.python"
+    for ((w = 0; w < 4; ++w)); do run_way "${ways[(r - 1 + w) % 4]}" "$name"; done
   done
 done
 
