@@ -72,6 +72,15 @@ public:
     RunHost::TearDown();
   }
 
+  // A case's start: no question asked yet, `waits` Wait answers before the Stop, no debug
+  // output kept.
+  void startCase(int waits) {
+    gAsked.what.clear();
+    gAsked.waits = waits;
+    std::lock_guard<std::mutex> hold(guard);
+    debug.clear();
+  }
+
   std::vector<std::string> stopLines() {
     std::lock_guard<std::mutex> hold(guard);
     std::vector<std::string> lines;
@@ -102,12 +111,7 @@ TEST_F(SlowRun, StopEndsTheRunAndNamesWhereItStopped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gAsked.what.clear();
-    gAsked.waits = c.waits;
-    {
-      std::lock_guard<std::mutex> hold(guard);
-      debug.clear();
-    }
+    startCase(c.waits);
     YUB_X vars = newObject();
     run(*runner, c.script, &vars);
     EXPECT_TRUE(member(vars, "$after").isNone());  // the run ended where it was stopped
@@ -197,12 +201,7 @@ TEST_F(SlowRun, ALongNativeWaitIsAskedAboutAndStopped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    gAsked.what.clear();
-    gAsked.waits = c.waits;
-    {
-      std::lock_guard<std::mutex> hold(guard);
-      debug.clear();
-    }
+    startCase(c.waits);
     YUB_X vars = newObject();
     ShellEnder ender{pidFile};
     WaitGuard deadline;
