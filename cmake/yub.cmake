@@ -105,7 +105,8 @@ set(YUB_UNITY_SEPARATE
   scada/graphics/tests/image_pen_point_test.cpp
   scada/bricks/records/tests/background_test.cpp)
 
-# yub_test(<name> SOURCES <files>... LIBS <targets>... [MODULES <targets>...] [RELEASE] [TSAN])
+# yub_test(<name> SOURCES <files>... LIBS <targets>... [MODULES <targets>...] [RELEASE] [TSAN]
+#          [SHARDS <n>])
 # One GoogleTest program, run by CTest as one test named <name> (label "gtest"): one process
 # for all its cases, since every start pays for the sanitizers and, in GUI tests, for Qt.
 # When it fails CTest shows its whole output: the "[  FAILED  ]" list at the end names the
@@ -118,6 +119,9 @@ set(YUB_UNITY_SEPARATE
 # of YUB_UNITY_SEPARATE compile alone.
 # RELEASE: the program also runs in the release test build, as "release/<name>".
 # TSAN: the program also runs in the thread test build, as "tsan/<name>".
+# SHARDS: a long program runs in the sanitized build as n tests, "<name>/1" to "<name>/n",
+# each a share of its cases (GoogleTest's own sharding), so that its cases run beside the
+# other tests instead of alone at the tail of the run.
 # MODULES: the libraries of the program folder (the runtime, modules, the GUI layer) that the
 # program loads, by path or from the program folder as the programs do. They are built before
 # it (their folders may be read after the test's), YUB_BIN_FOLDER names the program folder, and
@@ -125,7 +129,7 @@ set(YUB_UNITY_SEPARATE
 # "yub", its words split by "_", in capitals: yubRuntime gives YUB_RUNTIME_LIBRARY,
 # yubScriptEngine YUB_SCRIPT_ENGINE_LIBRARY, yubSCADA YUB_SCADA_LIBRARY.
 function(yub_test name)
-  cmake_parse_arguments(T "RELEASE;TSAN" "" "SOURCES;LIBS;MODULES" ${ARGN})
+  cmake_parse_arguments(T "RELEASE;TSAN" "SHARDS" "SOURCES;LIBS;MODULES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} yub_testsupport GTest::gtest GTest::gtest_main)
   if(T_MODULES)
@@ -177,6 +181,16 @@ function(yub_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES}"
         LABELS release TIMEOUT 1200)
     endif()
+    return()
+  endif()
+  if(T_SHARDS AND T_SHARDS GREATER 1)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}/${shard} COMMAND ${name})
+      set_tests_properties(${name}/${shard} PROPERTIES
+        ENVIRONMENT "${YUB_TEST_ENV};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}"
+        LABELS gtest TIMEOUT 1200)
+    endforeach()
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})

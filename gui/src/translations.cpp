@@ -15,10 +15,12 @@ std::string translationLanguageFor(const std::string& localeName) {
 }
 
 bool installQtTranslations() {
+  return installQtTranslations(translationLanguageFor(QLocale::system().name().toStdString()));
+}
+
+bool installQtTranslations(const std::string& language) {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) return false;
-  const std::string language =
-      translationLanguageFor(QLocale::system().name().toStdString());
   const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
   // "qt_<language>" gathers the module files (qtbase and the rest) the package holds.
   auto* translator = new QTranslator(application);

@@ -307,13 +307,12 @@ TEST(QtTranslations, TheLanguageOfALocale) {
   }
 }
 
-// With Debian's Qt translations installed, the standard buttons speak Chinese.
-TEST(QtTranslations, InstalledForTheSystemLocale) {
+// With Debian's Qt translations (which ./yub installs), the standard buttons speak Chinese,
+// whatever locale the machine running the test has.
+TEST(QtTranslations, InstalledForChinese) {
   const QString file = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm";
-  if (!QFile::exists(file)) GTEST_SKIP() << "qt6-translations-l10n is not installed";
-  if (gui::translationLanguageFor(QLocale::system().name().toStdString()) != "zh_CN")
-    GTEST_SKIP() << "the system locale asks for another language";
-  ASSERT_TRUE(gui::installQtTranslations());
+  ASSERT_TRUE(QFile::exists(file)) << "qt6-translations-l10n is missing";
+  ASSERT_TRUE(gui::installQtTranslations("zh_CN"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
             QString::fromUtf8("\xe5\x8f\x96\xe6\xb6\x88"));  // 取消
   // The other tests of this program see Qt's own texts again.

@@ -87,7 +87,9 @@ TEST(NameIndex, ErasingInAnyOrderKeepsTheOthersFound) {
       for (std::size_t i = 0; i < names.size(); ++i) {
         ContainerUnit* unit = box.findUnit(names[i].c_str());
         ASSERT_EQ(unit == nullptr, gone[i]) << names[i] << " after " << step + 1;
-        if (unit != nullptr) EXPECT_EQ(unit->name, names[i]);
+        if (unit != nullptr) {
+          EXPECT_EQ(unit->name, names[i]);
+        }
       }
     }
     EXPECT_EQ(box.hasName("first"), reserved);

@@ -280,9 +280,9 @@ TEST(NumText, ResultsDoNotDependOnTheProcessLocale) {
   const std::vector<std::string> inC = sampleResults();
   EXPECT_EQ(inC[0], "1.500");
   DecimalCommaLocale locale;
-  if (locale.name().empty())
-    GTEST_SKIP() << "no decimal-comma locale is installed and the locale sources to build "
-                    "de_DE are missing (Debian package \"locales\")";
+  ASSERT_FALSE(locale.name().empty())
+      << "no decimal-comma locale is installed and de_DE could not be built from the locale "
+         "sources (Debian package \"locales\", which ./yub installs)";
   SCOPED_TRACE(locale.name());
   ASSERT_EQ(cPrintf("%.*f", 1, 1.5), "1,5");  // the switch really took effect
   EXPECT_EQ(sampleResults(), inC);

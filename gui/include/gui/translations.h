@@ -13,8 +13,11 @@ namespace gui {
 // locale names no language ("C", "POSIX", empty).
 GUI_API std::string translationLanguageFor(const std::string& localeName);
 
-// Installs Qt's translations for the system locale's language into the running application;
-// true when a translation file was found and installed. Needs the application object.
+// Installs Qt's translations for `language` (a translationLanguageFor answer) into the
+// running application; true when a translation file was found and installed. Needs the
+// application object.
+GUI_API bool installQtTranslations(const std::string& language);
+// The same for the system locale's language, as every program does at start.
 GUI_API bool installQtTranslations();
 
 }  // namespace gui

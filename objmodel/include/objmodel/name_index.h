@@ -13,6 +13,7 @@
 // a name costs no allocation of its own, and growing rehashes nothing (the move net's
 // 232,939 names used to cost a table node each and a rehash of them all at every growth).
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,6 +45,7 @@ public:
   // table as it was.
   void insertAbsent(ContainerUnit* unit) {
     if ((used_ + 1) * 4 > (mask_ + 1) * 3) rehash((mask_ + 1) * 2);
+    assert((used_ + 1) * 4 <= (mask_ + 1) * 3);  // at most three quarters full: probes end
     place(hashOf(unit->name), unit);
     ++used_;
   }
