@@ -64,14 +64,9 @@ BarInput ItemAnalyser::barInput() const {
   for (const TickRecord& tick : state_.ticks) {
     if (!isAutoMatched(tick.type)) continue;
     ITEM_TRADETICKDATA copy;
+    static_cast<TradeFields&>(copy) = tick;
     copy.date = state_.date;
     copy.time = tick.time;
-    copy.price = tick.price;
-    copy.shares = tick.shares;
-    copy.turnover = tick.turnover;
-    copy.extraByte = tick.extraByte;
-    copy.extraWord1 = tick.extraWord1;
-    copy.extraWord2 = tick.extraWord2;
     copy.direction = tick.direction;
     input.ticks.push_back(copy);
   }

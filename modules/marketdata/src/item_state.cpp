@@ -76,15 +76,10 @@ const TickRecord* ItemState::applyTick(const RVK_Message_ItemTradeTick& tick,
   }
   if (rules.autoMatchedOnly && !isAutoMatched(tick.type)) return nullptr;
   TickRecord record;
+  static_cast<TradeFields&>(record) = tick;
   record.type = tick.type;
   record.time = tick.time;
   record.seq = tick.seq;
-  record.price = tick.price;
-  record.shares = tick.shares;
-  record.turnover = tick.turnover;
-  record.extraByte = tick.extraByte;
-  record.extraWord1 = tick.extraWord1;
-  record.extraWord2 = tick.extraWord2;
   record.direction = directionOf(tick.type, tick.price);
   ticks.push_back(record);
   return &ticks.back();

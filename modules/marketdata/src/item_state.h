@@ -16,16 +16,10 @@ inline constexpr uint8_t kDirectionIn = 255;   // active buying: turnover flowin
 inline constexpr uint8_t kDirectionOut = 1;    // active selling: turnover flowing out
 inline constexpr uint8_t kDirectionUnknown = 0;
 
-struct TickRecord {
+struct TickRecord : TradeFields {
   char type = ' ';
   int32_t time = 0;  // HHMMSS
   uint16_t seq = 0;
-  float price = 0;
-  float shares = 0;
-  float turnover = 0;
-  uint8_t extraByte = 0;
-  uint16_t extraWord1 = 0;
-  uint16_t extraWord2 = 0;
   uint8_t direction = kDirectionUnknown;
 };
 

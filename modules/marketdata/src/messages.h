@@ -44,8 +44,20 @@ public:
   int32_t fieldId = 0;
 };
 
-// One trade of one item (type 2). The extra fields are carried through, never read.
-class RVK_Message_ItemTradeTick final : public RVK_Message {
+// What a trade carries from the feed to the bars: the fields every record of a trade holds
+// (the message, an analyser's tick, a bar's input), copied as one.
+struct TradeFields {
+  float price = 0;
+  float shares = 0;
+  float turnover = 0;
+  // Carried through, never read.
+  uint8_t extraByte = 0;
+  uint16_t extraWord1 = 0;
+  uint16_t extraWord2 = 0;
+};
+
+// One trade of one item (type 2).
+class RVK_Message_ItemTradeTick final : public RVK_Message, public TradeFields {
 public:
   static constexpr int kType = 2;
   int getType() const noexcept override { return kType; }
@@ -54,12 +66,6 @@ public:
   char type = ' ';  // ' ' automatically matched, 'U', 'P' or another letter
   int32_t time = 0;  // HHMMSS
   uint16_t seq = 0;  // sequence within the second
-  float price = 0;
-  float shares = 0;
-  float turnover = 0;
-  uint8_t extraByte = 0;
-  uint16_t extraWord1 = 0;
-  uint16_t extraWord2 = 0;
 };
 
 // A tick of this type is an automatically matched trade (" " or "U"): the only ticks that

@@ -4,19 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "messages.h"
 #include "objmodel/value.h"
 
 namespace marketdata {
 
-struct ITEM_TRADETICKDATA {
+struct ITEM_TRADETICKDATA : TradeFields {
   int32_t date = 0;
   int32_t time = 0;  // HHMMSS
-  float price = 0;
-  float shares = 0;
-  float turnover = 0;
-  uint8_t extraByte = 0;
-  uint16_t extraWord1 = 0;
-  uint16_t extraWord2 = 0;
   uint8_t direction = 0;
 };
 

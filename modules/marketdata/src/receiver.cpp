@@ -83,12 +83,7 @@ void TTFrameDataReceiver::procTradeTick(const char* code, char type, uint16_t t,
   m.type = type;
   m.time = toHHMMSS(t);
   m.seq = seq;
-  m.price = price;
-  m.shares = shares;
-  m.turnover = turnover;
-  m.extraByte = extraByte;
-  m.extraWord1 = extraWord1;
-  m.extraWord2 = extraWord2;
+  static_cast<TradeFields&>(m) = {price, shares, turnover, extraByte, extraWord1, extraWord2};
   publish(this, m);
 }
 
