@@ -16,13 +16,6 @@ void Analyser::destroy() noexcept {
   delete this;
 }
 
-MethodTable::MethodTable(std::span<const objmodel::NamedHandler> rows) noexcept
-    : table_(objmodel::newNameTable(rows)) {}
-
-MethodTable::~MethodTable() {
-  if (table_ != nullptr) table_->destroy();
-}
-
 uint8_t deleteAnalyser(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr || !objmodel::argcIs(r, 0)) return 0;
   Analyser* analyser = Analyser::of<Analyser>(self);

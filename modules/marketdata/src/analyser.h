@@ -51,21 +51,6 @@ private:
   bool embedded_ = false;
 };
 
-// A class's name table. Held in a function-local static, it is built once on first use with
-// thread-safe initialisation (script threads and the callback thread may ask at the same
-// time) and freed when the library is unloaded.
-class MethodTable {
-public:
-  explicit MethodTable(std::span<const objmodel::NamedHandler> rows) noexcept;
-  ~MethodTable();
-  MethodTable(const MethodTable&) = delete;
-  MethodTable& operator=(const MethodTable&) = delete;
-  const YUB_Container* get() const noexcept { return table_; }
-
-private:
-  YUB_Container* table_;  // null when memory ran out
-};
-
 // "delete" of every analyser: no arguments; refused for an embedded one.
 uint8_t deleteAnalyser(YUB_IEntry* self, YUB_CallRecord* record) noexcept;
 

@@ -99,7 +99,7 @@ constexpr objmodel::NamedHandler kMethods[] = {
 }  // namespace
 
 const YUB_Container* FutureAnalyser::methods() const noexcept {
-  static const MethodTable table(kMethods);
+  static const objmodel::NameTable table(kMethods);
   return table.get();
 }
 

@@ -83,7 +83,7 @@ constexpr objmodel::NamedHandler kMethods[] = {
 }  // namespace
 
 const YUB_Container* ItemTicksAnalyser::methods() const noexcept {
-  static const MethodTable table(kMethods);
+  static const objmodel::NameTable table(kMethods);
   return table.get();
 }
 

@@ -126,7 +126,7 @@ constexpr objmodel::NamedHandler kMethods[] = {
 }  // namespace
 
 const YUB_Container* MultiItemsAnalyser::methods() const noexcept {
-  static const MethodTable table(kMethods);
+  static const objmodel::NameTable table(kMethods);
   return table.get();
 }
 

@@ -21,16 +21,25 @@ struct NamedHandler {
 // A new name table holding the rows in their order; null when memory is short.
 YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept;
 
-// A name table owned by a function-local static: filled once, thread-safely, on first use,
-// and freed with the library that holds it (a heap table would outlive an unloaded library).
+// The one kind of name table every module, script class and brick kind keeps: owned by a
+// function-local static, filled once, thread-safely, on first use, and freed with the library
+// that holds it (a heap table would outlive an unloaded library).
 class NameTable {
 public:
-  explicit NameTable(std::span<const NamedHandler> rows) noexcept {
-    for (const NamedHandler& row : rows) table_.registerMethod(row.name, row.handler);
+  explicit NameTable(std::span<const NamedHandler> rows) noexcept { add(rows); }
+  // The rows of the parts in order; a later row with a name already present replaces that
+  // row's handler (a brick kind's own rows over the shared ones).
+  explicit NameTable(std::initializer_list<std::span<const NamedHandler>> parts) noexcept {
+    for (std::span<const NamedHandler> part : parts) add(part);
   }
+  NameTable(const NameTable&) = delete;
+  NameTable& operator=(const NameTable&) = delete;
   const YUB_Container* get() const noexcept { return &table_; }
 
 private:
+  void add(std::span<const NamedHandler> rows) noexcept {
+    for (const NamedHandler& row : rows) table_.registerMethod(row.name, row.handler);
+  }
   YUB_Container table_;
 };
 

@@ -214,9 +214,9 @@ uint8_t methodSwitchMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 
 constexpr size_t kGetterCount = std::size(kGetters);
 
-const std::array<ScadaMethodRow, kGetterCount>& rows() {
+const std::array<objmodel::NamedHandler, kGetterCount>& rows() {
   static const auto table = [] {
-    std::array<ScadaMethodRow, kGetterCount> out{};
+    std::array<objmodel::NamedHandler, kGetterCount> out{};
     for (size_t i = 0; i < kGetterCount; ++i)
       out[i] = {kGetters[i].getter, kGetters[i].text ? &methodTextGetter : &methodSwitchMode};
     return out;
@@ -226,7 +226,7 @@ const std::array<ScadaMethodRow, kGetterCount>& rows() {
 
 }  // namespace
 
-std::span<const ScadaMethodRow> brick_methods::getterRows() { return rows(); }
+std::span<const objmodel::NamedHandler> brick_methods::getterRows() { return rows(); }
 
 bool ScadaBrick::getPropText(const char* propName, std::string& out) {
   out.clear();

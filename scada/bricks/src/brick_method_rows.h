@@ -8,7 +8,7 @@
 namespace brick_methods {
 
 // The 47 design-code getters ("getDC_BgnType" ... "getDC_Visible"), in table order.
-std::span<const ScadaMethodRow> getterRows();
+std::span<const objmodel::NamedHandler> getterRows();
 // "popupMenu"(list object or LIST file path).
 uint8_t popupMenu(YUB_IEntry* self, YUB_CallRecord* r) noexcept;
 // A page-window client point in screen coordinates; unchanged without a page window.

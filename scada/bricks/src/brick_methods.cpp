@@ -225,7 +225,7 @@ uint8_t methodGetDCProp(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 // The rows of the table, in their fixed order; the getDC_ getters come from their own table.
-const ScadaMethodRow kHead[] = {
+const objmodel::NamedHandler kHead[] = {
     {"delete", &methodDelete},
     {"isType", &methodIsType},
     {"move", &methodMove},
@@ -237,7 +237,7 @@ const ScadaMethodRow kHead[] = {
     {"getDC_prop", &methodGetDCProp},
 };
 
-const ScadaMethodRow kTail[] = {
+const objmodel::NamedHandler kTail[] = {
     {"getName", &methodGetName},
     {"getTypeName", &methodGetTypeName},
     {"getScreenX", &methodGetScreenX},
@@ -270,15 +270,10 @@ scada::ScreenPoint screenPoint(ScadaBrick& brick, int x, int y) {
 }
 }  // namespace brick_methods
 
-ScadaMethodTable::ScadaMethodTable(std::initializer_list<std::span<const ScadaMethodRow>> parts) {
-  for (std::span<const ScadaMethodRow> part : parts)
-    for (const ScadaMethodRow& row : part) table_.registerMethod(row.name, row.handler);
-}
-
 const YUB_Container& ScadaBrick::buildMethodTable() {
   // Built once without a lock (bricks are called from one thread at a time); a static
   // object, so unloading the library frees it.
-  static const ScadaMethodTable table({kHead, brick_methods::getterRows(), kTail});
+  static const objmodel::NameTable table({kHead, brick_methods::getterRows(), kTail});
   return *table.get();
 }
 

@@ -220,12 +220,12 @@ uint8_t methodEnumSBs(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
   return 1;
 }
 
-const ScadaMethodRow kGroupMethods[] = {{"enumSBs", &methodEnumSBs}};
+const objmodel::NamedHandler kGroupMethods[] = {{"enumSBs", &methodEnumSBs}};
 
 }  // namespace
 
 uint8_t ScadaBrick_Combination::entry(YUB_CallRecord* record) noexcept {
-  static const ScadaMethodTable own({kGroupMethods});
+  static const objmodel::NameTable own({kGroupMethods});
   ScadaCallRoute route;
   route.ownNames = own.get();
   return dispatchCall(record, route);

@@ -400,10 +400,10 @@ uint8_t answerText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }
 
 TEST_F(BrickMethods, TheDispatchRulesOfTheKinds) {
-  const ScadaMethodRow windowRows[] = {{"getName", &answerText<1>}, {"winOnly", &answerText<1>}};
-  const ScadaMethodRow ownRows[] = {
+  const objmodel::NamedHandler windowRows[] = {{"getName", &answerText<1>}, {"winOnly", &answerText<1>}};
+  const objmodel::NamedHandler ownRows[] = {
       {"getName", &answerText<2>}, {"winOnly", &answerText<2>}, {"isType", &answerText<2>}};
-  ScadaMethodTable windowTable({windowRows}), ownTable({ownRows});
+  objmodel::NameTable windowTable({windowRows}), ownTable({ownRows});
   const YUB_Container* windowNames = windowTable.get();
   const YUB_Container* ownNames = ownTable.get();
   YUB_Container inner;  // a container answers "getSize" (0 here) and "isEmpty"

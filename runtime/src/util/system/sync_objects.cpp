@@ -6,6 +6,7 @@
 #include <string>
 
 #include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/blocking_region.h"
@@ -53,29 +54,22 @@ uint8_t waitForEventMethod(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 // A class's method table, filled on first use and kept while the library is loaded.
-YUB_Container& lockTable() {
-  static YUB_Container table;
-  static std::once_flag filled;
-  std::call_once(filled, [] {
-    table.registerMethod("delete", &deleteSyncObject);
-    table.registerMethod("lock", &lockMethod);
-    table.registerMethod("unlock", &unlockMethod);
-  });
-  return table;
+const YUB_Container& lockTable() {
+  static constexpr objmodel::NamedHandler kRows[] = {
+      {"delete", &deleteSyncObject}, {"lock", &lockMethod}, {"unlock", &unlockMethod}};
+  static const objmodel::NameTable table(kRows);
+  return *table.get();
 }
 
-YUB_Container& eventTable() {
-  static YUB_Container table;
-  static std::once_flag filled;
-  std::call_once(filled, [] {
-    table.registerMethod("delete", &deleteSyncObject);
-    table.registerMethod("setEvent", &setEventMethod);
-    table.registerMethod("waitForEvent", &waitForEventMethod);
-  });
-  return table;
+const YUB_Container& eventTable() {
+  static constexpr objmodel::NamedHandler kRows[] = {{"delete", &deleteSyncObject},
+                                                      {"setEvent", &setEventMethod},
+                                                      {"waitForEvent", &waitForEventMethod}};
+  static const objmodel::NameTable table(kRows);
+  return *table.get();
 }
 
-uint8_t dispatch(YUB_IEntry* self, YUB_Container& table, const char* complaint,
+uint8_t dispatch(YUB_IEntry* self, const YUB_Container& table, const char* complaint,
                  YUB_CallRecord* r) noexcept {
   if (!objmodel::recordIsSound(r)) return 0;
   auto* object = static_cast<SyncObject*>(self);

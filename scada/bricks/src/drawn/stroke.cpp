@@ -57,7 +57,7 @@ uint8_t methodSwitchMode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 
 // Every stroke kind answers the switch-mode names of the points it has; a name of a point
 // it lacks answers 0.
-const ScadaMethodRow kStrokeMethods[] = {
+const objmodel::NamedHandler kStrokeMethods[] = {
     {"getDC_X2_SwitchMode", &methodSwitchMode<2, false>},
     {"getDC_Y2_SwitchMode", &methodSwitchMode<2, true>},
     {"getDC_X3_SwitchMode", &methodSwitchMode<3, false>},
@@ -88,7 +88,7 @@ bool scadaHitSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t px,
 ScadaStrokeBrick::ScadaStrokeBrick() { pen.color = 0xFFFFFF; }
 
 uint8_t ScadaStrokeBrick::entry(YUB_CallRecord* record) noexcept {
-  static const ScadaMethodTable own({kStrokeMethods});
+  static const objmodel::NameTable own({kStrokeMethods});
   ScadaCallRoute route;
   route.ownNames = own.get();
   return dispatchCall(record, route);

@@ -86,7 +86,7 @@ uint8_t methodUpdateColor(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-const ScadaMethodRow kTextMethods[] = {
+const objmodel::NamedHandler kTextMethods[] = {
     {"updateText", &methodUpdateText},
     {"setText", &methodSetText},
     {"updateColor", &methodUpdateColor},
@@ -95,7 +95,7 @@ const ScadaMethodRow kTextMethods[] = {
 }  // namespace
 
 uint8_t ScadaBrick_Text::entry(YUB_CallRecord* record) noexcept {
-  static const ScadaMethodTable own({kTextMethods});
+  static const objmodel::NameTable own({kTextMethods});
   ScadaCallRoute route;
   route.ownNames = own.get();
   return dispatchCall(record, route);

@@ -37,7 +37,7 @@ uint8_t getNewURL(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
-const ScadaMethodRow kOwnMethods[] = {
+const objmodel::NamedHandler kOwnMethods[] = {
     {"navigate", &navigate},
     {"getNewURL", &getNewURL},
 };
@@ -47,7 +47,7 @@ const ScadaMethodRow kOwnMethods[] = {
 ScadaBrick_HTML::~ScadaBrick_HTML() { browser.reset(); }
 
 uint8_t ScadaBrick_HTML::entry(YUB_CallRecord* record) noexcept {
-  static const ScadaMethodTable own({kOwnMethods});
+  static const objmodel::NameTable own({kOwnMethods});
   return dispatchCall(record, ScadaCallRoute{windowNames(), own.get()});
 }
 

@@ -34,7 +34,7 @@ uint8_t methodGetScadaWnd(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return static_cast<ScadaBrick_ScadaWnd*>(static_cast<ScadaBrick*>(self))->getScadaWnd(r);
 }
 
-const ScadaMethodRow kOwnMethods[] = {{"getScadaWnd", &methodGetScadaWnd}};
+const objmodel::NamedHandler kOwnMethods[] = {{"getScadaWnd", &methodGetScadaWnd}};
 
 }  // namespace
 
@@ -80,7 +80,7 @@ bool ScadaBrick_ScadaWnd::initFromObject(scada::PageWindow* page, const YUB_X& o
 }
 
 uint8_t ScadaBrick_ScadaWnd::entry(YUB_CallRecord* record) noexcept {
-  static const ScadaMethodTable own({kOwnMethods});
+  static const objmodel::NameTable own({kOwnMethods});
   ScadaCallRoute route;
   route.ownNames = own.get();
   route.baseFirst = true;

@@ -49,7 +49,7 @@ uint8_t getCheck(ScadaBrick& b, YUB_CallRecord* r) {
   return 1;
 }
 
-const ScadaMethodRow kButtonMethods[] = {
+const objmodel::NamedHandler kButtonMethods[] = {
     {"getButtonType", &scada_wnd::handlerOf<&getButtonType>},
     {"setCheck", &scada_wnd::handlerOf<&setCheck>},
     {"getCheck", &scada_wnd::handlerOf<&getCheck>},
@@ -74,7 +74,7 @@ std::string ScadaBrick_Button::wordOfStyle(uint32_t style) {
 }
 
 const YUB_Container* ScadaBrick_Button::ownNames() const {
-  static const ScadaMethodTable table({kButtonMethods});
+  static const objmodel::NameTable table({kButtonMethods});
   return table.get();
 }
 

@@ -31,14 +31,14 @@ uint8_t addString(ScadaBrick& brick, YUB_CallRecord* record) {
   return 1;
 }
 
-const ScadaMethodRow kComboMethods[] = {
+const objmodel::NamedHandler kComboMethods[] = {
     {"addString", &scada_wnd::handlerOf<&addString>},
 };
 
 }  // namespace
 
 const YUB_Container* ScadaBrick_ComboBox::ownNames() const {
-  static const ScadaMethodTable table({kComboMethods});
+  static const objmodel::NameTable table({kComboMethods});
   return table.get();
 }
 

@@ -24,7 +24,7 @@ uint8_t selectNone(ScadaBrick& b, YUB_CallRecord*) {
   return 1;
 }
 
-const ScadaMethodRow kEditMethods[] = {
+const objmodel::NamedHandler kEditMethods[] = {
     {"selectAll", &scada_wnd::handlerOf<&selectAll>},
     {"selectNone", &scada_wnd::handlerOf<&selectNone>},
 };
@@ -50,7 +50,7 @@ std::optional<std::string> ScadaBrick_Edit::fitText() {
 }
 
 const YUB_Container* ScadaBrick_Edit::ownNames() const {
-  static const ScadaMethodTable table({kEditMethods});
+  static const objmodel::NameTable table({kEditMethods});
   return table.get();
 }
 

@@ -163,7 +163,7 @@ uint8_t selectRand(ScadaBrick& b, YUB_CallRecord*) {
   return 1;
 }
 
-const ScadaMethodRow kListMethods[] = {
+const objmodel::NamedHandler kListMethods[] = {
     {"resetContext", &scada_wnd::handlerOf<&resetContext>},
     {"getItemText", &scada_wnd::handlerOf<&getItemText>},
     {"getCount", &scada_wnd::handlerOf<&getCount>},
@@ -188,6 +188,6 @@ const ScadaMethodRow kListMethods[] = {
 }  // namespace
 
 const YUB_Container* ScadaBrick_ListBox::ownNames() const {
-  static const ScadaMethodTable table({kListMethods});
+  static const objmodel::NameTable table({kListMethods});
   return table.get();
 }

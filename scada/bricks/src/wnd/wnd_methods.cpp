@@ -53,7 +53,7 @@ uint8_t setText(Component& c, YUB_CallRecord* r) {
   return 1;
 }
 
-const ScadaMethodRow kWindowMethods[] = {
+const objmodel::NamedHandler kWindowMethods[] = {
     {"enumWndStyles", &onWindow<&enumStyles>},
     {"enumWndExtStyles", &onWindow<&enumExtStyles>},
     {"setFocus", &onWindow<&setFocus>},
@@ -66,6 +66,6 @@ const ScadaMethodRow kWindowMethods[] = {
 }  // namespace
 
 const YUB_Container* ScadaBrick_BasicWndComponent::windowNames() {
-  static const ScadaMethodTable table({kWindowMethods});
+  static const objmodel::NameTable table({kWindowMethods});
   return table.get();
 }

@@ -15,6 +15,7 @@
 #include "gui/geometry.h"
 #include "objmodel/abi.h"
 #include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
 #include "scada/records/edges.h"
@@ -81,7 +82,7 @@ struct scadaHitInfo {
 //    hold the name or its handler answers 0, ownNames, then `inner` (the inner window's
 //    face) gets the unchanged record. A null inner answers 0.
 // A refused "delete" is never passed on. A kind keeps each table as a function-local static
-// ScadaMethodTable (built on first use, freed when the library unloads); its entry is then
+// objmodel::NameTable (built on first use, freed when the library unloads); its entry is then
 // `return dispatchCall(record, route);` and its handlers cast `self` back to the kind.
 struct ScadaCallRoute {
   const YUB_Container* windowNames = nullptr;
@@ -90,22 +91,6 @@ struct ScadaCallRoute {
   YUB_IEntry* inner = nullptr;
 };
 
-// One row of a kind's method table.
-struct ScadaMethodRow {
-  const char* name;
-  YUB_Handler handler;
-};
-
-// A method table filled with the rows of its parts in order (a later row with a name
-// already present replaces that row's handler).
-class ScadaMethodTable {
-public:
-  explicit ScadaMethodTable(std::initializer_list<std::span<const ScadaMethodRow>> parts);
-  const YUB_Container* get() const { return &table_; }
-
-private:
-  YUB_Container table_;
-};
 
 // Bricks end as every script object does (objmodel::ScriptObject): "delete" first takes the
 // brick out of its parent group, then a brick in the runtime's life-cycle list ends (its
