@@ -56,8 +56,10 @@ gui::Rect shrink(gui::Rect r, const scadaEdges* edges) {
   return r;
 }
 
-scadaEdges* copyEdges(const scadaEdges* source) {
-  return source ? new scadaEdges(*source) : nullptr;
+// A copy of a decoration the source may lack.
+template <class T>
+std::unique_ptr<T> copyOf(const std::unique_ptr<T>& source) {
+  return source ? std::make_unique<T>(*source) : nullptr;
 }
 
 }  // namespace
@@ -150,14 +152,10 @@ void ScadaBrick::destroy() noexcept {
 }
 
 void ScadaBrick::deleteDecorations() {
-  delete bgn;
-  delete border;
-  delete margin;
-  delete padding;
-  bgn = nullptr;
-  border = nullptr;
-  margin = nullptr;
-  padding = nullptr;
+  bgn.reset();
+  border.reset();
+  margin.reset();
+  padding.reset();
 }
 
 YUB_IEntry* ScadaBrick::assureProperties() {
@@ -192,10 +190,10 @@ bool ScadaBrick::copyFrom(scada::PageWindow*, ScadaBrick* source) {
   changedWidth = source->changedWidth;
   changedHeight = source->changedHeight;
   deleteDecorations();
-  margin = copyEdges(source->margin);
-  border = source->border ? new scadaBorder(*source->border) : nullptr;
-  bgn = source->bgn ? new scadaBgn(*source->bgn) : nullptr;
-  padding = copyEdges(source->padding);
+  margin = copyOf(source->margin);
+  border = copyOf(source->border);
+  bgn = copyOf(source->bgn);
+  padding = copyOf(source->padding);
   visible = source->visible;
   canHitTest = source->canHitTest;
   return true;
@@ -212,23 +210,23 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
 
   YUB_X value;
   if (getProp(value, "bgnColor")) {
-    bgn = new scadaBgn;
+    bgn = std::make_unique<scadaBgn>();
     bgn->readShortColor(value);
   }
   if (getProp(value, "bgn")) {
-    if (bgn == nullptr) bgn = new scadaBgn;
+    if (bgn == nullptr) bgn = std::make_unique<scadaBgn>();
     bgn->read(value);
   }
   if (getProp(value, "margin")) {
-    margin = new scadaEdges;
+    margin = std::make_unique<scadaEdges>();
     scadaEdges::read(value, *margin);
   }
   if (getProp(value, "padding")) {
-    padding = new scadaEdges;
+    padding = std::make_unique<scadaEdges>();
     scadaEdges::read(value, *padding);
   }
   if (getProp(value, "border")) {
-    border = new scadaBorder;
+    border = std::make_unique<scadaBorder>();
     scadaBorder::read(value, *border);
   }
   readFlag(*this, "lockX", lockX);
@@ -243,22 +241,20 @@ bool ScadaBrick::initFromObject(scada::PageWindow*, const YUB_X& object) {
 void ScadaBrick::readBorder() {
   YUB_X value;
   if (!getProp(value, "border")) {
-    delete border;
-    border = nullptr;
+    border.reset();
     return;
   }
-  if (border == nullptr) border = new scadaBorder;
+  if (border == nullptr) border = std::make_unique<scadaBorder>();
   scadaBorder::read(value, *border);
 }
 
 void ScadaBrick::readBgn() {
   YUB_X value;
   if (!getProp(value, "bgn")) {
-    delete bgn;
-    bgn = nullptr;
+    bgn.reset();
     return;
   }
-  if (bgn == nullptr) bgn = new scadaBgn;
+  if (bgn == nullptr) bgn = std::make_unique<scadaBgn>();
   bgn->read(value);
 }
 
@@ -293,7 +289,7 @@ bool ScadaBrick::getArchor(std::string& out) {
 
 void ScadaBrick::marginRect(gui::Rect& box, gui::Rect& marginBox) {
   box = {x, y, x + width, y + height};
-  marginBox = shrink(box, margin);
+  marginBox = shrink(box, margin.get());
 }
 
 void ScadaBrick::borderRect(gui::Rect& inner, gui::Rect& marginBox) {
@@ -306,7 +302,7 @@ void ScadaBrick::borderRect(gui::Rect& inner, gui::Rect& marginBox) {
 void ScadaBrick::contentRect(gui::Rect& inner, gui::Rect& content) {
   gui::Rect marginBox;
   borderRect(inner, marginBox);
-  content = shrink(inner, padding);
+  content = shrink(inner, padding.get());
 }
 
 bool ScadaBrick::isVisibleInTree() {
@@ -341,7 +337,7 @@ void ScadaBrick::paint(gui::Dc& dc) {
   if (!isVisibleInTree()) return;
   gui::Rect inner, marginBox;
   borderRect(inner, marginBox);
-  if (bgn != nullptr) scadaBgn::paintShadow(border, *bgn, dc, inner);
+  if (bgn != nullptr) scadaBgn::paintShadow(border.get(), *bgn, dc, inner);
   // The border's shape clips background and content, not the border itself; clips nest, so
   // a son is also held inside every shaped group around it.
   gui::Region clip;

@@ -35,7 +35,7 @@ std::string ofBorder(ScadaBrick& b, F f) {
   return b.border ? f(*b.border) : std::string();
 }
 template <class F>
-std::string ofEdges(const scadaEdges* e, F f) {
+std::string ofEdges(const std::unique_ptr<scadaEdges>& e, F f) {
   return e ? f(*e) : std::string();
 }
 

@@ -279,7 +279,7 @@ void CwndSCADA::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
   brick->y = y;
   // A new common border: the first outline COLORREF 0xFF0000, the other two without a
   // colour, all opaque; no edge; rounded 10 x 10.
-  auto* frame = new scadaBorder();
+  auto frame = std::make_unique<scadaBorder>();
   frame->type = scadaBorder::Common;
   frame->color = scadaColor{0, 0xFF0000, 255};
   frame->color2 = scadaColor{1, 0, 255};
@@ -288,8 +288,7 @@ void CwndSCADA::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
   frame->edgeFlags = 0;
   frame->roundSizeX = 10;
   frame->roundSizeY = 10;
-  delete brick->border;
-  brick->border = frame;
+  brick->border = std::move(frame);
 }
 
 bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* target,

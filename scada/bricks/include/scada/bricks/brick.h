@@ -263,10 +263,11 @@ public:
   uint8_t changedX = 0, changedY = 0, changedWidth = 0, changedHeight = 0;
   int32_t dragX = 0, dragY = 0;
   scadaHitInfo hit;
-  scadaEdges* margin = nullptr;    // owned
-  scadaBorder* border = nullptr;   // owned
-  scadaBgn* bgn = nullptr;         // owned
-  scadaEdges* padding = nullptr;   // owned
+  // The decorations the brick's properties name; null when they name none.
+  std::unique_ptr<scadaEdges> margin;
+  std::unique_ptr<scadaBorder> border;
+  std::unique_ptr<scadaBgn> bgn;
+  std::unique_ptr<scadaEdges> padding;
   uint8_t visible = 1;
   uint8_t canHitTest = 1;
 
