@@ -60,7 +60,7 @@ TEST(ContainerBytes, Methods) {
     SCOPED_TRACE(c.what);
     YUB_X result("untouched");
     EXPECT_EQ(call(box, c.method, &result, c.args), c.answer);
-    EXPECT_EQ(repr(result), c.result);
+    EXPECT_EQ(show(result), c.result);
     EXPECT_EQ(sizeOf(box), c.size);
   }
   call(box, "newByteBuffer", nullptr, {I(0)});
@@ -74,9 +74,9 @@ TEST(ContainerBytes, ModesDropEachOther) {
   call(box, "newByteBuffer", nullptr, {I(4)});
   YUB_X r;
   call(box, "getSize", &r);
-  EXPECT_EQ(repr(r), "0");  // reading the size keeps the buffer
+  EXPECT_EQ(show(r), "0");  // reading the size keeps the buffer
   call(box, "isEmpty", &r);
-  EXPECT_EQ(repr(r), "1");
+  EXPECT_EQ(show(r), "1");
   EXPECT_EQ(sizeOf(box), 4);
   call(box, "push", nullptr, {I(3)});
   EXPECT_EQ(dump(box), "3");
@@ -101,7 +101,7 @@ TEST(ContainerBytes, ContentAndCopies) {
 
   YUB_X r;
   EXPECT_EQ(call(other, "newByteBuffer", &r, {D(p + 2), I(6)}), 1);
-  EXPECT_EQ(repr(r), "1");
+  EXPECT_EQ(show(r), "1");
   EXPECT_EQ(std::string(reinterpret_cast<char*>(pointerOf(other)), 6), "234567");
   EXPECT_EQ(call(other, "newByteBuffer", nullptr, {D(p + 8), I(6)}), 1);  // same size: copied over
   EXPECT_EQ(std::string(reinterpret_cast<char*>(pointerOf(other)), 6), "89abcd");
@@ -136,7 +136,7 @@ TEST(ContainerBytes, DataPastItsBufferIsRefused) {
     SCOPED_TRACE(c.what);
     YUB_X r("untouched");
     EXPECT_EQ(call(other, "newByteBuffer", &r, {c.data, I(c.length)}), 0);
-    EXPECT_EQ(repr(r), "'untouched'");
+    EXPECT_EQ(show(r), "'untouched'");
     EXPECT_EQ(sizeOf(other), 3);
   }
   EXPECT_EQ(call(other, "newByteBuffer", nullptr, {D(p + 10), I(6)}), 1);

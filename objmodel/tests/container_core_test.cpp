@@ -59,7 +59,7 @@ TEST(ContainerCore, DeleteAndIsObject) {
   auto* box = new YUB_Container();
   YUB_X r;
   EXPECT_EQ(call(box, "isObject", &r), 1);
-  EXPECT_EQ(repr(r), "1");
+  EXPECT_EQ(show(r), "1");
   EXPECT_EQ(call(box, "isObject", &r, {I(1)}), 0);
   EXPECT_EQ(call(box, "delete", nullptr, {I(1)}), 0);  // destroys nothing
   EXPECT_EQ(call(box, "getSize", &r), 1);
@@ -85,7 +85,7 @@ TEST(ContainerCore, DeleteEndsAListedContainerThatValuesStillHold) {
     for (const char* name : {"getSize", "isObject", "delete", "frobnicate"}) {
       SCOPED_TRACE(name);
       EXPECT_EQ(call(other.getObject(), name, &r), 0);
-      EXPECT_EQ(repr(r), "7");
+      EXPECT_EQ(show(r), "7");
     }
     EXPECT_EQ(rt.countOf(box.getObject()), 2);
     box.clear();
@@ -152,7 +152,7 @@ TEST(ContainerCore, DeepAndShallowCopies) {
 
     call(deepSub.getObject(), "set", nullptr, {S("k"), I(2)});
     EXPECT_EQ(dump(sub.getObject()), "k:1");
-    EXPECT_EQ(dump(deep.getObject()), "n:'top' sub:obj");
+    EXPECT_EQ(dump(deep.getObject()), "n:'top' sub:object");
   }
   EXPECT_TRUE(rt.counts.empty());
   EXPECT_EQ(rt.deleted, 5);

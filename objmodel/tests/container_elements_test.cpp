@@ -33,7 +33,7 @@ void runCases(const std::vector<Case>& cases) {
     fill(box, c.start);
     YUB_X result("untouched");
     EXPECT_EQ(call(box, c.method, &result, c.args), c.answer);
-    EXPECT_EQ(repr(result), c.result);
+    EXPECT_EQ(show(result), c.result);
     EXPECT_EQ(dump(box), c.after);
     box->destroy();
   }
@@ -50,8 +50,8 @@ TEST(ContainerElements, ReadingByKey) {
       {"get index too large", abx(), "get", {I(99)}, 0, "'untouched'", "a:1 'x' b:2"},
       {"get negative index", abx(), "get", {I(-1)}, 0, "'untouched'", "a:1 'x' b:2"},
       {"get name", abx(), "get", {S("b")}, 1, "2", "a:1 'x' b:2"},
-      {"get missing name clears", abx(), "get", {S("zz")}, 0, "~", "a:1 'x' b:2"},
-      {"get null name is the empty name", abx(), "get", {nullName}, 0, "~", "a:1 'x' b:2"},
+      {"get missing name clears", abx(), "get", {S("zz")}, 0, "none", "a:1 'x' b:2"},
+      {"get null name is the empty name", abx(), "get", {nullName}, 0, "none", "a:1 'x' b:2"},
       {"get index, name-out needs an int", abx(), "get", {S("a"), None()}, 0, "'untouched'", "a:1 'x' b:2"},
       {"get index, name-out out of range", abx(), "get", {I(3), None()}, 0, "'untouched'", "a:1 'x' b:2"},
       {"getPropName", abx(), "getPropName", {I(0)}, 1, "'a'", "a:1 'x' b:2"},
@@ -73,7 +73,7 @@ TEST(ContainerElements, ReadingByKey) {
 TEST(ContainerElements, Writing) {
   runCases({
       {"set one arg", abx(), "set", {I(0)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"set index past end grows", {}, "set", {I(5), I(7)}, 1, "'untouched'", "~ ~ ~ ~ ~ 7"},
+      {"set index past end grows", {}, "set", {I(5), I(7)}, 1, "'untouched'", "none none none none none 7"},
       {"set index keeps name", abx(), "set", {I(0), S("y")}, 1, "'untouched'", "a:'y' 'x' b:2"},
       {"set existing name keeps place", abx(), "set", {S("a"), I(9)}, 1, "'untouched'", "a:9 'x' b:2"},
       {"set new name appends", abx(), "set", {S("c"), I(3)}, 1, "'untouched'", "a:1 'x' b:2 c:3"},
@@ -130,7 +130,7 @@ TEST(ContainerElements, Removing) {
       {"clear", abx(), "clear", {}, 1, "'untouched'", ""},
       {"clearEmptys", gaps, "clearEmptys", {}, 1, "'untouched'", "1 2"},
       {"clearNameless", abx(), "clearNameless", {}, 1, "'untouched'", "a:1 b:2"},
-      {"setSize grows", abx(), "setSize", {I(5)}, 1, "'untouched'", "a:1 'x' b:2 ~ ~"},
+      {"setSize grows", abx(), "setSize", {I(5)}, 1, "'untouched'", "a:1 'x' b:2 none none"},
       {"setSize shrinks", abx(), "setSize", {I(1)}, 1, "'untouched'", "a:1"},
       {"setSize zero", abx(), "setSize", {I(0)}, 1, "'untouched'", ""},
       {"setSize negative", abx(), "setSize", {I(-3)}, 1, "'untouched'", ""},
@@ -151,7 +151,7 @@ TEST(ContainerElements, NameIndexFollowsRemovalAndRenaming) {
   call(box, "setPropName", nullptr, {I(1), S("c")});
   EXPECT_EQ(call(box, "get", &r, {S("b")}), 0);
   EXPECT_EQ(call(box, "get", &r, {S("c")}), 1);
-  EXPECT_EQ(repr(r), "2");
+  EXPECT_EQ(show(r), "2");
   call(box, "set", nullptr, {S("b"), I(5)});
   EXPECT_EQ(dump(box), "'x' c:2 b:5");
   box->destroy();
@@ -164,7 +164,7 @@ TEST(ContainerElements, GetWithNameOut) {
     YUB_X index(i), name(7), value;
     YUB_CallRecord record{"get", &value, 2, {&index, &name}};
     EXPECT_EQ(box->entry(&record), 1);
-    EXPECT_EQ(repr(name), i == 0 ? "'a'" : i == 1 ? "''" : "'b'");
+    EXPECT_EQ(show(name), i == 0 ? "'a'" : i == 1 ? "''" : "'b'");
   }
   box->destroy();
 }
@@ -182,26 +182,26 @@ TEST(ContainerElements, GetPtrGivesALiveReference) {
   ref.getRef()->setString("moved");
   YUB_X v;
   call(box, "get", &v, {S("n")});
-  EXPECT_EQ(repr(v), "'moved'");
+  EXPECT_EQ(show(v), "'moved'");
 
   EXPECT_EQ(call(box, "getPtr", &ref, {I(200)}), 1);
   EXPECT_EQ(call(box, "getSize", &v), 1);
-  EXPECT_EQ(repr(v), "201");
+  EXPECT_EQ(show(v), "201");
 
   struct Bad {
     const char* what;
     YUB_X key;
     std::string result;
   } bad[] = {
-      {"empty name keeps a null reference", S(""), "ref"},
-      {"negative index", I(-1), "ref"},
+      {"empty name keeps a null reference", S(""), "null ref"},
+      {"negative index", I(-1), "null ref"},
       {"real key leaves the result", R(1), "'untouched'"},
   };
   for (Bad& b : bad) {
     SCOPED_TRACE(b.what);
     YUB_X out("untouched");
     EXPECT_EQ(call(box, "getPtr", &out, {b.key}), 0);
-    EXPECT_EQ(repr(out), b.result);
+    EXPECT_EQ(show(out), b.result);
     if (out.isRef()) {
       EXPECT_EQ(out.getRef(), nullptr);
     }
@@ -247,7 +247,7 @@ TEST(ContainerElements, NullArgumentPointerIsRefused) {
     YUB_CallRecord record{method, &result, static_cast<uint16_t>(two ? 2 : 1), {two ? &one : nullptr, nullptr}};
     EXPECT_EQ(box->entry(&record), 0);
   }
-  EXPECT_EQ(repr(result), "'untouched'");
+  EXPECT_EQ(show(result), "'untouched'");
   EXPECT_EQ(dump(box), "a:1 'x' b:2");
   box->destroy();
 }
@@ -448,13 +448,13 @@ TEST(ContainerElements, GrowingArraysAndTheirFirstInsertion) {
   auto check = [&](int32_t shift) {
     YUB_X size, v;
     call(box, "getSize", &size);
-    EXPECT_EQ(repr(size), std::to_string(n + 1 + shift));
+    EXPECT_EQ(show(size), std::to_string(n + 1 + shift));
     for (int32_t i : {0, 3, 4, 11, 12, 4091, 4092, 4093, 6139, 6140, n - 1}) {
       call(box, "get", &v, {I(i + shift)});
-      ASSERT_EQ(repr(v), std::to_string(i)) << i;
+      ASSERT_EQ(show(v), std::to_string(i)) << i;
     }
     call(box, "get", &v, {S("named")});
-    EXPECT_EQ(repr(v), "'m'");
+    EXPECT_EQ(show(v), "'m'");
   };
   check(0);
   EXPECT_EQ(call(box, "pushFirst", nullptr, {S("front")}), 1);
@@ -463,9 +463,9 @@ TEST(ContainerElements, GrowingArraysAndTheirFirstInsertion) {
   late.getRef()->setInt(-2);
   YUB_X v;
   call(box, "get", &v, {I(4093)});
-  EXPECT_EQ(repr(v), "-1");
+  EXPECT_EQ(show(v), "-1");
   call(box, "get", &v, {I(n)});
-  EXPECT_EQ(repr(v), "-2");
+  EXPECT_EQ(show(v), "-2");
   box->destroy();
 }
 

@@ -42,16 +42,16 @@ TEST(ContainerOrder, SortsByValueAndName) {
       {"sort with an argument", {{"", I(2)}, {"", I(1)}}, "sort", {I(1)}, 0, "2 1"},
       {"sort: kinds, then numbers, then text without case",
        {{"", R(2.5)}, {"", I(1)}, {"", S("b")}, {"", None()}, {"", I(3)}, {"", S("A")}},
-       "sort", {}, 1, "~ 1 3 2.5 'A' 'b'"},
+       "sort", {}, 1, "none 1 3 2.5 'A' 'b'"},
       {"an int is below every real", {{"", R(1.5)}, {"", I(5)}}, "sortingByPropVal", {}, 1, "5 1.5"},
       {"NaN after every real, equal to NaN",
        {{"", R(2)}, {"", R(nan)}, {"", R(1)}, {"", R(nan)}, {"", R(-1)}, {"", S("s")}},
-       "sort", {}, 1, "-1 1 2 nan nan 's'"},
+       "sort", {}, 1, "-1.0 1.0 2.0 nan nan 's'"},
       {"strings by the sign of their difference",
        {{"", S("ccc")}, {"", S("a")}, {"", S("B")}, {"", S("abc")}, {"", S("bb")}},
        "sort", {}, 1, "'a' 'abc' 'B' 'bb' 'ccc'"},
       {"other kinds last, in their order", {{"m", O(nullptr)}, {"", I(1)}, {"", None()}}, "sort", {}, 1,
-       "~ 1 m:obj"},
+       "none 1 m:null object"},
       {"by name: bytes, nameless first", {{"a", I(1)}, {"B", I(2)}, {"", I(3)}, {"\xB0\xA1", I(4)}},
        "sortingByPropName", {}, 1, "3 B:2 a:1 \xB0\xA1:4"},
       {"by name without case", {{"a", I(1)}, {"B", I(2)}, {"", I(3)}}, "sortingByPropNameNoCase", {}, 1,
@@ -68,7 +68,7 @@ TEST(ContainerOrder, SortKeepsTheNameIndex) {
   EXPECT_EQ(dump(box), "x:2 y:3 z:1");
   YUB_X r;
   EXPECT_EQ(call(box, "get", &r, {S("z")}), 1);
-  EXPECT_EQ(repr(r), "1");
+  EXPECT_EQ(show(r), "1");
   call(box, "erase", nullptr, {S("y")});
   EXPECT_EQ(dump(box), "x:2 z:1");
   box->destroy();
@@ -99,13 +99,13 @@ TEST(ContainerOrder, SortsBySubObjectProperty) {
                              {"s", S("text")},
                              {"pA", row({{"p", S("A")}})}};
   runCases({
-      {"key of another kind", start, "sortingBySubObjPropVal", {R(1)}, 0, "p3:obj n:5 lack:obj p1:obj null:obj s:'text' pA:obj"},
+      {"key of another kind", start, "sortingBySubObjPropVal", {R(1)}, 0, "p3:object n:5 lack:object p1:object null:null object s:'text' pA:object"},
       {"by name: plain, lacking, then by value", start, "sortingBySubObjPropVal", {S("p")}, 1,
-       "n:5 s:'text' lack:obj null:obj p1:obj p3:obj pA:obj"},
+       "n:5 s:'text' lack:object null:null object p1:object p3:object pA:object"},
       {"by index", start, "sortingBySubObjPropVal", {I(1)}, 1,
-       "n:5 s:'text' lack:obj null:obj pA:obj p1:obj p3:obj"},
+       "n:5 s:'text' lack:object null:null object pA:object p1:object p3:object"},
       {"a negative index keeps the order", start, "sortingBySubObjPropVal", {I(-1)}, 1,
-       "p3:obj n:5 lack:obj p1:obj null:obj s:'text' pA:obj"},
+       "p3:object n:5 lack:object p1:object null:null object s:'text' pA:object"},
   });
   for (auto* r : rows) r->destroy();
 

@@ -31,8 +31,8 @@ TEST(ContainerSets, BuildFromSources) {
       {"append: int refused", ab, {}, {}, "append", {"int"}, 0, "a:1 b:2"},
       {"append: two arguments refused", ab, bc, {}, "append", {"a", "a"}, 0, "a:1 b:2"},
       {"append: names replace, nameless append", mixed, {{"a", I(9)}, {"", I(6)}, {"d", I(4)}}, {},
-       "append", {"a"}, 1, "a:9 b:~ 5 6 d:4"},
-      {"append: itself once", mixed, {}, {}, "append", {"self"}, 1, "a:1 b:~ 5 5"},
+       "append", {"a"}, 1, "a:9 b:none 5 6 d:4"},
+      {"append: itself once", mixed, {}, {}, "append", {"self"}, 1, "a:1 b:none 5 5"},
       {"merge", {{"z", I(0)}}, {{"a", I(1)}, {"", I(5)}}, {{"a", I(2)}, {"", I(6)}}, "merge", {"a", "b"}, 1,
        "a:2 5 6"},
       {"merge: second source is this one", ab, {{"c", I(3)}}, {}, "merge", {"a", "self"}, 1, "c:3"},
@@ -41,7 +41,7 @@ TEST(ContainerSets, BuildFromSources) {
       {"union: second source is this one", {}, mixed, {}, "union", {"a", "self"}, 1, "a:1"},
       {"intersection", {{"z", I(0)}}, ab, {{"b", I(9)}}, "intersection", {"a", "b"}, 1, "b:2"},
       {"sub", {{"z", I(0)}}, ab, {{"b", I(9)}}, "sub", {"a", "b"}, 1, "a:1"},
-      {"sub drops nameless elements", {}, mixed, {}, "sub", {"a", "b"}, 1, "a:1 b:~"},
+      {"sub drops nameless elements", {}, mixed, {}, "sub", {"a", "b"}, 1, "a:1 b:none"},
       {"intersection: int refused", ab, ab, {}, "intersection", {"int", "a"}, 0, "a:1 b:2"},
   };
   for (const SetCase& c : cases) {
@@ -100,7 +100,7 @@ TEST(ContainerSets, Ranges) {
     fill(box, c.start);
     YUB_X result("untouched");
     EXPECT_EQ(call(box, c.method, &result, c.args), c.answer);
-    EXPECT_EQ(result.isObject() ? dump(result.getObject()) : repr(result), c.result);
+    EXPECT_EQ(result.isObject() ? dump(result.getObject()) : show(result), c.result);
     box->destroy();
   }
   EXPECT_TRUE(rt.counts.empty());  // every result container died with its value
@@ -120,7 +120,7 @@ TEST(ContainerSets, RangeResults) {
     EXPECT_EQ(call(bytes, method, nullptr, {I(1)}), 1) << method;
     YUB_X size;
     call(bytes, "getByteBufferSize", &size);
-    EXPECT_EQ(repr(size), "4") << method;
+    EXPECT_EQ(show(size), "4") << method;
   }
   bytes->destroy();
 
@@ -162,24 +162,24 @@ TEST(ContainerSets, TableView) {
       {"getRow copies a row", "getRow", {I(2)}, 1, "30 k:31 32"},
       {"getRow of a number", "getRow", {I(3)}, 1, "7"},
       {"getRow out of range: empty object", "getRow", {I(4)}, 0, ""},
-      {"getColumn(1): one value per element", "getColumn", {I(1)}, 1, "11 ~ 31 ~"},
+      {"getColumn(1): one value per element", "getColumn", {I(1)}, 1, "11 none 31 none"},
       {"getColumn(-1)", "getColumn", {I(-1)}, 0, ""},
       {"getCell", "getCell", {I(2), I(1)}, 1, "31"},
-      {"getCell out of range clears", "getCell", {I(9), I(0)}, 0, "~"},
-      {"getCell of a number", "getCell", {I(3), I(0)}, 0, "~"},
+      {"getCell out of range clears", "getCell", {I(9), I(0)}, 0, "none"},
+      {"getCell of a number", "getCell", {I(3), I(0)}, 0, "none"},
       {"getCell needs ints", "getCell", {I(0), S("k")}, 0, "'untouched'"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     YUB_X result("untouched");
     EXPECT_EQ(call(table.getObject(), c.method, &result, c.args), c.answer);
-    EXPECT_EQ(result.isObject() ? dump(result.getObject()) : repr(result), c.result);
+    EXPECT_EQ(result.isObject() ? dump(result.getObject()) : show(result), c.result);
   }
   objmodel::setRuntimeEntry(nullptr);
   YUB_X result;
   EXPECT_EQ(call(table.getObject(), "getRow", &result, {I(0)}), 0);
   EXPECT_EQ(call(table.getObject(), "getCell", &result, {I(0), I(1)}), 1);
-  EXPECT_EQ(repr(result), "11");
+  EXPECT_EQ(show(result), "11");
   objmodel::setRuntimeEntry(&rt);
 }
 

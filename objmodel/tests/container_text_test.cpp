@@ -23,7 +23,7 @@ YUB_X M() {
 std::string textOf(YUB_IEntry* box) {
   YUB_X text;
   if (call(box, "toString", &text) != 1) return "(refused)";
-  return repr(text);
+  return show(text);
 }
 
 TEST(ContainerText, ToString) {
@@ -145,7 +145,7 @@ TEST(ContainerText, EnumAPIs) {
   auto* box = new YUB_Container();
   YUB_X list("untouched");
   EXPECT_EQ(call(box, "enumAPIs", &list), 1);  // no runtime: nothing made
-  EXPECT_EQ(repr(list), "'untouched'");
+  EXPECT_EQ(show(list), "'untouched'");
   {
     RuntimeScope scope(&rt);
     ASSERT_EQ(call(box, "enumAPIs", &list), 1);
@@ -154,7 +154,7 @@ TEST(ContainerText, EnumAPIs) {
     YUB_Container& table = YUB_Container::callTable();
     YUB_X size;
     call(names, "getSize", &size);
-    EXPECT_EQ(repr(size), "62");
+    EXPECT_EQ(show(size), "62");
     for (int32_t i = 0; i < table.unitCount(); ++i) {
       YUB_X index(i), name, handler;
       YUB_CallRecord get{"get", &handler, 2, {&index, &name}};

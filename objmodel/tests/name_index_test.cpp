@@ -39,7 +39,7 @@ TEST(NameIndex, ManyLookalikeNamesStayDistinct) {
   for (std::size_t i = 0; i < names.size(); ++i) {
     ContainerUnit* unit = box.findUnit(names[i].c_str());
     ASSERT_NE(unit, nullptr) << names[i];
-    EXPECT_EQ(repr(unit->value), std::to_string(i)) << names[i];
+    EXPECT_EQ(show(unit->value), std::to_string(i)) << names[i];
     EXPECT_EQ(box.indexOfName(names[i].c_str()), static_cast<int32_t>(i));
   }
   for (const char* absent : {"", "k3000", "k-1", "K0", "x", "aaaaaaaaaa", "abcd"})
@@ -55,7 +55,7 @@ TEST(NameIndex, ManyLookalikeNamesStayDistinct) {
   ASSERT_EQ(call(&box, "setPropName", nullptr, {I(at), S("renamed")}), 1);
   EXPECT_EQ(box.findUnit(names[1].c_str()), nullptr);
   ASSERT_NE(box.findUnit("renamed"), nullptr);
-  EXPECT_EQ(repr(box.findUnit("renamed")->value), "1");
+  EXPECT_EQ(show(box.findUnit("renamed")->value), "1");
 }
 
 // Names erased in a scrambled order, with every name checked after each erasure: the hash
@@ -96,7 +96,7 @@ TEST(NameIndex, ErasingInAnyOrderKeepsTheOthersFound) {
     const YUB_X again(9);
     ASSERT_EQ(box.setByName(names[3].c_str(), &again), 1);
     ASSERT_NE(box.findUnit(names[3].c_str()), nullptr);
-    EXPECT_EQ(repr(box.findUnit(names[3].c_str())->value), "9");
+    EXPECT_EQ(show(box.findUnit(names[3].c_str())->value), "9");
   }
 }
 

@@ -29,7 +29,7 @@ YUB_IEntry* const kHit = reinterpret_cast<YUB_IEntry*>(0x20);        // never ca
 const std::vector<ProxyCase>& proxyCases() {
   using C = Wrapper_YUB_IContainer;
   static const std::vector<ProxyCase> cases = {
-      {"injectObjectExt", [](YUB_IEntry* t) { C(t).injectObjectExt(kExtension); }, "injectObjectExt(object obj)"},
+      {"injectObjectExt", [](YUB_IEntry* t) { C(t).injectObjectExt(kExtension); }, "injectObjectExt(object object)"},
       {"isObject", [](YUB_IEntry* t) { C(t).isObject(); }, "isObject() -> result"},
       {"cloneObject", [](YUB_IEntry* t) { C(t).cloneObject(&gValue); }, "cloneObject(int 5)"},
       {"erase", [](YUB_IEntry* t) { C(t).erase(&gKey); }, "erase(string 'k') -> result"},
@@ -42,7 +42,7 @@ const std::vector<ProxyCase>& proxyCases() {
       {"getInt", [](YUB_IEntry* t) { C(t).getInt("width", 3); }, "get(string 'width') -> result"},
       {"getString", [](YUB_IEntry* t) { C(t).getString("title", gText); }, "get(string 'title') -> result"},
       {"getWithName", [](YUB_IEntry* t) { C(t).getWithName(&gValue, &gName, &gOut); },
-       "get(int 5, none ~) -> result"},
+       "get(int 5, none none) -> result"},
       {"set", [](YUB_IEntry* t) { C(t).set(&gKey, &gValue); }, "set(string 'k', int 5)"},
       {"setPropName", [](YUB_IEntry* t) { C(t).setPropName(2, "col"); }, "setPropName(int 2, string 'col')"},
       {"clear", [](YUB_IEntry* t) { C(t).clear(); }, "clear()"},
@@ -59,9 +59,9 @@ const std::vector<ProxyCase>& proxyCases() {
       {"getWidth", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).getWidth(); }, "getWidth() -> result"},
       {"getHeight", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).getHeight(); }, "getHeight() -> result"},
       {"setX", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setX(1.5); }, "setX(real 1.5)"},
-      {"setY", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setY(2); }, "setY(real 2)"},
-      {"setWidth", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setWidth(3); }, "setWidth(real 3)"},
-      {"setHeight", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setHeight(4); }, "setHeight(real 4)"},
+      {"setY", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setY(2); }, "setY(real 2.0)"},
+      {"setWidth", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setWidth(3); }, "setWidth(real 3.0)"},
+      {"setHeight", [](YUB_IEntry* t) { Wrapper_YUB_IRect(t).setHeight(4); }, "setHeight(real 4.0)"},
       {"createWnd", [](YUB_IEntry* t) { Wrapper_YUB_IGoWnd(t).createWnd(11, 13000); },
        "createWnd(int 11, int 13000) -> result"},
       {"getWndHandle", [](YUB_IEntry* t) { Wrapper_YUB_IGoWnd(t).getWndHandle(); }, "getWndHandle() -> result"},
@@ -286,10 +286,10 @@ TEST_F(ContainerProxy, ElementMethods) {
 
   YUB_X index(2), name;
   EXPECT_EQ(box.getWithName(&index, &name, &out), 1);
-  EXPECT_EQ(repr(name) + "=" + repr(out), "'w'=2.5");
+  EXPECT_EQ(show(name) + "=" + show(out), "'w'=2.5");
   EXPECT_EQ(box.setPropName(0, "first"), 1);
   EXPECT_EQ(box.popFirst(&out), 1);
-  EXPECT_EQ(repr(out), "'a'");
+  EXPECT_EQ(show(out), "'a'");
   YUB_X zero(0);
   EXPECT_TRUE(box.erase(&zero));
   EXPECT_EQ(dump(object.getObject()), "w:2.5 neg:-2.7 t:'hello'");
@@ -331,7 +331,7 @@ TEST_F(ContainerProxy, SetColumnNameRenamesOnlyRowObjects) {
   EXPECT_TRUE(box.setColumnName(1, "price"));
   EXPECT_EQ(dump(row1.getObject()), "'a' price:'b'");
   EXPECT_EQ(dump(row2.getObject()), "'a' price:'b'");
-  EXPECT_EQ(dump(object.getObject()), "obj 7 obj");
+  EXPECT_EQ(dump(object.getObject()), "object 7 object");
 }
 
 TEST_F(ContainerProxy, RectOnAnObjectWithoutTheNameGivesZero) {

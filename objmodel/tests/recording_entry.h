@@ -29,7 +29,7 @@ public:
     std::string args;
     for (uint16_t i = 0; i < r->argc; ++i) {
       if (i) args += ", ";
-      args += r->argv[i] ? kind(*r->argv[i]) + " " + repr(*r->argv[i]) : "null";
+      args += r->argv[i] ? kind(*r->argv[i]) + " " + show(*r->argv[i]) : "null";
     }
     calls.push_back({name, args, r->result != nullptr});
     return reply(r);

@@ -31,7 +31,7 @@ std::vector<StubCase> stubCases(YUB_X& out, YUB_X& arg, YUB_X& arg2, std::string
       {"sendGDI_newGraphics", [&] { return sendGDI_newGraphics(77, &out); },
        "GDI::newGraphics(int 77) -> result"},
       {"sendGDI_newRect", [&] { return sendGDI_newRect(&out, 1.5, 2, 3, 4.25); },
-       "GDI::newRect(real 1.5, real 2, real 3, real 4.25) -> result"},
+       "GDI::newRect(real 1.5, real 2.0, real 3.0, real 4.25) -> result"},
       {"sendGDI_newDirectImage", [&] { return sendGDI_newDirectImage(&out); },
        "GDI::newDirectImage() -> result"},
       {"sendRuntime_putObjIntoLC", [&] { return sendRuntime_putObjIntoLC(&arg); },
@@ -83,7 +83,7 @@ TEST(Stubs, WithoutRuntimeNothingIsSentAndEveryStubFails) {
     EXPECT_EQ(c.run(), 0);
   }
   EXPECT_TRUE(rt.calls.empty());
-  EXPECT_EQ(repr(out), "5");
+  EXPECT_EQ(show(out), "5");
   EXPECT_EQ(colour, 0x123456u);
   EXPECT_EQ(text, "");  // sendUtil_toString empties the caller's string
 }

@@ -8,8 +8,12 @@
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
+#include "yubtest/named_calls.h"
 
 namespace objmodel_test {
+
+// Values print as every test program prints them (yubtest/named_calls.h).
+using runtime_test::show;
 
 inline YUB_X I(int32_t v) { return YUB_X(v); }
 inline YUB_X R(double v) { return YUB_X(v); }
@@ -27,28 +31,6 @@ inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
   return target->entry(&record);
 }
 
-// none "~", int "1", real "2.5", string 'x' (null string "'(null)"), others by kind.
-inline std::string repr(const YUB_IX& v) {
-  char buf[64];
-  if (v.isNone()) return "~";
-  if (v.isInt()) {
-    int32_t i = 0;
-    v.getInt(i);
-    return std::to_string(i);
-  }
-  if (v.isReal()) {
-    double d = 0;
-    v.getReal(d);
-    std::snprintf(buf, sizeof buf, "%g", d);
-    return buf;
-  }
-  if (v.isString()) return v.getCStr() ? "'" + std::string(v.getCStr()) + "'" : "'(null)";
-  if (v.isObject()) return "obj";
-  if (v.isRef()) return "ref";
-  if (v.isMethod()) return "method";
-  return "data";
-}
-
 // The elements as "name:value" (nameless: "value"), space separated, read with
 // "getSize" and "get"(index, name-out).
 inline std::string dump(YUB_IEntry* container) {
@@ -62,7 +44,7 @@ inline std::string dump(YUB_IEntry* container) {
     if (container->entry(&record) != 1) return out + " (get failed)";
     if (!out.empty()) out += ' ';
     if (name.getCStr() && *name.getCStr()) out += std::string(name.getCStr()) + ":";
-    out += repr(value);
+    out += show(value);
   }
   return out;
 }

@@ -149,7 +149,7 @@ TEST(Value, SettersReplaceContent) {
   v.setInt(4);  // frees the string (the sanitizer checks the leak)
   EXPECT_TRUE(v.isInt());
   v.setInt(5);
-  EXPECT_EQ(repr(v), "5");
+  EXPECT_EQ(show(v), "5");
   v.setReal(0.5);
   EXPECT_TRUE(v.isReal() && v.isNumber());
   int payload = 0;
@@ -192,7 +192,7 @@ TEST(Value, TextRewrittenInPlaceKeepsExactContent) {
   v.setString("x");  // a short text after a long one
   EXPECT_STREQ(v.getCStr(), "x");
   v.setInt(3);  // and the buffer is freed when the kind changes (the sanitizer checks)
-  EXPECT_EQ(repr(v), "3");
+  EXPECT_EQ(show(v), "3");
 }
 
 TEST(Value, AssignCopies) {

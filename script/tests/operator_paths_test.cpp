@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run_host.h"
+#include "yubtest/named_calls.h"
 
 namespace script::test {
 namespace {
@@ -28,15 +29,8 @@ public:
   }
 };
 
-// Kind and value, so that an int 1 and a real 1.0 differ.
-std::string describe(const YUB_X& v) {
-  if (v.isNone()) return "none";
-  if (v.isInt()) return "int " + std::to_string(intOf(v));
-  double d = 0;
-  if (v.isReal() && v.getReal(d)) return "real " + std::to_string(d);
-  if (v.isString()) return std::string("text '") + (v.getCStr() ? v.getCStr() : "") + "'";
-  return "other";
-}
+// Values print as every test program prints them, an int 1 and a real 1.0 apart.
+using runtime_test::show;
 
 std::vector<YUB_X> operandValues() {
   std::vector<YUB_X> values;
@@ -76,7 +70,7 @@ TEST_F(OperatorPaths, NumberEdgeCasesGiveWhatTheHandlersGive) {
         for (const YUB_X& prior : priors) {
           if (op.operands < 2 && &b != &values.front()) continue;
           if (op.operands > 0 && &prior != &priors[0]) continue;
-          SCOPED_TRACE("a " + describe(a) + ", b " + describe(b) + ", r " + describe(prior));
+          SCOPED_TRACE("a " + show(a) + ", b " + show(b) + ", r " + show(prior));
           YUB_X vars = variables(a, b, prior);
           EXPECT_EQ(call(runner, "run", nullptr, {&vars}), 1);
           // The handler itself, on copies. An operator's result goes to a fresh temporary
@@ -90,7 +84,7 @@ TEST_F(OperatorPaths, NumberEdgeCasesGiveWhatTheHandlersGive) {
           } else {
             objmodel::sendRuntime(op.name, &expected, {&ca, &cb});
           }
-          EXPECT_EQ(describe(member(vars, "$r")), describe(expected));
+          EXPECT_EQ(show(member(vars, "$r")), show(expected));
         }
     destroy(runner);
   }
@@ -104,8 +98,8 @@ TEST_F(OperatorPaths, IncrementAndDecrementWrap) {
     const char* after;
   };
   const Case cases[] = {
-      {YUB_X(INT_MAX), "$a++;", "int -2147483648"}, {YUB_X(INT_MIN), "$a--;", "int 2147483647"},
-      {YUB_X(1.5), "$a++;", "real 2.500000"},        {YUB_X("x"), "$a++;", "text 'x'"},
+      {YUB_X(INT_MAX), "$a++;", "-2147483648"}, {YUB_X(INT_MIN), "$a--;", "2147483647"},
+      {YUB_X(1.5), "$a++;", "2.5"},        {YUB_X("x"), "$a++;", "'x'"},
       {YUB_X(), "$a--;", "none"},
   };
   for (const Case& c : cases) {
@@ -113,7 +107,7 @@ TEST_F(OperatorPaths, IncrementAndDecrementWrap) {
     auto* runner = new MyScriptRunner();
     YUB_X vars = variables(c.start, YUB_X(), YUB_X());
     run(*runner, c.script, &vars);
-    EXPECT_EQ(describe(member(vars, "$a")), c.after);
+    EXPECT_EQ(show(member(vars, "$a")), c.after);
     destroy(runner);
   }
 }

@@ -13,16 +13,10 @@
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
+#include "yubtest/named_calls.h"
 
 namespace {
 
-std::string describe(const YUB_X* a) {
-  int32_t number = 0;
-  if (a->isInt() && a->getInt(number)) return std::to_string(number);
-  if (a->isString()) return std::string("'") + (a->getCStr() ? a->getCStr() : "") + "'";
-  if (a->isObject()) return "object";
-  return "none";
-}
 
 class FakeCefWindow final : public YUB_IEntry {
 public:
@@ -30,7 +24,7 @@ public:
     if (!objmodel::recordIsSound(r)) return 0;
     const std::string name = r->name;
     std::string line = "cef " + name + "(";
-    for (uint16_t i = 0; i < r->argc; ++i) line += (i ? ", " : "") + describe(r->argv[i]);
+    for (uint16_t i = 0; i < r->argc; ++i) line += (i ? ", " : "") + runtime_test::show(*r->argv[i]);
     platform::debugOutput(line + ")\n");
     if (name == "delete") {
       window_.destroy();
