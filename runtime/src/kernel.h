@@ -108,7 +108,6 @@ public:
   // of it until the owner dies (which ends the dependent and releases the count) or the
   // pair is unbound; false (nothing bound) otherwise.
   bool bindCounted(YUB_IEntry* owner, YUB_IEntry* dependent) noexcept;
-  bool isListed(YUB_IEntry* object) noexcept { return LC.find(object) != nullptr; }
 
   // Read access for the handlers and tests.
   YUB_Container& functionTable() noexcept { return functions; }

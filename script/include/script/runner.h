@@ -100,7 +100,6 @@ public:
   // from (loadFile sets it), or for a program compiled from a text the beginning of its first
   // line.
   void setSourceName(std::string name) noexcept;
-  const std::string& sourceName() const noexcept { return sourceName_; }
   // The beginning of the text's first line, quoted: how a script from no file is named.
   static std::string textName(std::string_view text);
 

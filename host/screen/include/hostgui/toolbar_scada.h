@@ -62,7 +62,6 @@ public:
   // The style kept, WS_VISIBLE and WS_DISABLED following the window's own flags.
   uint32_t style() const;
   YUB_X& scadaWindow() { return scadaWnd_; }
-  YUB_X& pageVariables() { return pageVars_; }
 
   // The page loaded when the window is created; empty unless set before.
   std::string pageFile;

@@ -18,7 +18,6 @@ public:
   // Replaces whatever the object held by a one-frame bitmap (a null bitmap: no image).
   void takeBitmap(QImage bitmap) noexcept;
 
-  bool hasImage() const noexcept { return !noPath_; }
   // The active frame; null without an image or when loading failed.
   const QImage& frame() const noexcept;
   int width() const noexcept { return frame().width(); }

@@ -41,7 +41,6 @@ protected:
 class ScadaBrick_ProgressCtrl : public ScadaBrick_ControlBrick {
 public:
   int32_t getType() override { return kBrickProgressCtrl; }
-  int32_t getCtrlHwnd() { return control.handle(); }
 
 protected:
   void build(scada::PageWindow* page, const YUB_X& object,

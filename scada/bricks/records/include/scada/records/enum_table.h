@@ -41,7 +41,6 @@ public:
   bool enumNames(YUB_X& value) const;
 
   const std::vector<Entry>& shownNames() const { return shown_; }
-  const std::vector<Entry>& lookupNames() const { return lookup_; }
 
 private:
   std::vector<Entry> shown_;
