@@ -21,10 +21,31 @@ std::optional<std::string> keyOf(YUB_X& entry) {
   return key;
 }
 
-std::vector<std::string> keyPieces(const std::string& key) {
+// The part of a command's key that `accepts` takes for `text`: the whole key when it has at
+// most one "#" piece, else (or when the whole key is not taken) the first piece taken; none
+// when no part is.
+template <class Accepts>
+std::optional<std::string> acceptedKey(const std::string& key, const std::string& text,
+                                       Accepts accepts) {
   std::vector<std::string> pieces;
   objmodel::splitText(key.c_str(), pieces, "#");
-  return pieces;
+  if (pieces.size() <= 1 && accepts(key, text)) return key;
+  for (const std::string& piece : pieces)
+    if (accepts(piece, text)) return piece;
+  return std::nullopt;
+}
+
+// Calls visit(entry, key) for each command entry that has a key, in order, until it answers
+// true.
+template <class Visit>
+void walkKeyedCmds(YUB_X& cmds, Visit visit) {
+  Wrapper_YUB_IContainer list(cmds);
+  const int32_t size = list.getSize();
+  for (int32_t i = 0; i < size; ++i) {
+    YUB_X at(i), entry;
+    if (list.get(&at, &entry) != 1) continue;
+    if (std::optional<std::string> key = keyOf(entry); key && visit(entry, *key)) return;
+  }
 }
 
 }  // namespace
@@ -71,21 +92,13 @@ bool FrameModel::cmdAt(int32_t index, YUB_X& out) {
 }
 
 bool FrameModel::matchCmdKey(const std::string& text, YUB_X& out) {
-  const int32_t size = Wrapper_YUB_IContainer(cmds_).getSize();
-  for (int32_t i = 0; i < size; ++i) {
-    YUB_X entry;
-    if (!cmdAt(i, entry)) continue;
-    std::optional<std::string> key = keyOf(entry);
-    if (!key) continue;
-    std::vector<std::string> pieces = keyPieces(*key);
-    bool matches = pieces.size() <= 1 && equalsNoCase(*key, text);
-    for (const std::string& piece : pieces) matches = matches || equalsNoCase(piece, text);
-    if (matches) {
-      out = entry;
-      return true;
-    }
-  }
-  return false;
+  bool found = false;
+  walkKeyedCmds(cmds_, [&](YUB_X& entry, const std::string& key) {
+    if (!acceptedKey(key, text, equalsNoCase)) return false;
+    out = entry;
+    return found = true;
+  });
+  return found;
 }
 
 void FrameModel::openSmartkeyText(const std::string& text) {
@@ -100,28 +113,14 @@ void FrameModel::matchCmds(const std::string& text, YUB_X& result) {
   objmodel::sendUtil_assureObject(&result);
   Wrapper_YUB_IContainer found(result);
   found.clear();
-  const int32_t size = Wrapper_YUB_IContainer(cmds_).getSize();
-  for (int32_t i = 0; i < size; ++i) {
-    YUB_X entry;
-    if (!cmdAt(i, entry)) continue;
-    std::optional<std::string> key = keyOf(entry);
-    if (!key) continue;
-    std::vector<std::string> pieces = keyPieces(*key);
-    std::optional<std::string> matchKey;
-    if (pieces.size() <= 1 && startsWithNoCase(*key, text)) {
-      matchKey = *key;
-    } else {
-      for (const std::string& piece : pieces)
-        if (startsWithNoCase(piece, text)) {
-          matchKey = piece;
-          break;
-        }
+  walkKeyedCmds(cmds_, [&](YUB_X& entry, const std::string& key) {
+    if (std::optional<std::string> matchKey = acceptedKey(key, text, startsWithNoCase)) {
+      YUB_X name("matchKey"), value(*matchKey);
+      Wrapper_YUB_IContainer(entry).set(&name, &value);
+      found.add(&entry);
     }
-    if (!matchKey) continue;
-    YUB_X name("matchKey"), value(*matchKey);
-    Wrapper_YUB_IContainer(entry).set(&name, &value);
-    found.add(&entry);
-  }
+    return false;
+  });
 }
 
 }  // namespace browser

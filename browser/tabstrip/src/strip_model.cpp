@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
+#include <cassert>
 
 #include "gui/qt_interop.h"
 
@@ -144,36 +145,32 @@ void TabStripModel::setClientSize(int width, int height) {
   if (width > 0 && height > 0) recalcLayout(kActFit);
 }
 
-int TabStripModel::buttonState(int part) const {
+int* TabStripModel::stateFor(int part) {
   switch (part) {
     case kPartClose:
-      return close_;
+      return &close_;
     case kPartBack:
-      return back_;
+      return &back_;
     case kPartForward:
-      return forward_;
+      return &forward_;
     case kPartFirst:
-      return firstBtn_;
+      return &firstBtn_;
     case kPartLast:
-      return lastBtn_;
+      return &lastBtn_;
     default:
-      return kBtnHidden;
+      return nullptr;
   }
 }
 
+int TabStripModel::buttonState(int part) const {
+  const int* state = const_cast<TabStripModel*>(this)->stateFor(part);
+  return state != nullptr ? *state : kBtnHidden;
+}
+
 int& TabStripModel::stateOf(int part) {
-  switch (part) {
-    case kPartClose:
-      return close_;
-    case kPartBack:
-      return back_;
-    case kPartForward:
-      return forward_;
-    case kPartFirst:
-      return firstBtn_;
-    default:
-      return lastBtn_;
-  }
+  int* state = stateFor(part);
+  assert(state != nullptr);  // only the buttons' parts have a state
+  return *state;
 }
 
 int TabStripModel::buttonAreaWidth() const {
