@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "hostscripts/host.h"
+#include "host/scripts/host.h"
 #include "objmodel/paths.h"
 #include "objmodel/value.h"
 #include "platform/ospath.h"

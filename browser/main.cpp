@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/app_object.h"
-#include "core/browser_app.h"
-#include "frame/browser_view_adapter.h"
-#include "frame/main_frame.h"
-#include "frame/screenshot.h"
-#include "html/html_pages.h"
+#include "browser/core/app_object.h"
+#include "browser/core/browser_app.h"
+#include "browser/frame/browser_view_adapter.h"
+#include "browser/frame/main_frame.h"
+#include "browser/frame/screenshot.h"
+#include "browser/html/html_pages.h"
 #include "gui/host_setup.h"
 #include "gui/slow_script.h"
 #include "gui/qt_interop.h"

@@ -1,7 +1,7 @@
 // The kind a command's scheme asks for.
-#include "base/command_text.h"
+#include "browser/base/command_text.h"
 
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 

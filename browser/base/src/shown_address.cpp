@@ -1,5 +1,5 @@
 // Addresses as a person reads them.
-#include "base/shown_address.h"
+#include "browser/base/shown_address.h"
 
 #include "platform/ospath.h"
 

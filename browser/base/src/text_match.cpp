@@ -1,5 +1,5 @@
 // Case-blind comparison of GBK texts.
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 #include "platform/gbk.h"
 

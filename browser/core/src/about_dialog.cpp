@@ -1,12 +1,12 @@
 // The about box.
-#include "core/about_dialog.h"
+#include "browser/core/about_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
-#include "core/gbk_texts.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/qt_interop.h"
 
 namespace browser {

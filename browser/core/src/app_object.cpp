@@ -1,5 +1,5 @@
 // The application object's registration.
-#include "core/app_object.h"
+#include "browser/core/app_object.h"
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"

@@ -1,10 +1,10 @@
 // The browser's start-up and shut-down sequence.
-#include "core/browser_app.h"
+#include "browser/core/browser_app.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/http_server.h"
+#include "browser/core/http_server.h"
 #include "platform/ospath.h"
 
 namespace browser {

@@ -2,13 +2,13 @@
 // the look-ups in them.
 #include <optional>
 
-#include "core/frame_model.h"
-#include "core/web_site_lists.h"
+#include "browser/core/frame_model.h"
+#include "browser/core/web_site_lists.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "objmodel/text.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

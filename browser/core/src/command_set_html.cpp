@@ -1,5 +1,5 @@
 // FrameModel: the command-set view, an HTML listing of `$$cmds` for the Debug menu.
-#include "core/frame_model.h"
+#include "browser/core/frame_model.h"
 #include "objmodel/proxies.h"
 
 namespace browser {

@@ -1,8 +1,8 @@
 // FrameModel: construction, the ini configuration, the blacklist and the user folders.
-#include "core/frame_model.h"
+#include "browser/core/frame_model.h"
 
-#include "hostfiles/data_files.h"
-#include "core/gbk_texts.h"
+#include "host/files/data_files.h"
+#include "browser/core/gbk_texts.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
@@ -10,7 +10,7 @@
 #include "platform/debug.h"
 #include "platform/folders.h"
 #include "platform/numtext.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

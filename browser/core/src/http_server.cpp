@@ -1,6 +1,6 @@
 // Finding the local HTTP server by a request to its port, and starting it through the
 // runtime's spawner (compiled into the browser too).
-#include "core/http_server.h"
+#include "browser/core/http_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // Which files of a user folder are site lists.
-#include "core/web_site_lists.h"
+#include "browser/core/web_site_lists.h"
 
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 #include "platform/folders.h"
 
 namespace browser {

@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "core/about_dialog.h"
-#include "core/gbk_texts.h"
+#include "browser/core/about_dialog.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "yubtest/review_picture.h"
 

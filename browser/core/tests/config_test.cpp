@@ -2,10 +2,10 @@
 // runtime, script engine and data store from a fixture installation.
 #include <filesystem>
 
-#include "core/testing/browser_fixture.h"
-#include "core/frame_model.h"
-#include "core/gbk_texts.h"
-#include "hostkit/runtime_binding.h"
+#include "browser/core/testing/browser_fixture.h"
+#include "browser/core/frame_model.h"
+#include "browser/core/gbk_texts.h"
+#include "host/runtime/runtime_binding.h"
 #include "objmodel/proxies.h"
 #include "platform/debug.h"
 

@@ -1,7 +1,7 @@
 // The browser's whole-file reader and writer, on paths in the web-root form.
-#include "core/testing/browser_fixture.h"
-#include "hostfiles/data_files.h"
-#include "core/browser_app.h"
+#include "browser/core/testing/browser_fixture.h"
+#include "host/files/data_files.h"
+#include "browser/core/browser_app.h"
 #include "yubtest/current_folder.h"
 
 namespace browser_test {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/http_server.h"
+#include "browser/core/http_server.h"
 #include "platform/spawn.h"
 #include "yubtest/temp_folder.h"
 

@@ -2,11 +2,11 @@
 // missing or incomplete runtime, and the application object's registration.
 #include <filesystem>
 
-#include "core/app_object.h"
-#include "core/browser_app.h"
-#include "core/testing/browser_fixture.h"
-#include "core/gbk_texts.h"
-#include "hostkit/runtime_binding.h"
+#include "browser/core/app_object.h"
+#include "browser/core/browser_app.h"
+#include "browser/core/testing/browser_fixture.h"
+#include "browser/core/gbk_texts.h"
+#include "host/runtime/runtime_binding.h"
 #include "objmodel/named_call.h"
 
 namespace browser_test {

@@ -6,11 +6,11 @@
 
 #include "gui/qt_window.h"
 
-#include "core/testing/browser_fixture.h"
+#include "browser/core/testing/browser_fixture.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
-#include "hostgui/toolbar_scada.h"
-#include "hostkit/runtime_binding.h"
+#include "host/screen/toolbar_scada.h"
+#include "host/runtime/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "yubtest/review_picture.h"

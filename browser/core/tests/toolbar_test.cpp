@@ -5,11 +5,11 @@
 #include <atomic>
 #include <thread>
 
-#include "core/testing/browser_fixture.h"
+#include "browser/core/testing/browser_fixture.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
-#include "hostgui/toolbar_scada.h"
+#include "host/screen/toolbar_scada.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "platform/thread_stop.h"
@@ -157,7 +157,7 @@ TEST_F(ToolbarTest, ModifyStyleActsOnVisibleAndDisabledAndKeepsTheRest) {
 }  // namespace
 }  // namespace browser_test
 
-#include "hostkit/runtime_binding.h"
+#include "host/runtime/runtime_binding.h"
 
 namespace browser_test {
 namespace {

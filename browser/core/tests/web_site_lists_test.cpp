@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/web_site_lists.h"
+#include "browser/core/web_site_lists.h"
 #include "yubtest/temp_folder.h"
 
 namespace browser_test {

@@ -1,13 +1,13 @@
 // The desktop's windows, pages, selection and tab texts.
-#include "desktop/desktop.h"
+#include "browser/desktop/desktop.h"
 
 #include <optional>
 
-#include "desktop/tab_text.h"
-#include "desktop/strip_dress.h"
+#include "browser/desktop/tab_text.h"
+#include "browser/desktop/strip_dress.h"
 #include "gui/window.h"
-#include "pages/scada_page.h"
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/pages/scada_page.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 
 namespace browser {
 namespace {

@@ -1,11 +1,11 @@
 // Opening commands, page files and HTML texts as pages of a desktop.
 #include <memory>
 
-#include "desktop/desktop.h"
+#include "browser/desktop/desktop.h"
 #include "objmodel/paths.h"
-#include "pages/command_value.h"
-#include "tabstrip/tab_strip_widget.h"
-#include "base/text_match.h"
+#include "browser/pages/command_value.h"
+#include "browser/tabstrip/tab_strip_widget.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

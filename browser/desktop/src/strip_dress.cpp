@@ -1,5 +1,5 @@
 // The strips' cursor, tips and font, and page strips made in a window handle.
-#include "desktop/strip_dress.h"
+#include "browser/desktop/strip_dress.h"
 
 #include <QCursor>
 #include <QPixmap>
@@ -7,7 +7,7 @@
 #include "drag_move_cursor.xpm"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 
 namespace browser {
 namespace {

@@ -1,5 +1,5 @@
 // The tab-text rule over the object model's shortening and padding.
-#include "desktop/tab_text.h"
+#include "browser/desktop/tab_text.h"
 
 #include <string_view>
 

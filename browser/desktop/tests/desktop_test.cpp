@@ -5,12 +5,12 @@
 #include <QPlainTextEdit>
 #include <filesystem>
 
-#include "desktop/desktop.h"
-#include "desktop/tab_text.h"
+#include "browser/desktop/desktop.h"
+#include "browser/desktop/tab_text.h"
 #include "gui/qt_window.h"
-#include "pages/text_page.h"
-#include "pages/testing/pages_fixture.h"
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/pages/text_page.h"
+#include "browser/pages/testing/pages_fixture.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 #include "yubtest/review_picture.h"
 
 namespace pages_test {

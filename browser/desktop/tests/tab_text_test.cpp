@@ -1,7 +1,7 @@
 // The 12-byte tab-text rule.
 #include <gtest/gtest.h>
 
-#include "desktop/tab_text.h"
+#include "browser/desktop/tab_text.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // answers 0 and changes nothing; pages do not test the byte.
 #include <string_view>
 
-#include "frame/app_object.h"
-#include "core/gbk_texts.h"
-#include "html/html_pages.h"
+#include "browser/frame/app_object.h"
+#include "browser/core/gbk_texts.h"
+#include "browser/html/html_pages.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"

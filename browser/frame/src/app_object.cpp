@@ -1,5 +1,5 @@
 // The application object's entry, its thread gate and the deferred page commands.
-#include "frame/app_object.h"
+#include "browser/frame/app_object.h"
 
 #include <atomic>
 

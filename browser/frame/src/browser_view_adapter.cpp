@@ -1,13 +1,13 @@
 // The frame's requests carried to the browser view and its pages.
-#include "frame/browser_view_adapter.h"
+#include "browser/frame/browser_view_adapter.h"
 
-#include "desktop/desktop.h"
-#include "frame/main_frame.h"
+#include "browser/desktop/desktop.h"
+#include "browser/frame/main_frame.h"
 #include "gui/qt_window.h"
-#include "html/html_page.h"
-#include "pages/page_holder.h"
+#include "browser/html/html_page.h"
+#include "browser/pages/page_holder.h"
 #include "page_printing.h"
-#include "view/browser_view.h"
+#include "browser/view/browser_view.h"
 
 namespace browser {
 namespace {

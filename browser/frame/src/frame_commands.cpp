@@ -6,15 +6,15 @@
 #include <QMetaObject>
 #include <unistd.h>
 
-#include "core/about_dialog.h"
-#include "frame/main_frame.h"
-#include "core/gbk_texts.h"
+#include "browser/core/about_dialog.h"
+#include "browser/frame/main_frame.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/cursor.h"
 #include "gui/file_question.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
-#include "core/http_server.h"
-#include "menus/main_menu.h"
+#include "browser/core/http_server.h"
+#include "browser/menus/main_menu.h"
 #include "platform/ospath.h"
 #include <QStatusBar>
 

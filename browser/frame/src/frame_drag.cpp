@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 
-#include "frame/main_frame.h"
+#include "browser/frame/main_frame.h"
 
 namespace browser {
 namespace {

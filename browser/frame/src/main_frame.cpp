@@ -1,5 +1,5 @@
 // The main window: construction, creation order, bars, layout and the window's own state.
-#include "frame/main_frame.h"
+#include "browser/frame/main_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,16 +10,16 @@
 #include <QStatusBar>
 #include <QStyle>
 
-#include "core/gbk_texts.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "gui/qt_window.h"
-#include "hostgui/data_tree_icon.h"
-#include "core/http_server.h"
-#include "menus/dialog_units.h"
-#include "menus/key_pipeline.h"
-#include "menus/main_menu.h"
-#include "menus/user_dialog.h"
+#include "host/screen/data_tree_icon.h"
+#include "browser/core/http_server.h"
+#include "browser/menus/dialog_units.h"
+#include "browser/menus/key_pipeline.h"
+#include "browser/menus/main_menu.h"
+#include "browser/menus/user_dialog.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"

@@ -6,10 +6,10 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/web_print.h"
-#include "html/html_page.h"
-#include "pages/page_holder.h"
-#include "pages/scada_page.h"
-#include "pages/text_page.h"
+#include "browser/html/html_page.h"
+#include "browser/pages/page_holder.h"
+#include "browser/pages/scada_page.h"
+#include "browser/pages/text_page.h"
 
 namespace browser {
 

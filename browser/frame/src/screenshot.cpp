@@ -1,5 +1,5 @@
 // The screenshot hook: waits for the home page, grabs the screen, reports and quits.
-#include "frame/screenshot.h"
+#include "browser/frame/screenshot.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frame/main_frame.h"
+#include "browser/frame/main_frame.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"

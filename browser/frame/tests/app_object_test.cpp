@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "frame_fixture.h"
-#include "core/frame_model.h"
+#include "browser/core/frame_model.h"
 #include "objmodel/proxies.h"
 #include "platform/thread_stop.h"
 

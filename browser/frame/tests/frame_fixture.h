@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/testing/browser_fixture.h"
-#include "frame/app_object.h"
-#include "frame/app_window.h"
-#include "frame/frame_view.h"
-#include "hostkit/runtime_binding.h"
+#include "browser/core/testing/browser_fixture.h"
+#include "browser/frame/app_object.h"
+#include "browser/frame/app_window.h"
+#include "browser/frame/frame_view.h"
+#include "host/runtime/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"

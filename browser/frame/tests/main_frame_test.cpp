@@ -15,16 +15,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/main_frame.h"
+#include "browser/frame/main_frame.h"
 #include "frame_fixture.h"
-#include "core/gbk_texts.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
-#include "core/http_server.h"
-#include "menus/key_pipeline.h"
+#include "browser/core/http_server.h"
+#include "browser/menus/key_pipeline.h"
 #include "objmodel/proxies.h"
 #include "yubtest/review_picture.h"
 

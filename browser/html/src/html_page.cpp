@@ -1,5 +1,5 @@
 // The HTML page on its two engines.
-#include "html/html_page.h"
+#include "browser/html/html_page.h"
 
 #include <QWidget>
 #include <unistd.h>
@@ -13,17 +13,17 @@
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
-#include "html/html_pages.h"
-#include "html/ldl_page.h"
+#include "browser/html/html_pages.h"
+#include "browser/html/ldl_page.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
-#include "pages/command_value.h"
-#include "pages/page_site.h"
-#include "pages/page_window.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/page_site.h"
+#include "browser/pages/page_window.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

@@ -1,12 +1,12 @@
 // The HTML page kind as page holders get it, and its settings.
-#include "html/html_pages.h"
+#include "browser/html/html_pages.h"
 
-#include "core/frame_model.h"
+#include "browser/core/frame_model.h"
 #include "gui/web_view.h"
-#include "html/html_page.h"
+#include "browser/html/html_page.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "pages/page_site.h"
+#include "browser/pages/page_site.h"
 
 namespace browser {
 namespace {

@@ -1,5 +1,5 @@
 // Building an LDL page: the script's path, its run, and the table of its properties.
-#include "html/ldl_page.h"
+#include "browser/html/ldl_page.h"
 
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"

@@ -8,9 +8,9 @@
 
 #include "gui/qt_window.h"
 #include "gui/testing/fake_web_view.h"
-#include "html/html_page.h"
-#include "html/html_pages.h"
-#include "pages/testing/pages_fixture.h"
+#include "browser/html/html_page.h"
+#include "browser/html/html_pages.h"
+#include "browser/pages/testing/pages_fixture.h"
 #include "platform/debug.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "gui/qt_web_view.h"
 #include "gui/qt_window.h"
-#include "html/html_page.h"
-#include "html/html_pages.h"
-#include "pages/testing/pages_fixture.h"
+#include "browser/html/html_page.h"
+#include "browser/html/html_pages.h"
+#include "browser/pages/testing/pages_fixture.h"
 #include "platform/dylib.h"
 #include "platform/ospath.h"
 #include "yubtest/loopback_server.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "hostscripts/host.h"
-#include "html/ldl_page.h"
+#include "host/scripts/host.h"
+#include "browser/html/ldl_page.h"
 #include "objmodel/named_call.h"
 #include "yubtest/temp_folder.h"
 

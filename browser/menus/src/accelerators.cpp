@@ -1,5 +1,5 @@
 // Accelerator table 128.
-#include "menus/accelerators.h"
+#include "browser/menus/accelerators.h"
 
 namespace browser::menus {
 

@@ -1,5 +1,5 @@
 // Dialog units to pixels.
-#include "menus/dialog_units.h"
+#include "browser/menus/dialog_units.h"
 
 #include <QFontMetrics>
 

@@ -1,5 +1,5 @@
 // The key filter and the order in which a key press is offered around.
-#include "menus/key_pipeline.h"
+#include "browser/menus/key_pipeline.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -8,9 +8,9 @@
 #include <QWindow>
 
 #include "gui/qt_keys.h"
-#include "menus/accelerators.h"
-#include "menus/search_dialog.h"
-#include "menus/shortcut.h"
+#include "browser/menus/accelerators.h"
+#include "browser/menus/search_dialog.h"
+#include "browser/menus/shortcut.h"
 
 namespace browser::menus {
 namespace {

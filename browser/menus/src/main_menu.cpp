@@ -1,5 +1,5 @@
 // Popping menu 128's sub-menus under the menu bar's buttons and sliding between them.
-#include "menus/main_menu.h"
+#include "browser/menus/main_menu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,7 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
-#include "menus/menu_model.h"
+#include "browser/menus/menu_model.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "platform/script_lock.h"

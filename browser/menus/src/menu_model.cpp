@@ -1,13 +1,13 @@
 // Menu 128 and its dynamic sub-menus.
-#include "menus/menu_model.h"
+#include "browser/menus/menu_model.h"
 
-#include "menus/menu_host.h"
+#include "browser/menus/menu_host.h"
 
 #include <map>
 
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser::menus {
 namespace {

@@ -1,5 +1,5 @@
 // The search dialog: its layout, key routing and the search on every change of the text.
-#include "menus/search_dialog.h"
+#include "browser/menus/search_dialog.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -10,7 +10,7 @@
 #include "dialog_shell.h"
 #include "gui/qt_interop.h"
 #include "gui/message_box.h"
-#include "menus/dialog_units.h"
+#include "browser/menus/dialog_units.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 

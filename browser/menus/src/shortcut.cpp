@@ -1,12 +1,12 @@
 // Shortcut texts, their match against the keys held, and the menu bar's scan.
-#include "menus/shortcut.h"
+#include "browser/menus/shortcut.h"
 
 #include <string>
 #include <vector>
 
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser::menus {
 namespace {

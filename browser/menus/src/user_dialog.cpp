@@ -1,5 +1,5 @@
 // The user-selection dialog.
-#include "menus/user_dialog.h"
+#include "browser/menus/user_dialog.h"
 
 #include <QGuiApplication>
 #include <QListWidget>
@@ -9,7 +9,7 @@
 #include "dialog_shell.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
-#include "menus/dialog_units.h"
+#include "browser/menus/dialog_units.h"
 
 namespace browser::menus {
 namespace {

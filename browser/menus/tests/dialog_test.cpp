@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "gui/qt_interop.h"
-#include "menus/search_dialog.h"
-#include "menus/user_dialog.h"
+#include "browser/menus/search_dialog.h"
+#include "browser/menus/user_dialog.h"
 #include "menus_fixture.h"
 #include "yubtest/review_picture.h"
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QWindow>
 
-#include "menus/key_pipeline.h"
+#include "browser/menus/key_pipeline.h"
 #include "menus_fixture.h"
 
 namespace menus_test {

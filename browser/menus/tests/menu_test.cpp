@@ -5,8 +5,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "menus/main_menu.h"
-#include "menus/menu_model.h"
+#include "browser/menus/main_menu.h"
+#include "browser/menus/menu_model.h"
 #include "menus_fixture.h"
 #include "yubtest/review_picture.h"
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "core/testing/browser_fixture.h"
-#include "core/frame_model.h"
+#include "browser/core/testing/browser_fixture.h"
+#include "browser/core/frame_model.h"
 #include "gui/chooser.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
-#include "hostgui/toolbar_scada.h"
-#include "hostkit/runtime_binding.h"
-#include "menus/menu_host.h"
+#include "host/screen/toolbar_scada.h"
+#include "host/runtime/runtime_binding.h"
+#include "browser/menus/menu_host.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"

@@ -1,7 +1,7 @@
 // Shortcut texts and their match against the keys held.
 #include <gtest/gtest.h>
 
-#include "menus/shortcut.h"
+#include "browser/menus/shortcut.h"
 
 namespace {
 

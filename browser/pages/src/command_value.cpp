@@ -1,8 +1,8 @@
 // Command values as pages read them.
-#include "pages/command_value.h"
+#include "browser/pages/command_value.h"
 
 #include "objmodel/proxies.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 

@@ -1,5 +1,5 @@
 // The failure note of a page.
-#include "pages/failure_note.h"
+#include "browser/pages/failure_note.h"
 
 #include <QFont>
 #include <QLabel>

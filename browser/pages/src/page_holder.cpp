@@ -1,14 +1,14 @@
 // The page holder: kind, forwarding, history and ids.
-#include "pages/page_holder.h"
+#include "browser/pages/page_holder.h"
 
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "pages/command_value.h"
-#include "pages/page_site.h"
-#include "pages/scada_page.h"
-#include "pages/text_page.h"
-#include "base/shown_address.h"
-#include "base/text_match.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/page_site.h"
+#include "browser/pages/scada_page.h"
+#include "browser/pages/text_page.h"
+#include "browser/base/shown_address.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

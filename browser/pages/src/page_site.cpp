@@ -1,5 +1,5 @@
 // The process's page site and HTML page kind.
-#include "pages/page_site.h"
+#include "browser/pages/page_site.h"
 
 namespace browser {
 namespace {

@@ -1,5 +1,5 @@
 // Showing and fitting a page's window.
-#include "pages/page_window.h"
+#include "browser/pages/page_window.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,5 +1,5 @@
 // The SCADA page over its page window object.
-#include "pages/scada_page.h"
+#include "browser/pages/scada_page.h"
 
 #include <QWidget>
 
@@ -8,13 +8,13 @@
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "pages/page_window.h"
-#include "pages/command_value.h"
-#include "pages/page_site.h"
+#include "browser/pages/page_window.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/page_site.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "platform/gbk.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

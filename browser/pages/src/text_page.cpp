@@ -1,5 +1,5 @@
 // The text page over a multi-line edit control.
-#include "pages/text_page.h"
+#include "browser/pages/text_page.h"
 
 #include <QFont>
 #include <QPlainTextEdit>
@@ -12,14 +12,14 @@
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
-#include "pages/page_window.h"
-#include "pages/command_value.h"
-#include "pages/page_site.h"
+#include "browser/pages/page_window.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/page_site.h"
 #include "platform/file_replace.h"
 #include "platform/ospath.h"
 #include "platform/codec.h"
 #include "platform/whole_file.h"
-#include "base/text_match.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

@@ -1,6 +1,6 @@
 // The page holder: history, going back and forward, kinds by scheme, ids.
-#include "pages/command_value.h"
-#include "pages/testing/pages_fixture.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/testing/pages_fixture.h"
 
 namespace pages_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "gui/qt_window.h"
-#include "pages/failure_note.h"
-#include "pages/testing/pages_fixture.h"
+#include "browser/pages/failure_note.h"
+#include "browser/pages/testing/pages_fixture.h"
 #include "platform/limits.h"
 #include "yubtest/review_picture.h"
 

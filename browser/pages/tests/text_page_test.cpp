@@ -21,7 +21,7 @@
 #include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
-#include "pages/testing/pages_fixture.h"
+#include "browser/pages/testing/pages_fixture.h"
 #include "platform/file_replace.h"
 #include "yubtest/small_disk.h"
 

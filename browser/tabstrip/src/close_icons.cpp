@@ -1,5 +1,5 @@
 // Loading the shared close icons.
-#include "tabstrip/close_icons.h"
+#include "browser/tabstrip/close_icons.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The glyph bitmap, row by row, one byte per glyph; a 0 bit is ink.
-#include "tabstrip/glyphs.h"
+#include "browser/tabstrip/glyphs.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The look brick: made and initialised by named calls, sized and drawn through its proxy.
-#include "tabstrip/look_brick.h"
+#include "browser/tabstrip/look_brick.h"
 
 #include <string>
 

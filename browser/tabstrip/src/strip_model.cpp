@@ -1,5 +1,5 @@
 // Items, selection, layout, hit testing and tool tips of the tab strip.
-#include "tabstrip/strip_model.h"
+#include "browser/tabstrip/strip_model.h"
 
 #include <QPolygon>
 #include <QRegion>

@@ -3,7 +3,7 @@
 // two timers that repeat a held button (1) and start and drive a drag (2).
 #include <algorithm>
 
-#include "tabstrip/strip_model.h"
+#include "browser/tabstrip/strip_model.h"
 
 namespace tabstrip {
 

@@ -1,10 +1,10 @@
 // The strip's painting steps.
-#include "tabstrip/strip_painter.h"
+#include "browser/tabstrip/strip_painter.h"
 
 #include <QPainter>
 
 #include "gui/qt_interop.h"
-#include "tabstrip/glyphs.h"
+#include "browser/tabstrip/glyphs.h"
 
 namespace tabstrip {
 

@@ -1,5 +1,5 @@
 // The tab strip widget.
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -12,7 +12,7 @@
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "tabstrip/strip_painter.h"
+#include "browser/tabstrip/strip_painter.h"
 
 namespace tabstrip {
 

@@ -1,6 +1,6 @@
 // Themed button faces: loading them from the widget style, nine-slice drawing and the band
 // scan.
-#include "tabstrip/theme_faces.h"
+#include "browser/tabstrip/theme_faces.h"
 
 #include <QApplication>
 #include <QStyle>

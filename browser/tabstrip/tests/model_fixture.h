@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tabstrip/strip_model.h"
+#include "browser/tabstrip/strip_model.h"
 
 namespace tabstrip_test {
 

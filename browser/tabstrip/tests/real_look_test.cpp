@@ -3,8 +3,8 @@
 // the strip's grab showing the page's background behind and between the tabs.
 #include <memory>
 
-#include "hostscripts/host.h"
-#include "tabstrip/strip_painter.h"
+#include "host/scripts/host.h"
+#include "browser/tabstrip/strip_painter.h"
 #include "widget_fixture.h"
 #include "yubtest/review_picture.h"
 

@@ -2,7 +2,7 @@
 // no style can draw (the classic look).
 #include <gtest/gtest.h>
 
-#include "tabstrip/theme_faces.h"
+#include "browser/tabstrip/theme_faces.h"
 
 namespace tabstrip {
 namespace {

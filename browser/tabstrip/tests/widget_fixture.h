@@ -20,7 +20,7 @@
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "platform/ospath.h"
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 #include "yubtest/temp_folder.h"
 
 namespace tabstrip_test {

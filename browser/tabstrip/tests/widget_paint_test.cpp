@@ -5,8 +5,8 @@
 #include "gui/font.h"
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
-#include "tabstrip/glyphs.h"
-#include "tabstrip/strip_painter.h"
+#include "browser/tabstrip/glyphs.h"
+#include "browser/tabstrip/strip_painter.h"
 #include "widget_fixture.h"
 #include "yubtest/review_picture.h"
 

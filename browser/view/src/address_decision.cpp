@@ -1,5 +1,5 @@
 // The address decision: every address and command the browser opens, in one fixed order.
-#include "view/address_decision.h"
+#include "browser/view/address_decision.h"
 
 #include <algorithm>
 #include <string_view>
@@ -10,8 +10,8 @@
 #include "platform/command_line.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
-#include "base/command_text.h"
-#include "base/text_match.h"
+#include "browser/base/command_text.h"
+#include "browser/base/text_match.h"
 
 namespace browser {
 namespace {

@@ -1,20 +1,20 @@
 // The view's windows and desktops: creation, sizing, making, selecting and closing desktops,
 // and finding pages and desktops by control id.
-#include "view/browser_view.h"
+#include "browser/view/browser_view.h"
 
 #include <QResizeEvent>
 
-#include "desktop/strip_dress.h"
-#include "core/frame_model.h"
-#include "core/gbk_texts.h"
+#include "browser/desktop/strip_dress.h"
+#include "browser/core/frame_model.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "platform/gbk.h"
 #include "platform/ospath.h"
-#include "pages/page_site.h"
-#include "pages/text_page.h"
-#include "tabstrip/tab_strip_widget.h"
+#include "browser/pages/page_site.h"
+#include "browser/pages/text_page.h"
+#include "browser/tabstrip/tab_strip_widget.h"
 
 namespace browser {
 namespace {

@@ -1,14 +1,14 @@
 // The dispatcher: every address and command the browser opens, decided by the address
 // decision (address_decision.h) and carried out here.
-#include "core/frame_model.h"
-#include "core/gbk_texts.h"
+#include "browser/core/frame_model.h"
+#include "browser/core/gbk_texts.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "pages/command_value.h"
+#include "browser/pages/command_value.h"
 #include "platform/command_line.h"
 #include "platform/debug.h"
 #include "program_lines.h"
-#include "view/browser_view.h"
+#include "browser/view/browser_view.h"
 
 namespace browser {
 namespace {

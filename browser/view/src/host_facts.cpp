@@ -4,7 +4,7 @@
 
 #include "objmodel/paths.h"
 #include "platform/ospath.h"
-#include "view/address_decision.h"
+#include "browser/view/address_decision.h"
 
 namespace browser {
 

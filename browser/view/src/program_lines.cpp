@@ -3,7 +3,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
-#include "view/address_decision.h"
+#include "browser/view/address_decision.h"
 
 namespace browser::programs {
 

@@ -1,22 +1,22 @@
 // The tab context menu of the strips, and the outside programs it starts.
-#include "view/tab_menu.h"
+#include "browser/view/tab_menu.h"
 
 #include <QPoint>
 
-#include "core/gbk_texts.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/menu.h"
 #include "gui/qt_window.h"
-#include "html/html_page.h"
-#include "html/html_pages.h"
+#include "browser/html/html_page.h"
+#include "browser/html/html_pages.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
-#include "pages/scada_page.h"
+#include "browser/pages/scada_page.h"
 #include "platform/command_line.h"
 #include "platform/ospath.h"
 #include "program_lines.h"
-#include "tabstrip/tab_strip_widget.h"
-#include "view/browser_view.h"
+#include "browser/tabstrip/tab_strip_widget.h"
+#include "browser/view/browser_view.h"
 
 namespace browser {
 namespace {

@@ -2,9 +2,9 @@
 // events, and the requests other parts queue for after the current event.
 #include <QMetaObject>
 
-#include "core/frame_model.h"
-#include "tabstrip/tab_strip_widget.h"
-#include "view/browser_view.h"
+#include "browser/core/frame_model.h"
+#include "browser/tabstrip/tab_strip_widget.h"
+#include "browser/view/browser_view.h"
 
 namespace browser {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/shown_address.h"
-#include "view/address_decision.h"
+#include "browser/base/shown_address.h"
+#include "browser/view/address_decision.h"
 
 namespace {
 

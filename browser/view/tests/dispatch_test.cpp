@@ -1,6 +1,6 @@
 // The dispatcher with the real runtime, SCADA module and frame model: which desktops and
 // pages a command opens, which program lines it starts, which search pages it asks for.
-#include "desktop/tab_text.h"
+#include "browser/desktop/tab_text.h"
 #include "objmodel/paths.h"
 #include "platform/command_line.h"
 #include "platform/debug.h"

@@ -11,10 +11,10 @@
 
 #include "gui/chooser.h"
 #include "gui/testing/fake_web_view.h"
-#include "html/html_page.h"
-#include "html/html_pages.h"
+#include "browser/html/html_page.h"
+#include "browser/html/html_pages.h"
 #include "platform/ospath.h"
-#include "view/tab_menu.h"
+#include "browser/view/tab_menu.h"
 #include "view_fixture.h"
 #include "yubtest/review_picture.h"
 

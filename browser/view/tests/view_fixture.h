@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "core/frame_model.h"
-#include "core/gbk_texts.h"
+#include "browser/core/frame_model.h"
+#include "browser/core/gbk_texts.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "pages/command_value.h"
-#include "pages/testing/pages_fixture.h"
-#include "tabstrip/tab_strip_widget.h"
-#include "view/browser_view.h"
+#include "browser/pages/command_value.h"
+#include "browser/pages/testing/pages_fixture.h"
+#include "browser/tabstrip/tab_strip_widget.h"
+#include "browser/view/browser_view.h"
 
 namespace view_test {
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <functional>
 
-#include "desktop/tab_text.h"
+#include "browser/desktop/tab_text.h"
 #include "gui/chooser.h"
 #include "gui/message_box.h"
-#include "pages/text_page.h"
+#include "browser/pages/text_page.h"
 #include "view_fixture.h"
 #include "yubtest/review_picture.h"
 

@@ -1,5 +1,5 @@
 // The hosts' whole-file reader and writer over the platform's, on page paths.
-#include "hostfiles/data_files.h"
+#include "host/files/data_files.h"
 
 #include "objmodel/paths.h"
 #include "platform/whole_file.h"

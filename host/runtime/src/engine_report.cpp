@@ -1,4 +1,4 @@
-#include "hostkit/engine_report.h"
+#include "host/runtime/engine_report.h"
 
 namespace hostkit {
 namespace {

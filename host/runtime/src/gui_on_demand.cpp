@@ -1,6 +1,6 @@
 // The GUI application made on demand through the GUI layer yubGui, which is loaded from the
 // program folder only then (and with it Qt).
-#include "hostkit/gui_on_demand.h"
+#include "host/runtime/gui_on_demand.h"
 
 #include <atomic>
 

@@ -1,5 +1,5 @@
 // The capturing print handlers and the one lock between them and the host's capture.
-#include "hostkit/output_capture.h"
+#include "host/runtime/output_capture.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // Loading, mounting and releasing the runtime as the browser and the page editor do.
-#include "hostkit/runtime_binding.h"
+#include "host/runtime/runtime_binding.h"
 
 #include <optional>
 

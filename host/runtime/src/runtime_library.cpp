@@ -1,5 +1,5 @@
 // Loading, mounting into and releasing the runtime as every host program does.
-#include "hostkit/runtime_library.h"
+#include "host/runtime/runtime_library.h"
 
 #include "objmodel/named_call.h"
 #include "platform/dylib.h"

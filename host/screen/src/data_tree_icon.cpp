@@ -1,5 +1,5 @@
 // Window icons read from the data tree.
-#include "hostgui/data_tree_icon.h"
+#include "host/screen/data_tree_icon.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The Fusion style's standard icons read as the PNG pictures they are (style_icons.h).
-#include "hostgui/style_icons.h"
+#include "host/screen/style_icons.h"
 
 #include <QApplication>
 #include <QFile>

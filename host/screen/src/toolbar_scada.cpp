@@ -1,5 +1,5 @@
 // The SCADA toolbar bar: its window, its SCADA window and its script face.
-#include "hostgui/toolbar_scada.h"
+#include "host/screen/toolbar_scada.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,5 +1,5 @@
 // The stand-in of a module library that is loaded on its first call.
-#include "hostscripts/deferred_module.h"
+#include "host/scripts/deferred_module.h"
 
 #include <cstring>
 

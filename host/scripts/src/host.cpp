@@ -1,5 +1,5 @@
 // Loading, mounting and releasing the runtime as the system's host programs do.
-#include "hostscripts/host.h"
+#include "host/scripts/host.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "hostscripts/script_path.h"
+#include "host/scripts/script_path.h"
 #include "objmodel/named_call.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"

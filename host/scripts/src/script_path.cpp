@@ -1,5 +1,5 @@
 // Script paths from the command line.
-#include "hostscripts/script_path.h"
+#include "host/scripts/script_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // The script path from the command line: how a typed path reaches the system.
-#include "hostscripts/script_path.h"
+#include "host/scripts/script_path.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "gui/region.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
 
 using objmodel::sendCall;
 

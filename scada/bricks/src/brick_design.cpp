@@ -6,9 +6,9 @@
 #include "objmodel/named_call.h"
 #include "scada/bricks/brick.h"
 #include "platform/numtext.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "brick_method_rows.h"
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 #include "scada/bricks/page_window.h"
 
 namespace {

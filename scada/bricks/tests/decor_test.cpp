@@ -5,8 +5,8 @@
 #include "brick_host.h"
 #include "gui/image_dc.h"
 #include "gui/recording_dc.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
 #include "yubtest/review_picture.h"
 
 namespace bricks_test {

@@ -3,7 +3,7 @@
 
 #include "scada/bricks/brick.h"
 #include "scada/bricks/combination.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "gui/chooser.h"
 #include "gui/dc_handle.h"
 #include "gui/image_dc.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 

@@ -1,5 +1,5 @@
 // Argument readers, result hand-over and the life-cycle calls shared by the graphics objects.
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 
 #include "objmodel/stubs.h"
 

@@ -1,5 +1,5 @@
 // Pixel image <-> ARGB bitmap conversions and image-file decoding.
-#include "graphics/bitmap.h"
+#include "scada/graphics/bitmap.h"
 
 #include <QFile>
 #include <QImageReader>

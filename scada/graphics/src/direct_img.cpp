@@ -1,5 +1,5 @@
 // Pixel storage of the pixel image and the set of images alive in this library.
-#include "graphics/direct_img.h"
+#include "scada/graphics/direct_img.h"
 
 #include <cstdlib>
 #include <cstring>

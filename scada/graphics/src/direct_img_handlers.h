@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/args.h"
-#include "graphics/direct_img.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/direct_img.h"
 
 namespace graphics::img {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "direct_img_handlers.h"
-#include "graphics/bitmap.h"
-#include "graphics/gdip_image.h"
+#include "scada/graphics/bitmap.h"
+#include "scada/graphics/gdip_image.h"
 #include "objmodel/proxies.h"
 
 namespace graphics::img {

@@ -1,15 +1,15 @@
 // The "GDI::" factories of the pixel image and the rectangle, and the registration rows of
 // every factory.
-#include "graphics/factories.h"
+#include "scada/graphics/factories.h"
 
 #include <iterator>
 #include <new>
 #include <string>
 
-#include "graphics/args.h"
-#include "graphics/bitmap.h"
-#include "graphics/direct_img.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/bitmap.h"
+#include "scada/graphics/direct_img.h"
+#include "scada/graphics/gdip_rect.h"
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"

@@ -1,5 +1,5 @@
 // The brush object, its 4 methods, and how each kind of brush fills.
-#include "graphics/gdip_brush.h"
+#include "scada/graphics/gdip_brush.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -7,9 +7,9 @@
 #include <iterator>
 #include <new>
 
-#include "graphics/args.h"
-#include "graphics/gdip_image.h"
-#include "graphics/gdip_matrix.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/gdip_image.h"
+#include "scada/graphics/gdip_matrix.h"
 #include "hatch_patterns.h"
 
 namespace {

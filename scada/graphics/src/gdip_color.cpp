@@ -1,9 +1,9 @@
 // The colour object and its 14 methods.
-#include "graphics/gdip_color.h"
+#include "scada/graphics/gdip_color.h"
 
 #include <iterator>
 
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 
 namespace {
 

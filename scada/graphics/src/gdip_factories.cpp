@@ -5,17 +5,17 @@
 #include <new>
 #include <string>
 
-#include "graphics/args.h"
-#include "graphics/factories.h"
-#include "graphics/gdip_brush.h"
-#include "graphics/gdip_color.h"
-#include "graphics/gdip_font.h"
-#include "graphics/gdip_graphics.h"
-#include "graphics/gdip_image.h"
-#include "graphics/gdip_matrix.h"
-#include "graphics/gdip_pen.h"
-#include "graphics/gdip_point.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/factories.h"
+#include "scada/graphics/gdip_brush.h"
+#include "scada/graphics/gdip_color.h"
+#include "scada/graphics/gdip_font.h"
+#include "scada/graphics/gdip_graphics.h"
+#include "scada/graphics/gdip_image.h"
+#include "scada/graphics/gdip_matrix.h"
+#include "scada/graphics/gdip_pen.h"
+#include "scada/graphics/gdip_point.h"
+#include "scada/graphics/gdip_rect.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
 

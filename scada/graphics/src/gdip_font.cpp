@@ -1,11 +1,11 @@
 // The font object: "delete", "isType" and "isFont".
-#include "graphics/gdip_font.h"
+#include "scada/graphics/gdip_font.h"
 
 #include <QGuiApplication>
 #include <cmath>
 #include <iterator>
 
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 #include "gui/font.h"
 #include "gui/qt_interop.h"
 

@@ -1,11 +1,11 @@
 // The graphics object: its surface (a DC handle looked up on every call, or a bitmap of its
 // own) and the painter set up for each drawing call.
-#include "graphics/gdip_graphics.h"
+#include "scada/graphics/gdip_graphics.h"
 
 #include <QPainter>
 #include <new>
 
-#include "graphics/direct_img.h"
+#include "scada/graphics/direct_img.h"
 #include "graphics_handlers.h"
 #include "gui/dc_handle.h"
 #include "gui/image_dc.h"

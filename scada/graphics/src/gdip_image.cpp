@@ -1,12 +1,12 @@
 // The image object, its 7 methods, and decoding every frame of an image file.
-#include "graphics/gdip_image.h"
+#include "scada/graphics/gdip_image.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <iterator>
 
-#include "graphics/args.h"
-#include "graphics/direct_img.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/direct_img.h"
 #include "gif_delays.h"
 #include "gui/qt_interop.h"
 #include "platform/ospath.h"

@@ -1,5 +1,5 @@
 // The matrix object: "delete" and "isType" only; brushes read its transform.
-#include "graphics/gdip_matrix.h"
+#include "scada/graphics/gdip_matrix.h"
 
 #include <new>
 

@@ -1,11 +1,11 @@
 // The shared entry, "delete" and "isType" of the GDI+ script objects.
-#include "graphics/gdip_object.h"
+#include "scada/graphics/gdip_object.h"
 
 #include <strings.h>
 
 #include <string>
 
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 #include "live_set.h"
 #include "objmodel/container.h"
 

@@ -1,5 +1,5 @@
 // The pen object, its 8 methods and its name tables.
-#include "graphics/gdip_pen.h"
+#include "scada/graphics/gdip_pen.h"
 
 #include <strings.h>
 
@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 #include "platform/numtext.h"
 
 namespace {

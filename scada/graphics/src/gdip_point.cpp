@@ -1,11 +1,11 @@
 // The point object and its 4 methods.
-#include "graphics/gdip_point.h"
+#include "scada/graphics/gdip_point.h"
 
 #include <iterator>
 #include <string>
 
-#include "graphics/args.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/gdip_rect.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 

@@ -1,10 +1,10 @@
 // The rectangle script object and its 29 methods.
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/gdip_rect.h"
 
 #include <iterator>
 #include <string>
 
-#include "graphics/args.h"
+#include "scada/graphics/args.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 

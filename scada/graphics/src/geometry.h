@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "graphics/direct_img.h"
+#include "scada/graphics/direct_img.h"
 #include "transform2.h"
 
 namespace graphics::img {

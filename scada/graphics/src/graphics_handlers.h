@@ -5,7 +5,7 @@
 #include <QRectF>
 #include <span>
 
-#include "graphics/gdip_graphics.h"
+#include "scada/graphics/gdip_graphics.h"
 #include "objmodel/abi.h"
 #include "objmodel/module_protocol.h"
 

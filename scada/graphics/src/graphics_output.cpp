@@ -4,21 +4,21 @@
 #include <cmath>
 #include <string>
 
-#include "graphics/args.h"
-#include "graphics/bitmap.h"
-#include "graphics/direct_img.h"
-#include "graphics/gdip_brush.h"
-#include "graphics/gdip_color.h"
-#include "graphics/gdip_font.h"
-#include "graphics/gdip_image.h"
-#include "graphics/gdip_point.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/bitmap.h"
+#include "scada/graphics/direct_img.h"
+#include "scada/graphics/gdip_brush.h"
+#include "scada/graphics/gdip_color.h"
+#include "scada/graphics/gdip_font.h"
+#include "scada/graphics/gdip_image.h"
+#include "scada/graphics/gdip_point.h"
+#include "scada/graphics/gdip_rect.h"
 #include "graphics_handlers.h"
 #include "gui/dc.h"
 #include "gui/qt_interop.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/tables.h"
 
 namespace graphics::draw {
 

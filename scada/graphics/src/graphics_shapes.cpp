@@ -4,11 +4,11 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "graphics/args.h"
-#include "graphics/gdip_brush.h"
-#include "graphics/gdip_pen.h"
-#include "graphics/gdip_point.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/args.h"
+#include "scada/graphics/gdip_brush.h"
+#include "scada/graphics/gdip_pen.h"
+#include "scada/graphics/gdip_point.h"
+#include "scada/graphics/gdip_rect.h"
 #include "graphics_handlers.h"
 
 namespace graphics::draw {

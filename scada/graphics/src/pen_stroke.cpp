@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "graphics/gdip_pen.h"
+#include "scada/graphics/gdip_pen.h"
 
 namespace {
 

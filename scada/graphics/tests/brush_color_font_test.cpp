@@ -4,10 +4,10 @@
 #include <QFontInfo>
 
 #include "gdip_test_support.h"
-#include "graphics/factories.h"
-#include "graphics/gdip_brush.h"
-#include "graphics/gdip_color.h"
-#include "graphics/gdip_font.h"
+#include "scada/graphics/factories.h"
+#include "scada/graphics/gdip_brush.h"
+#include "scada/graphics/gdip_color.h"
+#include "scada/graphics/gdip_font.h"
 
 namespace {
 

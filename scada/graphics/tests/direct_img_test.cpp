@@ -1,6 +1,6 @@
 // The pixel image's own methods through its entry: sizes, pixel access, fills, sub-images,
 // the non-transparent area, copies, argument checks and the size limit.
-#include "graphics/direct_img.h"
+#include "scada/graphics/direct_img.h"
 #include "graphics_test_support.h"
 #include "objmodel/proxies.h"
 

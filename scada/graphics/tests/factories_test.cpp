@@ -10,10 +10,10 @@
 #include <fstream>
 #include <future>
 
-#include "graphics/bitmap.h"
-#include "graphics/direct_img.h"
-#include "graphics/factories.h"
-#include "graphics/gdip_rect.h"
+#include "scada/graphics/bitmap.h"
+#include "scada/graphics/direct_img.h"
+#include "scada/graphics/factories.h"
+#include "scada/graphics/gdip_rect.h"
 #include "graphics_test_support.h"
 #include "objmodel/container.h"
 #include "yubtest/temp_folder.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "gdip_test_support.h"
-#include "graphics/factories.h"
-#include "graphics/gdip_pen.h"
-#include "graphics/gdip_point.h"
+#include "scada/graphics/factories.h"
+#include "scada/graphics/gdip_pen.h"
+#include "scada/graphics/gdip_point.h"
 #include "yubtest/temp_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "graphics/factories.h"
+#include "scada/graphics/factories.h"
 #include "gui/web_view.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"

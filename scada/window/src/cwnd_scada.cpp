@@ -15,7 +15,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "qt_adapter.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/border.h"
 #include "scada/window/routing.h"
 #include "scada/window/work_thread.h"
 #include "scada_wnd_face.h"

@@ -19,7 +19,7 @@
 #include "platform/debug.h"
 #include "platform/limits.h"
 #include "scada/window/cwnd_scada.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/border.h"
 #include "scada/window/page_file.h"
 #include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "hostscripts/host.h"
-#include "hostscripts/script_path.h"
-#include "hostkit/gui_on_demand.h"
+#include "host/scripts/host.h"
+#include "host/scripts/script_path.h"
+#include "host/runtime/gui_on_demand.h"
 #include "platform/ospath.h"
 
 namespace {

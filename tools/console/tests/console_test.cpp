@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "hostscripts/host.h"
-#include "hostkit/runtime_library.h"
+#include "host/scripts/host.h"
+#include "host/runtime/runtime_library.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/dylib.h"

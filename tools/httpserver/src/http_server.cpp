@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "hostscripts/script_path.h"
+#include "host/scripts/script_path.h"
 #include "httpserver/connection.h"
 #include "httpserver/content_type.h"
 #include "httpserver/http_request.h"

@@ -29,9 +29,9 @@
 #include <thread>
 #include <vector>
 
-#include "hostscripts/host.h"
-#include "hostscripts/script_path.h"
-#include "hostkit/gui_on_demand.h"
+#include "host/scripts/host.h"
+#include "host/scripts/script_path.h"
+#include "host/runtime/gui_on_demand.h"
 #include "httpserver/http_server.h"
 #include "httpserver/options.h"
 #include "platform/ospath.h"

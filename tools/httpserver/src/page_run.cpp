@@ -1,8 +1,8 @@
 // One page template run, its request handed in, its output captured, its time bounded.
 #include "httpserver/page_run.h"
 
-#include "hostkit/gui_on_demand.h"
-#include "hostkit/output_capture.h"
+#include "host/runtime/gui_on_demand.h"
+#include "host/runtime/output_capture.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"

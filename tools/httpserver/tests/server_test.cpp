@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "hostscripts/host.h"
+#include "host/scripts/host.h"
 #include "httpserver/http_server.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "hostscripts/script_path.h"
+#include "host/scripts/script_path.h"
 
 namespace pageeditor {
 

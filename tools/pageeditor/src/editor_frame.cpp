@@ -24,7 +24,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
-#include "hostgui/data_tree_icon.h"
+#include "host/screen/data_tree_icon.h"
 #include "objmodel/paths.h"
 #include "pageeditor/brick_status.h"
 #include "pageeditor/editor_texts.h"

@@ -7,7 +7,7 @@
 #include "gui/host_setup.h"
 #include "gui/slow_script.h"
 #include "gui/translations.h"
-#include "hostgui/style_icons.h"
+#include "host/screen/style_icons.h"
 #include "objmodel/paths.h"
 #include "pageeditor/editor_app.h"
 

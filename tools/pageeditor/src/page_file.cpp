@@ -5,7 +5,7 @@
 #include <optional>
 #include <system_error>
 
-#include "hostfiles/data_files.h"
+#include "host/files/data_files.h"
 #include "objmodel/paths.h"
 #include "pageeditor/page_document.h"
 #include "platform/gbk.h"

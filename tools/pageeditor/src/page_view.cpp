@@ -19,7 +19,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "hostkit/engine_report.h"
+#include "host/runtime/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"

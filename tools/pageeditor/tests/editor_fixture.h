@@ -14,7 +14,7 @@
 
 #include "gui/chooser.h"
 #include "gui/message_box.h"
-#include "hostkit/runtime_binding.h"
+#include "host/runtime/runtime_binding.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 #include "pageeditor/editor_texts.h"

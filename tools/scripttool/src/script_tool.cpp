@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "gui/message_box.h"
-#include "hostkit/engine_report.h"
+#include "host/runtime/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "platform/debug.h"

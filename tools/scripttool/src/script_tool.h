@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api_catalog.h"
-#include "hostkit/output_capture.h"
+#include "host/runtime/output_capture.h"
 #include "objmodel/value.h"
 #include "prompts.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "hostkit/runtime_library.h"
+#include "host/runtime/runtime_library.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
 #include "prompts.h"

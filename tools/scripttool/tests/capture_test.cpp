@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "hostkit/output_capture.h"
+#include "host/runtime/output_capture.h"
 #include "objmodel/named_call.h"
 #include "tool_fixture.h"
 

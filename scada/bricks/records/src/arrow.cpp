@@ -1,11 +1,11 @@
 // Arrow heads: reading, writing and the geometry of every drawn type.
-#include "scada/records/arrow.h"
+#include "scada/bricks/records/arrow.h"
 
 #include <cmath>
 
 #include "members.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 using namespace scada_records;
 

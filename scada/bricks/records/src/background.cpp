@@ -1,5 +1,5 @@
 // Background records: reading, writing, the image, and painting fill, image and shadow.
-#include "scada/records/background.h"
+#include "scada/bricks/records/background.h"
 
 #include <strings.h>
 
@@ -12,10 +12,10 @@
 #include "objmodel/paths.h"
 #include "platform/ospath.h"
 #include "program_icon.h"
-#include "scada/records/border.h"
-#include "scada/records/font.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/border.h"
+#include "scada/bricks/records/font.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 #include "text_case.h"
 
 using namespace scada_records;

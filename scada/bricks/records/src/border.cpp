@@ -1,12 +1,12 @@
 // Border records: reading, writing, the clip shape and the outline drawing.
-#include "scada/records/border.h"
+#include "scada/bricks/records/border.h"
 
 #include <array>
 #include <vector>
 
 #include "members.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 using namespace scada_records;
 

@@ -1,5 +1,5 @@
 // The colour rule of the decorations.
-#include "scada/records/color.h"
+#include "scada/bricks/records/color.h"
 
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"

@@ -1,10 +1,10 @@
 // The two table classes of the page format's names.
-#include "scada/records/enum_table.h"
+#include "scada/bricks/records/enum_table.h"
 
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 #include "text_case.h"
 
 void scadaEnumTable::clear() {

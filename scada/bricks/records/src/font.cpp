@@ -1,5 +1,5 @@
 // The brick font: reading, writing, automatic sizing.
-#include "scada/records/font.h"
+#include "scada/bricks/records/font.h"
 
 #include <cmath>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include "gui/dc.h"
 #include "members.h"
 #include "platform/gbk.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 #include "text_case.h"
 
 using namespace scada_records;

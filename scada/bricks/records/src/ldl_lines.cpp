@@ -1,5 +1,5 @@
 // Line writers of the design text.
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"

@@ -1,10 +1,10 @@
 // Readers and writers of the small records: pen, margins and paddings, shadow.
 #include "members.h"
-#include "scada/records/edges.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/pen.h"
-#include "scada/records/shadow.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/edges.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/pen.h"
+#include "scada/bricks/records/shadow.h"
+#include "scada/bricks/records/tables.h"
 
 using namespace scada_records;
 

@@ -1,7 +1,7 @@
 // Every name table of the page format and the readers that use them. Numbers are the values
 // pages carry: the Windows constants for edges, border flags, pen styles, static types,
 // frame controls and window styles.
-#include "scada/records/tables.h"
+#include "scada/bricks/records/tables.h"
 
 #include "objmodel/value.h"
 

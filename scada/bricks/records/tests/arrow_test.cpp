@@ -4,7 +4,7 @@
 
 #include "gui/image_dc.h"
 #include "records_support.h"
-#include "scada/records/arrow.h"
+#include "scada/bricks/records/arrow.h"
 #include "yubtest/review_picture.h"
 
 namespace {

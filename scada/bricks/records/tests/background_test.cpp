@@ -12,8 +12,8 @@
 
 #include "gui/image_dc.h"
 #include "records_support.h"
-#include "scada/records/background.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/border.h"
 #include "yubtest/loopback_server.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"

@@ -6,7 +6,7 @@
 
 #include "gui/image_dc.h"
 #include "records_support.h"
-#include "scada/records/border.h"
+#include "scada/bricks/records/border.h"
 #include "yubtest/review_picture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "gui/image_dc.h"
 #include "records_support.h"
-#include "scada/records/color.h"
-#include "scada/records/edges.h"
-#include "scada/records/font.h"
-#include "scada/records/pen.h"
-#include "scada/records/shadow.h"
+#include "scada/bricks/records/color.h"
+#include "scada/bricks/records/edges.h"
+#include "scada/bricks/records/font.h"
+#include "scada/bricks/records/pen.h"
+#include "scada/bricks/records/shadow.h"
 
 namespace {
 

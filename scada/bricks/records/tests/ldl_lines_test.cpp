@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "records_support.h"
-#include "scada/records/background.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/background.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

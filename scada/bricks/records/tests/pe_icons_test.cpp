@@ -14,7 +14,7 @@
 #include "../src/pe_icons.h"
 #include "gui/image_dc.h"
 #include "records_support.h"
-#include "scada/records/background.h"
+#include "scada/bricks/records/background.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

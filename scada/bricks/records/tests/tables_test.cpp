@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "records_support.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gui/dc.h"
 #include "scada/bricks/drawn.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

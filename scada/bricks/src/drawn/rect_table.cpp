@@ -8,7 +8,7 @@
 #include "objmodel/stubs.h"
 #include "scada/bricks/drawn.h"
 #include "scada/bricks/visible_area.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "objmodel/stubs.h"
 #include "platform/numtext.h"
 #include "scada/bricks/drawn.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/numtext.h"
-#include "scada/records/color.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/color.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/hosted_bricks.h"
 #include "scada/bricks/page_window.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "objmodel/named_call.h"
 #include "scada/bricks/page_window.h"
 #include "scada/bricks/wnd_bricks.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

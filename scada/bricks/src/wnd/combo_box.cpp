@@ -2,8 +2,8 @@
 #include "gui/window_styles.h"
 #include "scada/bricks/list_bricks.h"
 #include "scada/bricks/page_window.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "objmodel/stubs.h"
 #include "scada/bricks/list_bricks.h"
 #include "scada/bricks/page_window.h"
-#include "scada/records/ldl_lines.h"
-#include "scada/records/tables.h"
+#include "scada/bricks/records/ldl_lines.h"
+#include "scada/bricks/records/tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "scada/bricks/control_bricks.h"
 #include "scada/bricks/page_window.h"
 #include "scada/bricks/wnd_component.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

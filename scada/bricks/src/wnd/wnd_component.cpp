@@ -9,8 +9,8 @@
 #include "platform/numtext.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/page_window.h"
-#include "scada/records/enum_table.h"
-#include "scada/records/ldl_lines.h"
+#include "scada/bricks/records/enum_table.h"
+#include "scada/bricks/records/ldl_lines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "objmodel/named_call.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/wnd_component.h"
-#include "scada/records/enum_table.h"
+#include "scada/bricks/records/enum_table.h"
 
 namespace {
 

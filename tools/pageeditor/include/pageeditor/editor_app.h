@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hostkit/runtime_binding.h"
+#include "host/runtime/runtime_binding.h"
 #include "pageeditor/editor_frame.h"
 
 namespace pageeditor {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "gui/window.h"
-#include "hostgui/toolbar_scada.h"
+#include "host/screen/toolbar_scada.h"
 #include "objmodel/abi.h"
 
 class QWidget;

@@ -18,7 +18,7 @@
 #include "objmodel/module_protocol.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
-#include "scada/records/edges.h"
+#include "scada/bricks/records/edges.h"
 
 namespace gui {
 class Dc;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "scada/bricks/brick.h"
-#include "scada/records/arrow.h"
-#include "scada/records/pen.h"
+#include "scada/bricks/records/arrow.h"
+#include "scada/bricks/records/pen.h"
 
 // The segment hit test of the stroke kinds: the point's 4 x 4 square meets the band 3 pixels
 // across and 2 up and down around the segment. Segments reaching beyond +-10000 never hit.

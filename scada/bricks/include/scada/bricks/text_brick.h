@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "scada/bricks/brick.h"
-#include "scada/records/font.h"
-#include "scada/records/shadow.h"
+#include "scada/bricks/records/font.h"
+#include "scada/bricks/records/shadow.h"
 
 class ScadaBrick_Text final : public ScadaBrick {
 public:

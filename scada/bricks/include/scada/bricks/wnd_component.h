@@ -15,7 +15,7 @@
 #include "objmodel/value.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/owned_control.h"
-#include "scada/records/font.h"
+#include "scada/bricks/records/font.h"
 
 class YUB_Container;
 class scadaStyleTable;
