@@ -50,7 +50,7 @@ queryJourneys() {
   queryPage() {
     page=$1 kind=$2
     rm -f "$qprobe" "$work/debug-$page.log"
-    (cd "$work/run" && YUB_DEBUG_LOG=$work/debug-$page.log "$qbrowser" "$page" \
+    (cd "$work/run" && exec env YUB_DEBUG_LOG=$work/debug-$page.log "$qbrowser" "$page" \
       >"$work/out-$page" 2>"$work/stderr-$page") &
     pid=$!
     querying() { [ "$(qmarks S)" -ge 1 ]; }
@@ -86,7 +86,7 @@ queryJourneys() {
     '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
     '#end design scada' >"$work/run/worker-query.sca"
   rm -f "$qprobe" "$work/debug-worker-query.log"
-  (cd "$work/run" && YUB_DEBUG_LOG=$work/debug-worker-query.log "$qbrowser" worker-query.sca \
+  (cd "$work/run" && exec env YUB_DEBUG_LOG=$work/debug-worker-query.log "$qbrowser" worker-query.sca \
     >"$work/out-worker-query" 2>"$work/stderr-worker-query") &
   pid=$!
   exiting() { [ "$(qmarks X)" -ge 1 ]; }
@@ -101,7 +101,7 @@ queryJourneys() {
   # The script tool: a typed endless query, run twice by "Test YUB Script".
   shot=$work/query-tool-shot.png
   rm -f "$shot" "$shot.txt"
-  (cd "$work/run" && YUB_SCREENSHOT="$shot" "$qtool" 2>"$work/stderr-query-tool") &
+  (cd "$work/run" && exec env YUB_SCREENSHOT="$shot" "$qtool" 2>"$work/stderr-query-tool") &
   pid=$!
   window=$(timeout 180 xdotool search --sync --onlyvisible --name "^yubScriptTool\$" | head -n 1)
   [ -n "$window" ] || { kill "$pid"; fail "the script tool's window was never mapped (query)"; }

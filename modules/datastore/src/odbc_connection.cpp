@@ -260,7 +260,8 @@ private:
       Statement statement;
       std::vector<Bound> bound;
       ok = execute(h, text, values, statement, bound, error) &&
-           (rows == nullptr || collect(h, statement.handle, *rows, error));
+           (rows == nullptr || collect(h, statement.handle, *rows, error)) &&
+           finish(h, statement.handle, error);
     }
     if (guard == Guard::Transaction) {
       if (ok && !SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_COMMIT))) {
@@ -348,6 +349,22 @@ private:
                                           binary ? SQL_VARBINARY : SQL_VARCHAR, size, 0,
                                           b.bytes.data(), static_cast<SQLLEN>(b.bytes.size()),
                                           &b.indicator));
+  }
+
+  // Runs what the statement still holds to its end: a driver that runs a batch reports the
+  // later parts' results and failures only as further results, and freeing the statement
+  // would drop them unseen (the changes of the parts not yet run, and their errors). A
+  // query's rows are those of its first result; the rows of later ones are not read.
+  static bool finish(Handles& h, SQLHSTMT s, std::string& error) {
+    for (;;) {
+      if (h.cancelled.load(std::memory_order_acquire)) {
+        error = kStoppedMessage;
+        return false;
+      }
+      const SQLRETURN rc = SQLMoreResults(s);
+      if (rc == SQL_NO_DATA) return true;
+      if (!SQL_SUCCEEDED(rc)) return fail(s, error);
+    }
   }
 
   static bool collect(Handles& h, SQLHSTMT s, Rows& rows, std::string& error) {
