@@ -276,7 +276,9 @@ private:
     }
     // The script's own transaction begins and ends with its statements.
     if (ok) {
-      if (word == "BEGIN" || word == "START") h.inScriptTransaction = true;
+      // A savepoint outside a transaction begins one; after its release the guards go on
+      // as savepoints, which also serve outside a transaction where the database allows.
+      if (word == "BEGIN" || word == "START" || word == "SAVEPOINT") h.inScriptTransaction = true;
       if (word == "COMMIT" || word == "END" ||
           (word == "ROLLBACK" && words.find(" TO") == std::string::npos))
         h.inScriptTransaction = false;

@@ -486,6 +486,26 @@ TEST_F(OdbcTest, AStoppedStatementAnswersZeroWithItsReasonAndChangesNothing) {
   }
 }
 
+// libsqlite3 takes back the whole transaction a stopped change ran in: inside the script's
+// own transaction the reason says so, and the script's COMMIT then finds none.
+TEST_F(DatabaseTest, AStoppedChangeInsideAScriptTransactionSaysTheTransactionWentBack) {
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("t.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("BEGIN")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (9)")}), "1");
+  platform::DebugCapture debug;
+  {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope installed(stop);
+    stop->request();
+    EXPECT_EQ(exec(db, {YUB_X(kEndlessInsert)}), "0");
+  }
+  EXPECT_EQ(lastError(db), "the statement was stopped before it ended; the transaction it ran in was rolled back");
+  EXPECT_EQ(exec(db, {YUB_X("COMMIT")}), "0");
+  EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+}
+
 // A statement that fails part-way (a trigger refuses the fourth of five rows) leaves none
 // of its rows, by itself and inside the script's own transaction, where only that
 // statement is taken back and the transaction stays the script's to commit.
