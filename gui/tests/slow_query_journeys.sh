@@ -1,16 +1,18 @@
 # Database statements that never end, on the real display of slow_script_test.sh (sourced
 # there inside the X session, after its own journeys; uses its helpers questions, asked,
-# pressNewest and stopByReturn):
-#  - the browser opens a page whose timer chain, at its third tick, runs an endless query in
-#    a timeout of its own, once through a SQLite object and once through an ODBC object (the
-#    SQLite ODBC driver, registered in a private odbcinst.ini): the question "Slow script"
+# pressNewest, stopByReturn, altF4 and fileExit):
+#  - the browser (and the page editor, for the SQLite page) opens a page whose timer chain,
+#    at its third tick, runs an endless query in a timeout of its own, once through a SQLite
+#    object and once through an ODBC object (the SQLite ODBC driver, registered in a private
+#    odbcinst.ini): the question "Slow script"
 #    comes up, Return stops the query, the chain ticks on; the debug log tells the stop of
-#    the script and the reason the statement failed; Alt+F4 then ends the browser;
+#    the script and the reason the statement failed; Alt+F4 (File, Exit in the editor) then
+#    ends the program;
 #  - a page whose worker thread runs an endless query goes on ticking meanwhile and ends the
 #    browser with $$main->exit() five ticks after the worker began it: the browser ends;
 #  - the script tool's "Test YUB Script" of a typed endless query is asked about, stopped by
 #    Return, and the typed text is kept: Test runs it again and is stopped the same way.
-#   queryJourneys <yubBrowser> <yubScriptTool> <work folder>
+#   queryJourneys <yubBrowser> <yubSCADA_Tool> <yubScriptTool>   (the work folder is $work)
 
 # The SQL of every journey: a count without end.
 endlessSql='WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c'
@@ -29,7 +31,7 @@ writeQueryPage() {
 }
 
 queryJourneys() {
-  qbrowser=$1 qtool=$2
+  qbrowser=$1 qeditor=$2 qtool=$3
   qprobe=$work/query-probe.log
   qmarks() { tr -cd "$1" 2>/dev/null <"$qprobe" | wc -c; }
   # The ODBC object finds the SQLite ODBC driver under the name the pages use.
@@ -45,35 +47,54 @@ queryJourneys() {
   writeQueryPage sqlite-query.sca "Util::newSQLite3Obj(':memory:')"
   writeQueryPage odbc-query.sca "Util::newOdbcObj('DRIVER=SQLite3;Database=:memory:')"
 
-  # queryPage PAGE KIND: the browser shows the page; its query is asked about, stopped by
-  # Return, and the chain ticks on; Alt+F4 ends the browser.
+  # queryPage NAME PROGRAM PAGE-ARGUMENT PAGE KIND LEAVE: the program shows the page; every
+  # copy of it (the editor shows two: its design and preview tabs) runs its query, which is
+  # asked about and stopped by Return (pressed again each second while a question stays: a
+  # box just mapped may not take keys yet), and ticks on; LEAVE (altF4 or fileExit of
+  # slow_script_test.sh) then ends the program. One stop line and one reason line for each.
   queryPage() {
-    page=$1 kind=$2
-    rm -f "$qprobe" "$work/debug-$page.log"
-    (cd "$work/run" && exec env YUB_DEBUG_LOG=$work/debug-$page.log "$qbrowser" "$page" \
-      >"$work/out-$page" 2>"$work/stderr-$page") &
+    name=$1 program=$2 argument=$3 page=$4 kind=$5 leave=$6
+    rm -f "$qprobe" "$work/debug-$name-$page.log"
+    (cd "$work/run" && exec env YUB_DEBUG_LOG=$work/debug-$name-$page.log "$program" "$argument" \
+      >"$work/out-$name-$page" 2>"$work/stderr-$name-$page") &
     pid=$!
     querying() { [ "$(qmarks S)" -ge 1 ]; }
-    waitFor querying || { kill "$pid"; fail "$page: the page never began its query"; }
-    stopByReturn "$page" || { kill "$pid"; exit 1; }
-    tickedOn() { [ "$(qmarks A)" -ge 1 ]; }
-    waitFor tickedOn || { kill "$pid"; fail "$page: the page did not tick on after its query was stopped"; }
-    browserWindow() {
-      window=$(xdotool search --onlyvisible --class '^yubBrowser$' 2>/dev/null | head -n 1)
+    waitFor querying || { kill "$pid"; fail "$name: $page: the page never began its query"; }
+    waitFor asked || { kill "$pid"; fail "$name: $page: no question came up"; }
+    polls=0
+    allTickedOn() {
+      if asked; then
+        [ $((polls % 10)) -eq 0 ] && pressNewest
+        polls=$((polls + 1))
+        return 1
+      fi
+      polls=0
+      [ "$(qmarks B)" -ge 1 ] && [ "$(qmarks A)" -ge "$(qmarks B)" ]
+    }
+    waitFor allTickedOn || {
+      kill "$pid"
+      fail "$name: $page: not every copy of the page ticked on after its query was stopped" \
+        "($(questions | wc -l) questions open; marks: $(tr -cd BSA <"$qprobe"))"
+    }
+    shownWindow() {
+      window=$(xdotool search --onlyvisible --class "^$name\$" 2>/dev/null | head -n 1)
       [ -n "$window" ]
     }
-    waitFor browserWindow || { kill "$pid"; fail "$page: the browser's window is not shown"; }
+    waitFor shownWindow || { kill "$pid"; fail "$name: $page: its window is not shown"; }
     xdotool windowfocus --sync "$window"
-    xdotool key alt+F4
-    waitFor ended "$pid" || { kill "$pid"; fail "$page: Alt+F4 did not end the browser"; }
-    grep -q "^YUB Script Err-- stopped by the user: .*$page" "$work/debug-$page.log" ||
-      fail "$page: no debug line naming the page: $(cat "$work/debug-$page.log")"
-    grep -q "^DS: $kind query: the statement was stopped before it ended" "$work/debug-$page.log" ||
-      fail "$page: no debug line telling why the query failed: $(cat "$work/debug-$page.log")"
-    echo "yubBrowser: $page: the query was stopped, the page ticked on"
+    $leave
+    waitFor ended "$pid" || { kill "$pid"; fail "$name: $page: $leave did not end the program"; }
+    debugLog=$work/debug-$name-$page.log
+    queries=$(qmarks S)
+    [ "$(grep -c "^YUB Script Err-- stopped by the user: .*$page" "$debugLog")" -eq "$queries" ] ||
+      fail "$name: $page: not one stop line naming the page for each of the $queries queries: $(cat "$debugLog")"
+    [ "$(grep -c "^DS: $kind query: the statement was stopped before it ended" "$debugLog")" -eq "$queries" ] ||
+      fail "$name: $page: not one line telling why each query failed: $(cat "$debugLog")"
+    echo "$name: $page: $queries queries stopped, ticked on, ended"
   }
-  queryPage sqlite-query.sca SQLite3
-  queryPage odbc-query.sca ODBC
+  queryPage yubBrowser "$qbrowser" sqlite-query.sca sqlite-query.sca SQLite3 altF4
+  queryPage yubBrowser "$qbrowser" odbc-query.sca odbc-query.sca ODBC altF4
+  queryPage yubSCADA_Tool "$qeditor" "$work/run/sqlite-query.sca" sqlite-query.sca SQLite3 fileExit
 
   # A worker's endless query: the page ticks on meanwhile (X: five ticks after the worker
   # began its query) and then ends the browser, whose end stops the worker's query.

@@ -163,7 +163,7 @@ if [ "${5:-}" = "--journeys" ]; then
 
   # Endless database statements: in pages, a page's worker and the script tool.
   . "$(cd "$(dirname "$0")" && pwd)/slow_query_journeys.sh"
-  queryJourneys "$browser" "$tool"
+  queryJourneys "$browser" "$editor" "$tool"
   exit 0
 fi
 
