@@ -11,8 +11,9 @@
 namespace datastore {
 namespace {
 
-// How often the waiting thread looks at its stop request.
-constexpr auto kLookEvery = std::chrono::milliseconds(50);
+// How often the waiting thread looks at its stop request: often enough that a worker whose
+// thread is cancelled ends well within the grace its owner gives it.
+constexpr auto kLookEvery = std::chrono::milliseconds(20);
 
 struct Call {
   std::mutex guard;
