@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "../src/datastore_module.h"
+#include "../src/odbc_connection.h"
+#include "../src/sqlite_connection.h"
 #include "../src/script_objects.h"
 #include "calls.h"
 #include "platform/debug.h"
@@ -553,6 +555,37 @@ TEST_F(OdbcTest, AFailedQueryLeavesNoColumnNames) {
     EXPECT_EQ(query(db, "SELECT ?", {YUB_X(1), YUB_X(2)}), "result 0");  // refused before it runs
     EXPECT_EQ(columnNames(db), "{}");
     EXPECT_TRUE(freeBy(kind.make == std::string("DS::newOdbcObj") ? "DS::delOdbcObj" : "DS::delSQLite3Obj", db));
+  }
+}
+
+// Deleting an object while another thread's statement runs on it interrupts the
+// connection from the deleting thread: the statement ends with the stop's reason, and so
+// does any later one, whenever the interruption came.
+TEST_F(OdbcTest, AnInterruptedConnectionEndsItsStatementFromAnotherThread) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<datastore::sql::Connection> (*open)(std::string&);
+  } cases[] = {
+      {"SQLite", [](std::string& why) { return datastore::sql::openSqlite(":memory:", why); }},
+      {"ODBC", [](std::string& why) { return datastore::sql::connectOdbc("DRIVER={YubTestSQLite3};Database=:memory:", why); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    std::shared_ptr<datastore::sql::Connection> connection = c.open(why);
+    ASSERT_NE(connection, nullptr) << why;
+    auto answer = std::async(std::launch::async, [connection] {
+      datastore::sql::Rows rows;
+      std::string reason;
+      const bool ok = connection->query(kEndlessCount, {}, rows, reason);
+      return std::to_string(ok) + ":" + reason;
+    });
+    connection->interrupt();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the statement ran on";
+    EXPECT_EQ(answer.get(), "0:the statement was stopped before it ended");
+    std::string reason;
+    EXPECT_FALSE(connection->exec("SELECT 1", {}, reason));
+    EXPECT_EQ(reason, "the statement was stopped before it ended");
   }
 }
 
