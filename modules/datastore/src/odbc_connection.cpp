@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace datastore::sql {
@@ -109,6 +110,7 @@ struct Handles {
   std::mutex runningGuard;
   SQLHSTMT running = SQL_NULL_HSTMT;
   std::atomic<bool> cancelled{false};
+  std::atomic<bool> cancelling{false};  // a cancel is on its way (see cancelSoon)
   // A transaction the script opened itself (BEGIN ... COMMIT) is open: its statements are
   // guarded by a savepoint, not by a transaction of their own.
   bool inScriptTransaction = false;
@@ -139,6 +141,23 @@ struct Handles {
     if (running != SQL_NULL_HSTMT) SQLCancel(running);
   }
 };
+
+// Cancels the statement running on the handles from a thread of its own: a driver manager
+// that serializes every call on its environment (unixODBC's "Threading = 3") would hold
+// the asking thread in SQLCancel until the statement ended. The flag is set at once, so a
+// statement not yet begun never runs; one cancel is on its way at a time.
+void cancelSoon(const std::shared_ptr<Handles>& handles) {
+  handles->cancelled.store(true, std::memory_order_release);
+  if (handles->cancelling.exchange(true)) return;
+  try {
+    std::thread([handles] {
+      handles->cancel();
+      handles->cancelling.store(false);
+    }).detach();
+  } catch (...) {
+    handles->cancelling.store(false);
+  }
+}
 
 // Forgets the script's statement as the one a stop cancels when the scope ends, before the
 // statement's handle is freed.
@@ -184,7 +203,7 @@ public:
 
   void interrupt() noexcept override {
     ended_.store(true, std::memory_order_release);
-    handles_->cancel();
+    cancelSoon(handles_);
   }
 
 private:
@@ -210,7 +229,7 @@ private:
         [handles, outcome, text, values, wantRows] {
           outcome->ok = run(*handles, text, values, wantRows ? &outcome->rows : nullptr, outcome->error);
         },
-        [handles] { handles->cancel(); }, &ended_, stopped);
+        [handles] { cancelSoon(handles); }, &ended_, stopped);
     if (end == AsideEnd::Abandoned) {
       lost_ = true;
       error = std::string(kStoppedMessage) + "; the driver did not end it, and the connection was given up";
