@@ -11,7 +11,8 @@
 #    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
 #    text (it was kept) and is stopped the same way; a typed script sleeping ten minutes in
 #    "Util::sleep" is asked about while it sleeps and stopped the same way; Escape then asks
-#    about the typed text and No ends the program with 0.
+#    about the typed text and No ends the program with 0;
+#  - endless database statements the same way (slow_query_journeys.sh).
 # The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
 # condition (waitFor).
 #   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
@@ -159,6 +160,10 @@ if [ "${5:-}" = "--journeys" ]; then
   status=$?
   [ "$status" -eq 0 ] || fail "the script tool ended with $status"
   echo "yubScriptTool: stopped twice looping and once sleeping, ended"
+
+  # Endless database statements: in pages, a page's worker and the script tool.
+  . "$(cd "$(dirname "$0")" && pwd)/slow_query_journeys.sh"
+  queryJourneys "$browser" "$editor" "$tool"
   exit 0
 fi
 

@@ -1,6 +1,8 @@
 // The database objects' methods and the list of live database objects.
 #include "database_object.h"
 
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -9,8 +11,10 @@
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
+#include "platform/blocking_region.h"
 #include "platform/codec.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "script_objects.h"
 
 namespace datastore {
@@ -98,9 +102,41 @@ bool deliver(YUB_X* argument, YUB_X& list) {
 // Records a failure: the reason for "getLastError", one debug line, and the result 0.
 uint8_t failed(DatabaseObject& db, const char* method, const std::string& reasonUtf8,
                YUB_CallRecord* r) {
-  db.lastError = fromDatabaseText(reasonUtf8);
-  platform::debugOutput(debugPrefix(db.kind()) + " " + method + ": " + db.lastError + "\n");
+  std::string reason = fromDatabaseText(reasonUtf8);
+  platform::debugOutput(debugPrefix(db.kind()) + " " + method + ": " + reason + "\n");
+  db.setLastError(std::move(reason));
   return r->result ? r->result->setInt(0) : 1;
+}
+
+// Runs work on the object's connection with the thread's script lock let go (the object
+// taken meanwhile, see DatabaseObject::claim); false with the reason.
+bool onConnection(DatabaseObject& db, const std::function<bool(sql::Connection&, std::string&)>& work,
+                  std::string& why) {
+  platform::BlockingRegion region;
+  std::shared_ptr<sql::Connection> connection;
+  switch (db.claim(connection)) {
+    case DatabaseObject::Claim::Busy:
+      why = "the object is busy with a statement that has not ended";
+      return false;
+    case DatabaseObject::Claim::Stopped:
+      why = sql::kStoppedMessage;
+      return false;
+    case DatabaseObject::Claim::Ended:
+      why = "the object was deleted";
+      return false;
+    case DatabaseObject::Claim::Taken:
+      break;
+  }
+  bool ok = false;
+  try {
+    ok = work(*connection, why);
+  } catch (...) {
+    why = "out of memory";
+  }
+  // An object deleted meanwhile left its database to this call: it closes here.
+  connection.reset();
+  db.release();
+  return ok;
 }
 
 // The statement text and the values from argument first on; false with the reason when one
@@ -128,11 +164,15 @@ uint8_t exec(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (r->argc < 1 || !objmodel::argsPresent(r) || !r->argv[0]->isString()) return 0;
   try {
     DatabaseObject& db = self(entry);
-    db.lastError.clear();
+    YUB_X hold(entry);  // the object outlives the statement, whoever lets it go meanwhile
     std::string statement, why;
     std::vector<sql::Value> values;
     if (!statementArgs(r, 1, statement, values, why)) return failed(db, "exec", why, r);
-    if (!db.connection().exec(statement, values, why)) return failed(db, "exec", why, r);
+    const bool ran = onConnection(
+        db, [&](sql::Connection& connection, std::string& reason) { return connection.exec(statement, values, reason); },
+        why);
+    if (!ran) return failed(db, "exec", why, r);
+    db.setLastError("");
     return r->result ? r->result->setInt(1) : 1;
   } catch (...) {
     return 0;
@@ -144,14 +184,27 @@ uint8_t query(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (r->argc < 2 || !objmodel::argsPresent(r) || !r->argv[0]->isString()) return 0;
   try {
     DatabaseObject& db = self(entry);
-    db.lastError.clear();
+    YUB_X hold(entry);  // the object outlives the statement, whoever lets it go meanwhile
     std::string statement, why;
     std::vector<sql::Value> values;
     sql::Rows rows;
-    if (!statementArgs(r, 2, statement, values, why)) return failed(db, "query", why, r);
-    if (!db.connection().query(statement, values, rows, why)) return failed(db, "query", why, r);
-    db.columns.clear();
-    for (const std::string& name : rows.columns) db.columns.push_back(fromDatabaseText(name));
+    // A failed query has no columns: the names of an earlier one would describe rows it
+    // did not give.
+    auto queryFailed = [&] {
+      db.setColumns({});
+      return failed(db, "query", why, r);
+    };
+    if (!statementArgs(r, 2, statement, values, why)) return queryFailed();
+    const bool ran = onConnection(
+        db,
+        [&](sql::Connection& connection, std::string& reason) {
+          return connection.query(statement, values, rows, reason);
+        },
+        why);
+    if (!ran) return queryFailed();
+    std::vector<std::string> names;
+    for (const std::string& name : rows.columns) names.push_back(fromDatabaseText(name));
+    db.setColumns(std::move(names));
     YUB_X list;
     const bool built = buildList(list, [&](YUB_Container& table) {
       for (const std::vector<sql::Value>& fields : rows.rows) {
@@ -166,7 +219,11 @@ uint8_t query(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
       }
       return true;
     });
-    if (!built || !deliver(r->argv[1], list)) return failed(db, "query", "out of memory", r);
+    if (!built || !deliver(r->argv[1], list)) {
+      why = "out of memory";
+      return queryFailed();
+    }
+    db.setLastError("");
     return r->result ? r->result->setInt(1) : 1;
   } catch (...) {
     return 0;
@@ -177,10 +234,10 @@ uint8_t query(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
 uint8_t getColumnNames(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 1) || !objmodel::argsPresent(r)) return 0;
   try {
-    DatabaseObject& db = self(entry);
+    const std::vector<std::string> columns = self(entry).columns();
     YUB_X list;
     const bool built = buildList(list, [&](YUB_Container& names) {
-      for (const std::string& name : db.columns) {
+      for (const std::string& name : columns) {
         YUB_X text(name);
         if (names.appendUnit(&text) != 1) return false;
       }
@@ -195,7 +252,11 @@ uint8_t getColumnNames(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
 
 uint8_t getLastError(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 0)) return 0;
-  return r->result ? r->result->setString(self(entry).lastError) : 1;
+  try {
+    return r->result ? r->result->setString(self(entry).lastError()) : 1;
+  } catch (...) {
+    return 0;
+  }
 }
 
 uint8_t deleteObject(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
@@ -265,9 +326,68 @@ DatabaseObject* DatabaseObject::create(Kind kind, std::unique_ptr<sql::Connectio
 
 void DatabaseObject::destroy() noexcept { delete this; }
 
+DatabaseObject::Claim DatabaseObject::claim(std::shared_ptr<sql::Connection>& connection) noexcept {
+  const std::thread::id me = std::this_thread::get_id();
+  std::unique_lock<std::mutex> hold(guard_);
+  for (;;) {
+    if (connection_ == nullptr) return Claim::Ended;
+    if (user_ == std::thread::id()) {
+      user_ = me;
+      connection = connection_;
+      return Claim::Taken;
+    }
+    if (user_ == me) return Claim::Busy;
+    if (freed_.wait_for(hold, std::chrono::milliseconds(50), [&] { return user_ == std::thread::id(); }))
+      continue;
+    // The check runs without the guard: the question it may put runs scripts, which may use
+    // this object.
+    hold.unlock();
+    const bool stop = platform::stopRequestedInWait();
+    hold.lock();
+    if (stop) return Claim::Stopped;
+  }
+}
+
+void DatabaseObject::release() noexcept {
+  {
+    std::lock_guard<std::mutex> hold(guard_);
+    user_ = std::thread::id();
+  }
+  freed_.notify_all();
+}
+
+std::vector<std::string> DatabaseObject::columns() const {
+  std::lock_guard<std::mutex> hold(guard_);
+  return columns_;
+}
+
+void DatabaseObject::setColumns(std::vector<std::string> names) {
+  std::lock_guard<std::mutex> hold(guard_);
+  columns_ = std::move(names);
+}
+
+std::string DatabaseObject::lastError() const {
+  std::lock_guard<std::mutex> hold(guard_);
+  return lastError_;
+}
+
+void DatabaseObject::setLastError(std::string reason) {
+  std::lock_guard<std::mutex> hold(guard_);
+  lastError_ = std::move(reason);
+}
+
 void DatabaseObject::endContent() noexcept {
-  connection_.reset();  // closes the database
-  columns.clear();
+  std::shared_ptr<sql::Connection> closing;
+  {
+    std::lock_guard<std::mutex> hold(guard_);
+    closing = std::move(connection_);
+    columns_.clear();
+    // A statement running on it (on another thread, or paused in this thread's question)
+    // stops; the database closes when that call lets its connection go.
+    if (closing != nullptr && user_ != std::thread::id()) closing->interrupt();
+  }
+  freed_.notify_all();
+  closing.reset();  // closes the database unless a statement still holds it
 }
 
 bool DatabaseObject::isLive(const YUB_IEntry* object, bool odbc) noexcept {

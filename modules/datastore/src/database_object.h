@@ -9,11 +9,21 @@
 // The values are bound to the statement's "?" places in order, never put into its text.
 // Texts cross as the system's GBK and are stored as UTF-8. A failure answers 0, keeps the
 // reason for "getLastError" and writes one debug line; it leaves no change behind.
+//
+// A statement runs with the thread's script lock let go (a blocking region, as every long
+// wait): scripts of other threads go on meanwhile, and a worker's long query does not hold
+// the GUI thread. The object is then in use: another thread's statement on it waits for it
+// (in slices, with the stop checks); a script that the statement's own thread runs
+// meanwhile (from the slow-script question's event loop) finds it busy and fails. Deleting
+// the object stops the statement it runs; the database closes when the statement returns.
 #pragma once
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "objmodel/abi.h"
@@ -38,10 +48,22 @@ public:
   static bool isLive(const YUB_IEntry* object, bool odbc) noexcept;
 
   Kind kind() const noexcept { return kind_; }
-  sql::Connection& connection() noexcept { return *connection_; }
-  // The last query's column names (GBK) and the last failure's reason (GBK).
-  std::vector<std::string> columns;
-  std::string lastError;
+
+  // Taking the object for a statement on the calling thread.
+  enum class Claim { Taken, Busy, Stopped, Ended };
+  // Waits (without the script lock: the caller is in a blocking region) while another
+  // thread's statement runs on it; Busy at once when the calling thread's own does, Stopped
+  // when the thread's stop request is set meanwhile, Ended when the object has ended. On
+  // Taken, connection is the connection to run the statement on.
+  Claim claim(std::shared_ptr<sql::Connection>& connection) noexcept;
+  void release() noexcept;
+
+  // The last query's column names (GBK) and the last call's failure reason (GBK, "" after
+  // a success).
+  std::vector<std::string> columns() const;
+  void setColumns(std::vector<std::string> names);
+  std::string lastError() const;
+  void setLastError(std::string reason);
 
   void destroy() noexcept override;
 
@@ -52,7 +74,12 @@ private:
   ~DatabaseObject();
 
   Kind kind_;
-  std::unique_ptr<sql::Connection> connection_;
+  mutable std::mutex guard_;  // the members below
+  std::condition_variable freed_;
+  std::shared_ptr<sql::Connection> connection_;  // null once ended
+  std::thread::id user_{};                       // the thread running a statement on it
+  std::vector<std::string> columns_;
+  std::string lastError_;
 };
 
 // The prefix of a database object's debug lines ("DS: SQLite3", "DS: ODBC", "DS: StdDA3").

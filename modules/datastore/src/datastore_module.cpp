@@ -14,6 +14,7 @@
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "odbc_connection.h"
+#include "platform/blocking_region.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "reader_budget.h"
@@ -170,7 +171,13 @@ uint8_t newSQLiteObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       if (!resolved) return handOutDatabase(r, kind, nullptr, "the path cannot name a file");
       osPath = *resolved;
     }
-    std::unique_ptr<datastore::sql::Connection> connection = datastore::sql::openSqlite(osPath, why);
+    std::unique_ptr<datastore::sql::Connection> connection;
+    {
+      // Opening reads the file (recovering a journal left behind): other threads' scripts
+      // go on meanwhile.
+      platform::BlockingRegion region;
+      connection = datastore::sql::openSqlite(osPath, why);
+    }
     return handOutDatabase(r, kind, std::move(connection), why);
   } catch (...) {
     return 0;
@@ -187,8 +194,13 @@ uint8_t newOdbcObj(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     std::optional<std::string> connectionString = datastore::toDatabaseText(text);
     if (!connectionString)
       return handOutDatabase(r, DatabaseObject::Kind::Odbc, nullptr, "the connection string is not a GBK text");
-    std::unique_ptr<datastore::sql::Connection> connection =
-        datastore::sql::connectOdbc(*connectionString, why);
+    std::unique_ptr<datastore::sql::Connection> connection;
+    {
+      // A server may take long to answer: other threads' scripts go on meanwhile, and the
+      // wait is asked about and stopped as every long wait (see connectOdbc).
+      platform::BlockingRegion region;
+      connection = datastore::sql::connectOdbc(*connectionString, why);
+    }
     return handOutDatabase(r, DatabaseObject::Kind::Odbc, std::move(connection), why);
   } catch (...) {
     return 0;

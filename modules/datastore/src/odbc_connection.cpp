@@ -2,7 +2,9 @@
 // go through the narrow functions as UTF-8, which is what drivers on Linux store and give.
 #include "odbc_connection.h"
 
+#include "aside_call.h"
 #include "sqlite_connection.h"
+#include "sql_words.h"
 
 #include <dlfcn.h>
 #include <sql.h>
@@ -10,11 +12,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <cctype>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace datastore::sql {
@@ -90,38 +95,220 @@ struct Column {
   FieldKind kind = FieldKind::Text;
 };
 
+// What a guard statement is called.
+constexpr char kGuard[] = "yub_statement_guard";
+
+// The driver's handles, shared by the connection and the calls running aside (a call left
+// behind after a stop finishes with them): the last holder disconnects and frees them.
+struct Handles {
+  SQLHENV env = SQL_NULL_HENV;
+  SQLHDBC dbc = SQL_NULL_HDBC;
+  bool connected = false;
+  // The script's statement while the driver executes it, for SQLCancel from the waiting
+  // thread, and whether a cancel was asked for (rows are then no longer fetched). The guard
+  // statements around it are never cancelled: they take a stopped one back.
+  std::mutex runningGuard;
+  SQLHSTMT running = SQL_NULL_HSTMT;
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> cancelling{false};  // a cancel is on its way (see cancelSoon)
+  // A transaction the script opened itself (BEGIN ... COMMIT) is open: its statements are
+  // guarded by a savepoint, not by a transaction of their own.
+  bool inScriptTransaction = false;
+
+  Handles() = default;
+  Handles(const Handles&) = delete;
+  Handles& operator=(const Handles&) = delete;
+  ~Handles() {
+    if (connected) SQLDisconnect(dbc);
+    if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    if (env != SQL_NULL_HENV) SQLFreeHandle(SQL_HANDLE_ENV, env);
+  }
+
+  // The statement's execution begins; false when a cancel came first (it must not run).
+  bool startRunning(SQLHSTMT statement) {
+    std::lock_guard<std::mutex> hold(runningGuard);
+    if (cancelled.load(std::memory_order_acquire)) return false;
+    running = statement;
+    return true;
+  }
+  void stopRunning() {
+    std::lock_guard<std::mutex> hold(runningGuard);
+    running = SQL_NULL_HSTMT;
+  }
+  void cancel() {
+    std::lock_guard<std::mutex> hold(runningGuard);
+    cancelled.store(true, std::memory_order_release);
+    if (running != SQL_NULL_HSTMT) SQLCancel(running);
+  }
+};
+
+// Cancels the statement running on the handles from a thread of its own: a driver manager
+// that serializes every call on its environment (unixODBC's "Threading = 3") would hold
+// the asking thread in SQLCancel until the statement ended. The flag is set at once, so a
+// statement not yet begun never runs; one cancel is on its way at a time.
+void cancelSoon(const std::shared_ptr<Handles>& handles) {
+  handles->cancelled.store(true, std::memory_order_release);
+  if (handles->cancelling.exchange(true)) return;
+  try {
+    std::thread([handles] {
+      handles->cancel();
+      handles->cancelling.store(false);
+    }).detach();
+  } catch (...) {
+    handles->cancelling.store(false);
+  }
+}
+
+// Forgets the script's statement as the one a stop cancels when the scope ends, before the
+// statement's handle is freed.
+class RunningScope {
+public:
+  explicit RunningScope(Handles& handles) : handles_(handles) {}
+  ~RunningScope() { handles_.stopRunning(); }
+  RunningScope(const RunningScope&) = delete;
+  RunningScope& operator=(const RunningScope&) = delete;
+
+private:
+  Handles& handles_;
+};
+
+// Statements that change rows and may fail part-way (a trigger's RAISE(FAIL), a conflict
+// clause, a driver that runs row by row): they run in a transaction or savepoint of their
+// own, so that a failure takes back everything they did.
+bool changesRows(const std::string& word) {
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
+         word == "MERGE" || word == "UPSERT" || word == "WITH";
+}
+
+// One statement's outcome, kept by the call running aside.
+struct Outcome {
+  bool ok = false;
+  std::string error;
+  Rows rows;
+};
+
 class OdbcConnection final : public Connection {
 public:
-  OdbcConnection(SQLHENV env, SQLHDBC dbc) : env_(env), dbc_(dbc) {}
-  ~OdbcConnection() override {
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
-  }
+  explicit OdbcConnection(std::shared_ptr<Handles> handles) : handles_(std::move(handles)) {}
 
   bool exec(const std::string& statement, const std::vector<Value>& values,
             std::string& error) override {
-    Statement handle;
-    std::vector<Bound> bound;
-    return execute(statement, values, handle, bound, error);
+    return runAsideStatement(statement, values, nullptr, error);
   }
 
   bool query(const std::string& statement, const std::vector<Value>& values, Rows& out,
              std::string& error) override {
-    Statement handle;
-    std::vector<Bound> bound;
-    if (!execute(statement, values, handle, bound, error)) return false;
-    Rows rows;
-    if (!collect(handle.handle, rows, error)) return false;
-    out = std::move(rows);
-    return true;
+    return runAsideStatement(statement, values, &out, error);
+  }
+
+  void interrupt() noexcept override {
+    ended_.store(true, std::memory_order_release);
+    cancelSoon(handles_);
   }
 
 private:
-  bool execute(const std::string& text, const std::vector<Value>& values, Statement& statement,
-               std::vector<Bound>& bound, std::string& error) {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &statement.handle))) {
-      error = diagnostics(SQL_HANDLE_DBC, dbc_, "cannot make a statement");
+  // The driver runs the statement on a thread of its own while this thread waits with the
+  // stop checks; a stop cancels it (SQLCancel). A driver that does not end a cancelled
+  // statement soon is left to finish it, and the connection is given up.
+  bool runAsideStatement(const std::string& text, const std::vector<Value>& values, Rows* out,
+                         std::string& error) {
+    if (lost_) {
+      error = "the connection was given up: a statement stopped earlier did not end";
+      return false;
+    }
+    if (ended_.load(std::memory_order_acquire)) {
+      error = kStoppedMessage;
+      return false;
+    }
+    auto outcome = std::make_shared<Outcome>();
+    std::shared_ptr<Handles> handles = handles_;
+    handles->cancelled.store(false, std::memory_order_release);
+    const bool wantRows = out != nullptr;
+    bool stopped = false;
+    const AsideEnd end = runAside(
+        [handles, outcome, text, values, wantRows] {
+          outcome->ok = run(*handles, text, values, wantRows ? &outcome->rows : nullptr, outcome->error);
+        },
+        [handles] { cancelSoon(handles); }, &ended_, stopped);
+    if (end == AsideEnd::Abandoned) {
+      lost_ = true;
+      error = std::string(kStoppedMessage) + "; the driver did not end it, and the connection was given up";
+      return false;
+    }
+    if (!outcome->ok) {
+      error = stopped ? std::string(kStoppedMessage) : outcome->error;
+      return false;
+    }
+    if (out != nullptr) *out = std::move(outcome->rows);
+    return true;
+  }
+
+  // A statement of the guard's own, without values; false when the driver refuses it.
+  static bool plain(Handles& h, const std::string& text) {
+    Statement statement;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &statement.handle))) {
+      statement.handle = SQL_NULL_HSTMT;
+      return false;
+    }
+    return succeeded(SQLExecDirect(statement.handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.data())),
+                                   static_cast<SQLINTEGER>(text.size())));
+  }
+
+  // Runs the statement (and collects its rows when asked) inside its guard: a transaction
+  // of its own when none is open (the connection leaves autocommit for it), a savepoint
+  // inside the script's own transaction; a failure takes back what it did, and only that.
+  static bool run(Handles& h, const std::string& text, const std::vector<Value>& values, Rows* rows,
+                  std::string& error) {
+    const std::string words = leadingKeywords(text, 3);
+    const std::string word = words.substr(0, words.find(' '));
+    enum class Guard { None, Transaction, Savepoint } guard = Guard::None;
+    if (changesRows(word)) {
+      if (!h.inScriptTransaction) {
+        SQLUINTEGER autocommit = SQL_AUTOCOMMIT_OFF;
+        if (SQL_SUCCEEDED(SQLGetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT, &autocommit, 0, nullptr)) &&
+            autocommit == SQL_AUTOCOMMIT_ON &&
+            SQL_SUCCEEDED(SQLSetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT,
+                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+          guard = Guard::Transaction;
+      } else if (plain(h, std::string("SAVEPOINT ") + kGuard)) {
+        guard = Guard::Savepoint;
+      }
+    }
+    bool ok;
+    {
+      Statement statement;
+      std::vector<Bound> bound;
+      ok = execute(h, text, values, statement, bound, error) &&
+           (rows == nullptr || collect(h, statement.handle, *rows, error)) &&
+           finish(h, statement.handle, error);
+    }
+    if (guard == Guard::Transaction) {
+      if (ok && !SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_COMMIT))) {
+        error = diagnostics(SQL_HANDLE_DBC, h.dbc, "the change could not be committed");
+        ok = false;
+      }
+      if (!ok) SQLEndTran(SQL_HANDLE_DBC, h.dbc, SQL_ROLLBACK);
+      SQLSetConnectAttr(h.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    } else if (guard == Guard::Savepoint) {
+      if (!ok) plain(h, std::string("ROLLBACK TO SAVEPOINT ") + kGuard);
+      plain(h, std::string("RELEASE SAVEPOINT ") + kGuard);
+    }
+    // The script's own transaction begins and ends with its statements.
+    if (ok) {
+      // A savepoint outside a transaction begins one; after its release the guards go on
+      // as savepoints, which also serve outside a transaction where the database allows.
+      if (word == "BEGIN" || word == "START" || word == "SAVEPOINT") h.inScriptTransaction = true;
+      if (word == "COMMIT" || word == "END" ||
+          (word == "ROLLBACK" && words.find(" TO") == std::string::npos))
+        h.inScriptTransaction = false;
+    }
+    return ok;
+  }
+
+  static bool execute(Handles& h, const std::string& text, const std::vector<Value>& values,
+                      Statement& statement, std::vector<Bound>& bound, std::string& error) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, h.dbc, &statement.handle))) {
+      error = diagnostics(SQL_HANDLE_DBC, h.dbc, "cannot make a statement");
       statement.handle = SQL_NULL_HSTMT;
       return false;
     }
@@ -143,6 +330,11 @@ private:
     bound.resize(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
       if (!bindOne(s, static_cast<SQLUSMALLINT>(i + 1), values[i], bound[i])) return fail(s, error);
+    RunningScope running(h);
+    if (!h.startRunning(s)) {
+      error = kStoppedMessage;
+      return false;
+    }
     if (!succeeded(SQLExecute(s))) return fail(s, error);
     return true;
   }
@@ -180,7 +372,23 @@ private:
                                           &b.indicator));
   }
 
-  bool collect(SQLHSTMT s, Rows& rows, std::string& error) {
+  // Runs what the statement still holds to its end: a driver that runs a batch reports the
+  // later parts' results and failures only as further results, and freeing the statement
+  // would drop them unseen (the changes of the parts not yet run, and their errors). A
+  // query's rows are those of its first result; the rows of later ones are not read.
+  static bool finish(Handles& h, SQLHSTMT s, std::string& error) {
+    for (;;) {
+      if (h.cancelled.load(std::memory_order_acquire)) {
+        error = kStoppedMessage;
+        return false;
+      }
+      const SQLRETURN rc = SQLMoreResults(s);
+      if (rc == SQL_NO_DATA) return true;
+      if (!SQL_SUCCEEDED(rc)) return fail(s, error);
+    }
+  }
+
+  static bool collect(Handles& h, SQLHSTMT s, Rows& rows, std::string& error) {
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(s, &count))) return fail(s, error);
     std::vector<Column> columns(static_cast<std::size_t>(count));
@@ -206,6 +414,12 @@ private:
     }
     ResultBudget budget;
     for (;;) {
+      // A stop ends the fetching between rows (a driver's fetch is not cancelled: drivers
+      // that would close the cursor under it are not safe from another thread).
+      if (h.cancelled.load(std::memory_order_acquire)) {
+        error = kStoppedMessage;
+        return false;
+      }
       SQLRETURN rc = count > 0 ? SQLFetch(s) : SQL_NO_DATA;
       if (rc == SQL_NO_DATA) return true;
       if (!SQL_SUCCEEDED(rc)) return fail(s, error);
@@ -266,8 +480,9 @@ private:
     return false;
   }
 
-  SQLHENV env_;
-  SQLHDBC dbc_;
+  std::shared_ptr<Handles> handles_;
+  std::atomic<bool> ended_{false};  // interrupt(): every statement from now on stops
+  bool lost_ = false;               // a stopped statement was left to the driver
 };
 
 // Keeps the driver manager loaded once a connection has used it. It keeps process-wide
@@ -409,40 +624,64 @@ std::unique_ptr<Connection> connectOdbc(const std::string& connectionString, std
   }
   pinDriverManager();
   keepSqliteFromWaiting();
-  SQLHENV env = SQL_NULL_HENV;
-  SQLHDBC dbc = SQL_NULL_HDBC;
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+  if (connectionString.size() > static_cast<std::size_t>(std::numeric_limits<SQLSMALLINT>::max())) {
+    error = "the connection string is too long";
+    return nullptr;
+  }
+  std::shared_ptr<Handles> handles;
+  try {
+    handles = std::make_shared<Handles>();
+  } catch (...) {
+    error = "out of memory";
+    return nullptr;
+  }
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &handles->env))) {
+    handles->env = SQL_NULL_HENV;
     error = "the ODBC driver manager cannot start";
     return nullptr;
   }
-  auto fail = [&](const std::string& why) -> std::unique_ptr<Connection> {
-    error = why;
-    if (dbc != SQL_NULL_HDBC) SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+  if (!SQL_SUCCEEDED(SQLSetEnvAttr(handles->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0))) {
+    error = diagnostics(SQL_HANDLE_ENV, handles->env, "the ODBC driver manager refuses version 3");
     return nullptr;
-  };
-  if (!SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)))
-    return fail(diagnostics(SQL_HANDLE_ENV, env, "the ODBC driver manager refuses version 3"));
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
-    dbc = SQL_NULL_HDBC;
-    return fail(diagnostics(SQL_HANDLE_ENV, env, "cannot make a connection"));
   }
-  if (connectionString.size() > static_cast<std::size_t>(std::numeric_limits<SQLSMALLINT>::max()))
-    return fail("the connection string is too long");
-  // A server that does not answer must not hold the caller for ever.
-  SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
-  std::string text = connectionString;
-  SQLCHAR completed[1024];
-  SQLSMALLINT completedLength = 0;
-  SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()),
-                                  static_cast<SQLSMALLINT>(text.size()), completed, sizeof completed,
-                                  &completedLength, SQL_DRIVER_NOPROMPT);
-  if (!SQL_SUCCEEDED(rc)) return fail(diagnostics(SQL_HANDLE_DBC, dbc, "cannot connect"));
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, handles->env, &handles->dbc))) {
+    handles->dbc = SQL_NULL_HDBC;
+    error = diagnostics(SQL_HANDLE_ENV, handles->env, "cannot make a connection");
+    return nullptr;
+  }
+  // A server that does not answer must not hold the caller for ever: the driver gives up
+  // by itself, and the caller is asked about the wait (and may stop it) meanwhile.
+  SQLSetConnectAttr(handles->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
+  auto outcome = std::make_shared<Outcome>();
+  bool stopped = false;
+  const AsideEnd end = runAside(
+      [handles, outcome, text = connectionString] {
+        std::string copy = text;
+        SQLCHAR completed[1024];
+        SQLSMALLINT completedLength = 0;
+        const SQLRETURN rc = SQLDriverConnect(handles->dbc, nullptr, reinterpret_cast<SQLCHAR*>(copy.data()),
+                                              static_cast<SQLSMALLINT>(copy.size()), completed, sizeof completed,
+                                              &completedLength, SQL_DRIVER_NOPROMPT);
+        outcome->ok = SQL_SUCCEEDED(rc);
+        handles->connected = outcome->ok;
+        if (!outcome->ok) outcome->error = diagnostics(SQL_HANDLE_DBC, handles->dbc, "cannot connect");
+      },
+      {}, nullptr, stopped);
+  // A connection made after all is closed by the call left behind, which holds the last
+  // reference to the handles.
+  if (end == AsideEnd::Abandoned || (stopped && !outcome->ok)) {
+    error = "the connection was stopped before it was made";
+    return nullptr;
+  }
+  if (!outcome->ok) {
+    error = outcome->error;
+    return nullptr;
+  }
   try {
-    return std::make_unique<OdbcConnection>(env, dbc);
+    return std::make_unique<OdbcConnection>(std::move(handles));
   } catch (...) {
-    SQLDisconnect(dbc);
-    return fail("out of memory");
+    error = "out of memory";
+    return nullptr;
   }
 }
 

@@ -47,18 +47,33 @@ private:
   int64_t bytes_ = 0;
 };
 
+// The reason a statement that a stop request (of its thread, or of the user answering the
+// slow-script question with Stop) or its object's end cut short fails with.
+inline constexpr char kStoppedMessage[] = "the statement was stopped before it ended";
+
+// A connection runs one statement at a time on the calling thread; the caller keeps other
+// threads off it while one runs. While the library works, the statement looks at the
+// calling thread's stop request (platform::stopRequestedInWait: on the GUI thread the
+// slow-script question is put from there), and a stop ends it with kStoppedMessage,
+// leaving no change behind.
 class Connection {
 public:
   virtual ~Connection() = default;
 
   // Runs the statement with the values bound to its places in order. False with the
-  // database's reason in error; a failed statement leaves no change behind.
+  // database's reason in error; a failed statement leaves no change behind: a statement
+  // that changes rows runs in a savepoint or transaction of its own, so that inside a
+  // script's own transaction only that statement is taken back.
   virtual bool exec(const std::string& statement, const std::vector<Value>& values,
                     std::string& error) = 0;
 
   // As exec, collecting the rows the statement gives into out (replaced only on success).
   virtual bool query(const std::string& statement, const std::vector<Value>& values, Rows& out,
                      std::string& error) = 0;
+
+  // Ends the statement running on the connection, from any thread (its object is being
+  // deleted), and every later one: they fail with kStoppedMessage. Safe at any time.
+  virtual void interrupt() noexcept = 0;
 };
 
 }  // namespace datastore::sql

@@ -6,35 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <mutex>
 #include <string_view>
 
+#include "platform/thread_stop.h"
+#include "sql_words.h"
+
 namespace datastore::sql {
 namespace {
-
-// The statement's first keyword, in capitals, after blanks and comments.
-std::string firstKeyword(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (std::isspace(static_cast<unsigned char>(text[i]))) {
-      ++i;
-    } else if (text.substr(i, 2) == "--") {
-      std::size_t end = text.find('\n', i);
-      i = end == std::string_view::npos ? text.size() : end + 1;
-    } else if (text.substr(i, 2) == "/*") {
-      std::size_t end = text.find("*/", i + 2);
-      i = end == std::string_view::npos ? text.size() : end + 2;
-    } else {
-      break;
-    }
-  }
-  std::string word;
-  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
-    word += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i++])));
-  return word;
-}
 
 // Statements that may leave part of their changes behind when they fail (an "OR FAIL"
 // conflict clause, a trigger's RAISE(FAIL)): they run inside a savepoint of their own so
@@ -42,12 +24,16 @@ std::string firstKeyword(std::string_view text) {
 // most pragmas cannot run inside one, and every other statement is atomic by itself.
 bool needsGuard(sqlite3_stmt* statement) {
   if (sqlite3_stmt_readonly(statement)) return false;
-  const std::string word = firstKeyword(sqlite3_sql(statement) ? sqlite3_sql(statement) : "");
+  const std::string word = leadingKeywords(sqlite3_sql(statement) ? sqlite3_sql(statement) : "");
   return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
          word == "WITH";
 }
 
 constexpr char kGuard[] = "yub_statement_guard";
+
+// How many virtual-machine steps a statement makes between two looks at the stop request:
+// a few thousand a millisecond, so a stop is seen at once and the look costs nothing.
+constexpr int kStepsBetweenLooks = 1000;
 
 // A prepared statement, finalized when it goes.
 struct Statement {
@@ -74,8 +60,15 @@ Value fieldOf(sqlite3_stmt* statement, int column) {
 
 class SqliteConnection final : public Connection {
 public:
-  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  explicit SqliteConnection(sqlite3* db) : db_(db) {
+    sqlite3_progress_handler(db_, kStepsBetweenLooks, &SqliteConnection::look, this);
+  }
   ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+  void interrupt() noexcept override {
+    ended_.store(true, std::memory_order_release);
+    sqlite3_interrupt(db_);
+  }
 
   bool exec(const std::string& statement, const std::vector<Value>& values,
             std::string& error) override {
@@ -91,8 +84,22 @@ public:
   }
 
 private:
+  // libsqlite3's progress handler, on the thread stepping the statement: the wait check
+  // (the slow-script question may be put from here; scripts its event loop runs find the
+  // object busy) and the stop. Statements of the guard's own are never stopped: they take
+  // a stopped statement back.
+  static int look(void* context) noexcept {
+    auto* self = static_cast<SqliteConnection*>(context);
+    if (!self->watching_) return 0;
+    if (self->ended_.load(std::memory_order_acquire) || platform::stopRequestedInWait()) {
+      self->stopped_ = true;
+      return 1;
+    }
+    return 0;
+  }
+
   bool fail(std::string& error) const {
-    error = sqlite3_errmsg(db_);
+    error = stopped_ ? kStoppedMessage : sqlite3_errmsg(db_);
     return false;
   }
 
@@ -176,13 +183,24 @@ private:
 
   bool run(const std::string& text, const std::vector<Value>& values, Rows* out,
            std::string& error) {
+    stopped_ = false;
+    if (ended_.load(std::memory_order_acquire)) {
+      error = kStoppedMessage;
+      return false;
+    }
     Statement statement;
     if (!prepare(text, statement, error) || !bind(statement.handle, values, error)) return false;
     const bool guarded = needsGuard(statement.handle);
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
     if (guarded && !command(std::string("SAVEPOINT ") + kGuard, error)) return false;
+    watching_ = true;
     bool ok = step(statement.handle, out, error);
+    watching_ = false;
     sqlite3_reset(statement.handle);  // a statement still stepping would hold the release back
+    // libsqlite3 takes back the whole transaction a stopped change ran in, the script's own
+    // too: the reason says so, as the script's later COMMIT finds none.
+    if (!ok && stopped_ && !outermost && sqlite3_get_autocommit(db_) != 0)
+      error += "; the transaction it ran in was rolled back";
     if (guarded) {
       std::string ignored;
       if (ok && !command(std::string("RELEASE ") + kGuard, error)) {
@@ -208,6 +226,9 @@ private:
   }
 
   sqlite3* db_;
+  std::atomic<bool> ended_{false};  // interrupt(): every statement from now on stops
+  bool watching_ = false;           // the script's statement steps (not the guard's)
+  bool stopped_ = false;            // the running statement was stopped
 };
 
 // libsqlite3's "open" system call in its place: the open never waits (a FIFO opened for

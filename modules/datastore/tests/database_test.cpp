@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "../src/datastore_module.h"
+#include "../src/odbc_connection.h"
+#include "../src/sqlite_connection.h"
 #include "../src/script_objects.h"
 #include "calls.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "tree_text.h"
 #include "yubtest/fake_runtime.h"
 #include "yubtest/temp_folder.h"
@@ -186,10 +189,11 @@ TEST_F(DatabaseTest, AFailingStatementLeavesNothingBehind) {
   EXPECT_EQ(lastError(db), "");  // a call that succeeds clears the reason
   EXPECT_EQ(readDirectly(folder.os("f.db"), "SELECT k FROM t"), std::vector<std::string>{"9"});
 
-  // A successful query keeps its columns; a failed one does not change them.
+  // A successful query keeps its columns; a failed one has none (not the last one's).
   EXPECT_EQ(query(db, "SELECT k AS key FROM t"), "{{9}}");
-  EXPECT_EQ(query(db, "SELECT nothing FROM t"), "result 0");
   EXPECT_EQ(columnNames(db), "{'key'}");
+  EXPECT_EQ(query(db, "SELECT nothing FROM t"), "result 0");
+  EXPECT_EQ(columnNames(db), "{}");
   EXPECT_EQ(std::count(debug.text().begin(), debug.text().end(), '\n'), 3);
 }
 
@@ -430,6 +434,158 @@ TEST_F(OdbcTest, FileKeysNamingAFifoAreRefusedBeforeConnecting) {
     EXPECT_TRUE(inTime) << "the driver waited on the FIFO";
     EXPECT_EQ(answer.get(), "0:'kept'");
     EXPECT_NE(debug.text().find(c.why), std::string::npos) << debug.text();
+  }
+}
+
+// ---- every kind of database object --------------------------------------------------
+
+// The three kinds, each on a database of its own.
+struct Kind {
+  const char* make;    // the name that makes it
+  const char* prefix;  // of its debug lines
+  std::string (*argument)(yubtest::ProgramTempFolder&);
+};
+const Kind kKinds[] = {
+    {"DS::newSQLite3Obj", "DS: SQLite3", [](yubtest::ProgramTempFolder& f) { return f.sys("kind.db"); }},
+    {"DS::newStdDA3Obj", "DS: StdDA3", [](yubtest::ProgramTempFolder&) { return std::string(":memory:"); }},
+    {"DS::newOdbcObj", "DS: ODBC",
+     [](yubtest::ProgramTempFolder& f) { return "DRIVER={YubTestSQLite3};Database=" + f.os("kind-odbc.db"); }},
+};
+
+// Counts without end: only a stop ends them.
+const char kEndlessCount[] = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
+const char kEndlessInsert[] =
+    "INSERT INTO t (v) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT x FROM c";
+
+// A statement the thread's stop request (its window ending, or the user's Stop) cuts short
+// answers 0 with the reason, in getLastError and one debug line, and changes nothing; a
+// query stopped so has no columns. The object goes on once the stop is taken back.
+TEST_F(OdbcTest, AStoppedStatementAnswersZeroWithItsReasonAndChangesNothing) {
+  const std::string stopped = "the statement was stopped before it ended";
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.make);
+    YUB_X db = open(kind.make, kind.argument(folder));
+    ASSERT_TRUE(db.isObject());
+    ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
+    ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (1)")}), "1");
+    ASSERT_EQ(query(db, "SELECT v AS first FROM t"), "{{1}}");
+    {
+      auto stop = std::make_shared<platform::ThreadStop>();
+      platform::ThreadStopScope installed(stop);
+      stop->request();
+      platform::DebugCapture debug;
+      EXPECT_EQ(query(db, kEndlessCount), "result 0");
+      EXPECT_EQ(lastError(db), stopped);
+      EXPECT_EQ(columnNames(db), "{}");
+      EXPECT_EQ(exec(db, {YUB_X(kEndlessInsert)}), "0");
+      EXPECT_EQ(lastError(db), stopped);
+      EXPECT_EQ(debug.text(), std::string(kind.prefix) + " query: " + stopped + "\n" + kind.prefix + " exec: " +
+                                  stopped + "\n");
+    }
+    EXPECT_EQ(query(db, "SELECT count(*), max(v) FROM t"), "{{1 1}}");
+    EXPECT_EQ(lastError(db), "");
+    EXPECT_TRUE(freeBy(kind.make == std::string("DS::newOdbcObj") ? "DS::delOdbcObj" : "DS::delSQLite3Obj", db));
+  }
+}
+
+// libsqlite3 takes back the whole transaction a stopped change ran in: inside the script's
+// own transaction the reason says so, and the script's COMMIT then finds none.
+TEST_F(DatabaseTest, AStoppedChangeInsideAScriptTransactionSaysTheTransactionWentBack) {
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("t.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("BEGIN")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (9)")}), "1");
+  platform::DebugCapture debug;
+  {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope installed(stop);
+    stop->request();
+    EXPECT_EQ(exec(db, {YUB_X(kEndlessInsert)}), "0");
+  }
+  EXPECT_EQ(lastError(db), "the statement was stopped before it ended; the transaction it ran in was rolled back");
+  EXPECT_EQ(exec(db, {YUB_X("COMMIT")}), "0");
+  EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+}
+
+// A statement that fails part-way (a trigger refuses the fourth of five rows) leaves none
+// of its rows, by itself and inside the script's own transaction, where only that
+// statement is taken back and the transaction stays the script's to commit.
+TEST_F(OdbcTest, AStatementThatFailsPartWayLeavesNoneOfItsRows) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.make);
+    YUB_X db = open(kind.make, kind.argument(folder));
+    ASSERT_TRUE(db.isObject());
+    ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
+    ASSERT_EQ(exec(db, {YUB_X("CREATE TRIGGER no_four BEFORE INSERT ON t WHEN NEW.v = 4 "
+                              "BEGIN SELECT RAISE(FAIL, 'four is refused'); END")}),
+              "1");
+    platform::DebugCapture debug;
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (1), (2), (3), (4), (5)")}), "0");
+    EXPECT_NE(lastError(db).find("four is refused"), std::string::npos) << lastError(db);
+    EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+
+    EXPECT_EQ(exec(db, {YUB_X("BEGIN")}), "1");
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (9)")}), "1");
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (1), (2), (3), (4), (5)")}), "0");
+    EXPECT_EQ(query(db, "SELECT v FROM t"), "{{9}}");
+    EXPECT_EQ(exec(db, {YUB_X("COMMIT")}), "1");
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t (v) VALUES (5), (6)")}), "1");  // after it, as before
+    EXPECT_EQ(query(db, "SELECT v FROM t ORDER BY v"), "{{5} {6} {9}}");
+    EXPECT_EQ(std::count(debug.text().begin(), debug.text().end(), '\n'), 2);
+    EXPECT_TRUE(freeBy(kind.make == std::string("DS::newOdbcObj") ? "DS::delOdbcObj" : "DS::delSQLite3Obj", db));
+  }
+}
+
+// The column names belong to the last query: a failed one leaves none.
+TEST_F(OdbcTest, AFailedQueryLeavesNoColumnNames) {
+  for (const Kind& kind : kKinds) {
+    SCOPED_TRACE(kind.make);
+    YUB_X db = open(kind.make, kind.argument(folder));
+    ASSERT_TRUE(db.isObject());
+    EXPECT_EQ(query(db, "SELECT 1 AS one, 2 AS two"), "{{1 2}}");
+    EXPECT_EQ(columnNames(db), "{'one' 'two'}");
+    EXPECT_EQ(exec(db, {YUB_X("CREATE TABLE t (v)")}), "1");  // an exec leaves them
+    EXPECT_EQ(columnNames(db), "{'one' 'two'}");
+    platform::DebugCapture debug;
+    EXPECT_EQ(query(db, "SELECT nothing FROM t"), "result 0");
+    EXPECT_EQ(columnNames(db), "{}");
+    EXPECT_EQ(query(db, "SELECT v AS three FROM t"), "{}");
+    EXPECT_EQ(columnNames(db), "{'three'}");
+    EXPECT_EQ(query(db, "SELECT ?", {YUB_X(1), YUB_X(2)}), "result 0");  // refused before it runs
+    EXPECT_EQ(columnNames(db), "{}");
+    EXPECT_TRUE(freeBy(kind.make == std::string("DS::newOdbcObj") ? "DS::delOdbcObj" : "DS::delSQLite3Obj", db));
+  }
+}
+
+// Deleting an object while another thread's statement runs on it interrupts the
+// connection from the deleting thread: the statement ends with the stop's reason, and so
+// does any later one, whenever the interruption came.
+TEST_F(OdbcTest, AnInterruptedConnectionEndsItsStatementFromAnotherThread) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<datastore::sql::Connection> (*open)(std::string&);
+  } cases[] = {
+      {"SQLite", [](std::string& why) { return datastore::sql::openSqlite(":memory:", why); }},
+      {"ODBC", [](std::string& why) { return datastore::sql::connectOdbc("DRIVER={YubTestSQLite3};Database=:memory:", why); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string why;
+    std::shared_ptr<datastore::sql::Connection> connection = c.open(why);
+    ASSERT_NE(connection, nullptr) << why;
+    auto answer = std::async(std::launch::async, [connection] {
+      datastore::sql::Rows rows;
+      std::string reason;
+      const bool ok = connection->query(kEndlessCount, {}, rows, reason);
+      return std::to_string(ok) + ":" + reason;
+    });
+    connection->interrupt();
+    ASSERT_EQ(answer.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the statement ran on";
+    EXPECT_EQ(answer.get(), "0:the statement was stopped before it ended");
+    std::string reason;
+    EXPECT_FALSE(connection->exec("SELECT 1", {}, reason));
+    EXPECT_EQ(reason, "the statement was stopped before it ended");
   }
 }
 

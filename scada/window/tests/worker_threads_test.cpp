@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -532,6 +533,62 @@ TEST_F(WorkerThreadTest, RunsAskedForWhileTheirWindowEndsNeverReachIt) {
       " $w1 = 0; $box.stop = 1; $w0->delete(); $$probe.last = $i;";
   EXPECT_TRUE(window.runScriptText(script.c_str()));
   EXPECT_EQ(probed("last"), 40);
+}
+
+// A worker's database statement lets go of the script lock while the library works: the
+// page's timer chain ticks on the GUI thread meanwhile, for a SQLite and an ODBC object.
+// The statement ends with its thread: when the thread is cancelled and when its window
+// loads another page, within the grace a stopped thread gets (no thread is abandoned).
+TEST_F(WorkerThreadTest, AWorkersLongQueryLeavesThePageTickingAndEndsWithItsThread) {
+  // The ODBC object reaches the SQLite ODBC driver through a private odbcinst.ini.
+  yubtest::TempFolder odbcConfig;
+  odbcConfig.write("odbcinst.ini", std::string("[SQLite3]\nDriver=") + SQLITE3_ODBC_DRIVER + "\n");
+  ::setenv("ODBCSYSINI", odbcConfig.os().c_str(), 1);
+  const std::string endless =
+      "$r = newArray(); $$probe.querying = 1;"
+      " $$probe.answer = $d->query('WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)"
+      " SELECT count(*) FROM c', $r);";
+  const std::string sqlite = "$d = Util::newSQLite3Obj(':memory:');" + endless;
+  const std::string odbc = "$d = Util::newOdbcObj('DRIVER=SQLite3;Database=:memory:');" + endless;
+  struct Case {
+    const char* name;
+    const std::string& script;
+    bool byLoad;  // the window loads another page; else the thread is ended
+  } cases[] = {
+      {"SQLite, thread ended", sqlite, false},
+      {"ODBC, thread ended", odbc, false},
+      {"SQLite, page loaded", sqlite, true},  // last: the load ends every thread object
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    YUB_IEntry* worker = startThread(c.script.c_str());
+    waitProbed("querying");
+    // Each tick is a script of its own on the GUI thread, which takes the script lock.
+    EXPECT_TRUE(window.runScriptText(
+        "$$probe.ticks = 0; $tick = '$$probe.ticks = $$probe.ticks + 1; $$scadaWnd->setTimeout(0, $tick);';"
+        " $$scadaWnd->setTimeout(0, $tick);"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          window.runDueTimeouts();
+          return probed("ticks") >= 5;
+        },
+        kWaitMs));
+    EXPECT_EQ(status(worker), 1);  // still in its query
+    platform::DebugCapture debug;
+    if (c.byLoad) {
+      YUB_X file(folder.write("next.sca", "$next = 1;"));
+      EXPECT_EQ(call(&window, "loadScadaFile", nullptr, {&file}), 1);
+      EXPECT_TRUE(window.threads().empty());
+    } else {
+      YUB_X zero(0);  // cancelled at once: the statement must end within the grace
+      endThread(worker, {&zero});
+      EXPECT_EQ(status(worker), -1);
+    }
+    if (c.byLoad) QTRY_COMPARE_WITH_TIMEOUT(yub_WorkThread::alive(), baseline, kWaitMs);
+    EXPECT_EQ(debug.text().find("abandoned"), std::string::npos) << debug.text();
+    probe = newObject();
+    window.setRunnerExternVar("$$probe", &probe);
+  }
 }
 
 }  // namespace
