@@ -2,6 +2,7 @@
 // "a.b.c.d").
 #include <string>
 
+#include "platform/blocking_region.h"
 #include "platform/host_names.h"
 #include "services/services.h"
 #include "util/family.h"
@@ -40,17 +41,23 @@ uint8_t enumLocalIps(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       [&]() -> uint8_t { return answerTextList(r, sys::resolveIPv4(sys::hostName())); });
 }
 
-// The computers and groups of the SMB browse list around this host (empty when the network
-// does not answer within the deadline, or the services library cannot be loaded).
+// The computers and groups of the SMB browse list around this host (empty when no network
+// interface is up, the network does not answer within the deadline, the calling thread must
+// stop, or the services library cannot be loaded). The thread's script lock is let go while
+// the list is read.
 uint8_t enumNeighbours(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
   return guarded([&]() -> uint8_t {
     const runtime::services::Table* services = runtime::services::table();
+    std::vector<neighbours::Entry> entries;
+    if (services != nullptr) {
+      platform::BlockingRegion region;
+      entries = services->browseNetwork(neighbours::kDeadline);
+    }
     std::vector<std::string> names;
-    if (services != nullptr)
-      for (std::string& name : neighbours::namesOf(services->browseNetwork(neighbours::kDeadline)))
-        names.push_back(ostext::fromOs(name));
+    for (std::string& name : neighbours::namesOf(entries))
+      names.push_back(ostext::fromOs(name));
     return answerTextList(r, names);
   });
 }
