@@ -20,6 +20,13 @@ uint8_t getHostName(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t { return answerText(r, ostext::fromOs(sys::hostName())); });
 }
 
+// The IPv4 addresses of a name (see sys::resolveIPv4: the wait check at each slice, empty for
+// a thread that must stop), with the thread's script lock let go meanwhile.
+std::vector<std::string> resolvedLettingGo(const std::string& name) {
+  platform::BlockingRegion region;
+  return sys::resolveIPv4(name);
+}
+
 // The first IPv4 address of the name; the empty text when there is none.
 uint8_t domainToIp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
@@ -28,7 +35,7 @@ uint8_t domainToIp(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return guarded([&]() -> uint8_t {
     const std::optional<std::string> name = ostext::toOs(stringOf(r->argv[0]));
     const std::vector<std::string> addresses =
-        name ? sys::resolveIPv4(*name) : std::vector<std::string>();
+        name ? resolvedLettingGo(*name) : std::vector<std::string>();
     return answerText(r, addresses.empty() ? std::string() : addresses.front());
   });
 }
@@ -38,7 +45,7 @@ uint8_t enumLocalIps(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 0) return 0;
   if (noResultWanted(r)) return 1;
   return guarded(
-      [&]() -> uint8_t { return answerTextList(r, sys::resolveIPv4(sys::hostName())); });
+      [&]() -> uint8_t { return answerTextList(r, resolvedLettingGo(sys::hostName())); });
 }
 
 // The computers and groups of the SMB browse list around this host (empty when no network
