@@ -148,13 +148,22 @@ constexpr int kEndedByTheLibrary = 3;
 void endAtOnce() { ::_exit(kEndedByTheLibrary); }
 
 // The child: the reading, its entries written to `out`, then the end. Its standard streams go
-// to /dev/null (the library's messages are not the program's), and an exit from inside the
-// library leaves at once, without the handlers and buffers the program registered.
+// to /dev/null (the library's messages are not the program's); it keeps no other descriptor
+// of the program's (a pipe another thread waits to see closed would stay open with it); and
+// an exit from inside the library leaves at once, without the handlers and buffers the
+// program registered.
 [[noreturn]] void readInChild(int out) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  constexpr int kOut = STDERR_FILENO + 1;
+  if (out != kOut) {
+    if (::dup2(out, kOut) != kOut) ::_exit(1);
+    out = kOut;
+  }
+  ::close_range(kOut + 1, ~0U, 0);
   const int null = ::open("/dev/null", O_RDWR);
   if (null >= 0)
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+  if (null > out) ::close(null);
   std::atexit(&endAtOnce);
   const std::string bytes = encoded(browse());
   for (std::size_t at = 0; at < bytes.size();) {
