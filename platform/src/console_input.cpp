@@ -10,7 +10,9 @@ std::atomic<bool> g_claimed{false};
 
 }  // namespace
 
-void claimConsoleInput(bool claimed) noexcept { g_claimed.store(claimed, std::memory_order_release); }
+void claimConsoleInput(bool claimed) noexcept {
+  g_claimed.store(claimed, std::memory_order_release);
+}
 
 bool consoleInputClaimed() noexcept { return g_claimed.load(std::memory_order_acquire); }
 

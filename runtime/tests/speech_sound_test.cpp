@@ -137,7 +137,8 @@ protected:
     folder.write("conf/modules/recorder.conf",
                  "GenericExecuteSynth \"printf '%s' \\'$DATA\\' > " + current + "; { printf 'begun '; cat " +
                      current + "; echo; } >> " + spoken + "; grep -q hold " + current +
-                     " && while [ ! -e " + root + "/release ]; do sleep 0.1; done; espeak-ng -w " + root +
+                     " && while [ ! -e " + root + "/release ]; do sleep 0.1; done; " +
+                     "espeak-ng -w " + root +
                      "/said.wav -f " + current + " && { printf 'ended '; cat " + current +
                      "; echo; } >> " + spoken + "\"\n"
                      "GenericLanguage \"en\" \"en\" \"utf-8\"\n"

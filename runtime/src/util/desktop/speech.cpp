@@ -29,7 +29,8 @@ void dropLostVoice() {
     if (!gVoice || !gVoice->lost()) return;
     lost.swap(gVoice);
   }
-  platform::debugOutput("YUB Runtime Err-- the speech service has gone: what was queued is not spoken");
+  platform::debugOutput(
+      "YUB Runtime Err-- the speech service has gone: what was queued is not spoken");
   lost->stop();
 }
 

@@ -144,7 +144,8 @@ struct Channel {
   std::atomic<bool> isLost{false};
   std::mutex lock;
   std::condition_variable wake;  // the feeder: something to send, or closing
-  std::condition_variable done;  // the waiters: an utterance was finished or dropped; the feeder ended
+  // The waiters: an utterance was finished or dropped; the feeder ended.
+  std::condition_variable done;
   std::deque<std::string> queue;  // utterances not yet handed to the server, in order
   bool speaking = false;          // one utterance is with the server and not yet finished
   bool paused = false;

@@ -123,7 +123,7 @@ bool anyInterfaceToProbe() {
 std::string encoded(const std::vector<Entry>& entries) {
   std::string bytes;
   for (const Entry& entry : entries) {
-    bytes += static_cast<char>(entry.kind == Kind::Group ? 'G' : entry.kind == Kind::Computer ? 'C' : 'O');
+    bytes += entry.kind == Kind::Group ? 'G' : entry.kind == Kind::Computer ? 'C' : 'O';
     bytes += entry.name;
     bytes += '\0';
   }
