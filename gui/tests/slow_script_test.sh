@@ -7,6 +7,10 @@
 #    must stop the loop, and the chain must then tick on (the probe file grows again: the
 #    page stays); one debug line for each stop names the page and the line where the loop
 #    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
+#  - the browser, started as from a shell whose standard input is an open pipe, opens a page
+#    whose timer chain, at its third tick, reads a console line in a timeout of its own: the
+#    browser has no console, so the read answers (were a question to come up, Return would
+#    stop it) and the chain ticks on; Alt+F4 then ends the browser;
 #  - the script tool runs a typed endless script with "Test YUB Script": the question comes
 #    up, Return stops it and the pane shows what it printed and the stop report; Test again runs the same typed
 #    text (it was kept) and is stopped the same way; a typed script sleeping ten minutes in
@@ -117,6 +121,50 @@ if [ "${5:-}" = "--journeys" ]; then
   }
   pageJourney yubBrowser "$browser" loop.sca altF4
   pageJourney yubSCADA_Tool "$editor" "$work/run/loop.sca" fileExit
+
+  # ---- A console read in a page of a browser whose standard input is an open pipe ----------
+  # A user starting the browser from a shell leaves it that shell's input; a page's console
+  # read must not wait on it. The page marks R before its read and G after it, and A at its
+  # sixth tick (three ticks after the read: the chain ticked on).
+  consoleReadJourney() {
+    clog=$work/console-probe.log
+    page=$work/run/console_read.sca
+    rm -f "$clog"
+    printf '%s\r\n' \
+      '$n = 0;' \
+      "\$read = \"appendTextFile('Z:$clog', 'R'); \$line = Util::gets(); appendTextFile('Z:$clog', 'G');\";" \
+      "\$tick = \"\$n = \$n + 1; if (\$n == 6) { appendTextFile('Z:$clog', 'A'); } if (\$n == 3) { \$\$scadaWnd->setTimeout(0, \$read); } \$\$scadaWnd->setTimeout(50, \$tick);\";" \
+      '$$scadaWnd->setTimeout(50, $tick);' \
+      '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
+      '#end design scada' >"$page"
+    # The pipe stays open, and nothing is written to it, while the browser runs.
+    rm -f "$work/stdin.fifo"
+    mkfifo "$work/stdin.fifo"
+    exec 7<>"$work/stdin.fifo"
+    (cd "$work/run" && "$browser" console_read.sca <&7 >"$work/out-console" 2>"$work/stderr-console") &
+    pid=$!
+    cmarks() { tr -cd "$1" 2>/dev/null <"$clog" | wc -c; }
+    readAndTickedOn() {
+      asked && pressNewest
+      [ "$(cmarks G)" -ge 1 ] && [ "$(cmarks A)" -ge 1 ]
+    }
+    waitFor readAndTickedOn || {
+      kill "$pid"
+      exec 7>&-
+      fail "the browser's page did not tick on after its console read (marks: $(tr -cd RGA <"$clog" 2>/dev/null))"
+    }
+    browserWindow() {
+      window=$(xdotool search --onlyvisible --class '^yubBrowser$' 2>/dev/null | head -n 1)
+      [ -n "$window" ]
+    }
+    waitFor browserWindow || { kill "$pid"; exec 7>&-; fail "the browser's window is not shown"; }
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+F4
+    waitFor ended "$pid" || { kill "$pid"; exec 7>&-; fail "Alt+F4 did not end the browser after its console read"; }
+    exec 7>&-
+    echo "yubBrowser: a console read with an open pipe as input answered, the page ticked on"
+  }
+  consoleReadJourney
 
   # The script tool: a typed endless script, run twice by "Test YUB Script".
   shot=$work/tool-shot.png

@@ -1,4 +1,5 @@
-// gethostname and getaddrinfo, IPv4 only.
+// gethostname and getaddrinfo, IPv4 only. A lookup runs on a thread of its own: the resolver
+// may wait on name servers for many seconds, and the caller must be able to give up.
 #include "platform/host_names.h"
 
 #include <arpa/inet.h>
@@ -8,20 +9,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/thread_stop.h"
 
 namespace sys {
+namespace {
 
-std::string hostName() {
-  char name[HOST_NAME_MAX + 1] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
-}
-
-std::vector<std::string> resolveIPv4(const std::string& name) {
+std::vector<std::string> lookUp(const std::string& name) {
   std::vector<std::string> addresses;
-  if (name.empty()) return addresses;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;  // one answer per address, not one per socket type
@@ -38,6 +40,49 @@ std::vector<std::string> resolveIPv4(const std::string& name) {
   }
   ::freeaddrinfo(answer);
   return addresses;
+}
+
+}  // namespace
+
+std::string hostName() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+std::vector<std::string> resolveIPv4(const std::string& name) {
+  if (name.empty()) return {};
+  struct Lookup {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::vector<std::string> addresses;
+  };
+  auto lookup = std::make_shared<Lookup>();
+  try {
+    std::thread([lookup, name] {
+      std::vector<std::string> addresses;
+      try {
+        addresses = lookUp(name);
+      } catch (...) {
+      }
+      std::lock_guard<std::mutex> hold(lookup->lock);
+      lookup->addresses = std::move(addresses);
+      lookup->finished = true;
+      lookup->done.notify_all();
+    }).detach();
+  } catch (...) {
+    return lookUp(name);  // no thread to be had: the lookup holds the caller
+  }
+  std::unique_lock<std::mutex> hold(lookup->lock);
+  while (!lookup->done.wait_for(hold, std::chrono::milliseconds(50),
+                                [&] { return lookup->finished; })) {
+    hold.unlock();
+    const bool stop = platform::stopRequestedInWait();
+    hold.lock();
+    if (stop && !lookup->finished) return {};
+  }
+  return lookup->addresses;
 }
 
 }  // namespace sys

@@ -1,6 +1,7 @@
 // The console services against standard input that is closed, empty or a pipe (never a
-// terminal that could wait for a person), the terminal key mapping, "asc" and "chr", and
-// the application-object slot.
+// terminal that could wait for a person), read where the host claims it as the console and
+// left alone where none does; the terminal key mapping, "asc" and "chr", and the
+// application-object slot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -9,8 +10,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 
+#include "platform/console_input.h"
+#include "platform/thread_stop.h"
 #include "system_services_host.h"
 #include "util/console/console_keys.h"
 #include "util/console/standard_output.h"
@@ -18,8 +23,18 @@
 namespace runtime_test {
 namespace {
 
-
-class Console : public KernelHost {};
+// A console host: standard input is the scripts' console while each test runs.
+class Console : public KernelHost {
+protected:
+  void SetUp() override {
+    KernelHost::SetUp();
+    platform::claimConsoleInput(true);
+  }
+  void TearDown() override {
+    platform::claimConsoleInput(false);
+    KernelHost::TearDown();
+  }
+};
 
 TEST_F(Console, AscAndChr) {
   runTable({
@@ -93,6 +108,77 @@ TEST_F(Console, PipedKeysAndLines) {
   EXPECT_EQ(run("Util::gets", {}), "'last'");
   EXPECT_EQ(run("Util::isKeyboardHit", {}), "0");
   EXPECT_EQ(run("Util::gets", {}), "''");
+}
+
+// A pipe whose writing end stays open and silent: a read waits for a person who never types.
+class OpenSilentPipe {
+public:
+  OpenSilentPipe() {
+    if (pipe(ends_) != 0) ADD_FAILURE() << "pipe";
+    redirect_ = std::make_unique<Redirect>(STDIN_FILENO, ends_[0]);
+  }
+  ~OpenSilentPipe() {
+    redirect_.reset();
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+  void type(const std::string& bytes) {
+    if (write(ends_[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      ADD_FAILURE() << "pipe write";
+  }
+
+private:
+  int ends_[2] = {-1, -1};
+  std::unique_ptr<Redirect> redirect_;
+};
+
+// In the console host a read waits for the user, and gives up when the calling thread is
+// stopped (a page closing, the user's Stop): each read answers as at the end of input.
+TEST_F(Console, AWaitingReadEndsWhenTheThreadIsStopped) {
+  OpenSilentPipe input;
+  struct Case {
+    const char* name;
+    std::string answer;
+  } cases[] = {{"Util::getch", "-1"}, {"Util::getche", "-1"}, {"Util::gets", "''"},
+               {"Util::waitingForKey", "-1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stop = std::make_shared<platform::ThreadStop>();
+    std::string answer;
+    std::thread reader([&] {
+      platform::ThreadStopScope scope(stop);
+      answer = run(c.name, {});
+    });
+    stop->request();
+    reader.join();
+    EXPECT_EQ(answer, c.answer);
+  }
+  // Still the console: what is typed afterwards is read.
+  input.type("go\n");
+  EXPECT_EQ(run("Util::gets", {}), "'go'");
+}
+
+// Outside a console host (the browser, the page editor, the script tool, the web server)
+// standard input is no console: whatever it is, every read answers at once as at the end of
+// input, and nothing typed there is taken.
+TEST_F(Console, WithoutAConsoleHostReadsAnswerAtOnce) {
+  platform::claimConsoleInput(false);
+  OpenSilentPipe input;
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "bytes waiting" : "nothing typed");
+    if (typed) input.type("kept\n");
+    runTable({
+        {"Util::getch", {}, "-1"},
+        {"Util::getche", {}, "-1"},
+        {"Util::gets", {}, "''"},
+        {"Util::isKeyboardHit", {}, "0"},
+    });
+    Capture out(STDOUT_FILENO);
+    EXPECT_EQ(run("Util::waitingForKey", {YUB_X("Press")}), "-1");
+    EXPECT_EQ(out.text(), "Press \r\n");
+  }
+  platform::claimConsoleInput(true);
+  EXPECT_EQ(run("Util::gets", {}), "'kept'");
 }
 
 uint8_t printsX(YUB_IEntry*, YUB_CallRecord*) noexcept {

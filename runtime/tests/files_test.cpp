@@ -368,5 +368,21 @@ TEST_F(FilesTest, FindProgramForDocuments) {
   }
 }
 
+// A FIFO in place of a configuration file is skipped, not waited on (nothing ever writes to
+// it): the next list in lookup order answers.
+TEST_F(FilesTest, FindProgramSkipsAFifoInPlaceOfAConfigurationFile) {
+  DesktopEnvironment desktop(dir);
+  dir.write("data/mime/globs2", "50:text/x-yubtest:*.yubt\n");
+  dir.write("data/applications/mimeapps.list",
+            "[Default Applications]\ntext/x-yubtest=yubview.desktop;\n");
+  dir.write("data/applications/yubview.desktop", "[Desktop Entry]\nExec=yubview %f\n");
+  dir.write("bin/yubview", "#!/bin/sh\n");
+  ::chmod(dir.os("bin/yubview").c_str(), 0755);
+  dir.write("docs/a.yubt", "text");
+  ::mkdir(dir.os("config").c_str(), 0700);
+  ASSERT_EQ(::mkfifo(dir.os("config/mimeapps.list").c_str(), 0600), 0);
+  EXPECT_EQ(apps::findProgram("a.yubt", dir.sys("docs")), dir.sys("bin/yubview"));
+}
+
 }  // namespace
 }  // namespace runtime_test

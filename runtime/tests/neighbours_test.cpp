@@ -54,6 +54,31 @@ TEST_F(Neighbours, AnswersAListOfTexts) {
   EXPECT_EQ(call("Util::enumNeighbours", nullptr), 1);
 }
 
+// With no network interface up (a container, a sandbox, an unplugged machine) the list is
+// empty and the caller goes on: the SMB library, which ends the process it runs in when it
+// finds no interface, never runs in this one. Runs only where CTest starts it in a network
+// namespace of its own whose loopback is down (YUB_NO_INTERFACE_UP=1, see CMakeLists.txt).
+class NoInterfaceUp : public KernelHost {
+protected:
+  void SetUp() override {
+    const char* none = std::getenv("YUB_NO_INTERFACE_UP");
+    if (none == nullptr || std::string(none) != "1")
+      GTEST_SKIP() << "needs a network namespace without interfaces (CTest starts it in one)";
+    KernelHost::SetUp();
+  }
+  void TearDown() override {
+    if (kernel != nullptr) KernelHost::TearDown();
+  }
+};
+
+TEST_F(NoInterfaceUp, TheListIsEmptyAndTheCallerGoesOn) {
+  for (int round = 0; round < 2; ++round) {
+    YUB_X neighbours;
+    ASSERT_EQ(call("Util::enumNeighbours", &neighbours), 1);
+    EXPECT_EQ(sizeOf(neighbours), 0);
+  }
+}
+
 // A Samba server on an interface of a private network: its group and its own computer are
 // the neighbourhood, read through the runtime's service as any script reads it.
 class SambaNeighbours : public KernelHost {

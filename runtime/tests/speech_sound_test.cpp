@@ -131,10 +131,14 @@ protected:
     // The module logs each text as it begins and once espeak-ng has made all of its samples:
     // a text cancelled on the way (its command is killed) has no "ended" line. The module
     // fills in $DATA only so often, so the text is written to a file once and read from it.
+    // A text with the word "hold" is held after its "begun" line until the file "release"
+    // exists (made when the test ends): the server is still speaking it meanwhile.
     const std::string current = root + "/current.txt", spoken = root + "/spoken.txt";
     folder.write("conf/modules/recorder.conf",
                  "GenericExecuteSynth \"printf '%s' \\'$DATA\\' > " + current + "; { printf 'begun '; cat " +
-                     current + "; echo; } >> " + spoken + "; espeak-ng -w " + root +
+                     current + "; echo; } >> " + spoken + "; grep -q hold " + current +
+                     " && while [ ! -e " + root + "/release ]; do sleep 0.1; done; " +
+                     "espeak-ng -w " + root +
                      "/said.wav -f " + current + " && { printf 'ended '; cat " + current +
                      "; echo; } >> " + spoken + "\"\n"
                      "GenericLanguage \"en\" \"en\" \"utf-8\"\n"
@@ -181,6 +185,7 @@ protected:
   }
 
   void TearDown() override {
+    folder.write("release", "");
     util::releaseSpeechVoice();
     KernelHost::TearDown();
     unsetenv("SPEECHD_ADDRESS");
@@ -215,6 +220,37 @@ TEST_F(RealSpeech, EveryTextIsSpokenToItsEndInOrder) {
   const std::string wave = folder.read("said.wav");
   EXPECT_EQ(wave.substr(0, 4), "RIFF");
   EXPECT_GT(wave.size(), 1000u);  // a header and the voice's samples
+}
+
+// The server goes away in the middle of a text (it is killed): a wait without limit ends,
+// what was queued is dropped with one debug line, and later speech answers 0 as with no
+// server at start (no server of its own is started in its place).
+TEST_F(RealSpeech, AServerThatGoesMidTextEndsTheWaitAndLaterSpeechAnswersZero) {
+  ASSERT_EQ(run("Util::speak", {YUB_X("hold this text"), YUB_X("never spoken")}), "1");
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (folder.read("spoken.txt").find("begun hold this text\n") == std::string::npos &&
+         std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(folder.read("spoken.txt"), "begun hold this text\n") << folder.read("log/server.txt");
+  ASSERT_EQ(kill(server_, SIGKILL), 0);
+  waitpid(server_, nullptr, 0);
+  server_ = 0;
+
+  platform::DebugCapture debug(platform::DebugCapture::kLines);
+  auto waited = std::make_shared<std::promise<std::string>>();
+  std::thread waiter([this, waited] { waited->set_value(run("Util::waitingSpeakFinish", {})); });
+  std::future<std::string> answer = waited->get_future();
+  if (answer.wait_for(std::chrono::minutes(2)) != std::future_status::ready) {
+    waiter.detach();  // held for good: the program ends with the failure
+    FAIL() << "the wait did not end once the server had gone";
+  }
+  waiter.join();
+  EXPECT_EQ(answer.get(), "'<untouched>'");
+  EXPECT_EQ(run("Util::speak", {YUB_X("after")}), "0:0");
+  EXPECT_EQ(run("Util::speak", {YUB_X("again")}), "0:0");
+  EXPECT_EQ(debug.text(),
+            "YUB Runtime Err-- the speech service has gone: what was queued is not spoken\n");
+  EXPECT_EQ(folder.read("spoken.txt"), "begun hold this text\n");
 }
 
 // ---- sound ----------------------------------------------------------------------------------

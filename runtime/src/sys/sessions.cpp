@@ -57,6 +57,10 @@ public:
     if (id < 0) return false;
     sd_bus* bus = nullptr;
     if (::sd_bus_open_system(&bus) < 0) return false;
+    // A bus or logind that does not answer holds the script no longer than this (the
+    // library's own default is 25 seconds).
+    constexpr uint64_t kAnswerMicroseconds = 5'000'000;
+    ::sd_bus_set_method_call_timeout(bus, kAnswerMicroseconds);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     const std::string name = std::to_string(id);
     // TerminateSession returns once logind has taken the request; it does not wait for

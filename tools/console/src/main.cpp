@@ -12,9 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "host/runtime/gui_on_demand.h"
 #include "host/scripts/host.h"
 #include "host/scripts/script_path.h"
-#include "host/runtime/gui_on_demand.h"
+#include "platform/console_input.h"
 #include "platform/ospath.h"
 
 namespace {
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: yubConsole SCRIPT\n");
     return 1;
   }
+  // The script's console is this program's standard input.
+  platform::claimConsoleInput();
   const std::string typed = argv[1];
   const std::string path = hostscripts::systemScriptPath(typed, currentFolder());
   // A file the engine cannot read would only be said not to compile.

@@ -3,6 +3,7 @@
 // program folder: its absence is a failure, not a reason to skip.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -163,6 +164,44 @@ TEST_F(ConsoleScripts, RunsScriptsAndTemplates) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
+}
+
+// Runs a shell command line in `folder` and gives its exit status; what it writes goes where
+// the line sends it.
+int shellIn(const yubtest::TempFolder& folder, const std::string& line) {
+  const int status = std::system(("cd '" + folder.path() + "' && " + line).c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The console host's standard input is its script's console: a line and a key come from the
+// pipe the host was started with.
+TEST_F(ConsoleScripts, ReadsTheConsoleFromItsStandardInput) {
+  yubtest::TempFolder folder;
+  folder.write("read.yub",
+               "printLn 'line:', Util::gets();\nprintLn 'key:', Util::getch();\n"
+               "printLn 'end:', Util::gets();\n");
+  ASSERT_EQ(shellIn(folder, "printf 'typed line\\nk' | '" + kConsole.string() +
+                                "' read.yub >out.txt 2>err.txt"),
+            0)
+      << folder.read("err.txt");
+  EXPECT_EQ(folder.read("out.txt"), "line: typed line\nkey: 107\nend: \n");
+}
+
+// In a network namespace with no interface up (a container, a sandbox) the neighbourhood is
+// empty and the script goes on to its last line: the SMB library, which ends the process it
+// runs in when it finds no interface, cannot end the host.
+TEST_F(ConsoleScripts, NeighboursWithNoInterfaceUpLeaveTheScriptRunning) {
+  if (std::system("command -v unshare >/dev/null") != 0) GTEST_SKIP() << "no unshare";
+  yubtest::TempFolder folder;
+  folder.write("net.yub",
+               "$n = Util::enumNeighbours();\nprintLn 'neighbours:', $n->getSize();\n"
+               "printLn 'last line';\n");
+  const std::string unshare = ::geteuid() == 0 ? "unshare -n " : "unshare -rn ";
+  const int status = shellIn(folder, unshare + "'" + kConsole.string() +
+                                         "' net.yub </dev/null >out.txt 2>err.txt");
+  EXPECT_EQ(status, 0) << folder.read("err.txt");
+  EXPECT_EQ(folder.read("out.txt"), "neighbours: 0\nlast line\n");
+  EXPECT_EQ(folder.read("err.txt"), "");
 }
 
 TEST_F(ConsoleScripts, RunsTheBundledExample) {

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <vector>
 
+#include "platform/blocking_region.h"
+#include "platform/console_input.h"
+#include "platform/thread_stop.h"
 #include "util/console/console_keys.h"
 #include "util/console/standard_output.h"
 #include "util/text/gbk_text.h"
@@ -24,22 +28,38 @@ namespace {
 // first byte: terminals send them together, a lone ESC key sends nothing after it.
 constexpr int kSequenceWaitMs = 30;
 constexpr int kTimedOut = -2;
+// A wait for the user goes in slices this long, each ending with the wait check.
+constexpr int kSliceMs = 50;
 
-std::mutex gLock;         // one reader at a time; guards gPending
+// One reader at a time; guards gPending. Recursive: the wait check may put the slow-script
+// question, whose event loop may run another script that reads.
+std::recursive_timed_mutex gLock;
 std::deque<int> gPending;  // second codes of a special key or double-byte character
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+// The reader's turn, taken in slices with the wait check; false when the calling thread
+// must stop first.
+bool takeTurn(std::unique_lock<std::recursive_timed_mutex>& turn) {
+  while (!turn.try_lock_for(std::chrono::milliseconds(kSliceMs)))
+    if (platform::stopRequestedInWait()) return false;
+  return true;
+}
+
 // One byte of standard input; kEndOfInput at its end or on an error, kTimedOut when
-// timeoutMs (>= 0) passed without one.
+// timeoutMs (>= 0) passed without one. Without a time (-1) it waits for the user in slices,
+// each ending with the wait check (platform::stopRequestedInWait: the slow-script question
+// on a watched thread); a thread that must stop gets kEndOfInput.
 int readByte(int timeoutMs) {
-  if (timeoutMs >= 0) {
+  for (;;) {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     int n;
-    do n = ::poll(&p, 1, timeoutMs);
+    do n = ::poll(&p, 1, timeoutMs >= 0 ? timeoutMs : kSliceMs);
     while (n < 0 && errno == EINTR);
-    if (n == 0) return kTimedOut;
     if (n < 0) return kEndOfInput;
+    if (n > 0) break;
+    if (timeoutMs >= 0) return kTimedOut;
+    if (platform::stopRequestedInWait()) return kEndOfInput;
   }
   unsigned char byte = 0;
   ssize_t n;
@@ -125,8 +145,11 @@ void echo(const std::string& typedAtTerminal, int code) {
 
 int readKey(bool echoKey) noexcept {
   try {
-    std::lock_guard<std::mutex> hold(gLock);
+    if (!platform::consoleInputClaimed()) return kEndOfInput;
     std::fflush(stdout);
+    platform::BlockingRegion region;
+    std::unique_lock<std::recursive_timed_mutex> hold(gLock, std::defer_lock);
+    if (!takeTurn(hold)) return kEndOfInput;
     if (!gPending.empty()) {
       int code = gPending.front();
       gPending.pop_front();
@@ -150,7 +173,9 @@ int readKey(bool echoKey) noexcept {
 
 bool keyWaiting() noexcept {
   try {
-    std::lock_guard<std::mutex> hold(gLock);
+    if (!platform::consoleInputClaimed()) return false;
+    std::unique_lock<std::recursive_timed_mutex> hold(gLock, std::defer_lock);
+    if (!takeTurn(hold)) return false;
     if (!gPending.empty()) return true;
     int count = 0;
     if (inputIsTerminal()) {
@@ -168,8 +193,11 @@ bool keyWaiting() noexcept {
 
 std::optional<std::string> readLine(std::size_t maxBytes) noexcept {
   try {
-    std::lock_guard<std::mutex> hold(gLock);
+    if (!platform::consoleInputClaimed()) return std::nullopt;
     std::fflush(stdout);
+    platform::BlockingRegion region;
+    std::unique_lock<std::recursive_timed_mutex> hold(gLock, std::defer_lock);
+    if (!takeTurn(hold)) return std::nullopt;
     std::string line;
     // A key half-read by readKey (the second code of a special key) is dropped: a line
     // starts fresh.

@@ -2,6 +2,12 @@
 // terminal keys are read one at a time without waiting for Enter (termios) and come as the
 // Windows console's codes; a pipe or file gives its bytes unchanged. Every read flushes
 // standard output first and returns at once when input has ended or is closed.
+//
+// Standard input is read only where the host claims it as its scripts' console
+// (platform/console_input.h: the console host); elsewhere every read answers at once as at
+// the end of input. A read waits for the user in slices: the thread's script lock is let go
+// meanwhile (platform::BlockingRegion), and each slice ends with the wait check
+// (platform::stopRequestedInWait), so a thread that must stop gets the end of input.
 #pragma once
 #include <cstddef>
 #include <optional>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/blocking_region.h"
+#include "platform/debug.h"
 #include "util/desktop/speech_engine.h"
 #include "util/family.h"
 #include "util/handler.h"
@@ -19,14 +20,30 @@ namespace {
 std::mutex gVoiceLock;
 std::shared_ptr<SpeechVoice> gVoice;
 
+// Drops the voice when its speech service has gone, with one debug line: the next
+// "Util::speak" makes a voice as the first one did (none, and so 0, while no service answers).
+void dropLostVoice() {
+  std::shared_ptr<SpeechVoice> lost;
+  {
+    std::lock_guard<std::mutex> hold(gVoiceLock);
+    if (!gVoice || !gVoice->lost()) return;
+    lost.swap(gVoice);
+  }
+  platform::debugOutput(
+      "YUB Runtime Err-- the speech service has gone: what was queued is not spoken");
+  lost->stop();
+}
+
 // The voice, made when none exists; null when none can be made.
 std::shared_ptr<SpeechVoice> voiceMade() {
+  dropLostVoice();
   std::lock_guard<std::mutex> hold(gVoiceLock);
   if (!gVoice) gVoice = speechEngine()->createVoice();
   return gVoice;
 }
 
 std::shared_ptr<SpeechVoice> voiceIfAny() {
+  dropLostVoice();
   std::lock_guard<std::mutex> hold(gVoiceLock);
   return gVoice;
 }
@@ -72,7 +89,8 @@ uint8_t endSpeak(YUB_IEntry*, YUB_CallRecord*) noexcept {
 // ([milliseconds, ...]): waits until the voice has spoken everything queued, at most that
 // long. No argument, or a negative time (the Windows INFINITE is -1 as an int), waits
 // without limit; further arguments are ignored. The wait lets go of the thread's script
-// lock, as every wait does, and a thread being stopped gives up.
+// lock, as every wait does, a thread being stopped gives up, and a speech service that goes
+// away ends it (the voice is then dropped).
 uint8_t waitingSpeakFinish(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   std::optional<std::chrono::milliseconds> limit;
   if (r->argc >= 1) {
@@ -85,6 +103,7 @@ uint8_t waitingSpeakFinish(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       platform::BlockingRegion region;
       voice->waitUntilDone(limit);
     }
+    dropLostVoice();
     return 1;
   });
 }

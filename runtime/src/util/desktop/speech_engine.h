@@ -22,7 +22,11 @@ public:
   // Waits until everything queued has been spoken, at most `limit` (none: no limit), and
   // gives up once the wait check says the calling thread must stop
   // (platform::stopRequestedInWait, which also puts the slow-script question).
+  // A server that has gone also ends the wait.
   virtual void waitUntilDone(std::optional<std::chrono::milliseconds> limit) = 0;
+  // True once the voice's speech service has gone (ended, crashed): nothing more can be
+  // spoken with it.
+  virtual bool lost() { return false; }
 };
 
 class SpeechEngine {

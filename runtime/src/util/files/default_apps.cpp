@@ -6,10 +6,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "platform/ospath.h"
+#include "platform/whole_file.h"
 #include "util/files/file_entries.h"
 
 namespace util::apps {
@@ -51,9 +52,18 @@ std::vector<std::string> mimeAppsLists() {
   return files;
 }
 
+// The lines of a configuration file: only a regular file is read (a FIFO put in its place
+// would hold the caller until something writes to it), and only up to a bound.
+std::istringstream linesOf(const std::string& file) {
+  constexpr int64_t kMaxConfigurationFile = 16 << 20;
+  std::string text;
+  if (!platform::readWholeFile(file, text, kMaxConfigurationFile)) text.clear();
+  return std::istringstream(text);
+}
+
 // The value of key in [section] of a desktop-style file ("" when absent).
 std::string iniValue(const std::string& file, std::string_view section, std::string_view key) {
-  std::ifstream in(file);
+  std::istringstream in = linesOf(file);
   std::string line;
   bool inSection = false;
   while (std::getline(in, line)) {
@@ -111,7 +121,7 @@ std::string mimeTypeOfName(std::string_view osName) {
   int bestWeight = -1;
   std::size_t bestLength = 0;
   for (const std::string& folder : dataFolders()) {
-    std::ifstream in(folder + "/mime/globs2");
+    std::istringstream in = linesOf(folder + "/mime/globs2");
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;

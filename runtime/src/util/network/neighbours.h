@@ -21,9 +21,10 @@ struct Entry {
 // computer that has a name; a name that begins with two backslashes ("\\HOST") loses them.
 std::vector<std::string> namesOf(const std::vector<Entry>& entries);
 
-// The entries of the browse list, read by the services library (browseNetwork): each group
-// followed by its computers, in the order the network gives them; empty when nothing answers
-// within the deadline.
+// The entries of the browse list, read by the services library (browseNetwork) in a child
+// process: each group followed by its computers, in the order the network gives them; empty
+// at once when no network interface is up, and empty when nothing answers within the
+// deadline or the calling thread's wait check says it must stop (platform::stopRequestedInWait).
 std::vector<Entry> browseNetwork(std::chrono::milliseconds deadline) noexcept;
 
 // Bounds of one reading of the browse list: a network that does not answer gives an empty
