@@ -159,12 +159,13 @@ int32_t Window::parent() const {
 }
 
 bool Window::hasChildWithId(int id) const {
-  return detail::onWidget(handle_, false, [&](QWidget* widget) {
-    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      WindowRecord* record = WindowRecord::of(child);
-      if (record != nullptr && record->handle != 0 && record->id == id) return true;
-    }
-    return false;
+  return detail::onWidget(handle_, false,
+                          [&](QWidget* widget) { return WindowRecord::of(widget)->hasChildWithId(id); });
+}
+
+int Window::firstFreeChildId(int from) const {
+  return detail::onWidget(handle_, from, [&](QWidget* widget) {
+    return WindowRecord::of(widget)->firstFreeChildId(from);
   });
 }
 

@@ -22,6 +22,11 @@ int32_t WindowRecord::attach(QWidget* widget, int id, uint32_t style, uint32_t e
   record->style = style;
   record->exStyle = exStyle;
   record->kind = kind;
+  if (WindowRecord* parent = of(widget->parentWidget())) {
+    record->parentRecord_ = parent;
+    record->counted_ = true;
+    parent->childCame(id);
+  }
   return handle;
 }
 
@@ -48,6 +53,32 @@ WindowRecord* WindowRecord::owning(const QWidget* widget) {
 void WindowRecord::release() {
   if (handle != 0) platform::releaseHandle(handle, platform::HandleKind::Window);
   handle = 0;
+  if (counted_) {
+    counted_ = false;
+    if (WindowRecord* parent = parentRecord_.data()) parent->childWent(id);
+  }
+}
+
+void WindowRecord::childCame(int childId) { ++childIds_[childId]; }
+
+void WindowRecord::childWent(int childId) {
+  auto it = childIds_.find(childId);
+  if (it == childIds_.end()) return;
+  if (--it->second > 0) return;
+  childIds_.erase(it);
+  // The id is free again: a search from at or below it finds it.
+  for (auto& [from, below] : allUsedBelow_)
+    if (from <= childId && childId < below) below = childId;
+}
+
+bool WindowRecord::hasChildWithId(int childId) const { return childIds_.count(childId) != 0; }
+
+int WindowRecord::firstFreeChildId(int from) {
+  auto [it, made] = allUsedBelow_.try_emplace(from, from);
+  int id = it->second;
+  while (childIds_.count(id) != 0) ++id;
+  it->second = id;
+  return id;
 }
 
 QWidget* WindowRecord::widget() const { return static_cast<QWidget*>(parent()); }
