@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the puzzle module's whole move net through the console host (release build) four
 # ways and prints, for each, the median wall-clock and user CPU time and peak memory over the
-# rounds: into a value holding nothing (net.yub), into an empty object (net_object.yub, the
+# rounds (CPU: user and system): into a value holding nothing (net.yub), into an empty object (net_object.yub, the
 # form a script author writes first), and each of those followed by a script reading every
 # node (net_read.yub, net_object_read.yub). The debugger output (the net's one summary line)
 # goes to a temporary file; the first run's is shown. Runs are pinned to two cores and
@@ -43,7 +43,7 @@ for ((r = 0; r < rounds; ++r)); do
   for ((k = 0; k < ${#builds[@]}; ++k)); do
     b=${builds[(r + k) % ${#builds[@]}]}
     for s in "${scripts[@]}"; do
-      YUB_DEBUG_LOG=$tmp/log /usr/bin/time -f "%e %U %M" -o "$tmp/time" "${pin[@]}" \
+      YUB_DEBUG_LOG=$tmp/log /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "${pin[@]}" \
         "$b/bin/yubConsole" "$here/$s.yub" >"$tmp/out"
       echo "$(cat "$tmp/time") $(tr '\n' ' ' <"$tmp/out")" >>"$tmp/$(basename "$b").$s"
       [[ -s $tmp/firstlog ]] || cp "$tmp/log" "$tmp/firstlog"
@@ -53,13 +53,13 @@ done
 load_after=$(cut -d ' ' -f 1-3 /proc/loadavg)
 
 echo "cores ${cores}; load before: $load_before; after: $load_after; $rounds rounds, medians"
-printf '%-40s %-16s %8s %8s %9s  %s\n' build script 'wall s' 'user s' 'peak MiB' printed
+printf '%-40s %-16s %8s %8s %9s  %s\n' build script 'wall s' 'CPU s' 'peak MiB' printed
 for b in "${builds[@]}"; do
   for s in "${scripts[@]}"; do
     f=$tmp/$(basename "$b").$s
     printf '%-40s %-16s %8.2f %8.2f %9.1f  %s\n' "$b" "$s" \
-      "$(awk '{ print $1 }' "$f" | median)" "$(awk '{ print $2 }' "$f" | median)" \
-      "$(awk '{ print $3 / 1024 }' "$f" | median)" "$(head -n 1 "$f" | cut -d ' ' -f 4-)"
+      "$(awk '{ print $1 }' "$f" | median)" "$(awk '{ print $2 + $3 }' "$f" | median)" \
+      "$(awk '{ print $4 / 1024 }' "$f" | median)" "$(head -n 1 "$f" | cut -d ' ' -f 5-)"
   done
 done
 echo "debugger output: $(cat "$tmp/firstlog")"

@@ -3,10 +3,11 @@
 // its widget is painted 200 times (back buffer, bricks, one drawImage, controls) through
 // QWidget::render into one kept picture of the window's size, as the screen's backing store
 // takes it; the median and the process's page faults per paint are reported, with the time the
-// page took to load (its script run and the building of its bricks and controls). Pages: 1,000
-// mixed drawn bricks (rectangles with borders, rounding and gradients, texts, lines, arcs,
-// groups) and pages of 50, 100, 1,000 and 10,000 controls. Kinds this build does not have yet
-// are built as plain bricks, so the program runs with whatever kinds exist and says which.
+// page took to load (its script run and the building of its bricks and controls) and to close.
+// Pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and gradients, texts,
+// lines, arcs, groups) and pages of 50, 100, 1,000 and 10,000 controls. Kinds this build does
+// not have yet are built as plain bricks, so the program runs with whatever kinds exist and
+// says which.
 //
 //   page_paint_bench [RUNS] [PAGE...]
 //
@@ -258,7 +259,12 @@ int main(int argc, char** argv) {
     const std::string picture =
         "/tmp/page_paint_bench_" + std::to_string(&page - pages.data()) + ".png";
     widget->grab().save(QString::fromStdString(picture));
+    // Closing: the page window lets go of its bricks and their controls.
+    QElapsedTimer close;
+    close.start();
     window.clear();
+    std::printf("  closed in %.2f ms\n", close.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
     std::remove(file.c_str());
   }
   top.destroy();
