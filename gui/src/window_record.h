@@ -58,7 +58,10 @@ private:
 
   // The ids of the live direct child windows, each with the number of children holding it,
   // kept as children come (attach) and go (release), so that finding a free id costs no walk
-  // over the children. A page of controls asks once per control.
+  // over the children. A page of controls asks once per control. A window is counted with the
+  // parent it was made under: one a host later hands to another Qt parent (a scroll area's)
+  // stays counted there until it goes; control ids are asked of page windows, whose children
+  // stay where they were made.
   std::unordered_map<int, int> childIds_;
   // For each `from` asked of firstFreeChildId: every id from `from` up to (not including) the
   // kept value was in use when it was last asked; a child going with an id in that range
