@@ -1,5 +1,7 @@
 #include "window_record.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "platform/handles.h"
@@ -14,6 +16,7 @@ WindowRecord::~WindowRecord() { release(); }
 
 int32_t WindowRecord::attach(QWidget* widget, int id, uint32_t style, uint32_t exStyle,
                              std::optional<ControlKind> kind) {
+  PaintWatch::install();
   int32_t handle = platform::registerHandle(platform::HandleKind::Window, widget);
   if (handle == 0) return 0;
   auto* record = new WindowRecord(widget);
@@ -82,5 +85,43 @@ int WindowRecord::firstFreeChildId(int from) {
 }
 
 QWidget* WindowRecord::widget() const { return static_cast<QWidget*>(parent()); }
+
+namespace {
+
+bool beingPainted(const QWidget* widget) {
+  return widget != nullptr && widget->testAttribute(Qt::WA_WState_InPaintEvent);
+}
+
+}  // namespace
+
+PaintWatch* PaintWatch::instance() {
+  // One per application; parented to it so it goes with it.
+  static QPointer<PaintWatch> watch;
+  if (watch.isNull() && QCoreApplication::instance() != nullptr) {
+    watch = new PaintWatch;
+    watch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+  }
+  return watch;
+}
+
+void PaintWatch::install() { instance(); }
+
+std::vector<QWidget*> PaintWatch::painting() {
+  std::vector<QWidget*> now;
+  if (PaintWatch* watch = instance())
+    for (const QPointer<QWidget>& w : watch->noted_)
+      if (beingPainted(w.data())) now.push_back(w.data());
+  return now;
+}
+
+bool PaintWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+  // The paints that have returned since are dropped; those still under way (this one's
+  // outer paints) stay.
+  std::erase_if(noted_, [](const QPointer<QWidget>& w) { return !beingPainted(w.data()); });
+  noted_.emplace_back(static_cast<QWidget*>(watched));
+  return false;
+}
 
 }  // namespace gui::detail

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "gui/control.h"
 #include "gui/window.h"
@@ -72,6 +73,26 @@ private:
 
   void childCame(int childId);
   void childWent(int childId);
+};
+
+// Which widgets are inside a paint event now. An application event filter, installed with
+// the first window record (before any window of the layer can be painted), notes each widget a
+// paint event reaches; Qt marks a widget (WA_WState_InPaintEvent) for exactly as long as its
+// paint event is delivered, so the noted widgets still marked are the ones being painted (a
+// paint nested in another, such as a grab made from a paint, adds one). GUI thread only.
+class PaintWatch final : public QObject {
+  Q_OBJECT
+public:
+  static void install();
+  // The widgets inside a paint event now, innermost last.
+  static std::vector<QWidget*> painting();
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  static PaintWatch* instance();
+  std::vector<QPointer<QWidget>> noted_;  // pruned of those done as each new paint comes
 };
 
 }  // namespace gui::detail

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -248,18 +249,27 @@ int main(int argc, char** argv) {
     load.start();
     call(window.getObject(), "loadScadaFile", nullptr, {&path});
     const double loadMs = load.nsecsElapsed() / 1e6;
+    // What the page posted meanwhile (layout requests, deferred deletions, ...), handled as the
+    // program's event loop would before the page shows: part of the wait, printed apart.
+    QElapsedTimer settle;
+    settle.start();
+    QCoreApplication::sendPostedEvents();
+    const double settleMs = settle.nsecsElapsed() / 1e6;
     QWidget* widget = gui::qtWidget(h);
     if (widget == nullptr) return std::fprintf(stderr, "no page window\n"), 1;
     const PaintFigures figures = measure(widget, page.runs);
     std::printf("%-26s load %8.2f ms   paint median %7.3f ms   page faults per paint %.1f\n",
                 page.title.c_str(), loadMs, figures.medianMs, figures.faultsPerPaint);
+    std::printf("  posted events handled in %.2f ms\n", settleMs);
     std::printf("  built as:%s\n", builtKinds(window.getObject(), page.names).c_str());
     std::fflush(stdout);
     // A picture of the page, to look at.
     const std::string picture =
         "/tmp/page_paint_bench_" + std::to_string(&page - pages.data()) + ".png";
     widget->grab().save(QString::fromStdString(picture));
-    // Closing: the page window lets go of its bricks and their controls.
+    // Closing: the page window lets go of its bricks and their controls (the event loop having
+    // run meanwhile, as it does while a page is shown).
+    QCoreApplication::sendPostedEvents();
     QElapsedTimer close;
     close.start();
     window.clear();
