@@ -26,6 +26,10 @@
 # grayscale pass ("grayScale" on a 2048 x 2048 image, scada/graphics/bench) beside Pillow's
 # convert("L") on the same PNG, when Python's PIL is installed (python3-pil).
 #
+# Last, the controls page: pages of 100, 1,000 and 10,000 controls loaded into a page window
+# offscreen (scada/window/bench/page_paint_bench), the time each page takes to load and build
+# its controls, rounds alternating (with YUB_BENCH_BEFORE, build by build), medians.
+#
 # Lua is optional: without /usr/bin/lua5.4 its columns show "-".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +38,7 @@ build=${YUB_BENCH_BUILD:-$root/build/bench-release}
 rounds=${YUB_BENCH_ROUNDS:-5}
 targets=(yub_bench_run yubConsole yubRuntime yubRuntimeServices yubScriptEngine yubDataStore
          yubMedia yubMediaEngine yubSCADA yubKTQ yubHuaRongDao yubFive yubGuiWeb yubBrowser
-         yubSCADA_Tool pixel_image_bench)
+         yubSCADA_Tool pixel_image_bench page_paint_bench)
 
 if [[ -z ${YUB_BENCH_BUILD:-} ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DYUB_TESTS=OFF >/dev/null
@@ -225,4 +229,31 @@ if [[ -x $pixel ]] && "$python" -c 'import PIL' 2>/dev/null; then
            y, p, y / p }'
 else
   echo "grayScale: skipped (needs pixel_image_bench and python3-pil)"
+fi
+
+# ---- the controls page -----------------------------------------------------------------------
+# Each run loads the three pages once (paints 5 times each) in one process; the load times of
+# the rounds are medians. A build before these pages existed in the bench program is skipped.
+control_pages=(controls100 controls1000 controls10000)
+echo
+if [[ -x $build/bench/page_paint_bench ]]; then
+  for ((r = 0; r < rounds; ++r)); do
+    for ((k = 0; k < ${#builds[@]}; ++k)); do
+      i=$(((r + k) % ${#builds[@]}))
+      b=${builds[i]}
+      [[ -x $b/bench/page_paint_bench ]] || continue
+      QT_QPA_PLATFORM=offscreen "${pin[@]}" "$b/bench/page_paint_bench" 5 "${control_pages[@]}" \
+        2>/dev/null | awk -v k="$i" '/ controls +load/ { print k, $1, $4 }' >>"$tmp/controls" || true
+    done
+  done
+  printf '%-40s %10s %10s %10s\n' build '100 ms' '1,000 ms' '10,000 ms'
+  for ((k = 0; k < ${#builds[@]}; ++k)); do
+    row=()
+    for n in 100 1000 10000; do
+      row+=("$(awk -v k="$k" -v n="$n" '$1 == k && $2 == n { print $3 }' "$tmp/controls" | median)")
+    done
+    printf '%-40s %10s %10s %10s\n' "${builds[k]}" "${row[@]}"
+  done
+else
+  echo "controls page: skipped (needs page_paint_bench)"
 fi

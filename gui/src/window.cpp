@@ -57,12 +57,14 @@ namespace {
 
 // True while Qt delivers a paint event to a widget of the window holding this one (or
 // grabs one of them): Qt goes on using the painted widget, and the list of its siblings,
-// after the event returns.
+// after the event returns. The widgets being painted are the few the paint watch saw a paint
+// event reach that are still inside it; a page closing destroys each of its controls, and
+// walking every widget of the window for each of them was quadratic in the controls.
 bool paintUnderway(QWidget* widget) {
   QWidget* top = widget->window();
-  if (top->testAttribute(Qt::WA_WState_InPaintEvent)) return true;
-  for (QWidget* w : top->findChildren<QWidget*>())
-    if (w->testAttribute(Qt::WA_WState_InPaintEvent)) return true;
+  for (QWidget* painting : detail::PaintWatch::painting())
+    for (QObject* o = painting; o != nullptr; o = o->parent())
+      if (o == top) return true;
   return false;
 }
 
@@ -159,12 +161,13 @@ int32_t Window::parent() const {
 }
 
 bool Window::hasChildWithId(int id) const {
-  return detail::onWidget(handle_, false, [&](QWidget* widget) {
-    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-      WindowRecord* record = WindowRecord::of(child);
-      if (record != nullptr && record->handle != 0 && record->id == id) return true;
-    }
-    return false;
+  return detail::onWidget(handle_, false,
+                          [&](QWidget* widget) { return WindowRecord::of(widget)->hasChildWithId(id); });
+}
+
+int Window::firstFreeChildId(int from) const {
+  return detail::onWidget(handle_, from, [&](QWidget* widget) {
+    return WindowRecord::of(widget)->firstFreeChildId(from);
   });
 }
 

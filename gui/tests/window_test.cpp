@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <functional>
 #include <limits>
 
 #include "gui/qt_window.h"
@@ -35,6 +37,72 @@ TEST(Window, DeadForgedAndForeignHandlesFailSoftly) {
     EXPECT_FALSE(Control::create(ControlKind::Button, 0, 0, 1, handle).alive());
   }
   platform::releaseHandle(cursorKind, platform::HandleKind::Cursor);
+}
+
+namespace {
+
+// Runs `work` from inside each paint event of the widget it watches.
+class DuringPaint final : public QObject {
+public:
+  DuringPaint(QWidget* widget, std::function<void()> work) : work_(std::move(work)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && work_) std::exchange(work_, nullptr)();
+    return false;
+  }
+
+private:
+  std::function<void()> work_;
+};
+
+}  // namespace
+
+// A window destroyed while a widget of its own top-level window is being painted (a grab of a
+// sibling, of the page itself, of a window nested in it) loses its handle at once but its
+// widget goes only after the paint, which Qt goes on walking; destroyed from the paint of
+// another top-level window, or outside any paint, it goes at once.
+TEST(Window, AWindowEndedDuringAPaintOfItsWindowGoesAfterThePaint) {
+  const struct Case {
+    const char* painted;  // what is grabbed, its paint ending the button
+    bool deferred;
+  } cases[] = {{"sibling", true}, {"page", true}, {"nested", true}, {"other window", false},
+               {"nothing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.painted);
+    PageFixture fixture;
+    PageFixture other;
+    Control button = fixture.control(ControlKind::Button, 0, 3000);
+    Control sibling = fixture.control(ControlKind::Static, 0, 3001, {10, 50, 80, 20}, "s");
+    Window nested = Window::create(fixture.page.handle(), 13000, {100, 100, 60, 60},
+                                   win::WS_VISIBLE, nullptr);
+    Control inner = Control::create(ControlKind::Static, win::WS_VISIBLE, 0, 1, nested.handle(),
+                                    {0, 0, 20, 20}, "i");
+    QPointer<QWidget> widget = qtWidget(button.handle());
+    ASSERT_TRUE(widget);
+    bool aliveRightAfter = false;
+    auto end = [&] {
+      EXPECT_TRUE(button.destroy());
+      EXPECT_FALSE(button.alive());
+      aliveRightAfter = !widget.isNull();
+    };
+    const std::string painted = c.painted;
+    QWidget* target = painted == "sibling"  ? qtWidget(sibling.handle())
+                      : painted == "page"   ? qtWidget(fixture.page.handle())
+                      : painted == "nested" ? qtWidget(inner.handle())
+                      : painted == "other window" ? qtWidget(other.page.handle())
+                                                  : nullptr;
+    if (target == nullptr) {
+      end();
+    } else {
+      DuringPaint during(target, end);
+      target->grab();
+    }
+    EXPECT_EQ(aliveRightAfter, c.deferred);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(widget.isNull());
+    EXPECT_FALSE(fixture.page.hasChildWithId(3000));
+  }
 }
 
 TEST(Window, IdsAndDirectChildrenOnly) {

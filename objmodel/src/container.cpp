@@ -44,6 +44,7 @@ YUB_Container::YUB_Container() noexcept { callTable(); }
 // Values are released before the pool frees the units they live in; nothing may reach a
 // container being destroyed, so it is not held meanwhile.
 YUB_Container::~YUB_Container() {
+  setMembersOnDemand(nullptr);
   nameIndex.clear();
   objmodel::forgetByteBuffer(buffer);
   std::free(buffer);
@@ -69,6 +70,8 @@ YUB_Container& YUB_Container::callTable() noexcept {
 uint8_t YUB_Container::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (ended()) [[unlikely]] return answerEnded(record);
+  if (onDemand_ != nullptr) [[unlikely]]
+    if (!onDemand_->beforeCall(*this, *record)) setMembersOnDemand(nullptr);
   if (YUB_Handler handler = fixedMethod(record->name)) return handler(this, record);
   YUB_IEntry* target = extension.getObject();
   if (target == nullptr || isForwarding(this, record)) return 0;
@@ -113,7 +116,14 @@ YUB_Handler YUB_Container::findMethod(const char* name) const noexcept {
 
 // ---- direct operations --------------------------------------------------------------
 
+void YUB_Container::setMembersOnDemand(objmodel::MembersOnDemand* maker) noexcept {
+  objmodel::MembersOnDemand* old = onDemand_;
+  onDemand_ = maker;
+  if (old != nullptr && old != maker) old->release();
+}
+
 void YUB_Container::removeAll() noexcept {
+  setMembersOnDemand(nullptr);  // no member is left to make
   const bool empty = dense_ && denseCount_ == 0;  // stays dense: nothing to take out
   std::vector<ContainerUnit*> detached;
   try {
@@ -292,7 +302,9 @@ YUB_Container* YUB_Container::plainMet(YUB_IEntry* object) noexcept {
       break;
   }
   auto* container = static_cast<YUB_Container*>(object);
-  return container->ended() || container->mode != 0 ? nullptr : container;
+  return container->ended() || container->mode != 0 || container->onDemand_ != nullptr
+             ? nullptr
+             : container;
 }
 
 YUB_X* YUB_Container::grownTo(int32_t index) noexcept {

@@ -324,3 +324,92 @@ TEST(ContainerCore, ReleasesRunAfterTheContainerIsConsistent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes every member holding the int 0 into its index plus one times ten, one at a time for "get"
+// with an int key, none for "clear" and "delete", all of them for any other call; records
+// what it was asked and whether it was released.
+struct TensOnDemand final : objmodel::MembersOnDemand {
+  std::vector<std::string>* calls;
+  bool* released;
+  TensOnDemand(std::vector<std::string>* c, bool* r) : calls(c), released(r) {}
+  static void make(YUB_Container& c, int32_t i) {
+    int32_t v = -1;
+    if (ContainerUnit* unit = c.unitAt(i); unit != nullptr && unit->value.getInt(v) && v == 0)
+      unit->value.setInt((i + 1) * 10);
+  }
+  bool beforeCall(YUB_Container& c, const YUB_CallRecord& r) noexcept override {
+    calls->push_back(r.name);
+    const std::string name = r.name;
+    if (name == "clear" || name == "delete") return true;
+    int32_t index = 0;
+    if (name == "get" && r.argc == 1 && r.argv[0]->getInt(index)) {
+      make(c, index);
+    } else {
+      for (int32_t i = 0; i < c.unitCount(); ++i) make(c, i);
+    }
+    for (int32_t i = 0; i < c.unitCount(); ++i) {
+      int32_t v = -1;
+      if (c.unitAt(i)->value.getInt(v) && v == 0) return true;
+    }
+    return false;  // nothing left to make
+  }
+  void release() noexcept override {
+    *released = true;
+    delete this;
+  }
+};
+
+}  // namespace
+
+// Members made on demand: the maker is asked before every call, the container is not plain
+// while it is set, and it is released once nothing is left to make, or when the container
+// is emptied, ended or destroyed.
+TEST(ContainerCore, MembersOnDemandAreMadeBeforeTheCallThatReadsThem) {
+  std::vector<std::string> calls;
+  bool released = false;
+  auto* box = new YUB_Container();
+  const YUB_X zero(0);
+  for (int i = 0; i < 3; ++i) box->appendUnit(&zero);
+  box->setMembersOnDemand(new TensOnDemand(&calls, &released));
+  EXPECT_EQ(YUB_Container::plain(box), nullptr);  // element paths must take the call
+  YUB_X r;
+  EXPECT_EQ(call(box, "get", &r, {I(2)}), 1);
+  EXPECT_EQ(repr(r), "30");
+  EXPECT_EQ(repr(box->unitAt(1)->value), "0");  // not made yet
+  EXPECT_NE(box->membersOnDemand(), nullptr);
+  EXPECT_EQ(call(box, "getSize", &r), 1);  // the maker decides: this one makes all
+  EXPECT_EQ(calls, (std::vector<std::string>{"get", "getSize"}));
+  EXPECT_TRUE(released);
+  EXPECT_EQ(box->membersOnDemand(), nullptr);
+  EXPECT_EQ(YUB_Container::plain(box), box);
+  EXPECT_EQ(repr(box->unitAt(1)->value), "20");
+
+  // released unasked when the container is emptied, deleted or destroyed
+  const struct {
+    const char* how;
+  } endings[] = {{"clear"}, {"delete"}, {"destroy"}};
+  for (const auto& e : endings) {
+    SCOPED_TRACE(e.how);
+    bool gone = false;
+    std::vector<std::string> asked;
+    auto* other = new YUB_Container();
+    other->appendUnit(&zero);
+    other->setMembersOnDemand(new TensOnDemand(&asked, &gone));
+    if (std::string(e.how) == "destroy") {
+      other->destroy();
+      EXPECT_TRUE(gone);
+      continue;
+    }
+    // ("delete" of an unlisted container destroys it; "clear" empties it first)
+    EXPECT_EQ(call(other, e.how, nullptr), 1);
+    EXPECT_TRUE(gone);
+    if (std::string(e.how) == "clear") {
+      EXPECT_EQ(other->unitCount(), 0);
+      EXPECT_EQ(other->membersOnDemand(), nullptr);
+      other->destroy();
+    }
+  }
+  box->destroy();
+}

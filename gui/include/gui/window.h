@@ -100,6 +100,10 @@ public:
   int32_t parent() const;
   // True when a direct child window (not a grandchild) has the id.
   bool hasChildWithId(int id) const;
+  // The first id, counting up from `from`, that no direct child window has (`from` for a
+  // dead handle). Kept by the window as children come and go: a page of controls asking for
+  // one id per control does not walk its children each time.
+  int firstFreeChildId(int from) const;
   // A client point in screen coordinates.
   std::optional<WindowPoint> clientToScreen(WindowPoint point) const;
   std::optional<WindowPoint> screenToClient(WindowPoint point) const;

@@ -1,10 +1,10 @@
 // Breadth-first construction of the move net. The queue is native; the net, its nodes and
 // their successor lists are the script's containers. The nodes and lists are made here, so
-// they receive their members through the container's direct operations. A net the caller's
-// value already held receives its nodes by name ("set"). A net this call makes is a
-// LazyNet: it holds each position by name only, and a node (with its successor list) is made
-// and registered when a call first reads it, so that building the whole net makes no object
-// but the net itself.
+// they receive their members through the container's direct operations. A net held as a
+// plain container (one this call makes for a value holding no object, or an empty object a
+// script made) holds each position by name only, and a node (with its successor list) is
+// made and registered when a call first reads it, so that building the whole net makes no
+// object but the net itself. Any other object receives its nodes by name ("set").
 #include "move_net.h"
 
 #include <algorithm>
@@ -77,52 +77,56 @@ struct NodeMaker {
       YUB_X* element = list->elementAt(list->unitCount() - 1);
       if (element == nullptr || element->setString(next.c_str()) != 1) return false;
     }
-    if (fields->setByName("nexts", &nexts) != 1) return false;
+    // The list moves into its member: its one count goes with it, none is taken and given
+    // back.
+    YUB_X* member = fields->memberNamed("nexts");
+    if (member == nullptr) return false;
+    *member = std::move(nexts);
     out = std::move(node);
     return true;
   }
 };
 
-// A net made by "HuaRongDao::createNet": every position is a member named by its board
-// string, and its node is made when a call first reads it. Until then the member holds a
-// marker that no call ever answers with: every call of the container's own names that can
-// read or hand out members makes the nodes it may reach first ("get" and "getPtr" the one
-// their key names, any other the rest), then runs as on any container. A node made late is
-// the node the whole net would have held: the same members in the same order, the same
-// successors. Names the container does not know (for an extension) make nothing; a call the
-// extension sends back to the net comes through here again.
-class LazyNet final : public YUB_Container {
+// What makes the nodes of a net held as a plain container (one this call made for a value
+// holding no object, or an empty object a script made, or a net such a call filled before):
+// every position is a member named by its board string, and its node is made when a call
+// first reads it. Until then the member holds a marker that no call ever answers with: before
+// every call of the container's own names that can read or hand out members, the nodes it
+// may reach are made ("get" and "getPtr" the one their key names, any other the rest), then
+// the call runs as on any container. A node made late is the node the whole net would have
+// held: the same members in the same order, the same successors. Names the container does
+// not know (for an extension) make nothing; a call the extension sends back to the net comes
+// through here again. Once no marker is left the container lets go of this and is an
+// ordinary container again.
+class NodesOnDemand final : public objmodel::MembersOnDemand {
 public:
-  // The net when the object is one; null for any other object.
-  static LazyNet* of(YUB_IEntry* object) noexcept {
-    return object != nullptr && typeid(*object) == typeid(LazyNet) ? static_cast<LazyNet*>(object)
-                                                                    : nullptr;
-  }
-
-  uint8_t entry(YUB_CallRecord* record) noexcept override {
-    if (!allMade_ && !ended() && objmodel::recordIsSound(record)) makeReachable(*record);
-    return YUB_Container::entry(record);
+  // The maker set on the container, made and set when it has none; null when another kind
+  // of maker is set, or for want of memory.
+  static NodesOnDemand* on(YUB_Container& net) noexcept {
+    objmodel::MembersOnDemand* set = net.membersOnDemand();
+    if (set != nullptr) return dynamic_cast<NodesOnDemand*>(set);
+    auto* made = new (std::nothrow) NodesOnDemand();
+    if (made != nullptr) net.setMembersOnDemand(made);
+    return made;
   }
 
   // Appends the position (one the net does not hold), its node not made yet; false when the
   // net refuses it (memory, the element limit). The board's text ends with a NUL right after
   // the view.
-  bool add(std::string_view board) noexcept {
+  bool add(YUB_Container& net, std::string_view board) noexcept {
     YUB_X marker;
     marker.setData(const_cast<char*>(&kUnmade));
-    if (appendNewName(board.data(), &marker) != 1) return false;
-    allMade_ = false;
+    if (net.appendNewName(board.data(), &marker) != 1) return false;
+    ++unmade_;
     return true;
   }
 
-  // The names the net holds, read without making a node.
-  HeldNames names() const {
-    HeldNames held;
-    for (int32_t i = 0, n = unitCount(); i < n; ++i)
-      if (const ContainerUnit* unit = unitAt(i); unit != nullptr && !unit->name.empty())
-        held.insert(unit->name.view());
-    return held;
+  bool beforeCall(YUB_Container& net, const YUB_CallRecord& record) noexcept override {
+    if (objmodel::recordIsSound(&record)) makeReachable(net, record);
+    return unmade_ > 0;
   }
+
+  void release() noexcept override { delete this; }
 
 private:
   static bool unmade(const ContainerUnit* unit) noexcept {
@@ -133,6 +137,7 @@ private:
   // member none.
   void make(ContainerUnit* unit) noexcept {
     if (!unmade(unit)) return;
+    --unmade_;
     YUB_X node;
     try {
       if (maker_.make(unit->name.view(), node)) {
@@ -144,15 +149,16 @@ private:
     unit->value.clear();
   }
 
-  void makeAll() noexcept {
-    // Units never move, and making a node touches no other member.
-    for (int32_t i = 0; i < unitCount(); ++i) make(unitAt(i));
-    allMade_ = true;
+  void makeAll(YUB_Container& net) noexcept {
+    // Units never move, and making a node touches no other member. A marker a script
+    // removed or overwrote is not counted again: every member is looked at.
+    for (int32_t i = 0; i < net.unitCount(); ++i) make(net.unitAt(i));
+    unmade_ = 0;
   }
 
-  void makeReachable(const YUB_CallRecord& record) noexcept {
+  void makeReachable(YUB_Container& net, const YUB_CallRecord& record) noexcept {
     const char* name = record.name;
-    if (fixedMethod(name) == nullptr) return;  // for the extension, if any
+    if (YUB_Container::fixedMethod(name) == nullptr) return;  // for the extension, if any
     // Names that read neither members' values nor hand them out, and the two that end or
     // empty the net, which would only make nodes to release them.
     static constexpr const char* kReadNoValue[] = {
@@ -165,51 +171,67 @@ private:
       const YUB_IX* key = record.argv[0]->deref();
       int32_t index = 0;
       if (key->isInt() && key->getInt(index) == 1) {
-        make(unitAt(index));
+        make(net.unitAt(index));
         return;
       }
       if (key->isString()) {
-        if (const char* text = key->getCStr()) make(findUnit(text));
+        if (const char* text = key->getCStr()) make(net.findUnit(text));
         return;
       }
     }
-    makeAll();
+    makeAll(net);
   }
 
   static constexpr char kUnmade = 0;  // its address marks a member whose node is not made
   NodeMaker maker_;
-  bool allMade_ = true;
+  int64_t unmade_ = 0;  // markers added and not made since (a removed one stays counted)
 };
 
-// The net being built: a net made here (lazy), or the object the caller's value held,
-// reached by name.
+// The container behind an object when the net can hold its positions as members made on
+// demand: a plain container (or one whose nodes are being made on demand already). Null for
+// any other object, which receives each node by name.
+YUB_Container* heldPlainly(YUB_IEntry* object) noexcept {
+  if (object == nullptr || typeid(*object) != typeid(YUB_Container)) return nullptr;
+  auto* container = static_cast<YUB_Container*>(object);
+  if (container->ended() || container->isByteBuffer()) return nullptr;
+  return container;
+}
+
+// The net being built: a plain container whose nodes are made on demand (one made here for a
+// value holding no object, or the one the value held), or another object, reached by name.
 class Net {
 public:
-  // Makes the value hold a net: a value holding no object receives a new lazy net; false
+  // Makes the value hold a net: a value holding no object receives a new container; false
   // when no object can be had.
   bool open(YUB_IX* value) {
     YUB_X* held = target(value);
-    if (!held->isObject()) {
-      lazy_ = static_cast<LazyNet*>(holdNewContainer(new (std::nothrow) LazyNet(), *held));
-      return lazy_ != nullptr;
+    YUB_IEntry* object = held->isObject() ? held->getObject() : nullptr;
+    if (object == nullptr) {
+      if (!held->isObject()) object = newContainer(*held);  // counted by the value
+      if (object == nullptr) object = assureObject(value);
+      if (object == nullptr) return false;
     }
-    YUB_IEntry* object = assureObject(value);
-    if (object == nullptr) return false;
-    lazy_ = LazyNet::of(object);
+    plain_ = heldPlainly(object);
+    if (plain_ != nullptr && plain_->membersOnDemand() != nullptr &&
+        dynamic_cast<NodesOnDemand*>(plain_->membersOnDemand()) == nullptr)
+      plain_ = nullptr;  // members another library makes: stored by name
     named_ = Wrapper_YUB_IContainer(object);
     return true;
   }
 
-  bool lazy() const { return lazy_ != nullptr; }
-  HeldNames names() const { return lazy_ != nullptr ? lazy_->names() : namesHeld(named_); }
-  int32_t size() const { return lazy_ != nullptr ? lazy_->unitCount() : named_.getSize(); }
+  bool lazy() const { return plain_ != nullptr; }
+  HeldNames names() const { return plain_ != nullptr ? namesOf(*plain_) : namesHeld(named_); }
+  int32_t size() const { return plain_ != nullptr ? plain_->unitCount() : named_.getSize(); }
 
-  // A position of a lazy net; false when the net refuses it.
-  bool add(std::string_view board) { return lazy_->add(board); }
-  // Room for this many positions in all in a lazy net's name index (a hint: the index
+  // A position held plainly, its node made on demand; false when the net refuses it.
+  bool add(std::string_view board) {
+    if (nodes_ == nullptr && (nodes_ = NodesOnDemand::on(*plain_)) == nullptr) return false;
+    return nodes_->add(*plain_, board);
+  }
+  // Room for this many positions in all in a plain net's name index (a hint: the index
   // otherwise grows, rehashing every name, as it fills).
   void expect(int32_t count) {
-    if (lazy_ != nullptr) lazy_->reserveNames(count);
+    if (plain_ != nullptr) plain_->reserveNames(count);
   }
   // Stores the node under the board string; false when the net refuses it.
   bool set(std::string_view board, YUB_X& node) {
@@ -218,7 +240,17 @@ public:
   }
 
 private:
-  LazyNet* lazy_ = nullptr;  // counted by the caller's value
+  // The names a plain net holds, read without making a node.
+  static HeldNames namesOf(const YUB_Container& net) {
+    HeldNames held;
+    for (int32_t i = 0, n = net.unitCount(); i < n; ++i)
+      if (const ContainerUnit* unit = net.unitAt(i); unit != nullptr && !unit->name.empty())
+        held.insert(unit->name.view());
+    return held;
+  }
+
+  YUB_Container* plain_ = nullptr;  // counted by the caller's value
+  NodesOnDemand* nodes_ = nullptr;  // owned by plain_
   Wrapper_YUB_IContainer named_{nullptr};
 };
 

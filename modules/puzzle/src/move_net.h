@@ -17,9 +17,11 @@ bool writeBoardList(YUB_IX* out, const std::vector<std::string>& boards) noexcep
 // positions it holds count as done). The queue starts with the six start positions; a position
 // the net lacks becomes a node {"key", "finish", "nexts"} stored as a member named by its
 // board string, and its successors the net lacks are queued. Nodes and successor lists are
-// registered containers made here; a value holding no object receives a net made here too,
-// while an object it already holds receives each node with "set"(board string, node). The
-// net's member names are read once at the start and kept natively beside it. When the queue
+// registered containers made here; a value holding no object receives a net made here too.
+// A net that is a plain container (that one, or an empty object a script made) holds each
+// position's node made when a call first reads it; any other object receives each node with
+// "set"(board string, node). The net's member names are read once at the start and kept
+// natively beside it. When the queue
 // is empty one summary line goes to the debugger output (elements taken, positions held and
 // added) and it returns; it returns early when memory runs out (the net keeps the nodes
 // stored so far); does nothing when the value cannot be made to hold an object.

@@ -12,6 +12,7 @@
 
 #include "board.h"
 #include "move_net.h"
+#include "objmodel/container.h"
 #include "platform/debug.h"
 #include "puzzle_host.h"
 #include "successors.h"
@@ -118,11 +119,11 @@ TEST_F(PuzzleNet, NodesAndProgressLinesOfAPartOfTheNet) {
   EXPECT_EQ(sizeOf(net), size);
 }
 
-// A net made by the walk itself (the value held no object) holds each position by name and
-// makes its node when a call first reads it: whichever call reads a member, by name, by
-// index, by reference, through another container's copy or a part the net copies itself),
-// it gets the node the
-// walk would have stored, the same object every time, and never the placeholder.
+// A net made by the walk itself (the value held no object), or an empty object a script
+// made, holds each position by name and makes its node when a call first reads it:
+// whichever call reads a member (by name, by index, by reference, through another
+// container's copy or a part the net copies itself), it gets the node the walk would have
+// stored, the same object every time, and never the placeholder.
 TEST_F(PuzzleNet, ANetMadeByTheWalkGivesEveryNodeHoweverItIsRead) {
   const char* const starts[] = {"XXXXXXSC...", "XXXXXXXXS..S"};
   const Walk walk = walkFrom(starts);
@@ -189,9 +190,12 @@ TEST_F(PuzzleNet, ANetMadeByTheWalkGivesEveryNodeHoweverItIsRead) {
          return at(*left, i);
        }},
   };
+  for (const bool emptyObject : {false, true})
   for (const Read& read : reads) {
     SCOPED_TRACE(read.how);
+    SCOPED_TRACE(emptyObject ? "into an empty object" : "into a value holding none");
     YUB_X net;
+    if (emptyObject) net = objectOf({});  // as "$net = newObject();" makes it
     {
       ProgressLines lines;
       puzzle::buildNetFrom(&net, starts);
@@ -200,6 +204,8 @@ TEST_F(PuzzleNet, ANetMadeByTheWalkGivesEveryNodeHoweverItIsRead) {
                                  " positions in the net (" + std::to_string(walk.reached.size()) +
                                  " added)\n");
     }
+    // No node is made yet: the net's element paths go through its calls, which make them.
+    EXPECT_EQ(YUB_Container::plain(net.getObject()), nullptr);
     const int32_t size = sizeOf(net);
     ASSERT_EQ(static_cast<std::size_t>(size), walk.reached.size());
     for (int32_t i = 0; i < size; ++i) {
@@ -210,6 +216,8 @@ TEST_F(PuzzleNet, ANetMadeByTheWalkGivesEveryNodeHoweverItIsRead) {
       // Made once: read again by name, it is the same object.
       EXPECT_EQ(member(net, board.c_str()).getObject(), node.getObject());
     }
+    // Every node made, the net is an ordinary container again.
+    EXPECT_EQ(YUB_Container::plain(net.getObject()), net.getObject());
     // A second walk finds every position held and makes nothing new.
     ProgressLines again;
     puzzle::buildNetFrom(&net, starts);

@@ -16,6 +16,31 @@
 
 // ContainerUnit, one element, is defined with the name index (objmodel/name_index.h).
 
+class YUB_Container;
+
+namespace objmodel {
+
+// What makes a container's members when they are first read. A library that fills a plain
+// container with many members that are costly to make and seldom all read (a puzzle's move
+// net) leaves a marker of its own in each and sets one of these on the container. Before
+// every call of the container's entry it makes the members the call can read or hand out;
+// while one is set the container is not plain (YUB_Container::plain), so the script engine's
+// direct element paths take the call instead. The container owns it until it releases it.
+class MembersOnDemand {
+public:
+  // Makes what the call may reach. False when no member is left to make: the container
+  // then releases this and is plain again.
+  virtual bool beforeCall(YUB_Container& container, const YUB_CallRecord& record) noexcept = 0;
+  // The container lets go of this: every member made, the container emptied, ended or
+  // destroyed, or another one set.
+  virtual void release() noexcept = 0;
+
+protected:
+  ~MembersOnDemand() = default;
+};
+
+}  // namespace objmodel
+
 // Scripts and other libraries reach a container only through its method names (the
 // shared table of 62); code of this library may use the direct operations below.
 // Created with new. "delete" ends a registered container (its elements are released, later
@@ -110,7 +135,9 @@ public:
         type != knownPlain_[1].load(std::memory_order_relaxed)) [[unlikely]]
       return plainMet(object);
     auto* container = static_cast<YUB_Container*>(object);
-    return container->ended() || container->mode != 0 ? nullptr : container;
+    return container->ended() || container->mode != 0 || container->onDemand_ != nullptr
+               ? nullptr
+               : container;
   }
   // "getPtr" with an int key: the element's value, the container grown to it first. Null
   // where "getPtr" answers 0 (a negative index, the element limit, memory). An element that
@@ -133,6 +160,10 @@ public:
   }
   bool isByteBuffer() const noexcept { return mode != 0; }
   YUB_IEntry* extensionEntry() const noexcept { return extension.getObject(); }
+  // Sets what makes the members on demand (null: none), releasing the one set before; the
+  // container releases it when it is emptied, ends or is destroyed.
+  void setMembersOnDemand(objmodel::MembersOnDemand* maker) noexcept;
+  objmodel::MembersOnDemand* membersOnDemand() const noexcept { return onDemand_; }
   // What "injectObjectExt" sets, for code of this library: the container holds a count on
   // a listed object until the extension is replaced, taken out or the container ends. False
   // (nothing changed) when the object would close a loop of extensions back to this
@@ -177,6 +208,7 @@ private:
   }
 
   int32_t mode = 0;                       // 0 units, 1 byte buffer
+  objmodel::MembersOnDemand* onDemand_ = nullptr;  // owned; null for most containers
   // The elements. While dense_, they are the pool's units in the order it made them
   // (denseCount_ of them) and order_ is unused: arrays and objects that only ever grow at
   // the end, most of them, keep no list. The first operation that needs one (an insertion,

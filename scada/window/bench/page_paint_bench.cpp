@@ -2,14 +2,22 @@
 // store and SCADA module, offscreen. A page window of 1280 x 800 shows a generated page and
 // its widget is painted 200 times (back buffer, bricks, one drawImage, controls) through
 // QWidget::render into one kept picture of the window's size, as the screen's backing store
-// takes it; the median and the process's page faults per paint are reported. Two pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and
-// gradients, texts, lines, arcs, groups) and 50 controls. Kinds this build does not have yet
-// are built as plain bricks, so the program runs with whatever kinds exist and says which.
+// takes it; the median and the process's page faults per paint are reported, with the time the
+// page took to load (its script run and the building of its bricks and controls) and to close.
+// Pages: 1,000 mixed drawn bricks (rectangles with borders, rounding and gradients, texts,
+// lines, arcs, groups) and pages of 50, 100, 1,000 and 10,000 controls. Kinds this build does
+// not have yet are built as plain bricks, so the program runs with whatever kinds exist and
+// says which.
 //
-//   page_paint_bench [RUNS]
+//   page_paint_bench [RUNS] [PAGE...]
+//
+// PAGE is "drawn" or "controlsN" (N controls); without any, every page above. Pages of more
+// than 1,000 controls are painted a tenth as often (at least 5 times). YUB_BENCH_LIB_DIR names
+// another folder holding the runtime and module libraries (those of another build, to compare).
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -17,6 +25,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -92,15 +101,19 @@ std::string drawnPage() {
   return ldl;
 }
 
-// 50 controls: buttons, edits, lists, combo boxes and statics in a grid.
-std::string controlPage() {
+// `count` controls: buttons, edits, lists, combo boxes and statics in turn, in a grid of ten
+// columns (50 controls fill the window; a larger page has rows of 24 pixels and runs past
+// the window's bottom).
+std::string controlPage(int count) {
   static const char* kinds[] = {"brick_Button", "brick_Edit", "brick_ListBox", "brick_ComboBox",
                                 "brick_Static"};
   std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n";
   std::string bricks;
-  for (int i = 0; i < 50; ++i) {
+  const bool small = count <= 50;
+  for (int i = 0; i < count; ++i) {
     ldl += line("[]", "$c" + num(i));
-    bricks += brick("$c" + num(i), kinds[i % 5], (i % 10) * 125, (i / 10) * 150, 110, 120,
+    bricks += brick("$c" + num(i), kinds[i % 5], (i % 10) * 125,
+                    (i / 10) * (small ? 150 : 24), 110, small ? 120 : 20,
                     "[text]\tControl " + num(i) + "\n");
   }
   return ldl + bricks;
@@ -159,40 +172,68 @@ PaintFigures measure(QWidget* widget, int runs) {
   return {ms[ms.size() / 2], double(faults) / runs};
 }
 
+// A library of this build, or of the same name in YUB_BENCH_LIB_DIR when that is set.
+std::string libraryPath(const char* path) {
+  const char* dir = std::getenv("YUB_BENCH_LIB_DIR");
+  if (dir == nullptr || *dir == 0) return path;
+  return (std::filesystem::path(dir) / std::filesystem::path(path).filename()).string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+  std::vector<std::string> wanted;
+  for (int i = 2; i < argc; ++i) wanted.push_back(argv[i]);
+  if (wanted.empty())
+    wanted = {"drawn", "controls50", "controls100", "controls1000", "controls10000"};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
 
-  void* library = platform::openLibrary(BENCH_RUNTIME);
+  void* library = platform::openLibrary(libraryPath(BENCH_RUNTIME).c_str());
   if (library == nullptr) return std::fprintf(stderr, "no runtime\n"), 1;
   auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
       platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
   YUB_IEntry* kernel = create();
   objmodel::setRuntimeEntry(kernel);
   for (const char* module : {BENCH_SCRIPT_ENGINE, BENCH_DATA_STORE, BENCH_SCADA}) {
-    YUB_X path(module), id;
+    YUB_X path(libraryPath(module)), id;
     if (call(kernel, "Runtime::amountModule", &id, {&path}) != 1)
       return std::fprintf(stderr, "cannot mount %s\n", module), 1;
   }
 
   gui::Window top = gui::Window::create(0, 0, {0, 0, 1280, 800}, gui::win::WS_VISIBLE, nullptr);
-  std::vector<std::string> drawnNames, controlNames;
-  for (int g = 0; g < 50; ++g) {
-    drawnNames.push_back("$g" + num(g));
-    for (int i = 0; i < 19; ++i) drawnNames.push_back("$b" + num(g) + "_" + num(i));
-    controlNames.push_back("$c" + num(g));
-  }
   struct Page {
-    const char* title;
+    std::string title;
     std::string ldl;
-    const std::vector<std::string>* names;
-  } pages[] = {{"1,000 mixed drawn bricks", drawnPage(), &drawnNames},
-               {"50 controls", controlPage(), &controlNames}};
-  std::printf("page paint, 1280 x 800, offscreen, median of %d\n", runs);
+    std::vector<std::string> names;
+    int runs;
+  };
+  std::vector<Page> pages;
+  for (const std::string& name : wanted) {
+    Page page;
+    page.runs = runs;
+    if (name == "drawn") {
+      page.title = "1,000 mixed drawn bricks";
+      page.ldl = drawnPage();
+      for (int g = 0; g < 50; ++g) {
+        page.names.push_back("$g" + num(g));
+        for (int i = 0; i < 19; ++i) page.names.push_back("$b" + num(g) + "_" + num(i));
+      }
+    } else if (name.rfind("controls", 0) == 0 && std::atoi(name.c_str() + 8) > 0) {
+      const int count = std::atoi(name.c_str() + 8);
+      page.title = num(count) + " controls";
+      page.ldl = controlPage(count);
+      for (int i = 0; i < count; ++i) page.names.push_back("$c" + num(i));
+      if (count > 1000) page.runs = std::max(5, runs / 10);
+    } else {
+      return std::fprintf(stderr, "unknown page %s (drawn, controlsN)\n", name.c_str()), 2;
+    }
+    pages.push_back(std::move(page));
+  }
+  std::printf("page paint, 1280 x 800, offscreen, median of %d (a tenth past 1,000 controls)\n",
+              runs);
   for (const Page& page : pages) {
     const std::string file = "/tmp/yub_page_paint_bench.sca";
     std::ofstream(file) << pageFile(page.ldl);
@@ -208,16 +249,32 @@ int main(int argc, char** argv) {
     load.start();
     call(window.getObject(), "loadScadaFile", nullptr, {&path});
     const double loadMs = load.nsecsElapsed() / 1e6;
+    // What the page posted meanwhile (layout requests, deferred deletions, ...), handled as the
+    // program's event loop would before the page shows: part of the wait, printed apart.
+    QElapsedTimer settle;
+    settle.start();
+    QCoreApplication::sendPostedEvents();
+    const double settleMs = settle.nsecsElapsed() / 1e6;
     QWidget* widget = gui::qtWidget(h);
     if (widget == nullptr) return std::fprintf(stderr, "no page window\n"), 1;
-    const PaintFigures figures = measure(widget, runs);
+    const PaintFigures figures = measure(widget, page.runs);
     std::printf("%-26s load %8.2f ms   paint median %7.3f ms   page faults per paint %.1f\n",
-                page.title, loadMs, figures.medianMs, figures.faultsPerPaint);
-    std::printf("  built as:%s\n", builtKinds(window.getObject(), *page.names).c_str());
+                page.title.c_str(), loadMs, figures.medianMs, figures.faultsPerPaint);
+    std::printf("  posted events handled in %.2f ms\n", settleMs);
+    std::printf("  built as:%s\n", builtKinds(window.getObject(), page.names).c_str());
+    std::fflush(stdout);
     // A picture of the page, to look at.
-    const std::string picture = "/tmp/page_paint_bench_" + std::to_string(&page - pages) + ".png";
+    const std::string picture =
+        "/tmp/page_paint_bench_" + std::to_string(&page - pages.data()) + ".png";
     widget->grab().save(QString::fromStdString(picture));
+    // Closing: the page window lets go of its bricks and their controls (the event loop having
+    // run meanwhile, as it does while a page is shown).
+    QCoreApplication::sendPostedEvents();
+    QElapsedTimer close;
+    close.start();
     window.clear();
+    std::printf("  closed in %.2f ms\n", close.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
     std::remove(file.c_str());
   }
   top.destroy();

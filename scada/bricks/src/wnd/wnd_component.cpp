@@ -127,10 +127,7 @@ bool ScadaBrick_BasicWndComponent::getPropText(const char* propName, std::string
 namespace scada_wnd {
 
 int32_t firstFreeId(scada::PageWindow* page, int32_t base) {
-  int32_t id = base;
-  if (page != nullptr)
-    while (page->hasChildWithId(id)) ++id;
-  return id;
+  return page != nullptr ? page->firstFreeChildId(base) : base;
 }
 
 int32_t pageHandle(scada::PageWindow* page) { return page ? page->windowHandle() : 0; }

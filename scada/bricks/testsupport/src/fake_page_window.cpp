@@ -16,6 +16,7 @@ FakePageWindow::~FakePageWindow() {
 }
 
 bool FakePageWindow::hasChildWithId(int id) const { return window_.hasChildWithId(id); }
+int FakePageWindow::firstFreeChildId(int base) const { return window_.firstFreeChildId(base); }
 
 ScreenPoint FakePageWindow::clientToScreen(ScreenPoint client) const {
   std::optional<gui::WindowPoint> screen = window_.clientToScreen({client.x, client.y});

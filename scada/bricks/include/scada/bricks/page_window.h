@@ -59,14 +59,19 @@ public:
 
   // True when the window has a direct child window with the id.
   virtual bool hasChildWithId(int id) const = 0;
+  // The first id counting up from `base` that no direct child window has. A window that
+  // keeps its children's ids answers without trying the ids one by one (a page of controls
+  // asks once per control).
+  virtual int firstFreeChildId(int base) const {
+    int id = base;
+    while (hasChildWithId(id)) ++id;
+    return id;
+  }
   // The first id from the type code's base (ctrlIdBase) that no child window has; 0 for a
   // code without a base, without searching.
   virtual int newCtrlId(int typeCode) const {
     int base = ctrlIdBase(typeCode);
-    if (base == 0) return 0;
-    int id = base;
-    while (hasChildWithId(id)) ++id;
-    return id;
+    return base == 0 ? 0 : firstFreeChildId(base);
   }
   // A client point in screen coordinates; unchanged without a window.
   virtual ScreenPoint clientToScreen(ScreenPoint client) const = 0;

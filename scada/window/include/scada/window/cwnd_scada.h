@@ -181,6 +181,7 @@ public:
   // script keeps what "getScadaWnd" gives it past the nested-page brick's end.
   YUB_IEntry* scriptFace() override { return forwardingFace(); }
   bool hasChildWithId(int id) const override { return window_.hasChildWithId(id); }
+  int firstFreeChildId(int base) const override { return window_.firstFreeChildId(base); }
   scada::ScreenPoint clientToScreen(scada::ScreenPoint client) const override;
   void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
   bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target,

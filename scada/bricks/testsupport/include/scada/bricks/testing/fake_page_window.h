@@ -71,6 +71,7 @@ public:
   ScadaBrick_Combination* rootGroup() override { return root_; }
   YUB_IEntry* scriptFace() override { return face_; }
   bool hasChildWithId(int id) const override;
+  int firstFreeChildId(int base) const override;
   ScreenPoint clientToScreen(ScreenPoint client) const override;
   void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
   bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target, PageWindow* page) override;
