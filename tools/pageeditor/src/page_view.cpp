@@ -79,6 +79,67 @@ QSize pageExtent(YUB_X& window) {
   return extent;
 }
 
+// The property object of the brick named `name` in the window's page; none without one.
+YUB_X brickNamed(YUB_X& window, const std::string& name) {
+  YUB_X context, page, list, size;
+  YUB_X key("$$I");
+  int32_t count = 0;
+  if (callWindow(window, "getContext", &context) != 1 ||
+      objmodel::sendCall(context.getObject(), "get", &page, {&key}) != 1 ||
+      objmodel::sendCall(page.getObject(), "enumSBs", &list) != 1 ||
+      objmodel::sendCall(list.getObject(), "getSize", &size) != 1 || !size.getInt(count))
+    return {};
+  for (int32_t i = 1; i < count; ++i) {
+    YUB_X index(i), brick, named;
+    if (objmodel::sendCall(list.getObject(), "get", &brick, {&index}) != 1) continue;
+    std::string text;
+    if (objmodel::sendCall(brick.getObject(), "getName", &named) == 1 && named.isString() &&
+        named.getString(text) && text == name)
+      return brick;
+  }
+  return {};
+}
+
+// The value of a section's line for `key` ("(width)"), without its line end; none without one.
+std::optional<std::string> lineValue(const DesignSection& section, const std::string& key) {
+  for (const DesignLine& line : section.lines) {
+    if (line.key != key) continue;
+    const std::size_t tab = line.text.find('\t');
+    std::string value = tab == std::string::npos ? std::string() : line.text.substr(tab + 1);
+    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+    return value;
+  }
+  return std::nullopt;
+}
+
+// The size a brick tool gives a brick placed with a click (no drag), by the brick's type: a
+// control as large as its text needs, a shape large enough to see and grab.
+struct UsualSize {
+  const char* type;
+  int32_t width, height;
+};
+constexpr UsualSize kUsualSizes[] = {
+    {"brick_Button", 80, 24},        {"brick_Static", 80, 20},
+    {"brick_Edit", 120, 24},         {"brick_ComboBox", 120, 24},
+    {"brick_ScrollBar", 120, 16},    {"brick_SliderControl", 120, 24},
+    {"brick_ProgressControl", 120, 16}, {"brick_text", 100, 24},
+};
+constexpr UsualSize kUsualSize{"", 100, 60};
+
+const UsualSize& usualSizeOf(const std::string& type) {
+  for (const UsualSize& size : kUsualSizes)
+    if (type == size.type) return size;
+  return kUsualSize;
+}
+
+// Drawn kinds paint from the brick's box; the others hold a window that a layout moves.
+bool isDrawnKind(const std::string& type) {
+  for (const char* drawn : {"brick", "brick_rect", "brick_text", "brick_combination",
+                            "brick_table"})
+    if (type == drawn) return true;
+  return false;
+}
+
 // A page template: the extension ".scat" without regard to case.
 bool isTemplatePath(const std::string& path) {
   std::string extension;
@@ -116,6 +177,25 @@ std::string engineReportsDuring(const std::function<void()>& load) {
   return report;
 }
 
+// The report of a load from a scratch file (`scratchOsPath`) naming the page instead: every
+// path in it that ends with the scratch file's name, in whatever form the engine wrote it.
+std::string namingPage(const std::string& report, const std::string& scratchOsPath,
+                       const std::string& pagePath) {
+  const std::size_t slash = scratchOsPath.find_last_of('/');
+  const std::string name = slash == std::string::npos ? scratchOsPath : scratchOsPath.substr(slash + 1);
+  if (name.empty()) return report;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = report.find(name); at != std::string::npos; at = report.find(name, from)) {
+    std::size_t start = at;
+    while (start > from && std::string_view(" \t\n\"'(<[").find(report[start - 1]) == std::string_view::npos)
+      --start;
+    out += report.substr(from, start - from) + pagePath;
+    from = at + name.size();
+  }
+  return out + report.substr(from);
+}
+
 const char* faultText(SpliceFault fault) {
   switch (fault) {
     case SpliceFault::unreadable: return texts::kUnreadable;
@@ -128,11 +208,12 @@ const char* faultText(SpliceFault fault) {
 
 // Watches the design window's input: `before` runs before a press, double click or key is
 // handled and `after` once it has been (a double click's property dialog has closed by
-// then); `after` also runs once a release has been handled. `relaid` runs around a resize of
+// then); `after` also runs once a release has been handled. Each is told whether the input
+// was a press (`before`) or a release (`after`). `relaid` runs around a resize of
 // the window (false before, true after it was handled).
 class DesignWatch final : public QObject {
 public:
-  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after,
+  DesignWatch(QWidget* design, std::function<void(bool)> before, std::function<void(bool)> after,
               std::function<void(bool)> relaid)
       : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)),
         relaid_(std::move(relaid)) {
@@ -158,7 +239,7 @@ public:
         [[fallthrough]];
       case QEvent::MouseButtonDblClick:
       case QEvent::KeyPress:
-        before_();
+        before_(event->type() == QEvent::MouseButtonPress);
         break;
       case QEvent::MouseButtonRelease:
         break;
@@ -172,7 +253,7 @@ public:
     if (alive.isNull()) return true;
     if (event->type() == QEvent::MouseButtonPress) pressPending_ = true;
     if (event->type() == QEvent::MouseButtonRelease) pressPending_ = false;
-    after_();
+    after_(event->type() == QEvent::MouseButtonRelease);
     return true;
   }
 
@@ -201,7 +282,7 @@ private:
   QWidget* design_;
   QPointer<QWidget> top_;  // the design window's top level, watched for a new window
   bool pressPending_ = false;  // a press was handled and its release has not come
-  std::function<void()> before_, after_;
+  std::function<void(bool)> before_, after_;
   std::function<void(bool)> relaid_;
 };
 
@@ -261,7 +342,8 @@ void PageView::initialUpdate() {
   designArea_ = holdInScrollArea(design_, designArea_);
   if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
     designWatch_ = new DesignWatch(
-        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); },
+        design, [this](bool press) { beforeDesignInput(press); },
+        [this](bool release) { afterDesignInput(release); },
         [this](bool done) { designRelaid(done); });
   }
   if (edit_ != nullptr)
@@ -322,24 +404,18 @@ bool PageView::leaveTab(int tab) {
 }
 
 bool PageView::carryDesignIntoSource() {
-  const std::string pageCode = designedCode(designCode(design_, false));
-  const std::string code = isTemplatePath(pagePath()) ? designCode(design_, true) : pageCode;
-  // The edit holds "\n" line ends and Unicode; the splice works on the file's CR LF form
-  // (its markers are ASCII, so UTF-8 bytes splice as GBK ones do).
-  const std::string text = replaceAll(edit_->toPlainText().toStdString(), "\n", "\r\n");
-  const Splice splice =
-      spliceDesignSection(PageFile::read, text, gui::qtText(code).toStdString());
-  if (splice.fault != SpliceFault::none) {
-    message(faultText(splice.fault));
-    return false;
-  }
-  edit_->setPlainText(QString::fromStdString(replaceAll(splice.text, "\r\n", "\n")));
+  // The edit's text as the file's bytes: the design goes into it as a save would put it.
+  std::string text;
+  if (!sourceBytes(text)) return false;
+  const std::string written = save_.writtenCode(designCode(design_, false));
+  const std::optional<std::string> carried =
+      designedPageText(PageFile::read, text, pagePath(), isTemplatePath(pagePath()));
+  if (!carried) return false;
+  edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(*carried, "\r\n", "\n") : *carried));
   sourceInDesign_ = edit_->toPlainText();
   // The design is in the source now, and what later saves start from.
-  const std::string shown = designCode(design_, false);
+  save_.saved(written, designCode(design_, false));
   designLoaded();
-  designed_ = parseDesignText(pageCode);
-  codeAfterInput_ = shown;
   return true;
 }
 
@@ -355,8 +431,9 @@ bool PageView::carrySourceIntoDesign() {
   const std::string loaded = platform::fromOsPath(file->osPath());
   loadDesign(loaded, &text);
   // The report names the page, not the file it was loaded from.
-  compileReport_ = replaceAll(compileReport_, loaded.c_str(), path.c_str());
+  compileReport_ = namingPage(compileReport_, file->osPath(), path);
   tellCompileReport();
+  tellUnknownTypes();
   sourceInDesign_ = edit_->toPlainText();
   return true;
 }
@@ -419,6 +496,7 @@ void PageView::loadWindows(const std::string& path) {
   const bool read = readPage(path, text) == PageFile::read;
   loadDesign(path, read ? &text : nullptr);
   tellCompileReport();
+  tellUnknownTypes();
 }
 
 void PageView::loadDesign(const std::string& path, const std::string* text) {
@@ -434,24 +512,25 @@ void PageView::loadDesign(const std::string& path, const std::string* text) {
   const std::string loaded = designCode(design_, false);
   // Decided once per load, so that a user who deletes every brick can still save the page.
   designLostBricks_ = text != nullptr && sectionListsBricks(*text) && !sectionListsBricks(loaded);
+  save_.loaded(loaded);
   designLoaded();
-  designed_ = parseDesignText(loaded);
-  loadDeleted_.clear();
   if (text != nullptr) keepBricksTheLoadDeleted(path, *text);
-  codeAfterInput_ = loaded;
+  unknownTypes_ = text != nullptr ? unknownTypes(designSectionOf(*text), loaded)
+                                  : std::vector<UnknownType>();
 }
 
 void PageView::keepBricksTheLoadDeleted(const std::string& path, const std::string& text) {
   const std::string section(designSectionOf(text));
   // Most pages show every section their design holds: only when one is missing is the
   // section loaded again, alone.
-  if (section.empty() || sectionsOnlyIn(parseDesignText(section), designed_).empty()) return;
+  if (section.empty() || !save_.lacksSectionsOf(section)) return;
   const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
-  const std::string authored = reloadedDesignCode(section, path, size.width, size.height).page;
-  if (authored.empty()) return;
-  const DesignText made = parseDesignText(authored);
-  loadDeleted_ = sectionsOnlyIn(made, designed_);
-  designed_ = withSections(designed_, made, loadDeleted_);
+  save_.keepLoadDeleted(reloadedDesignCode(section, path, size.width, size.height).page);
+}
+
+void PageView::tellUnknownTypes() const {
+  if (!unknownTypes_.empty())
+    message((std::string(texts::kUnknownTypes) + describeUnknownTypes(unknownTypes_)).c_str());
 }
 
 void PageView::tellCompileReport() const {
@@ -576,12 +655,11 @@ bool PageView::saveVisualDesign() {
   // the source does not write the design back as it was.
   if (sourceChanged_ && designChanged_ && !sourceAltered_ && !carryDesignIntoSource())
     return false;
-  const std::string written = designedCode(designCode(design_, false));
+  const std::string written = save_.writtenCode(designCode(design_, false));
   if (!saveDesign(false, true)) return false;
   // The file holds the design now: it is what later saves keep.
+  save_.saved(written, designCode(design_, false));
   designLoaded();
-  designed_ = parseDesignText(written);
-  codeAfterInput_ = designCode(design_, false);
   return true;
 }
 
@@ -591,64 +669,69 @@ bool PageView::saveChanges() {
   return saveDesignAndSource();
 }
 
-void PageView::beforeDesignInput() {
-  codeBeforeInput_ = designCode(design_, false);
-  // What changed since the last input was handled, no input of the user's changed.
-  if (codeBeforeInput_ != codeAfterInput_) {
-    const std::set<DesignKey> changed =
-        changedKeys(parseDesignText(codeAfterInput_), parseDesignText(codeBeforeInput_));
-    live_.insert(changed.begin(), changed.end());
-  }
-  inputPending_ = true;
+void PageView::beforeDesignInput(bool press) {
+  const std::string now = designCode(design_, false);
+  if (press) codeBeforePress_ = now;
+  save_.beforeInput(now);
 }
 
-void PageView::afterDesignInput() {
+void PageView::afterDesignInput(bool release) {
   fitPage(design_, designArea_, true);  // a brick may now reach past the view
-  if (!inputPending_) return;
+  if (!save_.inputPending()) return;
+  if (release) sizeClickedBrick();
+  if (save_.afterInput(designCode(design_, false))) setDesignChanged(true);
+}
+
+void PageView::sizeClickedBrick() {
   const std::string now = designCode(design_, false);
-  codeAfterInput_ = now;
-  if (now == codeBeforeInput_) return;
-  bool userEdit = false;
-  for (const DesignKey& key :
-       changedKeys(parseDesignText(codeBeforeInput_), parseDesignText(now))) {
-    edited_.insert(key);
-    userEdit = userEdit || live_.count(key) == 0;
+  if (now == codeBeforePress_) return;
+  const DesignText before = parseDesignText(codeBeforePress_), after = parseDesignText(now);
+  bool sized = false;
+  for (const DesignSection& section : after.sections) {
+    if (!section.head.starts_with("%\t") ||
+        std::any_of(before.sections.begin(), before.sections.end(),
+                    [&](const DesignSection& s) { return s.head == section.head; }))
+      continue;
+    // A brick this press made, of no size: the click did not drag out its box.
+    if (lineValue(section, "(width)") != "0" || lineValue(section, "(height)") != "0") continue;
+    YUB_X brick = brickNamed(design_, section.head.substr(2));
+    if (brick.getObject() == nullptr) continue;
+    const std::string type = lineValue(section, "[type]").value_or("");
+    const UsualSize& usual = usualSizeOf(type);
+    YUB_X xValue, yValue;
+    int32_t x = 0, y = 0;
+    if (objmodel::sendCall(brick.getObject(), "getX", &xValue) != 1 || !xValue.getInt(x) ||
+        objmodel::sendCall(brick.getObject(), "getY", &yValue) != 1 || !yValue.getInt(y))
+      continue;
+    // The object's values too, so that the page's next layout keeps the size.
+    for (const auto& [key, value] : {std::pair{"width", usual.width}, {"height", usual.height}}) {
+      YUB_X name(key), number(value);
+      objmodel::sendCall(brick.getObject(), "set", nullptr, {&name, &number});
+    }
+    YUB_X left(x), top(y), width(usual.width), height(usual.height), none(0);
+    objmodel::sendCall(brick.getObject(), "onSize", nullptr, {&left, &top, &width, &height});
+    // A control's window follows its brick at a layout: the page's bricks are laid out again
+    // (each from its object, which drags write back).
+    if (!isDrawnKind(type)) {
+      YUB_X context, page;
+      YUB_X root("$$I");
+      if (callWindow(design_, "getContext", &context) == 1 &&
+          objmodel::sendCall(context.getObject(), "get", &page, {&root}) == 1)
+        objmodel::sendCall(page.getObject(), "move", nullptr, {&none, &none});
+    }
+    sized = true;
   }
-  codeBeforeInput_ = now;
-  if (userEdit) setDesignChanged(true);
+  if (sized) {
+    if (QWidget* pane = gui::qtWidget(paneOf(design_).handle())) pane->update();
+    fitPage(design_, designArea_, true);
+  }
 }
 
 void PageView::designRelaid(bool done) {
-  if (!done) {
-    codeBeforeLayout_ = designCode(design_, false);
-    return;
-  }
-  const std::string now = designCode(design_, false);
-  if (now == codeBeforeLayout_ || designed_.sections.empty()) return;
-  // Percentages are written from the layout: the design as loaded is written at the new size
-  // (keys the user edited keep the user's values), and the new layout is no script's change.
-  const DesignText laid = parseDesignText(now);
-  std::set<DesignKey> changed = changedKeys(parseDesignText(codeBeforeLayout_), laid);
-  DesignText after = parseDesignText(codeAfterInput_);
-  takeKeys(after, laid, changed);
-  codeAfterInput_ = writeDesignText(after);
-  std::erase_if(changed, [this](const DesignKey& key) { return edited_.count(key) != 0; });
-  takeKeys(designed_, laid, changed);
-}
-
-std::string PageView::designedCode(const std::string& now) const {
-  if (designed_.sections.empty() || now.empty()) return now;
-  const DesignText shown = parseDesignText(now);
-  // What changed since the user's last input changed without one, too.
-  std::set<DesignKey> live = live_;
-  if (now != codeAfterInput_) {
-    const std::set<DesignKey> since = changedKeys(parseDesignText(codeAfterInput_), shown);
-    live.insert(since.begin(), since.end());
-  }
-  std::set<DesignKey> edited;
-  for (const DesignKey& key : edited_)
-    if (live.count(key) == 0) edited.insert(key);
-  return mergeDesign(designed_, shown, edited);
+  if (!done)
+    save_.beforeLayout(designCode(design_, false));
+  else
+    save_.afterLayout(designCode(design_, false));
 }
 
 void PageView::setDesignChanged(bool changed) {
@@ -657,13 +740,7 @@ void PageView::setDesignChanged(bool changed) {
   if (was != modified() && onModifiedChanged) onModifiedChanged();
 }
 
-void PageView::designLoaded() {
-  inputPending_ = false;
-  codeBeforeInput_.clear();
-  edited_.clear();
-  live_.clear();
-  setDesignChanged(false);
-}
+void PageView::designLoaded() { setDesignChanged(false); }
 
 void PageView::sourceLoaded() {
   if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = edit_->toPlainText();
@@ -696,52 +773,92 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
                 .c_str());
     return false;
   }
-  // The page form keeps the author's values where the page's scripts changed them while it
-  // ran here; a template's form is written as it shows.
-  const std::string pageCode = designedCode(designCode(design_, false));
-  const std::string code = templateForm ? designCode(design_, true) : pageCode;
-  Splice splice = spliceDesignSection(file, text, code);
-  if (splice.fault != SpliceFault::none) {
-    message(faultText(splice.fault));
-    return false;
-  }
-  // What is written must load back to the bricks shown, and to the very design text written:
-  // else nothing is written.
-  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
-  const ReloadedCode reloadedCode =
-      reloadedDesignCode(splice.text, path, size.width, size.height);
-  // The bricks of the design written, not of the page as its scripts left it running here
-  // (a brick its timer deleted is still the author's).
-  // The bricks the page's script deletes as it loads are deleted again there: they are
-  // checked in the design section loaded alone.
-  const std::string pageChecked =
-      loadDeleted_.empty() ? pageCode : writeDesignText(withoutSections(parseDesignText(pageCode), loadDeleted_));
-  const std::vector<BrickNode> changed = bricksASaveWouldChange(pageChecked, reloadedCode.page);
-  if (!changed.empty()) {
-    message(changedBricksText(changed).c_str());
-    return false;
-  }
-  const std::string& checked = templateForm ? code : pageChecked;
-  const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
-  if (reloaded != checked) {
-    message(changedKeysText(checked, reloaded).c_str());
-    return false;
-  }
-  if (!templateForm && !loadDeleted_.empty()) {
-    const std::string alone =
-        reloadedDesignCode(std::string(designSectionOf(splice.text)), path, size.width, size.height).page;
-    std::set<DesignKey> differ = changedKeys(parseDesignText(pageCode), parseDesignText(alone));
-    std::erase_if(differ, [this](const DesignKey& key) { return loadDeleted_.count(key.first) == 0; });
-    if (alone.empty() || !differ.empty()) {
-      message((texts::kWouldChangeKeys + describeKeys(differ)).c_str());
-      return false;
-    }
-  }
+  const std::optional<std::string> written = designedPageText(file, text, path, templateForm);
+  if (!written) return false;
   if (backup && !backupPage(path)) {
     message(texts::kBackupFailed);
     return false;
   }
-  return writeFile(path, splice.text);
+  return writeFile(path, *written);
+}
+
+std::optional<std::string> PageView::designedPageText(PageFile file, const std::string& text,
+                                                      const std::string& path,
+                                                      bool templateForm) {
+  // The page form keeps the author's values where the page's scripts changed them while it
+  // ran here; a template's form is written as it shows.
+  const std::string pageCode = save_.writtenCode(designCode(design_, false));
+  const std::string authored =
+      file == PageFile::read ? std::string(designSectionOf(text)) : std::string();
+  // No change to the design: the author's section stays byte for byte.
+  if (!authored.empty() && save_.hasDesign() && !save_.changes(pageCode)) return text;
+  const std::string code = templateForm ? designCode(design_, true) : pageCode;
+  const Splice splice = spliceDesignSection(file, text, code);
+  if (splice.fault != SpliceFault::none) {
+    message(faultText(splice.fault));
+    return std::nullopt;
+  }
+  // The bricks of the design written, not of the page as its scripts left it running here
+  // (a brick its timer deleted is still the author's); those the page's script deletes as it
+  // loads are deleted again there.
+  const std::string checked = save_.checkedCode(pageCode);
+  // Only what the user changed, in the author's own lines, when that loads back as shown.
+  if (!templateForm && !authored.empty() && save_.hasDesign()) {
+    const std::string patched = patchedSection(authored, save_.loadedCode(), pageCode);
+    if (!patched.empty()) {
+      const std::string patchedText = withSection(text, patched);
+      if (loadsBack(patchedText, path, pageCode, checked, false, false)) return patchedText;
+    }
+  }
+  if (!loadsBack(splice.text, path, pageCode, templateForm ? code : checked, templateForm, true))
+    return std::nullopt;
+  // The whole section as the design window writes it: the author's lines it drops, or whose
+  // type it changes, go only when the user says so.
+  const std::set<DesignKey> lost = authoredLinesLost(authored, code);
+  if (!lost.empty()) {
+    std::string question = texts::kWouldDropLines;
+    question += describeLostLines(lost);
+    question += texts::kWouldDropLinesEnd;
+    const std::optional<int> answer =
+        gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
+    if (!answer || *answer != gui::IDOK) return std::nullopt;
+  }
+  return splice.text;
+}
+
+bool PageView::loadsBack(const std::string& text, const std::string& path,
+                         const std::string& pageCode, const std::string& expected,
+                         bool templateForm, bool tell) {
+  // What is written must load back to the bricks shown, and to the very design text written.
+  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
+  ReloadedCode reloadedCode;
+  std::string report = engineReportsDuring(
+      [&]() { reloadedCode = reloadedDesignCode(text, path, size.width, size.height); });
+  report = namingPage(report, reloadedCode.scratchPath, path);
+  auto refuse = [&](const std::string& why) {
+    // A page whose script does not compile loads back without its bricks: that is the cause.
+    if (tell) message(report.empty() ? why.c_str()
+                                     : (std::string(texts::kSaveNotCompiled) + "\n" + report).c_str());
+    return false;
+  };
+  const std::string checked = save_.checkedCode(pageCode);
+  const std::vector<BrickNode> changed = bricksASaveWouldChange(checked, reloadedCode.page);
+  if (!changed.empty()) return refuse(changedBricksText(changed));
+  const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
+  if (reloaded != expected) return refuse(changedKeysText(expected, reloaded));
+  if (!templateForm && !save_.loadDeleted().empty()) {
+    // The bricks the page's script deletes as it loads are checked in the design section
+    // loaded alone.
+    const std::string alone =
+        reloadedDesignCode(std::string(designSectionOf(text)), path, size.width, size.height).page;
+    std::set<DesignKey> differ = changedKeys(parseDesignText(pageCode), parseDesignText(alone));
+    std::erase_if(differ, [this](const DesignKey& key) {
+      return save_.loadDeleted().count(key.first) == 0;
+    });
+    if (alone.empty() || !differ.empty())
+      return refuse(texts::kWouldChangeKeys + describeKeys(differ));
+  }
+  return true;
 }
 
 bool PageView::saveAs(const std::string& path) {

@@ -52,6 +52,7 @@ ReloadedCode reloadedDesignCode(const std::string& text, const std::string& page
   }
   Wrapper_YUB_IScadaWnd(scratch).loadScadaFile(platform::fromOsPath(file->osPath()).c_str());
   ReloadedCode out;
+  out.scratchPath = file->osPath();
   if (objmodel::sendCall(window, "getDesignCode", &code) == 1 && code.isString())
     code.getString(out.page);
   code.clear();

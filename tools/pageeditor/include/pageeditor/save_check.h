@@ -23,6 +23,7 @@ std::optional<gui::TempFile> pageTextInTempFile(const std::string& text,
 // SCADA module nothing loads back).
 struct ReloadedCode {
   std::string page, templateForm;
+  std::string scratchPath;  // the temporary file loaded (its operating-system path)
 };
 ReloadedCode reloadedDesignCode(const std::string& text, const std::string& pagePath,
                                 int width, int height);
