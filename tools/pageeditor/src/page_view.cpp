@@ -803,7 +803,7 @@ std::optional<std::string> PageView::designedPageText(PageFile file, const std::
   // loads are deleted again there.
   const std::string checked = save_.checkedCode(pageCode);
   // Only what the user changed, in the author's own lines, when that loads back as shown.
-  if (!templateForm && !authored.empty() && save_.hasDesign()) {
+  if (!templateForm && !isTemplatePath(path) && !authored.empty() && save_.hasDesign()) {
     const std::string patched = patchedSection(authored, save_.loadedCode(), pageCode);
     if (!patched.empty()) {
       const std::string patchedText = withSection(text, patched);

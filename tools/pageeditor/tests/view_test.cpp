@@ -129,7 +129,9 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndSavingAgainAddsNothing) {
   ASSERT_NE(code.find("(x)\t15"), std::string::npos) << code;
 
   ASSERT_TRUE(view->saveByTab());
-  const std::string saved = "$a = 1;\r\n" + code + "$b = 2;\r\n";
+  // Only the line the move changed is rewritten: the author's lines stay as written.
+  std::string saved = kRedPage;
+  saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
   EXPECT_EQ(savedPage("red.sca"), saved);
   EXPECT_EQ(editAsFile(), saved);  // reloaded from the file
 
@@ -152,14 +154,16 @@ TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {
 
   // The page form in a template file would load with the template brick twice (the load
   // appends "$$Template" to the sons the section already lists): refused, nothing written.
-  view->edit()->setPlainText(QStringLiteral("unsaved"));
+  // (A brick moved: saved unchanged, the file would keep its bytes.)
+  nudgeBrickAt({10, 10});
+  const QString shownSource = view->edit()->toPlainText();
   EXPECT_FALSE(view->saveVisualDesign());
   ASSERT_EQ(chooser->shown.size(), 1u);
-  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u);
+  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u) << chooser->shown[0];
   EXPECT_NE(chooser->shown[0].find("$$Template (brick_combination)"), std::string::npos);
   EXPECT_EQ(readPage("page.ScaT"), templateForm);
   EXPECT_FALSE(program.exists("wwwroot/page.ScaT.bak"));
-  EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("unsaved"));  // nothing reloaded
+  EXPECT_EQ(view->edit()->toPlainText(), shownSource);  // nothing reloaded
 }
 
 TEST_F(ViewTest, PreviewTabSaveIsRefusedAndTheFileStaysByteIdentical) {
@@ -384,9 +388,11 @@ TEST_F(ViewTest, SaveThatWouldLoseABrickWritesNothingAndNamesIt) {
       "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
       "%\t$$I.sons[0]\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t0\r\n(width)\t50\r\n"
       "(height)\t20\r\n%\t$$I.sons\r\n[]\t$kept\r\n%\t$kept\r\n[type]\tbrick\r\n(x)\t0\r\n"
-      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n</LDL>\r\n#end design scada\r\n";
+      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n%\t$kept\r\n[x]\t0\r\n</LDL>\r\n#end design scada\r\n";
   open(writePage("nameless.sca", page));
   ASSERT_NE(text(view->designWindow(), "getDesignCode").find("brick_text"), std::string::npos);
+  // A move of the brick whose x the author set twice: only the whole section can be written.
+  nudgeBrickAt({10, 40});
   EXPECT_FALSE(view->saveByTab());
   EXPECT_FALSE(view->saveVisualDesign());
   const std::string message = std::string(texts::kWouldLoseBricks) + texts::kNoName + " (brick_text)";
@@ -644,8 +650,10 @@ TEST_F(ViewTest, SaveAsKeepsUnsavedDesignChanges) {
       view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
                                                                       QStringLiteral("$b = 3;")));
     ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
+    std::string section = kRedSection;
+    section.replace(section.find("(x)\t10"), 6, "(x)\t15");
     EXPECT_EQ(savedText(program.read("elsewhere/new.sca")),
-              "$a = 1;\r\n" + code + "$b = " + (sourceEdited ? "3" : "2") + ";\r\n");
+              "$a = 1;\r\n" + section + "$b = " + (sourceEdited ? "3" : "2") + ";\r\n");
     EXPECT_EQ(readPage("red.sca"), kRedPage);
     EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
     EXPECT_FALSE(view->modified());
@@ -800,6 +808,8 @@ TEST_F(ViewTest, SaveWhoseTextLoadsBackToAnotherDesignWritesNothingAndNamesTheKe
   const std::string page = kRedSection + "$red->set('x', $red->get('x') + 10);\r\n";
   open(writePage("drift.sca", page));
   ASSERT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t20"), std::string::npos);
+  // Saved unchanged, the file keeps its bytes; a move must be written.
+  nudgeBrickAt({30, 20});
   EXPECT_FALSE(view->saveByTab());
   ASSERT_EQ(chooser->shown.size(), 1u);
   EXPECT_EQ(chooser->shown[0], std::string(texts::kWouldChangeKeys) + "$red: (x)");

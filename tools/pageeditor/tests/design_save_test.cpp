@@ -1,0 +1,143 @@
+// The design-save rule as text: the author's section kept when the design is unchanged,
+// patched where the user changed it, the bricks of unknown types named, and the lines a whole
+// rewrite would drop named.
+#include <gtest/gtest.h>
+
+#include "pageeditor/design_save.h"
+
+namespace pageeditor {
+namespace {
+
+std::string section(const std::string& sections) {
+  return "#begin design scada\r\n<LDL>\r\n" + sections + "</LDL>\r\n#end design scada\r\n";
+}
+
+// The author's way: no blank lines, "[x]" brackets, a member son path, an unknown type.
+const std::string kAuthored = section(
+    "%\t$$I\r\n[type]\tbrick_combination\r\n[bgn.color]\t#eef2f8\r\n"
+    "%\t$$I.sons.b\r\n[type]\tbrick_Buton\r\n[x]\t10\r\n(y)\t20\r\n(width)\t50\r\n(height)\t30\r\n"
+    "(text)\tbutton\r\n"
+    "%\t$$I.sons.t\r\n[type]\tbrick_text\r\n(x)\t1\r\n(y)\t2\r\n(width)\t3\r\n(height)\t4\r\n"
+    "(alignX)\tleft\r\n[color]\t#22304a\r\n");
+
+// What the design window writes for it (sections with blank lines, its own brackets, the
+// unknown brick as a plain one without the text it does not know).
+std::string loadedWith(const std::string& bx, const std::string& extra = "",
+                       const std::string& sons = "") {
+  return section(
+      "\r\n%\t$$I\r\n[type]\tbrick_combination\r\n[bgn.type]\tcommon\r\n[bgn.color]\t#eef2f8\r\n"
+      "\r\n%\t$$I.sons\r\n"
+      "\r\n%\t$$I.sons.b\r\n[type]\tbrick\r\n(x)\t" + bx + "\r\n(y)\t20\r\n(width)\t50\r\n(height)\t30\r\n"
+      "\r\n%\t$$I.sons.t\r\n[type]\tbrick_text\r\n(x)\t1\r\n(y)\t2\r\n(width)\t3\r\n(height)\t4\r\n"
+      "(color)\t#22304a\r\n(alignX)\t1\r\n" + extra + sons + "\r\n");
+}
+
+TEST(DesignSaveRule, PatchesOnlyWhatTheUserChanged) {
+  const std::string loaded = loadedWith("10");
+  const std::string newBrick =
+      "\r\n%\t$$I.sons\r\n[]\t$brick0\r\n\r\n%\t$brick0\r\n[type]\tbrick\r\n(x)\t5\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string written;
+    std::string expected;
+  } cases[] = {
+      {"nothing changed: every byte kept", loaded, kAuthored},
+      {"a move: the one line, the unknown type and its text kept", loadedWith("40"),
+       section("%\t$$I\r\n[type]\tbrick_combination\r\n[bgn.color]\t#eef2f8\r\n"
+               "%\t$$I.sons.b\r\n[type]\tbrick_Buton\r\n(x)\t40\r\n(y)\t20\r\n(width)\t50\r\n"
+               "(height)\t30\r\n(text)\tbutton\r\n"
+               "%\t$$I.sons.t\r\n[type]\tbrick_text\r\n(x)\t1\r\n(y)\t2\r\n(width)\t3\r\n(height)\t4\r\n"
+               "(alignX)\tleft\r\n[color]\t#22304a\r\n")},
+      {"a line added at its section's end", loadedWith("10", "(visible)\t0\r\n"),
+       section("%\t$$I\r\n[type]\tbrick_combination\r\n[bgn.color]\t#eef2f8\r\n"
+               "%\t$$I.sons.b\r\n[type]\tbrick_Buton\r\n[x]\t10\r\n(y)\t20\r\n(width)\t50\r\n"
+               "(height)\t30\r\n(text)\tbutton\r\n"
+               "%\t$$I.sons.t\r\n[type]\tbrick_text\r\n(x)\t1\r\n(y)\t2\r\n(width)\t3\r\n(height)\t4\r\n"
+               "(alignX)\tleft\r\n[color]\t#22304a\r\n(visible)\t0\r\n")},
+      {"a new brick: its son line and section after the section before them",
+       loadedWith("10", "", newBrick),
+       section("%\t$$I\r\n[type]\tbrick_combination\r\n[bgn.color]\t#eef2f8\r\n"
+               "%\t$$I.sons.b\r\n[type]\tbrick_Buton\r\n[x]\t10\r\n(y)\t20\r\n(width)\t50\r\n"
+               "(height)\t30\r\n(text)\tbutton\r\n"
+               "%\t$$I.sons.t\r\n[type]\tbrick_text\r\n(x)\t1\r\n(y)\t2\r\n(width)\t3\r\n(height)\t4\r\n"
+               "(alignX)\tleft\r\n[color]\t#22304a\r\n"
+               "%\t$$I.sons\r\n[]\t$brick0\r\n%\t$brick0\r\n[type]\tbrick\r\n(x)\t5\r\n\r\n\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(patchedSection(kAuthored, loaded, c.written), c.expected);
+  }
+}
+
+TEST(DesignSaveRule, DeletedBrickGoesWithItsSonLineAndSections) {
+  const std::string authored = section(
+      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$a\r\n[]\t$b\r\n"
+      "%\t$a\r\n[type]\tbrick\r\n%\t$a.cmds\r\n[]\tgo\r\n%\t$b\r\n[type]\tbrick\r\n");
+  const std::string loaded = section(
+      "\r\n%\t$$I\r\n[type]\tbrick_combination\r\n\r\n%\t$$I.sons\r\n[]\t$a\r\n[]\t$b\r\n\r\n"
+      "\r\n%\t$a\r\n[type]\tbrick\r\n(cmds[0])\tgo\r\n\r\n\r\n%\t$b\r\n[type]\tbrick\r\n\r\n");
+  const std::string written = section(
+      "\r\n%\t$$I\r\n[type]\tbrick_combination\r\n\r\n%\t$$I.sons\r\n[]\t$b\r\n\r\n"
+      "\r\n%\t$b\r\n[type]\tbrick\r\n\r\n");
+  EXPECT_EQ(patchedSection(authored, loaded, written),
+            section("%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\t$b\r\n"
+                    "%\t$b\r\n[type]\tbrick\r\n"));
+}
+
+TEST(DesignSaveRule, NoSinglePlaceGivesNoPatch) {
+  // The author set the member twice: which one the user changed is not known.
+  const std::string authored =
+      section("%\t$a\r\n[type]\tbrick\r\n(x)\t1\r\n%\t$a\r\n[x]\t2\r\n");
+  EXPECT_EQ(patchedSection(authored, section("\r\n%\t$a\r\n[type]\tbrick\r\n(x)\t2\r\n"),
+                           section("\r\n%\t$a\r\n[type]\tbrick\r\n(x)\t9\r\n")),
+            "");
+  EXPECT_EQ(patchedSection("", section("%\t$a\r\n(x)\t1\r\n"), section("%\t$a\r\n(x)\t2\r\n")), "");
+}
+
+TEST(DesignSaveRule, WithSectionKeepsEveryOtherByte) {
+  const std::string text = "// head\n" + section("%\t$a\r\n") + "// tail";
+  EXPECT_EQ(withSection(text, "NEW\r\n"), "// head\nNEW\r\n// tail");
+  EXPECT_EQ(withSection("// no section", "NEW\r\n"), "// no section\r\nNEW\r\n");
+  EXPECT_EQ(withSection(text, section("%\t$a\r\n")), text);
+}
+
+TEST(DesignSaveRule, NamesTheBricksOfUnknownTypes) {
+  EXPECT_EQ(unknownTypes(kAuthored, loadedWith("10")),
+            (std::vector<UnknownType>{{"$$I.sons.b", "brick_Buton"}}));
+  EXPECT_EQ(describeUnknownTypes(unknownTypes(kAuthored, loadedWith("10"))),
+            "$$I.sons.b (brick_Buton)");
+  // Types written in another case, and plain bricks, are known.
+  EXPECT_TRUE(unknownTypes(section("%\t$a\r\n[type]\tBRICK_TEXT\r\n%\t$b\r\n[type]\tBrick\r\n"),
+                           section("%\t$a\r\n[type]\tbrick_text\r\n%\t$b\r\n[type]\tbrick\r\n"))
+                  .empty());
+}
+
+TEST(DesignSaveRule, NamesTheLinesAWholeRewriteDrops) {
+  const std::set<DesignKey> lost = authoredLinesLost(kAuthored, loadedWith("10"));
+  EXPECT_EQ(lost, (std::set<DesignKey>{{"%\t$$I.sons.b", "(text)\tbutton"},
+                                       {"%\t$$I.sons.b", "[type]\tbrick_Buton"}}));
+  EXPECT_EQ(describeLostLines(lost), "$$I.sons.b: (text) button, [type] brick_Buton");
+  // Written in other brackets or another value form is not lost; a brick the save no longer
+  // holds is the user's deletion, not a loss.
+  EXPECT_TRUE(authoredLinesLost(section("%\t$a\r\n[x]\t1\r\n(alignX)\tleft\r\n%\t$gone\r\n(y)\t1\r\n"),
+                                section("%\t$a\r\n(x)\t1\r\n(alignX)\t1\r\n"))
+                  .empty());
+}
+
+TEST(DesignSaveState, AnUnchangedDesignIsNoChange) {
+  DesignSave save;
+  const std::string loaded = loadedWith("10");
+  save.loaded(loaded);
+  EXPECT_FALSE(save.changes(save.writtenCode(loaded)));
+  // A timer's change with no input of the user's is no change of the design either.
+  const std::string ticked = loadedWith("10", "(text)\t12:00\r\n");
+  EXPECT_FALSE(save.changes(save.writtenCode(ticked)));
+  save.beforeInput(ticked);
+  EXPECT_TRUE(save.afterInput(loadedWith("30", "(text)\t12:00\r\n")));
+  const std::string written = save.writtenCode(loadedWith("30", "(text)\t12:01\r\n"));
+  EXPECT_TRUE(save.changes(written));
+  EXPECT_EQ(written, loadedWith("30"));
+}
+
+}  // namespace
+}  // namespace pageeditor
