@@ -29,6 +29,7 @@
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/save_check.h"
+#include "pageeditor/slow_page.h"
 #include "pageeditor/section_splice.h"
 
 namespace pageeditor {
@@ -491,10 +492,16 @@ void PageView::loadPage() {
 }
 
 void PageView::loadWindows(const std::string& path) {
+  const int stops = slowScriptStops();
   Wrapper_YUB_IScadaWnd(preview_).loadScadaFile(path.c_str());
   std::string text;
   const bool read = readPage(path, text) == PageFile::read;
-  loadDesign(path, read ? &text : nullptr);
+  {
+    // The user stopped the page's runaway load in the preview: its copy here is stopped too.
+    SameRunaway stopped(slowScriptStops() != stops);
+    loadDesign(path, read ? &text : nullptr);
+  }
+  loadStopped_ = slowScriptStops() != stops;
   tellCompileReport();
   tellUnknownTypes();
 }
@@ -528,9 +535,12 @@ void PageView::keepBricksTheLoadDeleted(const std::string& path, const std::stri
   save_.keepLoadDeleted(reloadedDesignCode(section, path, size.width, size.height).page);
 }
 
-void PageView::tellUnknownTypes() const {
-  if (!unknownTypes_.empty())
-    message((std::string(texts::kUnknownTypes) + describeUnknownTypes(unknownTypes_)).c_str());
+void PageView::tellUnknownTypes() {
+  // Once: a save's reload of the same bricks does not say it again.
+  const std::string named = describeUnknownTypes(unknownTypes_);
+  if (named == unknownTold_) return;
+  unknownTold_ = named;
+  if (!named.empty()) message((std::string(texts::kUnknownTypes) + named).c_str());
 }
 
 void PageView::tellCompileReport() const {

@@ -147,7 +147,7 @@ private:
   void sizeClickedBrick();
   // The box naming the bricks whose type the system does not know (they show as plain
   // bricks), once per load.
-  void tellUnknownTypes() const;
+  void tellUnknownTypes();
   // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
   // when those bytes would not hold what the edit shows.
   bool sourceBytes(std::string& text);
@@ -200,6 +200,10 @@ private:
   std::string codeBeforePress_;   // the design code before the present press
   // The bricks whose type the system does not know, found at the last load.
   std::vector<UnknownType> unknownTypes_;
+  std::string unknownTold_;  // the bricks the box named last
+  // The user stopped the page's script as it last loaded: the save's check of the same page
+  // stops it without asking again.
+  bool loadStopped_ = false;
   // The page file as the view last read or wrote it.
   PageFile diskFile_ = PageFile::missing;
   std::string diskText_;
