@@ -26,6 +26,7 @@
 #include "objmodel/text.h"
 #include "platform/debug.h"
 #include "platform/ospath.h"
+#include "pageeditor/brick_tree.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/save_check.h"
@@ -518,7 +519,10 @@ void PageView::loadDesign(const std::string& path, const std::string* text) {
   // written from that layout).
   const std::string loaded = designCode(design_, false);
   // Decided once per load, so that a user who deletes every brick can still save the page.
-  designLostBricks_ = text != nullptr && sectionListsBricks(*text) && !sectionListsBricks(loaded);
+  // (Sons listed by "[]" lines or written as members of the sons' path both count.)
+  designLostBricks_ = text != nullptr &&
+                      (sectionListsBricks(*text) || bricksOfSection(designSectionOf(*text)).size() > 1) &&
+                      !sectionListsBricks(loaded) && bricksOfSection(loaded).size() <= 1;
   save_.loaded(loaded);
   designLoaded();
   if (text != nullptr) keepBricksTheLoadDeleted(path, *text);

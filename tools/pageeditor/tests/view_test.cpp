@@ -249,6 +249,82 @@ TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeleting
   EXPECT_TRUE(chooser->shown.empty());
 }
 
+// A compile error typed in the source tab: the box names the page (not the scratch file the
+// design was loaded from); a page whose bricks are members of its sons' path (no "[]" lines)
+// and whose script does not compile is refused for that reason, not saved without them.
+TEST_F(ViewTest, AScriptThatDoesNotCompileIsNamedWithThePageAndIsTheCauseGiven) {
+  const std::string path = writePage("red.sca", kRedPage);
+  open(path);
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$a = 1;"),
+                                                                  QStringLiteral("$a = ;")));
+  view->showTab(PageView::kDesignTab);
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0].rfind(texts::kNotCompiled, 0), 0u) << chooser->shown[0];
+  EXPECT_NE(chooser->shown[0].find(path + " at line 1, column "), std::string::npos)
+      << chooser->shown[0];
+  EXPECT_EQ(chooser->shown[0].find("/yub"), std::string::npos) << chooser->shown[0];
+  view.reset();
+
+  chooser->shown.clear();
+  const std::string members =
+      "$a = ;\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons.m\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n(width)\t50\r\n(height)\t30\r\n"
+      "</LDL>\r\n#end design scada\r\n";
+  open(writePage("members.sca", members));
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  const std::string opened = std::string(texts::kNotCompiled) + "\n";
+  ASSERT_EQ(chooser->shown[0].rfind(opened, 0), 0u) << chooser->shown[0];
+  const std::string report = chooser->shown[0].substr(opened.size());
+  EXPECT_NE(report.find("members.sca at line 1, column "), std::string::npos) << report;
+  EXPECT_FALSE(view->saveByTab());
+  ASSERT_EQ(chooser->shown.size(), 2u);
+  EXPECT_EQ(chooser->shown[1], std::string(texts::kDesignNotLoaded) + "\n" + report);
+  EXPECT_EQ(readPage("members.sca"), members);
+}
+
+// A page holding a brick of a type the system does not know: a box names the brick and the
+// type as it opens (once: a save's reload does not say it again); a move of it saved keeps
+// the author's type and text.
+TEST_F(ViewTest, ABrickOfAnUnknownTypeIsNamedAndKeptAsWritten) {
+  std::string page = kRedPage;
+  page.replace(page.find("[type]\tbrick\r\n"), 14, "[type]\tbrick_Buton\r\n(text)\tbutton\r\n");
+  open(writePage("unknown.sca", page));
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{std::string(texts::kUnknownTypes) + "$red (brick_Buton)"});
+  nudgeBrickAt({20, 20});
+  ASSERT_TRUE(view->saveByTab());
+  std::string saved = page;
+  saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
+  EXPECT_EQ(readPage("unknown.sca"), saved);
+  EXPECT_EQ(chooser->shown.size(), 1u);
+}
+
+// When the author's lines cannot be changed in place (a member set twice), the whole section
+// is written only after the user agreed to lose the lines it drops; Cancel writes nothing.
+TEST_F(ViewTest, AWholeRewriteThatDropsTheAuthorsLinesAsksFirst) {
+  std::string page = kRedPage;
+  page.replace(page.find("[type]\tbrick\r\n"), 14,
+               "[type]\tbrick_Buton\r\n(text)\tbutton\r\n[x]\t10\r\n");
+  for (bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "OK" : "Cancel");
+    chooser->shown.clear();
+    // The box naming the unknown type as the page opens, then the question.
+    chooser->answers = {gui::IDOK, agree ? gui::IDOK : gui::IDCANCEL};
+    open(writePage("twice.sca", page));
+    nudgeBrickAt({20, 20});
+    EXPECT_EQ(view->saveByTab(), agree);
+    ASSERT_EQ(chooser->shown.size(), 2u);
+    EXPECT_EQ(chooser->shown[1],
+              std::string(texts::kWouldDropLines) + "$red: (text) button, [type] brick_Buton" +
+                  texts::kWouldDropLinesEnd);
+    const std::string now = readPage("twice.sca");
+    EXPECT_EQ(now == page, !agree);
+    EXPECT_EQ(now.find("brick_Buton") == std::string::npos, agree) << now;
+    view.reset();
+  }
+}
+
 TEST_F(ViewTest, SavesThatCannotKeepTheFileAreRefusedWithAMessage) {
   struct Case {
     const char* name;
