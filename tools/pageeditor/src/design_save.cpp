@@ -6,7 +6,6 @@
 #include <map>
 #include <optional>
 
-#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 namespace {
@@ -258,6 +257,43 @@ void DesignSave::saved(const std::string& written, const std::string& shown) {
   designed_ = parseDesignText(written);
   designedCode_ = written;
   codeAfterInput_ = shown;
+}
+
+std::optional<std::string> DesignSave::pageText(const Request& request, const Seams& seams) const {
+  // The page form keeps the author's values where the page's scripts changed them while it
+  // ran here; a template's form is written as it shows.
+  const std::string pageCode = writtenCode(request.shown);
+  const std::string authored = request.file == PageFile::read
+                                   ? std::string(designSectionOf(request.text))
+                                   : std::string();
+  // No change to the design: the author's section stays byte for byte.
+  if (!authored.empty() && hasDesign() && !changes(pageCode)) return request.text;
+  const std::string& code = request.templateForm ? request.templateCode : pageCode;
+  const Splice splice = spliceDesignSection(request.file, request.text, code);
+  if (splice.fault != SpliceFault::none) {
+    seams.refuse(splice.fault);
+    return std::nullopt;
+  }
+  // The bricks of the design written, not of the page as its scripts left it running (a
+  // brick its timer deleted is still the author's); those the page's script deletes as it
+  // loads are deleted again there.
+  const std::string checked = checkedCode(pageCode);
+  // Only what the user changed, in the author's own lines, when that loads back as shown.
+  if (!request.templateForm && !request.templateFile && !authored.empty() && hasDesign()) {
+    const std::string patched = patchedSection(authored, designedCode_, pageCode);
+    if (!patched.empty()) {
+      std::string patchedText = withSection(request.text, patched);
+      if (seams.loadsBack(patchedText, checked, false, false)) return patchedText;
+    }
+  }
+  if (!seams.loadsBack(splice.text, request.templateForm ? code : checked, request.templateForm,
+                       true))
+    return std::nullopt;
+  // The whole section as the design window writes it: the author's lines it drops, or whose
+  // type it changes, go only when the user says so.
+  const std::set<DesignKey> lost = authoredLinesLost(authored, code);
+  if (!lost.empty() && !seams.agreeToLose(lost)) return std::nullopt;
+  return splice.text;
 }
 
 // ---- the section a save writes -------------------------------------------------------------

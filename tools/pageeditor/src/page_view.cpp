@@ -12,21 +12,19 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <vector>
 
 #include "gui/font.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
-#include "hostkit/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
-#include "platform/debug.h"
 #include "platform/ospath.h"
 #include "pageeditor/brick_tree.h"
+#include "pageeditor/clicked_brick.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/save_check.h"
@@ -81,67 +79,6 @@ QSize pageExtent(YUB_X& window) {
   return extent;
 }
 
-// The property object of the brick named `name` in the window's page; none without one.
-YUB_X brickNamed(YUB_X& window, const std::string& name) {
-  YUB_X context, page, list, size;
-  YUB_X key("$$I");
-  int32_t count = 0;
-  if (callWindow(window, "getContext", &context) != 1 ||
-      objmodel::sendCall(context.getObject(), "get", &page, {&key}) != 1 ||
-      objmodel::sendCall(page.getObject(), "enumSBs", &list) != 1 ||
-      objmodel::sendCall(list.getObject(), "getSize", &size) != 1 || !size.getInt(count))
-    return {};
-  for (int32_t i = 1; i < count; ++i) {
-    YUB_X index(i), brick, named;
-    if (objmodel::sendCall(list.getObject(), "get", &brick, {&index}) != 1) continue;
-    std::string text;
-    if (objmodel::sendCall(brick.getObject(), "getName", &named) == 1 && named.isString() &&
-        named.getString(text) && text == name)
-      return brick;
-  }
-  return {};
-}
-
-// The value of a section's line for `key` ("(width)"), without its line end; none without one.
-std::optional<std::string> lineValue(const DesignSection& section, const std::string& key) {
-  for (const DesignLine& line : section.lines) {
-    if (line.key != key) continue;
-    const std::size_t tab = line.text.find('\t');
-    std::string value = tab == std::string::npos ? std::string() : line.text.substr(tab + 1);
-    while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
-    return value;
-  }
-  return std::nullopt;
-}
-
-// The size a brick tool gives a brick placed with a click (no drag), by the brick's type: a
-// control as large as its text needs, a shape large enough to see and grab.
-struct UsualSize {
-  const char* type;
-  int32_t width, height;
-};
-constexpr UsualSize kUsualSizes[] = {
-    {"brick_Button", 80, 24},        {"brick_Static", 80, 20},
-    {"brick_Edit", 120, 24},         {"brick_ComboBox", 120, 24},
-    {"brick_ScrollBar", 120, 16},    {"brick_SliderControl", 120, 24},
-    {"brick_ProgressControl", 120, 16}, {"brick_text", 100, 24},
-};
-constexpr UsualSize kUsualSize{"", 100, 60};
-
-const UsualSize& usualSizeOf(const std::string& type) {
-  for (const UsualSize& size : kUsualSizes)
-    if (type == size.type) return size;
-  return kUsualSize;
-}
-
-// Drawn kinds paint from the brick's box; the others hold a window that a layout moves.
-bool isDrawnKind(const std::string& type) {
-  for (const char* drawn : {"brick", "brick_rect", "brick_text", "brick_combination",
-                            "brick_table"})
-    if (type == drawn) return true;
-  return false;
-}
-
 // A page template: the extension ".scat" without regard to case.
 bool isTemplatePath(const std::string& path) {
   std::string extension;
@@ -154,48 +91,6 @@ std::string replaceAll(const std::string& text, const char* from, const char* to
   std::string out;
   objmodel::replaceAll(out, to, text.c_str(), from);
   return out;
-}
-
-// The script engine's reports written to the debug output while `load` runs (the error of a
-// page script that does not compile, with its file, line and column, then the text where it
-// was found), a line each, first lines only; empty when it reported nothing. Every write
-// still reaches the debug output afterwards, as it would have.
-std::string engineReportsDuring(const std::function<void()>& load) {
-  std::mutex guard;
-  std::vector<std::string> writes;
-  platform::DebugSink previous = platform::setDebugSink([&](std::string_view bytes) {
-    std::lock_guard<std::mutex> hold(guard);
-    writes.emplace_back(bytes);
-  });
-  load();
-  platform::setDebugSink(std::move(previous));
-  std::string report;
-  for (const std::string& write : writes) {
-    platform::debugOutput(write);
-    if (write.rfind("ERROR", 0) != 0) continue;
-    if (!report.empty()) report += "\n";
-    report += hostkit::engineReportLine(write);
-  }
-  return report;
-}
-
-// The report of a load from a scratch file (`scratchOsPath`) naming the page instead: every
-// path in it that ends with the scratch file's name, in whatever form the engine wrote it.
-std::string namingPage(const std::string& report, const std::string& scratchOsPath,
-                       const std::string& pagePath) {
-  const std::size_t slash = scratchOsPath.find_last_of('/');
-  const std::string name = slash == std::string::npos ? scratchOsPath : scratchOsPath.substr(slash + 1);
-  if (name.empty()) return report;
-  std::string out;
-  std::size_t from = 0;
-  for (std::size_t at = report.find(name); at != std::string::npos; at = report.find(name, from)) {
-    std::size_t start = at;
-    while (start > from && std::string_view(" \t\n\"'(<[").find(report[start - 1]) == std::string_view::npos)
-      --start;
-    out += report.substr(from, start - from) + pagePath;
-    from = at + name.size();
-  }
-  return out + report.substr(from);
 }
 
 const char* faultText(SpliceFault fault) {
@@ -697,48 +592,9 @@ void PageView::afterDesignInput(bool release) {
 }
 
 void PageView::sizeClickedBrick() {
-  const std::string now = designCode(design_, false);
-  if (now == codeBeforePress_) return;
-  const DesignText before = parseDesignText(codeBeforePress_), after = parseDesignText(now);
-  bool sized = false;
-  for (const DesignSection& section : after.sections) {
-    if (!section.head.starts_with("%\t") ||
-        std::any_of(before.sections.begin(), before.sections.end(),
-                    [&](const DesignSection& s) { return s.head == section.head; }))
-      continue;
-    // A brick this press made, of no size: the click did not drag out its box.
-    if (lineValue(section, "(width)") != "0" || lineValue(section, "(height)") != "0") continue;
-    YUB_X brick = brickNamed(design_, section.head.substr(2));
-    if (brick.getObject() == nullptr) continue;
-    const std::string type = lineValue(section, "[type]").value_or("");
-    const UsualSize& usual = usualSizeOf(type);
-    YUB_X xValue, yValue;
-    int32_t x = 0, y = 0;
-    if (objmodel::sendCall(brick.getObject(), "getX", &xValue) != 1 || !xValue.getInt(x) ||
-        objmodel::sendCall(brick.getObject(), "getY", &yValue) != 1 || !yValue.getInt(y))
-      continue;
-    // The object's values too, so that the page's next layout keeps the size.
-    for (const auto& [key, value] : {std::pair{"width", usual.width}, {"height", usual.height}}) {
-      YUB_X name(key), number(value);
-      objmodel::sendCall(brick.getObject(), "set", nullptr, {&name, &number});
-    }
-    YUB_X left(x), top(y), width(usual.width), height(usual.height), none(0);
-    objmodel::sendCall(brick.getObject(), "onSize", nullptr, {&left, &top, &width, &height});
-    // A control's window follows its brick at a layout: the page's bricks are laid out again
-    // (each from its object, which drags write back).
-    if (!isDrawnKind(type)) {
-      YUB_X context, page;
-      YUB_X root("$$I");
-      if (callWindow(design_, "getContext", &context) == 1 &&
-          objmodel::sendCall(context.getObject(), "get", &page, {&root}) == 1)
-        objmodel::sendCall(page.getObject(), "move", nullptr, {&none, &none});
-    }
-    sized = true;
-  }
-  if (sized) {
-    if (QWidget* pane = gui::qtWidget(paneOf(design_).handle())) pane->update();
-    fitPage(design_, designArea_, true);
-  }
+  if (!sizeClickedBricks(design_, codeBeforePress_)) return;
+  if (QWidget* pane = gui::qtWidget(paneOf(design_).handle())) pane->update();
+  fitPage(design_, designArea_, true);
 }
 
 void PageView::designRelaid(bool done) {
@@ -799,80 +655,43 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
 std::optional<std::string> PageView::designedPageText(PageFile file, const std::string& text,
                                                       const std::string& path,
                                                       bool templateForm) {
-  // The page form keeps the author's values where the page's scripts changed them while it
-  // ran here; a template's form is written as it shows.
-  const std::string pageCode = save_.writtenCode(designCode(design_, false));
-  const std::string authored =
-      file == PageFile::read ? std::string(designSectionOf(text)) : std::string();
-  // No change to the design: the author's section stays byte for byte.
-  if (!authored.empty() && save_.hasDesign() && !save_.changes(pageCode)) return text;
-  const std::string code = templateForm ? designCode(design_, true) : pageCode;
-  const Splice splice = spliceDesignSection(file, text, code);
-  if (splice.fault != SpliceFault::none) {
-    message(faultText(splice.fault));
-    return std::nullopt;
-  }
-  // The bricks of the design written, not of the page as its scripts left it running here
-  // (a brick its timer deleted is still the author's); those the page's script deletes as it
-  // loads are deleted again there.
-  const std::string checked = save_.checkedCode(pageCode);
-  // Only what the user changed, in the author's own lines, when that loads back as shown.
-  if (!templateForm && !isTemplatePath(path) && !authored.empty() && save_.hasDesign()) {
-    const std::string patched = patchedSection(authored, save_.loadedCode(), pageCode);
-    if (!patched.empty()) {
-      const std::string patchedText = withSection(text, patched);
-      if (loadsBack(patchedText, path, pageCode, checked, false, false)) return patchedText;
-    }
-  }
-  if (!loadsBack(splice.text, path, pageCode, templateForm ? code : checked, templateForm, true))
-    return std::nullopt;
-  // The whole section as the design window writes it: the author's lines it drops, or whose
-  // type it changes, go only when the user says so.
-  const std::set<DesignKey> lost = authoredLinesLost(authored, code);
-  if (!lost.empty()) {
-    std::string question = texts::kWouldDropLines;
-    question += describeLostLines(lost);
-    question += texts::kWouldDropLinesEnd;
+  DesignSave::Request request;
+  request.file = file;
+  request.text = text;
+  request.shown = designCode(design_, false);
+  if (templateForm) request.templateCode = designCode(design_, true);
+  request.templateForm = templateForm;
+  request.templateFile = isTemplatePath(path);
+  const std::string pageCode = save_.writtenCode(request.shown);
+  DesignSave::Seams seams;
+  seams.loadsBack = [&](const std::string& written, const std::string& expected, bool form,
+                        bool tell) {
+    return loadsBack(written, path, pageCode, expected, form, tell);
+  };
+  seams.agreeToLose = [this](const std::set<DesignKey>& lines) {
+    const std::string question =
+        texts::kWouldDropLines + describeLostLines(lines) + texts::kWouldDropLinesEnd;
     const std::optional<int> answer =
         gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
-    if (!answer || *answer != gui::IDOK) return std::nullopt;
-  }
-  return splice.text;
+    return answer && *answer == gui::IDOK;
+  };
+  seams.refuse = [this](SpliceFault fault) { message(faultText(fault)); };
+  return save_.pageText(request, seams);
 }
 
 bool PageView::loadsBack(const std::string& text, const std::string& path,
                          const std::string& pageCode, const std::string& expected,
                          bool templateForm, bool tell) {
-  // What is written must load back to the bricks shown, and to the very design text written.
   const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
-  ReloadedCode reloadedCode;
-  std::string report = engineReportsDuring(
-      [&]() { reloadedCode = reloadedDesignCode(text, path, size.width, size.height); });
-  report = namingPage(report, reloadedCode.scratchPath, path);
-  auto refuse = [&](const std::string& why) {
-    // A page whose script does not compile loads back without its bricks: that is the cause.
-    if (tell) message(report.empty() ? why.c_str()
-                                     : (std::string(texts::kSaveNotCompiled) + "\n" + report).c_str());
-    return false;
-  };
-  const std::string checked = save_.checkedCode(pageCode);
-  const std::vector<BrickNode> changed = bricksASaveWouldChange(checked, reloadedCode.page);
-  if (!changed.empty()) return refuse(changedBricksText(changed));
-  const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
-  if (reloaded != expected) return refuse(changedKeysText(expected, reloaded));
-  if (!templateForm && !save_.loadDeleted().empty()) {
-    // The bricks the page's script deletes as it loads are checked in the design section
-    // loaded alone.
-    const std::string alone =
-        reloadedDesignCode(std::string(designSectionOf(text)), path, size.width, size.height).page;
-    std::set<DesignKey> differ = changedKeys(parseDesignText(pageCode), parseDesignText(alone));
-    std::erase_if(differ, [this](const DesignKey& key) {
-      return save_.loadDeleted().count(key.first) == 0;
-    });
-    if (alone.empty() || !differ.empty())
-      return refuse(texts::kWouldChangeKeys + describeKeys(differ));
-  }
-  return true;
+  // A page whose load the user stopped as it opened loops here too: stopped again at once.
+  SameRunaway stopped(loadStopped_);
+  const std::string why =
+      whyNotLoadedBack(text, expected, templateForm,
+                       {path, size.width, size.height, pageCode, save_.checkedCode(pageCode),
+                        save_.loadDeleted()});
+  if (why.empty()) return true;
+  if (tell) message(why.c_str());
+  return false;
 }
 
 bool PageView::saveAs(const std::string& path) {

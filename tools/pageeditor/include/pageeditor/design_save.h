@@ -20,15 +20,22 @@
 //   back (the lines are not where the design writer would look for them), the whole section
 //   is written as the design window writes it, but only after the user agreed to lose the
 //   lines the author wrote that such a rewrite drops or alters in kind.
+// - A template (".scat") is written in its template form, whole, when its design changed.
+// - The source tab takes the design by the same rule when the user leaves the design tab.
 // - A brick whose type the system does not know shows as a plain brick; the editor names the
 //   brick and the type when the page opens.
+// - A click with a brick tool (no drag) places a brick of the tool's usual size: a brick of no
+//   size, which no one could see or grab, is never written unless the author typed it.
 #pragma once
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pageeditor/design_text.h"
+#include "pageeditor/section_splice.h"
 
 namespace pageeditor {
 
@@ -74,6 +81,30 @@ public:
   bool changes(const std::string& written) const;
   // The file now holds `written`; the window writes `shown`.
   void saved(const std::string& written, const std::string& shown);
+
+  // What a design save is asked to write, and what it needs from the window.
+  struct Request {
+    PageFile file = PageFile::read;  // the state of the text below
+    std::string text;                // the page's text the section goes into
+    std::string shown;               // what the design window writes now (page form)
+    std::string templateCode;        // its template form, for a template save
+    bool templateForm = false;       // the template form is written
+    bool templateFile = false;       // the page is a template (".scat")
+  };
+  struct Seams {
+    // Whether `text` loads back to the design `expected` (in the template form when
+    // `templateForm`); when not and `tell`, the user has been told why.
+    std::function<bool(const std::string& text, const std::string& expected, bool templateForm,
+                       bool tell)>
+        loadsBack;
+    // Asks the user whether the author's `lines` may go; true to go on.
+    std::function<bool(const std::set<DesignKey>& lines)> agreeToLose;
+    // Tells the user why nothing can be written.
+    std::function<void(SpliceFault)> refuse;
+  };
+  // The page text the save writes by the rule above; none when nothing may be written (the
+  // user was told or asked).
+  std::optional<std::string> pageText(const Request& request, const Seams& seams) const;
 
 private:
   DesignText designed_;
