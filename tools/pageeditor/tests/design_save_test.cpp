@@ -139,5 +139,57 @@ TEST(DesignSaveState, AnUnchangedDesignIsNoChange) {
   EXPECT_EQ(written, loadedWith("30"));
 }
 
+// The save's decision with the window's part played by the test: what loads back, what the
+// user answers.
+TEST(DesignSaveDecision, KeepsPatchesOrRewritesAskingFirst) {
+  const std::string page = "// script\r\n" + kAuthored + "// more\r\n";
+  const std::string moved = loadedWith("40");
+  std::string patched = page;
+  patched.replace(patched.find("[x]\t10"), 6, "(x)\t40");
+  const std::string whole = "// script\r\n" + moved + "// more\r\n";
+  const struct {
+    const char* what;
+    std::string shown;
+    bool patchLoadsBack, wholeLoadsBack, agree;
+    std::optional<std::string> written;
+    std::vector<std::string> seen;  // the seams called, in order
+  } cases[] = {
+      {"unchanged: the text itself, nothing loaded", loadedWith("10"), true, true, true, page, {}},
+      {"moved: the author's lines with the move", moved, true, true, true, patched, {"patch"}},
+      {"the patch does not load back: the whole section, asked", moved, false, true, true, whole,
+       {"patch", "whole", "ask"}},
+      {"asked and refused: nothing", moved, false, true, false, std::nullopt,
+       {"patch", "whole", "ask"}},
+      {"neither loads back: nothing, not asked", moved, false, false, true, std::nullopt,
+       {"patch", "whole"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DesignSave save;
+    save.loaded(loadedWith("10"));
+    if (c.shown != loadedWith("10")) {
+      save.beforeInput(loadedWith("10"));
+      ASSERT_TRUE(save.afterInput(c.shown));
+    }
+    std::vector<std::string> seen;
+    DesignSave::Seams seams;
+    seams.loadsBack = [&](const std::string& text, const std::string&, bool, bool tell) {
+      seen.push_back(tell ? "whole" : "patch");
+      return tell ? (text == whole && c.wholeLoadsBack) : (text == patched && c.patchLoadsBack);
+    };
+    seams.agreeToLose = [&](const std::set<DesignKey>& lines) {
+      seen.push_back("ask");
+      EXPECT_EQ(describeLostLines(lines), "$$I.sons.b: (text) button, [type] brick_Buton");
+      return c.agree;
+    };
+    seams.refuse = [&](SpliceFault) { seen.push_back("refuse"); };
+    DesignSave::Request request;
+    request.text = page;
+    request.shown = c.shown;
+    EXPECT_EQ(save.pageText(request, seams), c.written);
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
 }  // namespace
 }  // namespace pageeditor

@@ -298,6 +298,20 @@ TEST_F(ViewTest, ABrickOfAnUnknownTypeIsNamedAndKeptAsWritten) {
   saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
   EXPECT_EQ(readPage("unknown.sca"), saved);
   EXPECT_EQ(chooser->shown.size(), 1u);
+  view.reset();
+
+  // The same type typed in the source tab: named as the design tab shows the page again.
+  chooser->shown.clear();
+  open(writePage("red.sca", kRedPage));
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(view->edit()->toPlainText().replace(
+      QStringLiteral("[type]\tbrick\n"), QStringLiteral("[type]\tbrick_Buton\n(text)\tbutton\n")));
+  view->showTab(PageView::kDesignTab);
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{std::string(texts::kUnknownTypes) + "$red (brick_Buton)"});
+  nudgeBrickAt({20, 20});
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), saved);
 }
 
 // When the author's lines cannot be changed in place (a member set twice), the whole section
