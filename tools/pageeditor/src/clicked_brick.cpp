@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "objmodel/named_call.h"
@@ -75,14 +76,14 @@ bool isDrawnKind(const std::string& type) {
 
 }  // namespace
 
-bool sizeClickedBricks(YUB_X& window, const std::string& codeBefore) {
+std::optional<std::string> sizeClickedBricks(YUB_X& window, const std::string& codeBefore) {
   YUB_X code;
   std::string now;
   if (objmodel::sendCall(Wrapper_YUB(window).getTarget(), "getDesignCode", &code) != 1 ||
       !code.isString() || !code.getString(now) || now == codeBefore)
-    return false;
+    return std::nullopt;
   const DesignText before = parseDesignText(codeBefore), after = parseDesignText(now);
-  bool sized = false;
+  std::optional<std::string> status;
   for (const DesignSection& section : after.sections) {
     if (!section.head.starts_with("%\t") ||
         std::any_of(before.sections.begin(), before.sections.end(),
@@ -115,9 +116,14 @@ bool sizeClickedBricks(YUB_X& window, const std::string& codeBefore) {
           objmodel::sendCall(context.getObject(), "get", &page, {&root}) == 1)
         objmodel::sendCall(page.getObject(), "move", nullptr, {&none, &none});
     }
-    sized = true;
+    // As the window's status line words a brick's box.
+    const std::string name = section.head.substr(2);
+    status = name + "{ x:" + std::to_string(x) + ", y:" + std::to_string(y) + ", width:" +
+             std::to_string(usual.width) + ", height:" + std::to_string(usual.height) +
+             ",  right:" + std::to_string(x + usual.width) +
+             ", bottom:" + std::to_string(y + usual.height) + " }";
   }
-  return sized;
+  return status;
 }
 
 }  // namespace pageeditor

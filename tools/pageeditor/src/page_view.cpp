@@ -592,7 +592,13 @@ void PageView::afterDesignInput(bool release) {
 }
 
 void PageView::sizeClickedBrick() {
-  if (!sizeClickedBricks(design_, codeBeforePress_)) return;
+  const std::optional<std::string> status = sizeClickedBricks(design_, codeBeforePress_);
+  if (!status) return;
+  // The status line told the size the click left: it tells the size given now.
+  if (mainFace_ != nullptr) {
+    YUB_X text(*status);
+    objmodel::sendCall(mainFace_, "setStatusbarText", nullptr, {&text});
+  }
   if (QWidget* pane = gui::qtWidget(paneOf(design_).handle())) pane->update();
   fitPage(design_, designArea_, true);
 }

@@ -716,6 +716,42 @@ TEST_F(ViewTest, BrickDraggedPastTheViewBringsScrollBars) {
   EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }
 
+// A click with a brick tool (no drag) places a brick of the tool's usual size, shown in the
+// status line and saved so; a drag still gives the size dragged.
+TEST_F(ViewTest, AClickWithABrickToolPlacesABrickOfItsUsualSize) {
+  const QPoint press(40, 100);
+  const struct {
+    const char* tool;
+    QPoint release;
+    int width, height;
+  } cases[] = {
+      {"brick", press, 100, 60},
+      {"button", press, 80, 24},
+      {"brick", {70, 120}, 30, 20},  // dragged: the size dragged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + (c.release == press ? " clicked" : " dragged"));
+    open(writePage("click.sca", kRedPage));
+    QWidget* design = designWidget();
+    view->setCurTool(c.tool);
+    QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, press);
+    if (c.release != press) QTest::mouseMove(design, c.release);
+    QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, c.release);
+    const std::string size =
+        "width:" + std::to_string(c.width) + ", height:" + std::to_string(c.height);
+    if (c.release == press) EXPECT_NE(actions.status.find(size), std::string::npos) << actions.status;
+    ASSERT_TRUE(view->saveByTab());
+    const std::string saved = readPage("click.sca");
+    const std::size_t at = saved.find("%\t$brick0\r\n");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const std::string brick = saved.substr(at, saved.find("</LDL>") - at);
+    EXPECT_NE(brick.find("(width)\t" + std::to_string(c.width) + "\r\n"), std::string::npos) << brick;
+    EXPECT_NE(brick.find("(height)\t" + std::to_string(c.height) + "\r\n"), std::string::npos)
+        << brick;
+    view.reset();
+  }
+}
+
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
   open(writePage("red.sca", kRedPage));
   view->edit()->setPlainText(QStringLiteral("$z = 9;\n"));
