@@ -291,7 +291,7 @@ std::optional<std::string> DesignSave::pageText(const Request& request, const Se
     return std::nullopt;
   // The whole section as the design window writes it: the author's lines it drops, or whose
   // type it changes, go only when the user says so.
-  const std::set<DesignKey> lost = authoredLinesLost(authored, code);
+  const std::set<DesignKey> lost = authoredLinesLost(authored, designedCode_, code);
   if (!lost.empty() && !seams.agreeToLose(lost)) return std::nullopt;
   return splice.text;
 }
@@ -371,21 +371,42 @@ std::string describeUnknownTypes(const std::vector<UnknownType>& unknown) {
   return out;
 }
 
-std::set<DesignKey> authoredLinesLost(std::string_view authored, std::string_view written) {
-  const DesignText author = parseDesignText(authored), now = parseDesignText(written);
+std::set<DesignKey> authoredLinesLost(std::string_view authored, std::string_view loaded,
+                                      std::string_view written) {
+  const DesignText author = parseDesignText(authored), shown = parseDesignText(loaded),
+                   now = parseDesignText(written);
   std::map<std::string, std::set<std::string>> members;  // by path: the members written
   for (const DesignSection& section : now.sections)
     for (const DesignLine& line : section.lines) members[section.head].insert(memberOf(line.key));
   std::set<DesignKey> lost;
+  std::map<std::string, int> elements;  // by section id: the element lines so far
   for (const DesignSection& section : author.sections) {
-    auto found = members.find(section.head);
-    if (found == members.end()) continue;
+    // The brick whose members the section sets, and the members' prefix under it.
+    std::string head = section.head, prefix;
+    while (members.count(head) == 0) {
+      const std::size_t dot = head.rfind('.');
+      if (dot == std::string::npos || dot < 2) break;
+      prefix = head.substr(dot + 1) + (prefix.empty() ? "" : "." + prefix);
+      head.resize(dot);
+    }
+    auto found = members.find(head);
+    if (found == members.end()) {
+      // A brick the save no longer holds: the user deleted it when the page showed it.
+      if (hasHead(shown, section.head)) continue;
+      for (const DesignLine& line : section.lines)
+        if (!memberOf(line.key).empty()) lost.insert({section.id, withoutLineEnd(line.text)});
+      continue;
+    }
     for (const DesignLine& line : section.lines) {
-      const std::string member = memberOf(line.key);
+      std::string member = memberOf(line.key);
       if (member.empty()) continue;
+      if (!prefix.empty())
+        member = member.starts_with("[]\t")
+                     ? prefix + "[" + std::to_string(elements[section.head]++) + "]"
+                     : prefix + "." + member;
       const bool dropped = found->second.count(member) == 0;
       bool retyped = false;
-      if (member == "type") {
+      if (member == "type" && prefix.empty()) {
         const std::optional<std::string> made = typeOf(now, section.head);
         retyped = made && lower(*made) != lower(valueOf(line));
       }
@@ -406,7 +427,7 @@ std::string describeLostLines(const std::set<DesignKey>& lines, std::size_t limi
     std::string name = id.substr(id.starts_with("%\t") ? 2 : 0);
     const std::size_t opening = name.rfind('#');
     if (opening != std::string::npos) name.resize(opening);
-    std::string shownLine = line;
+    std::string shownLine = line.substr(0, line.find_first_of("\r\n"));
     std::replace(shownLine.begin(), shownLine.end(), '\t', ' ');
     if (name != last) {
       if (!out.empty()) out += "; ";

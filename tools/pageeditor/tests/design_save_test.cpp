@@ -113,15 +113,36 @@ TEST(DesignSaveRule, NamesTheBricksOfUnknownTypes) {
 }
 
 TEST(DesignSaveRule, NamesTheLinesAWholeRewriteDrops) {
-  const std::set<DesignKey> lost = authoredLinesLost(kAuthored, loadedWith("10"));
+  const std::set<DesignKey> lost = authoredLinesLost(kAuthored, loadedWith("10"), loadedWith("10"));
   EXPECT_EQ(lost, (std::set<DesignKey>{{"%\t$$I.sons.b", "(text)\tbutton"},
                                        {"%\t$$I.sons.b", "[type]\tbrick_Buton"}}));
   EXPECT_EQ(describeLostLines(lost), "$$I.sons.b: (text) button, [type] brick_Buton");
-  // Written in other brackets or another value form is not lost; a brick the save no longer
-  // holds is the user's deletion, not a loss.
-  EXPECT_TRUE(authoredLinesLost(section("%\t$a\r\n[x]\t1\r\n(alignX)\tleft\r\n%\t$gone\r\n(y)\t1\r\n"),
-                                section("%\t$a\r\n(x)\t1\r\n(alignX)\t1\r\n"))
-                  .empty());
+  const struct {
+    const char* what;
+    std::string authored, loaded, written;
+    std::set<DesignKey> lost;
+  } cases[] = {
+      {"other brackets, another value form: kept",
+       section("%\t$a\r\n[x]\t1\r\n(alignX)\tleft\r\n"), section("%\t$a\r\n(x)\t1\r\n"),
+       section("%\t$a\r\n(x)\t1\r\n(alignX)\t1\r\n"), {}},
+      {"a brick the user deleted: no loss", section("%\t$a\r\n(x)\t1\r\n%\t$gone\r\n(y)\t1\r\n"),
+       section("%\t$a\r\n(x)\t1\r\n%\t$gone\r\n(y)\t1\r\n"), section("%\t$a\r\n(x)\t1\r\n"), {}},
+      {"a brick the page never showed: lost", section("%\t$a\r\n(x)\t1\r\n%\t$gone\r\n(y)\t1\r\n"),
+       section("%\t$a\r\n(x)\t1\r\n"), section("%\t$a\r\n(x)\t1\r\n"),
+       {{"%\t$gone", "(y)\t1"}}},
+      {"a list under the brick's path, written as its members: kept",
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n%\t$l.cmds\r\n[]\tgo\r\n[]\tstop\r\n"),
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n(cmds[0])\tgo\r\n(cmds[1])\tstop\r\n"),
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n(cmds[0])\tgo\r\n(cmds[1])\tstop\r\n"), {}},
+      {"a list item the rewrite drops: lost",
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n%\t$l.cmds\r\n[]\tgo\r\n[]\tstop\r\n"),
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n(cmds[0])\tgo\r\n"),
+       section("%\t$l\r\n[type]\tbrick_ListBox\r\n(cmds[0])\tgo\r\n"), {{"%\t$l.cmds", "[]\tstop"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(authoredLinesLost(c.authored, c.loaded, c.written), c.lost);
+  }
 }
 
 TEST(DesignSaveState, AnUnchangedDesignIsNoChange) {

@@ -142,9 +142,13 @@ std::vector<UnknownType> unknownTypes(std::string_view authored, std::string_vie
 std::string describeUnknownTypes(const std::vector<UnknownType>& unknown);
 
 // The lines of `authored` that the whole design `written` would drop (no line of that member
-// in the brick's sections) or whose type it would change, in bricks `written` still holds;
-// each as (section id, the author's line without its line end).
-std::set<DesignKey> authoredLinesLost(std::string_view authored, std::string_view written);
+// in the brick's sections; a section under a brick's path, such as "$list.cmds", counts as
+// that brick's members "cmds[0]", "cmds.x") or whose type it would change; each as (section
+// id, the author's line without its line end). The sections of a brick that the design as
+// loaded (`loaded`) held and `written` does not are the user's deletion, not a loss; those of
+// a brick the page never showed are lost.
+std::set<DesignKey> authoredLinesLost(std::string_view authored, std::string_view loaded,
+                                      std::string_view written);
 // "$b: [type]\tbrick_Buton, (text)\tbutton" for the question that names them.
 std::string describeLostLines(const std::set<DesignKey>& lines, std::size_t limit = 12);
 
