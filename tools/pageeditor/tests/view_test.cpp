@@ -739,7 +739,9 @@ TEST_F(ViewTest, AClickWithABrickToolPlacesABrickOfItsUsualSize) {
     QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, c.release);
     const std::string size =
         "width:" + std::to_string(c.width) + ", height:" + std::to_string(c.height);
-    if (c.release == press) EXPECT_NE(actions.status.find(size), std::string::npos) << actions.status;
+    if (c.release == press) {
+      EXPECT_NE(actions.status.find(size), std::string::npos) << actions.status;
+    }
     ASSERT_TRUE(view->saveByTab());
     const std::string saved = readPage("click.sca");
     const std::size_t at = saved.find("%\t$brick0\r\n");

@@ -146,7 +146,7 @@ private:
   // A brick the last click of a brick tool made without a size gets the tool's usual size.
   void sizeClickedBrick();
   // The box naming the bricks whose type the system does not know (they show as plain
-  // bricks), once per load.
+  // bricks); not again for the same bricks (a save's reload).
   void tellUnknownTypes();
   // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
   // when those bytes would not hold what the edit shows.
