@@ -70,9 +70,10 @@ DesignText parseDesignText(std::string_view text) {
       part = body;
       empties = 0;
       std::string head(withoutLineEnd(line));
+      std::string lineEnd(line.substr(head.size()));
       const int opened = ++openings[head];
       std::string id = opened == 1 ? head : head + "#" + std::to_string(opened);
-      out.sections.push_back({std::move(head), std::move(id), {}});
+      out.sections.push_back({std::move(head), std::move(id), {}, std::move(lineEnd)});
       continue;
     }
     if (part == body && withoutLineEnd(line) == "</LDL>") part = suffix;
@@ -92,7 +93,7 @@ DesignText parseDesignText(std::string_view text) {
 std::string writeDesignText(const DesignText& text) {
   std::string out = text.prefix;
   for (const DesignSection& section : text.sections) {
-    out += section.head + "\r\n";
+    out += section.head + section.end;
     for (const DesignLine& line : section.lines) out += line.text;
   }
   return out + text.suffix;
@@ -270,7 +271,8 @@ std::string describeKeys(const std::set<DesignKey>& keys, std::size_t limit) {
       break;
     }
     std::string name = head.substr(head.starts_with("%\t") ? 2 : 0);
-    std::string shownKey = key.starts_with('\n') ? std::string("(empty line)") : key;
+    // (空行): an empty line
+    std::string shownKey = key.starts_with('\n') ? std::string("(\xbf\xd5\xd0\xd0)") : key;
     if (name != last) {
       if (!out.empty()) out += "; ";
       out += name + ": " + shownKey;

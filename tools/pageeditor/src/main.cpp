@@ -5,19 +5,20 @@
 #include <cstdio>
 
 #include "gui/host_setup.h"
-#include "gui/slow_script.h"
 #include "gui/translations.h"
 #include "host/screen/style_icons.h"
 #include "objmodel/paths.h"
 #include "pageeditor/editor_app.h"
+#include "pageeditor/slow_page.h"
 
 int main(int argc, char** argv) {
   gui::prepareQtHost();
   QApplication application(argc, argv);
   hostgui::readStyleIconsAsPng();
   gui::installQtTranslations();
-  // A script that holds the GUI thread for long is offered to be stopped.
-  gui::watchSlowScripts();
+  // A script that holds the GUI thread for long is offered to be stopped (once for a page's
+  // load in both its windows).
+  pageeditor::watchSlowScripts();
   std::string folder;
   objmodel::getExeFolder(folder);
   std::vector<std::string> arguments;

@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 #include <vector>
 
 #include "gui/font.h"
@@ -24,11 +23,13 @@
 #include "objmodel/paths.h"
 #include "objmodel/proxies.h"
 #include "objmodel/text.h"
-#include "platform/debug.h"
 #include "platform/ospath.h"
+#include "pageeditor/brick_tree.h"
+#include "pageeditor/clicked_brick.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "pageeditor/save_check.h"
+#include "pageeditor/slow_page.h"
 #include "pageeditor/section_splice.h"
 
 namespace pageeditor {
@@ -93,29 +94,6 @@ std::string replaceAll(const std::string& text, const char* from, const char* to
   return out;
 }
 
-// The script engine's reports written to the debug output while `load` runs (the error of a
-// page script that does not compile, with its file, line and column, then the text where it
-// was found), a line each, first lines only; empty when it reported nothing. Every write
-// still reaches the debug output afterwards, as it would have.
-std::string engineReportsDuring(const std::function<void()>& load) {
-  std::mutex guard;
-  std::vector<std::string> writes;
-  platform::DebugSink previous = platform::setDebugSink([&](std::string_view bytes) {
-    std::lock_guard<std::mutex> hold(guard);
-    writes.emplace_back(bytes);
-  });
-  load();
-  platform::setDebugSink(std::move(previous));
-  std::string report;
-  for (const std::string& write : writes) {
-    platform::debugOutput(write);
-    if (write.rfind("ERROR", 0) != 0) continue;
-    if (!report.empty()) report += "\n";
-    report += hostkit::engineReportLine(write);
-  }
-  return report;
-}
-
 const char* faultText(SpliceFault fault) {
   switch (fault) {
     case SpliceFault::unreadable: return texts::kUnreadable;
@@ -128,11 +106,12 @@ const char* faultText(SpliceFault fault) {
 
 // Watches the design window's input: `before` runs before a press, double click or key is
 // handled and `after` once it has been (a double click's property dialog has closed by
-// then); `after` also runs once a release has been handled. `relaid` runs around a resize of
+// then); `after` also runs once a release has been handled. Each is told whether the input
+// was a press (`before`) or a release (`after`). `relaid` runs around a resize of
 // the window (false before, true after it was handled).
 class DesignWatch final : public QObject {
 public:
-  DesignWatch(QWidget* design, std::function<void()> before, std::function<void()> after,
+  DesignWatch(QWidget* design, std::function<void(bool)> before, std::function<void(bool)> after,
               std::function<void(bool)> relaid)
       : QObject(design), design_(design), before_(std::move(before)), after_(std::move(after)),
         relaid_(std::move(relaid)) {
@@ -158,7 +137,7 @@ public:
         [[fallthrough]];
       case QEvent::MouseButtonDblClick:
       case QEvent::KeyPress:
-        before_();
+        before_(event->type() == QEvent::MouseButtonPress);
         break;
       case QEvent::MouseButtonRelease:
         break;
@@ -172,7 +151,7 @@ public:
     if (alive.isNull()) return true;
     if (event->type() == QEvent::MouseButtonPress) pressPending_ = true;
     if (event->type() == QEvent::MouseButtonRelease) pressPending_ = false;
-    after_();
+    after_(event->type() == QEvent::MouseButtonRelease);
     return true;
   }
 
@@ -201,7 +180,7 @@ private:
   QWidget* design_;
   QPointer<QWidget> top_;  // the design window's top level, watched for a new window
   bool pressPending_ = false;  // a press was handled and its release has not come
-  std::function<void()> before_, after_;
+  std::function<void(bool)> before_, after_;
   std::function<void(bool)> relaid_;
 };
 
@@ -261,7 +240,8 @@ void PageView::initialUpdate() {
   designArea_ = holdInScrollArea(design_, designArea_);
   if (QWidget* design = gui::qtWidget(paneOf(design_).handle()); design && !designWatch_) {
     designWatch_ = new DesignWatch(
-        design, [this]() { beforeDesignInput(); }, [this]() { afterDesignInput(); },
+        design, [this](bool press) { beforeDesignInput(press); },
+        [this](bool release) { afterDesignInput(release); },
         [this](bool done) { designRelaid(done); });
   }
   if (edit_ != nullptr)
@@ -322,24 +302,18 @@ bool PageView::leaveTab(int tab) {
 }
 
 bool PageView::carryDesignIntoSource() {
-  const std::string pageCode = designedCode(designCode(design_, false));
-  const std::string code = isTemplatePath(pagePath()) ? designCode(design_, true) : pageCode;
-  // The edit holds "\n" line ends and Unicode; the splice works on the file's CR LF form
-  // (its markers are ASCII, so UTF-8 bytes splice as GBK ones do).
-  const std::string text = replaceAll(edit_->toPlainText().toStdString(), "\n", "\r\n");
-  const Splice splice =
-      spliceDesignSection(PageFile::read, text, gui::qtText(code).toStdString());
-  if (splice.fault != SpliceFault::none) {
-    message(faultText(splice.fault));
-    return false;
-  }
-  edit_->setPlainText(QString::fromStdString(replaceAll(splice.text, "\r\n", "\n")));
+  // The edit's text as the file's bytes: the design goes into it as a save would put it.
+  std::string text;
+  if (!sourceBytes(text)) return false;
+  const std::string written = save_.writtenCode(designCode(design_, false));
+  const std::optional<std::string> carried =
+      designedPageText(PageFile::read, text, pagePath(), isTemplatePath(pagePath()));
+  if (!carried) return false;
+  edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(*carried, "\r\n", "\n") : *carried));
   sourceInDesign_ = edit_->toPlainText();
   // The design is in the source now, and what later saves start from.
-  const std::string shown = designCode(design_, false);
+  save_.saved(written, designCode(design_, false));
   designLoaded();
-  designed_ = parseDesignText(pageCode);
-  codeAfterInput_ = shown;
   return true;
 }
 
@@ -355,8 +329,9 @@ bool PageView::carrySourceIntoDesign() {
   const std::string loaded = platform::fromOsPath(file->osPath());
   loadDesign(loaded, &text);
   // The report names the page, not the file it was loaded from.
-  compileReport_ = replaceAll(compileReport_, loaded.c_str(), path.c_str());
+  compileReport_ = namingPage(compileReport_, file->osPath(), path);
   tellCompileReport();
+  tellUnknownTypes();
   sourceInDesign_ = edit_->toPlainText();
   return true;
 }
@@ -414,11 +389,18 @@ void PageView::loadPage() {
 }
 
 void PageView::loadWindows(const std::string& path) {
+  const int stops = slowScriptStops();
   Wrapper_YUB_IScadaWnd(preview_).loadScadaFile(path.c_str());
   std::string text;
   const bool read = readPage(path, text) == PageFile::read;
-  loadDesign(path, read ? &text : nullptr);
+  {
+    // The user stopped the page's runaway load in the preview: its copy here is stopped too.
+    SameRunaway stopped(slowScriptStops() != stops);
+    loadDesign(path, read ? &text : nullptr);
+  }
+  loadStopped_ = slowScriptStops() != stops;
   tellCompileReport();
+  tellUnknownTypes();
 }
 
 void PageView::loadDesign(const std::string& path, const std::string* text) {
@@ -433,25 +415,32 @@ void PageView::loadDesign(const std::string& path, const std::string* text) {
   // written from that layout).
   const std::string loaded = designCode(design_, false);
   // Decided once per load, so that a user who deletes every brick can still save the page.
-  designLostBricks_ = text != nullptr && sectionListsBricks(*text) && !sectionListsBricks(loaded);
+  // (Sons listed by "[]" lines or written as members of the sons' path both count.)
+  designLostBricks_ = text != nullptr &&
+                      (sectionListsBricks(*text) || bricksOfSection(designSectionOf(*text)).size() > 1) &&
+                      !sectionListsBricks(loaded) && bricksOfSection(loaded).size() <= 1;
+  save_.loaded(loaded);
   designLoaded();
-  designed_ = parseDesignText(loaded);
-  loadDeleted_.clear();
   if (text != nullptr) keepBricksTheLoadDeleted(path, *text);
-  codeAfterInput_ = loaded;
+  unknownTypes_ = text != nullptr ? unknownTypes(designSectionOf(*text), loaded)
+                                  : std::vector<UnknownType>();
 }
 
 void PageView::keepBricksTheLoadDeleted(const std::string& path, const std::string& text) {
   const std::string section(designSectionOf(text));
   // Most pages show every section their design holds: only when one is missing is the
   // section loaded again, alone.
-  if (section.empty() || sectionsOnlyIn(parseDesignText(section), designed_).empty()) return;
+  if (section.empty() || !save_.lacksSectionsOf(section)) return;
   const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
-  const std::string authored = reloadedDesignCode(section, path, size.width, size.height).page;
-  if (authored.empty()) return;
-  const DesignText made = parseDesignText(authored);
-  loadDeleted_ = sectionsOnlyIn(made, designed_);
-  designed_ = withSections(designed_, made, loadDeleted_);
+  save_.keepLoadDeleted(reloadedDesignCode(section, path, size.width, size.height).page);
+}
+
+void PageView::tellUnknownTypes() {
+  // Once: a save's reload of the same bricks does not say it again.
+  const std::string named = describeUnknownTypes(unknownTypes_);
+  if (named == unknownTold_) return;
+  unknownTold_ = named;
+  if (!named.empty()) message((std::string(texts::kUnknownTypes) + named).c_str());
 }
 
 void PageView::tellCompileReport() const {
@@ -576,12 +565,11 @@ bool PageView::saveVisualDesign() {
   // the source does not write the design back as it was.
   if (sourceChanged_ && designChanged_ && !sourceAltered_ && !carryDesignIntoSource())
     return false;
-  const std::string written = designedCode(designCode(design_, false));
+  const std::string written = save_.writtenCode(designCode(design_, false));
   if (!saveDesign(false, true)) return false;
   // The file holds the design now: it is what later saves keep.
+  save_.saved(written, designCode(design_, false));
   designLoaded();
-  designed_ = parseDesignText(written);
-  codeAfterInput_ = designCode(design_, false);
   return true;
 }
 
@@ -591,64 +579,36 @@ bool PageView::saveChanges() {
   return saveDesignAndSource();
 }
 
-void PageView::beforeDesignInput() {
-  codeBeforeInput_ = designCode(design_, false);
-  // What changed since the last input was handled, no input of the user's changed.
-  if (codeBeforeInput_ != codeAfterInput_) {
-    const std::set<DesignKey> changed =
-        changedKeys(parseDesignText(codeAfterInput_), parseDesignText(codeBeforeInput_));
-    live_.insert(changed.begin(), changed.end());
-  }
-  inputPending_ = true;
+void PageView::beforeDesignInput(bool press) {
+  const std::string now = designCode(design_, false);
+  if (press) codeBeforePress_ = now;
+  save_.beforeInput(now);
 }
 
-void PageView::afterDesignInput() {
+void PageView::afterDesignInput(bool release) {
   fitPage(design_, designArea_, true);  // a brick may now reach past the view
-  if (!inputPending_) return;
-  const std::string now = designCode(design_, false);
-  codeAfterInput_ = now;
-  if (now == codeBeforeInput_) return;
-  bool userEdit = false;
-  for (const DesignKey& key :
-       changedKeys(parseDesignText(codeBeforeInput_), parseDesignText(now))) {
-    edited_.insert(key);
-    userEdit = userEdit || live_.count(key) == 0;
+  if (!save_.inputPending()) return;
+  if (release) sizeClickedBrick();
+  if (save_.afterInput(designCode(design_, false))) setDesignChanged(true);
+}
+
+void PageView::sizeClickedBrick() {
+  const std::optional<std::string> status = sizeClickedBricks(design_, codeBeforePress_);
+  if (!status) return;
+  // The status line told the size the click left: it tells the size given now.
+  if (mainFace_ != nullptr) {
+    YUB_X text(*status);
+    objmodel::sendCall(mainFace_, "setStatusbarText", nullptr, {&text});
   }
-  codeBeforeInput_ = now;
-  if (userEdit) setDesignChanged(true);
+  if (QWidget* pane = gui::qtWidget(paneOf(design_).handle())) pane->update();
+  fitPage(design_, designArea_, true);
 }
 
 void PageView::designRelaid(bool done) {
-  if (!done) {
-    codeBeforeLayout_ = designCode(design_, false);
-    return;
-  }
-  const std::string now = designCode(design_, false);
-  if (now == codeBeforeLayout_ || designed_.sections.empty()) return;
-  // Percentages are written from the layout: the design as loaded is written at the new size
-  // (keys the user edited keep the user's values), and the new layout is no script's change.
-  const DesignText laid = parseDesignText(now);
-  std::set<DesignKey> changed = changedKeys(parseDesignText(codeBeforeLayout_), laid);
-  DesignText after = parseDesignText(codeAfterInput_);
-  takeKeys(after, laid, changed);
-  codeAfterInput_ = writeDesignText(after);
-  std::erase_if(changed, [this](const DesignKey& key) { return edited_.count(key) != 0; });
-  takeKeys(designed_, laid, changed);
-}
-
-std::string PageView::designedCode(const std::string& now) const {
-  if (designed_.sections.empty() || now.empty()) return now;
-  const DesignText shown = parseDesignText(now);
-  // What changed since the user's last input changed without one, too.
-  std::set<DesignKey> live = live_;
-  if (now != codeAfterInput_) {
-    const std::set<DesignKey> since = changedKeys(parseDesignText(codeAfterInput_), shown);
-    live.insert(since.begin(), since.end());
-  }
-  std::set<DesignKey> edited;
-  for (const DesignKey& key : edited_)
-    if (live.count(key) == 0) edited.insert(key);
-  return mergeDesign(designed_, shown, edited);
+  if (!done)
+    save_.beforeLayout(designCode(design_, false));
+  else
+    save_.afterLayout(designCode(design_, false));
 }
 
 void PageView::setDesignChanged(bool changed) {
@@ -657,13 +617,7 @@ void PageView::setDesignChanged(bool changed) {
   if (was != modified() && onModifiedChanged) onModifiedChanged();
 }
 
-void PageView::designLoaded() {
-  inputPending_ = false;
-  codeBeforeInput_.clear();
-  edited_.clear();
-  live_.clear();
-  setDesignChanged(false);
-}
+void PageView::designLoaded() { setDesignChanged(false); }
 
 void PageView::sourceLoaded() {
   if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = edit_->toPlainText();
@@ -696,52 +650,55 @@ bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const 
                 .c_str());
     return false;
   }
-  // The page form keeps the author's values where the page's scripts changed them while it
-  // ran here; a template's form is written as it shows.
-  const std::string pageCode = designedCode(designCode(design_, false));
-  const std::string code = templateForm ? designCode(design_, true) : pageCode;
-  Splice splice = spliceDesignSection(file, text, code);
-  if (splice.fault != SpliceFault::none) {
-    message(faultText(splice.fault));
-    return false;
-  }
-  // What is written must load back to the bricks shown, and to the very design text written:
-  // else nothing is written.
-  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
-  const ReloadedCode reloadedCode =
-      reloadedDesignCode(splice.text, path, size.width, size.height);
-  // The bricks of the design written, not of the page as its scripts left it running here
-  // (a brick its timer deleted is still the author's).
-  // The bricks the page's script deletes as it loads are deleted again there: they are
-  // checked in the design section loaded alone.
-  const std::string pageChecked =
-      loadDeleted_.empty() ? pageCode : writeDesignText(withoutSections(parseDesignText(pageCode), loadDeleted_));
-  const std::vector<BrickNode> changed = bricksASaveWouldChange(pageChecked, reloadedCode.page);
-  if (!changed.empty()) {
-    message(changedBricksText(changed).c_str());
-    return false;
-  }
-  const std::string& checked = templateForm ? code : pageChecked;
-  const std::string& reloaded = templateForm ? reloadedCode.templateForm : reloadedCode.page;
-  if (reloaded != checked) {
-    message(changedKeysText(checked, reloaded).c_str());
-    return false;
-  }
-  if (!templateForm && !loadDeleted_.empty()) {
-    const std::string alone =
-        reloadedDesignCode(std::string(designSectionOf(splice.text)), path, size.width, size.height).page;
-    std::set<DesignKey> differ = changedKeys(parseDesignText(pageCode), parseDesignText(alone));
-    std::erase_if(differ, [this](const DesignKey& key) { return loadDeleted_.count(key.first) == 0; });
-    if (alone.empty() || !differ.empty()) {
-      message((texts::kWouldChangeKeys + describeKeys(differ)).c_str());
-      return false;
-    }
-  }
+  const std::optional<std::string> written = designedPageText(file, text, path, templateForm);
+  if (!written) return false;
   if (backup && !backupPage(path)) {
     message(texts::kBackupFailed);
     return false;
   }
-  return writeFile(path, splice.text);
+  return writeFile(path, *written);
+}
+
+std::optional<std::string> PageView::designedPageText(PageFile file, const std::string& text,
+                                                      const std::string& path,
+                                                      bool templateForm) {
+  DesignSave::Request request;
+  request.file = file;
+  request.text = text;
+  request.shown = designCode(design_, false);
+  if (templateForm) request.templateCode = designCode(design_, true);
+  request.templateForm = templateForm;
+  request.templateFile = isTemplatePath(path);
+  const std::string pageCode = save_.writtenCode(request.shown);
+  DesignSave::Seams seams;
+  seams.loadsBack = [&](const std::string& written, const std::string& expected, bool form,
+                        bool tell) {
+    return loadsBack(written, path, pageCode, expected, form, tell);
+  };
+  seams.agreeToLose = [this](const std::set<DesignKey>& lines) {
+    const std::string question =
+        texts::kWouldDropLines + describeLostLines(lines) + texts::kWouldDropLinesEnd;
+    const std::optional<int> answer =
+        gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
+    return answer && *answer == gui::IDOK;
+  };
+  seams.refuse = [this](SpliceFault fault) { message(faultText(fault)); };
+  return save_.pageText(request, seams);
+}
+
+bool PageView::loadsBack(const std::string& text, const std::string& path,
+                         const std::string& pageCode, const std::string& expected,
+                         bool templateForm, bool tell) {
+  const gui::WindowRect size = paneOf(design_).clientRect().value_or(gui::WindowRect{});
+  // A page whose load the user stopped as it opened loops here too: stopped again at once.
+  SameRunaway stopped(loadStopped_);
+  const std::string why =
+      whyNotLoadedBack(text, expected, templateForm,
+                       {path, size.width, size.height, pageCode, save_.checkedCode(pageCode),
+                        save_.loadDeleted()});
+  if (why.empty()) return true;
+  if (tell) message(why.c_str());
+  return false;
 }
 
 bool PageView::saveAs(const std::string& path) {

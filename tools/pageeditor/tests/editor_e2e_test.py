@@ -6,7 +6,7 @@ the editor, Save writes the page); open the page in the browser and compare its 
 the editor's design pane; place the run's first web page brick and click the tool box after
 it; start a new page and save it (a name is asked, the default page stays as it was); save a
 page holding list, combo box, multi-line edit and hidden brick and open it again (the same
-items, texts and visibility); save an unchanged page three times (the same bytes); move a
+items, texts and visibility, the same bytes); save an unchanged page three times (the same bytes); move a
 panel on a copy of the home page while its clock runs and save (the clock's designed text
 stays); Save As to a name typed without its extension where that page exists (asked about, No
 leaves it, Yes replaces it); edits in the design and the source tab saved from either (both
@@ -340,7 +340,7 @@ try:
     # same, and its file keeps them.
     holds = os.path.join(work, "wwwroot", "e2e", "holds.sca")
     with open(holds, "wb") as out:
-        out.write("\r\n".join([
+        out.write(holds_text := "\r\n".join([
             "// e2e", "#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
             "[bgn.type]\tcommon", "[bgn.color]\t#10e0a0", "%\t$$I.sons", "[]\t$list", "[]\t$combo",
             "[]\t$memo", "[]\t$hidden",
@@ -364,10 +364,9 @@ try:
     stamp = os.stat(holds).st_mtime_ns
     x.click(*SAVE_BUTTON)
     saved = xdrive.wait_for(lambda: saved_since(holds, stamp), what="the page saved")
-    for line in ("[texts[0]]\tfirst", "[texts[1]]\tsecond", "[texts[2]]\t12", "(cmds[0])\tgo first",
-                 "(cmds[2])\tgo 12", "[texts[1]]\tblue", "(text)\tline one\r\n\tline two", "(visible)\t0"):
-        if line not in saved:
-            fail("the saved page lacks " + repr(line) + ":\n" + saved)
+    # Nothing changed in the design: the file keeps the author's bytes, every line as written.
+    if saved != holds_text.decode("gbk"):
+        fail("saving the unchanged page changed it:\n%r\nthen\n%r" % (holds_text, saved))
     leave_by_menu()
     xdrive.wait_for(lambda: ended(sixth), what="the editor to end")
     seventh = start("yubSCADA_Tool", hold_arg)

@@ -129,7 +129,9 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndSavingAgainAddsNothing) {
   ASSERT_NE(code.find("(x)\t15"), std::string::npos) << code;
 
   ASSERT_TRUE(view->saveByTab());
-  const std::string saved = "$a = 1;\r\n" + code + "$b = 2;\r\n";
+  // Only the line the move changed is rewritten: the author's lines stay as written.
+  std::string saved = kRedPage;
+  saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
   EXPECT_EQ(savedPage("red.sca"), saved);
   EXPECT_EQ(editAsFile(), saved);  // reloaded from the file
 
@@ -152,14 +154,16 @@ TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {
 
   // The page form in a template file would load with the template brick twice (the load
   // appends "$$Template" to the sons the section already lists): refused, nothing written.
-  view->edit()->setPlainText(QStringLiteral("unsaved"));
+  // (A brick moved: saved unchanged, the file would keep its bytes.)
+  nudgeBrickAt({10, 10});
+  const QString shownSource = view->edit()->toPlainText();
   EXPECT_FALSE(view->saveVisualDesign());
   ASSERT_EQ(chooser->shown.size(), 1u);
-  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u);
+  EXPECT_EQ(chooser->shown[0].find(texts::kWouldLoseBricks), 0u) << chooser->shown[0];
   EXPECT_NE(chooser->shown[0].find("$$Template (brick_combination)"), std::string::npos);
   EXPECT_EQ(readPage("page.ScaT"), templateForm);
   EXPECT_FALSE(program.exists("wwwroot/page.ScaT.bak"));
-  EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("unsaved"));  // nothing reloaded
+  EXPECT_EQ(view->edit()->toPlainText(), shownSource);  // nothing reloaded
 }
 
 TEST_F(ViewTest, PreviewTabSaveIsRefusedAndTheFileStaysByteIdentical) {
@@ -243,6 +247,96 @@ TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeleting
   ASSERT_TRUE(view->saveByTab());
   EXPECT_EQ(readPage("red.sca").find("$red"), std::string::npos);
   EXPECT_TRUE(chooser->shown.empty());
+}
+
+// A compile error typed in the source tab: the box names the page (not the scratch file the
+// design was loaded from); a page whose bricks are members of its sons' path (no "[]" lines)
+// and whose script does not compile is refused for that reason, not saved without them.
+TEST_F(ViewTest, AScriptThatDoesNotCompileIsNamedWithThePageAndIsTheCauseGiven) {
+  const std::string path = writePage("red.sca", kRedPage);
+  open(path);
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$a = 1;"),
+                                                                  QStringLiteral("$a = ;")));
+  view->showTab(PageView::kDesignTab);
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  EXPECT_EQ(chooser->shown[0].rfind(texts::kNotCompiled, 0), 0u) << chooser->shown[0];
+  EXPECT_NE(chooser->shown[0].find(path + " at line 1, column "), std::string::npos)
+      << chooser->shown[0];
+  EXPECT_EQ(chooser->shown[0].find("/yub"), std::string::npos) << chooser->shown[0];
+  view.reset();
+
+  chooser->shown.clear();
+  const std::string members =
+      "$a = ;\r\n#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
+      "%\t$$I.sons.m\r\n[type]\tbrick\r\n(x)\t10\r\n(y)\t10\r\n(width)\t50\r\n(height)\t30\r\n"
+      "</LDL>\r\n#end design scada\r\n";
+  open(writePage("members.sca", members));
+  ASSERT_EQ(chooser->shown.size(), 1u);
+  const std::string opened = std::string(texts::kNotCompiled) + "\n";
+  ASSERT_EQ(chooser->shown[0].rfind(opened, 0), 0u) << chooser->shown[0];
+  const std::string report = chooser->shown[0].substr(opened.size());
+  EXPECT_NE(report.find("members.sca at line 1, column "), std::string::npos) << report;
+  EXPECT_FALSE(view->saveByTab());
+  ASSERT_EQ(chooser->shown.size(), 2u);
+  EXPECT_EQ(chooser->shown[1], std::string(texts::kDesignNotLoaded) + "\n" + report);
+  EXPECT_EQ(readPage("members.sca"), members);
+}
+
+// A page holding a brick of a type the system does not know: a box names the brick and the
+// type as it opens (once: a save's reload does not say it again); a move of it saved keeps
+// the author's type and text.
+TEST_F(ViewTest, ABrickOfAnUnknownTypeIsNamedAndKeptAsWritten) {
+  std::string page = kRedPage;
+  page.replace(page.find("[type]\tbrick\r\n"), 14, "[type]\tbrick_Buton\r\n(text)\tbutton\r\n");
+  open(writePage("unknown.sca", page));
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{std::string(texts::kUnknownTypes) + "$red (brick_Buton)"});
+  nudgeBrickAt({20, 20});
+  ASSERT_TRUE(view->saveByTab());
+  std::string saved = page;
+  saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
+  EXPECT_EQ(readPage("unknown.sca"), saved);
+  EXPECT_EQ(chooser->shown.size(), 1u);
+  view.reset();
+
+  // The same type typed in the source tab: named as the design tab shows the page again.
+  chooser->shown.clear();
+  open(writePage("red.sca", kRedPage));
+  view->showTab(PageView::kSourceTab);
+  view->edit()->setPlainText(view->edit()->toPlainText().replace(
+      QStringLiteral("[type]\tbrick\n"), QStringLiteral("[type]\tbrick_Buton\n(text)\tbutton\n")));
+  view->showTab(PageView::kDesignTab);
+  EXPECT_EQ(chooser->shown,
+            std::vector<std::string>{std::string(texts::kUnknownTypes) + "$red (brick_Buton)"});
+  nudgeBrickAt({20, 20});
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(readPage("red.sca"), saved);
+}
+
+// When the author's lines cannot be changed in place (a member set twice), the whole section
+// is written only after the user agreed to lose the lines it drops; Cancel writes nothing.
+TEST_F(ViewTest, AWholeRewriteThatDropsTheAuthorsLinesAsksFirst) {
+  std::string page = kRedPage;
+  page.replace(page.find("[type]\tbrick\r\n"), 14,
+               "[type]\tbrick_Buton\r\n(text)\tbutton\r\n[x]\t10\r\n");
+  for (bool agree : {false, true}) {
+    SCOPED_TRACE(agree ? "OK" : "Cancel");
+    chooser->shown.clear();
+    // The box naming the unknown type as the page opens, then the question.
+    chooser->answers = {gui::IDOK, agree ? gui::IDOK : gui::IDCANCEL};
+    open(writePage("twice.sca", page));
+    nudgeBrickAt({20, 20});
+    EXPECT_EQ(view->saveByTab(), agree);
+    ASSERT_EQ(chooser->shown.size(), 2u);
+    EXPECT_EQ(chooser->shown[1],
+              std::string(texts::kWouldDropLines) + "$red: (text) button, [type] brick_Buton" +
+                  texts::kWouldDropLinesEnd);
+    const std::string now = readPage("twice.sca");
+    EXPECT_EQ(now == page, !agree);
+    EXPECT_EQ(now.find("brick_Buton") == std::string::npos, agree) << now;
+    view.reset();
+  }
 }
 
 TEST_F(ViewTest, SavesThatCannotKeepTheFileAreRefusedWithAMessage) {
@@ -384,9 +478,11 @@ TEST_F(ViewTest, SaveThatWouldLoseABrickWritesNothingAndNamesIt) {
       "#begin design scada\r\n<LDL>\r\n%\t$$I\r\n[type]\tbrick_combination\r\n"
       "%\t$$I.sons[0]\r\n[type]\tbrick_text\r\n(x)\t0\r\n(y)\t0\r\n(width)\t50\r\n"
       "(height)\t20\r\n%\t$$I.sons\r\n[]\t$kept\r\n%\t$kept\r\n[type]\tbrick\r\n(x)\t0\r\n"
-      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n</LDL>\r\n#end design scada\r\n";
+      "(y)\t30\r\n(width)\t50\r\n(height)\t20\r\n%\t$kept\r\n[x]\t0\r\n</LDL>\r\n#end design scada\r\n";
   open(writePage("nameless.sca", page));
   ASSERT_NE(text(view->designWindow(), "getDesignCode").find("brick_text"), std::string::npos);
+  // A move of the brick whose x the author set twice: only the whole section can be written.
+  nudgeBrickAt({10, 40});
   EXPECT_FALSE(view->saveByTab());
   EXPECT_FALSE(view->saveVisualDesign());
   const std::string message = std::string(texts::kWouldLoseBricks) + texts::kNoName + " (brick_text)";
@@ -620,6 +716,44 @@ TEST_F(ViewTest, BrickDraggedPastTheViewBringsScrollBars) {
   EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
 }
 
+// A click with a brick tool (no drag) places a brick of the tool's usual size, shown in the
+// status line and saved so; a drag still gives the size dragged.
+TEST_F(ViewTest, AClickWithABrickToolPlacesABrickOfItsUsualSize) {
+  const QPoint press(40, 100);
+  const struct {
+    const char* tool;
+    QPoint release;
+    int width, height;
+  } cases[] = {
+      {"brick", press, 100, 60},
+      {"button", press, 80, 24},
+      {"brick", {70, 120}, 30, 20},  // dragged: the size dragged
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tool) + (c.release == press ? " clicked" : " dragged"));
+    open(writePage("click.sca", kRedPage));
+    QWidget* design = designWidget();
+    view->setCurTool(c.tool);
+    QTest::mousePress(design, Qt::LeftButton, Qt::NoModifier, press);
+    if (c.release != press) QTest::mouseMove(design, c.release);
+    QTest::mouseRelease(design, Qt::LeftButton, Qt::NoModifier, c.release);
+    const std::string size =
+        "width:" + std::to_string(c.width) + ", height:" + std::to_string(c.height);
+    if (c.release == press) {
+      EXPECT_NE(actions.status.find(size), std::string::npos) << actions.status;
+    }
+    ASSERT_TRUE(view->saveByTab());
+    const std::string saved = readPage("click.sca");
+    const std::size_t at = saved.find("%\t$brick0\r\n");
+    ASSERT_NE(at, std::string::npos) << saved;
+    const std::string brick = saved.substr(at, saved.find("</LDL>") - at);
+    EXPECT_NE(brick.find("(width)\t" + std::to_string(c.width) + "\r\n"), std::string::npos) << brick;
+    EXPECT_NE(brick.find("(height)\t" + std::to_string(c.height) + "\r\n"), std::string::npos)
+        << brick;
+    view.reset();
+  }
+}
+
 TEST_F(ViewTest, SaveAsWritesTheEditWhateverTheTabAndReloadsFromTheNewFile) {
   open(writePage("red.sca", kRedPage));
   view->edit()->setPlainText(QStringLiteral("$z = 9;\n"));
@@ -644,8 +778,10 @@ TEST_F(ViewTest, SaveAsKeepsUnsavedDesignChanges) {
       view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
                                                                       QStringLiteral("$b = 3;")));
     ASSERT_TRUE(view->saveAs(program.sys("elsewhere/new.sca")));
+    std::string section = kRedSection;
+    section.replace(section.find("(x)\t10"), 6, "(x)\t15");
     EXPECT_EQ(savedText(program.read("elsewhere/new.sca")),
-              "$a = 1;\r\n" + code + "$b = " + (sourceEdited ? "3" : "2") + ";\r\n");
+              "$a = 1;\r\n" + section + "$b = " + (sourceEdited ? "3" : "2") + ";\r\n");
     EXPECT_EQ(readPage("red.sca"), kRedPage);
     EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
     EXPECT_FALSE(view->modified());
@@ -800,6 +936,8 @@ TEST_F(ViewTest, SaveWhoseTextLoadsBackToAnotherDesignWritesNothingAndNamesTheKe
   const std::string page = kRedSection + "$red->set('x', $red->get('x') + 10);\r\n";
   open(writePage("drift.sca", page));
   ASSERT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t20"), std::string::npos);
+  // Saved unchanged, the file keeps its bytes; a move must be written.
+  nudgeBrickAt({30, 20});
   EXPECT_FALSE(view->saveByTab());
   ASSERT_EQ(chooser->shown.size(), 1u);
   EXPECT_EQ(chooser->shown[0], std::string(texts::kWouldChangeKeys) + "$red: (x)");

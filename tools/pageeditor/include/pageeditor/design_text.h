@@ -26,6 +26,7 @@ struct DesignSection {
   std::string head;  // the section line without its line end ("%\t$b")
   std::string id;    // the head; for a later opening of the same path, with "#2", "#3" ...
   std::vector<DesignLine> lines;
+  std::string end = "\r\n";  // the section line's line end, as the text has it
 };
 
 struct DesignText {

@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <set>
 #include <string>
 
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "pageeditor/design_save.h"
 #include "pageeditor/design_text.h"
 #include "pageeditor/page_document.h"
 #include "pageeditor/page_file.h"
@@ -130,6 +133,21 @@ private:
   // `path` once the result loads back to the bricks shown; a refusal says why.
   bool writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
                    const std::string& path);
+  // The page text with the design a save writes, by the save rule (design_save.h): `text`
+  // itself when the design is unchanged, else the author's section with the user's changes,
+  // else (asked) the whole section; checked by loading it back. None, said, when nothing may
+  // be written.
+  std::optional<std::string> designedPageText(PageFile file, const std::string& text,
+                                              const std::string& path, bool templateForm);
+  // Whether `text` loads back (in a scratch window) to the design `expected` (the template
+  // form when `templateForm`); when not and `tell`, a box says why.
+  bool loadsBack(const std::string& text, const std::string& path, const std::string& pageCode,
+                 const std::string& expected, bool templateForm, bool tell);
+  // A brick the last click of a brick tool made without a size gets the tool's usual size.
+  void sizeClickedBrick();
+  // The box naming the bricks whose type the system does not know (they show as plain
+  // bricks); not again for the same bricks (a save's reload).
+  void tellUnknownTypes();
   // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
   // when those bytes would not hold what the edit shows.
   bool sourceBytes(std::string& text);
@@ -140,15 +158,13 @@ private:
   bool writeFile(const std::string& path, const std::string& text);
   // What the view last read from or wrote to its page file.
   void rememberDisk(PageFile file, const std::string& text);
-  // The design code a save writes: the values the page loaded with, the user's edits over them.
-  std::string designedCode(const std::string& now) const;
   void message(const char* gbkText) const;
   // The engine's report on the page's script from the design window's last load, in a box.
   void tellCompileReport() const;
   // Design input: the code before it, compared with the code once the input has been handled
   // (timers may change live values between inputs; those are no edit of the user's).
-  void beforeDesignInput();
-  void afterDesignInput();
+  void beforeDesignInput(bool press = false);
+  void afterDesignInput(bool release = false);
   // Around a resize of the design window (`done` false before, true after it).
   void designRelaid(bool done);
   void setDesignChanged(bool changed);
@@ -179,18 +195,15 @@ private:
   // Unsaved changes.
   bool designChanged_ = false;
   bool sourceChanged_ = false;
-  std::string codeBeforeInput_;  // the design code when the current input began
-  bool inputPending_ = false;
-  // The design as the page loaded (its author's values), the keys the user's input changed
-  // since, and the keys that changed with no input (the page's scripts and timers running in
-  // the design window: never written as design). Page form.
-  DesignText designed_;
-  // The sections of the bricks the page's script deletes as it loads: written from the
-  // design, and missing from what the whole page loads back to.
-  std::set<std::string> loadDeleted_;
-  std::set<DesignKey> edited_, live_;
-  std::string codeAfterInput_;    // the design code once the last input was handled
-  std::string codeBeforeLayout_;  // the design code before the window's resize is handled
+  // The design as loaded and the user's edits to it: what a design save writes.
+  DesignSave save_;
+  std::string codeBeforePress_;   // the design code before the present press
+  // The bricks whose type the system does not know, found at the last load.
+  std::vector<UnknownType> unknownTypes_;
+  std::string unknownTold_;  // the bricks the box named last
+  // The user stopped the page's script as it last loaded: the save's check of the same page
+  // stops it without asking again.
+  bool loadStopped_ = false;
   // The page file as the view last read or wrote it.
   PageFile diskFile_ = PageFile::missing;
   std::string diskText_;
