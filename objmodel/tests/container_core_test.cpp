@@ -376,15 +376,15 @@ TEST(ContainerCore, MembersOnDemandAreMadeBeforeTheCallThatReadsThem) {
   EXPECT_EQ(YUB_Container::plain(box), nullptr);  // element paths must take the call
   YUB_X r;
   EXPECT_EQ(call(box, "get", &r, {I(2)}), 1);
-  EXPECT_EQ(repr(r), "30");
-  EXPECT_EQ(repr(box->unitAt(1)->value), "0");  // not made yet
+  EXPECT_EQ(show(r), "30");
+  EXPECT_EQ(show(box->unitAt(1)->value), "0");  // not made yet
   EXPECT_NE(box->membersOnDemand(), nullptr);
   EXPECT_EQ(call(box, "getSize", &r), 1);  // the maker decides: this one makes all
   EXPECT_EQ(calls, (std::vector<std::string>{"get", "getSize"}));
   EXPECT_TRUE(released);
   EXPECT_EQ(box->membersOnDemand(), nullptr);
   EXPECT_EQ(YUB_Container::plain(box), box);
-  EXPECT_EQ(repr(box->unitAt(1)->value), "20");
+  EXPECT_EQ(show(box->unitAt(1)->value), "20");
 
   // released unasked when the container is emptied, deleted or destroyed
   const struct {

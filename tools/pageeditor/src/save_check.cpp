@@ -14,7 +14,7 @@
 #include "objmodel/proxies.h"
 #include "objmodel/value.h"
 #include "pageeditor/design_text.h"
-#include "hostkit/engine_report.h"
+#include "host/runtime/engine_report.h"
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/section_splice.h"
 #include "platform/debug.h"
