@@ -15,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/ospath.h"
 #include "program_lines.h"
+#include "view/program_watch.h"
 #include "tabstrip/tab_strip_widget.h"
 #include "view/browser_view.h"
 
@@ -270,20 +271,29 @@ void CyubBrowserView::editWithScadaTool() {
   for (char& c : path)
     if (c == '/') c = '\\';
   const std::string program = programs::programFolder() + "/yubSCADA_Tool.exe";
-  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
-                         sys::quoteCommandArgument(path, true)))
+  if (!startProgramWatched(program, {path}, this, [this](const ProgramFailure& failure) {
+        programFailed(kEditorFailedText + programFailureText(failure, false));
+      }))
     programNotStarted(program);
 }
 
+// Notepad++ is a launcher that hands the file to the desktop's opener and ends as the opener
+// does: a failure names the user's file and why the opener gave up.
 void CyubBrowserView::runNotepad(const std::string& pagePath, const std::string& suffix) {
   std::string root;
   const std::string folder = programs::programFolder();
   if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
   const std::string program = root + "/npp/notepad++.exe";
-  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
-                         sys::quoteCommandArgument(
-                             programs::resolvedWithBackslashes(pagePath) + suffix, true)))
+  const std::string file = programs::resolvedWithBackslashes(pagePath) + suffix;
+  const std::string shown = platform::shownPath(HostFacts().resolvePagePath(pagePath) + suffix);
+  if (!startProgramWatched(program, {file}, this, [this, shown](const ProgramFailure& failure) {
+        programFailed(kNotOpenedText + shown + kColon + programFailureText(failure, true));
+      }))
     programNotStarted(program);
+}
+
+void CyubBrowserView::programFailed(const std::string& why) {
+  if (frame_ != nullptr) frame_->setStatusText(why);
 }
 
 void CyubBrowserView::editScadaWithNotepad() {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "gui/chooser.h"
@@ -279,6 +280,50 @@ TEST_F(MissingProgramTest, AProgramThatCannotBeStartedIsNamedInTheStatusBar) {
                     "/npp/notepad++.exe",
                 std::string("status ") + browser::texts::kProgramNotStartedText + root +
                     "/bin/yubSCADA_Tool.exe"}));
+}
+
+// Notepad++ (a launcher handing the file to the desktop's opener) and the page editor start
+// but fail: the status bar says why in Chinese, naming the user's file for Notepad++.
+TEST_F(MissingProgramTest, AProgramThatStartsAndFailsSaysWhyInTheStatusBar) {
+  const struct {
+    int entry;
+    const char* program;  // under the installation's root
+    int exitCode;
+    std::string told;     // after the lead-in
+  } cases[] = {
+      {browser::kTabEditScadaWithNotepad, "npp/notepad++", 4,
+       std::string(browser::kNotOpenedText) + "R/wwwroot/index.sca" + browser::kColon +
+           // 桌面没有能打开它的程序，或者打开失败（退出码 4）
+           "\xd7\xc0\xc3\xe6\xc3\xbb\xd3\xd0\xc4\xdc\xb4\xf2\xbf\xaa\xcb\xfc\xb5\xc4\xb3\xcc"
+           "\xd0\xf2\xa3\xac\xbb\xf2\xd5\xdf\xb4\xf2\xbf\xaa\xca\xa7\xb0\xdc\xa3\xa8"
+           "\xcd\xcb\xb3\xf6\xc2\xeb 4\xa3\xa9"},
+      {browser::kTabEditScadaSourceWithNotepad, "npp/notepad++", 2,
+       std::string(browser::kNotOpenedText) + "R/wwwroot/index.scax" + browser::kColon +
+           // 文件不存在（退出码 2）
+           "\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa8\xcd\xcb\xb3\xf6\xc2\xeb 2\xa3\xa9"},
+      {browser::kTabEditWithScadaTool, "bin/yubSCADA_Tool", 3,
+       std::string(browser::kEditorFailedText) + browser::kExitCodeText + "3"},
+  };
+  makeView();
+  const std::string root = *platform::toOsPath(tree.sys(""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + std::string(" exits ") + std::to_string(c.exitCode));
+    const std::string program = tree.write(c.program, "#!/bin/sh\nexit " +
+                                                          std::to_string(c.exitCode) + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    frame->told.clear();
+    rightClick(bv->currentDesktop()->stripId(), 0, c.entry);
+    // The file as a Linux user writes it: "R" is the installation's root.
+    std::string expected = "status " + c.told;
+    if (const std::size_t at = expected.find("R/wwwroot"); at != std::string::npos)
+      expected.replace(at, 1, root);
+    auto toldIt = [&] {
+      for (const std::string& line : frame->told)
+        if (line == expected) return true;
+      return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(toldIt, 60000)) << "told: " << ::testing::PrintToString(frame->told);
+  }
 }
 
 TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {
