@@ -147,6 +147,26 @@ bool startProgramWatched(const std::string& program, const std::vector<std::stri
   return startWatched(argv, receiver, std::move(failed));
 }
 
+bool openWatched(const std::string& file, const std::string& parameters, QObject* receiver,
+                 std::function<void(const ProgramFailure&, bool opener)> failed) {
+  if (recorder()) return recorder()("shell " + file + " " + parameters);
+  std::string target, osParameters;
+  if (!platform::convert(file, platform::CodePage::Gbk, platform::CodePage::Utf8, target) ||
+      !platform::convert(parameters, platform::CodePage::Gbk, platform::CodePage::Utf8,
+                         osParameters))
+    return false;
+  if (!sys::isAddress(target))
+    if (const std::optional<std::string> path = platform::osPathFor(file)) target = *path;
+  std::vector<std::string> argv = sys::openCommand(target, osParameters);
+  if (argv.empty()) return false;
+  const std::string program = argv[0];
+  const bool opener = program == "xdg-open" ||
+                      (program.size() > 9 && program.compare(program.size() - 9, 9, "/xdg-open") == 0);
+  return startWatched(argv, receiver, [failed = std::move(failed), opener](const ProgramFailure& f) {
+    failed(f, opener);
+  });
+}
+
 void recordProgramStarts(std::function<bool(const std::string& line)> recorder) {
   browser::recorder() = std::move(recorder);
 }

@@ -252,10 +252,10 @@ void CyubBrowserView::openInBrowser(const std::string& program) {
   // The address comes from web content: quoted, so the program's command line reads it back
   // as one argument whatever blanks or quotes it holds.
   const std::string quoted = sys::quoteCommandArgument(url, true);
-  YUB_X file(program.c_str()), parameters(quoted.c_str()), started;
-  int32_t answer = 0;
-  if (objmodel::sendRuntime("Util::shellExecute", &started, {&file, &parameters}) != 1 ||
-      !started.getInt(answer) || answer == 0)
+  const std::string lead = kNotOpenedWithText + program + kNotOpenedWithEndText;
+  if (!openWatched(program, quoted, this, [this, lead](const ProgramFailure& failure, bool opener) {
+        programFailed(lead + programFailureText(failure, opener));
+      }))
     programNotStarted(program);
 }
 

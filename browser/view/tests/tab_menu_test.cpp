@@ -1,12 +1,15 @@
 // The tab context menu: its entries by strip, hit part and current page, and what the chosen
 // entry does, with the real HTML page kind on fake web views, a chooser in the user's place,
-// and program starts ("Util::winExec", "Util::shellExecute") recorded instead of made.
+// and program starts ("Util::winExec" and the outside programs the view watches) recorded
+// instead of made.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -50,14 +53,6 @@ public:
   std::vector<std::string> labels;
 };
 
-uint8_t recordShellExecute(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (r->argc != 2 || !r->argv[0]->isString() || !r->argv[1]->isString()) return 0;
-  startedPrograms().push_back(std::string("shell ") + r->argv[0]->getCStr() + " " +
-                              r->argv[1]->getCStr());
-  if (r->result != nullptr) r->result->setInt(1);
-  return 1;
-}
-
 class TabMenuTest : public ViewTest {
 protected:
   void SetUp() override {
@@ -66,12 +61,7 @@ protected:
         [this] { return engine; }, [] { return 0; }, [] { return std::string("oruv"); }});
     previous_ = gui::setChooser(chooser);
     writeWeb("index.sca", pages_test::markedPage("index"));
-    if (!startForReal) {
-      recordPrograms();
-      YUB_X name("Util::shellExecute"), handler;
-      handler.setMethod(&recordShellExecute);
-      ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
-    }
+    if (!startForReal) recordPrograms();
   }
   void TearDown() override {
     gui::setChooser(previous_);
@@ -324,6 +314,31 @@ TEST_F(MissingProgramTest, AProgramThatStartsAndFailsSaysWhyInTheStatusBar) {
     };
     EXPECT_TRUE(QTest::qWaitFor(toldIt, 60000)) << "told: " << ::testing::PrintToString(frame->told);
   }
+}
+
+// Internet Explorer's stand-in, the desktop's opener, starts and gives up: the status bar says
+// why, as the opener's exit code means it.
+TEST_F(MissingProgramTest, AnOpenerThatGivesUpOnThePageSaysWhy) {
+  tree.write("fakebin/xdg-open", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(tree.path("fakebin/xdg-open"), std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  ::setenv("PATH", tree.path("fakebin").c_str(), 1);
+  makeView();
+  open("http://127.0.0.1/a");
+  frame->told.clear();
+  rightClick(bv->currentDesktop()->stripId(), 1, browser::kTabOpenInIE);
+  // 找不到打开它所需的程序（退出码 3）
+  const std::string expected =
+      std::string("status ") + browser::kNotOpenedWithText + "iexplore.exe" +
+      browser::kNotOpenedWithEndText +
+      "\xd5\xd2\xb2\xbb\xb5\xbd\xb4\xf2\xbf\xaa\xcb\xfc\xcb\xf9\xd0\xe8\xb5\xc4\xb3\xcc"
+      "\xd0\xf2\xa3\xa8\xcd\xcb\xb3\xf6\xc2\xeb 3\xa3\xa9";
+  const bool told = QTest::qWaitFor(
+      [&] { return std::find(frame->told.begin(), frame->told.end(), expected) != frame->told.end(); },
+      60000);
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(told) << "told: " << ::testing::PrintToString(frame->told);
 }
 
 TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {

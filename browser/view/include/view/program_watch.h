@@ -55,9 +55,17 @@ bool startWatched(const std::vector<std::string>& argv, QObject* receiver,
 bool startProgramWatched(const std::string& program, const std::vector<std::string>& arguments,
                          QObject* receiver, std::function<void(const ProgramFailure&)> failed);
 
+// What "Util::shellExecute" does with a file and its parameters (GBK: a program started with
+// them, or anything else handed to the desktop's opener), started by startWatched; `opener`
+// tells whether the desktop's opener stands in (its exit codes then mean what
+// programFailureText says). False when nothing could be started.
+bool openWatched(const std::string& file, const std::string& parameters, QObject* receiver,
+                 std::function<void(const ProgramFailure&, bool opener)> failed);
+
 // Tests: while set, startProgramWatched hands the program's command line (the program and
 // each argument quoted where they need it, as "Util::winExec" reads a line) to the recorder
-// instead of starting it, and answers what the recorder answers (null: programs are started).
+// instead of starting it, and openWatched hands it "shell", the file and the parameters; each
+// answers what the recorder answers (null: programs are started).
 void recordProgramStarts(std::function<bool(const std::string& line)> recorder);
 
 }  // namespace browser
