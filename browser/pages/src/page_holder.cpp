@@ -238,7 +238,7 @@ bool CyubPage::openScadaFile(const std::string& path) {
   if (!scada_) return false;
   YUB_X command;
   objmodel::sendUtil_assureObject(&command);
-  YUB_X name("cmd"), text("SCADA://" + path);
+  YUB_X name("cmd"), text(scadaAddressOf(path));
   Wrapper_YUB_IContainer(command).set(&name, &text);
   pushHistory(command);
   index_ = -1;
