@@ -144,36 +144,32 @@ void TabStripModel::setClientSize(int width, int height) {
   if (width > 0 && height > 0) recalcLayout(kActFit);
 }
 
-int TabStripModel::buttonState(int part) const {
+// The one place that maps a button part to its state.
+const int* TabStripModel::stateSlot(int part) const {
   switch (part) {
     case kPartClose:
-      return close_;
+      return &close_;
     case kPartBack:
-      return back_;
+      return &back_;
     case kPartForward:
-      return forward_;
+      return &forward_;
     case kPartFirst:
-      return firstBtn_;
+      return &firstBtn_;
     case kPartLast:
-      return lastBtn_;
+      return &lastBtn_;
     default:
-      return kBtnHidden;
+      return nullptr;
   }
 }
 
+int TabStripModel::buttonState(int part) const {
+  const int* slot = stateSlot(part);
+  return slot != nullptr ? *slot : kBtnHidden;
+}
+
 int& TabStripModel::stateOf(int part) {
-  switch (part) {
-    case kPartClose:
-      return close_;
-    case kPartBack:
-      return back_;
-    case kPartForward:
-      return forward_;
-    case kPartFirst:
-      return firstBtn_;
-    default:
-      return lastBtn_;
-  }
+  int* slot = const_cast<int*>(stateSlot(part));
+  return slot != nullptr ? *slot : lastBtn_;
 }
 
 int TabStripModel::buttonAreaWidth() const {

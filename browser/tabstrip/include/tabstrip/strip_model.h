@@ -138,6 +138,8 @@ class TabStripModel {
   bool ctrl() const { return env_.ctrlDown && env_.ctrlDown(); }
   int64_t now() const { return env_.nowMs ? env_.nowMs() : 0; }
   int& stateOf(int part);
+  // The state of a button part (close, back, forward, first, last); null for any other.
+  const int* stateSlot(int part) const;
 
   StripEnv env_;
   uint32_t style_;
