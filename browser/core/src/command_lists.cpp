@@ -27,6 +27,33 @@ std::vector<std::string> keyPieces(const std::string& key) {
   return pieces;
 }
 
+// Each entry of the command list that has a key, in order, with the form of its key that
+// `accepts` takes: the whole key when it is a single piece, else the first of its pieces
+// (split at "#") that it takes; entries whose key it takes in no form are passed over. The
+// walk ends when `visit` answers true.
+template <class Accepts, class Visit>
+void walkKeys(YUB_X& cmds, Accepts accepts, Visit visit) {
+  const int32_t size = Wrapper_YUB_IContainer(cmds).getSize();
+  for (int32_t i = 0; i < size; ++i) {
+    YUB_X at(i), entry;
+    if (Wrapper_YUB_IContainer(cmds).get(&at, &entry) != 1) continue;
+    const std::optional<std::string> key = keyOf(entry);
+    if (!key) continue;
+    const std::vector<std::string> pieces = keyPieces(*key);
+    std::optional<std::string> accepted;
+    if (pieces.size() <= 1 && accepts(*key)) {
+      accepted = *key;
+    } else {
+      for (const std::string& piece : pieces)
+        if (accepts(piece)) {
+          accepted = piece;
+          break;
+        }
+    }
+    if (accepted && visit(entry, *accepted)) return;
+  }
+}
+
 }  // namespace
 
 void FrameModel::loadCmdScripts() {
@@ -71,21 +98,14 @@ bool FrameModel::cmdAt(int32_t index, YUB_X& out) {
 }
 
 bool FrameModel::matchCmdKey(const std::string& text, YUB_X& out) {
-  const int32_t size = Wrapper_YUB_IContainer(cmds_).getSize();
-  for (int32_t i = 0; i < size; ++i) {
-    YUB_X entry;
-    if (!cmdAt(i, entry)) continue;
-    std::optional<std::string> key = keyOf(entry);
-    if (!key) continue;
-    std::vector<std::string> pieces = keyPieces(*key);
-    bool matches = pieces.size() <= 1 && equalsNoCase(*key, text);
-    for (const std::string& piece : pieces) matches = matches || equalsNoCase(piece, text);
-    if (matches) {
-      out = entry;
-      return true;
-    }
-  }
-  return false;
+  bool found = false;
+  walkKeys(
+      cmds_, [&](const std::string& key) { return equalsNoCase(key, text); },
+      [&](YUB_X& entry, const std::string&) {
+        out = entry;
+        return found = true;
+      });
+  return found;
 }
 
 void FrameModel::openSmartkeyText(const std::string& text) {
@@ -100,28 +120,14 @@ void FrameModel::matchCmds(const std::string& text, YUB_X& result) {
   objmodel::sendUtil_assureObject(&result);
   Wrapper_YUB_IContainer found(result);
   found.clear();
-  const int32_t size = Wrapper_YUB_IContainer(cmds_).getSize();
-  for (int32_t i = 0; i < size; ++i) {
-    YUB_X entry;
-    if (!cmdAt(i, entry)) continue;
-    std::optional<std::string> key = keyOf(entry);
-    if (!key) continue;
-    std::vector<std::string> pieces = keyPieces(*key);
-    std::optional<std::string> matchKey;
-    if (pieces.size() <= 1 && startsWithNoCase(*key, text)) {
-      matchKey = *key;
-    } else {
-      for (const std::string& piece : pieces)
-        if (startsWithNoCase(piece, text)) {
-          matchKey = piece;
-          break;
-        }
-    }
-    if (!matchKey) continue;
-    YUB_X name("matchKey"), value(*matchKey);
-    Wrapper_YUB_IContainer(entry).set(&name, &value);
-    found.add(&entry);
-  }
+  walkKeys(
+      cmds_, [&](const std::string& key) { return startsWithNoCase(key, text); },
+      [&](YUB_X& entry, const std::string& matchKey) {
+        YUB_X name("matchKey"), value(matchKey);
+        Wrapper_YUB_IContainer(entry).set(&name, &value);
+        found.add(&entry);
+        return false;
+      });
 }
 
 }  // namespace browser
