@@ -21,6 +21,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "testsupport"))
 import xdrive  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_screen  # noqa: E402
+
 browser_program, work, pictures = sys.argv[1:4]
 # The notes page's background and the place of its box and button on it (its design).
 NOTES_BACKGROUND = (0xff, 0xfb, 0xe8)
@@ -73,25 +76,9 @@ x = xdrive.Display()
 browser = None
 
 
-def frame_window():
-    """The browser's main window, looked for each time (the first web view makes Qt create
-    the frame's X window anew)."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
-                           capture_output=True).stdout.decode().split()
-    for window in found:
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                  capture_output=True).stdout.decode().split()
-        if "WIDTH=%d" % x.width in geometry or len(found) == 1:
-            return window
-    return found[0] if found else None
-
-
 def window_name():
-    window = frame_window()
-    if window is None:
-        return None
-    result = subprocess.run(["xdotool", "getwindowname", window], capture_output=True)
-    return result.stdout.decode("utf-8", "replace").rstrip("\n")
+    window = browser_screen.frame_window(x)
+    return browser_screen.window_name(window) if window is not None else None
 
 
 def titled(test, what, picture):
@@ -134,13 +121,7 @@ try:
             fail("the French file holds %r, not %r" % (f.read(), edited))
     x.settled().save(os.path.join(pictures, "french-saved.png"))
 
-    # The address box: the white field in the main bar, right of the title.
-    def address_box(shot):
-        for y in range(20, 120):
-            if shot.rgb(700, y) == (255, 255, 255) and shot.rgb(700, y + 10) == (255, 255, 255):
-                return 700, y + 12
-        return None
-    box = xdrive.wait_for(lambda: address_box(x.shot()), what="the address box")
+    box = xdrive.wait_for(lambda: browser_screen.address_box(x.shot()), what="the address box")
 
     def type_address(text):
         x.click(*box)
