@@ -1,4 +1,4 @@
-// yubBrowser [FILE]: the browser program. Qt's application stands where the graphics and
+// yubBrowser [FILE or ADDRESS]: the browser program. Qt's application stands where the graphics and
 // COM libraries were started; the runtime and its modules are loaded from the program
 // folder; the main frame is made and created (its lists, its view with the default desktop,
 // its bars), registered as the application object and shown maximised without a frame. A
@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "browser/core/app_object.h"
 #include "browser/core/browser_app.h"
@@ -37,7 +38,7 @@ bool displayAvailable() {
 
 int main(int argc, char** argv) {
   if (argc > 2) {
-    std::fputs("usage: yubBrowser [FILE]\n", stderr);
+    std::fputs("usage: yubBrowser [FILE or ADDRESS]\n", stderr);
     return 2;
   }
   if (!displayAvailable()) {
@@ -70,9 +71,14 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(frame.windowIcon());
         frame.showFramelessMaximized();
         if (argc == 2 && frame.view() != nullptr) {
-          // A drive path, or an operating-system path relative to the current folder:
-          // opened in the system's drive form ("Z:/…"), never as a path under the web root.
-          frame.view()->openLocalFile(browser::commandLineFile(argv[1]));
+          // An address ("edit:///home/me/p.txt") opens as the same address typed. Any other
+          // argument is a drive path, or an operating-system path relative to the current
+          // folder: opened in the system's drive form ("Z:/…"), never as a path under the web
+          // root.
+          if (std::optional<std::string> address = browser::commandLineAddress(argv[1]))
+            frame.view()->openCmdText(*address, "");
+          else
+            frame.view()->openLocalFile(browser::commandLineFile(argv[1]));
         }
         if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
           const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");

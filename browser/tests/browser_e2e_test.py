@@ -37,6 +37,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
                                 "testsupport"))
 import xdrive  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_screen  # noqa: E402
+
 browser_program, server_program, work, pictures = sys.argv[1:5]
 PORT = 90
 # The text colour of the note a page shows in its place when it cannot be shown, and the
@@ -202,22 +205,11 @@ def listeners(port):
 
 
 def frame_window():
-    """The browser's main window, looked for each time: the first web view makes Qt create
-    the frame's X window anew (for its OpenGL surface)."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
-                           capture_output=True).stdout.decode().split()
-    for window in found:
-        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                                  capture_output=True).stdout.decode().split()
-        if "WIDTH=%d" % x.width in geometry or len(found) == 1:
-            return window
-    return found[0] if found else None
+    return browser_screen.frame_window(x)
 
 
 def window_name(window):
-    window = frame_window() or window
-    result = subprocess.run(["xdotool", "getwindowname", window], capture_output=True)
-    return result.stdout.decode("utf-8", "replace").rstrip("\n")
+    return browser_screen.window_name(frame_window() or window)
 
 
 def titled(window, title, picture):
@@ -253,13 +245,7 @@ try:
                     what="the browser's own server answering on port 90 with its home page")
     if ask(other_port)[1] == home:
         fail("the unrelated server serves the browser's web root")
-    # The address box: the white field in the main bar, right of the title.
-    def address_box(shot):
-        for y in range(20, 120):
-            if shot.rgb(700, y) == (255, 255, 255) and shot.rgb(700, y + 10) == (255, 255, 255):
-                return 700, y + 12
-        return None
-    box = xdrive.wait_for(lambda: address_box(x.shot()), what="the address box")
+    box = xdrive.wait_for(lambda: browser_screen.address_box(x.shot()), what="the address box")
     x.shot().save(os.path.join(pictures, "started.png"))
 
     def type_address(text):

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "browser/base/command_text.h"
 #include "browser/core/http_server.h"
+#include "platform/codec.h"
 #include "platform/ospath.h"
 
 namespace browser {
@@ -13,6 +15,14 @@ std::string commandLineFile(const std::string& argument) {
   if (argument.size() >= 2 && argument[1] == ':') return platform::fromOsPath(argument);
   const QString path = QFileInfo(QString::fromLocal8Bit(argument.c_str())).absoluteFilePath();
   return platform::fromOsPath(QFile::encodeName(path).toStdString());
+}
+
+std::optional<std::string> commandLineAddress(const std::string& argument) {
+  if (kindOfCommand(argument) == kPageNone) return std::nullopt;
+  std::string gbk;
+  if (!platform::convert(argument, platform::CodePage::Utf8, platform::CodePage::Gbk, gbk))
+    return std::nullopt;
+  return gbk;
 }
 
 void BrowserApp::initInstance(FrameHost& host) {

@@ -21,30 +21,36 @@ std::optional<std::string> keyOf(YUB_X& entry) {
   return key;
 }
 
-// The part of a command's key that `accepts` takes for `text`: the whole key when it has at
-// most one "#" piece, else (or when the whole key is not taken) the first piece taken; none
-// when no part is.
-template <class Accepts>
-std::optional<std::string> acceptedKey(const std::string& key, const std::string& text,
-                                       Accepts accepts) {
+std::vector<std::string> keyPieces(const std::string& key) {
   std::vector<std::string> pieces;
   objmodel::splitText(key.c_str(), pieces, "#");
-  if (pieces.size() <= 1 && accepts(key, text)) return key;
-  for (const std::string& piece : pieces)
-    if (accepts(piece, text)) return piece;
-  return std::nullopt;
+  return pieces;
 }
 
-// Calls visit(entry, key) for each command entry that has a key, in order, until it answers
-// true.
-template <class Visit>
-void walkKeyedCmds(YUB_X& cmds, Visit visit) {
-  Wrapper_YUB_IContainer list(cmds);
-  const int32_t size = list.getSize();
+// Each entry of the command list that has a key, in order, with the form of its key that
+// `accepts` takes: the whole key when it is a single piece, else the first of its pieces
+// (split at "#") that it takes; entries whose key it takes in no form are passed over. The
+// walk ends when `visit` answers true.
+template <class Accepts, class Visit>
+void walkKeys(YUB_X& cmds, Accepts accepts, Visit visit) {
+  const int32_t size = Wrapper_YUB_IContainer(cmds).getSize();
   for (int32_t i = 0; i < size; ++i) {
     YUB_X at(i), entry;
-    if (list.get(&at, &entry) != 1) continue;
-    if (std::optional<std::string> key = keyOf(entry); key && visit(entry, *key)) return;
+    if (Wrapper_YUB_IContainer(cmds).get(&at, &entry) != 1) continue;
+    const std::optional<std::string> key = keyOf(entry);
+    if (!key) continue;
+    const std::vector<std::string> pieces = keyPieces(*key);
+    std::optional<std::string> accepted;
+    if (pieces.size() <= 1 && accepts(*key)) {
+      accepted = *key;
+    } else {
+      for (const std::string& piece : pieces)
+        if (accepts(piece)) {
+          accepted = piece;
+          break;
+        }
+    }
+    if (accepted && visit(entry, *accepted)) return;
   }
 }
 
@@ -93,11 +99,12 @@ bool FrameModel::cmdAt(int32_t index, YUB_X& out) {
 
 bool FrameModel::matchCmdKey(const std::string& text, YUB_X& out) {
   bool found = false;
-  walkKeyedCmds(cmds_, [&](YUB_X& entry, const std::string& key) {
-    if (!acceptedKey(key, text, equalsNoCase)) return false;
-    out = entry;
-    return found = true;
-  });
+  walkKeys(
+      cmds_, [&](const std::string& key) { return equalsNoCase(key, text); },
+      [&](YUB_X& entry, const std::string&) {
+        out = entry;
+        return found = true;
+      });
   return found;
 }
 
@@ -113,14 +120,14 @@ void FrameModel::matchCmds(const std::string& text, YUB_X& result) {
   objmodel::sendUtil_assureObject(&result);
   Wrapper_YUB_IContainer found(result);
   found.clear();
-  walkKeyedCmds(cmds_, [&](YUB_X& entry, const std::string& key) {
-    if (std::optional<std::string> matchKey = acceptedKey(key, text, startsWithNoCase)) {
-      YUB_X name("matchKey"), value(*matchKey);
-      Wrapper_YUB_IContainer(entry).set(&name, &value);
-      found.add(&entry);
-    }
-    return false;
-  });
+  walkKeys(
+      cmds_, [&](const std::string& key) { return startsWithNoCase(key, text); },
+      [&](YUB_X& entry, const std::string& matchKey) {
+        YUB_X name("matchKey"), value(matchKey);
+        Wrapper_YUB_IContainer(entry).set(&name, &value);
+        found.add(&entry);
+        return false;
+      });
 }
 
 }  // namespace browser

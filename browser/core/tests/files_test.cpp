@@ -66,5 +66,27 @@ TEST(CommandLineFile, DrivePathsStayAndOthersAreMadeAbsolute) {
   }
 }
 
+// An address on the command line is opened as the same address typed; anything else is a file.
+TEST(CommandLineFile, PageAddressesAreOpenedAsTyped) {
+  struct {
+    const char* argument;
+    std::optional<std::string> address;
+  } cases[] = {
+      {"edit:///home/me/p.txt", "edit:///home/me/p.txt"},
+      {"EDIT:///home/me/\xE6\x96\x87.txt", "EDIT:///home/me/\xCE\xC4.txt"},  // 文
+      {"SCADA:///index.sca", "SCADA:///index.sca"},
+      {"http://127.0.0.1/a", "http://127.0.0.1/a"},
+      {"file:///tmp/a.sca", "file:///tmp/a.sca"},
+      {"/tmp/a.txt", std::nullopt},
+      {"Z:/tmp/a.txt", std::nullopt},
+      {"notes.txt", std::nullopt},
+      {"system://x", std::nullopt},  // no program is started from the command line
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    EXPECT_EQ(browser::commandLineAddress(c.argument), c.address);
+  }
+}
+
 }  // namespace
 }  // namespace browser_test

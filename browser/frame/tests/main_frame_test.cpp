@@ -456,10 +456,14 @@ TEST_F(MainFrameTest, BoxesClipboardAndActivationGoThroughTheFrame) {
 TEST(FileFilter, TheOpenDialogsWindowsFilterBecomesQtsForm) {
   EXPECT_EQ(browser::qtFileFilter(""), "");
   EXPECT_EQ(browser::qtFileFilter("All Files (*.*)|*.*||"), "All Files (*)");
+  // The browser's own names every kind in Chinese: 页面文件, SCADA 页面, SCADA 模板, 本机服务页面,
+  // 网页, 文本文件, 控制台脚本, 所有文件.
   EXPECT_EQ(browser::qtFileFilter(browser::kOpenFileFilter),
-            "Page Files (*.sca *.scat *.yubx *.htm *.html *.txt *.yubc);;Scada Files (*.sca);;"
-            "Scada Templates (*.scat);;Yubx Files (*.yubx);;Html Files (*.htm *.html);;"
-            "Text Files (*.txt);;Yubc Files (*.yubc);;All Files (*)");
+            "\xd2\xb3\xc3\xe6\xce\xc4\xbc\xfe (*.sca *.scat *.yubx *.htm *.html *.txt *.yubc);;"
+            "SCADA \xd2\xb3\xc3\xe6 (*.sca);;SCADA \xc4\xa3\xb0\xe5 (*.scat);;"
+            "\xb1\xbe\xbb\xfa\xb7\xfe\xce\xf1\xd2\xb3\xc3\xe6 (*.yubx);;\xcd\xf8\xd2\xb3 (*.htm *.html);;"
+            "\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe (*.txt);;\xbf\xd8\xd6\xc6\xcc\xa8\xbd\xc5\xb1\xbe (*.yubc);;"
+            "\xcb\xf9\xd3\xd0\xce\xc4\xbc\xfe (*)");
 }
 
 }  // namespace

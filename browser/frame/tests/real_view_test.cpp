@@ -30,6 +30,7 @@
 #include "browser/pages/text_page.h"
 #include "browser/core/http_server.h"
 #include "browser/view/browser_view.h"
+#include "browser/view/program_watch.h"
 #include "page_printing.h"
 #include "gui/testing/pdf_pages.h"
 #include <QPrinter>
@@ -309,6 +310,10 @@ void collectCommandIds(const browser::menus::MenuItem& menu, std::vector<int>& i
 
 class CommandTableTest : public RealViewTest {
 protected:
+  void TearDown() override {
+    browser::recordProgramStarts(nullptr);
+    RealViewTest::TearDown();
+  }
   void SetUp() override {
     RealViewTest::SetUp();
     if (HasFatalFailure()) return;
@@ -316,6 +321,11 @@ protected:
     YUB_X name("Util::winExec"), handler;
     handler.setMethod(&recordWinExec);
     ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+    // The outside programs the view watches (the page editor) are recorded the same way.
+    browser::recordProgramStarts([](const std::string& line) {
+      winExecLines().push_back(line);
+      return true;
+    });
     writeWeb("clip.txt", "hello");
     writeWeb("saved.txt", "kept");
     tree.write("outside/abs.sca", page("outside"));

@@ -176,7 +176,15 @@ bool CyubPage::openCmd(YUB_X& command) {
   ensureKind(kind);
   clearStatusText();
   Loading loading(id_);
-  return impl() != nullptr && impl()->openCmd(command);
+  const bool opened = impl() != nullptr && impl()->openCmd(command);
+  tellEncoding();
+  return opened;
+}
+
+void CyubPage::tellEncoding() {
+  if (!text_) return;
+  status_ = text_->encodingNote();
+  if (PageSite* site = pageSite()) site->pageStatusChanged();
 }
 
 void CyubPage::pushHistory(YUB_X& value) {
@@ -205,7 +213,9 @@ bool CyubPage::goToHistory(int32_t n) {
   ensureKind(kind);
   clearStatusText();
   Loading loading(id_);
-  return impl() != nullptr && impl()->openCmd(entry);
+  const bool opened = impl() != nullptr && impl()->openCmd(entry);
+  tellEncoding();
+  return opened;
 }
 
 void CyubPage::goBack() {
@@ -228,7 +238,7 @@ bool CyubPage::openScadaFile(const std::string& path) {
   if (!scada_) return false;
   YUB_X command;
   objmodel::sendUtil_assureObject(&command);
-  YUB_X name("cmd"), text("SCADA://" + path);
+  YUB_X name("cmd"), text(scadaAddressOf(path));
   Wrapper_YUB_IContainer(command).set(&name, &text);
   pushHistory(command);
   index_ = -1;

@@ -60,17 +60,6 @@ bool builtNothing(const YUB_X& window) {
   return Wrapper_YUB_IContainer(root).getSize() <= 0;
 }
 
-// "\" separators as "/", double-byte characters kept whole. Any high byte pairs (the
-// script rule, not only 0x81..0xFE): the path is a page's, walked as the object model does.
-std::string withSlashes(const std::string& path) {
-  std::string out(path);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (platform::gbk::isScriptLeadByte(out[i]) && i + 1 < out.size()) ++i;
-    else if (out[i] == '\\') out[i] = '/';
-  }
-  return out;
-}
-
 }  // namespace
 
 CyubPage_SCADA::CyubPage_SCADA() { objmodel::sendRuntime("SCADA::newScadaObj", &window_); }
@@ -149,8 +138,12 @@ bool CyubPage_SCADA::getUrl(std::string& out) {
   return true;
 }
 
+std::string scadaAddressOf(const std::string& path) {
+  return "SCADA://" + platform::gbk::withSlashes(path);
+}
+
 bool CyubPage_SCADA::openPath(const std::string& path) {
-  command_ = "SCADA://" + withSlashes(path);
+  command_ = scadaAddressOf(path);
   note_ = path;
   loadFile(path);
   return true;

@@ -102,12 +102,25 @@ bool fileIsUtf8(std::string_view bytes) {
   if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
   std::u16string text;
   if (!platform::toUtf16(bytes, platform::CodePage::Utf8, text)) return false;
-  bool beyondAscii = false, beyondTwoBytes = false;
+  bool beyondAscii = false, beyondTwoBytes = false, allLatin = true;
+  std::size_t asciiLetters = 0, latin = 0;
   for (const char16_t unit : text) {
     beyondAscii = beyondAscii || unit >= 0x80;
     beyondTwoBytes = beyondTwoBytes || unit >= 0x800;
+    if ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')) ++asciiLetters;
+    if (unit < 0x80) continue;
+    if (unit >= 0xA0 && unit <= 0x24F) ++latin;
+    else allLatin = false;
   }
-  return beyondAscii && (beyondTwoBytes || !readsAsCommonGbk(bytes));
+  if (!beyondAscii) return false;
+  if (beyondTwoBytes || !readsAsCommonGbk(bytes)) return true;
+  return allLatin && asciiLetters > latin;  // Latin text, not Chinese by chance
+}
+
+std::string CyubPage_TXT::encodingNote() const {
+  if (!onDisk_) return {};
+  return std::string(kEncodingLabel) + (utf8_ ? "UTF-8" : "GBK") +
+         (byteOrderMark_ ? kByteOrderMarkNote : "");
 }
 
 CyubPage_TXT::~CyubPage_TXT() { destroyWnd(); }

@@ -221,6 +221,16 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
       {"short-gbk.txt", "\xd6\xa7\n", false, "\xe6\x94\xaf\n", "\xe4\xb8\xad",
        "\xd6\xa7\n\xd6\xd0"},
       {"ascii.txt", "plain\n", false, "plain\n", "\xe4\xb8\xad", "plain\n\xd6\xd0"},
+      // Latin text whose every letter beyond ASCII is a UTF-8 pair that also looks like a
+      // common GBK pair (c3 a1-bf): UTF-8 all the same, and what is typed is written so.
+      {"french.txt", "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", true,
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", " ol\xc3\xa9",
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n ol\xc3\xa9"},
+      {"spanish.txt", "a\xc3\xb1o se\xc3\xb1or\r\n", true, "a\xc3\xb1o se\xc3\xb1or\n",
+       "\xc2\xa1s\xc3\xad!", "a\xc3\xb1o se\xc3\xb1or\r\n\xc2\xa1s\xc3\xad!"},
+      // 猫茅 (C3 A8 C3 A9) is also "èé" in UTF-8, with no ASCII letter beside it: GBK.
+      {"chinese-gbk.txt", "\xc3\xa8\xc3\xa9\n", false, "\xe7\x8c\xab\xe8\x8c\x85\n",
+       "\xe4\xb8\xad", "\xc3\xa8\xc3\xa9\n\xd6\xd0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +240,10 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->toPlainText().toStdString(), c.shown);
     EXPECT_EQ(page.textPage()->utf8(), c.utf8);
+    // The status bar names the encoding while the page is shown.
+    EXPECT_EQ(page.statusText(),
+              std::string(browser::kEncodingLabel) + (c.utf8 ? "UTF-8" : "GBK") +
+                  (c.bytes.compare(0, 3, "\xef\xbb\xbf") == 0 ? browser::kByteOrderMarkNote : ""));
     ASSERT_TRUE(page.textPage()->saveable());
     ASSERT_TRUE(page.save()) << "unchanged";
     EXPECT_EQ(fileBytes(c.name), c.bytes) << "saved unchanged: byte for byte";

@@ -4,7 +4,6 @@
 #include <QPolygon>
 #include <QRegion>
 #include <algorithm>
-#include <cassert>
 
 #include "gui/qt_interop.h"
 
@@ -145,7 +144,8 @@ void TabStripModel::setClientSize(int width, int height) {
   if (width > 0 && height > 0) recalcLayout(kActFit);
 }
 
-int* TabStripModel::stateFor(int part) {
+// The one place that maps a button part to its state.
+const int* TabStripModel::stateSlot(int part) const {
   switch (part) {
     case kPartClose:
       return &close_;
@@ -163,14 +163,13 @@ int* TabStripModel::stateFor(int part) {
 }
 
 int TabStripModel::buttonState(int part) const {
-  const int* state = const_cast<TabStripModel*>(this)->stateFor(part);
-  return state != nullptr ? *state : kBtnHidden;
+  const int* slot = stateSlot(part);
+  return slot != nullptr ? *slot : kBtnHidden;
 }
 
 int& TabStripModel::stateOf(int part) {
-  int* state = stateFor(part);
-  assert(state != nullptr);  // only the buttons' parts have a state
-  return *state;
+  int* slot = const_cast<int*>(stateSlot(part));
+  return slot != nullptr ? *slot : lastBtn_;
 }
 
 int TabStripModel::buttonAreaWidth() const {

@@ -105,6 +105,36 @@ std::string outsideRootPage(const std::string& path, const std::string& root) {
          "</code></p><p>" + kMoveIt + kLocalServer + kMoveItEnd + "</p></body></html>";
 }
 
+// 不能打开：这不是普通文件
+constexpr char kNotAFileTitle[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xb2\xbb\xca\xc7\xc6\xd5\xcd"
+    "\xa8\xce\xc4\xbc\xfe";
+// 这个路径不是普通文件，也不是文件夹（它可能是管道、套接字或设备），浏览器不打开它：
+constexpr char kNotAFileText[] =
+    "\xd5\xe2\xb8\xf6\xc2\xb7\xbe\xb6\xb2\xbb\xca\xc7\xc6\xd5\xcd\xa8\xce\xc4\xbc"
+    "\xfe\xa3\xac\xd2\xb2\xb2\xbb\xca\xc7\xce\xc4\xbc\xfe\xbc\xd0\xa3\xa8\xcb\xfc"
+    "\xbf\xc9\xc4\xdc\xca\xc7\xb9\xdc\xb5\xc0\xa1\xa2\xcc\xd7\xbd\xd3\xd7\xd6\xbb"
+    "\xf2\xc9\xe8\xb1\xb8\xa3\xa9\xa3\xac\xe4\xaf\xc0\xc0\xc6\xf7\xb2\xbb\xb4\xf2"
+    "\xbf\xaa\xcb\xfc\xa3\xba";
+// 不能打开：这是一个程序
+constexpr char kProgramTitle[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xb3"
+    "\xcc\xd0\xf2";
+// 这个文件是一个程序。浏览器不运行程序；要运行它，请在终端里启动它：
+constexpr char kProgramText[] =
+    "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xca\xc7\xd2\xbb\xb8\xf6\xb3\xcc\xd0\xf2\xa1"
+    "\xa3\xe4\xaf\xc0\xc0\xc6\xf7\xb2\xbb\xd4\xcb\xd0\xd0\xb3\xcc\xd0\xf2\xa3\xbb"
+    "\xd2\xaa\xd4\xcb\xd0\xd0\xcb\xfc\xa3\xac\xc7\xeb\xd4\xda\xd6\xd5\xb6\xcb\xc0"
+    "\xef\xc6\xf4\xb6\xaf\xcb\xfc\xa3\xba";
+
+// A page in place of a file that is not opened: its title, why, and the path as a person
+// reads it.
+std::string notOpenedPage(const char* title, const char* why, const std::string& path) {
+  return std::string("<html><head><title>") + title + "</title></head><body><h3>" + title +
+         "</h3><p>" + why + "</p><p><code>" + htmlEscaped(platform::shownPath(path)) +
+         "</code></p></body></html>";
+}
+
 // The last non-empty piece of the text split at ".".
 std::string_view lastPiece(std::string_view text) {
   std::string_view last;
@@ -153,6 +183,22 @@ bool AddressDecider::namesNothing(const std::string& path) {
   const std::string inRoot = facts_.resolvePagePath(path);
   if (!inRoot.empty() && facts_.pathKind(inRoot) != PathKind::None) return false;
   return facts_.pathKind("Z:" + path) == PathKind::None;
+}
+
+// The full path of what a path names when that is neither a regular file nor a folder (a
+// FIFO, a socket, a device): the web root's first, then, for a path as a Linux user writes
+// it, this host's; empty otherwise.
+std::string AddressDecider::specialFileOf(const std::string& path) {
+  if (path.empty()) return {};
+  const std::string inRoot = facts_.resolvePagePath(path);
+  if (!inRoot.empty()) {
+    const PathKind kind = facts_.pathKind(inRoot);
+    if (kind == PathKind::Other) return inRoot;
+    if (kind != PathKind::None) return {};
+  }
+  if (path.size() < 2 || path[0] != '/' || path[1] == '/') return {};
+  const std::string drive = platform::gbk::withSlashes("Z:" + path);
+  return facts_.pathKind(drive) == PathKind::Other ? drive : std::string();
 }
 
 // What follows "file:" and its slashes: a drive path as it is, a host path in its drive form,
@@ -220,9 +266,18 @@ AddressDecision AddressDecider::decide(const std::string& text, bool isObject,
   if (startsWithNoCase(text, "file:")) {
     const std::string path = filePathOf(text);
     if (hasDrive(path) && equalsNoCase(extensionOf(path), ".yubx")) return decideLocalFile(path);
+    // Neither a file nor a folder (a FIFO would hold the web engine for ever): the page says
+    // so; a program is not run.
+    if (const std::string special = specialFileOf(path); !special.empty())
+      return opening(Opens::HtmlText, notOpenedPage(kNotAFileTitle, kNotAFileText, special));
   }
   if (std::string rewritten; rewriteFileCmd(text, rewritten))
     return address(rewritten);  // the note stays behind
+  if (startsWithNoCase(text, "file:")) {
+    const std::string path = filePathOf(text);
+    if (const std::string full = facts_.resolvePagePath(path); isProgramOfNoPage(full))
+      return opening(Opens::HtmlText, notOpenedPage(kProgramTitle, kProgramText, full));
+  }
   // A text or SCADA page of a file on this host, its path as a Linux user writes it
   // ("edit:///home/me/a.txt"): the page gets the drive form, the note stays.
   for (const auto& [scheme, skipped] : {std::pair{"edit:", 7}, std::pair{"SCADA:", 8}}) {
@@ -243,6 +298,9 @@ AddressDecision AddressDecider::decideBareWord(const std::string& text, bool pro
   // A file on this host named by its absolute path opens as its kind, as from the Open dialog.
   if (const std::string host = hostFileOf(trimmed(text)); !host.empty())
     return decideLocalFile(host);
+  // One that names neither a file nor a folder says so in the page's place.
+  if (const std::string special = specialFileOf(trimmed(text)); !special.empty())
+    return opening(Opens::HtmlText, notOpenedPage(kNotAFileTitle, kNotAFileText, special));
   // An absolute path that names nothing, on this host or in the web root: the page of its
   // kind shows it and says the file is not there (not a search for it as a word).
   if (const std::string path = trimmed(text); namesNothing(path))
@@ -274,6 +332,8 @@ AddressDecision AddressDecider::decideBareWord(const std::string& text, bool pro
 
 AddressDecision AddressDecider::decideLocalFile(const std::string& path) {
   const std::string extension = extensionOf(path);
+  if (const std::string special = specialFileOf(path); !special.empty())
+    return opening(Opens::HtmlText, notOpenedPage(kNotAFileTitle, kNotAFileText, special));
   if (equalsNoCase(extension, ".yubx")) {
     // A local-server page is asked of the server by its place in the web root (by its drive
     // path or its page path); the server has nothing outside it, which the page then says.
@@ -287,7 +347,20 @@ AddressDecision AddressDecider::decideLocalFile(const std::string& path) {
   // A text file opens as a text page that can be edited and saved; the other kinds through
   // the "file:" rewriting (SCADA pages, console scripts, templates; else a web page).
   if (equalsNoCase(extension, ".txt")) return address("edit://" + path);
+  if (const std::string full = facts_.resolvePagePath(path); isProgramOfNoPage(full))
+    return opening(Opens::HtmlText, notOpenedPage(kProgramTitle, kProgramText, full));
   return address("file://" + path);
+}
+
+// A program file whose extension names no page kind the web engine shows (a web page or a
+// picture stays a page even when its execute bit is set, as on some mounted disks).
+bool AddressDecider::isProgramOfNoPage(const std::string& fullPath) {
+  const std::string extension = extensionOf(fullPath);
+  for (std::string_view shown : {".htm", ".html", ".xhtml", ".svg", ".png", ".jpg", ".jpeg",
+                                 ".gif", ".bmp", ".pdf", ".xml", ".txt", ".sca", ".scat",
+                                 ".yubc", ".yubx"})
+    if (equalsNoCase(extension, shown)) return false;
+  return !fullPath.empty() && facts_.isProgram(fullPath);
 }
 
 bool rewriteFileCmd(const std::string& text, std::string& out) {

@@ -43,6 +43,16 @@ bool makeCommand(YUB_X& out, const std::string& cmd, const std::string* note = n
   return true;
 }
 
+// The program token of a command line: up to the first blank, or the quoted part when it
+// begins with a quote (quotes only group there).
+std::string programOfLine(const std::string& line) {
+  if (!line.empty() && line[0] == '"') {
+    const std::size_t close = line.find('"', 1);
+    return line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+  }
+  return line.substr(0, line.find_first_of(" \t"));
+}
+
 }  // namespace
 
 void CyubBrowserView::openCmd(YUB_X& command, bool programsAllowed) {
@@ -86,7 +96,8 @@ void CyubBrowserView::carryOut(const AddressDecision& decision, YUB_X* command,
     return;
   }
   case Opens::Program:
-    programs::winExec(decision.text);
+    // A program that cannot be started is named in the status bar.
+    if (!programs::winExec(decision.text)) programNotStarted(programOfLine(decision.text));
     return;
   case Opens::Page:
     if (CyubDesktop* shown = ensureDesktop(); shown != nullptr && command != nullptr)
@@ -137,7 +148,8 @@ void CyubBrowserView::runCmds(YUB_X& command, bool programsAllowed) {
 }
 
 void CyubBrowserView::runConsole(const std::string& path) {
-  programs::winExec(consoleLine(programs::programFolder(), path));
+  const std::string folder = programs::programFolder();
+  if (!programs::winExec(consoleLine(folder, path))) programNotStarted(folder + "/yubConsole.exe");
 }
 
 bool CyubBrowserView::openLocalFile(const std::string& path) {

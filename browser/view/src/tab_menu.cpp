@@ -15,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/ospath.h"
 #include "program_lines.h"
+#include "browser/view/program_watch.h"
 #include "browser/tabstrip/tab_strip_widget.h"
 #include "browser/view/browser_view.h"
 
@@ -251,10 +252,10 @@ void CyubBrowserView::openInBrowser(const std::string& program) {
   // The address comes from web content: quoted, so the program's command line reads it back
   // as one argument whatever blanks or quotes it holds.
   const std::string quoted = sys::quoteCommandArgument(url, true);
-  YUB_X file(program.c_str()), parameters(quoted.c_str()), started;
-  int32_t answer = 0;
-  if (objmodel::sendRuntime("Util::shellExecute", &started, {&file, &parameters}) != 1 ||
-      !started.getInt(answer) || answer == 0)
+  const std::string lead = kNotOpenedWithText + program + kNotOpenedWithEndText;
+  if (!openWatched(program, quoted, this, [this, lead](const ProgramFailure& failure, bool opener) {
+        programFailed(lead + programFailureText(failure, opener));
+      }))
     programNotStarted(program);
 }
 
@@ -270,20 +271,29 @@ void CyubBrowserView::editWithScadaTool() {
   for (char& c : path)
     if (c == '/') c = '\\';
   const std::string program = programs::programFolder() + "/yubSCADA_Tool.exe";
-  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
-                         sys::quoteCommandArgument(path, true)))
+  if (!startProgramWatched(program, {path}, this, [this](const ProgramFailure& failure) {
+        programFailed(kEditorFailedText + programFailureText(failure, false));
+      }))
     programNotStarted(program);
 }
 
+// Notepad++ is a launcher that hands the file to the desktop's opener and ends as the opener
+// does: a failure names the user's file and why the opener gave up.
 void CyubBrowserView::runNotepad(const std::string& pagePath, const std::string& suffix) {
   std::string root;
   const std::string folder = programs::programFolder();
   if (!objmodel::getParentFolder(root, folder.c_str())) root.clear();
   const std::string program = root + "/npp/notepad++.exe";
-  if (!programs::winExec(sys::quoteCommandProgram(program) + " " +
-                         sys::quoteCommandArgument(
-                             programs::resolvedWithBackslashes(pagePath) + suffix, true)))
+  const std::string file = programs::resolvedWithBackslashes(pagePath) + suffix;
+  const std::string shown = platform::shownPath(HostFacts().resolvePagePath(pagePath) + suffix);
+  if (!startProgramWatched(program, {file}, this, [this, shown](const ProgramFailure& failure) {
+        programFailed(kNotOpenedText + shown + kColon + programFailureText(failure, true));
+      }))
     programNotStarted(program);
+}
+
+void CyubBrowserView::programFailed(const std::string& why) {
+  if (frame_ != nullptr) frame_->setStatusText(why);
 }
 
 void CyubBrowserView::editScadaWithNotepad() {

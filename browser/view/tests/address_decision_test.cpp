@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,14 @@ public:
           "Z:/inst/wwwroot/run me.yubc", "Z:/inst/wwwroot/private/q.yubx",
           "Z:/inst/wwwroot/top.yubx", "Z:/inst/wwwroot/shadow.sca", "Z:/shadow.sca",
           "Z:/home/me/x.sca", "Z:/home/me/a.txt", "Z:/home/me/x.htm", "Z:/home/me/x.yubx",
-          "Z:/home/me/t.yubc", "Z:/home/me/a&b.yubx"})
+          "Z:/home/me/t.yubc", "Z:/home/me/a&b.yubx", "Z:/home/me/tool", "Z:/home/me/run.HTM"})
       paths_[keyOf(file)] = PathKind::File;
+    // A FIFO, a socket and a device: neither files nor folders.
+    for (const char* other : {"Z:/home/me/fifo", "Z:/home/me/fifo.txt", "Z:/inst/wwwroot/pipe",
+                              "Z:/dev/null"})
+      paths_[keyOf(other)] = PathKind::Other;
+    for (const char* program : {"Z:/home/me/tool", "Z:/home/me/run.HTM"})
+      programs_.insert(keyOf(program));
     for (const char* folder : {"Z:/home/me", "Z:/home/me/", "Z:/inst/wwwroot/dir.sca"})
       paths_[keyOf(folder)] = PathKind::Folder;
   }
@@ -60,6 +67,7 @@ public:
     return found == paths_.end() ? PathKind::None : found->second;
   }
   std::string programFolder() override { return "Z:/inst/bin"; }
+  bool isProgram(const std::string& path) override { return programs_.count(keyOf(path)) > 0; }
 
 private:
   // Page files are found whatever the case of their ASCII letters, as on this host.
@@ -73,7 +81,17 @@ private:
 
   bool frame_;
   std::map<std::string, PathKind> paths_;
+  std::set<std::string> programs_;
 };
+
+// 不能打开：这不是普通文件
+constexpr char kNotAFile[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xb2\xbb\xca\xc7\xc6\xd5\xcd"
+    "\xa8\xce\xc4\xbc\xfe";
+// 不能打开：这是一个程序
+constexpr char kAProgram[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xb3"
+    "\xcc\xd0\xf2";
 
 // The decision as one line: "" for nothing, else what opens and its target.
 std::string described(const AddressDecision& d) {
@@ -95,7 +113,15 @@ std::string described(const AddressDecision& d) {
                                             : "? ") +
            d.text;
   case Opens::PageFile: return "file " + d.text;
-  case Opens::HtmlText: return "html";
+  case Opens::HtmlText: {
+    // The page's title says why it is shown.
+    const std::size_t open = d.text.find("<title>"), close = d.text.find("</title>");
+    if (open == std::string::npos || close == std::string::npos) return "html";
+    const std::string title = d.text.substr(open + 7, close - open - 7);
+    if (title == kNotAFile) return "html: not a file";
+    if (title == kAProgram) return "html: a program";
+    return "html";
+  }
   case Opens::Address: return joined("open");
   case Opens::Search: return joined("search");
   }
@@ -188,6 +214,18 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"/home/me", false, true, true, "search http://e1/?q=/home/me http://e2/s?q=/home/me"},
       {"edit:///home/me/missing.txt", false, true, true, "page text edit:///home/me/missing.txt"},
       {"edit:///home/me/", false, true, true, "page text edit:///home/me/"},
+      // Neither a file nor a folder (a FIFO, a socket, a device) is never handed to a page
+      // or the web engine, whatever its name or scheme: the page says why in its place.
+      {"/home/me/fifo", false, true, true, "html: not a file"},
+      {" /home/me/fifo.txt ", false, true, true, "html: not a file"},
+      {"file:///home/me/fifo", false, true, true, "html: not a file"},
+      {"file://Z:/home/me/fifo.txt", false, true, true, "html: not a file"},
+      {"/dev/null", false, true, true, "html: not a file"},
+      {"file:///pipe", false, true, true, "html: not a file"},
+      // A program is not run and not shown as a web page; one with a web page's name is.
+      {"/home/me/tool", false, true, true, "html: a program"},
+      {"file:///home/me/tool", false, true, true, "html: a program"},
+      {"/home/me/run.HTM", false, true, true, "open file://Z:/home/me/run.HTM"},
       // The web root's page of the same path comes first.
       {"file:///shadow.sca", false, true, true, "open SCADA:///shadow.sca"},
       {"/shadow.sca", false, true, true, "file //shadow.sca"},
@@ -236,6 +274,9 @@ TEST(AddressDecision, FilesFromDiskOpenAsTheirKind) {
       {"Z:/inst/wwwroot/private/n.TXT", "open edit://Z:/inst/wwwroot/private/n.TXT"},
       {"Z:/inst/x.sca", "open file://Z:/inst/x.sca"},
       {"/private/p.sca", "open file:///private/p.sca"},
+      {"Z:/home/me/fifo", "html: not a file"},
+      {"/pipe", "html: not a file"},
+      {"Z:/home/me/tool", "html: a program"},
   };
   TableFacts facts(true);
   for (const Case& c : cases) {

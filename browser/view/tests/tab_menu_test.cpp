@@ -1,12 +1,16 @@
 // The tab context menu: its entries by strip, hit part and current page, and what the chosen
 // entry does, with the real HTML page kind on fake web views, a chooser in the user's place,
-// and program starts ("Util::winExec", "Util::shellExecute") recorded instead of made.
+// and program starts ("Util::winExec" and the outside programs the view watches) recorded
+// instead of made.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "gui/chooser.h"
@@ -49,14 +53,6 @@ public:
   std::vector<std::string> labels;
 };
 
-uint8_t recordShellExecute(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  if (r->argc != 2 || !r->argv[0]->isString() || !r->argv[1]->isString()) return 0;
-  startedPrograms().push_back(std::string("shell ") + r->argv[0]->getCStr() + " " +
-                              r->argv[1]->getCStr());
-  if (r->result != nullptr) r->result->setInt(1);
-  return 1;
-}
-
 class TabMenuTest : public ViewTest {
 protected:
   void SetUp() override {
@@ -65,12 +61,7 @@ protected:
         [this] { return engine; }, [] { return 0; }, [] { return std::string("oruv"); }});
     previous_ = gui::setChooser(chooser);
     writeWeb("index.sca", pages_test::markedPage("index"));
-    if (!startForReal) {
-      recordPrograms();
-      YUB_X name("Util::shellExecute"), handler;
-      handler.setMethod(&recordShellExecute);
-      ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
-    }
+    if (!startForReal) recordPrograms();
   }
   void TearDown() override {
     gui::setChooser(previous_);
@@ -279,6 +270,92 @@ TEST_F(MissingProgramTest, AProgramThatCannotBeStartedIsNamedInTheStatusBar) {
                     "/npp/notepad++.exe",
                 std::string("status ") + browser::texts::kProgramNotStartedText + root +
                     "/bin/yubSCADA_Tool.exe"}));
+}
+
+// Notepad++ (a launcher handing the file to the desktop's opener) and the page editor start
+// but fail: the status bar says why in Chinese, naming the user's file for Notepad++.
+TEST_F(MissingProgramTest, AProgramThatStartsAndFailsSaysWhyInTheStatusBar) {
+  const struct {
+    int entry;
+    const char* program;  // under the installation's root
+    int exitCode;
+    std::string told;     // after the lead-in
+  } cases[] = {
+      {browser::kTabEditScadaWithNotepad, "npp/notepad++", 4,
+       std::string(browser::kNotOpenedText) + "R/wwwroot/index.sca" + browser::kColon +
+           // 桌面没有能打开它的程序，或者打开失败（退出码 4）
+           "\xd7\xc0\xc3\xe6\xc3\xbb\xd3\xd0\xc4\xdc\xb4\xf2\xbf\xaa\xcb\xfc\xb5\xc4\xb3\xcc"
+           "\xd0\xf2\xa3\xac\xbb\xf2\xd5\xdf\xb4\xf2\xbf\xaa\xca\xa7\xb0\xdc\xa3\xa8"
+           "\xcd\xcb\xb3\xf6\xc2\xeb 4\xa3\xa9"},
+      {browser::kTabEditScadaSourceWithNotepad, "npp/notepad++", 2,
+       std::string(browser::kNotOpenedText) + "R/wwwroot/index.scax" + browser::kColon +
+           // 文件不存在（退出码 2）
+           "\xce\xc4\xbc\xfe\xb2\xbb\xb4\xe6\xd4\xda\xa3\xa8\xcd\xcb\xb3\xf6\xc2\xeb 2\xa3\xa9"},
+      {browser::kTabEditWithScadaTool, "bin/yubSCADA_Tool", 3,
+       std::string(browser::kEditorFailedText) + browser::kExitCodeText + "3"},
+  };
+  makeView();
+  const std::string root = *platform::toOsPath(tree.sys(""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + std::string(" exits ") + std::to_string(c.exitCode));
+    const std::string program = tree.write(c.program, "#!/bin/sh\nexit " +
+                                                          std::to_string(c.exitCode) + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    frame->told.clear();
+    rightClick(bv->currentDesktop()->stripId(), 0, c.entry);
+    // The file as a Linux user writes it: "R" is the installation's root.
+    std::string expected = "status " + c.told;
+    if (const std::size_t at = expected.find("R/wwwroot"); at != std::string::npos)
+      expected.replace(at, 1, root);
+    auto toldIt = [&] {
+      for (const std::string& line : frame->told)
+        if (line == expected) return true;
+      return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(toldIt, 60000)) << "told: " << ::testing::PrintToString(frame->told);
+  }
+}
+
+// Internet Explorer's stand-in, the desktop's opener, starts and gives up: the status bar says
+// why, as the opener's exit code means it.
+TEST_F(MissingProgramTest, AnOpenerThatGivesUpOnThePageSaysWhy) {
+  tree.write("fakebin/xdg-open", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(tree.path("fakebin/xdg-open"), std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  const std::string saved = path != nullptr ? path : "";
+  ::setenv("PATH", tree.path("fakebin").c_str(), 1);
+  makeView();
+  open("http://127.0.0.1/a");
+  frame->told.clear();
+  rightClick(bv->currentDesktop()->stripId(), 1, browser::kTabOpenInIE);
+  // 找不到打开它所需的程序（退出码 3）
+  const std::string expected =
+      std::string("status ") + browser::kNotOpenedWithText + "iexplore.exe" +
+      browser::kNotOpenedWithEndText +
+      "\xd5\xd2\xb2\xbb\xb5\xbd\xb4\xf2\xbf\xaa\xcb\xfc\xcb\xf9\xd0\xe8\xb5\xc4\xb3\xcc"
+      "\xd0\xf2\xa3\xa8\xcd\xcb\xb3\xf6\xc2\xeb 3\xa3\xa9";
+  const bool told = QTest::qWaitFor(
+      [&] { return std::find(frame->told.begin(), frame->told.end(), expected) != frame->told.end(); },
+      60000);
+  ::setenv("PATH", saved.c_str(), 1);
+  EXPECT_TRUE(told) << "told: " << ::testing::PrintToString(frame->told);
+}
+
+// A "system:" program and a console script whose program cannot be started say so in the
+// status bar too.
+TEST_F(MissingProgramTest, ProgramsOfCommandsThatCannotBeStartedAreNamed) {
+  writeWeb("tool.yubc", "printLn 1;");
+  makeView();
+  frame->told.clear();
+  open("system://C:/nowhere/none.exe");
+  open("tool");
+  const std::string root = *platform::toOsPath(tree.sys(""));
+  EXPECT_EQ(frame->told,
+            (std::vector<std::string>{
+                std::string("status ") + browser::texts::kProgramNotStartedText +
+                    "/nowhere/none.exe",
+                std::string("status ") + browser::texts::kProgramNotStartedText + root +
+                    "/bin/yubConsole.exe"}));
 }
 
 TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {

@@ -16,6 +16,7 @@
 #include "browser/pages/testing/pages_fixture.h"
 #include "browser/tabstrip/tab_strip_widget.h"
 #include "browser/view/browser_view.h"
+#include "browser/view/program_watch.h"
 
 namespace view_test {
 
@@ -155,6 +156,7 @@ protected:
     startedPrograms().clear();
   }
   void TearDown() override {
+    browser::recordProgramStarts(nullptr);
     bv.reset();
     frame.reset();
     window.reset();
@@ -162,11 +164,15 @@ protected:
     PagesTest::TearDown();
   }
 
-  // Program starts recorded from now on.
+  // Program starts recorded from now on: the runtime's and the watched ones.
   void recordPrograms() {
     YUB_X name("Util::winExec"), handler;
     handler.setMethod(&recordWinExec);
     ASSERT_EQ(objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}), 1);
+    browser::recordProgramStarts([](const std::string& line) {
+      startedPrograms().push_back(line);
+      return true;
+    });
   }
   // A view in the window, with a frame or without, created.
   void makeView(bool withFrame = true) {

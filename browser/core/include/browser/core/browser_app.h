@@ -4,6 +4,7 @@
 // exitInstance.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/core/frame_host.h"
@@ -17,6 +18,12 @@ namespace browser {
 // ("Z:/home/me/a.sca", "C:\\x\\a.sca"); any other is an operating-system path, made absolute
 // against the current folder and written in drive form ("Z:/…").
 std::string commandLineFile(const std::string& argument);
+
+// An address a user names on the command line as they would type it into the address box
+// ("edit:///home/me/p.txt", "SCADA:///index.sca", "http://…", "file:///…"): a page scheme's
+// address, in the system's text (UTF-8 given, GBK kept); unset for anything else (a file,
+// commandLineFile).
+std::optional<std::string> commandLineAddress(const std::string& argument);
 
 class BrowserApp {
 public:

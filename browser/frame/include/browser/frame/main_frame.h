@@ -66,14 +66,18 @@ inline constexpr char kBarFolder[] = "/yubBrowserData/SCADA\\system";
 // The Windows file-dialog filter of the open command in Qt's form ("a|b|c|d||" pairs
 // become "a (b);;c (d)" with the patterns blank-separated).
 std::string qtFileFilter(const std::string& windowsFilter);
-// Every kind the browser opens: pages, templates, server pages, web pages, text files and
-// console scripts.
+// Every kind the browser opens, named in the interface's language (GBK): pages (页面文件),
+// SCADA pages (SCADA 页面), templates (SCADA 模板), server pages (本机服务页面), web pages
+// (网页), text files (文本文件), console scripts (控制台脚本) and every file (所有文件).
 inline constexpr char kOpenFileFilter[] =
-    "Page Files (*.sca;*.scat;*.yubx;*.htm;*.html;*.txt;*.yubc)|"
+    "\xd2\xb3\xc3\xe6\xce\xc4\xbc\xfe (*.sca;*.scat;*.yubx;*.htm;*.html;*.txt;*.yubc)|"
     "*.sca;*.scat;*.yubx;*.htm;*.html;*.txt;*.yubc|"
-    "Scada Files (*.sca)|*.sca|Scada Templates (*.scat)|*.scat|Yubx Files (*.yubx)|*.yubx|"
-    "Html Files (*.htm;*.html)|*.htm;*.html|Text Files (*.txt)|*.txt|"
-    "Yubc Files(*.yubc)|*.yubc|All Files (*.*)|*.*||";
+    "SCADA \xd2\xb3\xc3\xe6 (*.sca)|*.sca|SCADA \xc4\xa3\xb0\xe5 (*.scat)|*.scat|"
+    "\xb1\xbe\xbb\xfa\xb7\xfe\xce\xf1\xd2\xb3\xc3\xe6 (*.yubx)|*.yubx|"
+    "\xcd\xf8\xd2\xb3 (*.htm;*.html)|*.htm;*.html|"
+    "\xce\xc4\xb1\xbe\xce\xc4\xbc\xfe (*.txt)|*.txt|"
+    "\xbf\xd8\xd6\xc6\xcc\xa8\xbd\xc5\xb1\xbe (*.yubc)|*.yubc|"
+    "\xcb\xf9\xd3\xd0\xce\xc4\xbc\xfe (*.*)|*.*||";
 
 // What a frame command shows in a menu.
 struct CommandState {

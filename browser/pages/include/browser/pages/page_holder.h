@@ -80,7 +80,8 @@ public:
   // (CyubPage_TXT::mayClose). True when the holder may close.
   bool mayClose();
 
-  // The status bar text the page's scripts set ("setStatusbarText"). It belongs to the page:
+  // The status bar text the page's scripts set ("setStatusbarText"), or a text page's
+  // encoding (CyubPage_TXT::encodingNote) once its file is loaded. It belongs to the page:
   // the frame shows it only while the page is current, and a command, history step, file or
   // refresh that loads the holder anew empties it (the page site hears pageStatusChanged).
   const std::string& statusText() const { return status_; }
@@ -109,6 +110,8 @@ private:
   void pushHistory(YUB_X& value);
   // After a kind change: the new implementation gets the holder's window.
   void adoptWindow();
+  // A text page's status text: the encoding its file was read in (and is saved in).
+  void tellEncoding();
 
   std::unique_ptr<CyubPage_SCADA> scada_;
   std::unique_ptr<YUB_IPage> html_;

@@ -13,6 +13,10 @@
 
 namespace browser {
 
+// The address of a page file opened from disk, as the page and its history both keep it:
+// "SCADA://" + the path with every "\" separator written as "/".
+std::string scadaAddressOf(const std::string& path);
+
 class CyubPage_SCADA final : public YUB_IPage {
 public:
   // The first control id a SCADA page window may take.
@@ -50,8 +54,8 @@ public:
   // The title as a person reads it: the file's path in this host's form, or the note.
   ShownTitle shownTitle() const;
 
-  // A page file from disk: the command "SCADA://" + path with "\" as "/", the note the
-  // path, then loaded. True.
+  // A page file from disk: the command scadaAddressOf(path), the note the path, then
+  // loaded. True.
   bool openPath(const std::string& path);
   // Loads the path (or the current file again) with a fresh context holding `$$main`,
   // then fits the window. A file that is missing or unreadable, or whose script does not

@@ -67,11 +67,21 @@ inline constexpr char kChangedElsewhereCaption[] = "\xce\xc4\xbc\xfe\xd2\xd1\xb1
 // What a modified page's tab shows before its title.
 inline constexpr char kModifiedMark[] = "*";
 
+// 文件编码：, before the encoding's name in the status bar while a text page is shown.
+inline constexpr char kEncodingLabel[] = "\xce\xc4\xbc\xfe\xb1\xe0\xc2\xeb\xa3\xba";
+// （带字节顺序标记）, after it for a UTF-8 file that starts with the byte-order mark.
+inline constexpr char kByteOrderMarkNote[] =
+    "\xa3\xa8\xb4\xf8\xd7\xd6\xbd\xda\xcb\xb3\xd0\xf2\xb1\xea\xbc\xc7\xa3\xa9";
+
 // True when a text page reads these bytes (a file's whole content) as UTF-8: they start
 // with the byte-order mark; or they are valid UTF-8 holding a character beyond ASCII,
 // unless every such character is a two-byte one and the bytes also read as GBK Chinese text
 // (every byte beyond ASCII in a pair of the common two-byte area A1-F7 / A1-FE), where a
-// short GBK file is the likelier reading.
+// short GBK file is the likelier reading. Such a file is still UTF-8 when it reads as Latin
+// text (French, Spanish, German ...): every character beyond ASCII is one of the Latin
+// letters and signs U+00A0-U+024F (whose UTF-8 pairs all look like common GBK pairs too), and
+// the ASCII letters outnumber them, as in every Latin-script language; a GBK Chinese text
+// decodes to such letters only by chance, and with hardly any ASCII letters beside them.
 bool fileIsUtf8(std::string_view bytes);
 
 class CyubPage_TXT final : public YUB_IPage {
@@ -131,6 +141,10 @@ public:
   bool saveable() const { return saveable_; }
   // True when the last load read the file as UTF-8 (it is written back so).
   bool utf8() const { return utf8_; }
+  // What the status bar says of the file while the page is shown: kEncodingLabel and the
+  // encoding it was read in and is saved in ("GBK", "UTF-8", kByteOrderMarkNote after a
+  // marked one); empty when the file was not read.
+  std::string encodingNote() const;
   // Why the last save wrote nothing (GBK: a file that was not read, one that would not
   // survive the edit window unchanged, a character the file's encoding cannot hold, a
   // failed write); empty after a save that wrote.

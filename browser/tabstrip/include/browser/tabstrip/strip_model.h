@@ -137,10 +137,9 @@ class TabStripModel {
   void setMoveCursorShown(bool on);
   bool ctrl() const { return env_.ctrlDown && env_.ctrlDown(); }
   int64_t now() const { return env_.nowMs ? env_.nowMs() : 0; }
-  // The state kept for a button's part; null for any other part.
-  int* stateFor(int part);
-  // The state of a button's part (only those have one).
   int& stateOf(int part);
+  // The state of a button part (close, back, forward, first, last); null for any other.
+  const int* stateSlot(int part) const;
 
   StripEnv env_;
   uint32_t style_;

@@ -11,8 +11,9 @@
 
 namespace browser {
 
-// What lies at a path.
-enum class PathKind { None, File, Folder };
+// What lies at a path: nothing, a regular file, a folder, or something else (a FIFO, a
+// socket, a device), which no page reads: opening one could wait for ever.
+enum class PathKind { None, File, Folder, Other };
 
 // What the decision asks of the world around it.
 class AddressFacts {
@@ -29,6 +30,8 @@ public:
   virtual PathKind pathKind(const std::string& path) = 0;
   // The program folder, "/" separators, no trailing one.
   virtual std::string programFolder() = 0;
+  // True when the full file path names a regular file this user may execute (a program).
+  virtual bool isProgram(const std::string& path) = 0;
 };
 
 // The facts of this host: page paths, files and the program folder as they are; no
@@ -40,6 +43,7 @@ public:
   std::string resolvePagePath(const std::string& pagePath) override;
   PathKind pathKind(const std::string& path) override;
   std::string programFolder() override;
+  bool isProgram(const std::string& path) override;
 };
 
 struct AddressDecision {
@@ -77,7 +81,9 @@ public:
   // A file chosen on disk (the Open dialog, the command line; a drive path or a page path) as
   // its kind: a local-server page on the server when it lies in the web root, else a page
   // saying that the server serves only the web root (naming it); a ".txt" file as a text
-  // page; any other through "file://" + path.
+  // page; a program (of no page kind) or anything but a regular file or a folder as a page
+  // saying why it is not opened, so no page and no web engine ever opens it; any other
+  // through "file://" + path.
   AddressDecision decideLocalFile(const std::string& path);
 
   // The rewriting of "file:" commands: console scripts and templates to their programs,
@@ -95,6 +101,8 @@ public:
 private:
   AddressDecision decideBareWord(const std::string& text, bool programsAllowed);
   bool namesNothing(const std::string& path);
+  std::string specialFileOf(const std::string& path);
+  bool isProgramOfNoPage(const std::string& fullPath);
   std::string hostFileOf(const std::string& path);
   std::string filePathOf(const std::string& text);
   int findLocal(const std::string& word, const char* extension, std::string& pagePath,

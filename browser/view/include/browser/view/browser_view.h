@@ -172,6 +172,8 @@ public:
   void editWithScadaTool();
   // Says in the status bar that the program (a system path or a name) could not be started.
   void programNotStarted(const std::string& program);
+  // An outside program started but failed: the status bar says why (GBK).
+  void programFailed(const std::string& why);
   // Notepad++ on the current SCADA page's file, resolved as a page path; or on its source
   // (the path with "x" appended: "a.sca" gives "a.scax").
   void editScadaWithNotepad();

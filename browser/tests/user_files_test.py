@@ -1,0 +1,177 @@
+"""The user's own files on a real X display (Xvfb), driven by keys and pointer as a user would:
+
+  1. The browser started with an address on its command line, edit:///.../fr.txt (a UTF-8
+     file of French words): the text page opens as the same address typed would; " ole" with
+     an accented e typed at its end and Ctrl+S write the file back in UTF-8, byte for byte.
+  2. The notes page (the word "notes" typed in the address box): a note added with its
+     button is written into the user's own folder; closed and opened again, the page shows
+     it, and a second note is written above it.
+  3. A FIFO typed in the address box: the page says in its place that it is not a file, and
+     the browser, ended with Alt+F4, is gone within the deadline (nothing waits on the FIFO).
+The screens are kept as PNG files for review.
+    user_files_test.py <yubBrowser> <work folder> <picture folder>
+Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "testsupport"))
+import xdrive  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_screen  # noqa: E402
+
+browser_program, work, pictures = sys.argv[1:4]
+# The notes page's background and the place of its box and button on it (its design).
+NOTES_BACKGROUND = (0xff, 0xfb, 0xe8)
+NOTES_INPUT = (24 + 150, 236 + 14)
+NOTES_ADD = (332 + 40, 236 + 14)
+NOT_A_FILE = "\u4e0d\u80fd\u6253\u5f00\uff1a\u8fd9\u4e0d\u662f\u666e\u901a\u6587\u4ef6"  # 不能打开：这不是普通文件
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+# A private installation: the build's program folder linked, the browser copied (it finds its
+# folder through its own file); the web root linked; the user folders copied, since the notes
+# page writes into them.
+build = os.path.dirname(os.path.dirname(browser_program))
+shutil.rmtree(work, ignore_errors=True)
+shutil.rmtree(pictures, ignore_errors=True)
+os.makedirs(pictures)
+for folder in ("bin", "run", "outside"):
+    os.makedirs(os.path.join(work, folder))
+for name in os.listdir(os.path.join(build, "bin")):
+    if name != "yubBrowser":
+        os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
+shutil.copy(browser_program, os.path.join(work, "bin", "yubBrowser"))
+for name in ("wwwroot", "icon"):
+    if os.path.exists(os.path.join(build, name)):
+        os.symlink(os.path.join(build, name), os.path.join(work, name))
+shutil.copytree(os.path.join(build, "yubBrowserData"), os.path.join(work, "yubBrowserData"))
+notes_file = os.path.join(work, "yubBrowserData", "user", "oruv", "notes.txt")
+if os.path.exists(notes_file):
+    os.remove(notes_file)
+
+outside = os.path.join(work, "outside")
+french = os.path.join(outside, "fr.txt")
+FRENCH = "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e\n".encode("utf-8")
+with open(french, "wb") as out:
+    out.write(FRENCH)
+fifo = os.path.join(outside, "pipe")
+os.mkfifo(fifo)
+
+env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
+           XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
+           YUB_DEBUG_LOG=os.path.join(work, "debug.log"))
+# Root inside the namespace: the web engine runs without its sandbox.
+env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+env.pop("YUB_SCREENSHOT", None)
+x = xdrive.Display()
+browser = None
+
+
+def window_name():
+    window = browser_screen.frame_window(x)
+    return browser_screen.window_name(window) if window is not None else None
+
+
+def titled(test, what, picture):
+    try:
+        xdrive.wait_for(lambda: test(window_name() or ""), what=what)
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
+        fail("the title is %r: not %s (%s-failed.png)" % (window_name(), what, picture))
+    shot = x.settled()
+    shot.save(os.path.join(pictures, picture + ".png"))
+    return shot
+
+
+def file_holds(path, test):
+    try:
+        with open(path, "rb") as f:
+            return test(f.read())
+    except OSError:
+        return False
+
+
+try:
+    # 1. The command line's address: the French file as a text page.
+    browser = subprocess.Popen([os.path.join(work, "bin", "yubBrowser"), "edit://" + french],
+                               cwd=os.path.join(work, "run"), env=env,
+                               stdout=open(os.path.join(work, "stdout"), "wb"),
+                               stderr=open(os.path.join(work, "stderr"), "wb"))
+    titled(lambda title: title == french, "the French file " + repr(french), "french-opened")
+    x.click(640, 600)  # into the page's text
+    x.key("ctrl+End")
+    subprocess.run(["xdotool", "type", "--delay", "20", " ol\u00e9"], check=True)
+    x.key("ctrl+s")
+    edited = FRENCH + " ol\u00e9".encode("utf-8")
+    try:
+        xdrive.wait_for(lambda: file_holds(french, lambda data: data == edited),
+                        what="Ctrl+S writing the French file back in UTF-8")
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, "french-failed.png"))
+        with open(french, "rb") as f:
+            fail("the French file holds %r, not %r" % (f.read(), edited))
+    x.settled().save(os.path.join(pictures, "french-saved.png"))
+
+    box = xdrive.wait_for(lambda: browser_screen.address_box(x.shot()), what="the address box")
+
+    def type_address(text):
+        x.click(*box)
+        x.key("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.key("Return")
+
+    # 2. The notes page keeps a note through a close and a reopening.
+    def open_notes(picture):
+        type_address("notes")
+        titled(lambda title: title.endswith("notes.sca"), "the notes page", picture)
+        page = xdrive.wait_for(lambda: x.shot().find(NOTES_BACKGROUND),
+                               what="the notes page's background")
+        return page[0], page[1]
+
+    def add_note(origin, text):
+        x.click(origin[0] + NOTES_INPUT[0], origin[1] + NOTES_INPUT[1])
+        x.key("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.click(origin[0] + NOTES_ADD[0], origin[1] + NOTES_ADD[1])
+
+    origin = open_notes("notes-opened")
+    add_note(origin, "buy milk")
+    xdrive.wait_for(lambda: file_holds(notes_file, lambda data: data.startswith(b"buy milk\n")),
+                    what="the note written into the user's folder")
+    x.settled().save(os.path.join(pictures, "notes-added.png"))
+    x.key("ctrl+F4")
+    titled(lambda title: title == french, "the French file again, the notes page closed",
+           "notes-closed")
+    origin = open_notes("notes-reopened")
+    add_note(origin, "call home")
+    xdrive.wait_for(
+        lambda: file_holds(notes_file, lambda data: data.startswith(b"call home\nbuy milk\n")),
+        what="the second note written above the first, which the reopened page showed")
+    x.settled().save(os.path.join(pictures, "notes-kept.png"))
+
+    # 3. A FIFO typed in the address box, then the browser ended.
+    type_address(fifo)
+    titled(lambda title: title == NOT_A_FILE, "the page saying the FIFO is not a file",
+           "fifo-refused")
+    x.key("alt+F4")
+    try:
+        xdrive.wait_for(lambda: browser.poll() is not None, timeout=60,
+                        what="the browser to end after the FIFO was typed")
+    except AssertionError:
+        fail("the browser still runs a minute after Alt+F4")
+    if browser.returncode != 0:
+        fail("the browser ended with %d" % browser.returncode)
+finally:
+    if browser is not None and browser.poll() is None:
+        browser.kill()
+        browser.wait()
+print("screens kept in " + pictures)
