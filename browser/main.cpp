@@ -6,6 +6,7 @@
 // Shut-down runs in the reverse order: the frame's window first, the modules and the
 // runtime after it.
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -48,6 +49,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   gui::prepareQtHost();  // before the application exists
+  // Scripts print to standard output; when that is a pipe whose reader has gone, a print
+  // fails instead of ending the program, and the user's unsaved work with it.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication application(argc, argv);
   gui::installQtTranslations();
   // A script that holds the GUI thread for long is offered to be stopped.

@@ -166,6 +166,49 @@ if [ "${5:-}" = "--journeys" ]; then
   }
   consoleReadJourney
 
+  # A page that prints while the browser's standard output is a pipe whose reader has gone:
+  # the writes fail and the browser goes on, rather than being ended by the broken pipe with
+  # its user's work.
+  brokenPipeJourney() {
+    plog=$work/pipe-probe.log
+    page=$work/run/pipe_print.sca
+    rm -f "$plog" "$work/stdout.fifo"
+    sed "s|LOG|Z:$plog|" <<'PAGE' | sed 's/$/\r/' >"$page"
+$s = 'xxxxxxxxxx'; $i = 0; while ($i < 10) { $s = $s + $s; $i = $i + 1; }
+$tick = "print $s; appendTextFile('LOG', 'T'); $$scadaWnd->setTimeout(20, $tick);";
+$$scadaWnd->setTimeout(20, $tick);
+#begin design scada
+<LDL>
+%	$$I
+[type]	brick_combination
+</LDL>
+#end design scada
+PAGE
+    mkfifo "$work/stdout.fifo"
+    # The test holds the pipe's only reader until the first print, then lets it go.
+    exec 8<>"$work/stdout.fifo"
+    (cd "$work/run" && "$browser" pipe_print.sca >"$work/stdout.fifo" 2>"$work/stderr-pipe") &
+    pid=$!
+    pmarks() { tr -cd T 2>/dev/null <"$plog" | wc -c; }
+    printed() { [ "$(pmarks)" -ge 1 ]; }
+    waitFor printed || { kill "$pid"; exec 8>&-; fail "the printing page never ticked"; }
+    exec 8>&-
+    at=$(pmarks)
+    tickedOn() { ended "$pid" || [ "$(pmarks)" -ge $((at + 20)) ]; }
+    waitFor tickedOn
+    ended "$pid" && fail "the browser ended once its standard output's reader had gone"
+    browserWindow() {
+      window=$(xdotool search --onlyvisible --class '^yubBrowser$' 2>/dev/null | head -n 1)
+      [ -n "$window" ]
+    }
+    waitFor browserWindow || { kill "$pid"; fail "the browser's window is not shown"; }
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+F4
+    waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the printing browser"; }
+    echo "yubBrowser: printing into a pipe with no reader, the page ticked on"
+  }
+  brokenPipeJourney
+
   # The script tool: a typed endless script, run twice by "Test YUB Script".
   shot=$work/tool-shot.png
   rm -f "$shot" "$shot.txt"

@@ -2,6 +2,7 @@
 // were started; the runtime and its modules are loaded from the program folder; without a
 // runtime the program says so on standard output and ends with status 1.
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 
 #include "gui/host_setup.h"
@@ -13,6 +14,9 @@
 
 int main(int argc, char** argv) {
   gui::prepareQtHost();
+  // Scripts print to standard output; when that is a pipe whose reader has gone, a print
+  // fails instead of ending the program, and the user's unsaved work with it.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication application(argc, argv);
   hostgui::readStyleIconsAsPng();
   gui::installQtTranslations();
