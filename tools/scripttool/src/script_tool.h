@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api_catalog.h"
@@ -54,8 +55,9 @@ public:
   // ---- running and output ----
   // "Execute": the text runs as a page template in the context, made an object first. When
   // it does not compile, or the engine reports an error while it runs, the engine's report
-  // (the error, where it was found and the text there) follows the output in the pane
-  // (failureLines), besides going to the debug output as before.
+  // (the error, where it was found and the text there) shows in the pane where it came,
+  // among what the script printed (paneLine), besides going to the debug output as the other
+  // hosts write it: the same bytes, in order, a trace's pieces joined into their line.
   void execute(const std::string& text);
   // "Test YUB Script": output emptied, context released, then execute.
   void test(const std::string& text);
@@ -83,10 +85,15 @@ inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "Y
 // The line shown when a script did not compile and the engine said nothing more.
 inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
 
-// What the pane shows of the writes to the debug output during a run: the first line of each
-// write that begins with one of the engine's report marks, as the other hosts show them (the
-// text an error's context quotes after one blank, "ERROR Context:" alone when it quotes
-// nothing); when the script did not compile (ran false) and none does, kNotCompiled.
+// The pane's line for one write to the debug output during a run, as the console host shows
+// it: the first line of a write that begins with one of the engine's report marks; for the
+// text an error's context quotes, only what follows the error on its own line, after one
+// blank ("ERROR Context:" alone when nothing does, as at a line's end). nullopt for any
+// other write (a script's trace).
+std::optional<std::string> paneLine(std::string_view debugWrite);
+
+// The pane's lines for the writes of a whole run (paneLine of each, in order); when the
+// script did not compile (ran false) and no write is a report, kNotCompiled.
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran);
 
 // The selection to run: the selected text when start < end, else the whole text. start and
