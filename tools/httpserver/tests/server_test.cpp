@@ -10,11 +10,16 @@
 #include <thread>
 
 #include "hostscripts/host.h"
+#include "httpserver/answer_texts.h"
 #include "httpserver/http_server.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
+
+// The error answers' texts (GBK).
+const std::string kNotFoundText = "404 " + std::string(httpserver::texts::kNotFound);
+const std::string kLoopStopped = "503 " + std::string(httpserver::texts::kPageStopped) + "/loop.yubx";
 
 class ServerTest : public ::testing::Test {
 protected:
@@ -80,17 +85,17 @@ TEST_F(ServerTest, StaticFilesStayInsideTheRoot) {
     int status;
     const char* body;
   } cases[] = {
-      {"/../secret.txt", 404, "404 Not Found"},
-      {"/%2e%2e/secret.txt", 404, "404 Not Found"},
-      {"/Docs/%2E%2E/%2e%2e/secret.txt", 404, "404 Not Found"},
-      {"/Docs/..%5c..%5csecret.txt", 404, "404 Not Found"},
-      {"/missing.txt", 404, "404 Not Found"},
+      {"/../secret.txt", 404, kNotFoundText.c_str()},
+      {"/%2e%2e/secret.txt", 404, kNotFoundText.c_str()},
+      {"/Docs/%2E%2E/%2e%2e/secret.txt", 404, kNotFoundText.c_str()},
+      {"/Docs/..%5c..%5csecret.txt", 404, kNotFoundText.c_str()},
+      {"/missing.txt", 404, kNotFoundText.c_str()},
       {"/Docs/Readme.txt", 200, "inside"},
       {"//Docs//Readme.txt", 200, "inside"},
       {"/docs/README.TXT", 200, "inside"},
       {"/Docs/Read%6De.txt?x=1", 200, "inside"},
       {"/", 200, "<p>home</p>"},
-      {"/out.txt", 404, "404 Not Found"},  // a link leading out of the root
+      {"/out.txt", 404, kNotFoundText.c_str()},  // a link leading out of the root
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -546,7 +551,7 @@ TEST_F(ServerTest, APageLoopingForEverIsStopped) {
   int stopped = 0;
   for (const auto& [status, body] : answers) {
     EXPECT_EQ(status, 503) << body;
-    if (body == "503 the page /loop.yubx ran past its time limit and was stopped") ++stopped;
+    if (body == kLoopStopped) ++stopped;
   }
   EXPECT_GE(stopped, 1);
   EXPECT_EQ(get("/p.yubx"), std::make_pair(200, std::string("p")));
@@ -616,7 +621,7 @@ TEST_F(ServerTest, LoopingPagesHoldNoOtherClientsPage) {
   }
   for (const auto& [status, body] : loopAnswers)
     EXPECT_EQ(std::make_pair(status, body),
-              std::make_pair(503, std::string("503 the page /loop.yubx ran past its time limit and was stopped")));
+              std::make_pair(503, kLoopStopped));
 }
 
 // A page printing without end is stopped once its output passes the limit, long before its
@@ -630,7 +635,7 @@ TEST_F(ServerTest, APagePrintingWithoutEndIsStopped) {
   web_.write("www/some.yubx", "<% setSep ''; $i = 0; while ($i < 4096) { print 'xxxxxxxxxxxxxxxx'; $i++; } %>");
   client_->set_read_timeout(300, 0);
   EXPECT_EQ(get("/flood.yubx"),
-            std::make_pair(500, std::string("500 the page /flood.yubx printed more than a page may")));
+            std::make_pair(500, "500 " + std::string(httpserver::texts::kPageTooLarge) + "/flood.yubx"));
   EXPECT_EQ(get("/some.yubx"), std::make_pair(200, std::string(64 * 1024, 'x')));
 }
 
