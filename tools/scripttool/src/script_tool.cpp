@@ -13,6 +13,7 @@
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
+#include "tool_texts.h"
 
 namespace scripttool {
 
@@ -60,16 +61,15 @@ std::optional<std::string> ScriptTool::loadScriptFile() {
 
 ScriptTool::TypedScript ScriptTool::mayDropTypedScript(const std::string& text,
                                                        const char* action) {
-  const std::string question = std::string("The script in the editor was typed here and is kept in no file. "
-                                            "Save it to a file before ") + action + "?";
+  const std::string question =
+      std::string(texts::kTypedScriptKeptNowhere) + "\n" + action + texts::kSaveItFirst;
   const std::optional<int> answer = prompts_.askYesNoCancel(question);
   if (!answer || *answer == gui::IDNO) return TypedScript::mayGo;
   if (*answer != gui::IDYES) return TypedScript::stays;
   std::optional<std::string> file = prompts_.chooseSaveFile(programFolder_, "yub (*.yub);;yubx (*.yubx);;* (*)", "yub");
   if (!file) return TypedScript::stays;
   if (!saveScript(*file, text)) {
-    prompts_.showMessage("The script could not be written to " + platform::shownPath(*file) +
-                         ".");
+    prompts_.showMessage(texts::kNotWritten + platform::shownPath(*file) + texts::kSentenceEnd);
     return TypedScript::stays;
   }
   return TypedScript::saved;

@@ -43,7 +43,7 @@ public:
   // "LoadScriptFile...": asks for a file; its text, nullopt when cancelled or unreadable.
   std::optional<std::string> loadScriptFile();
   // Before typed text (GBK, "\r\n" line ends), held nowhere else, is dropped (`action` says
-  // what drops it): the user is asked whether to save it to a file first. `saved`: it was
+  // what drops it, one of the texts of tool_texts.h): the user is asked whether to save it to a file first. `saved`: it was
   // written to the file chosen; `mayGo`: the user said No (or nobody can be asked);
   // `stays`: Cancel, a cancelled file choice or a failed write (said).
   enum class TypedScript { stays, saved, mayGo };
@@ -82,8 +82,9 @@ private:
 // How the engine's reports on the debug output begin: a compile error and the text where it
 // was found, an error while a script runs, and a call of a name nothing answers.
 inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "YUB Call Err--"};
-// The line shown when a script did not compile and the engine said nothing more.
-inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
+// The line shown when a script did not compile and the engine said nothing more, marked as
+// the engine marks its reports: ERROR: 脚本没有通过编译
+inline constexpr char kNotCompiled[] = "ERROR: \xbd\xc5\xb1\xbe\xc3\xbb\xd3\xd0\xcd\xa8\xb9\xfd\xb1\xe0\xd2\xeb";
 
 // The pane's line for one write to the debug output during a run, as the console host shows
 // it: the first line of a write that begins with one of the engine's report marks; for the

@@ -129,7 +129,9 @@ TEST_F(CaptureTest, TheToolWritesWhatTheConsoleHostWrites) {
       if (isReport(line)) paneReports.push_back(line);
     EXPECT_EQ(paneReports, consoleReports);
     // What the script printed is what the console host printed.
-    if (console.status == 0) EXPECT_EQ(pane.substr(pane.rfind("done")), console.out);
+    if (console.status == 0) {
+      EXPECT_EQ(pane.substr(pane.rfind("done")), console.out);
+    }
   }
 }
 
