@@ -353,9 +353,14 @@ TEST_F(ServerTest, ConnectionsPastTheLimitTakeTheLongestWaitingPlace) {
   auto slow2 = slowReader();
   EXPECT_EQ(httptest::statusOf(askRaw(port_, ask)), 503);
   slow1.reset();  // its answer fails: the place is free again
+  // Until the server has seen the close (a minute at most).
   int status = 503;
-  for (int i = 0; i < 200 && status == 503; ++i)  // until the server has seen the close
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (status == 503 && std::chrono::steady_clock::now() < deadline) {
     status = httptest::statusOf(askRaw(port_, askOnce));
+    pollfd none{-1, 0, 0};
+    if (status == 503) ::poll(&none, 1, 10);
+  }
   EXPECT_EQ(status, 200);
 }
 
