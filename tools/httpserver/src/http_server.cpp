@@ -326,8 +326,8 @@ namespace {
 // nothing more.
 class TakingGate final : public Connection::Gate {
 public:
-  using Slot = std::atomic<std::uint64_t>;
-  TakingGate(Slot& state, std::uint64_t taking, std::uint64_t answering, std::uint64_t evicted)
+  using State = std::atomic<std::uint64_t>;  // a connection slot's waitingSince
+  TakingGate(State& state, std::uint64_t taking, std::uint64_t answering, std::uint64_t evicted)
       : state_(state), taking_(taking), answering_(answering), evicted_(evicted) {}
 
   bool beforeTake() override {
@@ -352,7 +352,7 @@ public:
   }
 
 private:
-  Slot& state_;
+  State& state_;
   const std::uint64_t taking_, answering_, evicted_;
   std::uint64_t since_ = 0;  // the wait the mark replaced
   bool marked_ = false;

@@ -532,6 +532,23 @@ TEST_F(ServerTest, TricklingClientsAreCutOff) {
   EXPECT_TRUE(cut) << "the trickling client was never cut off";
 }
 
+// A connection whose time runs out (no request begun, or one begun and not finished) ends
+// with an answer, so that a request its client sends that moment is answered too.
+TEST_F(ServerTest, ConnectionsWhoseTimeRunsOutAreAnswered408) {
+  httpserver::ServerLimits limits;
+  limits.idleTimeout = std::chrono::milliseconds(300);
+  limits.readTimeout = std::chrono::milliseconds(300);
+  start(limits);
+  for (const char* sent : {"", "GET /a.txt HTTP/1.1\r\nHost: loc"}) {
+    SCOPED_TRACE(sent);
+    httptest::RawClient client(port_);
+    ASSERT_TRUE(client.send(sent));
+    const std::string answer = client.readToClose(60);
+    EXPECT_EQ(httptest::statusOf(answer), 408) << answer;
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  }
+}
+
 // A page that never ends is stopped once it has run its time; while it runs, files and the
 // server itself stay available, and pages waiting behind it get the runner in turn or a 503.
 TEST_F(ServerTest, APageLoopingForEverIsStopped) {
