@@ -153,7 +153,13 @@ bool YubHttpServer::serve() {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     std::unique_lock<std::mutex> lock(connectionsLock_);
     const std::size_t places = static_cast<std::size_t>(std::max(limits_.connections, 1));
-    bool room = open_.size() - evicted_ < places || makeRoom();
+    const auto placeFree = [&] { return open_.size() - evicted_ < places || makeRoom(); };
+    bool room = placeFree();
+    // Every place held by a connection being answered: one whose answer is going out now
+    // waits for its next request in a moment, and a place can be made of it then.
+    if (!room)
+      room = connectionsEnded_.wait_for(lock, std::chrono::seconds(1),
+                                        [&] { return stopped_ || placeFree(); });
     // Evicted connections end as soon as their clients close them, but a flood of connections
     // could outrun them, and a client may keep its end open: the sockets held stay bounded.
     // At the bound every evicted connection ends now (its client has had its answer).
@@ -312,10 +318,18 @@ bool YubHttpServer::beginAnswer(Slot& slot) {
   return false;
 }
 
+void YubHttpServer::ending(Slot& slot) {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  if (slot.waitingSince.exchange(Slot::kEvicted) != Slot::kEvicted) ++evicted_;
+}
+
 void YubHttpServer::awaitNext(Slot& slot, bool nextIsWhole) {
   if (nextIsWhole) return;
   std::uint64_t answering = Slot::kAnswering;
   slot.waitingSince.compare_exchange_strong(answering, ++waitCount_);
+  // A new connection may wait for a place (without the lock: one that misses this looks again
+  // at its wait's end).
+  connectionsEnded_.notify_all();
 }
 
 namespace {
@@ -365,21 +379,25 @@ void YubHttpServer::serveConnection(int fd, Slot& slot) {
   TakingGate gate(slot.waitingSince, Slot::kTaking, Slot::kAnswering, Slot::kEvicted);
   connection.setGate(&gate);
   serveRequests(connection, slot);
-  // Made room of: the client has had its answer (tellMadeRoom); what it still sends is
-  // taken until it closes, so that closing does not reset the connection under that answer.
+  // Made room of: the client has its answer (tellMadeRoom); what it still sends is taken
+  // until it closes, so that closing does not reset the connection under that answer. The
+  // answer is written under the lock that chose the connection: taking the lock here waits
+  // for it, so that the end of writing never comes before it.
   if (slot.waitingSince == Slot::kEvicted) {
+    { std::lock_guard<std::mutex> written(connectionsLock_); }
     connection.setGate(nullptr);
     connection.finishWriting();
   }
 }
 
 void YubHttpServer::serveRequests(Connection& connection, Slot& slot) {
-  // The connection ends with an answer of its own (unless its client has had one already,
-  // made room of): a request the client may be sending the moment its time runs out is
+  // The connection ends with an answer of its own (unless it was made room of, and its client
+  // has that answer): a request the client may be sending the moment its time runs out is
   // answered too, never met by a bare close.
   auto refuse = [&](int status) {
-    if (slot.waitingSince == Slot::kEvicted) return;
+    if (!beginAnswer(slot)) return;
     sendReply(connection, Reply(status, statusText(status), true), true, false);
+    ending(slot);
     connection.finishWriting();
   };
   Clock::time_point idleUntil = Clock::now() + limits_.idleTimeout;

@@ -74,6 +74,9 @@ private:
   // Its answer is sent and it waits for the next request: from now on the place it holds
   // can go to a new connection, unless the next request has come whole already.
   void awaitNext(Slot& slot, bool nextIsWhole);
+  // Its last answer is sent and it only waits for its client to close: it holds no place
+  // any more (counted as one made room of).
+  void ending(Slot& slot);
   // Under connectionsLock_: makes room for one more connection by ending the one waiting
   // longest for a request that has not arrived whole (idle, or its request still coming),
   // its client answered 503 and the connection's end sent; a connection holding a whole
@@ -97,7 +100,8 @@ private:
   // request) and read under the lock when room is to be made.
   struct Slot {
     static constexpr std::uint64_t kAnswering = 0;
-    static constexpr std::uint64_t kEvicted = UINT64_MAX;  // shut to make room; closed soon
+    // Made room of (or ending: its last answer sent); closed soon.
+    static constexpr std::uint64_t kEvicted = UINT64_MAX;
     // Its thread is taking bytes from the socket, or has taken a whole request: not to be
     // chosen, since what the socket shows no longer tells whether a request has come.
     static constexpr std::uint64_t kTaking = UINT64_MAX - 1;

@@ -40,7 +40,8 @@ struct ServerLimits {
   // arriving; never one whose request has come whole), which is closed, its client answered
   // 503 (a request it sends that moment gets that answer): idle or slow
   // clients, however many, cannot keep out a client that sends its request. Only when every
-  // connection is being answered, or holds a whole request, is a new one answered 503.
+  // connection is being answered, or holds a whole request, for a second is a new one
+  // answered 503.
   int connections = 256;
 };
 
