@@ -1,12 +1,15 @@
 // The slow-script question and the event-loop passes the watch needs.
 #include "gui/slow_script.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 
 #include "gui/application.h"
 #include "gui/qt_interop.h"
@@ -17,14 +20,26 @@ namespace {
 
 using platform::ScriptWatch;
 
+// Appends the question's texts (UTF-8: title, text, buttons, each followed by a line end) to
+// the file YUB_QUESTION_LOG names, when it names one: the display tests read there what
+// the user is asked, which no X property tells.
+void logQuestion(const QMessageBox& box) {
+  const char* log = std::getenv("YUB_QUESTION_LOG");
+  if (log == nullptr || *log == '\0') return;
+  QStringList lines{box.windowTitle(), box.text()};
+  for (QAbstractButton* button : box.buttons()) lines << button->text();
+  std::ofstream(log, std::ios::app | std::ios::binary) << lines.join('\n').toStdString() << '\n';
+}
+
 ScriptWatch::Answer askUser(const std::string& what) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Slow script"),
+  QMessageBox box(QMessageBox::Warning, qtText(kSlowScriptTitle),
                   qtText(slowScriptQuestionText(what)), QMessageBox::NoButton,
                   QApplication::activeWindow());
-  QPushButton* stop = box.addButton(QStringLiteral("Stop Script"), QMessageBox::AcceptRole);
-  QPushButton* wait = box.addButton(QStringLiteral("Wait"), QMessageBox::RejectRole);
+  QPushButton* stop = box.addButton(qtText(kSlowScriptStop), QMessageBox::AcceptRole);
+  QPushButton* wait = box.addButton(qtText(kSlowScriptWait), QMessageBox::RejectRole);
   box.setDefaultButton(stop);
   box.setEscapeButton(wait);
+  logQuestion(box);
   box.exec();
   return box.clickedButton() == stop ? ScriptWatch::Answer::Stop : ScriptWatch::Answer::Wait;
 }
@@ -32,8 +47,7 @@ ScriptWatch::Answer askUser(const std::string& what) {
 }  // namespace
 
 std::string slowScriptQuestionText(const std::string& what) {
-  return "A script is keeping this program from answering:\n\n" + what +
-         "\n\nStop the script, or wait for it to finish?";
+  return kSlowScriptAsk + ("\n\n" + what + "\n\n") + kSlowScriptChoice;
 }
 
 void watchSlowScripts() {

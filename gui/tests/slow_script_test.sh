@@ -3,8 +3,9 @@
 # whose windows scripts drive, driven by keys as a user drives them:
 #  - the browser and the page editor open a page whose timer chain logs a mark to a probe
 #    file at every tick and, at its third tick, starts an endless loop in a timeout of its
-#    own: the question "Slow script" must come up, Return (its default button, "Stop Script")
-#    must stop the loop, and the chain must then tick on (the probe file grows again: the
+#    own: the question "脚本运行时间过长" must come up in the interface's language (its
+#    texts as YUB_QUESTION_LOG records them), Return (its default button, "停止脚本") must
+#    stop the loop, and the chain must then tick on (the probe file grows again: the
 #    page stays); one debug line for each stop names the page and the line where the loop
 #    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
 #  - the browser, started as from a shell whose standard input is an open pipe, opens a page
@@ -31,7 +32,17 @@ if [ "${5:-}" = "--journeys" ]; then
   log=$work/probe.log
   # The questions shown, the newest last: a script that a question's own event loop runs
   # (another page's timer) may be asked about in a question over it.
-  questions() { xdotool search --onlyvisible --name '^Slow script$' 2>/dev/null; }
+  questions() { xdotool search --onlyvisible --name '^脚本运行时间过长$' 2>/dev/null; }
+  # Each question's title, text and buttons, as the program showed them: the interface's.
+  export YUB_QUESTION_LOG=$work/questions.log
+  askedInChinese() {
+    for line in '脚本运行时间过长' '一个脚本使这个程序停止了响应：' '停止这个脚本，还是等它运行完？' \
+      '停止脚本' '等待'; do
+      grep -qxF "$line" "$YUB_QUESTION_LOG" 2>/dev/null ||
+        fail "$1: the question did not show '$line': $(cat "$YUB_QUESTION_LOG" 2>/dev/null)"
+    done
+    rm -f "$YUB_QUESTION_LOG"
+  }
   asked() { [ -n "$(questions)" ]; }
   # Answers the newest question with Return.
   pressNewest() {
@@ -120,7 +131,9 @@ if [ "${5:-}" = "--journeys" ]; then
     xdotool key x
   }
   pageJourney yubBrowser "$browser" loop.sca altF4
+  askedInChinese yubBrowser
   pageJourney yubSCADA_Tool "$editor" "$work/run/loop.sca" fileExit
+  askedInChinese yubSCADA_Tool
 
   # ---- A console read in a page of a browser whose standard input is an open pipe ----------
   # A user starting the browser from a shell leaves it that shell's input; a page's console
@@ -250,6 +263,7 @@ PAGE
   wait "$pid"
   status=$?
   [ "$status" -eq 0 ] || fail "the script tool ended with $status"
+  askedInChinese yubScriptTool
   echo "yubScriptTool: stopped twice looping and once sleeping, ended"
 
   # Endless database statements: in pages, a page's worker and the script tool.

@@ -33,17 +33,58 @@ constexpr std::size_t kReceivePiece = 16 * 1024;
 
 Connection::Read Connection::fill(Clock::time_point deadline) {
   if (!waitFor(fd_, POLLIN, millisecondsUntil(deadline))) return Read::TimedOut;
+  if (gate_ != nullptr && !gate_->beforeTake()) return Read::Closed;
   char piece[kReceivePiece];
+  Read read = Read::Ok;
   while (true) {
     const ssize_t n = ::recv(fd_, piece, sizeof piece, MSG_DONTWAIT);
     if (n > 0) {
       buffer_.append(piece, static_cast<std::size_t>(n));
-      return Read::Ok;
+      break;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Read::Ok;
-    return Read::Closed;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    read = Read::Closed;
+    break;
   }
+  if (gate_ != nullptr) gate_->afterTake(holdsWholeRequest());
+  return read;
+}
+
+bool Connection::holdsWholeRequest() const {
+  std::size_t start = 0;  // past the empty lines a client may send between requests
+  while (start < buffer_.size() && (buffer_[start] == '\n' || buffer_[start] == '\r')) ++start;
+  std::size_t end = std::string::npos;  // the first byte after the head's empty line
+  for (std::size_t at = buffer_.find('\n', start); at != std::string::npos;
+       at = buffer_.find('\n', at + 1)) {
+    std::size_t next = at + 1;
+    if (next < buffer_.size() && buffer_[next] == '\r') ++next;
+    if (next < buffer_.size() && buffer_[next] == '\n') {
+      end = next + 1;
+      break;
+    }
+  }
+  if (end == std::string::npos) return false;
+  // The body's length: the first Content-Length line's number (0 without one).
+  static constexpr std::string_view kLength = "content-length:";
+  for (std::size_t line = start; line < end;) {
+    const std::size_t lineEnd = buffer_.find('\n', line);
+    std::string_view text(buffer_.data() + line, lineEnd - line);
+    line = lineEnd + 1;
+    if (text.size() < kLength.size()) continue;
+    bool named = true;
+    for (std::size_t i = 0; i < kLength.size() && named; ++i)
+      named = (text[i] | 0x20) == kLength[i];
+    if (!named) continue;
+    std::size_t length = 0;
+    for (char c : text.substr(kLength.size())) {
+      if (c == ' ' || c == '\t' || c == '\r') continue;
+      if (c < '0' || c > '9' || length > (std::size_t{1} << 40)) return true;
+      length = length * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return buffer_.size() - end >= length;
+  }
+  return true;
 }
 
 Connection::Read Connection::awaitRequest(Clock::time_point deadline) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/scripts/script_path.h"
+#include "httpserver/answer_texts.h"
 #include "httpserver/connection.h"
 #include "httpserver/content_type.h"
 #include "httpserver/http_request.h"
@@ -27,11 +28,17 @@
 #include "platform/ospath.h"
 
 namespace httpserver {
+namespace {
+
+// The error answers' texts are the interface's (answer_texts.h).
+constexpr const char* kErrorTextType = "text/plain; charset=GBK";
+
+}  // namespace
 
 // What one request is answered with: a text, or an open file's bytes.
 struct YubHttpServer::Reply {
   int status = 200;
-  std::string type = "text/plain";
+  std::string type = kErrorTextType;  // every text reply is an error's (texts::errorText)
   std::string body;
   int file = -1;  // owned; sent instead of body when set
   off_t fileSize = 0;
@@ -59,9 +66,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// "404 Not Found": the plain text of an error answer.
-std::string statusText(int status) {
-  return std::to_string(status) + " " + reasonPhrase(status);
+std::string statusText(int status) { return texts::errorText(status); }
+
+// The whole answer of a connection closed without being served: the status, its text, and
+// the connection's end.
+std::string closingAnswer(int status, const std::string& text) {
+  return "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+         "\r\nContent-Type: " + kErrorTextType + "\r\nContent-Length: " +
+         std::to_string(text.size()) + "\r\nConnection: close\r\n\r\n" + text;
 }
 
 // The body length a head announces: 0 without one; -1 when it is no number or two
@@ -141,17 +153,26 @@ bool YubHttpServer::serve() {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     std::unique_lock<std::mutex> lock(connectionsLock_);
     const std::size_t places = static_cast<std::size_t>(std::max(limits_.connections, 1));
-    bool room = open_.size() - evicted_ < places || makeRoom();
-    // Evicted connections end at once (their threads wait only for bytes, and the socket is
-    // shut), but a flood of connections could outrun them: the sockets held stay bounded.
+    const auto placeFree = [&] { return open_.size() - evicted_ < places || makeRoom(); };
+    bool room = placeFree();
+    // Every place held by a connection being answered: one whose answer is going out now
+    // waits for its next request in a moment, and a place can be made of it then.
+    if (!room)
+      room = connectionsEnded_.wait_for(lock, std::chrono::seconds(1),
+                                        [&] { return stopped_ || placeFree(); });
+    // Evicted connections end as soon as their clients close them, but a flood of connections
+    // could outrun them, and a client may keep its end open: the sockets held stay bounded.
+    // At the bound every evicted connection ends now (its client has had its answer).
+    if (room && open_.size() >= 2 * places)
+      for (const auto& [open, slot] : open_)
+        if (slot.waitingSince == Slot::kEvicted) ::shutdown(open, SHUT_RD);
     if (room)
       room = connectionsEnded_.wait_for(lock, std::chrono::seconds(1), [&] {
         return stopped_ || open_.size() < 2 * places;
       });
     if (stopped_ || !room) {
       lock.unlock();
-      const std::string busy = "HTTP/1.1 503 " + std::string(reasonPhrase(503)) +
-                               "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      const std::string busy = closingAnswer(503, statusText(503));
       ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
       ::close(fd);
       continue;
@@ -199,16 +220,23 @@ bool YubHttpServer::waitForConnections(std::chrono::milliseconds grace) {
 }
 
 // A connection thread: serves the connections waiting, one after the other; with none, waits
-// for the next a while (a burst's threads go again once it is over), and ends with the server.
+// for the next a while when fewer than kSpareThreads do so already, else ends (a burst's
+// threads go again with their connections), and ends with the server.
 void YubHttpServer::work() {
-  constexpr std::chrono::seconds kIdleThreadTime{30};
   std::unique_lock<std::mutex> lock(connectionsLock_);
   while (true) {
-    ++idle_;
-    const bool ready = connectionWaiting_.wait_for(
-        lock, kIdleThreadTime, [this] { return !waiting_.empty() || stopped_; });
-    --idle_;
-    if (!ready || waiting_.empty()) break;
+    if (waiting_.empty()) {
+      // A few threads wait for the next connection; the others a burst made end with their
+      // connections, so that a burst leaves no crowd of threads behind. (Spare threads
+      // waiting in turn would otherwise all stay while any traffic goes on: each new
+      // connection wakes the one that has waited longest.)
+      if (stopped_ || idle_ >= kSpareThreads) break;
+      ++idle_;
+      const bool ready = connectionWaiting_.wait_for(
+          lock, kSpareThreadTime, [this] { return !waiting_.empty() || stopped_; });
+      --idle_;
+      if (!ready || waiting_.empty()) break;
+    }
     const int fd = waiting_.front();
     waiting_.pop_front();
     Slot& slot = open_.at(fd);  // stays while the connection is open: only this thread ends it
@@ -245,13 +273,28 @@ bool holdsWholeHead(int fd, std::size_t headBytes) {
   return peeked.find("\n\n") != std::string::npos || peeked.find("\n\r\n") != std::string::npos;
 }
 
+// The client of a connection closed to make room is told so, in the answer that a request it
+// may be sending this moment gets, and the end of the connection follows: a request already
+// on its way is answered, never met by a bare close. The connection's thread, which only
+// reads while the connection waits for a request, takes what still comes and ends when the
+// client closes its end (which the answer asks it to) or when its time runs out.
+void tellMadeRoom(int fd) {
+  static const std::string answer =
+      closingAnswer(503, "503 " + std::string(texts::kMadeRoom));
+  const ssize_t sent = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  // A client that has not taken an earlier answer's bytes may leave no room for this one: its
+  // connection ends at once.
+  ::shutdown(fd, sent == static_cast<ssize_t>(answer.size()) ? SHUT_WR : SHUT_RDWR);
+}
+
 }  // namespace
 
 bool YubHttpServer::makeRoom() {
   std::vector<std::pair<std::uint64_t, int>> waiting;  // (since, socket), longest first
   for (const auto& [fd, slot] : open_) {
     const std::uint64_t since = slot.waitingSince;
-    if (since != Slot::kAnswering && since != Slot::kEvicted) waiting.emplace_back(since, fd);
+    if (since != Slot::kAnswering && since != Slot::kEvicted && since != Slot::kTaking)
+      waiting.emplace_back(since, fd);
   }
   std::sort(waiting.begin(), waiting.end());
   for (auto [since, fd] : waiting) {
@@ -261,10 +304,7 @@ bool YubHttpServer::makeRoom() {
     // Unless its request has just arrived whole (then another is chosen).
     if (open_.at(fd).waitingSince.compare_exchange_strong(since, Slot::kEvicted)) {
       ++evicted_;
-      // Only its reading ends: its thread, waiting for bytes, reads what had come and then the
-      // end. A request that came whole meanwhile is still answered (the connection is closed
-      // after it); anything less, and an idle connection, is closed.
-      ::shutdown(fd, SHUT_RD);
+      tellMadeRoom(fd);
       return true;
     }
   }
@@ -278,26 +318,100 @@ bool YubHttpServer::beginAnswer(Slot& slot) {
   return false;
 }
 
-void YubHttpServer::awaitNext(Slot& slot) {
+void YubHttpServer::ending(Slot& slot) {
+  std::lock_guard<std::mutex> lock(connectionsLock_);
+  if (slot.waitingSince.exchange(Slot::kEvicted) != Slot::kEvicted) ++evicted_;
+}
+
+void YubHttpServer::awaitNext(Slot& slot, bool nextIsWhole) {
+  if (nextIsWhole) return;
   std::uint64_t answering = Slot::kAnswering;
   slot.waitingSince.compare_exchange_strong(answering, ++waitCount_);
+  // A new connection may wait for a place (without the lock: one that misses this looks again
+  // at its wait's end).
+  connectionsEnded_.notify_all();
 }
+
+namespace {
+
+// While a connection waits for a request, its thread marks each take of bytes from the socket
+// (Slot::kTaking), and keeps the mark once they make a whole request: a request taken whole
+// is never mistaken for an idle connection and made room of. A connection made room of takes
+// nothing more.
+class TakingGate final : public Connection::Gate {
+public:
+  using State = std::atomic<std::uint64_t>;  // a connection slot's waitingSince
+  TakingGate(State& state, std::uint64_t taking, std::uint64_t answering, std::uint64_t evicted)
+      : state_(state), taking_(taking), answering_(answering), evicted_(evicted) {}
+
+  bool beforeTake() override {
+    std::uint64_t now = state_;
+    while (true) {
+      if (now == evicted_) return false;
+      if (now == taking_ || now == answering_) {
+        marked_ = false;
+        return true;
+      }
+      if (state_.compare_exchange_weak(now, taking_)) {
+        since_ = now;
+        marked_ = true;
+        return true;
+      }
+    }
+  }
+  void afterTake(bool wholeRequest) override {
+    // Only this thread changes the mark: nothing else chooses a connection taking bytes.
+    if (marked_ && !wholeRequest) state_ = since_;
+    marked_ = false;
+  }
+
+private:
+  State& state_;
+  const std::uint64_t taking_, answering_, evicted_;
+  std::uint64_t since_ = 0;  // the wait the mark replaced
+  bool marked_ = false;
+};
+
+}  // namespace
 
 void YubHttpServer::serveConnection(int fd, Slot& slot) {
   Connection connection(fd);
+  TakingGate gate(slot.waitingSince, Slot::kTaking, Slot::kAnswering, Slot::kEvicted);
+  connection.setGate(&gate);
+  serveRequests(connection, slot);
+  // Made room of: the client has its answer (tellMadeRoom); what it still sends is taken
+  // until it closes, so that closing does not reset the connection under that answer. The
+  // answer is written under the lock that chose the connection: taking the lock here waits
+  // for it, so that the end of writing never comes before it.
+  if (slot.waitingSince == Slot::kEvicted) {
+    { std::lock_guard<std::mutex> written(connectionsLock_); }
+    connection.setGate(nullptr);
+    connection.finishWriting();
+  }
+}
+
+void YubHttpServer::serveRequests(Connection& connection, Slot& slot) {
+  // The connection ends with an answer of its own (unless it was made room of, and its client
+  // has that answer): a request the client may be sending the moment its time runs out is
+  // answered too, never met by a bare close.
+  auto refuse = [&](int status) {
+    if (!beginAnswer(slot)) return;
+    sendReply(connection, Reply(status, statusText(status), true), true, false);
+    ending(slot);
+    connection.finishWriting();
+  };
   Clock::time_point idleUntil = Clock::now() + limits_.idleTimeout;
   while (!stopped_) {
-    if (connection.awaitRequest(idleUntil) != Connection::Read::Ok) return;
+    const Connection::Read waited = connection.awaitRequest(idleUntil);
+    if (waited == Connection::Read::TimedOut) return refuse(408);
+    if (waited != Connection::Read::Ok) return;
     const Clock::time_point deadline = Clock::now() + limits_.readTimeout;
-    auto refuse = [&](int status) {
-      sendReply(connection, Reply(status, statusText(status), true), true, false);
-      connection.finishWriting();
-    };
 
     std::string headText;
     const Connection::Read read = connection.readHead(limits_.headBytes, deadline, headText);
     if (read == Connection::Read::TooLarge) return refuse(431);
     if (read == Connection::Read::Malformed) return refuse(400);
+    if (read == Connection::Read::TimedOut) return refuse(408);
     if (read != Connection::Read::Ok) return;
     RequestHead head;
     if (const int status = parseHead(headText, limits_.headerCount, head); status != 0)
@@ -320,18 +434,19 @@ void YubHttpServer::serveConnection(int fd, Slot& slot) {
       if (head.minorVersion == 1 && strcasecmp(expect.c_str(), "100-continue") == 0 &&
           !connection.sendAll("HTTP/1.1 100 Continue\r\n\r\n", limits_.writeTimeout))
         return;
-      if (connection.readBody(static_cast<std::size_t>(length), deadline, body) !=
-          Connection::Read::Ok)
-        return;
+      const Connection::Read bodyRead =
+          connection.readBody(static_cast<std::size_t>(length), deadline, body);
+      if (bodyRead == Connection::Read::TimedOut) return refuse(408);
+      if (bodyRead != Connection::Read::Ok) return;
     }
     if (stopped_) return;
-    // Made room for a new connection while this request arrived: it is answered all the same,
-    // and the connection ends after it.
-    const bool evicted = !beginAnswer(slot);
+    // Made room for a new connection while the rest of this request arrived: the client has
+    // its answer (tellMadeRoom).
+    if (!beginAnswer(slot)) return;
     Reply reply = answer(head, std::move(body));
-    const bool keepAlive = head.keepAlive() && !reply.close && !stopped_ && !evicted;
+    const bool keepAlive = head.keepAlive() && !reply.close && !stopped_;
     if (!sendReply(connection, reply, head.method != "HEAD", keepAlive) || !keepAlive) return;
-    awaitNext(slot);
+    awaitNext(slot, connection.holdsWholeRequest());
     idleUntil = Clock::now() + limits_.idleTimeout;
   }
 }
@@ -370,13 +485,13 @@ YubHttpServer::Reply YubHttpServer::answer(const RequestHead& head, std::string 
         return reply;
       }
       case PageResult::Outcome::Failed:
-        return Reply(500, "500 the page " + target.path + " could not be run");
+        return Reply(500, "500 " + std::string(texts::kPageFailed) + target.path);
       case PageResult::Outcome::Stopped:
-        return Reply(503, "503 the page " + target.path + " ran past its time limit and was stopped");
+        return Reply(503, "503 " + std::string(texts::kPageStopped) + target.path);
       case PageResult::Outcome::TooLarge:
-        return Reply(500, "500 the page " + target.path + " printed more than a page may");
+        return Reply(500, "500 " + std::string(texts::kPageTooLarge) + target.path);
       case PageResult::Outcome::Busy:
-        return Reply(503, "503 other pages hold every page runner; try again");
+        return Reply(503, "503 " + std::string(texts::kPagesBusy));
     }
   }
 

@@ -59,9 +59,10 @@ public:
   // Whether the server ends the connection within the time (anything it sends is dropped).
   bool closedWithin(int milliseconds) {
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, milliseconds) <= 0) return false;
     char piece[4096];
-    return ::recv(fd_, piece, sizeof piece, 0) <= 0;
+    while (::poll(&p, 1, milliseconds) > 0)
+      if (::recv(fd_, piece, sizeof piece, 0) <= 0) return true;
+    return false;
   }
 
   // The head of an answer whose body may not have come yet; "" when none came in time.

@@ -10,11 +10,16 @@
 #include <thread>
 
 #include "host/scripts/host.h"
+#include "httpserver/answer_texts.h"
 #include "httpserver/http_server.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
+
+// The error answers' texts (GBK).
+const std::string kNotFoundText = "404 " + std::string(httpserver::texts::kNotFound);
+const std::string kLoopStopped = "503 " + std::string(httpserver::texts::kPageStopped) + "/loop.yubx";
 
 class ServerTest : public ::testing::Test {
 protected:
@@ -80,17 +85,17 @@ TEST_F(ServerTest, StaticFilesStayInsideTheRoot) {
     int status;
     const char* body;
   } cases[] = {
-      {"/../secret.txt", 404, "404 Not Found"},
-      {"/%2e%2e/secret.txt", 404, "404 Not Found"},
-      {"/Docs/%2E%2E/%2e%2e/secret.txt", 404, "404 Not Found"},
-      {"/Docs/..%5c..%5csecret.txt", 404, "404 Not Found"},
-      {"/missing.txt", 404, "404 Not Found"},
+      {"/../secret.txt", 404, kNotFoundText.c_str()},
+      {"/%2e%2e/secret.txt", 404, kNotFoundText.c_str()},
+      {"/Docs/%2E%2E/%2e%2e/secret.txt", 404, kNotFoundText.c_str()},
+      {"/Docs/..%5c..%5csecret.txt", 404, kNotFoundText.c_str()},
+      {"/missing.txt", 404, kNotFoundText.c_str()},
       {"/Docs/Readme.txt", 200, "inside"},
       {"//Docs//Readme.txt", 200, "inside"},
       {"/docs/README.TXT", 200, "inside"},
       {"/Docs/Read%6De.txt?x=1", 200, "inside"},
       {"/", 200, "<p>home</p>"},
-      {"/out.txt", 404, "404 Not Found"},  // a link leading out of the root
+      {"/out.txt", 404, kNotFoundText.c_str()},  // a link leading out of the root
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
@@ -348,9 +353,14 @@ TEST_F(ServerTest, ConnectionsPastTheLimitTakeTheLongestWaitingPlace) {
   auto slow2 = slowReader();
   EXPECT_EQ(httptest::statusOf(askRaw(port_, ask)), 503);
   slow1.reset();  // its answer fails: the place is free again
+  // Until the server has seen the close (a minute at most).
   int status = 503;
-  for (int i = 0; i < 200 && status == 503; ++i)  // until the server has seen the close
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (status == 503 && std::chrono::steady_clock::now() < deadline) {
     status = httptest::statusOf(askRaw(port_, askOnce));
+    pollfd none{-1, 0, 0};
+    if (status == 503) ::poll(&none, 1, 10);
+  }
   EXPECT_EQ(status, 200);
 }
 
@@ -522,6 +532,23 @@ TEST_F(ServerTest, TricklingClientsAreCutOff) {
   EXPECT_TRUE(cut) << "the trickling client was never cut off";
 }
 
+// A connection whose time runs out (no request begun, or one begun and not finished) ends
+// with an answer, so that a request its client sends that moment is answered too.
+TEST_F(ServerTest, ConnectionsWhoseTimeRunsOutAreAnswered408) {
+  httpserver::ServerLimits limits;
+  limits.idleTimeout = std::chrono::milliseconds(300);
+  limits.readTimeout = std::chrono::milliseconds(300);
+  start(limits);
+  for (const char* sent : {"", "GET /a.txt HTTP/1.1\r\nHost: loc"}) {
+    SCOPED_TRACE(sent);
+    httptest::RawClient client(port_);
+    ASSERT_TRUE(client.send(sent));
+    const std::string answer = client.readToClose(60);
+    EXPECT_EQ(httptest::statusOf(answer), 408) << answer;
+    EXPECT_NE(answer.find("Connection: close"), std::string::npos) << answer;
+  }
+}
+
 // A page that never ends is stopped once it has run its time; while it runs, files and the
 // server itself stay available, and pages waiting behind it get the runner in turn or a 503.
 TEST_F(ServerTest, APageLoopingForEverIsStopped) {
@@ -546,7 +573,7 @@ TEST_F(ServerTest, APageLoopingForEverIsStopped) {
   int stopped = 0;
   for (const auto& [status, body] : answers) {
     EXPECT_EQ(status, 503) << body;
-    if (body == "503 the page /loop.yubx ran past its time limit and was stopped") ++stopped;
+    if (body == kLoopStopped) ++stopped;
   }
   EXPECT_GE(stopped, 1);
   EXPECT_EQ(get("/p.yubx"), std::make_pair(200, std::string("p")));
@@ -616,7 +643,7 @@ TEST_F(ServerTest, LoopingPagesHoldNoOtherClientsPage) {
   }
   for (const auto& [status, body] : loopAnswers)
     EXPECT_EQ(std::make_pair(status, body),
-              std::make_pair(503, std::string("503 the page /loop.yubx ran past its time limit and was stopped")));
+              std::make_pair(503, kLoopStopped));
 }
 
 // A page printing without end is stopped once its output passes the limit, long before its
@@ -630,7 +657,7 @@ TEST_F(ServerTest, APagePrintingWithoutEndIsStopped) {
   web_.write("www/some.yubx", "<% setSep ''; $i = 0; while ($i < 4096) { print 'xxxxxxxxxxxxxxxx'; $i++; } %>");
   client_->set_read_timeout(300, 0);
   EXPECT_EQ(get("/flood.yubx"),
-            std::make_pair(500, std::string("500 the page /flood.yubx printed more than a page may")));
+            std::make_pair(500, "500 " + std::string(httpserver::texts::kPageTooLarge) + "/flood.yubx"));
   EXPECT_EQ(get("/some.yubx"), std::make_pair(200, std::string(64 * 1024, 'x')));
 }
 

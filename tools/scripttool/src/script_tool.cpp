@@ -13,6 +13,7 @@
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "platform/whole_file.h"
+#include "tool_texts.h"
 
 namespace scripttool {
 
@@ -60,16 +61,15 @@ std::optional<std::string> ScriptTool::loadScriptFile() {
 
 ScriptTool::TypedScript ScriptTool::mayDropTypedScript(const std::string& text,
                                                        const char* action) {
-  const std::string question = std::string("The script in the editor was typed here and is kept in no file. "
-                                            "Save it to a file before ") + action + "?";
+  const std::string question =
+      std::string(texts::kTypedScriptKeptNowhere) + "\n" + action + texts::kSaveItFirst;
   const std::optional<int> answer = prompts_.askYesNoCancel(question);
   if (!answer || *answer == gui::IDNO) return TypedScript::mayGo;
   if (*answer != gui::IDYES) return TypedScript::stays;
   std::optional<std::string> file = prompts_.chooseSaveFile(programFolder_, "yub (*.yub);;yubx (*.yubx);;* (*)", "yub");
   if (!file) return TypedScript::stays;
   if (!saveScript(*file, text)) {
-    prompts_.showMessage("The script could not be written to " + platform::shownPath(*file) +
-                         ".");
+    prompts_.showMessage(texts::kNotWritten + platform::shownPath(*file) + texts::kSentenceEnd);
     return TypedScript::stays;
   }
   return TypedScript::saved;
@@ -93,20 +93,38 @@ void ScriptTool::execute(const std::string& text) {
   objmodel::sendRuntime("Util::assureObject", nullptr, {&context_});
   YUB_X script(text);
   uint8_t ran = 0;
-  std::vector<std::string> reported;
+  // What is written to the debug output during the run: each write as given, and whether it
+  // was a piece of a line its writer ends (a trace) or a whole message.
+  struct Write {
+    std::string bytes;
+    bool piece;
+  };
+  std::vector<Write> held;
+  bool reported = false;
   {
-    // The engine tells why a script failed on the debug output, one write per report:
-    // what is written there during the run is held back, and then written there as before.
+    // The engine tells why a script failed on the debug output, one write per report: its
+    // line goes to the pane at once, in order with what the script prints. The writes are
+    // held back (a sink cannot write to the debug output itself) and then written there as
+    // the other hosts write them.
     std::mutex guard;
     platform::DebugSink previous = platform::setDebugSink([&](std::string_view bytes) {
       std::lock_guard<std::mutex> hold(guard);
-      reported.emplace_back(bytes);
+      held.push_back({std::string(bytes), platform::debugPieceBeingWritten()});
+      if (std::optional<std::string> line = paneLine(bytes)) {
+        capture_.appendLine(*line);
+        reported = true;
+      }
     });
     ran = objmodel::sendRuntime("SE::compileYubx", nullptr, {&script, &context_});
     platform::setDebugSink(std::move(previous));
   }
-  for (const std::string& write : reported) platform::debugOutput(write);
-  for (const std::string& line : failureLines(reported, ran == 1)) capture_.appendLine(line);
+  for (const Write& write : held) {
+    if (write.piece)
+      platform::debugOutputPiece(write.bytes);
+    else
+      platform::debugOutput(write.bytes);
+  }
+  if (ran != 1 && !reported) capture_.appendLine(kNotCompiled);
 }
 
 void ScriptTool::test(const std::string& text) {
@@ -115,15 +133,26 @@ void ScriptTool::test(const std::string& text) {
   execute(text);
 }
 
+std::optional<std::string> paneLine(std::string_view debugWrite) {
+  const bool report = std::any_of(std::begin(kEngineReports), std::end(kEngineReports),
+                                  [&](const char* mark) { return debugWrite.starts_with(mark); });
+  if (!report) return std::nullopt;
+  // The context quotes the script from where the error was found on: the rest of the
+  // error's line is what it shows (the lines after it are no part of the error).
+  constexpr std::string_view kContext = hostkit::kContextMark;
+  if (debugWrite.starts_with(kContext)) {
+    const std::string_view rest = debugWrite.substr(kContext.size());
+    return hostkit::engineReportLine(std::string(kContext) +
+                                     std::string(rest.substr(0, rest.find_first_of("\r\n"))));
+  }
+  // A report is one line; the text quoted after it may run on: its first line is shown.
+  return hostkit::engineReportLine(debugWrite);
+}
+
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran) {
   std::vector<std::string> lines;
-  for (const std::string& write : debugWrites) {
-    const bool report = std::any_of(std::begin(kEngineReports), std::end(kEngineReports),
-                                    [&](const char* mark) { return write.rfind(mark, 0) == 0; });
-    if (!report) continue;
-    // A report is one line; the text quoted after it may run on: its first line is shown.
-    lines.push_back(hostkit::engineReportLine(write));
-  }
+  for (const std::string& write : debugWrites)
+    if (std::optional<std::string> line = paneLine(write)) lines.push_back(std::move(*line));
   if (!ran && lines.empty()) lines.push_back(kNotCompiled);
   return lines;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api_catalog.h"
@@ -42,7 +43,7 @@ public:
   // "LoadScriptFile...": asks for a file; its text, nullopt when cancelled or unreadable.
   std::optional<std::string> loadScriptFile();
   // Before typed text (GBK, "\r\n" line ends), held nowhere else, is dropped (`action` says
-  // what drops it): the user is asked whether to save it to a file first. `saved`: it was
+  // what drops it, one of the texts of tool_texts.h): the user is asked whether to save it to a file first. `saved`: it was
   // written to the file chosen; `mayGo`: the user said No (or nobody can be asked);
   // `stays`: Cancel, a cancelled file choice or a failed write (said).
   enum class TypedScript { stays, saved, mayGo };
@@ -54,8 +55,9 @@ public:
   // ---- running and output ----
   // "Execute": the text runs as a page template in the context, made an object first. When
   // it does not compile, or the engine reports an error while it runs, the engine's report
-  // (the error, where it was found and the text there) follows the output in the pane
-  // (failureLines), besides going to the debug output as before.
+  // (the error, where it was found and the text there) shows in the pane where it came,
+  // among what the script printed (paneLine), besides going to the debug output as the other
+  // hosts write it: the same bytes, in order, a trace's pieces joined into their line.
   void execute(const std::string& text);
   // "Test YUB Script": output emptied, context released, then execute.
   void test(const std::string& text);
@@ -80,13 +82,19 @@ private:
 // How the engine's reports on the debug output begin: a compile error and the text where it
 // was found, an error while a script runs, and a call of a name nothing answers.
 inline constexpr const char* kEngineReports[] = {"ERROR", "YUB Script Err--", "YUB Call Err--"};
-// The line shown when a script did not compile and the engine said nothing more.
-inline constexpr char kNotCompiled[] = "ERROR: the script did not compile";
+// The line shown when a script did not compile and the engine said nothing more, marked as
+// the engine marks its reports: ERROR: 脚本没有通过编译
+inline constexpr char kNotCompiled[] = "ERROR: \xbd\xc5\xb1\xbe\xc3\xbb\xd3\xd0\xcd\xa8\xb9\xfd\xb1\xe0\xd2\xeb";
 
-// What the pane shows of the writes to the debug output during a run: the first line of each
-// write that begins with one of the engine's report marks, as the other hosts show them (the
-// text an error's context quotes after one blank, "ERROR Context:" alone when it quotes
-// nothing); when the script did not compile (ran false) and none does, kNotCompiled.
+// The pane's line for one write to the debug output during a run, as the console host shows
+// it: the first line of a write that begins with one of the engine's report marks; for the
+// text an error's context quotes, only what follows the error on its own line, after one
+// blank ("ERROR Context:" alone when nothing does, as at a line's end). nullopt for any
+// other write (a script's trace).
+std::optional<std::string> paneLine(std::string_view debugWrite);
+
+// The pane's lines for the writes of a whole run (paneLine of each, in order); when the
+// script did not compile (ran false) and no write is a report, kNotCompiled.
 std::vector<std::string> failureLines(const std::vector<std::string>& debugWrites, bool ran);
 
 // The selection to run: the selected text when start < end, else the whole text. start and

@@ -19,6 +19,7 @@
 #include "layout.h"
 #include "script_tool.h"
 #include "tool_face.h"
+#include "tool_texts.h"
 
 namespace scripttool {
 namespace {
@@ -92,7 +93,7 @@ void ToolDialog::buildMenus() {
   add(debug, ClearContext, "CleatContext", [this] { tool_.clearContext(); });
   // X11 window managers keep their window menus to themselves: the About item has a menu
   // of its own.
-  QMenu* help = menuBar_->addMenu("Help");
+  QMenu* help = menuBar_->addMenu(gui::qtText(texts::kHelpMenu));
   add(help, About, "关于 yubScriptTool(&A)...", [this] { showAbout(); });
 }
 
@@ -152,7 +153,7 @@ void ToolDialog::showCurrentApi() {
   if (!file) return;
   std::optional<std::string> script = ScriptTool::readScript(*file);
   if (!script) return;
-  if (!mayDropTypedScript("another script replaces it")) {
+  if (!mayDropTypedScript(texts::kAnotherScriptReplacesIt)) {
     // The list goes back to the row the editor's text belongs with.
     const bool blocked = apiList_->blockSignals(true);
     apiList_->setCurrentRow(shownRow_);
@@ -184,7 +185,7 @@ bool ToolDialog::mayDropTypedScript(const char* action) {
 }
 
 void ToolDialog::reject() {
-  if (mayDropTypedScript("the tool closes")) QDialog::reject();
+  if (mayDropTypedScript(texts::kToolCloses)) QDialog::reject();
 }
 
 void ToolDialog::addApi() {
@@ -201,7 +202,7 @@ void ToolDialog::saveScript() {
 
 void ToolDialog::loadScriptFile() {
   std::optional<std::string> script = tool_.loadScriptFile();
-  if (script && mayDropTypedScript("the loaded file replaces it")) showScript(*script);
+  if (script && mayDropTypedScript(texts::kLoadedFileReplacesIt)) showScript(*script);
 }
 
 void ToolDialog::showAbout() {

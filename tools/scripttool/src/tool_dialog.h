@@ -1,6 +1,6 @@
 // The script tool's dialog: a thin widget over ScriptTool. On the left the subset combo, the
 // three buttons and the API list; on the right the script editor above the read-only output
-// pane; menus "File", "Debug" and "Help" (the About item). Texts cross between GBK and
+// pane; menus "File", "Debug" and 帮助 (the About item). Texts cross between GBK and
 // QString here only.
 #pragma once
 #include <QDialog>

@@ -1,10 +1,13 @@
 // Running scripts through the tool and capturing what they print: the real runtime, script
 // engine and data store of the build.
 #include <atomic>
+#include <sstream>
 #include <thread>
 
+#include "console/testing/process.h"
 #include "host/runtime/output_capture.h"
 #include "objmodel/named_call.h"
+#include "platform/debug.h"
 #include "tool_fixture.h"
 
 namespace scripttool_test {
@@ -60,6 +63,78 @@ TEST_F(CaptureTest, FailuresShowInThePane) {
   }
 }
 
+// The lines of a text, each without its line end ("\n", or "\r\n" in the pane).
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool isReport(const std::string& line) {
+  for (const char* mark : scripttool::kEngineReports)
+    if (line.rfind(mark, 0) == 0) return true;
+  return false;
+}
+
+// The same script in the tool and in the console host: the debug output holds the same
+// bytes in the same order (a trace's pieces joined into the line its writer ends), and the
+// pane shows the engine's reports where they came among what the script printed, each as the
+// console's debug output shows it on its line.
+TEST_F(CaptureTest, TheToolWritesWhatTheConsoleHostWrites) {
+  loadRuntime();
+  struct Case {
+    const char* script;
+    const char* pane;
+  } cases[] = {
+      {"<% trace('t1'); traceLn('t2'); print 'done'; %>", "done "},
+      {"<% noSuch(1); print 'done'; %>", "YUB Call Err-- no find func: Util::noSuch\r\ndone "},
+      // The error ends its line: the context quotes nothing of it.
+      {"<% print 'a';\n$x = ;\n$y = 2; %>", "ERROR: syntax error at line 2\r\nERROR Context:\r\n"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string name = "case" + std::to_string(++number) + ".yubx";
+    folder.write(name, c.script);
+    const std::string log = folder.path(name + ".log");
+    golden::ProcessResult console = golden::runProgram(
+        "/usr/bin/env", {"YUB_DEBUG_LOG=" + log, YUB_CONSOLE_PROGRAM, folder.path(name)},
+        folder.path());
+    ASSERT_GE(console.status, 0);
+    std::string consoleDebug = folder.read(name + ".log");
+    // The console names the script's file where the tool, running typed text, names none.
+    for (const std::string& file : {folder.sys(name), folder.path(name)})
+      for (std::size_t at; (at = consoleDebug.find(" in " + file)) != std::string::npos;)
+        consoleDebug.erase(at, file.size() + 4);
+
+    scripttool::ScriptTool& logic = makeTool();
+    platform::DebugCapture toolDebug(platform::DebugCapture::kLines);
+    logic.execute(c.script);
+    EXPECT_EQ(toolDebug.text(), consoleDebug);
+
+    const std::string pane = logic.capture().buffer();
+    EXPECT_EQ(pane, c.pane);
+    // Every report line of the pane is the console's line of that report.
+    std::vector<std::string> consoleReports, paneReports;
+    for (std::string line : linesOf(consoleDebug))
+      if (isReport(line)) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        consoleReports.push_back(line);
+      }
+    for (const std::string& line : linesOf(pane))
+      if (isReport(line)) paneReports.push_back(line);
+    EXPECT_EQ(paneReports, consoleReports);
+    // What the script printed is what the console host printed.
+    if (console.status == 0) {
+      EXPECT_EQ(pane.substr(pane.rfind("done")), console.out);
+    }
+  }
+}
+
 TEST(FailureLinesTable, EngineReportsOnly) {
   struct Case {
     std::vector<std::string> writes;
@@ -80,6 +155,9 @@ TEST(FailureLinesTable, EngineReportsOnly) {
       // The blanks before the place quoted are no part of what is shown.
       {{"ERROR: syntax error at line 3, column 4", "ERROR Context:    $b = ;\n"}, false,
        {"ERROR: syntax error at line 3, column 4", "ERROR Context: $b = ;"}},
+      // An error at its line's end: the lines after it are not what it quotes.
+      {{"ERROR: syntax error at line 2", "ERROR Context: \r\n$y = 2;\r\n"}, false,
+       {"ERROR: syntax error at line 2", "ERROR Context:"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.writes.empty() ? "" : c.writes[0]);

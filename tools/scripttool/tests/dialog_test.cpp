@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -182,7 +183,12 @@ TEST_F(DialogTest, TypedScriptIsAskedAboutBeforeItIsDropped) {
   prompts.answers = {gui::IDCANCEL};
   d.reject();
   ASSERT_EQ(prompts.questions.size(), 1u);
-  EXPECT_NE(prompts.questions[0].find("typed"), std::string::npos) << prompts.questions[0];
+  // 编辑器里的脚本是在这里输入的，没有保存在任何文件里。/ 关闭工具之前，先把它保存到文件吗？
+  EXPECT_EQ(gui::qtText(prompts.questions[0]),
+            QString::fromUtf8("\u7f16\u8f91\u5668\u91cc\u7684\u811a\u672c\u662f\u5728\u8fd9\u91cc"
+                              "\u8f93\u5165\u7684\uff0c\u6ca1\u6709\u4fdd\u5b58\u5728\u4efb\u4f55"
+                              "\u6587\u4ef6\u91cc\u3002\n\u5173\u95ed\u5de5\u5177\u4e4b\u524d\uff0c"
+                              "\u5148\u628a\u5b83\u4fdd\u5b58\u5230\u6587\u4ef6\u5417\uff1f"));
   EXPECT_TRUE(d.isVisible()) << "Cancel keeps the tool";
 
   // Another API's script: No lets the typed text go; Cancel keeps it and the row it belongs
@@ -246,6 +252,10 @@ TEST_F(DialogTest, IconAndAboutBox) {
   });
   about->trigger();
   EXPECT_TRUE(shown);
+  // The menu holding it is named in the interface's language.
+  auto* bar = d.findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->actions().back()->text(), QString::fromUtf8("\u5e2e\u52a9"));  // 帮助
 }
 
 // At the size it opens with (no window manager maximises it), the editor and the output pane

@@ -18,6 +18,24 @@ public:
 
   explicit Connection(int fd) : fd_(fd) {}  // the socket stays the caller's to close
 
+  // What the connection's owner learns of the bytes taken from the socket: asked before each
+  // take (false: nothing is taken, and the read ends Closed), told after it whether the bytes
+  // taken and not yet read now hold a whole request (holdsWholeRequest).
+  class Gate {
+  public:
+    virtual bool beforeTake() = 0;
+    virtual void afterTake(bool wholeRequest) = 0;
+
+  protected:
+    ~Gate() = default;
+  };
+  void setGate(Gate* gate) { gate_ = gate; }
+
+  // Whether the bytes taken and not yet read hold a whole request: its head (after the empty
+  // lines before it) and as much body as its Content-Length names (a head whose length is no
+  // number counts as whole: it is refused as it is).
+  bool holdsWholeRequest() const;
+
   // Waits until a request has begun (a byte is there beyond the empty lines, CR LF or LF, a
   // client may send between requests).
   Read awaitRequest(Clock::time_point deadline);
@@ -44,6 +62,7 @@ private:
   Read fill(Clock::time_point deadline);
 
   int fd_;
+  Gate* gate_ = nullptr;
   std::string buffer_;  // received, not yet taken
 };
 

@@ -4,11 +4,15 @@
 //
 // Each connection is served by a thread of its own (up to ServerLimits::connections), so an
 // idle or slow client holds only its own, and a static file never waits for a page: pages
-// share a few page threads (page_run.h), so a page that loops holds only one of them. Threads that finish a connection wait a while for the
-// next one, since making a thread costs more than answering a small request. At the limit of
+// share a few page threads (page_run.h), so a page that loops holds only one of them. A few
+// threads that finish a connection wait a while for the next one, since making a thread costs
+// more than answering a small request; the others end with their connections. At the limit of
 // connections, the one that has waited longest for a request is closed to make room for a new
-// one, unless its request has arrived whole: a request that has come is always answered. Requests are bounded in size and time (server_limits.h), and only requests naming this
-// machine's loopback address as their Host are answered.
+// one, unless its request has arrived whole: a request that has come is always answered, and
+// the client of the connection closed is answered 503 with the close, so that a request it
+// is sending that moment is answered too. Requests are bounded in size and time
+// (server_limits.h), and only requests naming this machine's loopback address as their Host
+// are answered.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -61,17 +65,22 @@ private:
   struct Reply;
   struct Slot;
   void serveConnection(int fd, Slot& slot);
+  void serveRequests(Connection& connection, Slot& slot);
   void endConnection(int fd);
   // A connection's request has arrived whole: it is answered and no longer chosen to make
-  // room. False when it was chosen already (its reading ended after the request came): it is
-  // answered all the same and ends after the answer.
+  // room. False when it was chosen already: its client has had the answer of a connection
+  // closed to make room.
   static bool beginAnswer(Slot& slot);
   // Its answer is sent and it waits for the next request: from now on the place it holds
-  // can go to a new connection.
-  void awaitNext(Slot& slot);
+  // can go to a new connection, unless the next request has come whole already.
+  void awaitNext(Slot& slot, bool nextIsWhole);
+  // Its last answer is sent and it only waits for its client to close: it holds no place
+  // any more (counted as one made room of).
+  void ending(Slot& slot);
   // Under connectionsLock_: makes room for one more connection by ending the one waiting
-  // longest for a request that has not arrived whole (idle, or its request still coming); a
-  // connection holding a whole request is never chosen. False when there is none such.
+  // longest for a request that has not arrived whole (idle, or its request still coming),
+  // its client answered 503 and the connection's end sent; a connection holding a whole
+  // request is never chosen. False when there is none such.
   bool makeRoom();
   void work();
   Reply answer(const RequestHead& head, std::string body);
@@ -91,7 +100,11 @@ private:
   // request) and read under the lock when room is to be made.
   struct Slot {
     static constexpr std::uint64_t kAnswering = 0;
-    static constexpr std::uint64_t kEvicted = UINT64_MAX;  // shut to make room; closed soon
+    // Made room of (or ending: its last answer sent); closed soon.
+    static constexpr std::uint64_t kEvicted = UINT64_MAX;
+    // Its thread is taking bytes from the socket, or has taken a whole request: not to be
+    // chosen, since what the socket shows no longer tells whether a request has come.
+    static constexpr std::uint64_t kTaking = UINT64_MAX - 1;
     explicit Slot(std::uint64_t since) : waitingSince(since) {}
     // When it began to wait for a request (a count that orders the waits), or one of the two.
     std::atomic<std::uint64_t> waitingSince;
@@ -102,6 +115,10 @@ private:
   std::deque<int> waiting_;  // accepted, not yet taken by a thread
   int threads_ = 0;          // connection threads alive
   int idle_ = 0;             // of those, the ones waiting for a connection
+  // The threads that stay to wait for the next connection once theirs has ended (making a
+  // thread costs more than answering a small request), and how long they wait.
+  static constexpr int kSpareThreads = 4;
+  static constexpr std::chrono::seconds kSpareThreadTime{30};
 };
 
 }  // namespace httpserver

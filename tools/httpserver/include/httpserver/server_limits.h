@@ -18,9 +18,10 @@ struct ServerLimits {
   // and 8 MiB bounds what several clients at once can make the server hold.
   std::size_t bodyBytes = std::size_t{8} << 20;
   // A request must arrive whole (head and body) within this time of its first byte; a
-  // client trickling its bytes loses its connection then.
+  // client trickling its bytes is answered 408 then and loses its connection.
   Duration readTimeout{10'000};
-  // A connection with no request started for this long is closed (also a new one).
+  // A connection with no request started for this long is answered 408 and closed (also a
+  // new one), so that a request sent that moment is answered too.
   Duration idleTimeout{5'000};
   // An answer whose bytes the client does not take for this long ends the connection.
   Duration writeTimeout{10'000};
@@ -36,9 +37,11 @@ struct ServerLimits {
   std::size_t pageOutputBytes = std::size_t{16} << 20;
   // Connections served at once, each by its own thread. A new connection past it takes the
   // place of the one that has waited longest for a request (idle, or its request still
-  // arriving; never one whose request has come whole), which is closed: idle or slow
+  // arriving; never one whose request has come whole), which is closed, its client answered
+  // 503 (a request it sends that moment gets that answer): idle or slow
   // clients, however many, cannot keep out a client that sends its request. Only when every
-  // connection is being answered, or holds a whole request, is a new one answered 503.
+  // connection is being answered, or holds a whole request, for a second is a new one
+  // answered 503.
   int connections = 256;
 };
 
