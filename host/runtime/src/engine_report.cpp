@@ -14,8 +14,9 @@ std::string firstLine(std::string_view text) {
 std::string engineReportLine(std::string_view write) {
   static constexpr std::string_view kContext = kContextMark;
   if (!write.starts_with(kContext)) return firstLine(write);
-  const std::string_view quote = write.substr(kContext.size());
-  const std::size_t start = quote.find_first_not_of(" \t\r\n");
+  std::string_view quote = write.substr(kContext.size());
+  quote = quote.substr(0, quote.find_first_of("\r\n"));
+  const std::size_t start = quote.find_first_not_of(" \t");
   if (start == std::string_view::npos) return std::string(kContext);
   return std::string(kContext) + " " + firstLine(quote.substr(start));
 }

@@ -229,7 +229,10 @@ TEST_F(ViewTest, DesignSaveRefusedAfterALoadThatLostTheBricksButNotAfterDeleting
   ASSERT_EQ(chooser->shown[0].rfind(opened, 0), 0u) << chooser->shown[0];
   const std::string report = chooser->shown[0].substr(opened.size() - 7);
   EXPECT_NE(report.find("broken.sca at line 1, column "), std::string::npos) << report;
-  EXPECT_NE(report.find("\nERROR Context: "), std::string::npos) << report;
+  // The error is at the line's end: the context quotes nothing of the lines after it, as the
+  // console host shows it.
+  EXPECT_NE(report.find("\nERROR Context:"), std::string::npos) << report;
+  EXPECT_EQ(report.find("\nERROR Context: "), std::string::npos) << report;
   EXPECT_FALSE(view->saveByTab());
   EXPECT_FALSE(view->saveVisualDesign());
   const std::string refused = std::string(texts::kDesignNotLoaded) + "\n" + report;

@@ -2,6 +2,7 @@
 // runs it as a page template and sees what it prints. Loads the runtime and four modules
 // from its own folder; without the runtime it says so and opens the dialog all the same.
 #include <QApplication>
+#include <csignal>
 #include <cstdlib>
 
 #include "gui/host_setup.h"
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   // Pages of the SCADA module may hold web views, whose engine wants one shared GL context:
   // set, with the rest Qt needs, before the application exists.
   gui::prepareQtHost();
+  // Scripts print to standard output; when that is a pipe whose reader has gone, a print
+  // fails instead of ending the program, and the user's unsaved work with it.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication application(argc, argv);
   // The web engine is this program's own library, set up with the application as in the
   // browser, before any module that may load it; its view serves the modules' pages.

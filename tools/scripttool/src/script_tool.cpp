@@ -137,15 +137,8 @@ std::optional<std::string> paneLine(std::string_view debugWrite) {
   const bool report = std::any_of(std::begin(kEngineReports), std::end(kEngineReports),
                                   [&](const char* mark) { return debugWrite.starts_with(mark); });
   if (!report) return std::nullopt;
-  // The context quotes the script from where the error was found on: the rest of the
-  // error's line is what it shows (the lines after it are no part of the error).
-  constexpr std::string_view kContext = hostkit::kContextMark;
-  if (debugWrite.starts_with(kContext)) {
-    const std::string_view rest = debugWrite.substr(kContext.size());
-    return hostkit::engineReportLine(std::string(kContext) +
-                                     std::string(rest.substr(0, rest.find_first_of("\r\n"))));
-  }
-  // A report is one line; the text quoted after it may run on: its first line is shown.
+  // A report is one line; the text quoted after it may run on: its first line is shown, and
+  // an error's context the rest of the error's line.
   return hostkit::engineReportLine(debugWrite);
 }
 

@@ -9,8 +9,9 @@ namespace hostkit {
 inline constexpr char kContextMark[] = "ERROR Context:";
 
 // One report of the engine as a line: its first line, without trailing blanks; for an error's
-// context, the text it quotes from its first character that is no blank or line end, after
-// one blank (kContextMark alone when it quotes nothing).
+// context, the rest of the error's own line that it quotes, without leading blanks, after one
+// blank (kContextMark alone when that rest is empty: the lines after it are no part of the
+// error), as the console host shows it.
 std::string engineReportLine(std::string_view write);
 
 }  // namespace hostkit
