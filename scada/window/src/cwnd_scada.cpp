@@ -27,6 +27,8 @@ using scada::values::send;
 
 CwndSCADA::CwndSCADA() {
   tips_.setOwner(&window_);
+  // The root is a member: no "delete" and no end of its faces may free it.
+  root_.markEmbedded();
 }
 
 CwndSCADA::~CwndSCADA() {
@@ -75,6 +77,9 @@ void CwndSCADA::releasePage() {
   ++generation_;  // handlers up the stack drop what they held of the page
   input_.forgetBricks();
   clearTree();
+  // The root is a member and stays with the window, which the runtime may free only at its
+  // own end, after the objects the root's values held: it keeps none of them.
+  root_.letContentGo();
   input_.setCursor(0);
   pendingReload_.clear();
   eventProcs_.clear();
@@ -96,6 +101,15 @@ void CwndSCADA::clearTree() {
   assert(!input_.holdsBrick() && "the input lets go of its bricks before the tree changes");
   assert(platform::ScriptLock::instance().heldByCaller());
   root_.clearSons();
+  // The root stays for the next page; what scripts kept of it belongs to the page that
+  // went and answers 0 from now on.
+  root_.letFacesGo();
+}
+
+void CwndSCADA::faceEnding(const scada::ScadaWndFace* face) noexcept {
+  if (face == nullptr || face != faceObject_) return;
+  faceObject_ = nullptr;
+  face_.clear();  // the runtime no longer lists it: nothing is counted down
 }
 
 YUB_IEntry* CwndSCADA::forwardingFace() {

@@ -12,8 +12,9 @@ namespace scada {
 class ScadaWndFace final : public objmodel::ScriptObject {
 public:
   explicit ScadaWndFace(CwndSCADA* window) : window_(window) {}
-  // While attached: the window's answer ("delete" included: a script deleting its window).
-  // Detached: "delete" is the shared end of script objects, anything else is 0.
+  // While attached: the window's answer ("delete" included: a script deleting its window),
+  // but for the runtime's final "delete", which ends the face alone. Detached: "delete" is
+  // the shared end of script objects, anything else is 0.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // The window is going: later calls answer 0.
   void detach() { window_ = nullptr; }

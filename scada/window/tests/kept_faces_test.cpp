@@ -90,6 +90,39 @@ TEST_F(KeptFaces, AKeptFaceAnswersNothingOnceItsBrickHasGone) {
   }
 }
 
+TEST_F(KeptFaces, AFaceOfThePageRootAnswersNothingOnceItsPageHasGone) {
+  // The root group is a member of its window and stays for the next page; a face of it
+  // kept past its page answers nothing, and its "delete" frees nothing.
+  const std::function<void()> ends[] = {
+      [&] {
+        window.askReload(folder.sys("page.sca"));
+        window.reloadTick();
+      },
+      [&] { window.releasePage(); },
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(&end == &ends[0] ? "a reload" : "the window's end");
+    loadPage();
+    ASSERT_TRUE(window.runScriptText("$$log.k = $$I->getBrick();"));
+    end();
+    YUB_X key("k"), kept;
+    ASSERT_EQ(call(log_.getObject(), "get", &kept, {&key}), 1);
+    ASSERT_TRUE(kept.isObject());
+    YUB_CallRecord getX{};
+    getX.name = "getX";
+    YUB_X x;
+    getX.result = &x;
+    EXPECT_EQ(kept.getObject()->entry(&getX), 0);
+    // The face's own end at most: the root stays a whole member of its window.
+    YUB_CallRecord del{};
+    del.name = "delete";
+    kept.getObject()->entry(&del);
+    EXPECT_EQ(kept.getObject()->entry(&getX), 0);
+    EXPECT_EQ(window.rootGroup()->getType(), kBrickCombination);
+    EXPECT_EQ(window.rootGroup()->name, "$$I");
+  }
+}
+
 TEST_F(KeptFaces, AGroupItsBindingDataDeletesGoesOnceItsBuildHasReturned) {
   // The group's binding-data script deletes the group while it is being built: at a page
   // load, and through "initByX".

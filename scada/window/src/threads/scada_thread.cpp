@@ -136,7 +136,7 @@ std::string CwndScadaThread::script() const {
   return script_;
 }
 
-void CwndScadaThread::detachFace(bool deleteUnlisted) {
+void CwndScadaThread::detachFace(bool faceStays) {
   scada::ThreadFace* face = face_;
   if (face == nullptr) return;
   face_ = nullptr;
@@ -147,10 +147,11 @@ void CwndScadaThread::detachFace(bool deleteUnlisted) {
   // Counts change under the script lock; the last one frees the face here.
   platform::ScriptLock::Hold hold;
   // Released as a script's "delete" releases an object: every later call answers 0, a
-  // "delete" included. (A face nobody counts goes below instead.)
-  if (faceListed_) objmodel::sendCall(face, "delete", nullptr, {});
+  // "delete" included. (A face nobody counts goes below instead; a face that is itself
+  // going, at the runtime's final "delete", is not sent another.)
+  if (faceListed_ && faceStays) objmodel::sendCall(face, "delete", nullptr, {});
   faceValue_.clear();
-  if (!faceListed_ && deleteUnlisted) delete face;
+  if (!faceListed_ && faceStays) delete face;
 }
 
 void CwndScadaThread::retire() {
@@ -193,7 +194,8 @@ void ThreadFace::endContent() noexcept {
 }
 
 void ThreadFace::destroy() noexcept {
-  // Only a face nobody counts goes while its thread lives (a "delete" without a runtime).
+  // A face goes while its thread lives when nobody counts it (a "delete" without a
+  // runtime) or at the runtime's final "delete" (its end lets go of every listed object).
   if (CwndScadaThread* attached = thread()) {
     attached->detachFace(false);
     attached->retireFromScript();

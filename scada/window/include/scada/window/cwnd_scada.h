@@ -136,6 +136,9 @@ public:
     CwndSCADA* window_;
   };
 
+  // The runtime's final "delete" reached the window's forwarding face while the window
+  // lives (the runtime's end lets go of every object it lists): the window forgets it.
+  void faceEnding(const scada::ScadaWndFace* face) noexcept;
   // Counts page loads: a handler that ran a script compares it before it uses brick
   // pointers taken earlier (the script may have loaded another page).
   uint64_t generation() const { return generation_; }

@@ -159,8 +159,9 @@ protected:
 private:
   friend class scada::ThreadFace;
   // The face lets go of this thread; the thread's count on the face goes (a face nobody
-  // counts is deleted unless it is the one going).
-  void detachFace(bool deleteUnlisted);
+  // counts is deleted, and a listed one released, unless it is the one going: faceStays
+  // false).
+  void detachFace(bool faceStays);
 
   std::atomic<CwndSCADA*> owner_;
   mutable std::mutex scriptGuard_;
