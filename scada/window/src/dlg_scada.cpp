@@ -102,7 +102,10 @@ int32_t activeTopLevel() {
 
 }  // namespace
 
-dlgScada::dlgScada() : page_(std::make_unique<CwndSCADA>()) {}
+dlgScada::dlgScada() : page_(std::make_unique<CwndSCADA>()) {
+  // The page window is the dialog's: no script of the page may free it.
+  page_->markHeld();
+}
 
 dlgScada::~dlgScada() { teardown(); }
 

@@ -109,10 +109,13 @@ public:
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
   // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
-  // nested page's window belongs to its brick, which destroys it with itself: refused (0).
+  // window another object holds (a nested page's, owned by its brick; a dialog's page)
+  // goes with its holder: refused (0).
   uint8_t deleteWindow(YUB_CallRecord* record) {
-    return outer_ != nullptr ? 0 : answerDelete(record);
+    return outer_ != nullptr || held_ ? 0 : answerDelete(record);
   }
+  // The window belongs to another object, which ends it with itself (a dialog's page).
+  void markHeld() { held_ = true; }
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
@@ -299,6 +302,7 @@ private:
   std::string pendingReload_;
   std::string pageFile_;
   scada::PageWindow* outer_ = nullptr;  // the window whose nested-page brick holds this one
+  bool held_ = false;                   // another object owns it (markHeld)
 
   gui::Window window_;
   std::unique_ptr<scada::PageWidgetAdapter> adapter_;
