@@ -81,9 +81,8 @@ void CwndSCADA::releasePage() {
   // own end, after the objects the root's values held: it keeps none of them.
   root_.letContentGo();
   input_.setCursor(0);
-  pendingReload_.clear();
+  timeouts_.release();
   eventProcs_.clear();
-  timeouts_.clear();
   runner_.clear();
   // The page keeps "$$scadaWnd" as long as it likes; from now on it answers 0.
   if (faceObject_ != nullptr) faceObject_->detach();
@@ -264,10 +263,20 @@ void CwndSCADA::onTimer(int id) {
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
   RunScope scope(this);
-  if (!pendingReload_.empty())
+  if (!timeouts_.pendingReload().empty())
     reloadTick();
   else
     runDueTimeouts();
+}
+
+void CwndSCADA::runDueTimeouts() {
+  if (stopped()) return;
+  RunScope scope(this);
+  const uint64_t page = generation_;
+  timeouts_.runDue([&](const std::string& script) {
+    runScriptText(script.c_str());
+    return generation_ == page && !stopped();
+  });
 }
 
 void CwndSCADA::updateTipAt(int x, int y) { showTipOf(root_.hitTestDeep(x, y)); }

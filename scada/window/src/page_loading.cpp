@@ -95,7 +95,7 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   const bool isTemplate = scada::isTemplatePage(file);
   // Nothing of the old page fires once the new one starts: its queued timeouts and its
   // window event procedures go before any script of the new page runs (which sets its own).
-  send(timeouts_, "clear", nullptr);
+  timeouts_.clear();
   send(eventProcs_, "clear", nullptr);
   // A fresh runner, so no extern variable or state of the old page reaches the new one;
   // the old runner lives on while a script still runs on it.
@@ -161,9 +161,8 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
 }
 
 void CwndSCADA::reloadTick() {
-  if (pendingReload_.empty()) return;
-  std::string file;
-  file.swap(pendingReload_);
+  if (timeouts_.pendingReload().empty()) return;
+  const std::string file = timeouts_.takeReload();
   // The new page starts with a shallow copy of every entry the old context has now.
   YUB_X copy;
   objmodel::sendUtil_assureObject(&copy);

@@ -141,7 +141,7 @@ TEST_F(DesignMode, APlacedBricksNameAnswersNothingOnceAReloadEndedIt) {
   scada::setCurrentTool(scada::kToolBrick);
   click(300, 200);
   ASSERT_NE(brick("$brick0"), nullptr);
-  window.askReload(folder.sys("page.sca"));
+  window.timeouts().askReload(folder.sys("page.sca"));
   window.reloadTick();
   ASSERT_EQ(brick("$brick0"), nullptr);
   YUB_X log = newObject();

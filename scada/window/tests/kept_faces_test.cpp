@@ -70,7 +70,7 @@ TEST_F(KeptFaces, AKeptFaceAnswersNothingOnceItsBrickHasGone) {
       {"its group's delete", "$$log.k = $c->getBrick(); $d = $g->getBrick(); $d->delete();", [] {}},
       {"a reload", "$$log.k = $a->getBrick();",
        [&] {
-         window.askReload(folder.sys("page.sca"));
+         window.timeouts().askReload(folder.sys("page.sca"));
          window.reloadTick();
        }},
   };
@@ -95,7 +95,7 @@ TEST_F(KeptFaces, AFaceOfThePageRootAnswersNothingOnceItsPageHasGone) {
   // kept past its page answers nothing, and its "delete" frees nothing.
   const std::function<void()> ends[] = {
       [&] {
-        window.askReload(folder.sys("page.sca"));
+        window.timeouts().askReload(folder.sys("page.sca"));
         window.reloadTick();
       },
       [&] { window.releasePage(); },

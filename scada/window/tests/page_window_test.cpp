@@ -238,7 +238,7 @@ TEST_F(PageWindowTest, ReloadKeepsTheContextAndDropsEverythingElse) {
   call(window.eventProcs().getObject(), "getSize", &procsSize);
   EXPECT_EQ(intOf(procsSize), 0);
   EXPECT_EQ(eval("$$ext"), "<none>");
-  EXPECT_TRUE(window.pendingReload().empty());
+  EXPECT_TRUE(window.timeouts().pendingReload().empty());
 }
 
 TEST_F(PageWindowTest, APageLoadedBeforeTheWindowLaysOutAtTheFirstSize) {

@@ -21,6 +21,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "scada/window/page_input.h"
+#include "scada/window/page_timeouts.h"
 #include "scada/window/thread_list.h"
 #include "scada/window/tips.h"
 
@@ -67,21 +68,13 @@ public:
   bool setContextEntry(const char* name, YUB_X* value);
   bool getContextEntry(const char* name, YUB_X* out);
   bool setRunnerExternVar(const char* name, YUB_X* value);
-  // A reload asked for by "reloadScadaFile": the next timer tick performs it.
-  void askReload(const std::string& file) { pendingReload_ = file; }
-  // The timer tick: a pending reload with a shallow copy of the context, else nothing more
-  // in this window's core (timeouts belong to the script methods).
+  // The reload asked for by "reloadScadaFile" (timeouts().askReload), carried out with a
+  // shallow copy of the context; nothing when none is pending.
   void reloadTick();
-
-  // ---- timeouts -----------------------------------------------------------------------------
-  // Queues a one-shot script after `delay` ms; false for an empty script.
-  bool queueTimeout(int32_t delay, const std::string& script);
-  // Runs the due timeouts, newest first (an entry queued meanwhile waits for a later tick).
+  // Runs the due timeouts (PageTimeouts::runDue) until the page changes under them.
   void runDueTimeouts();
-  // The millisecond tick the timeouts count in (monotonic, truncated to 32 bits); a test
-  // gives its own clock, null restores the real one.
-  void setTickSource(std::function<uint32_t()> source) { tickSource_ = std::move(source); }
-  uint32_t tickNow() const;
+  // The page's timeouts and pending reload, which the 10 ms tick carries out.
+  scada::PageTimeouts& timeouts() { return timeouts_; }
 
   // ---- events -------------------------------------------------------------------------------
   // The window event procedure of that name; nothing in design mode or without a text.
@@ -256,9 +249,7 @@ public:
   bool bgnTransparent() const { return bgnTransparent_ != 0; }
   YUB_X& contextValue() { return context_; }
   YUB_X& eventProcs() { return eventProcs_; }
-  YUB_X& timeouts() { return timeouts_; }
   YUB_X& runner() { return runner_; }
-  const std::string& pendingReload() const { return pendingReload_; }
   scada::TipsManager& tips() { return tips_; }
   // The bricks the input works on, the cursor asked for, the last control id.
   scada::PageInput& input() { return input_; }
@@ -297,9 +288,8 @@ private:
   scada::PageInput input_;
   YUB_X context_;
   YUB_X runner_;
-  YUB_X timeouts_;
+  scada::PageTimeouts timeouts_;
   YUB_X eventProcs_;
-  std::string pendingReload_;
   std::string pageFile_;
   scada::PageWindow* outer_ = nullptr;  // the window whose nested-page brick holds this one
   bool held_ = false;                   // another object owns it (markHeld)
@@ -316,7 +306,6 @@ private:
   int busy_ = 0;
   bool doomed_ = false;       // destroy when the outermost run returns
   bool endPending_ = false;   // release the page when the outermost run returns
-  std::function<uint32_t()> tickSource_;
 
   // The threads taken out of the list: the window's end clears their owner.
   void cutThreadsLoose();
