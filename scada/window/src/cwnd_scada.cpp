@@ -6,6 +6,7 @@
 #include <cassert>
 #include <optional>
 
+#include "gui/cursor.h"
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
@@ -25,7 +26,35 @@ using scada::values::memberText;
 using scada::values::objectOf;
 using scada::values::send;
 
-CwndSCADA::CwndSCADA() {
+// What design mode reaches of its window.
+class CwndSCADA::DesignSide final : public scada::DesignSurface {
+public:
+  explicit DesignSide(CwndSCADA& window) : w_(window) {}
+  scada::PageWindow& designedPage() override { return w_; }
+  bool getContextEntry(const char* name, YUB_X* out) override {
+    return w_.getContextEntry(name, out);
+  }
+  bool setContextEntry(const char* name, YUB_X* value) override {
+    return w_.setContextEntry(name, value);
+  }
+  YUB_X& contextValue() override { return w_.context_; }
+  void redraw() override { w_.redrawWnd(); }
+  void relayout() override { w_.layoutRoot(); }
+  void hideTip() override { w_.tips_.hide(); }
+  void takeFocus() override { w_.window_.setFocus(); }
+  void captureMouse() override { w_.window_.captureMouse(); }
+  void releaseMouse() override { w_.window_.releaseMouse(); }
+  bool holdsMouse() override { return w_.window_.hasMouseCapture(); }
+  void showCursor(int32_t handle) override { gui::setWindowCursor(w_.window_.handle(), handle); }
+  uint64_t pageGeneration() const override { return w_.generation_; }
+  bool pageStopped() const override { return w_.stopped(); }
+
+private:
+  CwndSCADA& w_;
+};
+
+CwndSCADA::CwndSCADA()
+    : designSide_(std::make_unique<DesignSide>(*this)), design_(*designSide_, root_, input_) {
   tips_.setOwner(&window_);
   // The root is a member: no "delete" and no end of its faces may free it.
   root_.markEmbedded();
@@ -170,7 +199,7 @@ bool CwndSCADA::runScriptText(const char* text) {
 // ---- events ------------------------------------------------------------------------------
 
 void CwndSCADA::fireWndEvent(const char* name) {
-  if (designMode_ != 0) return;
+  if (design_.on()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   runScriptText(script.c_str());
@@ -184,7 +213,7 @@ bool CwndSCADA::setEventObj(YUB_IEntry* object) {
 }
 
 bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
-  if (object == nullptr || name == nullptr || designMode_ != 0 || stopped()) return false;
+  if (object == nullptr || name == nullptr || design_.on() || stopped()) return false;
   RunScope scope(this);
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);

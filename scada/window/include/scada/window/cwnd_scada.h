@@ -20,6 +20,7 @@
 #include "platform/script_lock.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
+#include "scada/window/page_design.h"
 #include "scada/window/page_input.h"
 #include "scada/window/page_timeouts.h"
 #include "scada/window/thread_list.h"
@@ -173,7 +174,7 @@ public:
 
   // ---- the page-window seam ---------------------------------------------------------------
   int32_t windowHandle() const override { return window_.handle(); }
-  bool designMode() const override { return designMode_ != 0; }
+  bool designMode() const override { return design_.on(); }
   YUB_Container* pageContext() override;
   ScadaBrick_Combination* rootGroup() override { return &root_; }
   // The window's counted face ("$$scadaWnd"), which answers 0 once the window has gone: a
@@ -204,47 +205,12 @@ public:
   void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
   bool onEnterKey(int32_t focused) override;
 
-  // ---- design mode (design_mode.cpp) -------------------------------------------------------
-  // The brick type a design tool makes; -1 for none.
-  static int32_t typeOfTool(int32_t tool);
-  // "$brick" with the smallest N the context has no entry for.
-  std::string newBrickName();
-  // The brick named and made a son of the root; the context gets the name for it.
-  bool addBrickToRoot(ScadaBrick* brick, const std::string& name);
-  // Erases every context entry holding the brick or its property object.
-  bool eraseContextRefs(ScadaBrick* brick);
-  // The brick the design keys work on (PageInput::current).
-  ScadaBrick* currentBrick() const { return input_.current(); }
-  // The current brick (never the root) out of the tree and the context, then ended.
-  void deleteCurBrick();
-  void moveCurBrickX(int d) { nudgeCurBrick(d, 0, false); }
-  void moveCurBrickY(int d) { nudgeCurBrick(0, d, false); }
-  void resizeCurBrickX(int d) { nudgeCurBrick(d, 0, true); }
-  void resizeCurBrickY(int d) { nudgeCurBrick(0, d, true); }
-  // The current brick's geometry to the host's status bar ($$main "setStatusbarText").
-  void showBrickStatus();
-  // A text to the host's status bar; nothing without a host object.
-  void showStatusText(const std::string& text);
-  // The brick's property editor page in a modal dialog; OK with "$$echoProps" rebuilds it.
-  // The page reaches the brick through a face that answers 0 once the brick has gone (its
-  // timers and other threads run while the dialog is up); OK then changes nothing and the
-  // host's status bar says why.
-  bool editBrickProps(ScadaBrick* brick);
-  // True when the brick is in the page's tree (compared by address only: it may be gone).
-  bool inTree(const ScadaBrick* brick);
-  // A copy of the current brick (never the root) as a new son of the root; design mode only.
-  bool cloneCurObj();
-  // The page's design section and a template page's, lines ending in CR LF.
-  std::string buildDesignCode();
-  std::string buildTemplateDesignCode();
-  // Mouse and keys in design mode; false (nothing done) outside it. designKeyNow reads the
-  // live Shift and Ctrl state.
-  bool designMouse(gui::MouseAction action, int button, gui::WindowPoint at);
-  bool designKey(int virtualKey, bool shift, bool ctrl);
-  bool designKeyNow(int virtualKey);
+  // ---- design mode ------------------------------------------------------------------------
+  // The window as the page editor's canvas (scada::PageDesign).
+  scada::PageDesign& design() { return design_; }
 
   // ---- state the method handlers use ------------------------------------------------------
-  void setDesignMode(bool on) { designMode_ = on ? 1 : 0; }
+  void setDesignMode(bool on) { design_.setOn(on); }
   void setBgnTransparent(bool on) { bgnTransparent_ = on ? 1 : 0; }
   bool bgnTransparent() const { return bgnTransparent_ != 0; }
   YUB_X& contextValue() { return context_; }
@@ -275,8 +241,6 @@ private:
   // Every son of the root out of the tree and ended. The input holds no brick by then.
   void clearTree();
   void showTipOf(ScadaBrick* brick);
-  void nudgeCurBrick(int dx, int dy, bool resize);
-  void beginBrickDrag(int x, int y);
   // The context's "$$scadaWnd": one forwarding face per window, made on first use.
   YUB_IEntry* forwardingFace();
   void runEventWithGraph(const char* name, int32_t dcHandle);
@@ -284,8 +248,11 @@ private:
   uint8_t bgnTransparent_ = 0;
   scada::TipsManager tips_;
   ScadaBrick_Combination root_;
-  uint8_t designMode_ = 0;
   scada::PageInput input_;
+  // What design mode needs of the window (DesignSurface), and design mode itself.
+  class DesignSide;
+  std::unique_ptr<DesignSide> designSide_;
+  scada::PageDesign design_;
   YUB_X context_;
   YUB_X runner_;
   scada::PageTimeouts timeouts_;
