@@ -143,7 +143,10 @@ void CwndSCADA::faceEnding(const scada::ScadaWndFace* face) noexcept {
 YUB_IEntry* CwndSCADA::forwardingFace() {
   if (released_) return nullptr;  // a face made now would outlive the window unseen
   if (faceObject_ == nullptr) {
-    faceObject_ = new scada::ScadaWndFace(this);
+    faceObject_ = new scada::ScadaWndFace(this, [](YUB_IEntry* window,
+                                                   const scada::ScadaWndFace* face) noexcept {
+      static_cast<CwndSCADA*>(static_cast<objmodel::ScriptObject*>(window))->faceEnding(face);
+    });
     face_.setObject(faceObject_);
     // Without a runtime nothing counts it: the window frees it itself.
     faceUnlisted_ = objmodel::sendRuntime_putObjIntoLC(&face_) != 1;

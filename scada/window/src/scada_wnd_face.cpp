@@ -4,7 +4,6 @@
 
 #include "objmodel/named_call.h"
 #include "scada/bricks/brick_face.h"
-#include "scada/window/cwnd_scada.h"
 #include "threads/gui_marshal.h"
 
 namespace scada {
@@ -17,8 +16,9 @@ uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
   const bool isDelete = std::strcmp(record->name, "delete") == 0;
   if (window_ != nullptr && isDelete && !listedNow(this)) {
     // The runtime's final "delete" while the window lives: the face goes, not the window.
-    window_->faceEnding(this);
+    YUB_IEntry* window = window_;
     window_ = nullptr;
+    if (ending_ != nullptr) ending_(window, this);
     return answerDelete(record);
   }
   if (window_ != nullptr) return window_->entry(record);

@@ -12,7 +12,6 @@
 #include "page_values.h"
 #include "platform/crtrand.h"
 #include "platform/script_lock.h"
-#include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
 #include "thread_face.h"
 
@@ -85,7 +84,7 @@ bool runsAnywhere(const char* name) {
 
 // ---- the thread ------------------------------------------------------------------------------
 
-CwndScadaThread::CwndScadaThread(CwndSCADA* owner) : owner_(owner) {
+CwndScadaThread::CwndScadaThread(scada::ThreadOwner* owner) : owner_(owner) {
   face_ = new scada::ThreadFace(this);
   faceValue_.setObject(face_);
   // Without a runtime nothing counts the face: the thread frees it when it retires.
@@ -107,7 +106,7 @@ int CwndScadaThread::run() {
     // that starts late (the thread was slow to come up, or its stop gave up on it) finds
     // none rather than a window that has gone.
     platform::ScriptLock::Hold hold;
-    CwndSCADA* window = owner();
+    scada::ThreadOwner* window = owner();
     if (window != nullptr && !window->stopped()) window->runScriptText(script().c_str());
   }
   setState(-1);
@@ -117,7 +116,7 @@ int CwndScadaThread::run() {
 bool CwndScadaThread::mayRun() const {
   if (retiring_) return false;
   platform::ScriptLock::Hold hold;
-  CwndSCADA* window = owner();
+  scada::ThreadOwner* window = owner();
   return window != nullptr && !window->stopped();
 }
 
@@ -171,7 +170,7 @@ void CwndScadaThread::retireFromScript() {
     return;
   }
   // Out of the window's list first, so a later stopAllThreads never reaches it.
-  if (CwndSCADA* window = owner()) window->forgetThread(this);
+  if (scada::ThreadOwner* window = owner()) window->forgetThread(this);
   retire();
 }
 

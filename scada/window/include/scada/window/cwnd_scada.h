@@ -23,8 +23,10 @@
 #include "scada/window/page_design.h"
 #include "scada/window/page_input.h"
 #include "scada/window/page_timeouts.h"
+#include "scada/window/painted_page.h"
 #include "scada/window/thread_list.h"
 #include "scada/window/tips.h"
+#include "scada/window/work_thread.h"
 
 namespace gui {
 class Dc;
@@ -35,11 +37,10 @@ class ScadaWndFace;
 class PageWidgetAdapter;
 }  // namespace scada
 
-class CwndScadaThread;
-
 class CwndSCADA : public objmodel::ScriptObject,
                   public scada::PageWindow,
-                  public gui::WindowEvents {
+                  public scada::PaintedPage,
+                  public scada::ThreadOwner {
 public:
   CwndSCADA();
   // releasePage, then the members go. No window event fires here.
@@ -63,7 +64,7 @@ public:
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
   // False for a null or empty text or without a runner.
-  bool runScriptText(const char* text);
+  bool runScriptText(const char* text) override;
   // Root to the client rectangle, its sons laid out, then the window event "onSize".
   void layoutRoot();
   bool setContextEntry(const char* name, YUB_X* value);
@@ -99,7 +100,7 @@ public:
   bool hasCapture() const { return captured_; }
   // True once the window stopped running page scripts: ended by "delete" (its content goes
   // when the outermost run returns), released, or destroyed at the end of the run.
-  bool stopped() const { return doomed_ || released_ || ended(); }
+  bool stopped() const override { return doomed_ || released_ || ended(); }
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
   // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
@@ -152,7 +153,7 @@ public:
   // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
-  void forgetThread(CwndScadaThread* thread);
+  void forgetThread(CwndScadaThread* thread) override;
   const scada::ThreadList& threads() const { return threads_; }
 
   // ---- window ----------------------------------------------------------------------------
@@ -166,9 +167,9 @@ public:
   // background is transparent), "onPaintBgn", the bricks, the design-mode focus rectangle,
   // "onPaint", so each layer lies over the one before. The DC's handle lives for this call
   // only.
-  void paintPage(gui::Dc& dc, int width, int height);
+  void paintPage(gui::Dc& dc, int width, int height) override;
   // The widget behind the window went (a parent deleted it, or destroy): forget the handle.
-  void windowGone();
+  void windowGone() override;
   // The window's own hover handling that keeps the tool tip in step with the bricks.
   void updateTipAt(int x, int y);
 
