@@ -13,7 +13,7 @@ uint8_t BrickFace::entry(YUB_CallRecord* record) noexcept {
   if (ended()) return answerEnded(record);
   const bool isDelete = std::strcmp(record->name, "delete") == 0;
   ScadaBrick* target = brick();
-  if (target != nullptr && isDelete && !listedNow(this)) {
+  if (target != nullptr && isDelete && !mayReach(this)) {
     // The runtime's final "delete" while the brick lives: the face goes, the brick stays
     // (it may be a member of its page window, which frees it with itself).
     target->faceEnding(this);
@@ -51,10 +51,6 @@ Listing listingOf(YUB_IEntry* object) noexcept {
 }
 
 }  // namespace
-
-bool listedNow(YUB_IEntry* object) noexcept {
-  return object != nullptr && listingOf(object) == Listing::Listed;
-}
 
 bool mayReach(YUB_IEntry* object) noexcept {
   return object != nullptr && listingOf(object) != Listing::Unlisted;

@@ -14,7 +14,7 @@ uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
   if (offGuiThread()) return entryOnGuiThread(this, record);
   if (ended()) return answerEnded(record);
   const bool isDelete = std::strcmp(record->name, "delete") == 0;
-  if (window_ != nullptr && isDelete && !listedNow(this)) {
+  if (window_ != nullptr && isDelete && !mayReach(this)) {
     // The runtime's final "delete" while the window lives: the face goes, not the window.
     YUB_IEntry* window = window_;
     window_ = nullptr;

@@ -37,14 +37,12 @@ private:
   std::shared_ptr<BrickLink> link_;
 };
 
-// Whether the runtime lists the object now. A script's "delete" reaches a listed object; the
-// runtime's final one reaches an object it has already taken out of its list. Without a
-// runtime nothing is listed.
-bool listedNow(YUB_IEntry* object) noexcept;
-// Whether a holder may still call the object its value holds: false only when a runtime is
-// there and no longer lists it. At its end the runtime frees every object it lists in an
-// order of its own, held or not, so a native holder (a brick's property object, a window's
-// values) may find its object already gone; the value then only lets go of it.
+// False only when a runtime is there and no longer lists the object (the object itself is
+// not touched: the runtime looks its address up). A script's "delete" reaches a listed
+// object, the runtime's final one an object it has already taken out of its list. And at its
+// end the runtime frees every object it lists in an order of its own, held or not, so a
+// native holder (a brick's property object) may find its object already gone: the holder
+// then only lets go of it.
 bool mayReach(YUB_IEntry* object) noexcept;
 
 }  // namespace scada
