@@ -114,7 +114,8 @@ void ScadaBrick::leaveProperties() noexcept {
   // not answer "getBrick" through its object: it may for this one question.
   releasing_ = true;
   YUB_IEntry* object = properties.getObject();
-  const bool ownsObject = object != nullptr && extensionIs(object, this);
+  // At the runtime's end the object may have gone before the brick: nothing to ask it.
+  const bool ownsObject = scada::mayReach(object) && extensionIs(object, this);
   releasing_ = false;
   if (ownsObject) injectExtension(object, nullptr);
 }
@@ -140,10 +141,31 @@ void ScadaBrick::endContent() noexcept {
   releaseContent();
 }
 
+void ScadaBrick::letFacesGo() noexcept {
+  leaveProperties();
+  cutLink();
+}
+
+void ScadaBrick::letContentGo() noexcept {
+  letFacesGo();
+  releaseContent();
+}
+
+void ScadaBrick::faceEnding(const scada::BrickFace* face) noexcept {
+  if (face == nullptr || face_ != face) return;
+  // The object's extension is this face, which is about to go: it leads nowhere from now on.
+  leaveProperties();
+  face_ = nullptr;
+  faceHold_.clear();  // the runtime no longer lists the face: nothing is counted down
+  faceListed_ = false;
+}
+
 void ScadaBrick::destroy() noexcept {
   leaveProperties();
   cutLink();
   leaveParent();
+  // Not a heap object: the object holding it ends it with itself.
+  if (embedded_) return;
   // A build on the stack still uses the brick: it goes when that build returns.
   if (building_ > 0)
     doomed_ = true;

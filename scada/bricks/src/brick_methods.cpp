@@ -38,10 +38,12 @@ void putInt(YUB_CallRecord* r, int32_t value) {
 }
 
 // "delete": the shared end of script objects (the brick leaves its group first). The page
-// root lives and dies with its page window, which still holds it: a script cannot end it.
+// root lives and dies with its page window, which holds it as a member: a script cannot end
+// it, before its page is built, while it shows one or after its page has gone.
 uint8_t methodDelete(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (self == nullptr) return 0;
   ScadaBrick* brick = brickOf(self);
+  if (brick->embedded()) return 0;
   if (scada::PageWindow* page = brick->getPageWnd();
       page != nullptr && static_cast<ScadaBrick*>(page->rootGroup()) == brick)
     return 0;

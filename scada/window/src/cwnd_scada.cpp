@@ -6,6 +6,7 @@
 #include <cassert>
 #include <optional>
 
+#include "gui/cursor.h"
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
 #include "objmodel/container.h"
@@ -25,8 +26,38 @@ using scada::values::memberText;
 using scada::values::objectOf;
 using scada::values::send;
 
-CwndSCADA::CwndSCADA() {
+// What design mode reaches of its window.
+class CwndSCADA::DesignSide final : public scada::DesignSurface {
+public:
+  explicit DesignSide(CwndSCADA& window) : w_(window) {}
+  scada::PageWindow& designedPage() override { return w_; }
+  bool getContextEntry(const char* name, YUB_X* out) override {
+    return w_.getContextEntry(name, out);
+  }
+  bool setContextEntry(const char* name, YUB_X* value) override {
+    return w_.setContextEntry(name, value);
+  }
+  YUB_X& contextValue() override { return w_.context_; }
+  void redraw() override { w_.redrawWnd(); }
+  void relayout() override { w_.layoutRoot(); }
+  void hideTip() override { w_.tips_.hide(); }
+  void takeFocus() override { w_.window_.setFocus(); }
+  void captureMouse() override { w_.window_.captureMouse(); }
+  void releaseMouse() override { w_.window_.releaseMouse(); }
+  bool holdsMouse() override { return w_.window_.hasMouseCapture(); }
+  void showCursor(int32_t handle) override { gui::setWindowCursor(w_.window_.handle(), handle); }
+  uint64_t pageGeneration() const override { return w_.generation_; }
+  bool pageStopped() const override { return w_.stopped(); }
+
+private:
+  CwndSCADA& w_;
+};
+
+CwndSCADA::CwndSCADA()
+    : designSide_(std::make_unique<DesignSide>(*this)), design_(*designSide_, root_, input_) {
   tips_.setOwner(&window_);
+  // The root is a member: no "delete" and no end of its faces may free it.
+  root_.markEmbedded();
 }
 
 CwndSCADA::~CwndSCADA() {
@@ -75,10 +106,12 @@ void CwndSCADA::releasePage() {
   ++generation_;  // handlers up the stack drop what they held of the page
   input_.forgetBricks();
   clearTree();
+  // The root is a member and stays with the window, which the runtime may free only at its
+  // own end, after the objects the root's values held: it keeps none of them.
+  root_.letContentGo();
   input_.setCursor(0);
-  pendingReload_.clear();
+  timeouts_.release();
   eventProcs_.clear();
-  timeouts_.clear();
   runner_.clear();
   // The page keeps "$$scadaWnd" as long as it likes; from now on it answers 0.
   if (faceObject_ != nullptr) faceObject_->detach();
@@ -96,12 +129,24 @@ void CwndSCADA::clearTree() {
   assert(!input_.holdsBrick() && "the input lets go of its bricks before the tree changes");
   assert(platform::ScriptLock::instance().heldByCaller());
   root_.clearSons();
+  // The root stays for the next page; what scripts kept of it belongs to the page that
+  // went and answers 0 from now on.
+  root_.letFacesGo();
+}
+
+void CwndSCADA::faceEnding(const scada::ScadaWndFace* face) noexcept {
+  if (face == nullptr || face != faceObject_) return;
+  faceObject_ = nullptr;
+  face_.clear();  // the runtime no longer lists it: nothing is counted down
 }
 
 YUB_IEntry* CwndSCADA::forwardingFace() {
   if (released_) return nullptr;  // a face made now would outlive the window unseen
   if (faceObject_ == nullptr) {
-    faceObject_ = new scada::ScadaWndFace(this);
+    faceObject_ = new scada::ScadaWndFace(this, [](YUB_IEntry* window,
+                                                   const scada::ScadaWndFace* face) noexcept {
+      static_cast<CwndSCADA*>(static_cast<objmodel::ScriptObject*>(window))->faceEnding(face);
+    });
     face_.setObject(faceObject_);
     // Without a runtime nothing counts it: the window frees it itself.
     faceUnlisted_ = objmodel::sendRuntime_putObjIntoLC(&face_) != 1;
@@ -157,7 +202,7 @@ bool CwndSCADA::runScriptText(const char* text) {
 // ---- events ------------------------------------------------------------------------------
 
 void CwndSCADA::fireWndEvent(const char* name) {
-  if (designMode_ != 0) return;
+  if (design_.on()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   runScriptText(script.c_str());
@@ -171,7 +216,7 @@ bool CwndSCADA::setEventObj(YUB_IEntry* object) {
 }
 
 bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
-  if (object == nullptr || name == nullptr || designMode_ != 0 || stopped()) return false;
+  if (object == nullptr || name == nullptr || design_.on() || stopped()) return false;
   RunScope scope(this);
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
@@ -250,10 +295,20 @@ void CwndSCADA::onTimer(int id) {
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
   RunScope scope(this);
-  if (!pendingReload_.empty())
+  if (!timeouts_.pendingReload().empty())
     reloadTick();
   else
     runDueTimeouts();
+}
+
+void CwndSCADA::runDueTimeouts() {
+  if (stopped()) return;
+  RunScope scope(this);
+  const uint64_t page = generation_;
+  timeouts_.runDue([&](const std::string& script) {
+    runScriptText(script.c_str());
+    return generation_ == page && !stopped();
+  });
 }
 
 void CwndSCADA::updateTipAt(int x, int y) { showTipOf(root_.hitTestDeep(x, y)); }

@@ -18,7 +18,7 @@ void putText(YUB_CallRecord* r, const std::string& text) {
 }  // namespace
 
 uint8_t cloneCurObj(YUB_IEntry* self, YUB_CallRecord*) noexcept {
-  return windowOf(self)->cloneCurObj() ? 1 : 0;
+  return windowOf(self)->design().cloneCurObj() ? 1 : 0;
 }
 
 uint8_t setCurTool(YUB_IEntry*, YUB_CallRecord* r) noexcept {
@@ -32,13 +32,13 @@ uint8_t setCurTool(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 uint8_t getDesignCode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 0)) return 0;
-  putText(r, windowOf(self)->buildDesignCode());
+  putText(r, windowOf(self)->design().designCode());
   return 1;
 }
 
 uint8_t getTemplateDesignCode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 0)) return 0;
-  putText(r, windowOf(self)->buildTemplateDesignCode());
+  putText(r, windowOf(self)->design().templateDesignCode());
   return 1;
 }
 

@@ -26,6 +26,7 @@
 #include "platform/debug.h"
 #include "platform/ospath.h"
 #include "scada/window/cwnd_scada.h"
+#include "scada/window/page_design.h"
 
 using scada::values::objectOf;
 using scada::values::send;
@@ -102,7 +103,10 @@ int32_t activeTopLevel() {
 
 }  // namespace
 
-dlgScada::dlgScada() : page_(std::make_unique<CwndSCADA>()) {}
+dlgScada::dlgScada() : page_(std::make_unique<CwndSCADA>()) {
+  // The page window is the dialog's: no script of the page may free it.
+  page_->markHeld();
+}
 
 dlgScada::~dlgScada() { teardown(); }
 
@@ -290,5 +294,31 @@ int doModal(const std::string& path, YUB_IEntry* object) {
   dialog->answerDelete(&del);
   return result;
 }
+
+namespace {
+
+// A brick's property page in a modal dialog (PropertyPageRunner): the page edits the brick
+// through `edited`; after OK its "$$echoProps" goes to `echo`.
+bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo) {
+  YUB_X held;
+  held.setObject(static_cast<YUB_IEntry*>(new dlgScada()));
+  const bool listed = objmodel::sendRuntime_putObjIntoLC(&held) == 1;
+  auto* dialog = static_cast<dlgScada*>(held.getObject());
+  dialog->pagePath = page;
+  dialog->setPageVar("$$editObj", &edited);
+  const bool ok = dialog->runModal() == dlgScada::kOk;
+  if (ok && dialog->page() != nullptr) dialog->page()->getContextEntry("$$echoProps", &echo);
+  if (!listed) held.clear();
+  YUB_CallRecord del{};
+  del.name = "delete";
+  dialog->answerDelete(&del);
+  return ok;
+}
+
+// The page windows' design mode opens property pages through this dialog. Installed as the
+// library starts: the design mode lies below the dialog, which holds a page window.
+[[maybe_unused]] const PropertyPageRunner kPreviousRunner = setPropertyPageRunner(&runPropertyPage);
+
+}  // namespace
 
 }  // namespace scada

@@ -19,7 +19,7 @@ uint8_t setTimeout(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (r->argc < 2 || !stringAt(r, 1, script) || script.empty()) return 0;
   int32_t delay = 0;
   if (!intAt(r, 0, delay)) delay = 0;
-  return windowOf(self)->queueTimeout(delay, script) ? 1 : 0;
+  return windowOf(self)->timeouts().queue(delay, script) ? 1 : 0;
 }
 
 uint8_t doEvent(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

@@ -46,7 +46,7 @@ bool CwndSCADA::brickEventStillValid(const char* name, ScadaBrick* brick) {
 void CwndSCADA::fireWndEventWithInfo(
     const char* name, const char* var,
     std::initializer_list<std::pair<const char*, int32_t>> entries) {
-  if (designMode_ != 0) return;
+  if (design_.on()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   RunScope scope(this);
@@ -69,7 +69,7 @@ void CwndSCADA::fireWndEventWithInfo(
 void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
   if (stopped()) return;
   RunScope scope(this);
-  if (designMouse(action, button, at)) return;
+  if (design_.mouse(action, button, at)) return;
   using gui::MouseAction;
   const bool left = button == gui::win::MK_LBUTTON, right = button == gui::win::MK_RBUTTON;
   switch (action) {
@@ -181,9 +181,9 @@ void CwndSCADA::onWheel(int delta, int keyState, gui::WindowPoint) {
 
 void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) {
   if (action != gui::KeyAction::Down || stopped()) return;
-  if (designMode_ != 0) {
+  if (design_.on()) {
     RunScope scope(this);
-    designKeyNow(virtualKey);
+    design_.keyNow(virtualKey);
     return;
   }
   fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",

@@ -1,8 +1,10 @@
 // Page loading and the reload tick of the page window.
 #include <strings.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -51,6 +53,27 @@ bool pageFileWithinBudget(const char* file) {
   return false;
 }
 
+std::string unreadablePageReason(const char* file) {
+  if (file == nullptr) return {};
+  std::string resolved;
+  objmodel::resolvePagePath(file, resolved);
+  const std::optional<std::string> os = platform::osPathFor(resolved);
+  if (resolved.empty() || !os) return "no file of the system names it";
+  struct stat info {};
+  if (::stat(os->c_str(), &info) != 0)
+    return errno == ENOENT ? "no such file" : std::strerror(errno);
+  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO (named pipe), not a file";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
+  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
+  int64_t size = 0;
+  errno = 0;
+  const int fd = platform::openRegularFile(*os, &size);
+  if (fd < 0) return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+  ::close(fd);
+  return {};
+}
+
 }  // namespace scada
 
 bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
@@ -59,6 +82,10 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   if (stopped()) return true;
   // A page past the budget is refused before the window lets go of anything.
   if (!scada::pageFileWithinBudget(file)) return false;
+  // A file that cannot be read loads an empty page, as before; the user learns why.
+  if (const std::string why = scada::unreadablePageReason(file); !why.empty())
+    platform::debugOutput("CwndSCADA: page \"" + std::string(file) + "\" not loaded: " + why +
+                          "\n");
   RunScope scope(this);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";
@@ -68,7 +95,7 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   const bool isTemplate = scada::isTemplatePage(file);
   // Nothing of the old page fires once the new one starts: its queued timeouts and its
   // window event procedures go before any script of the new page runs (which sets its own).
-  send(timeouts_, "clear", nullptr);
+  timeouts_.clear();
   send(eventProcs_, "clear", nullptr);
   // A fresh runner, so no extern variable or state of the old page reaches the new one;
   // the old runner lives on while a script still runs on it.
@@ -134,9 +161,8 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
 }
 
 void CwndSCADA::reloadTick() {
-  if (pendingReload_.empty()) return;
-  std::string file;
-  file.swap(pendingReload_);
+  if (timeouts_.pendingReload().empty()) return;
+  const std::string file = timeouts_.takeReload();
   // The new page starts with a shallow copy of every entry the old context has now.
   YUB_X copy;
   objmodel::sendUtil_assureObject(&copy);

@@ -11,7 +11,7 @@ using scada::values::objectOf;
 using scada::values::send;
 
 void CwndSCADA::runEventWithGraph(const char* name, int32_t dcHandle) {
-  if (designMode_ != 0) return;
+  if (design_.on()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   // A graphics object on this paint's DC (none until "GDI::newGraphics" exists); it
@@ -36,6 +36,6 @@ void CwndSCADA::paintPage(gui::Dc& dc, int width, int height) {
   runEventWithGraph("onPaintBgn", handle.id());
   if (stopped()) return;  // the script ended the window: nothing more to paint
   root_.paint(dc);
-  if (designMode_ != 0) dc.drawFocusRect(client);
+  if (design_.on()) dc.drawFocusRect(client);
   runEventWithGraph("onPaint", handle.id());
 }

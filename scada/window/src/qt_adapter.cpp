@@ -14,14 +14,14 @@
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
-#include "scada/window/cwnd_scada.h"
+#include "scada/window/painted_page.h"
 
 namespace scada {
 namespace {
 
 class QtPageAdapter final : public QObject, public PageWidgetAdapter {
 public:
-  QtPageAdapter(QWidget* widget, CwndSCADA* window) : widget_(widget), window_(window) {
+  QtPageAdapter(QWidget* widget, PaintedPage* window) : widget_(widget), window_(window) {
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
     widget->setAttribute(Qt::WA_NoSystemBackground);
     widget->setMouseTracking(true);
@@ -31,7 +31,7 @@ public:
     // QWidget sends destroyed before its children go: the page hears its end while its
     // controls still exist, whoever deletes the widget.
     connection_ = QObject::connect(widget, &QObject::destroyed, [this]() {
-      CwndSCADA* window = window_;
+      PaintedPage* window = window_;
       window_ = nullptr;
       widget_ = nullptr;
       if (window != nullptr) window->windowGone();
@@ -95,14 +95,14 @@ private:
   }
 
   QPointer<QWidget> widget_;
-  CwndSCADA* window_;
+  PaintedPage* window_;
   QMetaObject::Connection connection_;
   std::shared_ptr<gui::Image> buffer_;
 };
 
 }  // namespace
 
-std::unique_ptr<PageWidgetAdapter> PageWidgetAdapter::attach(int32_t handle, CwndSCADA* window) {
+std::unique_ptr<PageWidgetAdapter> PageWidgetAdapter::attach(int32_t handle, PaintedPage* window) {
   QWidget* widget = gui::qtWidget(handle);
   if (widget == nullptr) return nullptr;
   return std::make_unique<QtPageAdapter>(widget, window);

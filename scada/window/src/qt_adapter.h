@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-class CwndSCADA;
-
 namespace scada {
+
+class PaintedPage;
 
 class PageWidgetAdapter {
 public:
   // Attaches to the widget of a live window handle; null for a dead one.
-  static std::unique_ptr<PageWidgetAdapter> attach(int32_t handle, CwndSCADA* window);
+  static std::unique_ptr<PageWidgetAdapter> attach(int32_t handle, PaintedPage* page);
   // Detaches: the widget (when it still exists) paints and reports nothing more. GUI thread.
   virtual ~PageWidgetAdapter() = default;
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "objmodel/named_call.h"
-#include "scada/window/cwnd_scada.h"
+#include "scada/bricks/brick_face.h"
 #include "threads/gui_marshal.h"
 
 namespace scada {
@@ -13,8 +13,16 @@ uint8_t ScadaWndFace::entry(YUB_CallRecord* record) noexcept {
   // A worker's call runs on the GUI thread, where the window comes and goes.
   if (offGuiThread()) return entryOnGuiThread(this, record);
   if (ended()) return answerEnded(record);
+  const bool isDelete = std::strcmp(record->name, "delete") == 0;
+  if (window_ != nullptr && isDelete && !mayReach(this)) {
+    // The runtime's final "delete" while the window lives: the face goes, not the window.
+    YUB_IEntry* window = window_;
+    window_ = nullptr;
+    if (ending_ != nullptr) ending_(window, this);
+    return answerDelete(record);
+  }
   if (window_ != nullptr) return window_->entry(record);
-  return std::strcmp(record->name, "delete") == 0 ? answerDelete(record) : 0;
+  return isDelete ? answerDelete(record) : 0;
 }
 
 }  // namespace scada

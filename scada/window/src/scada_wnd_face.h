@@ -5,26 +5,27 @@
 #pragma once
 #include "objmodel/script_object.h"
 
-class CwndSCADA;
-
 namespace scada {
 
 class ScadaWndFace final : public objmodel::ScriptObject {
 public:
-  explicit ScadaWndFace(CwndSCADA* window) : window_(window) {}
-  // While attached: the window's answer ("delete" included: a script deleting its window).
-  // Detached: "delete" is the shared end of script objects, anything else is 0.
+  // Told when the runtime's final "delete" takes the face while its window lives.
+  using EndingHook = void (*)(YUB_IEntry* window, const ScadaWndFace* face) noexcept;
+  ScadaWndFace(YUB_IEntry* window, EndingHook ending) : window_(window), ending_(ending) {}
+  // While attached: the window's answer ("delete" included: a script deleting its window),
+  // but for the runtime's final "delete", which ends the face alone. Detached: "delete" is
+  // the shared end of script objects, anything else is 0.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
   // The window is going: later calls answer 0.
   void detach() { window_ = nullptr; }
-  CwndSCADA* window() const { return window_; }
 
 protected:
   void endContent() noexcept override {}
   void destroy() noexcept override { delete this; }
 
 private:
-  CwndSCADA* window_;
+  YUB_IEntry* window_;
+  EndingHook ending_;
 };
 
 }  // namespace scada

@@ -8,7 +8,7 @@
 #include "scada/bricks/list_bricks.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/bricks/wnd_bricks.h"
-#include "scada/window/cwnd_scada.h"
+#include "scada/bricks/page_window.h"
 #include "scada/window/design_tool.h"
 
 namespace scada {
@@ -47,7 +47,7 @@ int32_t brickTypeOfTool(int32_t tool) {
   return tool >= 0 && tool < kToolCount ? kTypes[tool] : -1;
 }
 
-bool setUpToolBrick(int32_t tool, ScadaBrick* brick, CwndSCADA* page, int32_t x, int32_t y) {
+bool setUpToolBrick(int32_t tool, ScadaBrick* brick, PageWindow* page, int32_t x, int32_t y) {
   if (brick == nullptr || brick->getType() != brickTypeOfTool(tool)) return false;
   switch (tool) {
     case kToolBrick:

@@ -4,14 +4,15 @@
 #include <cstdint>
 
 class ScadaBrick;
-class CwndSCADA;
 
 namespace scada {
+
+class PageWindow;
 
 // The brick type code of a tool; -1 for "none" and codes outside the table.
 int32_t brickTypeOfTool(int32_t tool);
 // Sets the new brick up for the tool at (x, y). False when the brick is not of the tool's
 // kind (a kind this build cannot make): the caller then creates nothing.
-bool setUpToolBrick(int32_t tool, ScadaBrick* brick, CwndSCADA* page, int32_t x, int32_t y);
+bool setUpToolBrick(int32_t tool, ScadaBrick* brick, PageWindow* page, int32_t x, int32_t y);
 
 }  // namespace scada

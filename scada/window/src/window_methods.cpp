@@ -124,7 +124,7 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t reloadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string file;
   if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
-  windowOf(self)->askReload(file);
+  windowOf(self)->timeouts().askReload(file);
   putInt(r, 1);
   return 1;
 }

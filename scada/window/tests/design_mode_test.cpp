@@ -74,8 +74,8 @@ protected:
     scada::setCurrentTool(scada::kToolNone);
   }
   void click(int x, int y) {
-    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {x, y});
-    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {x, y});
+    window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {x, y});
+    window.design().mouse(MouseAction::Release, win::MK_LBUTTON, {x, y});
   }
   bool inContext(const char* name) {
     YUB_X value;
@@ -91,12 +91,12 @@ protected:
 
 TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   scada::setCurrentTool(scada::toolCodeOf("button"));
-  window.designMouse(MouseAction::Press, win::MK_LBUTTON, {230, 40});
+  window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {230, 40});
   ASSERT_FALSE(host.texts.empty());
   EXPECT_EQ(host.texts.front(), "$brick0{ x:230, y:40, width:0, height:0,  right:230, bottom:40 }");
   // Dragging sizes the new brick.
-  window.designMouse(MouseAction::Move, 0, {290, 70});
-  window.designMouse(MouseAction::Release, win::MK_LBUTTON, {290, 70});
+  window.design().mouse(MouseAction::Move, 0, {290, 70});
+  window.design().mouse(MouseAction::Release, win::MK_LBUTTON, {290, 70});
   ScadaBrick* first = brick("$brick0");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->getType(), kBrickButton);
@@ -120,7 +120,7 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
 
   // Deleting $brick0 frees its name.
   click(first->x + 1, first->y + 1);
-  window.designKey(win::VK_DELETE, false, false);
+  window.design().key(win::VK_DELETE, false, false);
   EXPECT_EQ(brick("$brick0"), nullptr);
   EXPECT_FALSE(inContext("$brick0"));
   EXPECT_EQ(window.input().selected(), nullptr);
@@ -131,7 +131,7 @@ TEST_F(DesignMode, ToolsPlaceOneBrickEachWithFreshNames) {
   // A code outside the tool table creates nothing.
   scada::setCurrentTool(99);
   const size_t before = window.rootGroup()->sons.size();
-  window.designMouse(MouseAction::Press, win::MK_LBUTTON, {5, 290});
+  window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {5, 290});
   EXPECT_EQ(window.rootGroup()->sons.size(), before);
 }
 
@@ -141,7 +141,7 @@ TEST_F(DesignMode, APlacedBricksNameAnswersNothingOnceAReloadEndedIt) {
   scada::setCurrentTool(scada::kToolBrick);
   click(300, 200);
   ASSERT_NE(brick("$brick0"), nullptr);
-  window.askReload(folder.sys("page.sca"));
+  window.timeouts().askReload(folder.sys("page.sca"));
   window.reloadTick();
   ASSERT_EQ(brick("$brick0"), nullptr);
   YUB_X log = newObject();
@@ -197,12 +197,12 @@ TEST_F(DesignMode, DrawnToolsSetUpTheirBricksAtTheClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool);
     scada::setCurrentTool(scada::toolCodeOf(c.tool));
-    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
+    window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
     ScadaBrick* made = window.rootGroup()->sons.back();
     ASSERT_EQ(made->getType(), c.type);
     c.check(made);
-    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {250, 200});
-    window.designKey(win::VK_DELETE, false, false);
+    window.design().mouse(MouseAction::Release, win::MK_LBUTTON, {250, 200});
+    window.design().key(win::VK_DELETE, false, false);
   }
 }
 
@@ -218,12 +218,12 @@ TEST_F(DesignMode, DraggedStrokesKeepTheirPointsWhenThePageIsLaidOutAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tool << " " << c.nudgeKey);
     scada::setCurrentTool(scada::toolCodeOf(c.tool));
-    window.designMouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
-    window.designMouse(MouseAction::Move, 0, {300, 230});
-    window.designMouse(MouseAction::Release, win::MK_LBUTTON, {310, 240});
+    window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {250, 200});
+    window.design().mouse(MouseAction::Move, 0, {300, 230});
+    window.design().mouse(MouseAction::Release, win::MK_LBUTTON, {310, 240});
     auto* stroke = dynamic_cast<ScadaStrokeBrick*>(window.rootGroup()->sons.back());
     ASSERT_NE(stroke, nullptr);
-    if (c.nudgeKey != 0) window.designKey(c.nudgeKey, false, false);
+    if (c.nudgeKey != 0) window.design().key(c.nudgeKey, false, false);
     const int points = stroke->pointCount();
     auto geometry = [&] {
       std::vector<int32_t> all{stroke->x, stroke->y};
@@ -234,7 +234,7 @@ TEST_F(DesignMode, DraggedStrokesKeepTheirPointsWhenThePageIsLaidOutAgain) {
     const std::vector<int32_t> placed = geometry();
     window.layoutRoot();
     EXPECT_EQ(geometry(), placed);
-    window.designKey(win::VK_DELETE, false, false);
+    window.design().key(win::VK_DELETE, false, false);
   }
 }
 
@@ -261,7 +261,7 @@ TEST_F(DesignMode, ArrowKeysMoveOrResizeByOneOrFive) {
     SCOPED_TRACE(c.name);
     const int x = red->x, y = red->y, w = red->width, h = red->height;
     host.texts.clear();
-    window.designKey(c.key, c.shift, c.ctrl);
+    window.design().key(c.key, c.shift, c.ctrl);
     EXPECT_EQ(red->x, x + c.dx);
     EXPECT_EQ(red->y, y + c.dy);
     EXPECT_EQ(red->width, w + c.dw);
@@ -289,7 +289,7 @@ TEST_F(DesignMode, CloneLandsInTheRootAndTheRootIsNeverCloned) {
   EXPECT_EQ(window.input().selected(), window.rootGroup());
   EXPECT_EQ(window.input().dragged(), nullptr);
   EXPECT_EQ(call(&window, "cloneCurObj", &result), 0);
-  window.designKey(win::VK_DELETE, false, false);
+  window.design().key(win::VK_DELETE, false, false);
   EXPECT_EQ(window.rootGroup()->sons.size(), 3u);
 
   // Outside design mode nothing is cloned.
@@ -301,7 +301,7 @@ TEST_F(DesignMode, CloneLandsInTheRootAndTheRootIsNeverCloned) {
 TEST_F(DesignMode, RightPressClearsSelectionAndTool) {
   click(20, 20);
   scada::setCurrentTool(scada::kToolText);
-  window.designMouse(MouseAction::Press, win::MK_RBUTTON, {20, 20});
+  window.design().mouse(MouseAction::Press, win::MK_RBUTTON, {20, 20});
   EXPECT_EQ(window.input().selected(), nullptr);
   EXPECT_EQ(scada::currentTool(), scada::kToolNone);
   EXPECT_EQ(brick("$red")->selected, 0);
@@ -310,7 +310,7 @@ TEST_F(DesignMode, RightPressClearsSelectionAndTool) {
 TEST_F(DesignMode, DeletingAPageBuiltBrickErasesItsContextEntry) {
   ASSERT_TRUE(inContext("$red"));
   click(20, 20);
-  window.designKey(win::VK_DELETE, false, false);
+  window.design().key(win::VK_DELETE, false, false);
   EXPECT_EQ(brick("$red"), nullptr);
   EXPECT_FALSE(inContext("$red"));
 }
@@ -322,14 +322,14 @@ TEST_F(DesignMode, ABrickAScriptDeletesLeavesTheDesignTools) {
     const char* deleted;
     std::function<void()> hold, next;
   } cases[] = {
-      {"$red", [&] { click(20, 20); }, [&] { window.designKey(win::VK_LEFT, false, false); }},
-      {"$g", [&] { click(115, 115); }, [&] { window.designKey(win::VK_RIGHT, true, false); }},
-      {"$red", [&] { window.designMouse(MouseAction::Press, win::MK_LBUTTON, {20, 20}); },
+      {"$red", [&] { click(20, 20); }, [&] { window.design().key(win::VK_LEFT, false, false); }},
+      {"$g", [&] { click(115, 115); }, [&] { window.design().key(win::VK_RIGHT, true, false); }},
+      {"$red", [&] { window.design().mouse(MouseAction::Press, win::MK_LBUTTON, {20, 20}); },
        [&] {
-         window.designMouse(MouseAction::Move, 0, {40, 40});
-         window.designMouse(MouseAction::Release, win::MK_LBUTTON, {40, 40});
+         window.design().mouse(MouseAction::Move, 0, {40, 40});
+         window.design().mouse(MouseAction::Release, win::MK_LBUTTON, {40, 40});
        }},
-      {"$red", [&] { click(20, 20); }, [&] { window.designKey(win::VK_DELETE, false, false); }},
+      {"$red", [&] { click(20, 20); }, [&] { window.design().key(win::VK_DELETE, false, false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.deleted);
@@ -399,7 +399,7 @@ TEST_F(DesignMode, PropertyEditorRebuildsTheBrickOnlyOnOkWithEchoProps) {
     QTimer::singleShot(5000, &guard, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
     });
-    window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+    window.design().mouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
     EXPECT_EQ(red->x, c.changed ? 77 : 10);
     EXPECT_EQ(red->y, 10);
     EXPECT_EQ(red->width, c.changed ? 40 : 50);
@@ -416,7 +416,7 @@ TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
     if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
   });
   const size_t sons = window.rootGroup()->sons.size();
-  window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+  window.design().mouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
   EXPECT_EQ(brick("$red"), nullptr);
   EXPECT_EQ(window.rootGroup()->sons.size(), sons - 1);
   click(115, 115);
@@ -475,7 +475,7 @@ TEST_F(DesignMode, OkOnAPropertyPageWhoseBrickATimerDeletedChangesNothingAndSays
       if (pressed || brick(c.deleted) != nullptr) return;
       QAbstractButton* ok = dialogButton("\u786e\u5b9a");
       if (ok == nullptr) return;
-      designAfterDeletion = window.buildDesignCode();
+      designAfterDeletion = window.design().designCode();
       pressed = true;
       QTest::mouseClick(ok, Qt::LeftButton);
     });
@@ -484,11 +484,11 @@ TEST_F(DesignMode, OkOnAPropertyPageWhoseBrickATimerDeletedChangesNothingAndSays
     QTimer::singleShot(60000, &poll, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
     });
-    window.designMouse(MouseAction::DoubleClick, win::MK_LBUTTON, {c.x, c.y});
+    window.design().mouse(MouseAction::DoubleClick, win::MK_LBUTTON, {c.x, c.y});
     poll.stop();
     ASSERT_TRUE(pressed);
     EXPECT_EQ(brick(c.deleted), nullptr);
-    EXPECT_EQ(window.buildDesignCode(), designAfterDeletion);
+    EXPECT_EQ(window.design().designCode(), designAfterDeletion);
     EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
     ASSERT_FALSE(host.texts.empty());
     // "the properties were not applied: the brick has been deleted" (GBK)

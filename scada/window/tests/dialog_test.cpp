@@ -116,6 +116,24 @@ TEST(ModalDialog, OkFromThePageCopiesItsExternVariablesBack) {
   EXPECT_EQ(intOf(output), 7);
 }
 
+TEST(ModalDialog, ThePageCannotDeleteTheWindowTheDialogHolds) {
+  // The page window is the dialog's own: its page's "delete" of it is refused, and the
+  // dialog ends it with itself.
+  yubtest::TempFolder folder;
+  folder.write("p.sca", sizedPage(200, 100));
+  dlgScada dialog;
+  dialog.pagePath = folder.sys("p.sca");
+  whileUp([&](QWidget*) {
+    dialog.page()->runScriptText(
+        "$$dlgOutput = isNone($$scadaWnd->delete()); $$scadaWndParent->onOK();");
+  });
+  EXPECT_EQ(dialog.runModal(), dlgScada::kOk);
+  ASSERT_FALSE(dialog.page()->stopped());
+  YUB_X output;
+  ASSERT_TRUE(dialog.page()->getContextEntry("$$dlgOutput", &output));
+  EXPECT_EQ(intOf(output), 1);
+}
+
 TEST(ModalDialog, SizesItselfAndItsPageToThePageDefaults) {
   yubtest::TempFolder folder;
   struct Case {

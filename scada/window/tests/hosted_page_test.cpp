@@ -174,7 +174,7 @@ TEST_F(HostedPageTest, AKeptNestedWindowAnswersNothingOnceItsBrickHasGone) {
     if (*c.ending != '\0') {
       ASSERT_TRUE(window.runScriptText(c.ending));
     } else {
-      window.askReload(folder.sys("outer.sca"));
+      window.timeouts().askReload(folder.sys("outer.sca"));
       window.reloadTick();
       ASSERT_TRUE(window.setRunnerExternVar("$$log", &log));
     }

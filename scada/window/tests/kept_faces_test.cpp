@@ -70,7 +70,7 @@ TEST_F(KeptFaces, AKeptFaceAnswersNothingOnceItsBrickHasGone) {
       {"its group's delete", "$$log.k = $c->getBrick(); $d = $g->getBrick(); $d->delete();", [] {}},
       {"a reload", "$$log.k = $a->getBrick();",
        [&] {
-         window.askReload(folder.sys("page.sca"));
+         window.timeouts().askReload(folder.sys("page.sca"));
          window.reloadTick();
        }},
   };
@@ -87,6 +87,39 @@ TEST_F(KeptFaces, AKeptFaceAnswersNothingOnceItsBrickHasGone) {
     EXPECT_EQ(log(),
               "getX():none getName():none moveTo(1, 2):none getContainer():none "
               "getBrick():none getDC_X():none getRect():none delete():none end");
+  }
+}
+
+TEST_F(KeptFaces, AFaceOfThePageRootAnswersNothingOnceItsPageHasGone) {
+  // The root group is a member of its window and stays for the next page; a face of it
+  // kept past its page answers nothing, and its "delete" frees nothing.
+  const std::function<void()> ends[] = {
+      [&] {
+        window.timeouts().askReload(folder.sys("page.sca"));
+        window.reloadTick();
+      },
+      [&] { window.releasePage(); },
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(&end == &ends[0] ? "a reload" : "the window's end");
+    loadPage();
+    ASSERT_TRUE(window.runScriptText("$$log.k = $$I->getBrick();"));
+    end();
+    YUB_X key("k"), kept;
+    ASSERT_EQ(call(log_.getObject(), "get", &kept, {&key}), 1);
+    ASSERT_TRUE(kept.isObject());
+    YUB_CallRecord getX{};
+    getX.name = "getX";
+    YUB_X x;
+    getX.result = &x;
+    EXPECT_EQ(kept.getObject()->entry(&getX), 0);
+    // The face's own end at most: the root stays a whole member of its window.
+    YUB_CallRecord del{};
+    del.name = "delete";
+    kept.getObject()->entry(&del);
+    EXPECT_EQ(kept.getObject()->entry(&getX), 0);
+    EXPECT_EQ(window.rootGroup()->getType(), kBrickCombination);
+    EXPECT_EQ(window.rootGroup()->name, "$$I");
   }
 }
 

@@ -60,7 +60,7 @@ protected:
   void SetUp() override {
     createWindow();
     load("", {}, "");
-    window.setTickSource([this] { return now; });
+    window.timeouts().setTickSource([this] { return now; });
   }
   uint8_t method(const char* name, YUB_X* result, std::vector<YUB_X*> args = {}) {
     return call(&window, name, result, std::move(args));
@@ -114,7 +114,7 @@ TEST_F(PageMethods, TimeoutsRunOnceWhenDueNewestFirst) {
   window.runDueTimeouts();
   EXPECT_EQ(log(), "text delay ");
   load("", {}, "");
-  window.setTickSource([this] { return now; });
+  window.timeouts().setTickSource([this] { return now; });
   now += 0x7FFFFFFF;
   window.runDueTimeouts();
   EXPECT_EQ(log(), "");

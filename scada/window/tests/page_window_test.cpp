@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -18,6 +20,7 @@
 #include "objmodel/named_call.h"
 #include "platform/debug.h"
 #include "platform/limits.h"
+#include "platform/ospath.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/bricks/records/border.h"
 #include "scada/window/page_file.h"
@@ -159,6 +162,40 @@ TEST_F(PageWindowTest, APagePastTheTextBudgetIsRefusedWithOneDebugLine) {
   }
 }
 
+// A page file that is no readable file loads an empty page, the answer as for any load, and
+// one debug line names the file as the caller wrote it and says why.
+TEST_F(PageWindowTest, APageThatIsNoReadableFileSaysWhyInOneDebugLine) {
+  folder.write("p.sca", pageText("", kRedBrick));
+  std::filesystem::create_directories(folder.os("folder.sca"));
+  ASSERT_EQ(::mkfifo(folder.os("fifo.sca").c_str(), 0600), 0);
+  struct Case {
+    std::string file;   // as the caller writes it
+    const char* why;    // in the debug line; null: no line
+  } cases[] = {
+      {folder.sys("missing.sca"), "no such file"},
+      {folder.sys("folder.sca"), "a folder"},
+      {folder.sys("fifo.sca"), "a FIFO"},
+      {platform::fromOsPath("/dev/zero"), "a device"},
+      {folder.sys("p.sca"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::DebugCapture debug;
+    YUB_X file(c.file), answer;
+    EXPECT_EQ(call(&window, "loadScadaFile", &answer, {&file}), 1);
+    EXPECT_EQ(intOf(answer), 1);
+    const std::string& text = debug.text();
+    if (c.why == nullptr) {
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(window.rootGroup()->sons.size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(window.rootGroup()->sons.size(), 0u);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_NE(text.find("\"" + c.file + "\" not loaded: " + c.why), std::string::npos) << text;
+  }
+}
+
 TEST_F(PageWindowTest, TemplatePagesAddTheirTemplateToThePage) {
   const std::string ldl = "%\t$$Template\n[type]\tbrick\n(x)\t1\n(width)\t5\n(height)\t5";
   for (const char* name : {"t.SCAT", "t.scat.bak"}) {
@@ -201,7 +238,7 @@ TEST_F(PageWindowTest, ReloadKeepsTheContextAndDropsEverythingElse) {
   call(window.eventProcs().getObject(), "getSize", &procsSize);
   EXPECT_EQ(intOf(procsSize), 0);
   EXPECT_EQ(eval("$$ext"), "<none>");
-  EXPECT_TRUE(window.pendingReload().empty());
+  EXPECT_TRUE(window.timeouts().pendingReload().empty());
 }
 
 TEST_F(PageWindowTest, APageLoadedBeforeTheWindowLaysOutAtTheFirstSize) {

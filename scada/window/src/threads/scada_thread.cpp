@@ -12,7 +12,6 @@
 #include "page_values.h"
 #include "platform/crtrand.h"
 #include "platform/script_lock.h"
-#include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
 #include "thread_face.h"
 
@@ -85,7 +84,7 @@ bool runsAnywhere(const char* name) {
 
 // ---- the thread ------------------------------------------------------------------------------
 
-CwndScadaThread::CwndScadaThread(CwndSCADA* owner) : owner_(owner) {
+CwndScadaThread::CwndScadaThread(scada::ThreadOwner* owner) : owner_(owner) {
   face_ = new scada::ThreadFace(this);
   faceValue_.setObject(face_);
   // Without a runtime nothing counts the face: the thread frees it when it retires.
@@ -107,7 +106,7 @@ int CwndScadaThread::run() {
     // that starts late (the thread was slow to come up, or its stop gave up on it) finds
     // none rather than a window that has gone.
     platform::ScriptLock::Hold hold;
-    CwndSCADA* window = owner();
+    scada::ThreadOwner* window = owner();
     if (window != nullptr && !window->stopped()) window->runScriptText(script().c_str());
   }
   setState(-1);
@@ -117,7 +116,7 @@ int CwndScadaThread::run() {
 bool CwndScadaThread::mayRun() const {
   if (retiring_) return false;
   platform::ScriptLock::Hold hold;
-  CwndSCADA* window = owner();
+  scada::ThreadOwner* window = owner();
   return window != nullptr && !window->stopped();
 }
 
@@ -136,7 +135,7 @@ std::string CwndScadaThread::script() const {
   return script_;
 }
 
-void CwndScadaThread::detachFace(bool deleteUnlisted) {
+void CwndScadaThread::detachFace(bool faceStays) {
   scada::ThreadFace* face = face_;
   if (face == nullptr) return;
   face_ = nullptr;
@@ -147,10 +146,11 @@ void CwndScadaThread::detachFace(bool deleteUnlisted) {
   // Counts change under the script lock; the last one frees the face here.
   platform::ScriptLock::Hold hold;
   // Released as a script's "delete" releases an object: every later call answers 0, a
-  // "delete" included. (A face nobody counts goes below instead.)
-  if (faceListed_) objmodel::sendCall(face, "delete", nullptr, {});
+  // "delete" included. (A face nobody counts goes below instead; a face that is itself
+  // going, at the runtime's final "delete", is not sent another.)
+  if (faceListed_ && faceStays) objmodel::sendCall(face, "delete", nullptr, {});
   faceValue_.clear();
-  if (!faceListed_ && deleteUnlisted) delete face;
+  if (!faceListed_ && faceStays) delete face;
 }
 
 void CwndScadaThread::retire() {
@@ -170,7 +170,7 @@ void CwndScadaThread::retireFromScript() {
     return;
   }
   // Out of the window's list first, so a later stopAllThreads never reaches it.
-  if (CwndSCADA* window = owner()) window->forgetThread(this);
+  if (scada::ThreadOwner* window = owner()) window->forgetThread(this);
   retire();
 }
 
@@ -193,7 +193,8 @@ void ThreadFace::endContent() noexcept {
 }
 
 void ThreadFace::destroy() noexcept {
-  // Only a face nobody counts goes while its thread lives (a "delete" without a runtime).
+  // A face goes while its thread lives when nobody counts it (a "delete" without a
+  // runtime) or at the runtime's final "delete" (its end lets go of every listed object).
   if (CwndScadaThread* attached = thread()) {
     attached->detachFace(false);
     attached->retireFromScript();

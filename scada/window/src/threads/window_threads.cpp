@@ -1,5 +1,5 @@
-// The page window's side of its worker threads: the list that owns them, the threads scripts
-// took out of it ("killThreadObj"), stopping them all, and the three window methods.
+// The page window's side of its worker threads: making them, the threads scripts took out
+// of its list ("killThreadObj"), stopping them all, and the three window methods.
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -23,44 +23,6 @@ constexpr auto kGraceStep = std::chrono::milliseconds(20);
 bool runs(const CwndScadaThread* thread) { return thread->hasHandle() && thread->state() == 1; }
 
 }  // namespace
-
-namespace scada {
-
-void ThreadList::Retire::operator()(CwndScadaThread* thread) const noexcept { thread->retire(); }
-
-CwndScadaThread* ThreadList::add(Owned thread) {
-  assert(thread != nullptr && !owns(thread.get()) &&
-         std::find(takenOut_.begin(), takenOut_.end(), thread.get()) == takenOut_.end());
-  owned_.push_back(std::move(thread));
-  return owned_.back().get();
-}
-
-bool ThreadList::takeOut(YUB_IEntry* face) {
-  auto at = std::find_if(owned_.begin(), owned_.end(), [&](const Owned& thread) {
-    return face != nullptr && thread->face() == face;
-  });
-  if (at == owned_.end()) return false;
-  takenOut_.push_back(at->release());
-  owned_.erase(at);
-  return true;
-}
-
-void ThreadList::forget(CwndScadaThread* thread) {
-  auto at = std::find_if(owned_.begin(), owned_.end(),
-                         [&](const Owned& owned) { return owned.get() == thread; });
-  if (at != owned_.end()) {
-    at->release();  // the caller ends it
-    owned_.erase(at);
-  }
-  std::erase(takenOut_, thread);
-}
-
-bool ThreadList::owns(const CwndScadaThread* thread) const {
-  return std::any_of(owned_.begin(), owned_.end(),
-                     [&](const Owned& owned) { return owned.get() == thread; });
-}
-
-}  // namespace scada
 
 CwndScadaThread* CwndSCADA::newThread() {
   return threads_.add(scada::ThreadList::Owned(new CwndScadaThread(this)));

@@ -234,6 +234,24 @@ public:
   // True while releaseContent asks the property object whose extension it is.
   bool isReleasing() const { return releasing_; }
 
+  // A brick that is a member of another object (a page window's root group), never a heap
+  // object of its own: "delete" refuses it, and an end that reaches it anyway only cuts its
+  // faces and takes it out of its parent; it goes with the object holding it.
+  void markEmbedded() { embedded_ = true; }
+  bool embedded() const { return embedded_; }
+  // Cuts the faces loose and the property object's way back here: the values that kept
+  // them answer 0 from now on, and the next face is a new one. A page window's root does
+  // this as its page goes, since the root itself stays for the next page.
+  void letFacesGo() noexcept;
+  // letFacesGo, then the property object and the decorations go: the brick answers as an
+  // empty one. A member brick's end while its holder still stands (a released page window,
+  // which the runtime may free only at its own end, after the objects its values held).
+  void letContentGo() noexcept;
+  // The runtime's final "delete" reached the brick's own face while the brick lives (the
+  // runtime's end lets go of every object it lists, held or not): the brick forgets that
+  // face, and the property object's extension leading to it, before the face goes.
+  void faceEnding(const scada::BrickFace* face) noexcept;
+
   // Marks a build of the brick (its initFromObject, which may run scripts: binding data, a
   // nested page's, and whatever a modal loop of theirs runs). A script that deletes the brick
   // meanwhile only takes it out of its tree and cuts its faces loose; the brick is destroyed
@@ -305,6 +323,7 @@ private:
   scada::BrickFace* face_ = nullptr;
   YUB_X faceHold_;
   bool faceListed_ = false;
+  bool embedded_ = false;  // a member of another object (markEmbedded)
   int building_ = 0;     // builds on the stack (BuildScope)
   bool doomed_ = false;  // destroyed during a build: deleted when the build returns
   // The clip of the border's shape on the margin rectangle, when it has one.

@@ -9,7 +9,9 @@
 // count on it and lets go only after cutting its link, so the runtime's final "delete"
 // always finds that face detached. A property page editing a brick gets a face of its own
 // ("$$editObj"): the editor holds a count on it while it is attached and detaches it before
-// letting go. A "delete" while attached is a script's own and goes to the brick.
+// letting go. A "delete" while attached is a script's own and goes to the brick, unless the
+// runtime no longer lists the face: that is the runtime's own final "delete" (at its end it
+// lets go of every object it lists, counted or not), which ends the face, never the brick.
 #pragma once
 #include <memory>
 
@@ -34,5 +36,13 @@ protected:
 private:
   std::shared_ptr<BrickLink> link_;
 };
+
+// False only when a runtime is there and no longer lists the object (the object itself is
+// not touched: the runtime looks its address up). A script's "delete" reaches a listed
+// object, the runtime's final one an object it has already taken out of its list. And at its
+// end the runtime frees every object it lists in an order of its own, held or not, so a
+// native holder (a brick's property object) may find its object already gone: the holder
+// then only lets go of it.
+bool mayReach(YUB_IEntry* object) noexcept;
 
 }  // namespace scada

@@ -20,9 +20,13 @@
 #include "platform/script_lock.h"
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
+#include "scada/window/page_design.h"
 #include "scada/window/page_input.h"
+#include "scada/window/page_timeouts.h"
+#include "scada/window/painted_page.h"
 #include "scada/window/thread_list.h"
 #include "scada/window/tips.h"
+#include "scada/window/work_thread.h"
 
 namespace gui {
 class Dc;
@@ -33,11 +37,10 @@ class ScadaWndFace;
 class PageWidgetAdapter;
 }  // namespace scada
 
-class CwndScadaThread;
-
 class CwndSCADA : public objmodel::ScriptObject,
                   public scada::PageWindow,
-                  public gui::WindowEvents {
+                  public scada::PaintedPage,
+                  public scada::ThreadOwner {
 public:
   CwndSCADA();
   // releasePage, then the members go. No window event fires here.
@@ -61,27 +64,19 @@ public:
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
   // False for a null or empty text or without a runner.
-  bool runScriptText(const char* text);
+  bool runScriptText(const char* text) override;
   // Root to the client rectangle, its sons laid out, then the window event "onSize".
   void layoutRoot();
   bool setContextEntry(const char* name, YUB_X* value);
   bool getContextEntry(const char* name, YUB_X* out);
   bool setRunnerExternVar(const char* name, YUB_X* value);
-  // A reload asked for by "reloadScadaFile": the next timer tick performs it.
-  void askReload(const std::string& file) { pendingReload_ = file; }
-  // The timer tick: a pending reload with a shallow copy of the context, else nothing more
-  // in this window's core (timeouts belong to the script methods).
+  // The reload asked for by "reloadScadaFile" (timeouts().askReload), carried out with a
+  // shallow copy of the context; nothing when none is pending.
   void reloadTick();
-
-  // ---- timeouts -----------------------------------------------------------------------------
-  // Queues a one-shot script after `delay` ms; false for an empty script.
-  bool queueTimeout(int32_t delay, const std::string& script);
-  // Runs the due timeouts, newest first (an entry queued meanwhile waits for a later tick).
+  // Runs the due timeouts (PageTimeouts::runDue) until the page changes under them.
   void runDueTimeouts();
-  // The millisecond tick the timeouts count in (monotonic, truncated to 32 bits); a test
-  // gives its own clock, null restores the real one.
-  void setTickSource(std::function<uint32_t()> source) { tickSource_ = std::move(source); }
-  uint32_t tickNow() const;
+  // The page's timeouts and pending reload, which the 10 ms tick carries out.
+  scada::PageTimeouts& timeouts() { return timeouts_; }
 
   // ---- events -------------------------------------------------------------------------------
   // The window event procedure of that name; nothing in design mode or without a text.
@@ -105,14 +100,17 @@ public:
   bool hasCapture() const { return captured_; }
   // True once the window stopped running page scripts: ended by "delete" (its content goes
   // when the outermost run returns), released, or destroyed at the end of the run.
-  bool stopped() const { return doomed_ || released_ || ended(); }
+  bool stopped() const override { return doomed_ || released_ || ended(); }
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
   // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
-  // nested page's window belongs to its brick, which destroys it with itself: refused (0).
+  // window another object holds (a nested page's, owned by its brick; a dialog's page)
+  // goes with its holder: refused (0).
   uint8_t deleteWindow(YUB_CallRecord* record) {
-    return outer_ != nullptr ? 0 : answerDelete(record);
+    return outer_ != nullptr || held_ ? 0 : answerDelete(record);
   }
+  // The window belongs to another object, which ends it with itself (a dialog's page).
+  void markHeld() { held_ = true; }
 
   // Marks a stretch of the window's own code that may run page scripts; the outermost
   // one carries out a deferred end on leaving, so nothing may touch the window after it.
@@ -136,6 +134,9 @@ public:
     CwndSCADA* window_;
   };
 
+  // The runtime's final "delete" reached the window's forwarding face while the window
+  // lives (the runtime's end lets go of every object it lists): the window forgets it.
+  void faceEnding(const scada::ScadaWndFace* face) noexcept;
   // Counts page loads: a handler that ran a script compares it before it uses brick
   // pointers taken earlier (the script may have loaded another page).
   uint64_t generation() const { return generation_; }
@@ -152,7 +153,7 @@ public:
   // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
   // A thread object going away: out of both lists.
-  void forgetThread(CwndScadaThread* thread);
+  void forgetThread(CwndScadaThread* thread) override;
   const scada::ThreadList& threads() const { return threads_; }
 
   // ---- window ----------------------------------------------------------------------------
@@ -166,15 +167,15 @@ public:
   // background is transparent), "onPaintBgn", the bricks, the design-mode focus rectangle,
   // "onPaint", so each layer lies over the one before. The DC's handle lives for this call
   // only.
-  void paintPage(gui::Dc& dc, int width, int height);
+  void paintPage(gui::Dc& dc, int width, int height) override;
   // The widget behind the window went (a parent deleted it, or destroy): forget the handle.
-  void windowGone();
+  void windowGone() override;
   // The window's own hover handling that keeps the tool tip in step with the bricks.
   void updateTipAt(int x, int y);
 
   // ---- the page-window seam ---------------------------------------------------------------
   int32_t windowHandle() const override { return window_.handle(); }
-  bool designMode() const override { return designMode_ != 0; }
+  bool designMode() const override { return design_.on(); }
   YUB_Container* pageContext() override;
   ScadaBrick_Combination* rootGroup() override { return &root_; }
   // The window's counted face ("$$scadaWnd"), which answers 0 once the window has gone: a
@@ -206,54 +207,17 @@ public:
   void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
   bool onEnterKey(int32_t focused) override;
 
-  // ---- design mode (design_mode.cpp) -------------------------------------------------------
-  // The brick type a design tool makes; -1 for none.
-  static int32_t typeOfTool(int32_t tool);
-  // "$brick" with the smallest N the context has no entry for.
-  std::string newBrickName();
-  // The brick named and made a son of the root; the context gets the name for it.
-  bool addBrickToRoot(ScadaBrick* brick, const std::string& name);
-  // Erases every context entry holding the brick or its property object.
-  bool eraseContextRefs(ScadaBrick* brick);
-  // The brick the design keys work on (PageInput::current).
-  ScadaBrick* currentBrick() const { return input_.current(); }
-  // The current brick (never the root) out of the tree and the context, then ended.
-  void deleteCurBrick();
-  void moveCurBrickX(int d) { nudgeCurBrick(d, 0, false); }
-  void moveCurBrickY(int d) { nudgeCurBrick(0, d, false); }
-  void resizeCurBrickX(int d) { nudgeCurBrick(d, 0, true); }
-  void resizeCurBrickY(int d) { nudgeCurBrick(0, d, true); }
-  // The current brick's geometry to the host's status bar ($$main "setStatusbarText").
-  void showBrickStatus();
-  // A text to the host's status bar; nothing without a host object.
-  void showStatusText(const std::string& text);
-  // The brick's property editor page in a modal dialog; OK with "$$echoProps" rebuilds it.
-  // The page reaches the brick through a face that answers 0 once the brick has gone (its
-  // timers and other threads run while the dialog is up); OK then changes nothing and the
-  // host's status bar says why.
-  bool editBrickProps(ScadaBrick* brick);
-  // True when the brick is in the page's tree (compared by address only: it may be gone).
-  bool inTree(const ScadaBrick* brick);
-  // A copy of the current brick (never the root) as a new son of the root; design mode only.
-  bool cloneCurObj();
-  // The page's design section and a template page's, lines ending in CR LF.
-  std::string buildDesignCode();
-  std::string buildTemplateDesignCode();
-  // Mouse and keys in design mode; false (nothing done) outside it. designKeyNow reads the
-  // live Shift and Ctrl state.
-  bool designMouse(gui::MouseAction action, int button, gui::WindowPoint at);
-  bool designKey(int virtualKey, bool shift, bool ctrl);
-  bool designKeyNow(int virtualKey);
+  // ---- design mode ------------------------------------------------------------------------
+  // The window as the page editor's canvas (scada::PageDesign).
+  scada::PageDesign& design() { return design_; }
 
   // ---- state the method handlers use ------------------------------------------------------
-  void setDesignMode(bool on) { designMode_ = on ? 1 : 0; }
+  void setDesignMode(bool on) { design_.setOn(on); }
   void setBgnTransparent(bool on) { bgnTransparent_ = on ? 1 : 0; }
   bool bgnTransparent() const { return bgnTransparent_ != 0; }
   YUB_X& contextValue() { return context_; }
   YUB_X& eventProcs() { return eventProcs_; }
-  YUB_X& timeouts() { return timeouts_; }
   YUB_X& runner() { return runner_; }
-  const std::string& pendingReload() const { return pendingReload_; }
   scada::TipsManager& tips() { return tips_; }
   // The bricks the input works on, the cursor asked for, the last control id.
   scada::PageInput& input() { return input_; }
@@ -279,8 +243,6 @@ private:
   // Every son of the root out of the tree and ended. The input holds no brick by then.
   void clearTree();
   void showTipOf(ScadaBrick* brick);
-  void nudgeCurBrick(int dx, int dy, bool resize);
-  void beginBrickDrag(int x, int y);
   // The context's "$$scadaWnd": one forwarding face per window, made on first use.
   YUB_IEntry* forwardingFace();
   void runEventWithGraph(const char* name, int32_t dcHandle);
@@ -288,15 +250,18 @@ private:
   uint8_t bgnTransparent_ = 0;
   scada::TipsManager tips_;
   ScadaBrick_Combination root_;
-  uint8_t designMode_ = 0;
   scada::PageInput input_;
+  // What design mode needs of the window (DesignSurface), and design mode itself.
+  class DesignSide;
+  std::unique_ptr<DesignSide> designSide_;
+  scada::PageDesign design_;
   YUB_X context_;
   YUB_X runner_;
-  YUB_X timeouts_;
+  scada::PageTimeouts timeouts_;
   YUB_X eventProcs_;
-  std::string pendingReload_;
   std::string pageFile_;
   scada::PageWindow* outer_ = nullptr;  // the window whose nested-page brick holds this one
+  bool held_ = false;                   // another object owns it (markHeld)
 
   gui::Window window_;
   std::unique_ptr<scada::PageWidgetAdapter> adapter_;
@@ -310,7 +275,6 @@ private:
   int busy_ = 0;
   bool doomed_ = false;       // destroy when the outermost run returns
   bool endPending_ = false;   // release the page when the outermost run returns
-  std::function<uint32_t()> tickSource_;
 
   // The threads taken out of the list: the window's end clears their owner.
   void cutThreadsLoose();

@@ -1,5 +1,6 @@
 // What the page window reads from a page file's name.
 #pragma once
+#include <string>
 
 namespace scada {
 
@@ -12,5 +13,10 @@ bool isTemplatePage(const char* file);
 // before anything of the window changes. A file that cannot be sized (missing, no regular
 // file) passes: its load fails as the runner's reading fails.
 bool pageFileWithinBudget(const char* file);
+
+// Why the page file cannot be read as a page, or empty when it can (a readable regular
+// file, or no file at all): missing, a folder, a FIFO, a device, a socket, or what the
+// system answered when it was opened.
+std::string unreadablePageReason(const char* file);
 
 }  // namespace scada

@@ -22,7 +22,21 @@
 #include "objmodel/value.h"
 #include "platform/thread_stop.h"
 
-class CwndSCADA;
+class CwndScadaThread;
+
+namespace scada {
+// What a page window's thread needs of its window: the run of a script on the page's
+// runner, whether the window still runs scripts, and the end of a thread it listed.
+class ThreadOwner {
+public:
+  virtual bool runScriptText(const char* text) = 0;
+  virtual bool stopped() const = 0;
+  virtual void forgetThread(CwndScadaThread* thread) = 0;
+
+protected:
+  ~ThreadOwner() = default;
+};
+}  // namespace scada
 
 class yub_WorkThread {
 public:
@@ -113,7 +127,7 @@ class ThreadFace;
 // script deleted it). The window owns the thread; its face lives as long as a value holds it.
 class CwndScadaThread final : public yub_WorkThread {
 public:
-  explicit CwndScadaThread(CwndSCADA* owner);
+  explicit CwndScadaThread(scada::ThreadOwner* owner);
   // Seeds this thread's random numbers, runs the script on the owner (nothing once the
   // owner has gone or is ending), then state -1.
   int run() override;
@@ -127,7 +141,7 @@ public:
   // The window, while the thread is in its lists and the window has not ended: the
   // window's end and the thread's retirement clear it under the script lock, so a run that
   // reads it under that lock never finds a window that has gone.
-  CwndSCADA* owner() const { return owner_.load(std::memory_order_acquire); }
+  scada::ThreadOwner* owner() const { return owner_.load(std::memory_order_acquire); }
   // The owner window is going, or the thread left it: a later start runs nothing.
   void clearOwner();
   // Whether a new run may start: the window lives and is not ending, and the thread is not
@@ -159,10 +173,11 @@ protected:
 private:
   friend class scada::ThreadFace;
   // The face lets go of this thread; the thread's count on the face goes (a face nobody
-  // counts is deleted unless it is the one going).
-  void detachFace(bool deleteUnlisted);
+  // counts is deleted, and a listed one released, unless it is the one going: faceStays
+  // false).
+  void detachFace(bool faceStays);
 
-  std::atomic<CwndSCADA*> owner_;
+  std::atomic<scada::ThreadOwner*> owner_;
   mutable std::mutex scriptGuard_;
   std::string script_;
   scada::ThreadFace* face_ = nullptr;

@@ -1,8 +1,9 @@
-// The page window as the page editor's canvas: placing, selecting, dragging, nudging,
-// deleting and cloning bricks, the status text, the property editor and the design sections.
+// Design mode of a page window: placing, selecting, dragging, nudging, deleting and cloning
+// bricks, the status text, the property editor and the design sections.
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/cursor.h"
@@ -11,17 +12,21 @@
 #include "objmodel/container.h"
 #include "objmodel/paths.h"
 #include "objmodel/stubs.h"
-#include "scada/bricks/brick_face.h"
 #include "page_values.h"
 #include "platform/debug.h"
+#include "scada/bricks/brick_face.h"
+#include "scada/bricks/combination.h"
 #include "scada/bricks/drawn.h"
-#include "scada/window/cwnd_scada.h"
+#include "scada/bricks/page_window.h"
 #include "scada/window/design_tool.h"
-#include "scada/window/dlg_scada.h"
+#include "scada/window/page_design.h"
+#include "scada/window/page_input.h"
 #include "tool_setup.h"
 
 using scada::values::objectOf;
 using scada::values::send;
+
+namespace scada {
 
 namespace {
 
@@ -58,30 +63,36 @@ const char* editorPageOf(int32_t type) {
   }
 }
 
+PropertyPageRunner g_propertyPages = nullptr;
+
 }  // namespace
 
-int32_t CwndSCADA::typeOfTool(int32_t tool) { return scada::brickTypeOfTool(tool); }
+PropertyPageRunner setPropertyPageRunner(PropertyPageRunner runner) {
+  return std::exchange(g_propertyPages, runner);
+}
 
-std::string CwndSCADA::newBrickName() {
+int32_t PageDesign::typeOfTool(int32_t tool) { return brickTypeOfTool(tool); }
+
+std::string PageDesign::newBrickName() {
   for (int n = 0;; ++n) {
     std::string name = "$brick" + std::to_string(n);
     YUB_X value;
-    if (!getContextEntry(name.c_str(), &value)) return name;
+    if (!surface_.getContextEntry(name.c_str(), &value)) return name;
   }
 }
 
-bool CwndSCADA::addBrickToRoot(ScadaBrick* brick, const std::string& name) {
+bool PageDesign::addBrickToRoot(ScadaBrick* brick, const std::string& name) {
   brick->name = name;
   root_.addBrick(brick);
   // The context keeps the brick's face, which scripts may hold past the brick's end.
   YUB_X value;
   value.setObject(brick->face());
-  setContextEntry(name.c_str(), &value);
+  surface_.setContextEntry(name.c_str(), &value);
   return true;
 }
 
-bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
-  YUB_Container* context = pageContext();
+bool PageDesign::eraseContextRefs(ScadaBrick* brick) {
+  YUB_Container* context = surface_.designedPage().pageContext();
   if (context == nullptr || brick == nullptr) return true;
   // A placed brick sits in the context as its face, a page-built one as its property
   // object; a script may have stored the face under other names too.
@@ -94,12 +105,14 @@ bool CwndSCADA::eraseContextRefs(ScadaBrick* brick) {
     YUB_IEntry* held = value != nullptr && value->isObject() ? value->getObject() : nullptr;
     if (held == nullptr || (held != self && held != face && held != object)) continue;
     YUB_X index(i);
-    send(context_, "erase", nullptr, {&index});
+    send(surface_.contextValue(), "erase", nullptr, {&index});
   }
   return true;
 }
 
-void CwndSCADA::deleteCurBrick() {
+ScadaBrick* PageDesign::currentBrick() const { return input_.current(); }
+
+void PageDesign::deleteCurBrick() {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr || brick == &root_) return;
   // The input lets go of the brick before it leaves the tree.
@@ -111,16 +124,16 @@ void CwndSCADA::deleteCurBrick() {
   YUB_CallRecord record{};
   record.name = "delete";
   brick->answerDelete(&record);
-  redrawWnd();
+  surface_.redraw();
 }
 
-bool CwndSCADA::inTree(const ScadaBrick* brick) {
+bool PageDesign::inTree(const ScadaBrick* brick) {
   std::vector<ScadaBrick*> all;
   root_.collectBricks(all);
   return std::find(all.begin(), all.end(), brick) != all.end();
 }
 
-void CwndSCADA::nudgeCurBrick(int dx, int dy, bool resize) {
+void PageDesign::nudgeCurBrick(int dx, int dy, bool resize) {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr) return;
   brick->beginDrag(brick->x, brick->y);
@@ -128,10 +141,10 @@ void CwndSCADA::nudgeCurBrick(int dx, int dy, bool resize) {
   brick->hit.sub = resize ? 0 : 1;
   brick->hit.handleIndex = resize ? 7 : 0;
   endDesignDrag(brick, brick->x + dx, brick->y + dy);
-  redrawWnd();
+  surface_.redraw();
 }
 
-void CwndSCADA::showBrickStatus() {
+void PageDesign::showBrickStatus() {
   ScadaBrick* brick = currentBrick();
   if (brick == nullptr) return;
   std::string text(kStatusLimit + 1, '\0');
@@ -144,37 +157,32 @@ void CwndSCADA::showBrickStatus() {
   showStatusText(text);
 }
 
-void CwndSCADA::showStatusText(const std::string& text) {
+void PageDesign::showStatusText(const std::string& text) {
   YUB_X main;
-  if (!getContextEntry("$$main", &main)) return;
+  if (!surface_.getContextEntry("$$main", &main)) return;
   YUB_IEntry* host = objectOf(main);
   if (host == nullptr) return;
   YUB_X argument(text);
   objmodel::sendCall(host, "setStatusbarText", nullptr, {&argument});
 }
 
-bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
+bool PageDesign::editBrickProps(ScadaBrick* brick) {
   if (brick == nullptr) return false;
   std::string page;
   objmodel::resolvePagePath(editorPageOf(brick->getType()), page);
-  YUB_X dialogValue;
-  dialogValue.setObject(static_cast<YUB_IEntry*>(new dlgScada()));
-  bool listed = objmodel::sendRuntime_putObjIntoLC(&dialogValue) == 1;
-  auto* dialog = static_cast<dlgScada*>(dialogValue.getObject());
-  dialog->pagePath = page;
   // The page edits the brick through a face that lets go of it when it goes: the modal loop
   // runs this page's timers and other threads' scripts, and any of them may delete the
   // brick or its group. From here on the brick is reached only through the face.
-  auto* face = new scada::BrickFace(brick);
+  auto* face = new BrickFace(brick);
   brick = nullptr;
   YUB_X edited;
   edited.setObject(static_cast<YUB_IEntry*>(face));
   const bool faceListed = objmodel::sendRuntime_putObjIntoLC(&edited) == 1;
-  dialog->setPageVar("$$editObj", &edited);
-  const uint64_t generation = generation_;
-  if (dialog->runModal() == dlgScada::kOk && !stopped() && generation == generation_) {
+  const uint64_t generation = surface_.pageGeneration();
+  YUB_X echo;
+  const bool ok = g_propertyPages != nullptr && g_propertyPages(page, edited, echo);
+  if (ok && !surface_.pageStopped() && generation == surface_.pageGeneration()) {
     // OK without "$$echoProps" has nothing to build from: it changes nothing, as Cancel.
-    YUB_X echo;
     ScadaBrick* target = face->brick();
     if (target == nullptr) {
       // The brick went while its page was up: nothing to change, and the user is told why
@@ -182,52 +190,46 @@ bool CwndSCADA::editBrickProps(ScadaBrick* brick) {
       platform::debugOutput("editBrickProps: the brick was deleted while its property page "
                             "was open; nothing changed\n");
       showStatusText(kBrickGoneText);
-    } else if (dialog->page() != nullptr &&
-               dialog->page()->getContextEntry("$$echoProps", &echo) &&
-               objectOf(echo) != nullptr) {
+    } else if (objectOf(echo) != nullptr) {
       YUB_X props;
       props.setObject(objectOf(echo));
       {
         // The build may run scripts that delete the brick: it goes as the build returns.
         ScadaBrick::BuildScope building(*target);
-        target->initFromObject(this, props);
+        target->initFromObject(&surface_.designedPage(), props);
       }
-      layoutRoot();
-      redrawWnd();
+      surface_.relayout();
+      surface_.redraw();
     }
   }
   // Values the page kept of the face answer 0 from now on; the face goes with the last.
   face->detach();
   edited.clear();
   if (!faceListed) delete face;
-  if (!listed) dialogValue.clear();
-  YUB_CallRecord record{};
-  record.name = "delete";
-  dialog->answerDelete(&record);
   return true;
 }
 
-bool CwndSCADA::cloneCurObj() {
+bool PageDesign::cloneCurObj() {
   ScadaBrick* brick = currentBrick();
-  if (designMode_ == 0 || brick == nullptr || brick == &root_) return false;
+  if (on_ == 0 || brick == nullptr || brick == &root_) return false;
   ScadaBrick* copy = ScadaBrick::newBrickOfType(brick->getType());
   if (copy == nullptr) return false;
   brick->setSelected(0);
-  copy->copyFrom(this, brick);
+  copy->copyFrom(&surface_.designedPage(), brick);
   addBrickToRoot(copy, newBrickName());
   input_.setSelected(copy);
   copy->setSelected(1);
-  redrawWnd();
+  surface_.redraw();
   return true;
 }
 
-std::string CwndSCADA::buildDesignCode() {
+std::string PageDesign::designCode() {
   std::string ldl;
   root_.writeDesignCode("$$I", ldl);
   return "#begin design scada\r\n<LDL>\r\n" + ldl + "</LDL>\r\n#end design scada\r\n";
 }
 
-std::string CwndSCADA::buildTemplateDesignCode() {
+std::string PageDesign::templateDesignCode() {
   std::string ldl;
   if (ScadaBrick* templ = root_.findByName("$$Template")) templ->writeDesignCode("$$Template", ldl);
   // The comment's word is GBK, as the page files are.
@@ -237,33 +239,32 @@ std::string CwndSCADA::buildTemplateDesignCode() {
 
 // ---- mouse and keys ------------------------------------------------------------------------
 
-void CwndSCADA::beginBrickDrag(int x, int y) {
+void PageDesign::beginBrickDrag(int x, int y) {
   ScadaBrick* selected = input_.selected();
   if (selected == nullptr || selected == &root_) return;
   input_.setDragged(selected);
   selected->beginDrag(x, y);
-  window_.captureMouse();
+  surface_.captureMouse();
   input_.setCursor(selected->setDragCursor());
-  if (window_.hasMouseCapture() && input_.cursor() != 0)
-    gui::setWindowCursor(window_.handle(), input_.cursor());
+  if (surface_.holdsMouse() && input_.cursor() != 0) surface_.showCursor(input_.cursor());
   showBrickStatus();
 }
 
-bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoint at) {
-  if (designMode_ == 0) return false;
+bool PageDesign::mouse(gui::MouseAction action, int button, gui::WindowPoint at) {
+  if (on_ == 0) return false;
   using gui::MouseAction;
   if (action == MouseAction::Press && button == gui::win::MK_LBUTTON) {
-    tips_.hide();
-    window_.setFocus();
+    surface_.hideTip();
+    surface_.takeFocus();
     bool changed = false;
     if (ScadaBrick* selected = input_.selected()) {
       selected->setSelected(0);
       changed = true;
     }
-    int32_t tool = scada::currentTool();
-    if (tool != scada::kToolNone) {
+    int32_t tool = currentTool();
+    if (tool != kToolNone) {
       ScadaBrick* made = ScadaBrick::newBrickOfType(typeOfTool(tool));
-      if (made != nullptr && !scada::setUpToolBrick(tool, made, this, at.x, at.y)) {
+      if (made != nullptr && !setUpToolBrick(tool, made, &surface_.designedPage(), at.x, at.y)) {
         YUB_CallRecord record{};
         record.name = "delete";
         made->answerDelete(&record);
@@ -282,13 +283,13 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
       beginBrickDrag(at.x, at.y);
       changed = true;
     }
-    if (changed) redrawWnd();
+    if (changed) surface_.redraw();
     return true;
   }
   if (action == MouseAction::Move) {
     if (ScadaBrick* dragged = input_.dragged(); dragged != nullptr && dragged != &root_) {
       dragged->dragTo(at.x, at.y);
-      redrawWnd();
+      surface_.redraw();
       showBrickStatus();
     }
     return true;
@@ -297,25 +298,25 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
     if (ScadaBrick* dragged = input_.dragged()) {
       if (dragged != &root_) {
         endDesignDrag(dragged, at.x, at.y);
-        bool held = window_.hasMouseCapture();
-        window_.releaseMouse();
+        bool held = surface_.holdsMouse();
+        surface_.releaseMouse();
         input_.setCursor(gui::systemCursor(gui::SystemCursor::Arrow));
-        if (held) gui::setWindowCursor(window_.handle(), input_.cursor());
+        if (held) surface_.showCursor(input_.cursor());
       }
       input_.setDragged(nullptr);
-      redrawWnd();
-      scada::setCurrentTool(scada::kToolNone);
+      surface_.redraw();
+      setCurrentTool(kToolNone);
     }
     return true;
   }
   if (action == MouseAction::Press && button == gui::win::MK_RBUTTON) {
-    tips_.hide();
+    surface_.hideTip();
     if (ScadaBrick* selected = input_.selected()) {
       selected->setSelected(0);
       input_.setSelected(nullptr);
-      redrawWnd();
+      surface_.redraw();
     }
-    scada::setCurrentTool(scada::kToolNone);
+    setCurrentTool(kToolNone);
     return true;
   }
   if (action == MouseAction::DoubleClick && button == gui::win::MK_LBUTTON) {
@@ -325,8 +326,8 @@ bool CwndSCADA::designMouse(gui::MouseAction action, int button, gui::WindowPoin
   return true;
 }
 
-bool CwndSCADA::designKey(int virtualKey, bool shift, bool ctrl) {
-  if (designMode_ == 0) return false;
+bool PageDesign::key(int virtualKey, bool shift, bool ctrl) {
+  if (on_ == 0) return false;
   const int step = ctrl ? 5 : 1;
   switch (virtualKey) {
     case gui::win::VK_LEFT: nudgeCurBrick(-step, 0, shift); break;
@@ -340,8 +341,10 @@ bool CwndSCADA::designKey(int virtualKey, bool shift, bool ctrl) {
   return true;
 }
 
-bool CwndSCADA::designKeyNow(int virtualKey) {
+bool PageDesign::keyNow(int virtualKey) {
   // Shift and Ctrl as they are now, not as the key event recorded them.
   const gui::ModifierKeys live = gui::modifierKeysNow();
-  return designKey(virtualKey, live.shift, live.ctrl);
+  return key(virtualKey, live.shift, live.ctrl);
 }
+
+}  // namespace scada
