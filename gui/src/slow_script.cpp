@@ -31,7 +31,9 @@ void logQuestion(const QMessageBox& box) {
   std::ofstream(log, std::ios::app | std::ios::binary) << lines.join('\n').toStdString() << '\n';
 }
 
-ScriptWatch::Answer askUser(const std::string& what) {
+}  // namespace
+
+ScriptWatch::Answer askAboutSlowScript(const std::string& what) {
   QMessageBox box(QMessageBox::Warning, qtText(kSlowScriptTitle),
                   qtText(slowScriptQuestionText(what)), QMessageBox::NoButton,
                   QApplication::activeWindow());
@@ -44,8 +46,6 @@ ScriptWatch::Answer askUser(const std::string& what) {
   return box.clickedButton() == stop ? ScriptWatch::Answer::Stop : ScriptWatch::Answer::Wait;
 }
 
-}  // namespace
-
 std::string slowScriptQuestionText(const std::string& what) {
   return kSlowScriptAsk + ("\n\n" + what + "\n\n") + kSlowScriptChoice;
 }
@@ -53,7 +53,7 @@ std::string slowScriptQuestionText(const std::string& what) {
 void watchSlowScripts() {
   if (!hasApplication() || !isGuiThread()) return;
   const std::chrono::milliseconds limit = ScriptWatch::limitFromEnvironment();
-  ScriptWatch::instance().watchCallingThread(&askUser, limit);
+  ScriptWatch::instance().watchCallingThread(&askAboutSlowScript, limit);
   static QTimer* beat = nullptr;
   if (beat != nullptr) return;
   // Four passes a limit: a thread that is in an event loop (a message box a script opened,

@@ -4,7 +4,7 @@
 #  - the browser (and the page editor, for the SQLite page) opens a page whose timer chain,
 #    at its third tick, runs an endless query in a timeout of its own, once through a SQLite
 #    object and once through an ODBC object (the SQLite ODBC driver, registered in a private
-#    odbcinst.ini): the question "Slow script"
+#    odbcinst.ini): the slow-script question (脚本运行时间过长)
 #    comes up, Return stops the query, the chain ticks on; the debug log tells the stop of
 #    the script and the reason the statement failed; Alt+F4 (File, Exit in the editor) then
 #    ends the program;

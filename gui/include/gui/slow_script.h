@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gui/export.h"
+#include "platform/script_watch.h"
 
 namespace gui {
 
@@ -33,6 +34,11 @@ inline constexpr char kSlowScriptAsk[] =
 inline constexpr char kSlowScriptChoice[] =
     "\xcd\xa3\xd6\xb9\xd5\xe2\xb8\xf6\xbd\xc5\xb1\xbe\xa3\xac\xbb\xb9\xca\xc7\xb5\xc8"
     "\xcb\xfc\xd4\xcb\xd0\xd0\xcd\xea\xa3\xbf";
+
+// Puts the question about the script `what` names (GBK) in its box and answers what the user
+// chose; the question watchSlowScripts installs, for a program that installs its own in
+// front of it (the page editor stops a runaway it already asked about without asking).
+GUI_API platform::ScriptWatch::Answer askAboutSlowScript(const std::string& what);
 
 // The box's text for the script `what` names (GBK): kSlowScriptAsk, the script, and
 // kSlowScriptChoice, with an empty line between them.

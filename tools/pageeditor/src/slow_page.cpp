@@ -1,11 +1,6 @@
 // The editor's slow-script question.
 #include "pageeditor/slow_page.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
-#include "gui/qt_interop.h"
 #include "gui/slow_script.h"
 #include "platform/script_watch.h"
 
@@ -24,17 +19,9 @@ ScriptWatch::Answer ask(const std::string& what) {
     ++gStops;
     return ScriptWatch::Answer::Stop;
   }
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Slow script"),
-                  gui::qtText(gui::slowScriptQuestionText(what)), QMessageBox::NoButton,
-                  QApplication::activeWindow());
-  QPushButton* stop = box.addButton(QStringLiteral("Stop Script"), QMessageBox::AcceptRole);
-  QPushButton* wait = box.addButton(QStringLiteral("Wait"), QMessageBox::RejectRole);
-  box.setDefaultButton(stop);
-  box.setEscapeButton(wait);
-  box.exec();
-  if (box.clickedButton() != stop) return ScriptWatch::Answer::Wait;
-  ++gStops;
-  return ScriptWatch::Answer::Stop;
+  const ScriptWatch::Answer answer = gui::askAboutSlowScript(what);
+  if (answer == ScriptWatch::Answer::Stop) ++gStops;
+  return answer;
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ try:
         asked = set()
 
         def questions():
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Slow script$"],
+            found = subprocess.run(["xdotool", "search", "--onlyvisible",
+                                    "--name", "^脚本运行时间过长$"],
                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             return found.stdout.split()
 
