@@ -4,9 +4,13 @@
 // page windows (grabs kept in /tmp for review).
 #include <sys/stat.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -255,6 +259,94 @@ TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
     // The timeouts a page sets at load (0 ms) run on the window's timer.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(debug.text(), "");
+    call(window.getObject(), "delete", &none);
+    top.destroy();
+  }
+}
+
+// The button of the modal dialog that is up with that (UTF-8) text; null when none is.
+QAbstractButton* dialogButton(const char* text) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog == nullptr) return nullptr;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (button->text() == QString::fromUtf8(text) && button->isVisible()) return button;
+  return nullptr;
+}
+
+// The page editor's property pages (system/scadaLib/editBrick*.sca, as the build installs
+// them): the author double-clicks a brick in design mode and presses OK without changing a
+// box. The design is then as it was: the members the page shows in no box (an own event, a
+// menu number, a font's underline, a round corner, padding, margin) stay with those it shows.
+TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
+  struct Row {
+    const char* type;
+    std::vector<const char*> lines;  // LDL member lines of the brick
+    const char* cleared = nullptr;   // a box's text the author clears before OK: that member goes
+  };
+  const Row rows[] = {
+      {"brick_text",
+       {"(text)\tab", "(font.size)\t14", "(font.underline)\t1", "(popMainMenu)\t2",
+        "[keyboardShortCut]\tCtrl+Shift+D", "[border.type]\troundRect",
+        "(border.roundSizeX)\t6", "(padding.left)\t8",
+        "(onShowState)\t$$eventObj.text = 'x';"}},
+      {"brick_text", {"(text)\tab", "(font.underline)\t1", "[tip]\thello", "(myCount)\t5"}, "hello"},
+      {"brick_Button", {"(text)\tab", "(font.italic)\t1", "[shortcutKey]\tAlt+B"}},
+      {"brick", {"(margin.top)\t3", "[bgn.type]\tcommon", "[bgn.color]\t#ff0000",
+                 "(myCount)\t5"}},
+      {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
+                      "[note]\tkeep"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    yubtest::TempFolder folder;
+    std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons.b\n[type]\t" +
+                      std::string(row.type) + "\n(x)\t10\n(y)\t10\n(width)\t100\n(height)\t40\n";
+    for (const char* line : row.lines) ldl += std::string(line) + "\n";
+    const std::string page = folder.write("page.sca", pageText("", ldl));
+    gui::Window top = gui::Window::create(0, 0, {0, 0, 400, 200}, gui::win::WS_VISIBLE, nullptr);
+    YUB_X window, made, handle, none;
+    ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+    YUB_X parent(top.handle()), id(100), file("Z:" + page), loaded, on(1);
+    ASSERT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+    ASSERT_EQ(call(window.getObject(), "getWndHandle", &handle), 1);
+    gui::Window pageWindow(intOf(handle));
+    pageWindow.move({0, 0, 400, 200});
+    ASSERT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+    ASSERT_EQ(call(window.getObject(), "setDesignMode", nullptr, {&on}), 1);
+    QWidget* widget = gui::qtWidget(pageWindow.handle());
+    ASSERT_NE(widget, nullptr);
+    YUB_X before;
+    ASSERT_EQ(call(window.getObject(), "getDesignCode", &before), 1);
+    // OK ("确定") is pressed as soon as the property page is up.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QAbstractButton* ok = dialogButton("\u786e\u5b9a"); ok != nullptr && !pressed) {
+        pressed = true;
+        if (row.cleared != nullptr)
+          for (QLineEdit* box : QApplication::activeModalWidget()->findChildren<QLineEdit*>())
+            if (box->text() == QString::fromUtf8(row.cleared)) box->clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+    });
+    poll.start(10);
+    QTimer::singleShot(60000, &poll, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(20, 20));
+    poll.stop();
+    EXPECT_TRUE(pressed);
+    YUB_X code;
+    ASSERT_EQ(call(window.getObject(), "getDesignCode", &code), 1);
+    const std::string design = textOf(code);
+    std::string expected = textOf(before);
+    if (row.cleared != nullptr) {
+      const std::size_t at = expected.find(std::string("\t") + row.cleared + "\r\n");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = expected.rfind("\r\n", at) + 2;
+      expected.erase(from, expected.find("\r\n", at) + 2 - from);
+    }
+    EXPECT_EQ(design, expected);
     call(window.getObject(), "delete", &none);
     top.destroy();
   }
