@@ -168,6 +168,14 @@ TEST(DataTree, ServerTemplatesAnswerARequest) {
        {"<b>NOTE</b>", "<li>/private/notes.sca</li>"},
        {"/index.sca", "/moravintel/about.sca"}},
       {"ask('/search.yubx', 'GET', 'key=<i>', '', '');", {"<b>&lt;i&gt;</b>"}, {"<li>/"}},
+      // The word comes percent-encoded as the web view asks for it: UTF-8 "便笺" is shown in
+      // GBK, GBK bytes stay as they are, a '+' stays a '+', and a decoded word is searched.
+      {"ask('/search.yubx', 'GET', 'key=%E4%BE%BF%E7%AC%BA', '', '');",
+       {"<b>\xB1\xE3\xBC\xE3</b>"}, {"%E4", "<li>/"}},
+      {"ask('/search.yubx', 'GET', 'key=%B1%E3%BC%E3', '', '');", {"<b>\xB1\xE3\xBC\xE3</b>"}, {"%B1"}},
+      {"ask('/search.yubx', 'GET', 'key=C++%20x', '', '');", {"<b>C++ x</b>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=no%74e%4', '', '');", {"<b>note%4</b>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=no%74es', '', '');", {"<b>notes</b>", "<li>/private/notes.sca</li>"}, {}},
       {"ask('/echo.yubx', 'POST', '', 'text/plain', 'a=<b>&c');",
        {"<td>POST</td>", "<td>text/plain</td>", "a=&lt;b&gt;&amp;c"},
        {"<b>"}},
