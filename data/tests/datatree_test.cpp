@@ -298,6 +298,9 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
         "(border.roundSizeX)\t6", "(padding.left)\t8",
         "(onShowState)\t$$eventObj.text = 'x';"}},
       {"brick_text", {"(text)\tab", "(font.underline)\t1", "[tip]\thello", "(myCount)\t5"}, "hello"},
+      // Texts as authors write them: GBK ("第一行" and "说明"), quotes, a line break.
+      {"brick_text", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0\\nsay \"hi\" it's", "[tip]\t\xCB\xB5\xC3\xF7"}},
+      {"brick_Edit", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0 'a' \"b\"", "(ES_AUTOHSCROLL)\t1"}},
       {"brick_Button", {"(text)\tab", "(font.italic)\t1", "[shortcutKey]\tAlt+B"}},
       {"brick", {"(margin.top)\t3", "[bgn.type]\tcommon", "[bgn.color]\t#ff0000",
                  "(myCount)\t5"}},
