@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -270,6 +271,71 @@ TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
     call(window.getObject(), "delete", &none);
     top.destroy();
   }
+}
+
+// The words a page shows (texts and tips of its bricks) are Chinese, as the rest of the
+// interface is. Left out of the check: what stands in quotes (“none”, the system's own names),
+// addresses and file names (a piece holding "/", "." or ":"), and the few names the system
+// itself shows as they are (the "Debug" menu, SCADA and LDL pages, the browser's name,
+// coordinates, the member name "archor", the page name the home page's box starts with).
+TEST(DataTreePages, VisibleTextsAreChinese) {
+  const std::vector<std::string> allowed = {"Debug", "SCADA", "LDL",  "Vantorel", "XY", "X",
+                                            "Y",     "X2",    "Y2",   "X3",       "Y3", "X4",
+                                            "Y4",    "archor", "index"};
+  const char* const keys[] = {"(text)\t", "[text]\t", "(tip)\t", "[tip]\t"};
+  int texts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "wwwroot")) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!entry.is_regular_file() || (extension != ".sca" && extension != ".scat")) continue;
+    std::string utf8;
+    ASSERT_TRUE(platform::convert(bytesOf(entry.path()), platform::CodePage::Gbk,
+                                  platform::CodePage::Utf8, utf8, nullptr));
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+      std::size_t end = utf8.find('\n', start);
+      if (end == std::string::npos) end = utf8.size();
+      std::string line = utf8.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const char* const* key = std::find_if(std::begin(keys), std::end(keys), [&](const char* k) {
+        return line.starts_with(k);
+      });
+      if (key == std::end(keys)) continue;
+      ++texts;
+      std::string value = line.substr(std::strlen(*key));
+      // A line break written in the text is a break, not a word.
+      for (std::size_t at; (at = value.find("\\n")) != std::string::npos;) value.replace(at, 2, " ");
+      // Quoted names go: “...” (UTF-8 E2 80 9C ... E2 80 9D).
+      for (std::size_t at; (at = value.find("\u201c")) != std::string::npos;) {
+        const std::size_t close = value.find("\u201d", at);
+        value.erase(at, close == std::string::npos ? std::string::npos : close + 3 - at);
+      }
+      std::string words;
+      std::size_t from = 0;
+      while (from < value.size()) {
+        std::size_t to = value.find_first_of(" \t", from);
+        if (to == std::string::npos) to = value.size();
+        const std::string piece = value.substr(from, to - from);
+        if (piece.find_first_of("/.:") == std::string::npos) words += piece + " ";
+        from = to + 1;
+      }
+      for (std::size_t at = 0; at < words.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(words[at]))) {
+          ++at;
+          continue;
+        }
+        std::size_t to = at;
+        while (to < words.size() && std::isalnum(static_cast<unsigned char>(words[to]))) ++to;
+        const std::string word = words.substr(at, to - at);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), word), allowed.end())
+            << "English word \"" << word << "\" in "
+            << fs::relative(entry.path(), kSource).string() << ": " << line;
+        at = to;
+      }
+    }
+  }
+  EXPECT_GE(texts, 100);
 }
 
 // The button of the modal dialog that is up with that (UTF-8) text; null when none is.
