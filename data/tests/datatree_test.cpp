@@ -367,7 +367,8 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
       // Texts as authors write them: GBK ("第一行" and "说明"), quotes, a line break.
       {"brick_text", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0\\nsay \"hi\" it's", "[tip]\t\xCB\xB5\xC3\xF7"}},
       {"brick_Edit", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0 'a' \"b\"", "(ES_AUTOHSCROLL)\t1"}},
-      {"brick_Button", {"(text)\tab", "(font.italic)\t1", "[shortcutKey]\tAlt+B"}},
+      {"brick_Button", {"(text)\tab", "(font.italic)\t1", "[shortcutKey]\tAlt+B",
+                        "(canHitTest)\t0", "(onClick)\t$$main->onCmd('cmd://home');"}},
       {"brick", {"(margin.top)\t3", "[bgn.type]\tcommon", "[bgn.color]\t#ff0000",
                  "(myCount)\t5"}},
       {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
@@ -400,6 +401,9 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (QAbstractButton* ok = dialogButton("\u786e\u5b9a"); ok != nullptr && !pressed) {
         pressed = true;
+        // The page as the author sees it, kept for review.
+        QApplication::activeModalWidget()->grab().save(QString::fromStdString(
+            yubtest::reviewPath(std::string("datatree_property_page_") + row.type + ".png")));
         if (row.cleared != nullptr)
           for (QLineEdit* box : QApplication::activeModalWidget()->findChildren<QLineEdit*>())
             if (box->text() == QString::fromUtf8(row.cleared)) box->clear();
