@@ -356,6 +356,7 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     const char* type;
     std::vector<const char*> lines;  // LDL member lines of the brick
     const char* cleared = nullptr;   // a box's text the author clears before OK: that member goes
+    QPoint at = {20, 20};            // where the author double-clicks (the brick, or else the page)
   };
   const Row rows[] = {
       {"brick_text",
@@ -373,6 +374,8 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
                  "(myCount)\t5"}},
       {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
                       "[note]\tkeep"}},
+      // The page itself: its bricks stay.
+      {"brick", {"[bgn.color]\t#ff0000"}, nullptr, {300, 150}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.type);
@@ -403,7 +406,8 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
         pressed = true;
         // The page as the author sees it, kept for review.
         QApplication::activeModalWidget()->grab().save(QString::fromStdString(
-            yubtest::reviewPath(std::string("datatree_property_page_") + row.type + ".png")));
+            yubtest::reviewPath(std::string("datatree_property_page_") + row.type + "_" +
+                                std::to_string(row.at.x()) + ".png")));
         if (row.cleared != nullptr)
           for (QLineEdit* box : QApplication::activeModalWidget()->findChildren<QLineEdit*>())
             if (box->text() == QString::fromUtf8(row.cleared)) box->clear();
@@ -414,7 +418,7 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     QTimer::singleShot(60000, &poll, [] {
       if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
     });
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, row.at);
     poll.stop();
     EXPECT_TRUE(pressed);
     YUB_X code;
