@@ -374,6 +374,10 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
                  "(myCount)\t5"}},
       {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
                       "[note]\tkeep"}},
+      // Lists: the items the author filled in ("红") and their commands.
+      {"brick_ListBox", {"%\t$$I.sons.b.texts", "[]\tred", "[]\t\xBA\xEC", "%\t$$I.sons.b.cmds",
+                         "[]\tgo red", "[]\tgo blue"}},
+      {"brick_ComboBox", {"%\t$$I.sons.b.texts", "[]\tred", "[]\t12"}},
       // The page itself: its bricks stay.
       {"brick", {"[bgn.color]\t#ff0000"}, nullptr, {300, 150}},
   };
