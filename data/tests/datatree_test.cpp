@@ -357,6 +357,7 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     std::vector<const char*> lines;  // LDL member lines of the brick
     const char* cleared = nullptr;   // a box's text the author clears before OK: that member goes
     QPoint at = {20, 20};            // where the author double-clicks (the brick, or else the page)
+    const char* set = nullptr;       // a text the brick is given by "setText" before
   };
   const Row rows[] = {
       {"brick_text",
@@ -374,6 +375,8 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
                  "(myCount)\t5"}},
       {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
                       "[note]\tkeep"}},
+      // A text of several lines, with a tab, that the page's script gave the box.
+      {"brick_Edit", {"(ES_MULTILINE)\t1"}, nullptr, {20, 20}, "one\r\ntwo\tthree"},
       // Lists: the items the author filled in ("红") and their commands.
       {"brick_ListBox", {"%\t$$I.sons.b.texts", "[]\tred", "[]\t\xBA\xEC", "%\t$$I.sons.b.cmds",
                          "[]\tgo red", "[]\tgo blue"}},
@@ -400,6 +403,13 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     ASSERT_EQ(call(window.getObject(), "setDesignMode", nullptr, {&on}), 1);
     QWidget* widget = gui::qtWidget(pageWindow.handle());
     ASSERT_NE(widget, nullptr);
+    if (row.set != nullptr) {
+      YUB_X name("$$I"), root, sonsName("sons"), sons, brickName("b"), brick, text(row.set);
+      call(window.getObject(), "get", &root, {&name});
+      call(root.getObject(), "get", &sons, {&sonsName});
+      call(sons.getObject(), "get", &brick, {&brickName});
+      ASSERT_EQ(call(brick.getObject(), "setText", nullptr, {&text}), 1);
+    }
     YUB_X before;
     ASSERT_EQ(call(window.getObject(), "getDesignCode", &before), 1);
     // OK ("确定") is pressed as soon as the property page is up.
