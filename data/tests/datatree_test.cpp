@@ -4,14 +4,19 @@
 // page windows (grabs kept in /tmp for review).
 #include <sys/stat.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +169,14 @@ TEST(DataTree, ServerTemplatesAnswerARequest) {
        {"<b>NOTE</b>", "<li>/private/notes.sca</li>"},
        {"/index.sca", "/moravintel/about.sca"}},
       {"ask('/search.yubx', 'GET', 'key=<i>', '', '');", {"<b>&lt;i&gt;</b>"}, {"<li>/"}},
+      // The word comes percent-encoded as the web view asks for it: UTF-8 "便笺" is shown in
+      // GBK, GBK bytes stay as they are, a '+' stays a '+', and a decoded word is searched.
+      {"ask('/search.yubx', 'GET', 'key=%E4%BE%BF%E7%AC%BA', '', '');",
+       {"<b>\xB1\xE3\xBC\xE3</b>"}, {"%E4", "<li>/"}},
+      {"ask('/search.yubx', 'GET', 'key=%B1%E3%BC%E3', '', '');", {"<b>\xB1\xE3\xBC\xE3</b>"}, {"%B1"}},
+      {"ask('/search.yubx', 'GET', 'key=C++%20x', '', '');", {"<b>C++ x</b>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=no%74e%4', '', '');", {"<b>note%4</b>"}, {}},
+      {"ask('/search.yubx', 'GET', 'key=no%74es', '', '');", {"<b>notes</b>", "<li>/private/notes.sca</li>"}, {}},
       {"ask('/echo.yubx', 'POST', '', 'text/plain', 'a=<b>&c');",
        {"<td>POST</td>", "<td>text/plain</td>", "a=&lt;b&gt;&amp;c"},
        {"<b>"}},
@@ -255,6 +268,184 @@ TEST(DataTreePages, EveryShippedPageLoadsWithoutAScriptError) {
     // The timeouts a page sets at load (0 ms) run on the window's timer.
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(debug.text(), "");
+    call(window.getObject(), "delete", &none);
+    top.destroy();
+  }
+}
+
+// The words a page shows (texts and tips of its bricks) are Chinese, as the rest of the
+// interface is. Left out of the check: what stands in quotes (“none”, the system's own names),
+// addresses and file names (a piece holding "/", "." or ":"), and the few names the system
+// itself shows as they are (the "Debug" menu, SCADA and LDL pages, the browser's name,
+// coordinates, the member name "archor", the page name the home page's box starts with).
+TEST(DataTreePages, VisibleTextsAreChinese) {
+  const std::vector<std::string> allowed = {"Debug", "SCADA", "LDL",  "Vantorel", "XY", "X",
+                                            "Y",     "X2",    "Y2",   "X3",       "Y3", "X4",
+                                            "Y4",    "archor", "index"};
+  const char* const keys[] = {"(text)\t", "[text]\t", "(tip)\t", "[tip]\t"};
+  int texts = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "wwwroot")) {
+    std::string extension = entry.path().extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!entry.is_regular_file() || (extension != ".sca" && extension != ".scat")) continue;
+    std::string utf8;
+    ASSERT_TRUE(platform::convert(bytesOf(entry.path()), platform::CodePage::Gbk,
+                                  platform::CodePage::Utf8, utf8, nullptr));
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+      std::size_t end = utf8.find('\n', start);
+      if (end == std::string::npos) end = utf8.size();
+      std::string line = utf8.substr(start, end - start);
+      start = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const char* const* key = std::find_if(std::begin(keys), std::end(keys), [&](const char* k) {
+        return line.starts_with(k);
+      });
+      if (key == std::end(keys)) continue;
+      ++texts;
+      std::string value = line.substr(std::strlen(*key));
+      // A line break written in the text is a break, not a word.
+      for (std::size_t at; (at = value.find("\\n")) != std::string::npos;) value.replace(at, 2, " ");
+      // Quoted names go: “...” (UTF-8 E2 80 9C ... E2 80 9D).
+      for (std::size_t at; (at = value.find("\u201c")) != std::string::npos;) {
+        const std::size_t close = value.find("\u201d", at);
+        value.erase(at, close == std::string::npos ? std::string::npos : close + 3 - at);
+      }
+      std::string words;
+      std::size_t from = 0;
+      while (from < value.size()) {
+        std::size_t to = value.find_first_of(" \t", from);
+        if (to == std::string::npos) to = value.size();
+        const std::string piece = value.substr(from, to - from);
+        if (piece.find_first_of("/.:") == std::string::npos) words += piece + " ";
+        from = to + 1;
+      }
+      for (std::size_t at = 0; at < words.size();) {
+        if (!std::isalpha(static_cast<unsigned char>(words[at]))) {
+          ++at;
+          continue;
+        }
+        std::size_t to = at;
+        while (to < words.size() && std::isalnum(static_cast<unsigned char>(words[to]))) ++to;
+        const std::string word = words.substr(at, to - at);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), word), allowed.end())
+            << "English word \"" << word << "\" in "
+            << fs::relative(entry.path(), kSource).string() << ": " << line;
+        at = to;
+      }
+    }
+  }
+  EXPECT_GE(texts, 100);
+}
+
+// The button of the modal dialog that is up with that (UTF-8) text; null when none is.
+QAbstractButton* dialogButton(const char* text) {
+  QWidget* dialog = QApplication::activeModalWidget();
+  if (dialog == nullptr) return nullptr;
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+    if (button->text() == QString::fromUtf8(text) && button->isVisible()) return button;
+  return nullptr;
+}
+
+// The page editor's property pages (system/scadaLib/editBrick*.sca, as the build installs
+// them): the author double-clicks a brick in design mode and presses OK without changing a
+// box. The design is then as it was: the members the page shows in no box (an own event, a
+// menu number, a font's underline, a round corner, padding, margin) stay with those it shows.
+TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
+  struct Row {
+    const char* type;
+    std::vector<const char*> lines;  // LDL member lines of the brick
+    const char* cleared = nullptr;   // a box's text the author clears before OK: that member goes
+    QPoint at = {20, 20};            // where the author double-clicks (the brick, or else the page)
+    const char* set = nullptr;       // a text the brick is given by "setText" before
+  };
+  const Row rows[] = {
+      {"brick_text",
+       {"(text)\tab", "(font.size)\t14", "(font.underline)\t1", "(popMainMenu)\t2",
+        "[keyboardShortCut]\tCtrl+Shift+D", "[border.type]\troundRect",
+        "(border.roundSizeX)\t6", "(padding.left)\t8",
+        "(onShowState)\t$$eventObj.text = 'x';"}},
+      {"brick_text", {"(text)\tab", "(font.underline)\t1", "[tip]\thello", "(myCount)\t5"}, "hello"},
+      // Texts as authors write them: GBK ("第一行" and "说明"), quotes, a line break.
+      {"brick_text", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0\\nsay \"hi\" it's", "[tip]\t\xCB\xB5\xC3\xF7"}},
+      {"brick_Edit", {"(text)\t\xB5\xDA\xD2\xBB\xD0\xD0 'a' \"b\"", "(ES_AUTOHSCROLL)\t1"}},
+      {"brick_Button", {"(text)\tab", "(font.italic)\t1", "[shortcutKey]\tAlt+B",
+                        "(canHitTest)\t0", "(onClick)\t$$main->onCmd('cmd://home');"}},
+      {"brick", {"(margin.top)\t3", "[bgn.type]\tcommon", "[bgn.color]\t#ff0000",
+                 "(myCount)\t5"}},
+      {"brick_line", {"(x2)\t90", "(y2)\t30", "[pen.color]\t#0000ff", "(pen.join)\t1",
+                      "[note]\tkeep"}},
+      // A text of several lines, with a tab, that the page's script gave the box.
+      {"brick_Edit", {"(ES_MULTILINE)\t1"}, nullptr, {20, 20}, "one\r\ntwo\tthree"},
+      // Lists: the items the author filled in ("红") and their commands.
+      {"brick_ListBox", {"%\t$$I.sons.b.texts", "[]\tred", "[]\t\xBA\xEC", "%\t$$I.sons.b.cmds",
+                         "[]\tgo red", "[]\tgo blue"}},
+      {"brick_ComboBox", {"%\t$$I.sons.b.texts", "[]\tred", "[]\t12"}},
+      // The page itself: its bricks stay.
+      {"brick", {"[bgn.color]\t#ff0000"}, nullptr, {300, 150}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    yubtest::TempFolder folder;
+    std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons.b\n[type]\t" +
+                      std::string(row.type) + "\n(x)\t10\n(y)\t10\n(width)\t100\n(height)\t40\n";
+    for (const char* line : row.lines) ldl += std::string(line) + "\n";
+    const std::string page = folder.write("page.sca", pageText("", ldl));
+    gui::Window top = gui::Window::create(0, 0, {0, 0, 400, 200}, gui::win::WS_VISIBLE, nullptr);
+    YUB_X window, made, handle, none;
+    ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+    YUB_X parent(top.handle()), id(100), file("Z:" + page), loaded, on(1);
+    ASSERT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+    ASSERT_EQ(call(window.getObject(), "getWndHandle", &handle), 1);
+    gui::Window pageWindow(intOf(handle));
+    pageWindow.move({0, 0, 400, 200});
+    ASSERT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+    ASSERT_EQ(call(window.getObject(), "setDesignMode", nullptr, {&on}), 1);
+    QWidget* widget = gui::qtWidget(pageWindow.handle());
+    ASSERT_NE(widget, nullptr);
+    if (row.set != nullptr) {
+      YUB_X name("$$I"), root, sonsName("sons"), sons, brickName("b"), brick, text(row.set);
+      call(window.getObject(), "get", &root, {&name});
+      call(root.getObject(), "get", &sons, {&sonsName});
+      call(sons.getObject(), "get", &brick, {&brickName});
+      ASSERT_EQ(call(brick.getObject(), "setText", nullptr, {&text}), 1);
+    }
+    YUB_X before;
+    ASSERT_EQ(call(window.getObject(), "getDesignCode", &before), 1);
+    // OK ("确定") is pressed as soon as the property page is up.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (QAbstractButton* ok = dialogButton("\u786e\u5b9a"); ok != nullptr && !pressed) {
+        pressed = true;
+        // The page as the author sees it, kept for review.
+        QApplication::activeModalWidget()->grab().save(QString::fromStdString(
+            yubtest::reviewPath(std::string("datatree_property_page_") + row.type + "_" +
+                                std::to_string(row.at.x()) + ".png")));
+        if (row.cleared != nullptr)
+          for (QLineEdit* box : QApplication::activeModalWidget()->findChildren<QLineEdit*>())
+            if (box->text() == QString::fromUtf8(row.cleared)) box->clear();
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+    });
+    poll.start(10);
+    QTimer::singleShot(60000, &poll, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, row.at);
+    poll.stop();
+    EXPECT_TRUE(pressed);
+    YUB_X code;
+    ASSERT_EQ(call(window.getObject(), "getDesignCode", &code), 1);
+    const std::string design = textOf(code);
+    std::string expected = textOf(before);
+    if (row.cleared != nullptr) {
+      const std::size_t at = expected.find(std::string("\t") + row.cleared + "\r\n");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = expected.rfind("\r\n", at) + 2;
+      expected.erase(from, expected.find("\r\n", at) + 2 - from);
+    }
+    EXPECT_EQ(design, expected);
     call(window.getObject(), "delete", &none);
     top.destroy();
   }
