@@ -200,7 +200,9 @@ PAGE
     mkfifo "$work/stdout.fifo"
     # The test holds the pipe's only reader until the first print, then lets it go.
     exec 8<>"$work/stdout.fifo"
-    (cd "$work/run" && "$browser" pipe_print.sca >"$work/stdout.fifo" 2>"$work/stderr-pipe") &
+    # The browser's side holds no reader of its own.
+    (exec 8<&- && cd "$work/run" && "$browser" pipe_print.sca >"$work/stdout.fifo" \
+      2>"$work/stderr-pipe") &
     pid=$!
     pmarks() { tr -cd T 2>/dev/null <"$plog" | wc -c; }
     printed() { [ "$(pmarks)" -ge 1 ]; }

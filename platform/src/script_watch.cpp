@@ -101,6 +101,9 @@ void ScriptWatch::watchCallingThread(Question question, std::chrono::millisecond
   std::lock_guard<std::mutex> hold(s.guard);
   s.question = question;
   s.limit = std::max(limit, kSlowScriptLimitFloor);
+  // A watchdog timing a run against the old limit (waiting for a deadline far away, say)
+  // times it against the new one from now on.
+  s.changed.notify_one();
   if (s.watchdogStarted) return;
   try {
     std::thread([&s] { s.watchdog(); }).detach();
