@@ -214,8 +214,10 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
     store.steps.clear();
   }
   store.directCalls = store.slotsChecked && function->paramCount <= kMaxOperands;
-  for (int32_t i = 0; store.directCalls && i < function->paramCount; ++i)
-    store.directCalls = function->params[i] >= 0 && static_cast<std::size_t>(function->params[i]) < count;
+  for (int32_t i = 0; store.directCalls && i < function->paramCount; ++i) {
+    const int32_t p = function->params[i];
+    store.directCalls = p >= 0 && static_cast<std::size_t>(p) < count;
+  }
   store.plannedFunction = function;
   store.plannedSlots = count;
   store.plannedCode = function ? function->code.size() : 0;

@@ -453,7 +453,7 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
       a->getInt(x);                                                                     \
       b->getInt(y);                                                                     \
       const int32_t test = (expr) ? 1 : 0;                                              \
-      inline_ops::putInt(r, test);                                                    \
+      inline_ops::putInt(r, test);                                                      \
       if (test != 0) YUB_GO(st->to, st->toBack);                                        \
       YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \

@@ -169,7 +169,11 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
         // never goes away) or is none; kReturnChecked leaves a slot past them to the run.
         const int32_t v = ins->ret.valueSlot;
         s.kind = STEP_RETURN;
-        s.a = v < 0 ? -1 : static_cast<std::size_t>(v) < function.values.size() ? v : kReturnChecked;
+        if (v < 0) {
+          s.a = -1;
+        } else {
+          s.a = static_cast<std::size_t>(v) < function.values.size() ? v : kReturnChecked;
+        }
         break;
       }
       case INS_DATABLOCK:
