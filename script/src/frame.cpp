@@ -179,26 +179,32 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
 // Works out where each slot's value lives and which slots the frame must look after.
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
+  // The parameter cells of the function planned before may still hold what its last frame
+  // bound (nothing owned); every other cell is none: each frame released its own.
+  for (YUB_X* cell : store.parameterCells) cell->clear();
+  store.parameterCells.clear();
   if (store.values.size() < count) {
     store.values.resize(count);
-    store.cells.resize(count);  // every cell is none here: each frame released its own
+    store.cells.resize(count);
   }
   store.externSlots.clear();
   store.usedCells.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    tagVALUEINFO* record = function->values[i].get();
-    store.values[i] = boundValue(record, store.cells[i]);
-    if (store.values[i] == &store.cells[i]) store.usedCells.push_back(&store.cells[i]);
-    if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
-      store.externSlots.push_back(static_cast<uint32_t>(i));
-  }
+  std::vector<bool> parameter(count, false);
   if (function != nullptr) {  // parameters are bound in their cell whatever their storage
     for (int32_t i = 0; i < function->paramCount && i < kMaxOperands; ++i) {
       const int32_t p = function->params[i];
-      if (p < 0 || static_cast<std::size_t>(p) >= count) continue;
-      if (store.values[p] != &store.cells[p])
-        store.usedCells.push_back(&store.cells[p]);
+      if (p < 0 || static_cast<std::size_t>(p) >= count || parameter[p]) continue;
+      parameter[p] = true;
+      store.parameterCells.push_back(&store.cells[p]);
     }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    tagVALUEINFO* record = function->values[i].get();
+    store.values[i] = boundValue(record, store.cells[i]);
+    if (store.values[i] == &store.cells[i] && !parameter[i])
+      store.usedCells.push_back(&store.cells[i]);
+    if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
+      store.externSlots.push_back(static_cast<uint32_t>(i));
   }
   // The steps first: the binding stays invalid when making them runs out of memory.
   store.slotsChecked = function != nullptr && slotsInRange(*function, count);
@@ -206,6 +212,11 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
     lowerFunction(*function, store.steps);
   } else {
     store.steps.clear();
+  }
+  store.directCalls = store.slotsChecked && function->paramCount <= kMaxOperands;
+  for (int32_t i = 0; store.directCalls && i < function->paramCount; ++i) {
+    const int32_t p = function->params[i];
+    store.directCalls = p >= 0 && static_cast<std::size_t>(p) < count;
   }
   store.plannedFunction = function;
   store.plannedSlots = count;

@@ -53,7 +53,17 @@ struct FrameStorage {
   // The function's steps (steps.h), made with the binding when slotsChecked holds.
   std::vector<Step> steps;
   std::vector<uint32_t> externSlots;  // looked up again by every frame
-  std::vector<YUB_X*> usedCells;     // the cells the activation may fill (in `cells`)
+  // The cells the activation may fill (in `cells`), parameters' aside: each is cleared when
+  // the frame ends, so the next frame finds its locals and temporaries none.
+  std::vector<YUB_X*> usedCells;
+  // The cells of the parameter slots, which every frame's entry writes (a reference to the
+  // argument, or none) before anything can read them: when the frame ends they only let go
+  // of a text or an object, and otherwise keep what they held until the next entry.
+  std::vector<YUB_X*> parameterCells;
+  // slotsChecked holds, the function has at most kMaxOperands parameters and every
+  // parameter slot lies among the bound slots: a call the caller's loop resolved itself
+  // may bind the parameters straight into their cells (ScriptFrame::directBinding).
+  bool directCalls = false;
 };
 
 // One nesting level keeps the binding of the last few functions run on it, each in storage
@@ -103,6 +113,49 @@ public:
     if (caller == nullptr || fn == nullptr || !enterAgain(*caller, self))
       enter(what, caller, self);
   }
+  // The binding a frame of fn made by the caller's instruction loop for its call in
+  // progress takes without any of the general entry's work: the next level's latest
+  // binding, when that level exists (the nesting limit is not reached), no method mark
+  // waits, and the binding was planned for fn as it stands with directCalls. Null
+  // otherwise: the general constructor then decides.
+  static FrameStorage* directBinding(const ScriptFrame& caller, const tagFUNCINFO* fn) noexcept {
+    // The caller is a running frame, its thread's innermost.
+    assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
+    const ThreadFrames& t = *caller.thread_;
+    const auto depth = static_cast<std::size_t>(t.depth);
+    if (t.methodSelf != nullptr || depth >= t.levels.size()) [[unlikely]]
+      return nullptr;
+    ThreadLevel& level = *t.levels[depth];
+    FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
+    if (store.plannedFunction != fn || !store.directCalls ||
+        store.plannedSlots != fn->values.size() || store.plannedCode != fn->code.size() ||
+        store.plannedGeneration != programGeneration()) [[unlikely]]
+      return nullptr;
+    return &store;
+  }
+  // The frame of fn in the binding directBinding gave, made directly by the caller's call
+  // (a direct frame); self: a class method's "$this" value the caller keeps for it.
+  ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, ScriptFrame& caller, FrameStorage& store,
+              const YUB_X* self) noexcept
+      : runner(owner), function(fn) {
+    // A binding covers the slots it was planned for.
+    assert(store.values.size() >= fn->values.size() && store.cells.size() >= fn->values.size());
+    ThreadFrames& t = *caller.thread_;
+    for (uint32_t i : store.externSlots) store.values[i] = nullptr;
+    store_ = &store;
+    values_ = store.values.data();
+    cells_ = store.cells.data();
+    boundSlots_ = static_cast<uint32_t>(store.plannedSlots);
+    thread_ = &t;
+    threadFlags_ = caller.threadFlags_;
+    ++t.depth;
+    ++runner.running_;
+    epoch_ = runner.contextEpoch();
+    outer_ = &caller;
+    t.top = this;
+    direct_ = true;
+    ownedArgument_ = self;
+  }
   // Releases every value the activation held.
   ~ScriptFrame() {
     if (store_ == nullptr) return;
@@ -112,6 +165,8 @@ public:
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells) cell->clear();
+    for (YUB_X* cell : store_->parameterCells)
+      if (cell->isString() || cell->isObject()) [[unlikely]] cell->clear();
     // Whatever a release ran has left again.
     assert(thread_->top == this);
     if (extrasUsed_) releaseExtras();
@@ -144,6 +199,13 @@ public:
     return resolveSlow(slot);
   }
 
+  // The value of a slot among the bound ones when it is resolved already; null otherwise
+  // (the slot is then resolved by slotValue, which may run a context look-up).
+  YUB_X* resolvedValue(int32_t slot) const noexcept {
+    return static_cast<uint32_t>(slot) < boundSlots_ ? values_[static_cast<uint32_t>(slot)]
+                                                     : nullptr;
+  }
+
   // The slots bound when the frame was made, for the instruction loop's own copy of
   // slotValue's fast path (kept in registers, where the frame's fields would be read again
   // after every store into a value). Neither changes while the frame lives.
@@ -156,6 +218,13 @@ public:
   // A frame-owned none value standing for operand i. Out of line: rare, and kept out of the
   // instruction loop's registers.
   YUB_X* blank(int i) noexcept;
+
+  // The cell parameter slot's value lives in, for a frame made on a directBinding (whose
+  // parameter slots are all bound).
+  YUB_X* directCell(int32_t slot) noexcept {
+    assert(store_ != nullptr && store_->directCalls && static_cast<uint32_t>(slot) < boundSlots_);
+    return &cells_[static_cast<uint32_t>(slot)];
+  }
 
   // The cell a parameter is bound in: the activation's element at the slot index.
   YUB_X* parameterCell(int32_t slot) noexcept {

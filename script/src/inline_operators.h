@@ -23,6 +23,16 @@ inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
   return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
+// setInt and setReal (called as YUB_X's own, not through the table), always inline: the
+// instruction loop is one large function, where the compiler's growth limits would
+// otherwise leave some of these two-store writes as calls.
+[[gnu::always_inline, gnu::flatten]] inline uint8_t putInt(YUB_X* v, int32_t n) noexcept {
+  return v->YUB_X::setInt(n);
+}
+[[gnu::always_inline, gnu::flatten]] inline uint8_t putReal(YUB_X* v, double d) noexcept {
+  return v->YUB_X::setReal(d);
+}
+
 // The answer when the loop evaluated the call itself; kHandler when the handler must run.
 inline constexpr int kHandler = -1;
 
@@ -52,11 +62,11 @@ struct Operands {
 // to the handler, so that releasing it stays the handler's business.
 [[gnu::always_inline]] inline int answerInt(YUB_X* result, int32_t v) noexcept {
   if (result->isString() || result->isObject()) return kHandler;
-  return result->setInt(v);
+  return putInt(result, v);
 }
 [[gnu::always_inline]] inline int answerReal(YUB_X* result, double v) noexcept {
   if (result->isString() || result->isObject()) return kHandler;
-  return result->setReal(v);
+  return putReal(result, v);
 }
 
 // The answer of one operator call: a and b are the dereferenced operand values (b null for
@@ -71,16 +81,16 @@ struct Operands {
   switch (static_cast<BuiltinOperator>(op)) {
     case BuiltinOperator::Assign:  // value first, target second
       if (b->isString() || b->isObject()) return kHandler;
-      if (a->isInt() && a->getInt(i)) return b->setInt(i);
-      if (a->isReal() && a->getNumber(d)) return b->setReal(d);
+      if (a->isInt() && a->getInt(i)) return putInt(b, i);
+      if (a->isReal() && a->getNumber(d)) return putReal(b, d);
       return kHandler;
     case BuiltinOperator::Increment:  // no result: the operand itself changes
-      if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, 1));
-      if (a->isReal() && a->getNumber(d)) return a->setReal(d + 1);
+      if (a->isInt() && a->getInt(i)) return putInt(a, wrapAdd(i, 1));
+      if (a->isReal() && a->getNumber(d)) return putReal(a, d + 1);
       return kHandler;
     case BuiltinOperator::Decrement:
-      if (a->isInt() && a->getInt(i)) return a->setInt(wrapAdd(i, -1));
-      if (a->isReal() && a->getNumber(d)) return a->setReal(d - 1);
+      if (a->isInt() && a->getInt(i)) return putInt(a, wrapAdd(i, -1));
+      if (a->isReal() && a->getNumber(d)) return putReal(a, d - 1);
       return kHandler;
     case BuiltinOperator::Negative:
       if (result == nullptr) return 1;

@@ -156,6 +156,51 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   return dispatchCall(frame, call, &record);
 }
 
+// The returned value itself, not a reference: a returned parameter may refer to a value that
+// dies with its caller's call (a method's "$this"). None when the function returned none.
+[[gnu::always_inline]] inline void MyScriptRunner::giveResult(ScriptFrame& frame,
+                                                              YUB_X* result) noexcept {
+  YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
+  int32_t number = 0;
+  double real = 0.0;
+  if (value != nullptr) value = target(value);
+  if (value != nullptr && value->isInt() && value->getInt(number)) {
+    inline_ops::putInt(result, number);  // what assign does with an int or a real, inline
+  } else if (value != nullptr && value->isReal() && value->getNumber(real)) {
+    inline_ops::putReal(result, real);
+  } else if (value != nullptr) {
+    result->assign(value);
+  } else {
+    result->clear();
+  }
+}
+
+// A script function (or class method) that the caller's loop called with its result and
+// arguments resolved (arguments followed to the end of their references, none of them
+// null): what enterFunction does for it, with the frame made on the next level's latest
+// binding and the parameters bound straight into their cells. False, having changed
+// nothing, when that binding does not fit (enterFunction then makes the call).
+[[gnu::always_inline]] inline bool MyScriptRunner::callDirect(ScriptFrame& caller,
+                                                              tagFUNCINFO* fn, YUB_X* result,
+                                                              YUB_X* const* args, uint16_t argc,
+                                                              const YUB_X* self) noexcept {
+  FrameStorage* store = ScriptFrame::directBinding(caller, fn);
+  if (store == nullptr) return false;
+  ScriptFrame frame(*this, fn, caller, *store, self);
+  const int32_t params = fn->paramCount;
+  for (int32_t i = 0; i < params; ++i) {
+    YUB_X* cell = frame.directCell(fn->params[i]);
+    if (i < argc) {
+      cell->setRef(args[i]);
+    } else {
+      cell->clear();
+    }
+  }
+  runSteps(frame);  // a binding with directCalls has its slots checked
+  if (result != nullptr) giveResult(frame, result);
+  return true;
+}
+
 // The call instruction kept out of the loop's body: its record and the registers a call
 // needs would otherwise push the loop's own values (the code, the bound slots, the request
 // flags) out to the stack for every operator.
@@ -174,11 +219,29 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 
 // A call instruction that found its script function before (dispatchCall keeps what it
 // found, and a call that found one is neither bound nor a method or special call): what
-// runCall does for it, without asking dispatchCall again.
+// runCall does for it, without asking dispatchCall again. When the result and every operand
+// are resolved already (the usual case), the parameters are bound straight into the
+// callee's cells (callDirect); otherwise, or when the callee's frame needs the general
+// entry, through a call record as any call.
 [[gnu::noinline]] void MyScriptRunner::callFound(ScriptFrame& frame, CallLayout& call,
                                                  tagFUNCINFO* fn) noexcept {
   const auto argc = static_cast<uint16_t>(call.operandCount);
   if (argc > YUB_MAX_ARGS) return;
+  {
+    YUB_X* result = nullptr;
+    YUB_X* args[YUB_MAX_ARGS];
+    bool resolved = true;
+    if (call.resultSlot >= 0) {
+      result = frame.resolvedValue(call.resultSlot);
+      resolved = result != nullptr;
+    }
+    for (uint16_t i = 0; resolved && i < argc; ++i) {
+      YUB_X* v = frame.resolvedValue(call.operands[i]);
+      resolved = v != nullptr;
+      if (resolved) args[i] = target(v);
+    }
+    if (resolved && callDirect(frame, fn, result, args, argc, nullptr)) return;
+  }
   YUB_CallRecord record;
   record.name = call.name.c_str();
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
@@ -221,6 +284,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_X self(entry);
   record.name = call.methodFullName;
   record.argv[0] = &self;
+  if (callDirect(frame, fn, record.result, record.argv, record.argc, &self)) return true;
   frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
   enterFunction(fn, &record, &frame, &self);
   frame.callingTarget = nullptr;
@@ -369,7 +433,7 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
       a->getInt(x);                                                                     \
       b->getInt(y);                                                                     \
       if (guard) {                                                                      \
-        r->setInt(expr);                                                                \
+        inline_ops::putInt(r, expr);                                                    \
         YUB_NEXT();                                                                     \
       }                                                                                 \
     }                                                                                   \
@@ -389,7 +453,7 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
       a->getInt(x);                                                                     \
       b->getInt(y);                                                                     \
       const int32_t test = (expr) ? 1 : 0;                                              \
-      r->setInt(test);                                                                  \
+      inline_ops::putInt(r, test);                                                      \
       if (test != 0) YUB_GO(st->to, st->toBack);                                        \
       YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \
@@ -487,8 +551,12 @@ call_general: {
     YUB_GO(st->to, st->toBack);
   }
   YUB_STEP(RETURN) : {
-    const int32_t v = st->ins->ret.valueSlot;
-    frame.returnSlot = v >= 0 && v < frame.function->slotCount() ? v : -1;
+    int32_t v = st->a;
+    if (v == kReturnChecked) [[unlikely]] {
+      v = st->ins->ret.valueSlot;
+      v = v < frame.function->slotCount() ? v : -1;
+    }
+    frame.returnSlot = v;
     frame.returned = 1;
     return;
   }
@@ -741,23 +809,7 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
     }
   }
   runFunctionBody(frame);
-  if (record->result != nullptr) {
-    // The returned value itself, not a reference: a returned parameter may refer to a value
-    // that dies with its caller's call (a method's "$this").
-    YUB_X* value = frame.returnSlot >= 0 ? frame.slotValue(frame.returnSlot) : nullptr;
-    int32_t number = 0;
-    double real = 0.0;
-    if (value != nullptr) value = target(value);
-    if (value != nullptr && value->isInt() && value->getInt(number)) {
-      record->result->setInt(number);  // what assign does with an int or a real, inline
-    } else if (value != nullptr && value->isReal() && value->getNumber(real)) {
-      record->result->setReal(real);
-    } else if (value != nullptr) {
-      record->result->assign(value);
-    } else {
-      record->result->clear();
-    }
-  }
+  if (record->result != nullptr) giveResult(frame, record->result);
   return 1;
 }
 

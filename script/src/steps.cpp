@@ -164,9 +164,18 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
         setTargets(target >= 0 && target != pc ? target : pc + 1, pc + 1);
         break;
       }
-      case INS_RETURN:
+      case INS_RETURN: {
+        // The returned slot, decided here when it lies among the function's slots (a slot
+        // never goes away) or is none; kReturnChecked leaves a slot past them to the run.
+        const int32_t v = ins->ret.valueSlot;
         s.kind = STEP_RETURN;
+        if (v < 0) {
+          s.a = -1;
+        } else {
+          s.a = static_cast<std::size_t>(v) < function.values.size() ? v : kReturnChecked;
+        }
         break;
+      }
       case INS_DATABLOCK:
         s.kind = STEP_DATABLOCK;
         break;

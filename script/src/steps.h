@@ -62,6 +62,9 @@ enum StepKind : uint8_t {
 // The dump name of a step kind ("BRANCH_LESS"); "?" for a number that is none.
 const char* stepName(uint8_t kind) noexcept;
 
+// A return step's slot that lay past the function's slots when the steps were made.
+inline constexpr int32_t kReturnChecked = -2;
+
 struct Step {
   uint8_t kind = STEP_END;
   // For jumps and branches: whether `to` / `other` lies at or before this step, so that
@@ -69,7 +72,9 @@ struct Step {
   uint8_t toBack = 0;
   uint8_t otherBack = 0;
   int32_t result = -1;  // operator and element steps: the result slot (-1: none)
-  int32_t a = -1;       // operator steps: the operands; branches: the tested slot;
+  // operator steps: the operands; branches: the tested slot; return: the returned slot
+  // (-1: none; kReturnChecked: one past the function's slots when lowered, checked when run);
+  int32_t a = -1;
   int32_t b = -1;       // element steps: the object (a) and the key (b)
   int32_t to = 0;       // jumps: the target; branches: where a true test goes
   int32_t other = 0;    // branches: where a false test goes

@@ -102,6 +102,15 @@ TEST_F(ScriptRun, FunctionsAndParameters) {
        "2 3 4 \n"},
       {"missing and extra arguments",
        "function two($x, $y) { printLine $x, isNone($y); } two(1); two(1, 2, 3);", "1 1\n1 0\n"},
+      // Each call binds every parameter afresh: what an earlier call passed or assigned is
+      // gone.
+      {"a parameter left out after a call that passed it",
+       "function two($x, $y) { printLine $x, isNone($y); } two(1, 2); two(3); two(4, 5);",
+       "1 0\n3 1\n4 0\n"},
+      {"a missing parameter assigned in the call",
+       "function f($a) { if (isNone($a)) { $a = 'x' + ''; } print $a; } "
+       "f(); f(); f(5); $s = 'y'; f($s); f(); printLine;",
+       "x x 5 y x \n"},
       {"static",
        "function count() { static $c; if (isNone($c)) { $c = 0; } $c = $c + 1; return $c; } "
        "count(); count(); printLine count();",

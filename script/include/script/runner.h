@@ -178,6 +178,12 @@ private:
   // callScriptFunction once the function is known.
   uint8_t enterFunction(tagFUNCINFO* function, YUB_CallRecord* record, ScriptFrame* caller,
                         const YUB_X* self) noexcept;
+  // A call from the caller's loop with everything resolved, on the callee's level's latest
+  // binding; false, having changed nothing, when that binding does not fit.
+  bool callDirect(ScriptFrame& caller, tagFUNCINFO* function, YUB_X* result,
+                  YUB_X* const* args, uint16_t argc, const YUB_X* self) noexcept;
+  // Writes the frame's returned value (or none) into result.
+  void giveResult(ScriptFrame& frame, YUB_X* result) noexcept;
   // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
   template <bool kChecked>
   void runInstructions(ScriptFrame& frame) noexcept;
