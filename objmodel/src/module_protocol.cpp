@@ -1,9 +1,11 @@
 // The module protocol calls, answered the same way by every module library.
 #include "objmodel/module_protocol.h"
+#include "objmodel/module_holds.h"
 
 #include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "platform/dylib.h"
+#include "platform/module_holds.h"
 
 #include <new>
 
@@ -63,6 +65,18 @@ ModuleLibrary openModuleLibrary(std::string_view path) noexcept {
     return {};
   }
   return {library, getEntry, freeModule};
+}
+
+YUB_IEntry* acquireModule(const ModuleLibrary& library, YUB_IEntry* runtime) noexcept {
+  if (library.getEntry == nullptr || library.freeModule == nullptr) return nullptr;
+  YUB_IEntry* module = library.getEntry(runtime);
+  if (module != nullptr) platform::addModuleHold(reinterpret_cast<const void*>(library.freeModule));
+  return module;
+}
+
+void releaseModule(YUB_FreeModuleFn freeModule) noexcept {
+  if (freeModule == nullptr) return;
+  if (platform::dropModuleHold(reinterpret_cast<const void*>(freeModule))) freeModule();
 }
 
 }  // namespace objmodel

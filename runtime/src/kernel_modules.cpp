@@ -4,6 +4,7 @@
 
 #include "kernel.h"
 #include "objmodel/module_protocol.h"
+#include "objmodel/module_holds.h"
 
 int32_t YUB_Runtime::nextModuleId() noexcept {
   std::lock_guard<std::mutex> hold(lock);
@@ -14,7 +15,9 @@ int32_t YUB_Runtime::mountModuleFile(const char* path) noexcept {
   if (path == nullptr) return 0;
   objmodel::ModuleLibrary opened = objmodel::openModuleLibrary(path);
   if (opened.library == nullptr) return 0;
-  YUB_IEntry* module = opened.getEntry(this);
+  // A library mounted twice, or held by a host's stand-in too, has one module object: the
+  // mount takes a hold on it, and unmounting gives the hold back (see unmountModule).
+  YUB_IEntry* module = objmodel::acquireModule(opened, this);
   int32_t id = nextModuleId();
   modules.push_back({opened.library, opened.getEntry, opened.freeModule, module, 0, id});
   registerNamespaces(module);
@@ -48,9 +51,14 @@ bool YUB_Runtime::unmountModule(int32_t id) noexcept {
   if (found == modules.end()) return false;
   ModuleRecord record = *found;
   modules.erase(found);  // first, so calls made while the module goes find it gone
-  detachNamespaces(record.entry);
+  // Another mount of the same module object keeps the namespaces it routes to that object.
+  const bool stillMounted = std::any_of(modules.begin(), modules.end(), [&](const ModuleRecord& m) {
+    return m.entry == record.entry;
+  });
+  if (!stillMounted) detachNamespaces(record.entry);
   if (record.library != nullptr) {
-    record.freeModule();
+    // Freed only when no other mount or holder still has it.
+    if (record.entry != nullptr) objmodel::releaseModule(record.freeModule);
     retiredLibraries.push_back(record.library);
   }
   // A module mounted as an object through the named call belongs to its caller; the one

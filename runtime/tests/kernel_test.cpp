@@ -133,6 +133,45 @@ TEST_F(KernelTest, ScriptsUnmountOnlyTheModulesScriptsMounted) {
   EXPECT_TRUE(unmount(2));  // the host unmounts its own
 }
 
+// A module library has one module object, whoever mounts it: a script that mounts a library
+// the host mounted too, and unmounts it again, must not free the object the host's mount
+// and anything bound to it still use. The object goes with the last mount.
+TEST_F(KernelTest, AScriptsSecondMountOfALibraryNeverFreesTheHostsModule) {
+  YUB_X asked("Runtime::amountModule"), faceValue, handler, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &faceValue, &handler}), 1);
+  YUB_IEntry* face = faceValue.getObject();
+  ASSERT_NE(face, nullptr);
+  auto script = [&](const char* name, YUB_X argument, YUB_X* result = nullptr) {
+    YUB_CallRecord r{name, result, 1, {&argument}};
+    return face->entry(&r);
+  };
+  ASSERT_EQ(mount(FIXTURE_ALPHA), 2);  // the host's
+  // What a caller bound to the host's module keeps: the module object itself.
+  YUB_X name("Alpha::who"), bound, boundHandler;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&name, &bound, &boundHandler}), 1);
+  YUB_IEntry* module = bound.getObject();
+  ASSERT_NE(module, nullptr);
+
+  platform::DebugCapture debug;
+  YUB_X id;
+  ASSERT_EQ(script("Runtime::amountModule", YUB_X(FIXTURE_ALPHA), &id), 1);
+  EXPECT_EQ(intOf(id), 3);
+  EXPECT_EQ(script("Runtime::unAmountModule", YUB_X(3)), 1);
+  EXPECT_EQ(debug.text(), "");  // the host's mount still holds it
+  EXPECT_EQ(text("Alpha::who"), "runtime_fixture_alpha:Alpha::who");
+  YUB_X result;
+  YUB_CallRecord direct{"Alpha::who", &result, 0, {}};
+  EXPECT_EQ(module->entry(&direct), 1);
+  EXPECT_STREQ(result.getCStr(), "runtime_fixture_alpha:Alpha::who");
+
+  // Two mounts of the host's own: the module goes with the second unmount.
+  ASSERT_EQ(mount(FIXTURE_ALPHA), 4);
+  EXPECT_TRUE(unmount(2));
+  EXPECT_EQ(debug.text(), "");
+  EXPECT_TRUE(unmount(4));
+  EXPECT_EQ(debug.text(), "runtime_fixture_alpha module freed\n");
+}
+
 TEST_F(KernelTest, RefusesToUnmountTheUtilityModuleAndBadIds) {
   YUB_X idText("2"), one(1);
   EXPECT_EQ(call("Runtime::unAmountModule", nullptr, {&idText}), 0);

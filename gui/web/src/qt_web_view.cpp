@@ -1,6 +1,7 @@
 // The QtWebEngine web view: a QWebEngineView filling a window of the window layer, whose
 // page keeps JavaScript dialogs and console output back while silent and hands every
-// new-window request to the owner without opening anything.
+// new-window request to the owner without opening anything. Local files that are no
+// documents (FIFOs, devices, sockets) never reach the engine (local_file_requests.h).
 #include "gui/qt_web_view.h"
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <QWebEngineView>
 
 #include "gui/gui_thread.h"
+#include "gui/local_file_requests.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "platform/debug.h"
@@ -93,6 +95,7 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new QWebEngineView(hostWidget);
     page_ = new QuietPage(view_);
+    guardLocalFileRequests(page_->profile());
     view_->setPage(page_);
     layout->addWidget(view_);
     // Any load, a link the user followed included, gives the view a document.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "objmodel/module_protocol.h"
+#include "objmodel/module_holds.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
 #include "platform/dylib.h"
@@ -69,7 +70,9 @@ YUB_IEntry* DeferredModule::module() noexcept {
   if (opened.library == nullptr) return nullptr;
   library_ = opened.library;
   freeModule_ = opened.freeModule;
-  YUB_IEntry* made = opened.getEntry(kernel_);
+  // A hold of its own: a script mounting the same library through the kernel, and
+  // unmounting it, leaves this module alive.
+  YUB_IEntry* made = objmodel::acquireModule(opened, kernel_);
   module_.store(made, std::memory_order_release);
   return made;
 }
@@ -77,7 +80,7 @@ YUB_IEntry* DeferredModule::module() noexcept {
 void DeferredModule::release() noexcept {
   std::lock_guard<std::mutex> hold(loading_);
   tried_ = true;  // nothing is loaded after the release
-  if (module_.exchange(nullptr) != nullptr && freeModule_ != nullptr) freeModule_();
+  if (module_.exchange(nullptr) != nullptr) objmodel::releaseModule(freeModule_);
   freeModule_ = nullptr;
 }
 

@@ -1,6 +1,9 @@
 // The judge's moves, new games, snapshots and script methods.
 #include "judge.h"
 
+#include <mutex>
+#include <vector>
+
 #include "geometry.h"
 #include "live_objects.h"
 #include "platform/debug.h"
@@ -43,7 +46,9 @@ uint8_t input(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
 template <class Part, Part& (CJudge::*part)()>
 uint8_t handOutPart(YUB_IEntry* entry, YUB_CallRecord* r) noexcept {
   if (!objmodel::argcIs(r, 0)) return 0;
-  if (r->result != nullptr) r->result->setObject(&(self(entry).*part)());
+  if (r->result == nullptr) return 1;
+  self(entry).notePartHandedOut();
+  r->result->setObject(&(self(entry).*part)());
   return 1;
 }
 
@@ -79,6 +84,43 @@ const YUB_Container& methodTable() {
 CJudge::CJudge() : board_(kBoardSide, kBoardSide, this, true) { live::enter(this); }
 
 CJudge::~CJudge() { live::leave(this); }
+
+namespace {
+
+// The judges kept for the parts scripts were given, freed when the library unloads.
+struct KeptJudges {
+  std::mutex lock;
+  std::vector<CJudge*> judges;
+
+  ~KeptJudges() {
+    for (CJudge* judge : judges) delete judge;
+  }
+  static KeptJudges& instance() {
+    static KeptJudges kept;
+    return kept;
+  }
+};
+
+}  // namespace
+
+// A judge whose board or record was never handed out is freed. One whose parts a script got
+// is kept: the values holding them hold no count of the judge, and may outlive it. It is no
+// longer live, so nothing finds it as a judge again.
+void CJudge::destroy() noexcept {
+  if (!partsHandedOut_) {
+    delete this;
+    return;
+  }
+  live::leave(this);
+  history_ = {};
+  KeptJudges& kept = KeptJudges::instance();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  try {
+    kept.judges.push_back(this);
+  } catch (...) {
+    // No room to remember it: it stays allocated for good rather than freed under its parts.
+  }
+}
 
 bool CJudge::isForbidden(int32_t place) const noexcept {
   const Grid& grid = board_.grid();

@@ -34,6 +34,11 @@ public:
 
   PositionSnapshot takeSnapshot() const;
 
+  // A script was given the board or the record: the values holding a part do not count the
+  // judge, so from now on the judge is kept, ended, until the library unloads rather than
+  // freed under them (see destroy).
+  void notePartHandedOut() noexcept { partsHandedOut_ = true; }
+
   CBoard& board() noexcept { return board_; }
   const CBoard& board() const noexcept { return board_; }
   CQiPu& record() noexcept { return record_; }
@@ -47,7 +52,7 @@ private:
   // An ended judge is no longer live (a computer player finds no judge in it) and drops its
   // history; board and record stay as parts handed out may still be read.
   void endContent() noexcept override;
-  void destroy() noexcept override { delete this; }
+  void destroy() noexcept override;
   void appendSnapshot();
 
   CQiPu record_;
@@ -57,6 +62,7 @@ private:
   QiPuNote note_;
   std::vector<PositionSnapshot> history_;
   int32_t moveCount_ = -1;
+  bool partsHandedOut_ = false;
 };
 
 }  // namespace five

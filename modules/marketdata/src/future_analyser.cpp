@@ -1,7 +1,9 @@
 // The future analyser: forwarding, the period snapshot and its script methods.
 #include "future_analyser.h"
 
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "result_object.h"
 
@@ -27,6 +29,36 @@ bool FutureAnalyser::onMessage(const RVK_Message& message) {
   correlated_->onMessage(message);
   members_->onMessage(message);
   return false;
+}
+
+// The analysers kept for the embedded analysers scripts were given, freed when the library
+// unloads.
+struct KeptFutureAnalysers {
+  std::mutex lock;
+  std::vector<FutureAnalyser*> analysers;
+
+  ~KeptFutureAnalysers() {
+    for (FutureAnalyser* analyser : analysers) delete analyser;
+  }
+  static KeptFutureAnalysers& instance() {
+    static KeptFutureAnalysers kept;
+    return kept;
+  }
+};
+
+void FutureAnalyser::destroy() noexcept {
+  if (!partsHandedOut_.load()) {
+    Analyser::destroy();
+    return;
+  }
+  detachAll(this);  // off the bus: it takes no more messages
+  KeptFutureAnalysers& kept = KeptFutureAnalysers::instance();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  try {
+    kept.analysers.push_back(this);
+  } catch (...) {
+    // No room to remember it: it stays allocated for good rather than freed under its parts.
+  }
 }
 
 PeriodSnapshot FutureAnalyser::computeSnapshot() const {
@@ -57,7 +89,9 @@ FutureAnalyser* self(YUB_IEntry* face) { return Analyser::of<FutureAnalyser>(fac
 template <Analyser& (*part)(FutureAnalyser&)>
 uint8_t getEmbedded(YUB_IEntry* face, YUB_CallRecord* r) noexcept {
   if (face == nullptr) return 0;
-  if (r->result != nullptr) r->result->setObject(static_cast<YUB_IEntry*>(&part(*self(face))));
+  if (r->result == nullptr) return 1;
+  self(face)->notePartHandedOut();
+  r->result->setObject(static_cast<YUB_IEntry*>(&part(*self(face))));
   return 1;
 }
 

@@ -2,6 +2,7 @@
 // index's member stocks, through four embedded analysers that receive every message it
 // receives, and puts their figures side by side in a snapshot.
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "analyser.h"
@@ -37,11 +38,18 @@ public:
   // Throws std::bad_alloc when an embedded analyser cannot be made.
   FutureAnalyser();
 
+  // Freed at once while no script was given an embedded analyser. Once one was, the values
+  // holding it count nothing of this analyser and may outlive it: it leaves the bus and is
+  // kept, with its embedded analysers, until the library unloads.
+  void destroy() noexcept override;
+  void notePartHandedOut() noexcept { partsHandedOut_ = true; }
+
 protected:
   const YUB_Container* methods() const noexcept override;
 
 private:
   ~FutureAnalyser() override = default;
+  friend struct KeptFutureAnalysers;
 
   struct Destroy {
     void operator()(Analyser* embedded) const noexcept { embedded->destroy(); }
@@ -54,6 +62,7 @@ private:
   std::unique_ptr<ItemTicksAnalyser, Destroy> futureTicks_;
   std::unique_ptr<ItemAnalyser, Destroy> correlated_;
   std::unique_ptr<MultiItemsAnalyser, Destroy> members_;
+  std::atomic<bool> partsHandedOut_{false};
 };
 
 }  // namespace marketdata

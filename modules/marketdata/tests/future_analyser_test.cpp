@@ -91,6 +91,19 @@ TEST_F(FutureAnalyserTest, EmbeddedAnalysers) {
   EXPECT_EQ(call(corr.getObject(), "setItemcode", nullptr, {&other}), 1);
 }
 
+// An embedded analyser a script was given stays with the value holding it after its
+// analyser has gone (its last value let go).
+TEST_F(FutureAnalyserTest, AnEmbeddedAnalyserHandedOutOutlivesItsAnalyser) {
+  YUB_X part, code;
+  ASSERT_EQ(call(future, "getItemFuture", &part), 1);
+  face.clear();  // the analyser's last value
+  future = nullptr;
+  EXPECT_TRUE(receiver->subscribers().empty());  // off the bus
+  ASSERT_EQ(call(part.getObject(), "getItemcode", &code), 1);
+  EXPECT_EQ(text(code), "'EHIFC'");
+  EXPECT_EQ(call(part.getObject(), "delete", nullptr), 0);  // still a part
+}
+
 TEST_F(FutureAnalyserTest, OtherCodesAndRefusals) {
   YUB_X code("MHIFC"), number(5), out;
   ASSERT_EQ(call(receiver, "newFutureAnalyser", &out, {&code}), 1);

@@ -204,6 +204,25 @@ TEST_F(ConsoleScripts, NeighboursWithNoInterfaceUpLeaveTheScriptRunning) {
   EXPECT_EQ(folder.read("err.txt"), "");
 }
 
+// A script that mounts a module library the host already has (here behind its stand-in) and
+// unmounts it again gives back only its own hold: the host's module stays alive, and names
+// the script binds afterwards still reach it.
+TEST_F(ConsoleScripts, AScriptUnmountingItsSecondMountLeavesTheHostsModule) {
+  ASSERT_TRUE(binHas("yubFive.so")) << kBinFolder;
+  yubtest::TempFolder folder;
+  folder.write("again.yub",
+               "printLn Five::isStone(1);\n"
+               "$id = Runtime::amountModule('" + platform::fromOsPath((kBinFolder / "yubFive.so").string()) +
+                   "');\n"
+               "printLn $id > 1;\n"
+               "printLn Runtime::unAmountModule($id);\n"
+               "SE::compile('printLn Five::isStone(2);');\n");
+  golden::ProcessResult run = golden::runProgram(kConsole, {"again.yub"}, folder.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1\n1\n\n1\n");  // the unmount writes no result
+  EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
+}
+
 TEST_F(ConsoleScripts, RunsTheBundledExample) {
   golden::ProcessResult run = golden::runProgram(kConsole, {YUB_CONSOLE_EXAMPLE});
   EXPECT_EQ(run.status, 0) << run.err;

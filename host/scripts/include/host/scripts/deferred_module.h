@@ -29,8 +29,8 @@ public:
   // export or makes no module.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
-  // After the kernel has unmounted the stand-in: the module is released (YUB_freeModule), as
-  // the kernel releases a module it loaded. The library stays loaded: objects it made may
+  // After the kernel has unmounted the stand-in: the stand-in's hold on the module is given
+  // back (objmodel::releaseModule), as the kernel gives back a module it loaded. The library stays loaded: objects it made may
   // still be listed until the runtime is freed.
   void release() noexcept;
   // Closes the library; after the runtime is freed.
