@@ -744,22 +744,33 @@ bool MyScriptRunner::atBoundary(ScriptFrame& frame, int32_t pc) noexcept {
 [[gnu::noinline]] void MyScriptRunner::askAboutSlowRun(const ScriptFrame* frame,
                                                        int32_t pc) noexcept {
   try {
-    const std::string program =
-        sourceName_.empty() ? std::string("a script") : platform::shownPath(sourceName_);
-    std::string what;
-    if (frame != nullptr && runningText_.main != nullptr && frame->function == runningText_.main)
-      what = textName(runningText_.text) + " on " + program;
-    else
-      what = program;
+    // The question shows the run in the interface's language (GBK); the debug line written
+    // when it is stopped names it as the engine's other reports do.
+    const bool named = !sourceName_.empty();
+    const std::string program = named ? platform::shownPath(sourceName_) : std::string();
+    std::string what = named ? program : std::string("a script");
+    std::string shown = named ? program : std::string("\xd2\xbb\xb8\xf6\xbd\xc5\xb1\xbe");  // 一个脚本
+    if (frame != nullptr && runningText_.main != nullptr && frame->function == runningText_.main) {
+      what = textName(runningText_.text) + " on " + what;
+      shown = textName(runningText_.text) + "\xa3\xac" + shown;  // ，
+    }
     if (frame != nullptr && frame->function != nullptr) {
       const tagINSTRUCTION* ins =
           pc >= 0 && static_cast<std::size_t>(pc) < frame->function->code.size()
               ? frame->function->code[static_cast<std::size_t>(pc)].get()
               : nullptr;
-      if (ins != nullptr && ins->line > 0) what += ", line " + std::to_string(ins->line);
-      if (!frame->function->name.empty()) what += " (in " + frame->function->name + ")";
+      if (ins != nullptr && ins->line > 0) {
+        what += ", line " + std::to_string(ins->line);
+        // ，第 n 行
+        shown += "\xa3\xac\xb5\xda " + std::to_string(ins->line) + " \xd0\xd0";
+      }
+      if (!frame->function->name.empty()) {
+        what += " (in " + frame->function->name + ")";
+        // （函数 name）
+        shown += "\xa3\xa8\xba\xaf\xca\xfd " + frame->function->name + "\xa3\xa9";
+      }
     }
-    if (platform::ScriptWatch::instance().ask(static_cast<YUB_IEntry*>(this), what))
+    if (platform::ScriptWatch::instance().ask(static_cast<YUB_IEntry*>(this), shown))
       platform::debugOutput("YUB Script Err-- stopped by the user: " + what + "\n");
   } catch (...) {
     // Without memory for the names the script simply goes on.

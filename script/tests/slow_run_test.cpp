@@ -50,6 +50,26 @@ ScriptWatch::Answer recordAndStop(const std::string& what) {
   return ScriptWatch::Answer::Stop;
 }
 
+// The question names a run in the interface's language (GBK), where the stop line names it
+// as the engine's reports do: "\"text\" on page, line n (in f)" is asked as
+// "\"text\"，page，第 n 行（函数 f）".
+std::string asked(const std::string& what) {
+  std::string out = what;
+  const auto replace = [&out](const std::string& from, const std::string& to) {
+    if (std::size_t at = out.find(from); at != std::string::npos) out.replace(at, from.size(), to);
+  };
+  replace(" on ", "\xa3\xac");
+  if (std::size_t at = out.find(", line "); at != std::string::npos) {
+    const std::size_t end = out.find(' ', at + 7);
+    const std::string number = out.substr(at + 7, end == std::string::npos ? end : end - at - 7);
+    out.replace(at, 7 + number.size(), "\xa3\xac\xb5\xda " + number + " \xd0\xd0");  // ，第 n 行
+  }
+  if (std::size_t at = out.find(" (in "); at != std::string::npos && out.back() == ')')
+    out = out.substr(0, at) + "\xa3\xa8\xba\xaf\xca\xfd " +  // （函数
+          out.substr(at + 5, out.size() - at - 6) + "\xa3\xa9";  // ）
+  return out;
+}
+
 class SlowRun : public RunHost {
 public:
   void SetUp() override {
@@ -116,7 +136,7 @@ TEST_F(SlowRun, StopEndsTheRunAndNamesWhereItStopped) {
     run(*runner, c.script, &vars);
     EXPECT_TRUE(member(vars, "$after").isNone());  // the run ended where it was stopped
     ASSERT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
-    EXPECT_EQ(gAsked.what.back(), c.what);
+    EXPECT_EQ(gAsked.what.back(), asked(c.what));
     EXPECT_TRUE(gAsked.paused);
     EXPECT_EQ(gAsked.ownRun, 0);  // its own code does not run inside the paused run
     EXPECT_EQ(stopLines(), std::vector<std::string>{
@@ -209,7 +229,7 @@ TEST_F(SlowRun, ALongNativeWaitIsAskedAboutAndStopped) {
     EXPECT_FALSE(deadline.finish());  // asked and stopped while the native waited
     EXPECT_TRUE(member(vars, "$after").isNone());
     EXPECT_EQ(gAsked.what.size(), static_cast<std::size_t>(c.waits + 1));
-    for (const std::string& what : gAsked.what) EXPECT_EQ(what, c.what);
+    for (const std::string& what : gAsked.what) EXPECT_EQ(what, asked(c.what));
     EXPECT_TRUE(gAsked.paused);
     EXPECT_EQ(gAsked.ownRun, 0);
     EXPECT_EQ(stopLines(), std::vector<std::string>{
@@ -231,7 +251,7 @@ TEST_F(SlowRun, OtherRunnersRunWhileTheQuestionIsOpen) {
   EXPECT_EQ(call(runner, "runScript", nullptr, {&text}), 1);
   ASSERT_EQ(gAsked.what.size(), 1u);
   // Named by its text and the page, as this host names the file.
-  EXPECT_EQ(gAsked.what[0], "\"while (1) { $n = $n + 1; }\" on /pages/loop.sca, line 1");
+  EXPECT_EQ(gAsked.what[0], asked("\"while (1) { $n = $n + 1; }\" on /pages/loop.sca, line 1"));
   EXPECT_EQ(gAsked.otherRun, 1);
   destroy(other);
 }
