@@ -1,6 +1,8 @@
 // Turning a function's instructions into steps (steps.h).
 #include "steps.h"
 
+#include <cassert>
+
 #include "platform/builtin_ops.h"
 
 namespace script {
@@ -183,6 +185,16 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
         break;
     }
   }
+#ifndef NDEBUG
+  // One step per instruction, each standing for its own, every target inside the list (the
+  // end step included): the run indexes the steps by instruction number.
+  for (int32_t pc = 0; pc < n; ++pc) {
+    const Step& s = out[static_cast<std::size_t>(pc)];
+    assert(s.ins == function.code[static_cast<std::size_t>(pc)].get());
+    assert(s.to >= 0 && s.to <= n && s.other >= 0 && s.other <= n);
+  }
+  assert(out[static_cast<std::size_t>(n)].kind == STEP_END);
+#endif
 }
 
 }  // namespace script
