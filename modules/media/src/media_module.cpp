@@ -8,6 +8,7 @@
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
+#include "objmodel/stubs.h"
 
 namespace {
 
@@ -46,14 +47,21 @@ uint8_t getMetaFileInfo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   }
 }
 
-// (): a new player in the result, not entered in the life-cycle list. Nothing is made when
-// the call wants no result.
+// (): a new player in the result, entered in the runtime's life-cycle list (the result then
+// holds the list's one count), so it stops and is freed when the last value holding it lets
+// go. Without a runtime it is not counted and only its "delete" frees it. Nothing is made
+// when the call wants no result.
 uint8_t newMediaPlayer(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argcIs(r, 0)) return 0;
   if (r->result == nullptr) return 1;
   YUB_MediaPlayer* player = YUB_MediaPlayer::create();
   if (player == nullptr) return 0;
-  return r->result->setObject(player);
+  if (r->result->setObject(player) != 1) {
+    player->destroy();  // nothing holds it
+    return 0;
+  }
+  if (objmodel::runtimeEntry() != nullptr) objmodel::sendRuntime_putObjIntoLC(r->result);
+  return 1;
 }
 
 constexpr objmodel::NamedHandler kRows[] = {

@@ -2,10 +2,8 @@
 #include "media_player.h"
 
 #include <atomic>
-#include <mutex>
 #include <new>
 #include <string>
-#include <vector>
 
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
@@ -16,7 +14,8 @@ namespace {
 using objmodel::argcIs;
 using objmodel::argsPresent;
 
-std::atomic<int> gLivePlayers{0};
+std::atomic<int> gLivePlayers{0};      // made and not ended
+std::atomic<int> gExistingPlayers{0};  // made and not freed
 
 YUB_MediaPlayer* player(YUB_IEntry* self) { return static_cast<YUB_MediaPlayer*>(self); }
 
@@ -58,10 +57,10 @@ uint8_t play(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return answerInt(r, 1);
 }
 
-// (): stops, releases the file and ends the player; no result.
+// (): stops, releases the file and ends the player; no result. The runtime's final
+// "delete" frees it (objmodel::ScriptObject::answerDelete).
 uint8_t destroy(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!argcIs(r, 0)) return 0;
-  return player(self)->end() ? 1 : 0;
+  return player(self)->answerDelete(r);
 }
 
 constexpr objmodel::NamedHandler kMethods[] = {
@@ -77,27 +76,17 @@ const YUB_Container* methodTable() noexcept {
 
 }  // namespace
 
-// The players that ended, kept until the library unloads (see YUB_MediaPlayer::end).
-struct EndedPlayers {
-  std::mutex lock;
-  std::vector<YUB_MediaPlayer*> players;
-
-  ~EndedPlayers() {
-    for (YUB_MediaPlayer* player : players) delete player;
-  }
-  static EndedPlayers& instance() {
-    static EndedPlayers ended;
-    return ended;
-  }
-};
-
 YUB_MediaPlayer::YUB_MediaPlayer(std::unique_ptr<media::MediaBackend> backend) noexcept
     : playback_(std::move(backend)) {
   ++gLivePlayers;
+  ++gExistingPlayers;
 }
 
+// A player freed before it ended (its last value let go) stops here: the playback's own
+// destructor stops it and lets the file and the backend go.
 YUB_MediaPlayer::~YUB_MediaPlayer() {
-  if (!ended_) --gLivePlayers;
+  if (!ended()) --gLivePlayers;
+  --gExistingPlayers;
 }
 
 YUB_MediaPlayer* YUB_MediaPlayer::create() noexcept {
@@ -109,24 +98,17 @@ YUB_MediaPlayer* YUB_MediaPlayer::create() noexcept {
   }
 }
 
-bool YUB_MediaPlayer::end() noexcept {
-  if (ended_) return false;
-  EndedPlayers& ended = EndedPlayers::instance();
-  try {
-    std::lock_guard<std::mutex> hold(ended.lock);
-    ended.players.push_back(this);
-  } catch (...) {
-    return false;  // out of memory: the player goes on as it was
-  }
-  ended_ = true;
+void YUB_MediaPlayer::endContent() noexcept {
   --gLivePlayers;
   playback_.end();
-  return true;
 }
 
+void YUB_MediaPlayer::destroy() noexcept { delete this; }
+
 uint8_t YUB_MediaPlayer::entry(YUB_CallRecord* record) noexcept {
-  if (ended_) return 0;
+  if (ended()) return answerEnded(record);
   return objmodel::dispatchByName(this, methodTable(), record);
 }
 
 int YUB_MediaPlayer::liveCount() noexcept { return gLivePlayers.load(); }
+int YUB_MediaPlayer::existingCount() noexcept { return gExistingPlayers.load(); }

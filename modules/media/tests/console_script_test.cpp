@@ -77,6 +77,39 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
                      "Media: no GUI application in this process; media files do not play\n");
 }
 
+// Players a script lets go of are freed with their last value: one overwritten, one in a
+// function's variable, one in a container emptied; one deleted and still held, one held to
+// the end. The sanitized console host reports any player left in memory at exit as a leak
+// and fails.
+TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
+  const fs::path console = YUB_CONSOLE_PROGRAM;
+  yubtest::TempFolder folder;
+  folder.write("song600.wav", song600());
+  const std::string song = folder.sys("song600.wav");
+  folder.write("life.yub",
+               "function local() {\n"
+               "  $r = Media::newMediaPlayer();\n"
+               "  return $r->openFile('" + song + "');\n"
+               "}\n"
+               "$p = Media::newMediaPlayer();\n"
+               "printLn $p->openFile('" + song + "'), $p->getSeconds();\n"
+               "$p = 0;\n"
+               "printLn local();\n"
+               "$list = newObject();\n"
+               "$list->add(Media::newMediaPlayer());\n"
+               "$list->clear();\n"
+               "$gone = Media::newMediaPlayer();\n"
+               "$also = $gone;\n"
+               "$gone->delete();\n"
+               "printLn 'deleted', $also->getSeconds();\n"
+               "$kept = Media::newMediaPlayer();\n"
+               "printLn $kept->openFile('" + song + "'), $kept->getSeconds();\n");
+  golden::ProcessResult run = golden::runProgram(console.string(), {folder.os("life.yub")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1 60\n1\ndeleted \n1 60\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // The module answers its names at once; FFmpeg and Qt Multimedia (its engine library) load
 // with the first call that reads a file or makes a player, not when the module is mounted.
 TEST(MediaConsoleScript, LoadsTheMediaLibrariesWithTheFirstCallThatNeedsThem) {

@@ -32,7 +32,7 @@ protected:
   void TearDown() override {
     deleteAll();
     EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0) << "players left alive";
-    EXPECT_EQ(rt.sent("Runtime::putObjIntoLC"), 0) << "a player entered the life-cycle list";
+    EXPECT_EQ(YUB_MediaPlayer::existingCount(), 0) << "players left in memory";
   }
 
   // A new player from the module, kept under the name its backend got.
@@ -43,7 +43,7 @@ protected:
     players[std::string(1, static_cast<char>('A' + script.made - 1))] = made;
   }
 
-  // Players live until deleted: the values that hold them free nothing.
+  // Deletes every player, then lets the values go, which frees them.
   void deleteAll() {
     for (auto& [name, player] : players) call(player.getObject(), "delete", nullptr);
     players.clear();
@@ -198,27 +198,99 @@ TEST_F(PlayerTest, RefusesWrongArgumentsWithoutCallingTheBackend) {
   players.erase("A");
 }
 
-TEST_F(PlayerTest, NewPlayersAreNeverCountedOnlyDeleted) {
+TEST_F(PlayerTest, RefusesArgumentsAndMakesNothingWithoutAResult) {
   YUB_X number(1), result(4);
   EXPECT_EQ(call(&module, "Media::newMediaPlayer", &result, {&number}), 0);
   EXPECT_EQ(call(&module, "Media::newMediaPlayer", nullptr), 1);
   int32_t kept = 0;
   EXPECT_TRUE(result.getInt(kept) && kept == 4);
-  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
+  EXPECT_EQ(YUB_MediaPlayer::existingCount(), 0);
+}
 
-  YUB_IEntry* made = nullptr;
-  {
-    YUB_X holder;
-    ASSERT_EQ(call(&module, "Media::newMediaPlayer", &holder), 1);
-    made = holder.getObject();
-    YUB_X copy = holder;  // counted references are asked for and refused
+// What the two values a and b do to the one player they may hold, and how the player stands
+// afterwards: the backend calls the step made, the players not ended and the players in
+// memory, the shared play state.
+struct LifeStep {
+  const char* op;  // "copy" (b = a), "drop a", "drop b", "delete a", "delete b", "play b"
+  int32_t answer;  // what a call answers; -1 for the steps that call nothing
+  const char* log;
+  int live;
+  int existing;
+  int state;
+};
+
+struct LifeCase {
+  const char* name;
+  bool playing;  // the player plays song600.wav before the steps, else it is only loaded
+  std::vector<LifeStep> steps;
+};
+
+TEST_F(PlayerTest, PlayerLivesWhileAValueHoldsIt) {
+  const LifeCase cases[] = {
+      {"the last value letting go stops and frees it",
+       true,
+       {{"drop a", -1, "A:stop A:release", 0, 0, 0}}},
+      {"a stopped player let go lets its file go without a stop",
+       false,
+       {{"drop a", -1, "A:release", 0, 0, 0}}},
+      {"a player still held plays on",
+       true,
+       {{"copy", -1, "", 1, 1, 2},
+        {"drop a", -1, "", 1, 1, 2},
+        {"play b", 1, "A:play", 1, 1, 2},
+        {"drop b", -1, "A:stop A:release", 0, 0, 0}}},
+      {"delete stops it at once; its memory waits for the last value",
+       true,
+       {{"copy", -1, "", 1, 1, 2},
+        {"delete a", 1, "A:stop A:release", 0, 1, 0},
+        {"play b", 0, "", 0, 1, 0},
+        {"delete b", 0, "", 0, 1, 0},
+        {"drop a", -1, "", 0, 1, 0},
+        {"drop b", -1, "", 0, 0, 0}}},
+  };
+  for (const LifeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    media::setPlayState(media::kStopped);
+    script = BackendScript{};
+    YUB_X a, b, path(folder.sys("song600.wav"));
+    ASSERT_EQ(call(&module, "Media::newMediaPlayer", &a), 1);
+    ASSERT_TRUE(a.isObject());
+    ASSERT_EQ(call(a.getObject(), "openFile", nullptr, {&path}), 1);
+    if (c.playing) {
+      ASSERT_EQ(call(a.getObject(), "play", nullptr), 1);
+    }
+    for (const LifeStep& step : c.steps) {
+      SCOPED_TRACE(step.op);
+      script.log.clear();
+      const std::string op = step.op;
+      YUB_X result(9);
+      int32_t answer = -1;
+      if (op == "copy") b = a;
+      if (op == "drop a") a.clear();
+      if (op == "drop b") b.clear();
+      if (op == "delete a") answer = call(a.getObject(), "delete", &result);
+      if (op == "delete b") answer = call(b.getObject(), "delete", &result);
+      if (op == "play b") answer = call(b.getObject(), "play", &result);
+      EXPECT_EQ(answer, step.answer);
+      int32_t kept = 0;
+      if (step.answer == 0) {
+        EXPECT_TRUE(result.getInt(kept) && kept == 9) << "result changed";
+      }
+      EXPECT_EQ(script.log, step.log);
+      EXPECT_EQ(YUB_MediaPlayer::liveCount(), step.live);
+      EXPECT_EQ(YUB_MediaPlayer::existingCount(), step.existing);
+      EXPECT_EQ(media::playState(), step.state);
+    }
   }
-  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 1);  // released by every value, still alive
-  EXPECT_EQ(call(made, "delete", nullptr), 1);
-  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
+}
 
-  // Values that still hold a deleted player reach an ended one: every call answers 0,
-  // leaves its result alone and reaches no backend.
+// Values that still hold a deleted player reach an ended one: every call answers 0, leaves
+// its result alone and reaches no backend.
+TEST_F(PlayerTest, DeletedPlayerAnswersNothing) {
+  YUB_X held;
+  ASSERT_EQ(call(&module, "Media::newMediaPlayer", &held), 1);
+  EXPECT_EQ(call(held.getObject(), "delete", nullptr), 1);
+  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
   const std::string logAtDelete = script.log;
   YUB_X path(folder.sys("song600.wav"));
   struct Case {
@@ -229,12 +301,12 @@ TEST_F(PlayerTest, NewPlayersAreNeverCountedOnlyDeleted) {
   for (const Case& c : after) {
     SCOPED_TRACE(c.method);
     YUB_X kept(9);
-    EXPECT_EQ(call(made, c.method, &kept, c.args), 0);
+    EXPECT_EQ(call(held.getObject(), c.method, &kept, c.args), 0);
     int32_t value = 0;
     EXPECT_TRUE(kept.getInt(value) && value == 9);
   }
   EXPECT_EQ(script.log, logAtDelete);
-  EXPECT_EQ(YUB_MediaPlayer::liveCount(), 0);
+  EXPECT_EQ(YUB_MediaPlayer::existingCount(), 1);
 }
 
 }  // namespace
