@@ -15,19 +15,25 @@ namespace {
 using namespace media_test;
 namespace fs = std::filesystem;
 
-TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
+// The console host in a program folder of its own, under `folder`, without the SCADA module:
+// beside that module the host makes a GUI application, and these runs are the console
+// program's, in which nothing plays (nor asks the machine for a sound server).
+std::string privateConsole(const yubtest::TempFolder& folder) {
   const fs::path console = YUB_CONSOLE_PROGRAM;
-  ASSERT_TRUE(fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"));
-  yubtest::TempFolder folder;
-  // A program folder of its own without the SCADA module: beside that module the host makes
-  // a GUI application, and this run is the console program's, in which nothing plays.
   fs::create_directories(folder.path("bin"));
   for (const char* file : {"yubConsole", "yubRuntime.so", "yubPlatform.so", "yubGui.so",
                            "yubScriptEngine.so", "yubDataStore.so", "yubMedia.so",
                            "yubMediaEngine.so"})
     if (fs::is_regular_file(console.parent_path() / file))
       fs::copy_file(console.parent_path() / file, folder.path("bin") + "/" + file);
-  const std::string host = folder.path("bin/yubConsole");
+  return folder.path("bin/yubConsole");
+}
+
+TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
+  const fs::path console = YUB_CONSOLE_PROGRAM;
+  ASSERT_TRUE(fs::is_regular_file(console.parent_path() / "yubScriptEngine.so"));
+  yubtest::TempFolder folder;
+  const std::string host = privateConsole(folder);
   folder.write("song612.wav", song612());
   folder.write("song600.wav", song600());
   folder.write("chinese.wav", wavBytes(kRate, 800, {"\xE4\xB8\xAD\xE6\x96\x87", "", ""}));
@@ -82,8 +88,8 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
 // the end. The sanitized console host reports any player left in memory at exit as a leak
 // and fails.
 TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
-  const fs::path console = YUB_CONSOLE_PROGRAM;
   yubtest::TempFolder folder;
+  const std::string console = privateConsole(folder);
   folder.write("song600.wav", song600());
   const std::string song = folder.sys("song600.wav");
   folder.write("life.yub",
@@ -104,7 +110,7 @@ TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
                "printLn 'deleted', $also->getSeconds();\n"
                "$kept = Media::newMediaPlayer();\n"
                "printLn $kept->openFile('" + song + "'), $kept->getSeconds();\n");
-  golden::ProcessResult run = golden::runProgram(console.string(), {folder.os("life.yub")});
+  golden::ProcessResult run = golden::runProgram(console, {folder.os("life.yub")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1 60\n1\ndeleted \n1 60\n");
   EXPECT_EQ(run.err, "");
