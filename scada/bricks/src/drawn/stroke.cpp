@@ -211,11 +211,25 @@ void ScadaStrokeBrick::writePointLines(std::string& out) {
   if (!contentOfParent(*this, c)) return;
   for (bool vertical : {false, true}) {
     const int64_t extent = extentOf(c, vertical);
-    if (extent == 0) continue;
     const int64_t origin = vertical ? c.top : c.left;
     for (int point = 2; point <= pointCount() + 1; ++point) {
-      const double percent = std::fabs(double(coord(point, vertical) - origin) / double(extent) * 100.0);
-      out += scadaLDL::line(kCoordKeys[point - 2][vertical], scadaLDL::realText(percent) + "%");
+      const char* key = kCoordKeys[point - 2][vertical];
+      const int32_t now = coord(point, vertical);
+      // The author's value stays as written while it still places the point where it is
+      // (or while the parent has no extent to measure against); a moved point is written in
+      // the author's unit. A point the author did not give is a percentage of the parent.
+      YUB_X stored;
+      std::string written;
+      int32_t placed = 0;
+      const bool present = getProp(stored, key) && scadaLDL::writtenText(stored, written);
+      if (present && (extent == 0 || (layoutCoord(key, vertical, c, placed) && placed == now))) {
+        out += scadaLDL::line(key, written);
+      } else if (present && written.find('%') == std::string::npos) {
+        out += scadaLDL::line(key, intText(static_cast<int32_t>(int64_t(now) - origin)));
+      } else if (extent != 0) {
+        const double percent = std::fabs(double(now - origin) / double(extent) * 100.0);
+        out += scadaLDL::line(key, scadaLDL::realText(percent) + "%");
+      }
     }
   }
 }
