@@ -1,4 +1,6 @@
 // A brick's design section (LDL) and the geometry texts it writes.
+#include <strings.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -273,7 +275,7 @@ void keepDecoration(const Decoration& decoration, const YUB_X& value, std::strin
                     std::string& own, std::string& extra) {
   const std::string member(decoration.member);
   std::vector<AuthorValue> values;
-  auto none = [](const std::string&, const YUB_X&) { return false; };
+  auto none = [](const std::string&, YUB_X&) { return false; };
   flatten(value.getObject(), member, 1, none, values);
   const bool unchanged =
       decorationLines(member, value) == linesUnder(common, member) + linesUnder(own, member);
@@ -289,6 +291,60 @@ void keepDecoration(const Decoration& decoration, const YUB_X& value, std::strin
   }
 }
 
+// True when `text` has a member line of `key`.
+bool hasLine(std::string_view text, std::string_view key) {
+  for (std::string_view line : linesOf(text))
+    if (keyOfLine(line) == key) return true;
+  return false;
+}
+
+// A plain value of a member the writer leaves out when the brick holds its default: the
+// author's value comes back when it reads as that default (a lock of 0, a "menuText" of 0,
+// an empty text, a slider "style" other than vertical), so a brick the author wrote out in
+// full keeps its lines. Any other value would undo a change the design made.
+bool readsAsUnwrittenDefault(std::string_view key, YUB_X& value, int32_t type) {
+  YUB_IX* held = value.deref();
+  if (held == nullptr || held->isObject()) return false;
+  int32_t whole = 0;
+  const bool isInt = held->isInt() && held->getInt(whole);
+  std::string text;
+  const bool isText = held->isString() && (held->getString(text), true);
+  if (key == "canHitTest" || key == "visible") return isInt && whole != 0;
+  if (key == "lockX" || key == "lockY" || key == "lockWidth" || key == "lockHeight")
+    return isInt && whole == 0;
+  if (type == kBrickSliderCtrl && key == "style")
+    return isText && ::strcasecmp(text.c_str(), "vertical") != 0;
+  for (std::string_view k : {"menuText", "checkListBox", "text", "dataBinding", "staticType",
+                             "scadaFileName", "archor", "tip", "cloneFromFile"})
+    if (key == k) return (isInt && whole == 0) || (isText && text.empty());
+  return false;
+}
+
+// The author's short background colour ("bgnColor") in place of the background lines it
+// reads as, while the brick's background is still that colour alone.
+void keepShortBackground(ScadaBrick& brick, std::string& common) {
+  YUB_X value, bgnValue;
+  if (!brick.getProp(value, "bgnColor") || value.deref() == nullptr || value.deref()->isObject() ||
+      brick.getProp(bgnValue, "bgn"))
+    return;
+  const std::string line = scadaLDL::authorLine("bgnColor", *value.deref());
+  scadaBgn shortForm;
+  shortForm.readShortColor(value);
+  if (line.empty() || shortForm.write() != linesUnder(common, "bgn")) return;
+  std::string kept;
+  bool placed = false;
+  for (std::string_view old : linesOf(common)) {
+    const std::string_view k = keyOfLine(old);
+    if (k.starts_with("bgn.")) {
+      if (!placed) kept += line;
+      placed = true;
+    } else {
+      kept += old;
+    }
+  }
+  common = kept;
+}
+
 // The author's own members of the brick's object (event scripts such as "onClick", values the
 // page's scripts read, "bindingData", lists such as a list box's "cmds", keys of a
 // decoration its record does not know) and the author's spelling of the decorations'
@@ -300,8 +356,11 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
   const int32_t type = brick.getType();
   std::string extra;
   std::vector<AuthorValue> values;
-  auto skip = [&](const std::string& key, const YUB_X& value) {
+  keepShortBackground(brick, common);
+  auto skip = [&](const std::string& key, YUB_X& value) {
     if (!isWrittenMember(brick, key, type)) return false;
+    if (!hasLine(common, key) && !hasLine(own, key) && readsAsUnwrittenDefault(key, value, type))
+      return false;
     for (const Decoration& d : decorations()) {
       if (key != d.member) continue;
       if (value.getObject() != nullptr) keepDecoration(d, value, common, own, extra);

@@ -44,6 +44,11 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
         "(border.style)\tdotted", "[bgn.type]\tcommon", "[bgn.color]\t#0000ff",
         "(bgn.fillStyle)\t3", "(bgn.shadowX)\t3", "(bgn.shadow.x)\t2", "(bgn.shadow.y)\t0",
         "(bgn.shadow.color)\tGray", "(bgn.imageFile)\tunused.png"}},
+      // Flags written out at their default values, the short background colour.
+      {"plain", "brick",
+       {"(lockX)\t0", "(lockHeight)\t0", "(canHitTest)\t1", "(visible)\t1",
+        "(bgnColor)\t#FF0000", "(tip)\t"}},
+      {"menu", "brick_text", {"(text)\t", "(menuText)\t0"}},
       {"text", "brick_text",
        {"(text)\thi", "(color)\tRed", "(font.name)\tArial", "(font.size)\t5",
         "(font.weight)\tbold", "(font.italic)\t0", "(font.family)\tserif", "(shadow.x)\t2",
@@ -61,6 +66,8 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
       {"button", "brick_Button", {"(text)\tOK", "(color)\tRed", "(ES_NUMBER)\t1"}},
       {"static", "brick_Static", {"(text)\tT", "(staticType)\tSS_CENTER", "(url)\tx"}},
       {"slider", "brick_SliderControl", {"(style)\tvertical", "(text)\tlevel"}},
+      {"flatSlider", "brick_SliderControl", {"(style)\tupright"}},
+      {"plainList", "brick_ListBox", {"(checkListBox)\t0", "(dataBinding)\t"}},
       {"progress", "brick_ProgressControl", {"(text)\tload", "(pen.width)\t2"}},
   };
   for (const Case& c : cases) {
