@@ -18,6 +18,7 @@
 #include "scada/bricks/records/pen.h"
 #include "scada/bricks/records/shadow.h"
 #include "scada/bricks/records/enum_table.h"
+#include "scada/bricks/wnd_bricks.h"
 #include "scada/bricks/wnd_component.h"
 
 namespace {
@@ -41,7 +42,8 @@ constexpr std::string_view kCommonMembers[] = {
 std::vector<std::string_view> kindMembers(int32_t type) {
   switch (type) {
     case kBrickText:
-      return {"text", "menuText", "color", "shadow", "font", "align", "alignX", "alignY"};
+      // "align" is the author's: "alignX" and "alignY", always written, read after it.
+      return {"text", "menuText", "color", "shadow", "font", "alignX", "alignY"};
     case kBrickLine: return {"pen", "color", "lineType", "x2", "y2", "startArrow", "endArrow"};
     case kBrickRect: return {"color"};
     case kBrickTable:
@@ -180,17 +182,15 @@ std::string linesUnder(std::string_view text, std::string_view prefix) {
   return under;
 }
 
-// Gives the line of `key` in `text` the author's value; false when `text` has no line of that
-// key. A line that already holds the author's text is left as it is; a text keeps the form of
-// the written line unless it would then read as a number.
+// Gives the line of `key` in `text` the author's number as written (a pen style 3 stays 3,
+// not "dashdot"; a font size 5 stays 5, which reads as 8 all the same); false when `text` has
+// no line of that key. A text the author wrote (a colour, a name in another case) is left
+// in the writer's spelling of the same value, as the property pages write it too.
 bool giveAuthorValue(std::string& text, const AuthorValue& author) {
   std::size_t at = 0;
   for (std::string_view old : linesOf(text)) {
     if (keyOfLine(old) == author.key) {
-      std::string line = author.line;
-      if (author.isText && old[0] == '[') line = scadaLDL::textLine(author.key, author.text);
-      if (old.substr(author.key.size() + 3) != scadaLDL::lineValue(author.text) + "\r\n")
-        text.replace(at, old.size(), line);
+      if (!author.isText) text.replace(at, old.size(), author.line);
       return true;
     }
     at += old.size();
@@ -314,6 +314,8 @@ bool readsAsUnwrittenDefault(std::string_view key, YUB_X& value, int32_t type) {
     return isInt && whole == 0;
   if (type == kBrickSliderCtrl && key == "style")
     return isText && ::strcasecmp(text.c_str(), "vertical") != 0;
+  if (type == kBrickButton && key == "style")
+    return isText && ScadaBrick_Button::typeOfWord(text) == ScadaBrick_Button::typeOfWord("");
   for (std::string_view k : {"menuText", "checkListBox", "text", "dataBinding", "staticType",
                              "scadaFileName", "archor", "tip", "cloneFromFile"})
     if (key == k) return (isInt && whole == 0) || (isText && text.empty());
@@ -360,6 +362,10 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
   auto skip = [&](const std::string& key, YUB_X& value) {
     if (!isWrittenMember(brick, key, type)) return false;
     if (!hasLine(common, key) && !hasLine(own, key) && readsAsUnwrittenDefault(key, value, type))
+      return false;
+    // An edit's "initVisible" gives way to its "WS_VISIBLE", written while the edit shows.
+    if (type == kBrickEdit && key == "initVisible" && value.deref() != nullptr &&
+        !value.deref()->isObject() && hasLine(own, "WS_VISIBLE"))
       return false;
     for (const Decoration& d : decorations()) {
       if (key != d.member) continue;
