@@ -298,6 +298,16 @@ bool hasLine(std::string_view text, std::string_view key) {
   return false;
 }
 
+// True when `text` has member lines under `key` ("texts[0]", "font.name").
+bool hasLinesUnder(std::string_view text, std::string_view key) {
+  for (std::string_view line : linesOf(text)) {
+    const std::string_view k = keyOfLine(line);
+    if (k.size() > key.size() && k.starts_with(key) && (k[key.size()] == '.' || k[key.size()] == '['))
+      return true;
+  }
+  return false;
+}
+
 // A plain value of a member the writer leaves out when the brick holds its default: the
 // author's value comes back when it reads as that default (a lock of 0, a "menuText" of 0,
 // an empty text, a slider "style" other than vertical), so a brick the author wrote out in
@@ -360,7 +370,13 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
   std::vector<AuthorValue> values;
   keepShortBackground(brick, common);
   auto skip = [&](const std::string& key, YUB_X& value) {
-    if (!isWrittenMember(brick, key, type)) return false;
+    // A member whose lines the brick wrote is the brick's, whatever its kind.
+    if (!isWrittenMember(brick, key, type))
+      return hasLine(common, key) || hasLine(own, key) || hasLinesUnder(common, key) ||
+             hasLinesUnder(own, key);
+    // The short colour gives way to a "bgn" member, which the reader takes whole.
+    YUB_X bgnValue;
+    if (key == "bgnColor" && brick.getProp(bgnValue, "bgn")) return false;
     if (!hasLine(common, key) && !hasLine(own, key) && readsAsUnwrittenDefault(key, value, type))
       return false;
     // An edit's "initVisible" gives way to its "WS_VISIBLE", written while the edit shows.
@@ -488,7 +504,9 @@ bool ScadaBrick::writeDesignCode(const std::string& sectionName, std::string& ou
   std::string own;
   const bool hasOwn = writeOwnDesignCode(own);
   if (!hasOwn) own.clear();
-  keepAuthorMembers(*this, out, own);
+  // A group's own text is its children's sections: none of their lines are the group's.
+  std::string noLines;
+  keepAuthorMembers(*this, out, getType() == kBrickCombination ? noLines : own);
   if (getType() == kBrickCombination) out.append("\r\n%\t" + sectionName + ".sons\r\n");
   out.append(own);
   out.append("\r\n");

@@ -43,7 +43,7 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
         "(border.colorAlpha)\t255", "[border.type]\tcommon", "(border.roundSizeY)\t4",
         "(border.style)\tdotted", "[bgn.type]\tcommon", "[bgn.color]\tBlue",
         "(bgn.fillStyle)\t3", "(bgn.shadowX)\t3", "(bgn.shadow.x)\t2", "(bgn.shadow.y)\t0",
-        "(bgn.shadow.color)\tGray", "(bgn.imageFile)\tunused.png"}},
+        "(bgn.shadow.color)\tGray", "(bgn.imageFile)\tunused.png", "(bgnColor)\tRed"}},
       // Flags written out at their default values, the short background colour.
       {"plain", "brick",
        {"(lockX)\t0", "(lockHeight)\t0", "(canHitTest)\t1", "(visible)\t1",
@@ -53,6 +53,10 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
        {"(text)\thi", "(color)\tRed", "(font.name)\tArial", "(font.size)\t5",
         "(font.weight)\t700", "(font.italic)\t0", "(font.family)\tserif", "(shadow.x)\t2",
         "(shadow.color)\tRed", "(shadow.blur)\t4"}},
+      // A group's members, beside a son whose lines share the group's keys.
+      {"group", "brick_combination",
+       {"(margin.left)\t5", "(margin.right)\t0", "(text)\tgroup", "(bindingData)\tb",
+        "%\t$group.sons", "[]\t$son", "%\t$son", "(margin.left)\t7", "(text)\tson"}},
       // Members that another kind reads are this kind's author's own.
       {"rect", "brick_rect", {"(color)\tRed", "(text)\tlabel", "(x2)\t5"}},
       {"table", "brick_table",
