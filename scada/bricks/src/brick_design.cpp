@@ -1,6 +1,7 @@
 // A brick's design section (LDL) and the geometry texts it writes.
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -272,7 +273,7 @@ std::string decorationLines(std::string_view member, const YUB_X& value) {
 // changed the record, only the keys its reader does not take are added: the others would
 // undo the change.
 void keepDecoration(const Decoration& decoration, const YUB_X& value, std::string& common,
-                    std::string& own, std::string& extra) {
+                    std::string& own, std::vector<AuthorValue>& extra) {
   const std::string member(decoration.member);
   std::vector<AuthorValue> values;
   auto none = [](const std::string&, YUB_X&) { return false; };
@@ -284,10 +285,10 @@ void keepDecoration(const Decoration& decoration, const YUB_X& value, std::strin
     bool read = false;
     for (std::string_view k : decoration.readKeys) read = read || sub == k;
     if (!unchanged) {
-      if (!read) extra += v.line;
+      if (!read) extra.push_back(v);
       continue;
     }
-    if (!giveAuthorValue(common, v) && !giveAuthorValue(own, v)) extra += v.line;
+    if (!giveAuthorValue(common, v) && !giveAuthorValue(own, v)) extra.push_back(v);
   }
 }
 
@@ -366,7 +367,7 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
   YUB_IEntry* object = brick.properties.getObject();
   if (object == nullptr) return;
   const int32_t type = brick.getType();
-  std::string extra;
+  std::vector<AuthorValue> extra;
   std::vector<AuthorValue> values;
   keepShortBackground(brick, common);
   auto skip = [&](const std::string& key, YUB_X& value) {
@@ -392,7 +393,20 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
   flatten(object, "", 0, skip, values);
   std::string members;
   for (const AuthorValue& v : values) members += v.line;
-  common += members + extra;
+  // The decorations' added keys in the decorations' order and by key, so a page written,
+  // read and written again gives the same text.
+  auto rank = [](const AuthorValue& v) {
+    const std::string_view member = std::string_view(v.key).substr(0, v.key.find('.'));
+    const auto& all = decorations();
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].member == member) return i;
+    return all.size();
+  };
+  std::stable_sort(extra.begin(), extra.end(), [&](const AuthorValue& a, const AuthorValue& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a.key < b.key;
+  });
+  for (const AuthorValue& v : extra) members += v.line;
+  common += members;
 }
 
 // An author's geometry expression that mixes terms ("100%-40", "50% 10"): it means what it

@@ -90,6 +90,9 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
     for (const char* line : c.lines)
       EXPECT_NE(own.find("\n" + std::string(line) + "\r\n"), std::string::npos)
           << line << "\n" << own;
+    // What was written reads back as the same brick: written again, it is the same text.
+    freshPage(written);
+    EXPECT_EQ(design(), written);
   }
 }
 
