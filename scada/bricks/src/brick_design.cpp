@@ -375,6 +375,18 @@ void keepAuthorMembers(ScadaBrick& brick, std::string& common, std::string& own)
     if (!isWrittenMember(brick, key, type))
       return hasLine(common, key) || hasLine(own, key) || hasLinesUnder(common, key) ||
              hasLinesUnder(own, key);
+    // A control's "text" that is not a text (the number 7) shows as the empty text, which
+    // the kind writes: the author's number reads back as that same empty text.
+    if (key == "text" && value.deref() != nullptr &&
+        (value.deref()->isInt() || value.deref()->isReal())) {
+      AuthorValue number{key, scadaLDL::authorLine(key, *value.deref()), "", false};
+      for (std::string* text : {&common, &own})
+        if (const std::size_t at = text->find("(text)\t\r\n");
+            at != std::string::npos && (at == 0 || (*text)[at - 1] == '\n')) {
+          giveAuthorValue(*text, number);
+          break;
+        }
+    }
     // The short colour gives way to a "bgn" member, which the reader takes whole.
     YUB_X bgnValue;
     if (key == "bgnColor" && brick.getProp(bgnValue, "bgn")) return false;

@@ -66,6 +66,9 @@ TEST_F(RoundTrip, EveryKeyComesBackAsWritten) {
        {"(text)\tmenu", "(WS_VSCROLL)\t1", "(LBS_SORT)\t1", "(font.name)\tArial",
         "(font.size)\t14", "(color)\tRed"}},
       {"combo", "brick_ComboBox", {"(text)\tpick", "(WS_VSCROLL)\t1", "(CBS_SORT)\t1"}},
+      // A number where a text belongs shows as the empty text, and reads so again.
+      {"numberCombo", "brick_ComboBox", {"(text)\t7"}},
+      {"numberStatic", "brick_Static", {"(text)\t12"}},
       {"edit", "brick_Edit",
        {"(text)\thello", "(WS_EX_CLIENTEDGE)\t1", "(WS_HSCROLL)\t1", "(initVisible)\t1"}},
       {"button", "brick_Button", {"(text)\tOK", "(color)\tRed", "(ES_NUMBER)\t1"}},
