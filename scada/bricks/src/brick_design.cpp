@@ -143,7 +143,7 @@ void flatten(YUB_IEntry* object, const std::string& owner, int depth, const Skip
     } else if (std::string line = scadaLDL::authorLine(key, *held); !line.empty()) {
       std::string text;
       scadaLDL::writtenText(*held, text);
-      out.push_back({key, line, text, held->isString()});
+      out.push_back({key, line, text, held->isString() != 0});
     }
   }
 }
