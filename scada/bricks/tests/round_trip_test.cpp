@@ -108,6 +108,7 @@ TEST_F(RoundTrip, AMovedPointKeepsTheAuthorsUnit) {
   } cases[] = {
       {"90", 10, "(x2)\t100\r\n"},
       {"50%", 40, "(x2)\t60.0000%\r\n"},
+      {"100%-40", -10, "(x2)\t87.5000%\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x2);
@@ -117,6 +118,11 @@ TEST_F(RoundTrip, AMovedPointKeepsTheAuthorsUnit) {
     ASSERT_NE(line, nullptr);
     line->x2() += c.move;
     EXPECT_NE(design().find(c.expected), std::string::npos) << design();
+    // The end of a design-mode drag puts the point into the object in the same unit, and
+    // leaves the point that did not move as the author wrote it.
+    line->writePointsBack();
+    EXPECT_NE(design().find(c.expected), std::string::npos) << design();
+    EXPECT_NE(design().find("(y2)\t0\r\n"), std::string::npos) << design();
   }
 }
 
