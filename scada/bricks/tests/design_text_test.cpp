@@ -183,8 +183,8 @@ TEST_F(DesignText, AuthorMembersAreKept) {
         // a list of nameless elements, by index; a plain brick's "texts" is the author's own
         "(list[0])\tx\r\n(list[1])\t5\r\n[list[2]]\t08\r\n", "(texts[0])\tt\r\n"})
     EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
-  // A style flag belongs to the control's style (a plain brick has none).
-  EXPECT_EQ(saved.find("ES_MULTILINE"), std::string::npos) << saved;
+  // A plain brick has no control whose style would write the flag: it is the author's own.
+  EXPECT_NE(saved.find("(ES_MULTILINE)\t1\r\n"), std::string::npos) << saved;
   // The property editor reads them by name.
   std::string text;
   EXPECT_TRUE(r.findByName("$b")->getPropText("popMainMenu", text));

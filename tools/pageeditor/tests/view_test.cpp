@@ -333,11 +333,13 @@ TEST_F(ViewTest, AWholeRewriteThatDropsTheAuthorsLinesAsksFirst) {
     EXPECT_EQ(view->saveByTab(), agree);
     ASSERT_EQ(chooser->shown.size(), 2u);
     EXPECT_EQ(chooser->shown[1],
-              std::string(texts::kWouldDropLines) + "$red: (text) button, [type] brick_Buton" +
+              // the plain brick keeps the text it does not read as the author's member
+              std::string(texts::kWouldDropLines) + "$red: [type] brick_Buton" +
                   texts::kWouldDropLinesEnd);
     const std::string now = readPage("twice.sca");
     EXPECT_EQ(now == page, !agree);
     EXPECT_EQ(now.find("brick_Buton") == std::string::npos, agree) << now;
+    EXPECT_NE(now.find("(text)\tbutton\r\n"), std::string::npos) << now;
     view.reset();
   }
 }

@@ -74,7 +74,10 @@ bool scadaArrow::read(const YUB_IX& value, scadaArrow& out) {
 bool scadaArrow::write(std::string& out, std::string_view prefix, const scadaArrow& arrow) {
   if (arrow.type == 0) return true;
   const std::string p(prefix);
-  out += scadaLDL::line(p + ".type", scadaEnum::arrowTypes().nameOf(arrow.type));
+  // A type without a name (6, 27) stays its number; the reader takes numbers 0 to 35.
+  const scadaEnumTable& types = scadaEnum::arrowTypes();
+  out += types.hasCode(arrow.type) ? scadaLDL::line(p + ".type", types.nameOf(arrow.type))
+                                   : scadaLDL::intLine(p + ".type", arrow.type);
   out += scadaLDL::intLine(p + ".length", arrow.length);
   out += scadaLDL::intLine(p + ".width", arrow.width);
   return true;

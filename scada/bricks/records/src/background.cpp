@@ -75,7 +75,7 @@ void readColour(YUB_IEntry* o, const char* key, const char* alphaKey, scadaColor
 
 }  // namespace
 
-bool scadaBgn::read(const YUB_IX& value) {
+bool scadaBgn::read(const YUB_IX& value, bool loadImages) {
   reset();
   YUB_IEntry* o = objectOf(value);
   if (o == nullptr) return false;
@@ -90,7 +90,7 @@ bool scadaBgn::read(const YUB_IX& value) {
     std::string file;
     if (memberText(o, "imageFile", file) && !file.empty()) {
       imageFile = file;
-      loadImage();
+      if (loadImages) loadImage();
     }
     memberText(o, "alt", alt);
     if (member(o, "imageFillStyle", v)) imageFillStyle = scadaEnum::imageFillStyleOf(v);

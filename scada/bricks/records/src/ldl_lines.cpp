@@ -63,6 +63,43 @@ std::string realText(double value) {
   return text;
 }
 
+bool writtenText(const YUB_IX& value, std::string& out) {
+  int32_t whole = 0;
+  double real = 0;
+  if (value.isInt() && value.getInt(whole)) {
+    out = platform::formatInt(whole);
+  } else if (value.isReal() && value.getReal(real)) {
+    out = realText(real);
+  } else if (value.isString()) {
+    value.getString(out);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool readsAsNumber(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  if (text.empty()) return false;
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+std::string authorLine(std::string_view key, const YUB_IX& value) {
+  std::string text;
+  if (!writtenText(value, text)) return {};
+  return value.isString() && readsAsNumber(text) ? textLine(key, text) : line(key, text);
+}
+
 void writeLine(std::string_view value, std::string& out, std::string_view key) {
   out = line(key, value);
 }

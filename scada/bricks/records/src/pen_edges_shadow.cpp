@@ -23,7 +23,10 @@ bool scadaPen::read(const YUB_IX& value, scadaPen& out) {
 }
 
 std::string scadaPen::write(const scadaPen& pen) {
-  return scadaLDL::line("pen.style", scadaEnum::penStyles().nameOf(pen.style)) +
+  // A style without a name (a number the author gave) stays that number.
+  const scadaEnumTable& styles = scadaEnum::penStyles();
+  return (styles.hasCode(pen.style) ? scadaLDL::line("pen.style", styles.nameOf(pen.style))
+                                    : scadaLDL::intLine("pen.style", pen.style)) +
          scadaLDL::intLine("pen.width", pen.width) +
          scadaLDL::line("pen.color", scadaLDL::colorText(pen.color));
 }

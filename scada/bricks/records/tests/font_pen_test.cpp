@@ -151,7 +151,8 @@ TEST(PenEdgesShadow, ReadAndWrite) {
   } pens[] = {
       {"(pen.style)\tDASHDOT\r\n(pen.width)\t3\r\n(pen.color)\tRed", {3, 3, 0x0000FF},
        "(pen.style)\tdashdot\r\n(pen.width)\t3\r\n(pen.color)\tRed\r\n"},
-      {"(pen.style)\t9", {9, 1, 0}, "(pen.style)\t\r\n(pen.width)\t1\r\n(pen.color)\tBlack\r\n"},
+      // a style without a name stays its number (an empty value would read back as solid)
+      {"(pen.style)\t9", {9, 1, 0}, "(pen.style)\t9\r\n(pen.width)\t1\r\n(pen.color)\tBlack\r\n"},
       {"(pen.color)\tTransparent", {0, 1, 0}, "(pen.style)\tsolid\r\n(pen.width)\t1\r\n(pen.color)\tBlack\r\n"},
   };
   for (const PenCase& c : pens) {

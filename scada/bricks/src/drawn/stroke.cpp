@@ -110,14 +110,34 @@ std::string ScadaStrokeBrick::coordText(int point, bool vertical) {
 void ScadaStrokeBrick::writePointsBack() {
   writeGeometryBack();
   YUB_IEntry* object = properties.getObject();
-  if (object == nullptr) return;
+  gui::Rect c;
+  if (object == nullptr || !contentOfParent(*this, c)) return;
   for (int point = 2; point <= pointCount() + 1; ++point)
     for (bool vertical : {false, true}) {
-      const std::string text = coordText(point, vertical);
-      if (text.empty()) continue;  // no parent, or a percentage of an empty extent
+      std::string text;
+      if (!authorPointText(point, vertical, c, text)) text = coordText(point, vertical);
+      if (text.empty()) continue;  // a percentage of an empty extent
       YUB_X key(kCoordKeys[point - 2][vertical]), value(text);
       objmodel::sendCall(object, "set", nullptr, {&key, &value});
     }
+}
+
+bool ScadaStrokeBrick::authorPointText(int point, bool vertical, const gui::Rect& c,
+                                       std::string& out) {
+  const char* key = kCoordKeys[point - 2][vertical];
+  YUB_X stored;
+  std::string written;
+  if (!getProp(stored, key) || !scadaLDL::writtenText(stored, written)) return false;
+  const int32_t now = coord(point, vertical);
+  int32_t placed = 0;
+  if (extentOf(c, vertical) == 0 || (layoutCoord(key, vertical, c, placed) && placed == now)) {
+    out = written;
+  } else if (written.find('%') == std::string::npos) {
+    out = intText(static_cast<int32_t>(int64_t(now) - (vertical ? c.top : c.left)));
+  } else {
+    out = percentText(now, c, vertical);
+  }
+  return true;
 }
 
 std::string ScadaStrokeBrick::coordSwitchText(int point, bool vertical, const std::string& shown) {
@@ -211,11 +231,17 @@ void ScadaStrokeBrick::writePointLines(std::string& out) {
   if (!contentOfParent(*this, c)) return;
   for (bool vertical : {false, true}) {
     const int64_t extent = extentOf(c, vertical);
-    if (extent == 0) continue;
     const int64_t origin = vertical ? c.top : c.left;
     for (int point = 2; point <= pointCount() + 1; ++point) {
-      const double percent = std::fabs(double(coord(point, vertical) - origin) / double(extent) * 100.0);
-      out += scadaLDL::line(kCoordKeys[point - 2][vertical], scadaLDL::realText(percent) + "%");
+      const char* key = kCoordKeys[point - 2][vertical];
+      std::string text;
+      if (authorPointText(point, vertical, c, text)) {
+        out += scadaLDL::line(key, text);
+      } else if (extent != 0) {
+        const double percent =
+            std::fabs(double(coord(point, vertical) - origin) / double(extent) * 100.0);
+        out += scadaLDL::line(key, scadaLDL::realText(percent) + "%");
+      }
     }
   }
 }

@@ -36,9 +36,11 @@ public:
   std::string coordText(int point, bool vertical);
   // The other unit than `shown` (pixels when it holds "%").
   std::string coordSwitchText(int point, bool vertical, const std::string& shown);
-  // Writes the geometry (writeGeometryBack) and the extra points, as their property texts
-  // give them, into the property object, so that a later layout keeps the points where a
-  // design-mode drag put them: the kinds' own drags write nothing back.
+  // Writes the geometry (writeGeometryBack) and the extra points into the property object,
+  // so that a later layout keeps the points where a design-mode drag put them: the kinds'
+  // own drags write nothing back. A point keeps the author's value while it still places it
+  // and the author's unit when moved; a point the author did not give takes its property
+  // text.
   void writePointsBack();
 
   scadaPen pen;
@@ -47,9 +49,14 @@ public:
 
 protected:
   ScadaStrokeBrick();
-  // The x (0) or y (1) coordinates of the extra points as absolute percentages of C, each
-  // axis only when C's extent on it is not 0.
+  // The extra points' lines: the author's value as written while it still places the point
+  // (or C has no extent on that axis), a moved point in the author's unit, a point the author
+  // did not give as an absolute percentage of C (only when C's extent on it is not 0).
   void writePointLines(std::string& out);
+  // The author's text of an extra coordinate while it still places the point where it is
+  // (or C has no extent to measure against), else the point in the author's unit (pixels
+  // from C's origin, or a percentage of C); false when the author gave no value.
+  bool authorPointText(int point, bool vertical, const gui::Rect& c, std::string& out);
   // Pen lines, points, arrow lines: the design text of every stroke kind but the line.
   void writeStrokeLines(std::string& out, const std::string& between);
   // Handle points tried first to last (or last to first), 6 pixels around each.

@@ -48,7 +48,9 @@ public:
   // object: "type", and by type the fill keys (color, colorAlpha, color2, color2Alpha,
   // fillStyle) and the image keys (imageFile, loaded at once; alt; imageFillStyle), then
   // "shadow". False, with the reset record, when the value is not an object.
-  bool read(const YUB_IX& value);
+  // With loadImages false the image reference is kept but no image is loaded (nor
+  // downloaded): a record to compare with, never painted.
+  bool read(const YUB_IX& value, bool loadImages = true);
   // The short form "bgnColor": only the first colour, set and opaque; the type stays.
   bool readShortColor(const YUB_IX& value);
   // The design lines of the record (a record read from "bgnColor" writes type common).

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class YUB_IX;
+
 namespace scadaLDL {
 
 // A value as it may stand on a line: a value without line breaks is unchanged; otherwise its
@@ -42,5 +44,15 @@ std::string intLine(std::string_view key, int32_t value);
 // "#" and six hex digits; empty without a runtime) and the real of "Util::toString".
 std::string colorText(uint32_t colorRef);
 std::string realText(double value);
+
+// An author's value as it was written: an int in decimal, a real as realText, a text as it
+// is. False (and nothing) for any other kind of value.
+bool writtenText(const YUB_IX& value, std::string& out);
+// A text the reader would take for a number in the value form ("12", "-3", "1.5000").
+bool readsAsNumber(std::string_view text);
+// The line that gives the author's value back with its kind: ints and reals in the value
+// form, texts in the value form unless they would read back as numbers (then the text
+// form). Empty for a value writtenText cannot spell.
+std::string authorLine(std::string_view key, const YUB_IX& value);
 
 }  // namespace scadaLDL
