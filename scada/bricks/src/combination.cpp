@@ -22,6 +22,12 @@ ScadaBrick_Combination* asGroup(ScadaBrick* brick) {
 constexpr int32_t kHtmlIdBase = 1000;
 constexpr int32_t kOtherKindsFrom = 2000;
 
+// HTML bricks tell the groups above them of a new view; groups answer no id. A control of
+// any other kind may be made again, with another id, without telling.
+bool announcesItsId(ScadaBrick* brick) {
+  return brick->getType() == kBrickHTML || asGroup(brick) != nullptr;
+}
+
 // `top` and, when it is a group, every brick below it.
 template <class Visit>
 void forEachFrom(ScadaBrick* top, Visit&& visit) {
@@ -99,7 +105,9 @@ void ScadaBrick_Combination::countSubtree(ScadaBrick* top, bool entering) {
     if (group == nullptr || group->htmlIds_ == nullptr) continue;
     CtrlIdIndex& ids = *group->htmlIds_;
     if (entering)
-      forEachFrom(top, [&](ScadaBrick* brick) { ids.hold(brick, brick->getCtrlId()); });
+      forEachFrom(top, [&](ScadaBrick* brick) {
+        ids.hold(brick, brick->getCtrlId(), announcesItsId(brick));
+      });
     else
       forEachFrom(top, [&](ScadaBrick* brick) { ids.forget(brick); });
   }
@@ -108,16 +116,18 @@ void ScadaBrick_Combination::countSubtree(ScadaBrick* top, bool entering) {
 void ScadaBrick_Combination::countAfresh() {
   htmlIds_ = std::make_unique<CtrlIdIndex>(kHtmlIdBase);
   for (ScadaBrick* son : sons)
-    forEachFrom(son, [&](ScadaBrick* brick) { htmlIds_->hold(brick, brick->getCtrlId()); });
+    forEachFrom(son, [&](ScadaBrick* brick) {
+      htmlIds_->hold(brick, brick->getCtrlId(), announcesItsId(brick));
+    });
 }
 
 int32_t ScadaBrick_Combination::firstFreeHtmlId() {
   if (htmlIds_ == nullptr) countAfresh();
   const int32_t id = htmlIds_->firstFree();
-  // Only HTML bricks answer ids below 2000, and each tells of its changes; a control of
-  // another kind made again under the group since it was counted is not told of.
+  // Only HTML bricks answer ids below 2000, and each tells of its changes; from 2000 up the
+  // controls of other kinds are asked again, as one may have been made again since.
   if (id < kOtherKindsFrom) return id;
-  countAfresh();
+  htmlIds_->recheck([](ScadaBrick* brick) { return brick->getCtrlId(); });
   return htmlIds_->firstFree();
 }
 

@@ -9,7 +9,15 @@ void CtrlIdIndex::count(int32_t id, int delta) {
   if (id >= base_ && id < allUsedBelow_) allUsedBelow_ = id;
 }
 
-void CtrlIdIndex::hold(ScadaBrick* brick, int32_t id) {
+void CtrlIdIndex::hold(ScadaBrick* brick, int32_t id, bool announces) {
+  if (announces)
+    silent_.erase(brick);
+  else
+    silent_.insert(brick);
+  holdId(brick, id);
+}
+
+void CtrlIdIndex::holdId(ScadaBrick* brick, int32_t id) {
   auto [at, fresh] = held_.try_emplace(brick, id);
   if (!fresh) {
     count(at->second, -1);
@@ -19,7 +27,7 @@ void CtrlIdIndex::hold(ScadaBrick* brick, int32_t id) {
 }
 
 void CtrlIdIndex::changed(ScadaBrick* brick, int32_t id) {
-  if (held_.count(brick) != 0) hold(brick, id);
+  if (held_.count(brick) != 0) holdId(brick, id);
 }
 
 void CtrlIdIndex::forget(ScadaBrick* brick) {
@@ -27,6 +35,7 @@ void CtrlIdIndex::forget(ScadaBrick* brick) {
   if (at == held_.end()) return;
   const int32_t id = at->second;
   held_.erase(at);
+  silent_.erase(brick);
   count(id, -1);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 class ScadaBrick;
 
@@ -13,15 +14,22 @@ public:
   explicit CtrlIdIndex(int32_t base) : base_(base), allUsedBelow_(base) {}
 
   // `brick` answers `id` now (0: no id); an earlier answer it was held with is forgotten.
-  void hold(ScadaBrick* brick, int32_t id);
+  // A brick that does not `announce` may change its answer without telling (recheck).
+  void hold(ScadaBrick* brick, int32_t id, bool announces);
   // The brick's answer changed: held again with `id` when it is held at all.
   void changed(ScadaBrick* brick, int32_t id);
   void forget(ScadaBrick* brick);
   // The first id from the base that no held brick answers.
   int32_t firstFree();
+  // Holds each brick that does not announce its changes with what it answers now.
+  template <class Answer>
+  void recheck(Answer&& answer) {
+    for (ScadaBrick* brick : silent_) holdId(brick, answer(brick));
+  }
 
 private:
   void count(int32_t id, int delta);
+  void holdId(ScadaBrick* brick, int32_t id);
 
   int32_t base_;
   // Every id from the base up to (not including) this one is answered; an answer in that
@@ -29,4 +37,5 @@ private:
   int32_t allUsedBelow_;
   std::unordered_map<ScadaBrick*, int32_t> held_;  // every brick under the group, with its id
   std::unordered_map<int32_t, int> counts_;        // nonzero ids, with the bricks answering them
+  std::unordered_set<ScadaBrick*> silent_;         // held bricks that do not announce changes
 };

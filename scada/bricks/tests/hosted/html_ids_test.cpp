@@ -168,17 +168,23 @@ TEST_F(HtmlIds, EveryGroupAnswersTheFirstIdNoBrickUnderItHas) {
 }
 
 // Past 1,000 HTML bricks in one group the ids run into the range of other kinds: a control
-// that took 2000 is passed over, and one made again since the group counted is seen.
+// that took 2000 is passed over, one that went frees its id, and one made again since the
+// group counted is seen.
 TEST_F(HtmlIds, PastTheHtmlRangeOtherKindsCount) {
   ScadaBrick_Combination& r = loadPage("%\t$$I\n[type]\tbrick_combination\n");
   auto* control = new AnsweringBrick(2000);
+  auto* gone = new AnsweringBrick(2001);
   r.addBrick(control);
+  r.addBrick(gone);
   for (int i = 0; i < 1000; ++i) {
     auto* brick = new ScadaBrick_HTML;
     brick->createFromObject(page.get(), &r, ldlObject(""));
     ASSERT_EQ(brick->getCtrlId(), 1000 + i);
     r.addBrick(brick);
   }
+  EXPECT_EQ(r.firstFreeHtmlId(), 2002);
+  ASSERT_TRUE(r.removeBrick(gone));
+  delete gone;
   EXPECT_EQ(r.firstFreeHtmlId(), 2001);
   control->answer = 2003;  // made again, unannounced
   ScadaBrick_HTML* next = newHtml(r);
