@@ -51,7 +51,8 @@ public:
   // under it answers (findByCtrlId). The group keeps the answers of the bricks under it from
   // the first time it is asked, as sons come and go through addBrick, removeBrick and
   // clearSons; an HTML brick tells of a new view itself (ctrlIdChanged). Other kinds count
-  // from 2000 up, so an answer from 2000 up is counted afresh over the tree.
+  // from 2000 up and may make their controls again without telling, so before an answer
+  // from 2000 up each of them under the group is asked again.
   int32_t firstFreeHtmlId();
   // `brick`, under the groups above it, may answer another control id now.
   static void ctrlIdChanged(ScadaBrick* brick);
