@@ -28,7 +28,8 @@
 #
 # Last, the controls page: pages of 100, 1,000 and 10,000 controls loaded into a page window
 # offscreen (scada/window/bench/page_paint_bench), the time each page takes to load and build
-# its controls, rounds alternating (with YUB_BENCH_BEFORE, build by build), medians.
+# its controls, rounds alternating (with YUB_BENCH_BEFORE, build by build), medians; then pages
+# of 100 and 1,000 HTML bricks the same way.
 #
 # Lua is optional: without /usr/bin/lua5.4 its columns show "-".
 set -euo pipefail
@@ -256,4 +257,31 @@ if [[ -x $build/bench/page_paint_bench ]]; then
   done
 else
   echo "controls page: skipped (needs page_paint_bench)"
+fi
+
+# ---- the HTML-brick page ---------------------------------------------------------------------
+# Pages of 100 and 1,000 HTML bricks over blank views (no web engine), as above. A build whose
+# bench program has no such pages prints none and shows "nan".
+html_pages=(html100 html1000)
+echo
+if [[ -x $build/bench/page_paint_bench ]]; then
+  for ((r = 0; r < rounds; ++r)); do
+    for ((k = 0; k < ${#builds[@]}; ++k)); do
+      i=$(((r + k) % ${#builds[@]}))
+      b=${builds[i]}
+      [[ -x $b/bench/page_paint_bench ]] || continue
+      QT_QPA_PLATFORM=offscreen "${pin[@]}" "$b/bench/page_paint_bench" 5 "${html_pages[@]}" \
+        2>/dev/null | awk -v k="$i" '/ HTML bricks +load/ { print k, $1, $5 }' >>"$tmp/html" || true
+    done
+  done
+  printf '%-40s %10s %10s\n' build '100 HTML ms' '1,000 ms'
+  for ((k = 0; k < ${#builds[@]}; ++k)); do
+    row=()
+    for n in 100 1000; do
+      row+=("$(awk -v k="$k" -v n="$n" '$1 == k && $2 == n { print $3 }' "$tmp/html" 2>/dev/null | median)")
+    done
+    printf '%-40s %10s %10s\n' "${builds[k]}" "${row[@]}"
+  done
+else
+  echo "HTML-brick page: skipped (needs page_paint_bench)"
 fi

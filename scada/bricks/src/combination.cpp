@@ -8,6 +8,7 @@
 #include "objmodel/stubs.h"
 #include "scada/bricks/records/ldl_lines.h"
 #include "scada/bricks/page_window.h"
+#include "ctrl_id_index.h"
 
 namespace {
 
@@ -15,6 +16,24 @@ ScadaBrick_Combination* asGroup(ScadaBrick* brick) {
   return brick && brick->getType() == kBrickCombination
              ? static_cast<ScadaBrick_Combination*>(brick)
              : nullptr;
+}
+
+// The HTML kind's first id, and the first id any other window kind can answer.
+constexpr int32_t kHtmlIdBase = 1000;
+constexpr int32_t kOtherKindsFrom = 2000;
+
+// HTML bricks tell the groups above them of a new view; groups answer no id. A control of
+// any other kind may be made again, with another id, without telling.
+bool announcesItsId(ScadaBrick* brick) {
+  return brick->getType() == kBrickHTML || asGroup(brick) != nullptr;
+}
+
+// `top` and, when it is a group, every brick below it.
+template <class Visit>
+void forEachFrom(ScadaBrick* top, Visit&& visit) {
+  visit(top);
+  if (ScadaBrick_Combination* group = asGroup(top))
+    for (ScadaBrick* son : group->sons) forEachFrom(son, visit);
 }
 
 }  // namespace
@@ -29,6 +48,7 @@ void ScadaBrick_Combination::addBrick(ScadaBrick* brick) {
   if (brick == nullptr) return;
   sons.push_back(brick);
   brick->parent = this;
+  countSubtree(brick, true);
 }
 
 bool ScadaBrick_Combination::removeBrick(ScadaBrick* brick) {
@@ -36,6 +56,7 @@ bool ScadaBrick_Combination::removeBrick(ScadaBrick* brick) {
   if (brick != nullptr && found != sons.end()) {
     sons.erase(found);
     brick->parent = nullptr;
+    countSubtree(brick, false);
     return true;
   }
   for (ScadaBrick* son : sons)
@@ -46,6 +67,9 @@ bool ScadaBrick_Combination::removeBrick(ScadaBrick* brick) {
 
 void ScadaBrick_Combination::clearSons() {
   pageWnd = nullptr;
+  htmlIds_.reset();
+  if (ScadaBrick_Combination* above = asGroup(parent))
+    for (ScadaBrick* son : sons) above->countSubtree(son, false);
   // Detached first, so a son's destructor never sees a half-emptied list.
   std::vector<ScadaBrick*> old;
   old.swap(sons);
@@ -73,6 +97,46 @@ ScadaBrick* ScadaBrick_Combination::findByCtrlId(int32_t ctrlId) {
     if (son->getCtrlId() == ctrlId) return son;
   }
   return nullptr;
+}
+
+void ScadaBrick_Combination::countSubtree(ScadaBrick* top, bool entering) {
+  for (ScadaBrick* at = this; at != nullptr; at = at->parent) {
+    ScadaBrick_Combination* group = asGroup(at);
+    if (group == nullptr || group->htmlIds_ == nullptr) continue;
+    CtrlIdIndex& ids = *group->htmlIds_;
+    if (entering)
+      forEachFrom(top, [&](ScadaBrick* brick) {
+        ids.hold(brick, brick->getCtrlId(), announcesItsId(brick));
+      });
+    else
+      forEachFrom(top, [&](ScadaBrick* brick) { ids.forget(brick); });
+  }
+}
+
+void ScadaBrick_Combination::countAfresh() {
+  htmlIds_ = std::make_unique<CtrlIdIndex>(kHtmlIdBase);
+  for (ScadaBrick* son : sons)
+    forEachFrom(son, [&](ScadaBrick* brick) {
+      htmlIds_->hold(brick, brick->getCtrlId(), announcesItsId(brick));
+    });
+}
+
+int32_t ScadaBrick_Combination::firstFreeHtmlId() {
+  if (htmlIds_ == nullptr) countAfresh();
+  const int32_t id = htmlIds_->firstFree();
+  // Only HTML bricks answer ids below 2000, and each tells of its changes; from 2000 up the
+  // controls of other kinds are asked again, as one may have been made again since.
+  if (id < kOtherKindsFrom) return id;
+  htmlIds_->recheck([](ScadaBrick* brick) { return brick->getCtrlId(); });
+  return htmlIds_->firstFree();
+}
+
+void ScadaBrick_Combination::ctrlIdChanged(ScadaBrick* brick) {
+  if (brick == nullptr) return;
+  const int32_t id = brick->getCtrlId();
+  for (ScadaBrick* at = brick->parent; at != nullptr; at = at->parent)
+    if (ScadaBrick_Combination* group = asGroup(at); group && group->htmlIds_)
+      group->htmlIds_->changed(brick, id);
 }
 
 ScadaBrick* ScadaBrick_Combination::findByChildHwnd(int32_t hwnd) {

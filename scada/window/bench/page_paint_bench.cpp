@@ -8,10 +8,14 @@
 // lines, arcs, groups) and pages of 50, 100, 1,000 and 10,000 controls. Kinds this build does
 // not have yet are built as plain bricks, so the program runs with whatever kinds exist and
 // says which.
+// Pages of N HTML bricks ("htmlN", asked for by name only) show blank views: the program
+// installs a view without a web engine (a plain child window with the id), so what their load
+// measures is the building of the bricks and the choice of their control ids.
 //
 //   page_paint_bench [RUNS] [PAGE...]
 //
-// PAGE is "drawn" or "controlsN" (N controls); without any, every page above. Pages of more
+// PAGE is "drawn", "controlsN" (N controls) or "htmlN"; without any, every page above but the
+// HTML ones. Pages of more
 // than 1,000 controls are painted a tenth as often (at least 5 times). YUB_BENCH_LIB_DIR names
 // another folder holding the runtime and module libraries (those of another build, to compare).
 #include <sys/resource.h>
@@ -28,10 +32,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/qt_window.h"
+#include "gui/web_view.h"
 #include "gui/window.h"
 #include "gui/window_styles.h"
 #include "objmodel/abi.h"
@@ -119,6 +125,47 @@ std::string controlPage(int count) {
   return ldl + bricks;
 }
 
+// `count` HTML bricks without addresses in the root group, in a grid as the controls page.
+std::string htmlPage(int count) {
+  std::string ldl = "%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n";
+  std::string bricks;
+  for (int i = 0; i < count; ++i) {
+    ldl += line("[]", "$h" + num(i));
+    bricks += brick("$h" + num(i), "brick_HTML", (i % 10) * 125, (i / 10) * 24, 110, 20);
+  }
+  return ldl + bricks;
+}
+
+// A view that shows nothing: its window is a plain child of the page with the control id.
+class BlankView final : public gui::WebView {
+public:
+  explicit BlankView(gui::Window host) : WebView(host) {}
+  bool navigate(std::string_view) override { return true; }
+  bool navigatePost(std::string_view, std::string_view,
+                    const std::vector<gui::WebHeader>&) override {
+    return true;
+  }
+  bool setHtml(std::string_view, std::string_view) override { return true; }
+  bool hasDocument() const override { return false; }
+  bool back() override { return false; }
+  bool forward() override { return false; }
+  bool reload() override { return false; }
+  std::string url() const override { return {}; }
+  std::string title() const override { return {}; }
+  void setSilent(bool on) override { silent_ = on; }
+  bool silent() const override { return silent_; }
+
+private:
+  bool silent_ = false;
+};
+
+std::unique_ptr<gui::WebView> blankView(int32_t parent, int id, uint32_t style,
+                                        gui::WebViewEvents*) {
+  gui::Window host = gui::Window::create(parent, id, {}, style, nullptr);
+  if (!host.alive()) return nullptr;
+  return std::make_unique<BlankView>(host);
+}
+
 std::string pageFile(const std::string& ldl) {
   return "#begin design scada\n<LDL>\n" + ldl + "</LDL>\n#end design scada\n";
 }
@@ -195,6 +242,8 @@ int main(int argc, char** argv) {
   if (library == nullptr) return std::fprintf(stderr, "no runtime\n"), 1;
   auto create = reinterpret_cast<YUB_GetObjPtrRuntimeFn>(
       platform::findSymbol(library, "YUB_getObjPtr_Runtime"));
+  // Before the SCADA module installs the web engine's views.
+  gui::setWebViewFactory(&blankView);
   YUB_IEntry* kernel = create();
   objmodel::setRuntimeEntry(kernel);
   for (const char* module : {BENCH_SCRIPT_ENGINE, BENCH_DATA_STORE, BENCH_SCADA}) {
@@ -227,8 +276,14 @@ int main(int argc, char** argv) {
       page.ldl = controlPage(count);
       for (int i = 0; i < count; ++i) page.names.push_back("$c" + num(i));
       if (count > 1000) page.runs = std::max(5, runs / 10);
+    } else if (name.rfind("html", 0) == 0 && std::atoi(name.c_str() + 4) > 0) {
+      const int count = std::atoi(name.c_str() + 4);
+      page.title = num(count) + " HTML bricks";
+      page.ldl = htmlPage(count);
+      for (int i = 0; i < count; ++i) page.names.push_back("$h" + num(i));
+      if (count > 1000) page.runs = std::max(5, runs / 10);
     } else {
-      return std::fprintf(stderr, "unknown page %s (drawn, controlsN)\n", name.c_str()), 2;
+      return std::fprintf(stderr, "unknown page %s (drawn, controlsN, htmlN)\n", name.c_str()), 2;
     }
     pages.push_back(std::move(page));
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kFirstId = 1000;
+constexpr int32_t kFirstId = 1000;  // without a group
 
 ScadaBrick_HTML& htmlOf(YUB_IEntry* self) {
   return *static_cast<ScadaBrick_HTML*>(static_cast<ScadaBrick*>(self));
@@ -81,11 +81,16 @@ void ScadaBrick_HTML::createForTool(scada::PageWindow* page, int32_t x, int32_t 
 }
 
 void ScadaBrick_HTML::createBrowser(scada::PageWindow* page, ScadaBrick_Combination* group) {
-  int32_t id = kFirstId;
-  if (group != nullptr)
-    while (group->findByCtrlId(id) != nullptr) ++id;
+  // Counted while an earlier view still answers its id.
+  const int32_t id = group != nullptr ? group->firstFreeHtmlId() : kFirstId;
   browser.reset();
   browserPage_ = page;
+  makeBrowser(page, id);
+  // The groups above keep the id this brick answers.
+  ScadaBrick_Combination::ctrlIdChanged(this);
+}
+
+void ScadaBrick_HTML::makeBrowser(scada::PageWindow* page, int32_t id) {
   if (page == nullptr) return;
   const uint32_t style = gui::win::WS_CHILD | gui::win::WS_VISIBLE |
                          (page->designMode() ? gui::win::WS_DISABLED : 0);

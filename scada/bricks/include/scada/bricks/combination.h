@@ -4,10 +4,13 @@
 // bricks by name, control id, child window and point, and writes their design sections.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "scada/bricks/brick.h"
+
+class CtrlIdIndex;
 
 class ScadaBrick_Combination : public ScadaBrick {
 public:
@@ -44,6 +47,15 @@ public:
   void clearSons();
   ScadaBrick* findByName(const std::string& brickName);
   ScadaBrick* findByCtrlId(int32_t ctrlId);
+  // The id an HTML brick built under this group takes: the first from 1000 that no brick
+  // under it answers (findByCtrlId). The group keeps the answers of the bricks under it from
+  // the first time it is asked, as sons come and go through addBrick, removeBrick and
+  // clearSons; an HTML brick tells of a new view itself (ctrlIdChanged). Other kinds count
+  // from 2000 up and may make their controls again without telling, so before an answer
+  // from 2000 up each of them under the group is asked again.
+  int32_t firstFreeHtmlId();
+  // `brick`, under the groups above it, may answer another control id now.
+  static void ctrlIdChanged(ScadaBrick* brick);
   // As hitTestDeep with ptInBrick, and a group son holding the point answers itself when
   // none of its sons does.
   ScadaBrick* findBrickAt(int32_t px, int32_t py);
@@ -62,6 +74,11 @@ protected:
   void endContent() noexcept override;
 
 private:
+  // The bricks under `top` (itself included) enter or leave the kept answers of this group
+  // and of every group above it.
+  void countSubtree(ScadaBrick* top, bool entering);
+  void countAfresh();
+  std::unique_ptr<CtrlIdIndex> htmlIds_;  // null until an HTML id is first asked of the group
   void readBindingData();
   std::string designPath_;  // the path of the section last written for this group
   void buildSon(scada::PageWindow* page, YUB_X& sonsObject, int32_t index);

@@ -99,6 +99,8 @@ protected:
 
 private:
   void createBrowser(scada::PageWindow* page, ScadaBrick_Combination* group);
+  // The view itself, with `id`, under the page window (none without one).
+  void makeBrowser(scada::PageWindow* page, int32_t id);
   // The view's new-window requests go to the page window, which alone decides.
   void onNewWindowRequested(std::string_view address, bool userInitiated) override;
   scada::PageWindow* browserPage_ = nullptr;  // the page the view lives in; not owned
