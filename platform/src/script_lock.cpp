@@ -77,10 +77,6 @@ int ScriptLock::releaseAll() noexcept {
   if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
   std::lock_guard<std::mutex> hold(guard_);
   const int depth = depth_;
-  // Lent work waiting (for a thread it stops, say) must let every thread in until it is
-  // back from that wait. Its waits nest (work it serves in one may wait again), so each
-  // counts: an inner wait ending keeps the lend open for the outer one.
-  if (lent_ && tServingLent && isPriority()) ++lentOpen_;
   releaseLocked();
   return depth;
 }
@@ -112,6 +108,20 @@ bool ScriptLock::lendToPriorityThread() noexcept {
   lentDepth_ = depth_;
   releaseLocked();
   return true;
+}
+
+bool ScriptLock::openLendForWait() noexcept {
+  if (!tServingLent || !isPriority()) return false;
+  std::lock_guard<std::mutex> hold(guard_);
+  if (!lent_) return false;
+  ++lentOpen_;
+  changed_.notify_all();
+  return true;
+}
+
+void ScriptLock::closeLendAfterWait() noexcept {
+  std::lock_guard<std::mutex> hold(guard_);
+  if (lent_ && lentOpen_ > 0) --lentOpen_;
 }
 
 void ScriptLock::endLend() noexcept { acquire(0, Take::endLend); }
@@ -183,11 +193,6 @@ bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn) {
     lentOpen_ = 0;
     depth = lentDepth_;
     lentDepth_ = 0;
-  } else if (lent_ && priority && tServingLent && take == Take::retake && lentOpen_ > 0) {
-    // The lent work is back from one of its waits: once back from all of them, the lock is
-    // reserved for it and the lender again. A level it takes afresh inside a wait (work it
-    // serves there) leaves that wait's opening alone.
-    --lentOpen_;
   }
   owner_.store(me, std::memory_order_relaxed);
   depth_ = depth;

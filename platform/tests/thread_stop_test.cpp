@@ -385,6 +385,66 @@ TEST(ScriptLock, AWaitGivesUpWhenItsThreadIsAskedToStop) {
   }
 }
 
+// Lent work on the priority thread that waits (a blocking region: it stops a thread, say)
+// opens the lend to every thread until the wait ends, whether or not it holds the lock at
+// that moment, and nested waits keep it open until the outermost ends: the threads it
+// waits for may need the lock to reach their end. After the wait the lock is reserved for
+// the lent work and the lender again.
+TEST(ScriptLock, LentWorkWaitingOpensTheLendUntilItsOutermostWaitEnds) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  struct Case {
+    const char* name;
+    bool workHolds;  // the lent work holds the lock when it starts waiting
+  } cases[] = {{"holding the lock", true}, {"not holding the lock", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> step{0};
+    std::atomic<bool> otherHeld{false};
+    std::thread lender([&] {
+      lock.lock();
+      ASSERT_TRUE(lock.lendToPriorityThread());
+      step = 1;
+      EXPECT_TRUE(eventually([&] { return step == 5; }));
+      lock.endLend();
+      lock.unlock();
+    });
+    std::thread priority([&] {
+      gPriority = std::this_thread::get_id();
+      EXPECT_TRUE(eventually([&] { return step == 1; }));
+      platform::ScriptLock::ServeLent serving;
+      if (c.workHolds) lock.lock();
+      {
+        platform::BlockingRegion outer;
+        {
+          platform::BlockingRegion inner;  // nested: ends first
+        }
+        step = 2;  // the other thread takes its turn within the outer wait
+        EXPECT_TRUE(eventually([&] { return otherHeld.load(); }));
+        step = 3;
+        EXPECT_TRUE(eventually([&] { return !otherHeld.load() && step == 4; }));
+      }
+      if (c.workHolds) lock.unlock();
+      step = 5;
+    });
+    std::thread other([&] {
+      EXPECT_TRUE(eventually([&] { return step == 2; }));
+      lock.lock();
+      otherHeld = true;
+      EXPECT_TRUE(eventually([&] { return step == 3; }));
+      otherHeld = false;
+      lock.unlock();
+      step = 4;
+    });
+    lender.join();
+    priority.join();
+    other.join();
+    EXPECT_FALSE(lock.heldByCaller());
+  }
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
 // Only its holder gives the lock back: an unlock by a thread that does not hold it is a
 // fault in the caller, stopped in the checked build (elsewhere it changes nothing).
 TEST(ScriptLockDeathTest, OnlyItsHolderUnlocksIt) {

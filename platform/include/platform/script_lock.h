@@ -64,6 +64,13 @@ public:
   // blocking region opens the lock to everyone until it takes it back.
   bool lendToPriorityThread() noexcept;
   void endLend() noexcept;
+  // Lent work waiting (a blocking region on the priority thread, for a thread it stops,
+  // say) opens the lend to every thread until it is back, whether or not it holds the lock
+  // meanwhile: the threads it waits for may need the lock to reach their end. Its waits
+  // nest (work it serves in one may wait again), so each counts. Answers whether it opened
+  // it; the region closes what it opened after taking its levels back.
+  bool openLendForWait() noexcept;
+  void closeLendAfterWait() noexcept;
   // Marks work handed over by another thread while it runs on the priority thread.
   class PLATFORM_API ServeLent {
   public:
