@@ -33,8 +33,9 @@ struct LiveRuns {
 };
 
 LiveRuns& liveRuns() {
-  static LiveRuns* runs = new LiveRuns;  // outlives every thread that uses it
-  return *runs;
+  // Goes with the module's library, whose end waits for every run first (endAllRuns).
+  static LiveRuns runs;
+  return runs;
 }
 
 void forgetRun(const std::shared_ptr<platform::ThreadStop>& stop) {
