@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/script_lock.h"
+
 namespace platform {
 namespace {
 
@@ -14,6 +16,7 @@ thread_local std::vector<ReleasableLock*> tHeld;
 
 struct BlockingRegion::Held {
   std::vector<std::pair<ReleasableLock*, int>> locks;
+  bool opensLend = false;  // the script lock's lend, opened for the wait (script_lock.h)
 };
 
 void noteHeld(ReleasableLock* lock) noexcept {
@@ -30,16 +33,25 @@ void noteReleased(ReleasableLock* lock) noexcept {
 }
 
 BlockingRegion::BlockingRegion() noexcept : held_(nullptr) {
-  if (tHeld.empty()) return;
+  const bool opensLend = ScriptLock::instance().openLendForWait();
+  if (tHeld.empty() && !opensLend) return;
   try {
     held_ = new Held;
-    std::vector<ReleasableLock*> locks = std::move(tHeld);
-    tHeld.clear();
+  } catch (...) {
+    // Without memory the locks simply stay held through this wait.
+    if (opensLend) ScriptLock::instance().closeLendAfterWait();
+    return;
+  }
+  held_->opensLend = opensLend;
+  std::vector<ReleasableLock*> locks = std::move(tHeld);
+  tHeld.clear();
+  try {
     // Innermost first, so a lock taken under another is never waited for while held.
+    held_->locks.reserve(locks.size());
     for (auto lock = locks.rbegin(); lock != locks.rend(); ++lock)
       held_->locks.emplace_back(*lock, (*lock)->releaseAll());
   } catch (...) {
-    held_ = nullptr;
+    tHeld = std::move(locks);  // no room to note them: they stay held through this wait
   }
 }
 
@@ -53,6 +65,7 @@ BlockingRegion::~BlockingRegion() {
   // Locks taken inside the region (and still held) stay registered after the old ones.
   order.insert(order.end(), tHeld.begin(), tHeld.end());
   tHeld = std::move(order);
+  if (held_->opensLend) ScriptLock::instance().closeLendAfterWait();
   delete held_;
 }
 

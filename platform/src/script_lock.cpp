@@ -39,8 +39,20 @@ void ScriptLock::lock() noexcept {
   // The holder of a thread without a stop request of its own could never be asked to hand
   // over: every thread that runs scripts gets one.
   ensureThreadStop();
-  acquire(1);
+  acquire(1, Take::first);
   noteHeld(this);
+}
+
+bool ScriptLock::lockUnlessStopped() noexcept {
+  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    ++depth_;
+    return true;
+  }
+  ensureThreadStop();
+  const std::shared_ptr<ThreadStop> stop = currentThreadStop();
+  if (!acquire(1, Take::first, stop.get())) return false;
+  noteHeld(this);
+  return true;
 }
 
 void ScriptLock::unlock() noexcept {
@@ -65,8 +77,6 @@ int ScriptLock::releaseAll() noexcept {
   if (owner_.load(std::memory_order_relaxed) != std::this_thread::get_id()) return 0;
   std::lock_guard<std::mutex> hold(guard_);
   const int depth = depth_;
-  // Lent work waiting (for a thread it stops, say) must let every thread in.
-  if (lent_) lentOpen_ = true;
   releaseLocked();
   return depth;
 }
@@ -77,7 +87,7 @@ void ScriptLock::retake(int depth) noexcept {
     depth_ += depth;  // taken again inside the region and still held
     return;
   }
-  acquire(depth);
+  acquire(depth, Take::retake);
 }
 
 void ScriptLock::releaseLocked() {
@@ -94,13 +104,27 @@ bool ScriptLock::lendToPriorityThread() noexcept {
   std::lock_guard<std::mutex> hold(guard_);
   if (lent_) return false;
   lent_ = true;
-  lentOpen_ = false;
+  lentOpen_ = 0;
   lentDepth_ = depth_;
   releaseLocked();
   return true;
 }
 
-void ScriptLock::endLend() noexcept { acquire(0, true); }
+bool ScriptLock::openLendForWait() noexcept {
+  if (!tServingLent || !isPriority()) return false;
+  std::lock_guard<std::mutex> hold(guard_);
+  if (!lent_) return false;
+  ++lentOpen_;
+  changed_.notify_all();
+  return true;
+}
+
+void ScriptLock::closeLendAfterWait() noexcept {
+  std::lock_guard<std::mutex> hold(guard_);
+  if (lent_ && lentOpen_ > 0) --lentOpen_;
+}
+
+void ScriptLock::endLend() noexcept { acquire(0, Take::endLend); }
 
 ScriptLock::ServeLent::ServeLent() noexcept : outer_(tServingLent) { tServingLent = true; }
 
@@ -123,16 +147,24 @@ ScriptLock::ModalLoop::~ModalLoop() {
   --lock.modalOpen_;  // the lender waits for this work, so its lend is still on
 }
 
-void ScriptLock::acquire(int depth, bool endingLend) {
+bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn) {
+  const bool endingLend = take == Take::endLend;
   const std::thread::id me = std::this_thread::get_id();
   const bool priority = isPriority();
   std::unique_lock<std::mutex> hold(guard_);
   ++waiting_;
   if (priority) ++priorityWaiting_;
   for (;;) {
+    if (giveUpOn != nullptr && giveUpOn->requested()) {
+      // Out of the queue: a thread that yielded to this one may take it back now.
+      --waiting_;
+      if (priority) --priorityWaiting_;
+      changed_.notify_all();
+      return false;
+    }
     const bool free = owner_.load(std::memory_order_relaxed) == std::thread::id();
     bool mayTake = false;
-    if (endingLend || (lent_ && (lentOpen_ || modalOpen_ > 0)))
+    if (endingLend || (lent_ && (lentOpen_ > 0 || modalOpen_ > 0)))
       mayTake = true;
     else if (lent_)
       mayTake = priority && tServingLent;  // reserved for the lent work
@@ -158,11 +190,9 @@ void ScriptLock::acquire(int depth, bool endingLend) {
   if (endingLend) {
     assert(lent_);  // endLend follows a lend that succeeded, and only it ends the lend
     lent_ = false;
-    lentOpen_ = false;
+    lentOpen_ = 0;
     depth = lentDepth_;
     lentDepth_ = 0;
-  } else if (lent_ && priority && tServingLent) {
-    lentOpen_ = false;  // the lent work is back: reserved for it and the lender again
   }
   owner_.store(me, std::memory_order_relaxed);
   depth_ = depth;
@@ -174,6 +204,7 @@ void ScriptLock::acquire(int depth, bool endingLend) {
   // thread whose every statement lends the lock to the GUI thread would otherwise keep
   // it for as long as it runs. It hands over at its next quiet boundary instead.
   if (holderStop_ && priorityWaiting_ > 0) holderStop_->requestYield();
+  return true;
 }
 
 }  // namespace platform

@@ -314,6 +314,137 @@ TEST(ScriptLock, AModalLoopLetsEveryThreadTakeItsTurns) {
   gPriority = std::thread::id();
 }
 
+// A thread waiting for the script lock gives up once its stop request is set (what lets a
+// worker queued behind a long holder be stopped and joined): it answers false and holds
+// nothing, the holder keeps the lock, and a plain waiter behind it still gets its turn. A
+// stop set before the ask gives up even on a free lock; a caller already holding the lock
+// just counts another level.
+TEST(ScriptLock, AWaitGivesUpWhenItsThreadIsAskedToStop) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  struct Case {
+    const char* name;
+    bool heldElsewhere;  // another thread holds it all along
+    bool heldByCaller;   // the asking thread holds it already
+    bool stopFirst;      // the stop is set before the ask, else while it waits
+    bool taken;
+  } cases[] = {
+      {"held elsewhere, stopped while it waits", true, false, false, false},
+      {"held elsewhere, stopped before it asks", true, false, true, false},
+      {"free, stopped before it asks", false, false, true, false},
+      {"held by the caller, stopped", false, true, true, true},
+  };
+  // Polls up to a minute: the sanitized build shares a loaded machine.
+  const auto within = [](auto&& condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!condition() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stop = std::make_shared<platform::ThreadStop>();
+    std::atomic<bool> holding{false}, release{false}, asking{false}, answered{false};
+    std::atomic<bool> otherHeld{false};
+    std::thread holder([&] {
+      if (!c.heldElsewhere) return;
+      lock.lock();
+      holding = true;
+      EXPECT_TRUE(within([&] { return release.load(); }));
+      EXPECT_TRUE(lock.heldByCaller());  // kept while the stopped waiter gave up
+      lock.unlock();
+    });
+    if (c.heldElsewhere) ASSERT_TRUE(within([&] { return holding.load(); }));
+    std::thread asker([&] {
+      platform::ThreadStopScope scope(stop);
+      if (c.heldByCaller) lock.lock();
+      if (c.stopFirst) stop->request();
+      asking = true;
+      const bool taken = lock.lockUnlessStopped();
+      answered = true;
+      EXPECT_EQ(taken, c.taken);
+      EXPECT_EQ(lock.heldByCaller(), c.taken);
+      if (taken) lock.unlock();
+      if (c.heldByCaller) lock.unlock();
+      EXPECT_FALSE(lock.heldByCaller());
+    });
+    // A plain waiter behind the stopped one.
+    std::thread other([&] {
+      EXPECT_TRUE(within([&] { return asking.load(); }));
+      lock.lock();
+      otherHeld = true;
+      lock.unlock();
+    });
+    ASSERT_TRUE(within([&] { return asking.load(); }));
+    if (!c.stopFirst) stop->request();
+    EXPECT_TRUE(within([&] { return answered.load(); }));
+    release = true;
+    holder.join();
+    asker.join();
+    other.join();
+    EXPECT_TRUE(otherHeld.load());
+  }
+}
+
+// Lent work on the priority thread that waits (a blocking region: it stops a thread, say)
+// opens the lend to every thread until the wait ends, whether or not it holds the lock at
+// that moment, and nested waits keep it open until the outermost ends: the threads it
+// waits for may need the lock to reach their end. After the wait the lock is reserved for
+// the lent work and the lender again.
+TEST(ScriptLock, LentWorkWaitingOpensTheLendUntilItsOutermostWaitEnds) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  struct Case {
+    const char* name;
+    bool workHolds;  // the lent work holds the lock when it starts waiting
+  } cases[] = {{"holding the lock", true}, {"not holding the lock", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> step{0};
+    std::atomic<bool> otherHeld{false};
+    std::thread lender([&] {
+      lock.lock();
+      ASSERT_TRUE(lock.lendToPriorityThread());
+      step = 1;
+      EXPECT_TRUE(eventually([&] { return step == 5; }));
+      lock.endLend();
+      lock.unlock();
+    });
+    std::thread priority([&] {
+      gPriority = std::this_thread::get_id();
+      EXPECT_TRUE(eventually([&] { return step == 1; }));
+      platform::ScriptLock::ServeLent serving;
+      if (c.workHolds) lock.lock();
+      {
+        platform::BlockingRegion outer;
+        {
+          platform::BlockingRegion inner;  // nested: ends first
+        }
+        step = 2;  // the other thread takes its turn within the outer wait
+        EXPECT_TRUE(eventually([&] { return otherHeld.load(); }));
+        step = 3;
+        EXPECT_TRUE(eventually([&] { return !otherHeld.load() && step == 4; }));
+      }
+      if (c.workHolds) lock.unlock();
+      step = 5;
+    });
+    std::thread other([&] {
+      EXPECT_TRUE(eventually([&] { return step == 2; }));
+      lock.lock();
+      otherHeld = true;
+      EXPECT_TRUE(eventually([&] { return step == 3; }));
+      otherHeld = false;
+      lock.unlock();
+      step = 4;
+    });
+    lender.join();
+    priority.join();
+    other.join();
+    EXPECT_FALSE(lock.heldByCaller());
+  }
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
 // Only its holder gives the lock back: an unlock by a thread that does not hold it is a
 // fault in the caller, stopped in the checked build (elsewhere it changes nothing).
 TEST(ScriptLockDeathTest, OnlyItsHolderUnlocksIt) {

@@ -37,6 +37,12 @@ public:
   static ScriptLock& instance() noexcept;
 
   void lock() noexcept;
+  // Takes it as lock() does unless the calling thread is asked to stop first (its
+  // ThreadStop, checked before and while it waits): then it gives up, holds nothing and
+  // answers false. What a worker thread's run takes first, so a worker queued behind a
+  // long holder can always be stopped and joined. Giving up keeps the hand-over order of
+  // the others; a thread that already holds it just counts another level.
+  bool lockUnlessStopped() noexcept;
   void unlock() noexcept;
   // True when the calling thread holds it (or holds it lent).
   bool heldByCaller() const noexcept;
@@ -58,6 +64,13 @@ public:
   // blocking region opens the lock to everyone until it takes it back.
   bool lendToPriorityThread() noexcept;
   void endLend() noexcept;
+  // Lent work waiting (a blocking region on the priority thread, for a thread it stops,
+  // say) opens the lend to every thread until it is back, whether or not it holds the lock
+  // meanwhile: the threads it waits for may need the lock to reach their end. Its waits
+  // nest (work it serves in one may wait again), so each counts. Answers whether it opened
+  // it; the region closes what it opened after taking its levels back.
+  bool openLendForWait() noexcept;
+  void closeLendAfterWait() noexcept;
   // Marks work handed over by another thread while it runs on the priority thread.
   class PLATFORM_API ServeLent {
   public:
@@ -89,6 +102,22 @@ public:
     bool opened_ = false;
   };
 
+  // Holds the lock for a scope, unless the calling thread is asked to stop while it waits
+  // for it (see lockUnlessStopped): check held().
+  class HoldUnlessStopped {
+  public:
+    HoldUnlessStopped() noexcept : held_(instance().lockUnlessStopped()) {}
+    ~HoldUnlessStopped() {
+      if (held_) instance().unlock();
+    }
+    bool held() const noexcept { return held_; }
+    HoldUnlessStopped(const HoldUnlessStopped&) = delete;
+    HoldUnlessStopped& operator=(const HoldUnlessStopped&) = delete;
+
+  private:
+    bool held_;
+  };
+
   // Holds the lock for a scope.
   class Hold {
   public:
@@ -101,7 +130,12 @@ public:
 private:
   ScriptLock() = default;
   bool isPriority() const noexcept;
-  void acquire(int depth, bool endingLend = false);
+  // How a wait for the lock came about: a first level (lock), the levels a blocking region
+  // let go of (retake), or the lender taking its lock back (endLend).
+  enum class Take { first, retake, endLend };
+  // Waits for the lock and takes it with `depth` levels; with `giveUpOn`, gives up once
+  // that stop request is set (answers false, nothing taken).
+  bool acquire(int depth, Take take, const ThreadStop* giveUpOn = nullptr);
   void releaseLocked();
 
   mutable std::mutex guard_;
@@ -109,7 +143,7 @@ private:
   std::atomic<std::thread::id> owner_{};
   int depth_ = 0;            // the owner's levels; only the owner changes it
   bool lent_ = false;        // reserved for the priority thread's lent work and the lender
-  bool lentOpen_ = false;    // the lent work waits in a blocking region: anyone may take it
+  int lentOpen_ = 0;         // blocking regions the lent work waits in: anyone may take it
   int lentDepth_ = 0;        // the lender's levels, given back by endLend
   int modalOpen_ = 0;        // modal loops of lent work running: the lend is everyone's
   int waiting_ = 0;          // threads waiting for it

@@ -16,6 +16,7 @@
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_methods.h"
 #include "scada/window/dlg_scada.h"
+#include "scada/window/work_thread.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }  // namespace
 
 YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebViewOnDemand(); }
+
+YUB_Module_SCADA::~YUB_Module_SCADA() { yub_WorkThread::endAllRuns(); }
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
   static const objmodel::NamedHandler rows[] = {

@@ -10,7 +10,9 @@ class YUB_Module_SCADA final : public YUB_IEntry {
 public:
   // Installs the QtWebEngine web view for the HTML bricks (unless a host installed one).
   YUB_Module_SCADA() noexcept;
-  ~YUB_Module_SCADA() = default;
+  // Stops and waits for every page worker thread still running: the runtime frees what
+  // they use after the module's end.
+  ~YUB_Module_SCADA();
   YUB_Module_SCADA(const YUB_Module_SCADA&) = delete;
   YUB_Module_SCADA& operator=(const YUB_Module_SCADA&) = delete;
 

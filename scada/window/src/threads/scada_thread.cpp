@@ -104,9 +104,11 @@ int CwndScadaThread::run() {
   {
     // The window is taken only under the script lock, under which its end clears it: a run
     // that starts late (the thread was slow to come up, or its stop gave up on it) finds
-    // none rather than a window that has gone.
-    platform::ScriptLock::Hold hold;
-    scada::ThreadOwner* window = owner();
+    // none rather than a window that has gone. A run still queued for the lock when it is
+    // stopped (the holder is the one ending the window, or the runtime) gives up the wait
+    // and runs nothing, so its stop can always join it.
+    platform::ScriptLock::HoldUnlessStopped hold;
+    scada::ThreadOwner* window = hold.held() ? owner() : nullptr;
     if (window != nullptr && !window->stopped()) window->runScriptText(script().c_str());
   }
   setState(-1);

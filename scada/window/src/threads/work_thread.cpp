@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 #include <system_error>
+#include <vector>
 
 #include "gui/gui_thread.h"
 #include "platform/blocking_region.h"
@@ -16,11 +17,33 @@
 namespace {
 
 thread_local yub_WorkThread* tCurrent = nullptr;
-thread_local const yub_WorkThread* tServing = nullptr;
+thread_local const yub_WorkThread::ServingScope* tServing = nullptr;  // the innermost
 
 constexpr int32_t kPoll = 50;             // ms between stop polls
 constexpr int32_t kPollLimit = 50000;     // ms a stop polls at most
 constexpr auto kCancelGrace = std::chrono::milliseconds(200);
+
+// Every run that has not come to its end, process-wide, by its stop request: the module's
+// end stops them all and waits for them (a run whose object was handed to it, or that a
+// stop abandoned, still uses its page's runner and the module's code).
+struct LiveRuns {
+  std::mutex guard;
+  std::condition_variable changed;
+  std::vector<std::shared_ptr<platform::ThreadStop>> stops;
+};
+
+LiveRuns& liveRuns() {
+  // Goes with the module's library, whose end waits for every run first (endAllRuns).
+  static LiveRuns runs;
+  return runs;
+}
+
+void forgetRun(const std::shared_ptr<platform::ThreadStop>& stop) {
+  LiveRuns& runs = liveRuns();
+  std::lock_guard<std::mutex> hold(runs.guard);
+  std::erase(runs.stops, stop);
+  runs.changed.notify_all();
+}
 
 }  // namespace
 
@@ -58,10 +81,15 @@ yub_WorkThread::~yub_WorkThread() {
 
 yub_WorkThread* yub_WorkThread::current() { return tCurrent; }
 
-bool yub_WorkThread::waitsOnCaller() const { return isCurrent() || tServing == this; }
+bool yub_WorkThread::waitsOnCaller() const {
+  if (isCurrent()) return true;
+  for (const ServingScope* scope = tServing; scope != nullptr; scope = scope->outer_)
+    if (scope->requester_ == this) return true;
+  return false;
+}
 
 yub_WorkThread::ServingScope::ServingScope(const yub_WorkThread* requester)
-    : outer_(std::exchange(tServing, requester)) {}
+    : requester_(requester), outer_(std::exchange(tServing, this)) {}
 
 yub_WorkThread::ServingScope::~ServingScope() { tServing = outer_; }
 
@@ -78,6 +106,11 @@ bool yub_WorkThread::start() {
   try {
     if (refuseCreation.load())
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    {
+      LiveRuns& runs = liveRuns();
+      std::lock_guard<std::mutex> hold(runs.guard);
+      runs.stops.push_back(run->stop);
+    }
     std::thread([this, run] {
       bool handedOver = false;
       {
@@ -92,8 +125,10 @@ bool yub_WorkThread::start() {
       }
       // Not handed over: the owner may free the object from now on.
       if (handedOver) delete this;
+      forgetRun(run->stop);  // the last step: nothing of the run is used after it
     }).detach();
   } catch (...) {
+    forgetRun(run->stop);
     setState(-1);
     return false;
   }
@@ -127,6 +162,24 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
   }
   if (state() >= 0) forceEnd();
   closeHandle();
+}
+
+void yub_WorkThread::endAllRuns() {
+  LiveRuns& runs = liveRuns();
+  // The script lock is let go meanwhile, and on the GUI thread the runs' calls to it are
+  // served: a run may need either to reach its end.
+  platform::BlockingRegion region;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(runs.guard);
+      if (runs.stops.empty()) return;
+      // Each pass, so a run started by one that is ending is stopped too.
+      for (const auto& stop : runs.stops) stop->request();
+      runs.changed.wait_for(hold, std::chrono::milliseconds(kPoll),
+                            [&] { return runs.stops.empty(); });
+    }
+    gui::serveHandedCalls();
+  }
 }
 
 void yub_WorkThread::forceEnd() {

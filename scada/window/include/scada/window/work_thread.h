@@ -66,7 +66,9 @@ public:
   // The thread object whose thread is calling, or null.
   static yub_WorkThread* current();
   // Whether waiting for this thread would wait on the caller: it is the calling thread, or
-  // the thread whose call the calling (GUI) thread is running while that thread waits.
+  // a thread whose call the calling (GUI) thread is running while that thread waits, at any
+  // depth (a worker's call to the GUI thread may serve another worker's call, which ends
+  // the first worker's window).
   bool waitsOnCaller() const;
 
   // While it lives, the calling thread runs a call on behalf of `requester` (a worker
@@ -79,7 +81,9 @@ public:
     ServingScope& operator=(const ServingScope&) = delete;
 
   private:
-    const yub_WorkThread* outer_;
+    friend class yub_WorkThread;
+    const yub_WorkThread* requester_;
+    const ServingScope* outer_;  // the scope this one nests in
   };
 
   // Ends the object: stops its thread first, then deletes it, or hands it to its thread
@@ -90,6 +94,13 @@ public:
 
   // How many thread objects exist (abandoned ones until their thread frees them).
   static int alive() { return alive_.load(); }
+
+  // Asks every run of the process that has not ended to stop, and waits for them all,
+  // without limit (no thread is ever killed): the module's end, before the runtime frees
+  // what the runs use (their runners, the windows' objects) and the module's code goes.
+  // The calling thread's script lock is let go meanwhile and, on the GUI thread, the runs'
+  // calls to it are served.
+  static void endAllRuns();
 
   // Test seam: when set, making a thread fails as the system would refuse it.
   static std::atomic<bool> refuseCreation;
