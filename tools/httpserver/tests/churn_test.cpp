@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "churning_clients.h"
 #include "raw_client.h"
 #include "server_process.h"
 #include "yubtest/temp_folder.h"
@@ -71,32 +72,8 @@ TEST(ChurnTest, EveryWholeRequestIsAnsweredAndTheChurnsThreadsEnd) {
   // saying nothing, half trickling a request that never ends, each opened again as soon as
   // the server closes it (what the server sends then is not read: such clients never ask).
   constexpr int kHeld = 512;
-  const std::string begun = "GET /a.txt HTTP/1.1\r\nHost: loc";
-  std::vector<std::unique_ptr<httptest::RawClient>> held(kHeld);
-  auto open = [&](int i) {
-    held[i] = std::make_unique<httptest::RawClient>(port);
-    if (i % 2 == 1) held[i]->send(begun);
-  };
-  for (int i = 0; i < kHeld; ++i) open(i);
-  std::atomic<bool> done = false;
-  std::atomic<int> reopened = 0;
-  std::thread holder([&] {
-    std::vector<pollfd> waits(kHeld);
-    for (int pass = 0; !done; ++pass) {
-      for (int i = 0; i < kHeld; ++i) waits[i] = {held[i]->fd(), POLLIN, 0};
-      ::poll(waits.data(), waits.size(), 20);
-      for (int i = 0; i < kHeld; ++i) {
-        bool closed = waits[i].fd < 0 || waits[i].revents != 0;
-        if (!closed && i % 2 == 1 && pass % 25 == 0) closed = !held[i]->send("X");
-        if (closed) {
-          open(i);
-          ++reopened;
-        }
-      }
-    }
-    held.clear();
-  });
-  ASSERT_TRUE(waitFor([&] { return reopened > 0; })) << "the churn never began";
+  httptest::ChurningClients churn(port, kHeld, std::chrono::milliseconds(20));
+  ASSERT_TRUE(waitFor([&] { return churn.reopened() > 0; })) << "the churn never began";
 
   std::atomic<int> unanswered = 0, answered = 0;
   std::vector<std::thread> clients;
@@ -114,16 +91,15 @@ TEST(ChurnTest, EveryWholeRequestIsAnsweredAndTheChurnsThreadsEnd) {
   for (int c = 0; c < 8; ++c)
     clients.emplace_back([&] {
       httptest::RawClient client(port);
-      const int from = reopened;
-      waitFor([&] { return reopened >= from + 2 * kHeld; });
+      const int from = churn.reopened();
+      waitFor([&] { return churn.reopened() >= from + 2 * kHeld; });
       const bool sent =
           client.send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
       ++(sent && httptest::statusOf(client.readToClose(60)) != -1 ? answered : unanswered);
     });
   for (std::thread& client : clients) client.join();
   const int churnThreads = entriesOf(pid, "task");
-  done = true;
-  holder.join();
+  churn.stop();
 
   EXPECT_EQ(unanswered, 0) << answered << " answered";
   EXPECT_GT(churnThreads, idleThreads + 100) << "the churn made no threads";

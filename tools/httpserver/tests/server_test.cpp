@@ -12,6 +12,7 @@
 #include "host/scripts/host.h"
 #include "httpserver/answer_texts.h"
 #include "httpserver/http_server.h"
+#include "churning_clients.h"
 #include "raw_client.h"
 #include "yubtest/temp_folder.h"
 
@@ -369,33 +370,9 @@ TEST_F(ServerTest, ConnectionsPastTheLimitTakeTheLongestWaitingPlace) {
 TEST_F(ServerTest, HundredsOfIdleConnectionsKeepNoOneOut) {
   web_.write("www/a.txt", "a");
   web_.write("www/p.yubx", "<% setSep ''; print 'p'; %>");
-  constexpr int kHeld = 500;
-  const std::string begun = "GET /a.txt HTTP/1.1\r\nHost: loc";
-  std::vector<std::unique_ptr<httptest::RawClient>> held(kHeld);
-  auto open = [&](int i) {
-    held[i] = std::make_unique<httptest::RawClient>(port_);
-    if (i % 2 == 1) held[i]->send(begun);  // trickling: a request begun, a byte now and then
-  };
-  for (int i = 0; i < kHeld; ++i) open(i);
-  std::atomic<bool> done = false;
-  std::atomic<int> reopened = 0;
-  std::thread holder([&] {
-    std::vector<pollfd> waits(kHeld);
-    for (int pass = 0; !done; ++pass) {
-      for (int i = 0; i < kHeld; ++i) waits[i] = {held[i]->fd(), POLLIN, 0};
-      ::poll(waits.data(), waits.size(), 20);
-      for (int i = 0; i < kHeld; ++i) {
-        bool closed = waits[i].fd < 0 || waits[i].revents != 0;
-        if (!closed && i % 2 == 1 && pass % 25 == 0) closed = !held[i]->send("X");
-        if (closed) {
-          open(i);
-          ++reopened;
-        }
-      }
-    }
-  });
+  httptest::ChurningClients churn(port_, 500, std::chrono::milliseconds(20));
   // Some held connection was closed to make room at least once before the client asks.
-  for (int i = 0; i < 2000 && reopened == 0; ++i) {
+  for (int i = 0; i < 2000 && churn.reopened() == 0; ++i) {
     pollfd none{-1, 0, 0};
     ::poll(&none, 1, 10);
   }
@@ -405,9 +382,8 @@ TEST_F(ServerTest, HundredsOfIdleConnectionsKeepNoOneOut) {
                    " HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(httptest::statusOf(answer), 200) << answer;
   }
-  done = true;
-  holder.join();
-  EXPECT_GT(reopened, 0);
+  churn.stop();
+  EXPECT_GT(churn.reopened(), 0);
 }
 
 // Under churn at the connection limit (twice as many idle and trickling connections as
@@ -420,31 +396,7 @@ TEST_F(ServerTest, ChurnAtTheLimitClosesNoWholeRequestUnanswered) {
   start(limits);
   web_.write("www/a.txt", "a");
   web_.write("www/p.yubx", "<% setSep ''; print 'p'; %>");
-  const int held = 2 * limits.connections;
-  const std::string begun = "GET /a.txt HTTP/1.1\r\nHost: loc";
-  std::vector<std::unique_ptr<httptest::RawClient>> holders(held);
-  auto open = [&](int i) {
-    holders[i] = std::make_unique<httptest::RawClient>(port_);
-    if (i % 2 == 1) holders[i]->send(begun);  // trickling
-  };
-  for (int i = 0; i < held; ++i) open(i);
-  std::atomic<bool> done = false;
-  std::atomic<int> reopened = 0;
-  std::thread holder([&] {
-    std::vector<pollfd> waits(held);
-    for (int pass = 0; !done; ++pass) {
-      for (int i = 0; i < held; ++i) waits[i] = {holders[i]->fd(), POLLIN, 0};
-      ::poll(waits.data(), waits.size(), 5);
-      for (int i = 0; i < held; ++i) {
-        bool closed = waits[i].fd < 0 || waits[i].revents != 0;
-        if (!closed && i % 2 == 1 && pass % 25 == 0) closed = !holders[i]->send("X");
-        if (closed) {
-          open(i);
-          ++reopened;
-        }
-      }
-    }
-  });
+  httptest::ChurningClients churn(port_, 2 * limits.connections, std::chrono::milliseconds(5));
   // Normal clients, each request on a connection of its own, sent whole at once.
   constexpr int kClients = 4, kEach = 40;
   std::atomic<int> unanswered = 0, answered = 0;
@@ -465,10 +417,9 @@ TEST_F(ServerTest, ChurnAtTheLimitClosesNoWholeRequestUnanswered) {
       }
     });
   for (std::thread& client : clients) client.join();
-  done = true;
-  holder.join();
+  churn.stop();
   EXPECT_EQ(unanswered, 0) << answered << " answered";
-  EXPECT_GT(reopened, 0);
+  EXPECT_GT(churn.reopened(), 0);
 }
 
 // Every place taken by a kept-alive connection waiting for its next request; each then sends
