@@ -2,6 +2,7 @@
 // paths of slot resolution.
 #include "frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/debug.h"
 #include "platform/thread_stop.h"
 #include "script/runner.h"
+#include "shared_cells.h"
 
 namespace script {
 namespace {
@@ -163,8 +165,14 @@ ScriptFrame* ScriptFrame::innermost() noexcept { return t_frames.top; }
 
 bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
   if (store_ == nullptr || value == nullptr) return false;
-  for (uint32_t i = 0; i < boundSlots_; ++i)
-    if (&cells_[i] == value || values_[i] == value) return true;
+  const std::vector<uint32_t>& parameters = store_->parameterSlots;
+  for (uint32_t i = 0; i < boundSlots_; ++i) {
+    if (&cells_[i] == value) return true;
+    // A parameter's value may be its caller's argument (bindDirect), which is not this
+    // frame's to keep.
+    if (values_[i] == value && std::find(parameters.begin(), parameters.end(), i) == parameters.end())
+      return true;
+  }
   return false;
 }
 
@@ -181,8 +189,8 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
   store.plannedFunction = nullptr;  // invalid until complete
   // The parameter cells of the function planned before may still hold what its last frame
   // bound (nothing owned); every other cell is none: each frame released its own.
-  for (YUB_X* cell : store.parameterCells) cell->clear();
-  store.parameterCells.clear();
+  for (uint32_t slot : store.parameterSlots) store.cells[slot].clear();
+  store.parameterSlots.clear();
   if (store.values.size() < count) {
     store.values.resize(count);
     store.cells.resize(count);
@@ -195,16 +203,25 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
       const int32_t p = function->params[i];
       if (p < 0 || static_cast<std::size_t>(p) >= count || parameter[p]) continue;
       parameter[p] = true;
-      store.parameterCells.push_back(&store.cells[p]);
+      store.parameterSlots.push_back(static_cast<uint32_t>(p));
     }
   }
+  std::vector<bool> temporary(count, false);
   for (std::size_t i = 0; i < count; ++i) {
     tagVALUEINFO* record = function->values[i].get();
     store.values[i] = boundValue(record, store.cells[i]);
-    if (store.values[i] == &store.cells[i] && !parameter[i])
-      store.usedCells.push_back(&store.cells[i]);
+    temporary[i] = store.values[i] == &store.cells[i] && !parameter[i] &&
+                   record->kind == SLOT_VALUE && record->storage == VAR_STATIC &&
+                   record->temporary;
     if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
       store.externSlots.push_back(static_cast<uint32_t>(i));
+  }
+  const std::vector<int32_t> cellOf = sharedCells(*function, temporary);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (store.values[i] != &store.cells[i] || parameter[i]) continue;
+    const auto cell = static_cast<std::size_t>(cellOf[i]);
+    store.values[i] = &store.cells[cell];
+    if (cell == i) store.usedCells.push_back(&store.cells[i]);
   }
   // The steps first: the binding stays invalid when making them runs out of memory.
   store.slotsChecked = function != nullptr && slotsInRange(*function, count);

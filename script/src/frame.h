@@ -56,10 +56,12 @@ struct FrameStorage {
   // The cells the activation may fill (in `cells`), parameters' aside: each is cleared when
   // the frame ends, so the next frame finds its locals and temporaries none.
   std::vector<YUB_X*> usedCells;
-  // The cells of the parameter slots, which every frame's entry writes (a reference to the
+  // The parameter slots, whose cells every frame's entry writes (a reference to the
   // argument, or none) before anything can read them: when the frame ends they only let go
-  // of a text or an object, and otherwise keep what they held until the next entry.
-  std::vector<YUB_X*> parameterCells;
+  // of a text or an object, and otherwise keep what they held until the next entry. A
+  // direct frame's values point at the arguments themselves (bindDirect); the frame's end
+  // points them at their cells again.
+  std::vector<uint32_t> parameterSlots;
   // slotsChecked holds, the function has at most kMaxOperands parameters and every
   // parameter slot lies among the bound slots: a call the caller's loop resolved itself
   // may bind the parameters straight into their cells (ScriptFrame::directBinding).
@@ -165,8 +167,11 @@ public:
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells) cell->clear();
-    for (YUB_X* cell : store_->parameterCells)
+    for (uint32_t slot : store_->parameterSlots) {
+      YUB_X* cell = &cells_[slot];
       if (cell->isString() || cell->isObject()) [[unlikely]] cell->clear();
+      values_[slot] = cell;
+    }
     // Whatever a release ran has left again.
     assert(thread_->top == this);
     if (extrasUsed_) releaseExtras();
@@ -224,6 +229,15 @@ public:
   YUB_X* directCell(int32_t slot) noexcept {
     assert(store_ != nullptr && store_->directCalls && static_cast<uint32_t>(slot) < boundSlots_);
     return &cells_[static_cast<uint32_t>(slot)];
+  }
+
+  // Binds a parameter of a frame made on a directBinding to its argument (`to`, followed to
+  // the end of its references), whose cell directCell refers to it: the slot's reads and
+  // writes then reach the argument without following the reference.
+  void bindDirect(int32_t slot, YUB_X* to) noexcept {
+    assert(store_ != nullptr && store_->directCalls && static_cast<uint32_t>(slot) < boundSlots_);
+    assert(cells_[static_cast<uint32_t>(slot)].getRef() == to);
+    values_[static_cast<uint32_t>(slot)] = to;
   }
 
   // The cell a parameter is bound in: the activation's element at the slot index.

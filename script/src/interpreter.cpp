@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "class_object.h"
@@ -96,11 +98,16 @@ template <bool kChecked>
   return answer;
 }
 
-// After the operator at pc answered 0: where the frame goes on. A join the runtime refused
-// (a text past the text limit) leaves its temporary as it was; the assignment of that
-// temporary right after it (`$s = $s + 'y'`) is skipped, so the target keeps its value
-// instead of taking whatever the temporary held. Any other refusal goes on as before.
+// After the operator at pc answered 0: where the frame goes on. A refused operator gives
+// nothing: its temporary is none (a temporary shares its cell with others, see
+// shared_cells.h, so what it held is no value of this operator's); a variable it writes
+// (`$s += 'y'`) keeps its value. The assignment of a refused join's temporary right after
+// it (`$s = $s + 'y'`) is skipped, so the target keeps its value too. Any other refusal goes
+// on as before.
 int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
+  if (const tagVALUEINFO* r = frame.function->slot(op.resultSlot);
+      r != nullptr && r->kind == SLOT_VALUE && r->storage == VAR_STATIC && r->temporary)
+    if (YUB_X* result = frame.slotValue(op.resultSlot)) result->clear();
   if (op.builtinOp != static_cast<uint8_t>(platform::BuiltinOperator::Add) ||
       op.resultSlot < 0 || op.operandCount != 2)
     return pc + 1;
@@ -175,6 +182,24 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   }
 }
 
+// Binds the parameters of a frame made on a directBinding to the arguments (followed to the
+// end of their references); a parameter without an argument is none.
+[[gnu::always_inline]] inline void bindParameters(ScriptFrame& frame, YUB_X* const* args,
+                                                  uint16_t argc) noexcept {
+  const tagFUNCINFO& fn = *frame.function;
+  const int32_t params = fn.paramCount;
+  for (int32_t i = 0; i < params; ++i) {
+    const int32_t slot = fn.params[i];
+    YUB_X* cell = frame.directCell(slot);
+    if (i < argc) {
+      cell->setRef(args[i]);
+      frame.bindDirect(slot, args[i]);
+    } else {
+      cell->clear();
+    }
+  }
+}
+
 // A script function (or class method) that the caller's loop called with its result and
 // arguments resolved (arguments followed to the end of their references, none of them
 // null): what enterFunction does for it, with the frame made on the next level's latest
@@ -187,15 +212,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
   ScriptFrame frame(*this, fn, caller, *store, self);
-  const int32_t params = fn->paramCount;
-  for (int32_t i = 0; i < params; ++i) {
-    YUB_X* cell = frame.directCell(fn->params[i]);
-    if (i < argc) {
-      cell->setRef(args[i]);
-    } else {
-      cell->clear();
-    }
-  }
+  bindParameters(frame, args, argc);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
   return true;
@@ -218,30 +235,13 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 }
 
 // A call instruction that found its script function before (dispatchCall keeps what it
-// found, and a call that found one is neither bound nor a method or special call): what
-// runCall does for it, without asking dispatchCall again. When the result and every operand
-// are resolved already (the usual case), the parameters are bound straight into the
-// callee's cells (callDirect); otherwise, or when the callee's frame needs the general
-// entry, through a call record as any call.
+// found, and a call that found one is neither bound nor a method or special call), when
+// runCallee could not make it: what runCall does for it, without asking dispatchCall again,
+// through a call record as any call.
 [[gnu::noinline]] void MyScriptRunner::callFound(ScriptFrame& frame, CallLayout& call,
                                                  tagFUNCINFO* fn) noexcept {
   const auto argc = static_cast<uint16_t>(call.operandCount);
   if (argc > YUB_MAX_ARGS) return;
-  {
-    YUB_X* result = nullptr;
-    YUB_X* args[YUB_MAX_ARGS];
-    bool resolved = true;
-    if (call.resultSlot >= 0) {
-      result = frame.resolvedValue(call.resultSlot);
-      resolved = result != nullptr;
-    }
-    for (uint16_t i = 0; resolved && i < argc; ++i) {
-      YUB_X* v = frame.resolvedValue(call.operands[i]);
-      resolved = v != nullptr;
-      if (resolved) args[i] = target(v);
-    }
-    if (resolved && callDirect(frame, fn, result, args, argc, nullptr)) return;
-  }
   YUB_CallRecord record;
   record.name = call.name.c_str();
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
@@ -346,13 +346,50 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 // it goes to), so every loop passes one per iteration. Between two
 // int steps nothing can raise a request on this thread; a request from another thread waits
 // at most until the next of those points.
-void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
+//
+// stepLoop<true> is the call of a function that a call step found (call.cachedFunction),
+// made with the loop in the same native frame, so that a script call costs one native call:
+// the callee's frame is made here on the next level's latest binding, its parameters bound
+// straight to the arguments, and its returned value given to the call's result when it
+// ends. It answers false, having changed nothing, when the call's result or an argument is
+// not resolved yet or that binding does not fit: callFound then makes the call. Its first
+// step has no boundary check of its own: the caller's call step has just passed one, and
+// making the frame raised no request (nor changed the context).
+template <bool kCall>
+[[gnu::noinline]] bool MyScriptRunner::stepLoop(ScriptFrame& given, const CallLayout* call,
+                                                tagFUNCINFO* fn) noexcept {
+  struct NoSpace {};
+  struct FrameSpace {
+    alignas(ScriptFrame) unsigned char bytes[sizeof(ScriptFrame)];
+  };
+  [[maybe_unused]] std::conditional_t<kCall, FrameSpace, NoSpace> space;
+  [[maybe_unused]] YUB_X* result = nullptr;
+  ScriptFrame* made = &given;
+  if constexpr (kCall) {
+    const auto argc = static_cast<uint16_t>(call->operandCount);
+    if (argc > YUB_MAX_ARGS) return false;
+    if (call->resultSlot >= 0) {
+      result = given.resolvedValue(call->resultSlot);
+      if (result == nullptr) return false;
+    }
+    YUB_X* args[YUB_MAX_ARGS];
+    for (uint16_t i = 0; i < argc; ++i) {
+      YUB_X* v = given.resolvedValue(call->operands[i]);
+      if (v == nullptr) return false;
+      args[i] = target(v);
+    }
+    FrameStorage* store = ScriptFrame::directBinding(given, fn);
+    if (store == nullptr) return false;
+    made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
+    bindParameters(*made, args, argc);
+  }
+  ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
   const SlotView<true> slots(frame);
   YUB_X* const* const values = slots.values;
   const std::atomic<uint32_t>* const threadFlags = frame.threadFlags();
   const Step* st = steps;
-  frame.followContext();
+  if constexpr (!kCall) frame.followContext();
 
 #define YUB_PC static_cast<int32_t>(st - steps)
   // The end step is no boundary: the frame simply ends there.
@@ -360,7 +397,7 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
   if ((requests_.load(std::memory_order_relaxed) |                                       \
        threadFlags->load(std::memory_order_relaxed)) != 0) [[unlikely]] {                \
     if (st->kind != STEP_END) {                                                          \
-      if (atBoundary(frame, YUB_PC)) return;                                             \
+      if (atBoundary(frame, YUB_PC)) goto finish;                                        \
       frame.followContext();                                                             \
     }                                                                                    \
   }
@@ -472,14 +509,16 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
       goto operator_slow;                                                               \
     YUB_NEXT();                                                                         \
   }
-  YUB_BOUNDARY()
+  if constexpr (!kCall) {
+    YUB_BOUNDARY()
+  }
 #if defined(__GNUC__)
   YUB_DISPATCH();
 #else
 dispatch:
   switch (st->kind) {
 #endif
-  YUB_STEP(END) : return;
+  YUB_STEP(END) : goto finish;
   YUB_STEP(SKIP) : YUB_NEXT();
   // An element or member reference: answered here for a plain container or a class
   // instance (element_paths.h), else the call's general path.
@@ -509,8 +548,8 @@ call_general: {
     YUB_BOUNDARY()
     const int32_t pc = YUB_PC;
     frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
-    if (tagFUNCINFO* fn = call.cachedFunction) {
-      callFound(frame, call, fn);
+    if (tagFUNCINFO* found = call.cachedFunction) {
+      if (!stepLoop<true>(frame, &call, found)) callFound(frame, call, found);
     } else if (call.methodFunction == nullptr || !callMethodFound(frame, call)) {
       runCall(frame, call);
     }
@@ -558,7 +597,7 @@ call_general: {
     }
     frame.returnSlot = v;
     frame.returned = 1;
-    return;
+    goto finish;
   }
   YUB_STEP(DATABLOCK) : {
     loadDataBlock(frame, st->ins->data);
@@ -567,7 +606,7 @@ call_general: {
   }
 #if !defined(__GNUC__)
   default:
-    return;
+    goto finish;
   }
 #endif
 
@@ -581,6 +620,13 @@ operator_slow: {
   const int32_t next = afterRefusedOperator(frame, call, pc);
   YUB_GO_CHECKED(next < n ? next : n);
 }
+
+finish:
+  if constexpr (kCall) {
+    if (result != nullptr) giveResult(frame, result);
+    frame.~ScriptFrame();
+  }
+  return true;
 #undef YUB_INT_BRANCH_STEP
 #undef YUB_INT_STEP
 #undef YUB_OPERATOR_STEP
@@ -593,6 +639,15 @@ operator_slow: {
 #undef YUB_DISPATCH
 #undef YUB_BOUNDARY
 #undef YUB_PC
+}
+
+void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
+  stepLoop<false>(frame, nullptr, nullptr);
+}
+
+bool MyScriptRunner::runCallee(ScriptFrame& caller, const CallLayout& call,
+                               tagFUNCINFO* fn) noexcept {
+  return stepLoop<true>(caller, &call, fn);
 }
 
 template <bool kChecked>
@@ -637,7 +692,7 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
       }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
       if (tagFUNCINFO* fn = ins->call.cachedFunction) {
-        callFound(frame, ins->call, fn);
+        if (!runCallee(frame, ins->call, fn)) callFound(frame, ins->call, fn);
       } else if (ins->call.methodFunction == nullptr || !callMethodFound(frame, ins->call)) {
         runCall(frame, ins->call);
       }

@@ -2,10 +2,12 @@
 // and operands no compile produces (malformed ranges, unknown kinds, missing slots).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "../src/frame.h"
+#include "../src/shared_cells.h"
 #include "run_host.h"
 #include "script/link.h"
 
@@ -218,9 +220,76 @@ TEST_F(Interpreter, StepsOfAFunction) {
   EXPECT_STREQ(stepName(STEP_KIND_COUNT), "?");
 }
 
+// Temporaries that operators write share a cell when their spans do not meet: not the
+// operands and result of one instruction, not two temporaries of one loop, never a call's
+// result (which may hold an object until the frame ends).
+TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
+  struct Case {
+    const char* what;
+    std::function<void(Builder&, std::vector<int32_t>&)> build;  // the temporaries, in order
+    std::vector<int32_t> cellOf;  // per temporary: the temporary whose cell it takes
+  };
+  const Case cases[] = {
+      {"a recursive function's operators share one cell; its call results keep their own",
+       [](Builder& b, std::vector<int32_t>& t) {
+         const int32_t n = b.var("$n"), two = b.constant(2), one = b.constant(1);
+         for (int k = 0; k < 6; ++k) t.push_back(b.temp());
+         b.call("Util::<", {n, two}, t[0]);          // 0
+         b.control(INS_IF).ifs = {t[0], 2, 3};       // 1
+         b.control(INS_RETURN).ret = {n};            // 2
+         b.call("Util::sub", {n, one}, t[1]);        // 3
+         b.call("Util::fib", {t[1]}, t[2]);          // 4
+         b.call("Util::sub", {n, two}, t[3]);        // 5
+         b.call("Util::fib", {t[3]}, t[4]);          // 6
+         b.call("Util::add", {t[2], t[4]}, t[5]);    // 7
+         b.control(INS_RETURN).ret = {t[5]};         // 8
+       },
+       {0, 0, 2, 0, 4, 0}},
+      {"an instruction's operand and result keep apart",
+       [](Builder& b, std::vector<int32_t>& t) {
+         const int32_t one = b.constant(1);
+         for (int k = 0; k < 2; ++k) t.push_back(b.temp());
+         b.call("Util::add", {one, one}, t[0]);      // 0
+         b.call("Util::mul", {t[0], t[0]}, t[1]);    // 1
+         b.print(t[1]);                              // 2
+       },
+       {0, 1}},
+      {"temporaries of one loop keep apart; one after the loop takes a cell",
+       [](Builder& b, std::vector<int32_t>& t) {
+         const int32_t i = b.var("$i"), three = b.constant(3), one = b.constant(1);
+         for (int k = 0; k < 3; ++k) t.push_back(b.temp());
+         b.call("Util::<", {i, three}, t[0]);        // 0
+         b.control(INS_WHILE).loop = {t[0], 0, 2, 5};// 1
+         b.call("Util::add", {i, one}, t[1]);        // 2
+         b.call("Util::=", {t[1], i});               // 3
+         b.control(INS_JUMP).jump = {0};             // 4
+         b.call("Util::mul", {i, three}, t[2]);      // 5
+         b.print(t[2]);                              // 6
+       },
+       {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Builder b;
+    std::vector<int32_t> temps;
+    c.build(b, temps);
+    linkFunction(b.f);
+    std::vector<bool> temporary(static_cast<std::size_t>(b.f.slotCount()), false);
+    for (int32_t t : temps) temporary[static_cast<std::size_t>(t)] = true;
+    const std::vector<int32_t> cells = sharedCells(b.f, temporary);
+    std::vector<int32_t> got;
+    for (int32_t t : temps) {
+      const int32_t cell = cells[static_cast<std::size_t>(t)];
+      got.push_back(static_cast<int32_t>(std::find(temps.begin(), temps.end(), cell) - temps.begin()));
+    }
+    EXPECT_EQ(got, c.cellOf);
+  }
+}
+
 // Operator steps give what the runtime's handlers give: wrapped ints, reals, texts and
 // none through the handler, a comparison whose result a branch tests keeping the result
-// written, and a jump straight to a branch whose comparison lies before it.
+// written, a jump straight to a branch whose comparison lies before it, and none from an
+// operator the handler refuses.
 TEST_F(Interpreter, OperatorStepsAnswerAsTheHandlers) {
   Builder b;
   const int32_t i = b.var("$i"), big = b.constant(2147483647), one = b.constant(1),
@@ -236,15 +305,17 @@ TEST_F(Interpreter, OperatorStepsAnswerAsTheHandlers) {
   b.call("Util::add", {x, y}, u);              // 5: texts join through the handler
   b.call("Util::=", {u, s});                   // 6
   b.print(s);                                  // 7
-  b.call("Util::<", {x, y}, t);                // 8: texts go to the handler, which leaves t
+  b.call("Util::<", {one, big}, t);            // 8: one step with the if after it
   b.control(INS_IF).ifs = {t, 10, 11};         // 9
   b.print(x);                                  // 10
-  b.print(t);                                  // 11
+  b.print(t);                                  // 11: written by the fused comparison
   b.control(INS_JUMP).jump = {14};             // 12
   b.print(y);                                  // 13 (skipped)
-  b.control(INS_IF).ifs = {t, 15, 16};         // 14: reached by the jump, tests t as left
+  b.control(INS_IF).ifs = {t, 15, 16};         // 14: reached by the jump, tests t as written
   b.print(one);                                // 15
-  EXPECT_EQ(runBuilt(b), "-2147483648 0.5000 xy x -2147483648 1 ");
+  b.call("Util::<", {x, y}, t);                // 16: texts go to the handler, which refuses
+  b.print(t);                                  // 17: a refused operator gives none
+  EXPECT_EQ(runBuilt(b), "-2147483648 0.5000 xy x 1 1  ");
 }
 
 // Operand slots that yield no value reach the handler as none values the frame owns, never
