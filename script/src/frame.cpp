@@ -216,7 +216,8 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
     if (record && record->kind == SLOT_VALUE && record->storage == VAR_EXTERN)
       store.externSlots.push_back(static_cast<uint32_t>(i));
   }
-  const std::vector<int32_t> cellOf = sharedCells(*function, temporary);
+  const std::vector<int32_t> cellOf =
+      function != nullptr ? sharedCells(*function, temporary) : std::vector<int32_t>();
   for (std::size_t i = 0; i < count; ++i) {
     if (store.values[i] != &store.cells[i] || parameter[i]) continue;
     const auto cell = static_cast<std::size_t>(cellOf[i]);

@@ -6,6 +6,11 @@
 //   local variable, parameter, temporary   the frame's cell for the slot     the activation
 //   extern (top-level) variable            the context member of that name   the context
 //
+// Two refinements keep calls cheap: temporaries that only operators write share a cell when
+// their lives never meet (shared_cells.h), and a parameter of a frame its caller's loop made
+// directly reads and writes the argument itself (bindDirect), its cell still holding the
+// reference for everything that asks about the binding.
+//
 // Each slot is resolved once per frame; a context member found by name is looked up again
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
@@ -166,7 +171,8 @@ public:
     assert(thread_->top == this && thread_->depth > 0 && runner.running_ > 0);
     // Released before the level is given back: code that a release runs nests deeper. Only
     // cells this activation used can hold anything.
-    for (YUB_X* cell : store_->usedCells) cell->clear();
+    for (YUB_X* cell : store_->usedCells)
+      if (!cell->isNone()) cell->clear();
     for (uint32_t slot : store_->parameterSlots) {
       YUB_X* cell = &cells_[slot];
       if (cell->isString() || cell->isObject()) [[unlikely]] cell->clear();

@@ -235,9 +235,9 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 }
 
 // A call instruction that found its script function before (dispatchCall keeps what it
-// found, and a call that found one is neither bound nor a method or special call), when
-// runCallee could not make it: what runCall does for it, without asking dispatchCall again,
-// through a call record as any call.
+// found, and a call that found one is neither bound nor a method or special call), when the
+// steps could not make it (stepLoop<true>) or the frame runs no steps: what runCall does for
+// it, without asking dispatchCall again, through a call record as any call.
 [[gnu::noinline]] void MyScriptRunner::callFound(ScriptFrame& frame, CallLayout& call,
                                                  tagFUNCINFO* fn) noexcept {
   const auto argc = static_cast<uint16_t>(call.operandCount);
@@ -366,15 +366,17 @@ template <bool kCall>
   [[maybe_unused]] YUB_X* result = nullptr;
   ScriptFrame* made = &given;
   if constexpr (kCall) {
+    // The caller runs steps: the call's slots are among its bound ones.
+    YUB_X* const* const callerValues = given.boundValues();
     const auto argc = static_cast<uint16_t>(call->operandCount);
     if (argc > YUB_MAX_ARGS) return false;
     if (call->resultSlot >= 0) {
-      result = given.resolvedValue(call->resultSlot);
+      result = callerValues[call->resultSlot];
       if (result == nullptr) return false;
     }
     YUB_X* args[YUB_MAX_ARGS];
     for (uint16_t i = 0; i < argc; ++i) {
-      YUB_X* v = given.resolvedValue(call->operands[i]);
+      YUB_X* v = callerValues[call->operands[i]];
       if (v == nullptr) return false;
       args[i] = target(v);
     }
@@ -480,20 +482,24 @@ template <bool kCall>
     YUB_NEXT();                                                                         \
   }
   // A comparison and the branch on its result: the result is written as the comparison
-  // writes it, then tested as the branch tests it.
+  // writes it (unless nothing else reads it, Step::result), then tested as the branch
+  // tests it.
 #define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
   YUB_STEP(kind) : {                                                                    \
     YUB_BACK_STEP()                                                                     \
     YUB_OPERANDS(operator_slow)                                                         \
-    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+    if (a->isInt() && b->isInt() && (r == nullptr || (!r->isString() && !r->isObject())))  \
+        [[likely]] {                                                                    \
       int32_t x = 0, y = 0;                                                             \
       a->getInt(x);                                                                     \
       b->getInt(y);                                                                     \
       const int32_t test = (expr) ? 1 : 0;                                              \
-      inline_ops::putInt(r, test);                                                      \
+      if (r != nullptr) inline_ops::putInt(r, test);                                    \
       if (test != 0) YUB_GO(st->to, st->toBack);                                        \
       YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \
+    /* the instruction's own path writes the result the branch then tests */           \
+    if (r == nullptr) goto operator_slow;                                               \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
       goto operator_slow;                                                               \
@@ -645,11 +651,6 @@ void MyScriptRunner::runSteps(ScriptFrame& frame) noexcept {
   stepLoop<false>(frame, nullptr, nullptr);
 }
 
-bool MyScriptRunner::runCallee(ScriptFrame& caller, const CallLayout& call,
-                               tagFUNCINFO* fn) noexcept {
-  return stepLoop<true>(caller, &call, fn);
-}
-
 template <bool kChecked>
 void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
   // A running function's code never changes (a program replaced meanwhile stays alive until
@@ -692,7 +693,7 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
       }
       frame.pc = pc;  // what this frame borrows while the call runs (quiet_points.h)
       if (tagFUNCINFO* fn = ins->call.cachedFunction) {
-        if (!runCallee(frame, ins->call, fn)) callFound(frame, ins->call, fn);
+        callFound(frame, ins->call, fn);
       } else if (ins->call.methodFunction == nullptr || !callMethodFound(frame, ins->call)) {
         runCall(frame, ins->call);
       }

@@ -2,6 +2,7 @@
 #include "steps.h"
 
 #include <cassert>
+#include <vector>
 
 #include "platform/builtin_ops.h"
 
@@ -89,9 +90,58 @@ const char* stepName(uint8_t kind) noexcept {
   }
 }
 
+namespace {
+
+// Per slot, how many times the code names it (operands, objects, results, tested slots); per
+// instruction, whether a control field names it as a target.
+struct Mentions {
+  std::vector<uint32_t> slots;
+  std::vector<bool> targets;
+};
+
+Mentions mentionsOf(const tagFUNCINFO& function) {
+  Mentions m;
+  m.slots.assign(function.values.size(), 0);
+  m.targets.assign(function.code.size() + 1, false);
+  auto slot = [&](int32_t s) {
+    if (s >= 0 && static_cast<std::size_t>(s) < m.slots.size()) ++m.slots[static_cast<std::size_t>(s)];
+  };
+  for (const auto& ins : function.code) {
+    if (ins == nullptr) continue;
+    if (ins->kind == INS_CALL) {
+      for (int32_t k = 0; k < ins->call.operandCount && k < kMaxOperands; ++k)
+        slot(ins->call.operands[k]);
+      slot(ins->call.objectSlot);
+      slot(ins->call.resultSlot);
+      continue;
+    }
+    forEachControlField(*ins, [&](FieldRole role, const char*, int32_t value) {
+      if (role == FieldRole::SLOT) {
+        slot(value);
+      } else if (value >= 0 && static_cast<std::size_t>(value) < m.targets.size()) {
+        m.targets[static_cast<std::size_t>(value)] = true;
+      }
+    });
+  }
+  return m;
+}
+
+// A temporary that only the comparison at pc writes and only the branch after it tests,
+// when nothing else leads to that branch: the fused step need not write it.
+bool onlyTheBranchTests(const tagFUNCINFO& function, const Mentions& m, int32_t slot,
+                        int32_t pc) {
+  const tagVALUEINFO* v = function.slot(slot);
+  return v != nullptr && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->temporary &&
+         m.slots[static_cast<std::size_t>(slot)] == 2 &&
+         !m.targets[static_cast<std::size_t>(pc) + 1];
+}
+
+}  // namespace
+
 void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
   const auto n = static_cast<int32_t>(function.code.size());
   out.assign(static_cast<std::size_t>(n) + 1, Step{});
+  const Mentions mentions = mentionsOf(function);
   // A target outside the list ends the frame: the end step.
   auto place = [n](int32_t target) { return target < 0 || target >= n ? n : target; };
   for (int32_t pc = 0; pc < n; ++pc) {
@@ -144,6 +194,7 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
               cond == call.resultSlot) {
             s.kind = fused;
             setTargets(to, other);
+            if (onlyTheBranchTests(function, mentions, call.resultSlot, pc)) s.result = -1;
           }
         }
         break;

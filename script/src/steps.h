@@ -71,7 +71,10 @@ struct Step {
   // taking it passes an instruction boundary check (every backward jump has one).
   uint8_t toBack = 0;
   uint8_t otherBack = 0;
-  int32_t result = -1;  // operator and element steps: the result slot (-1: none)
+  // Operator and element steps: the result slot (-1: none). A fused comparison's is -1 when
+  // only its branch tests it and nothing else leads to that branch: the step branches
+  // without writing it.
+  int32_t result = -1;
   // operator steps: the operands; branches: the tested slot; return: the returned slot
   // (-1: none; kReturnChecked: one past the function's slots when lowered, checked when run);
   int32_t a = -1;

@@ -220,6 +220,32 @@ TEST_F(Interpreter, StepsOfAFunction) {
   EXPECT_STREQ(stepName(STEP_KIND_COUNT), "?");
 }
 
+// A fused comparison whose temporary only its branch tests branches without writing it; one
+// whose temporary is read elsewhere, or whose branch a jump also reaches, writes it.
+TEST_F(Interpreter, FusedComparisonsWriteTheirResultOnlyWhenItIsRead) {
+  Builder b;
+  const int32_t i = b.var("$i"), two = b.constant(2), t = b.temp(), u = b.temp(),
+                v = b.temp();
+  b.call("Util::<", {i, two}, t);              // 0: only the if tests t
+  b.control(INS_IF).ifs = {t, 2, 2};           // 1
+  b.call("Util::<", {i, two}, u);              // 2: u is printed too
+  b.control(INS_IF).ifs = {u, 4, 4};           // 3
+  b.print(u);                                  // 4
+  b.call("Util::<", {i, two}, v);              // 5: a jump reaches the if
+  b.control(INS_IF).ifs = {v, 7, 7};           // 6
+  b.control(INS_JUMP).jump = {6};              // 7
+  linkFunction(b.f);
+  std::vector<Step> steps;
+  lowerFunction(b.f, steps);
+  ASSERT_EQ(steps.size(), 9u);
+  EXPECT_STREQ(stepName(steps[0].kind), "BRANCH_LESS");
+  EXPECT_EQ(steps[0].result, -1);
+  EXPECT_STREQ(stepName(steps[2].kind), "BRANCH_LESS");
+  EXPECT_EQ(steps[2].result, u);
+  EXPECT_STREQ(stepName(steps[5].kind), "BRANCH_LESS");
+  EXPECT_EQ(steps[5].result, v);
+}
+
 // Temporaries that operators write share a cell when their spans do not meet: not the
 // operands and result of one instruction, not two temporaries of one loop, never a call's
 // result (which may hold an object until the frame ends).

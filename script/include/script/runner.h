@@ -189,9 +189,9 @@ private:
   void runInstructions(ScriptFrame& frame) noexcept;
   // The loop over the frame's steps (steps.h), for a frame whose slotsChecked holds.
   void runSteps(ScriptFrame& frame) noexcept;
-  // A call step's found function run by one native call: the callee's frame made, run and
-  // ended; false, having changed nothing, when callFound must make the call.
-  bool runCallee(ScriptFrame& caller, const CallLayout& call, tagFUNCINFO* function) noexcept;
+  // kCall false: runSteps. kCall true: a call step's found function run by one native call,
+  // the callee's frame made, run and ended; false, having changed nothing, when callFound
+  // must make the call.
   template <bool kCall>
   bool stepLoop(ScriptFrame& given, const CallLayout* call, tagFUNCINFO* function) noexcept;
   uint8_t dispatchCall(ScriptFrame& frame, CallLayout& call, YUB_CallRecord* record) noexcept;
