@@ -168,7 +168,7 @@ bool ScriptFrame::holds(const YUB_IX* value) const noexcept {
   const std::vector<uint32_t>& parameters = store_->parameterSlots;
   for (uint32_t i = 0; i < boundSlots_; ++i) {
     if (&cells_[i] == value) return true;
-    // A parameter's value may be its caller's argument (bindDirect), which is not this
+    // A parameter's value may be its caller's argument (bindArguments), which is not this
     // frame's to keep.
     if (values_[i] == value && std::find(parameters.begin(), parameters.end(), i) == parameters.end())
       return true;

@@ -8,7 +8,7 @@
 //
 // Two refinements keep calls cheap: temporaries that only operators write share a cell when
 // their lives never meet (shared_cells.h), and a parameter of a frame its caller's loop made
-// directly reads and writes the argument itself (bindDirect), its cell still holding the
+// directly reads and writes the argument itself (bindArguments), its cell still holding the
 // reference for everything that asks about the binding.
 //
 // Each slot is resolved once per frame; a context member found by name is looked up again
@@ -64,7 +64,7 @@ struct FrameStorage {
   // The parameter slots, whose cells every frame's entry writes (a reference to the
   // argument, or none) before anything can read them: when the frame ends they only let go
   // of a text or an object, and otherwise keep what they held until the next entry. A
-  // direct frame's values point at the arguments themselves (bindDirect); the frame's end
+  // direct frame's values point at the arguments themselves (bindArguments); the frame's end
   // points them at their cells again.
   std::vector<uint32_t> parameterSlots;
   // slotsChecked holds, the function has at most kMaxOperands parameters and every
@@ -230,20 +230,26 @@ public:
   // instruction loop's registers.
   YUB_X* blank(int i) noexcept;
 
-  // The cell parameter slot's value lives in, for a frame made on a directBinding (whose
-  // parameter slots are all bound).
-  YUB_X* directCell(int32_t slot) noexcept {
-    assert(store_ != nullptr && store_->directCalls && static_cast<uint32_t>(slot) < boundSlots_);
-    return &cells_[static_cast<uint32_t>(slot)];
-  }
-
-  // Binds a parameter of a frame made on a directBinding to its argument (`to`, followed to
-  // the end of its references), whose cell directCell refers to it: the slot's reads and
-  // writes then reach the argument without following the reference.
-  void bindDirect(int32_t slot, YUB_X* to) noexcept {
-    assert(store_ != nullptr && store_->directCalls && static_cast<uint32_t>(slot) < boundSlots_);
-    assert(cells_[static_cast<uint32_t>(slot)].getRef() == to);
-    values_[static_cast<uint32_t>(slot)] = to;
+  // Binds the parameters of a frame made on a directBinding (whose parameter slots are all
+  // bound): each of the first argc to its argument (followed to the end of its references),
+  // any further one to none. A bound parameter's value is the argument itself, so that its
+  // reads and writes reach it without following a reference; its cell refers to the
+  // argument for everything that asks about the binding (quiet_points.h).
+  void bindArguments(YUB_X* const* args, uint16_t argc) noexcept {
+    assert(store_ != nullptr && store_->directCalls);
+    // Copies, so that the writes into the cells cannot make the compiler read them again.
+    YUB_X** const values = values_;
+    YUB_X* const cells = cells_;
+    const int32_t* const params = function->params;
+    const int32_t count = function->paramCount;
+    const int32_t bound = count < argc ? count : argc;
+    for (int32_t i = 0; i < bound; ++i) {
+      const auto slot = static_cast<uint32_t>(params[i]);
+      assert(slot < boundSlots_);
+      cells[slot].setRef(args[i]);
+      values[slot] = args[i];
+    }
+    for (int32_t i = bound; i < count; ++i) cells[static_cast<uint32_t>(params[i])].clear();
   }
 
   // The cell a parameter is bound in: the activation's element at the slot index.

@@ -182,24 +182,6 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   }
 }
 
-// Binds the parameters of a frame made on a directBinding to the arguments (followed to the
-// end of their references); a parameter without an argument is none.
-[[gnu::always_inline]] inline void bindParameters(ScriptFrame& frame, YUB_X* const* args,
-                                                  uint16_t argc) noexcept {
-  const tagFUNCINFO& fn = *frame.function;
-  const int32_t params = fn.paramCount;
-  for (int32_t i = 0; i < params; ++i) {
-    const int32_t slot = fn.params[i];
-    YUB_X* cell = frame.directCell(slot);
-    if (i < argc) {
-      cell->setRef(args[i]);
-      frame.bindDirect(slot, args[i]);
-    } else {
-      cell->clear();
-    }
-  }
-}
-
 // A script function (or class method) that the caller's loop called with its result and
 // arguments resolved (arguments followed to the end of their references, none of them
 // null): what enterFunction does for it, with the frame made on the next level's latest
@@ -212,7 +194,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
   ScriptFrame frame(*this, fn, caller, *store, self);
-  bindParameters(frame, args, argc);
+  frame.bindArguments(args, argc);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
   return true;
@@ -383,7 +365,7 @@ template <bool kCall>
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
-    bindParameters(*made, args, argc);
+    made->bindArguments(args, argc);
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -446,9 +428,12 @@ template <bool kCall>
   // The operands of an operator step, as runOperator resolves them; a slot not resolved
   // yet (an extern variable's first use, or after the context changed) takes the general
   // path, which resolves it in the instruction's own order.
-#define YUB_OPERANDS(slow)                                   \
+  // kResult, kSecond: the step always has a result, a second operand (an int step's
+  // operator has both, a fused comparison its second operand), so neither is tested.
+#define YUB_OPERANDS(slow, kResult, kSecond)                 \
   YUB_X* r = nullptr;                                        \
-  if (st->result >= 0) {                                     \
+  assert(!(kResult) || st->result >= 0);                     \
+  if ((kResult) || st->result >= 0) {                        \
     r = values[st->result];                                  \
     if (r == nullptr) [[unlikely]] goto slow;                \
   }                                                          \
@@ -456,7 +441,8 @@ template <bool kCall>
   if (a == nullptr) [[unlikely]] goto slow;                  \
   a = target(a);                                             \
   YUB_X* b = nullptr;                                        \
-  if (st->b >= 0) {                                          \
+  assert(!(kSecond) || st->b >= 0);                          \
+  if ((kSecond) || st->b >= 0) {                             \
     b = values[st->b];                                       \
     if (b == nullptr) [[unlikely]] goto slow;                \
     b = target(b);                                           \
@@ -466,7 +452,7 @@ template <bool kCall>
   // (zero divisors, INT_MIN / -1); anything else goes on to evaluate.
 #define YUB_INT_STEP(kind, op, guard, expr)                                             \
   YUB_STEP(kind) : {                                                                    \
-    YUB_OPERANDS(operator_slow)                                                         \
+    YUB_OPERANDS(operator_slow, true, true)                                             \
     if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
       int32_t x = 0, y = 0;                                                             \
       a->getInt(x);                                                                     \
@@ -487,7 +473,7 @@ template <bool kCall>
 #define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
   YUB_STEP(kind) : {                                                                    \
     YUB_BACK_STEP()                                                                     \
-    YUB_OPERANDS(operator_slow)                                                         \
+    YUB_OPERANDS(operator_slow, false, true)                                            \
     if (a->isInt() && b->isInt() && (r == nullptr || (!r->isString() && !r->isObject())))  \
         [[likely]] {                                                                    \
       int32_t x = 0, y = 0;                                                             \
@@ -509,7 +495,7 @@ template <bool kCall>
   }
 #define YUB_OPERATOR_STEP(kind, op)                                                     \
   YUB_STEP(kind) : {                                                                    \
-    YUB_OPERANDS(operator_slow)                                                         \
+    YUB_OPERANDS(operator_slow, false, false)                                           \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler) [[unlikely]]                   \
       goto operator_slow;                                                               \

@@ -187,6 +187,8 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
         s.result = call.resultSlot;
         s.a = call.operands[0];
         s.b = count == 2 ? call.operands[1] : -1;
+        // The loop reads an int step's result and both operands untested.
+        assert(s.kind < STEP_ADD || (s.result >= 0 && s.b >= 0));
         const uint8_t fused = branchStep(op);
         if (fused != STEP_END && pc + 1 < n) {
           const tagINSTRUCTION* next = function.code[static_cast<std::size_t>(pc) + 1].get();
