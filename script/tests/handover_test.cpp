@@ -69,5 +69,43 @@ TEST_F(Handover, StatementsStoringACallsResultLetOtherThreadsInDuringTheCall) {
   }
 }
 
+// A function whose parameter is bound to a container's element keeps the lock while it
+// runs (another thread could free the element meanwhile), whether its frame was made the
+// general way (the first call) or directly by the caller's step (the calls after): the other
+// thread never sees it running, however long it loops, and gets its turns between calls.
+TEST_F(Handover, AParameterBoundToAnElementKeepsTheLockForTheCall) {
+  auto* runner = new MyScriptRunner();
+  YUB_X vars = newObject();
+  run(*runner,
+      "$$box = newObject(); $$box.list = newArray(5); $$box.running = 0; $$box.done = 0;",
+      &vars);
+  const YUB_X box = member(vars, "$$box");
+  ASSERT_TRUE(box.isObject());
+  YUB_X source(
+      "function hold($x) { extern $$box; $$box.running = 1; $i = 0;"
+      "  while ($i < 1000000) { $i++; }"
+      "  $$box.running = 0; return $x; } "
+      "$k = 0; while ($k < 3) { $$box.r = hold($$box.list[0]); $k++; } $$box.done = 1;"),
+      loaded;
+  ASSERT_EQ(call(runner, "loadScript", &loaded, {&source}), 1);
+  ASSERT_EQ(intOf(loaded), 1);
+  std::thread worker([&] {
+    platform::ScriptLock::Hold hold;
+    call(runner, "run", nullptr, {&vars});
+  });
+  int turns = 0, sawRunning = 0;
+  for (;;) {
+    platform::ScriptLock::Hold hold;
+    ++turns;
+    if (intOf(member(box, "running")) == 1) ++sawRunning;
+    if (intOf(member(box, "done")) == 1) break;
+  }
+  worker.join();
+  EXPECT_GT(turns, 0);
+  EXPECT_EQ(sawRunning, 0);
+  EXPECT_EQ(run(*runner, "printLn $$box.r;", &vars), "5\n");
+  destroy(runner);
+}
+
 }  // namespace
 }  // namespace script::test
