@@ -7,7 +7,8 @@
 #include <queue>
 #include <utility>
 
-#include "frame.h"
+#include "script/program.h"
+
 
 namespace script {
 
