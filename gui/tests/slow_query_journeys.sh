@@ -1,6 +1,6 @@
 # Database statements that never end, on the real display of slow_script_test.sh (sourced
 # there inside the X session, after its own journeys; uses its helpers questions, asked,
-# pressNewest, stopByReturn, altF4 and fileExit):
+# pressNewest, stopByReturn, tickedOnAfterStops, programWindow, altF4 and fileExit):
 #  - the browser (and the page editor, for the SQLite page) opens a page whose timer chain,
 #    at its third tick, runs an endless query in a timeout of its own, once through a SQLite
 #    object and once through an ODBC object (the SQLite ODBC driver, registered in a private
@@ -62,25 +62,12 @@ queryJourneys() {
     waitFor querying || { kill "$pid"; fail "$name: $page: the page never began its query"; }
     waitFor asked || { kill "$pid"; fail "$name: $page: no question came up"; }
     polls=0
-    allTickedOn() {
-      if asked; then
-        [ $((polls % 10)) -eq 0 ] && pressNewest
-        polls=$((polls + 1))
-        return 1
-      fi
-      polls=0
-      [ "$(qmarks B)" -ge 1 ] && [ "$(qmarks A)" -ge "$(qmarks B)" ]
-    }
-    waitFor allTickedOn || {
+    waitFor tickedOnAfterStops qmarks || {
       kill "$pid"
       fail "$name: $page: not every copy of the page ticked on after its query was stopped" \
         "($(questions | wc -l) questions open; marks: $(tr -cd BSA <"$qprobe"))"
     }
-    shownWindow() {
-      window=$(xdotool search --onlyvisible --class "^$name\$" 2>/dev/null | head -n 1)
-      [ -n "$window" ]
-    }
-    waitFor shownWindow || { kill "$pid"; fail "$name: $page: its window is not shown"; }
+    waitFor programWindow "$name" || { kill "$pid"; fail "$name: $page: its window is not shown"; }
     xdotool windowfocus --sync "$window"
     $leave
     waitFor ended "$pid" || { kill "$pid"; fail "$name: $page: $leave did not end the program"; }

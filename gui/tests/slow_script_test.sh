@@ -71,6 +71,26 @@ if [ "${5:-}" = "--journeys" ]; then
   # (three ticks after the loop: the copy ticked on once the loop was stopped).
   marks() { tr -cd "$1" 2>/dev/null <"$log" | wc -c; }
   spun() { [ "$(marks S)" -ge 1 ]; }
+  # tickedOnAfterStops MARKS: for waitFor, with polls=0 before the wait. Every copy of a page
+  # (the editor shows it twice: its design and preview tabs) is asked about and ticks on; a
+  # question is answered by Return, pressed again each second while it stays (a box just
+  # mapped may not take keys yet), the newest first (a copy that runs while another copy's
+  # question is open is asked about over it). Succeeds once no question is open and every
+  # copy that began (B, counted by the function MARKS) ticked on (A).
+  tickedOnAfterStops() {
+    if asked; then
+      [ $((polls % 10)) -eq 0 ] && pressNewest
+      polls=$((polls + 1))
+      return 1
+    fi
+    polls=0
+    [ "$($1 B)" -ge 1 ] && [ "$($1 A)" -ge "$($1 B)" ]
+  }
+  # programWindow NAME: for waitFor; sets window to the program's shown window.
+  programWindow() {
+    window=$(xdotool search --onlyvisible --class "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ]
+  }
 
   # A page program: the page ticks, loops, is stopped and ticks on; then $leave ends it.
   pageJourney() {
@@ -80,31 +100,14 @@ if [ "${5:-}" = "--journeys" ]; then
       >"$work/out-$name" 2>"$work/stderr-$name") &
     pid=$!
     waitFor spun || { kill "$pid"; fail "$name: the page never started its loop"; }
-    # Every copy of the page (the editor shows it twice: its design and preview tabs) loops,
-    # is asked about and ticks on. A question is answered by Return, pressed again each
-    # second while it stays (a box just mapped may not take keys yet); the newest first (a
-    # copy that loops while another copy's question is open is asked about over it).
     polls=0
-    allTickedOn() {
-      if asked; then
-        [ $((polls % 10)) -eq 0 ] && pressNewest
-        polls=$((polls + 1))
-        return 1
-      fi
-      polls=0
-      [ "$(marks B)" -ge 1 ] && [ "$(marks A)" -ge "$(marks B)" ]
-    }
-    waitFor allTickedOn || {
+    waitFor tickedOnAfterStops marks || {
       kill "$pid"
       fail "$name: not every copy of the page ticked on after its loop was stopped" \
         "($(questions | wc -l) questions open; marks: $(tr -cd BSA <"$log"))"
     }
     # The program's one window now (the questions are gone).
-    mainWindow() {
-      window=$(xdotool search --onlyvisible --class "^$name\$" 2>/dev/null | head -n 1)
-      [ -n "$window" ]
-    }
-    waitFor mainWindow || { kill "$pid"; fail "$name: its window is not shown"; }
+    waitFor programWindow "$name" || { kill "$pid"; fail "$name: its window is not shown"; }
     xdotool windowfocus --sync "$window"
     $leave
     waitFor ended "$pid" || { kill "$pid"; fail "$name: $leave did not end the program"; }
@@ -166,11 +169,7 @@ if [ "${5:-}" = "--journeys" ]; then
       exec 7>&-
       fail "the browser's page did not tick on after its console read (marks: $(tr -cd RGA <"$clog" 2>/dev/null))"
     }
-    browserWindow() {
-      window=$(xdotool search --onlyvisible --class '^yubBrowser$' 2>/dev/null | head -n 1)
-      [ -n "$window" ]
-    }
-    waitFor browserWindow || { kill "$pid"; exec 7>&-; fail "the browser's window is not shown"; }
+    waitFor programWindow yubBrowser || { kill "$pid"; exec 7>&-; fail "the browser's window is not shown"; }
     xdotool windowfocus --sync "$window"
     xdotool key alt+F4
     waitFor ended "$pid" || { kill "$pid"; exec 7>&-; fail "Alt+F4 did not end the browser after its console read"; }
@@ -212,11 +211,7 @@ PAGE
     tickedOn() { ended "$pid" || [ "$(pmarks)" -ge $((at + 20)) ]; }
     waitFor tickedOn
     ended "$pid" && fail "the browser ended once its standard output's reader had gone"
-    browserWindow() {
-      window=$(xdotool search --onlyvisible --class '^yubBrowser$' 2>/dev/null | head -n 1)
-      [ -n "$window" ]
-    }
-    waitFor browserWindow || { kill "$pid"; fail "the browser's window is not shown"; }
+    waitFor programWindow yubBrowser || { kill "$pid"; fail "the browser's window is not shown"; }
     xdotool windowfocus --sync "$window"
     xdotool key alt+F4
     waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the printing browser"; }
