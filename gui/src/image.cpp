@@ -90,12 +90,6 @@ bool Image::savePng(const std::string& osPath) const {
 
 QImage& qtImage(Image& image) { return image.impl().image; }
 const QImage& qtImage(const Image& image) { return image.impl().image; }
-Image imageFromQt(const QImage& image) {
-  Image out;
-  if (image.isNull() || int64_t(image.width()) * image.height() * 4 > kMaxImageBytes) return out;
-  qtImage(out) = normalizedImage(image);
-  return out;
-}
 
 namespace {
 

@@ -27,7 +27,6 @@ class Dc;
 // the shared pixels, and a copy that later detaches leaves the painter behind.
 GUI_API QImage& qtImage(Image& image);
 GUI_API const QImage& qtImage(const Image& image);
-GUI_API Image imageFromQt(const QImage& image);
 
 GUI_API const QRegion& qtRegion(const Region& region);
 GUI_API Region regionFromQt(const QRegion& region);

@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/ospath.h"
+
 namespace objmodel {
 
 // The platform's path limit: no path here reaches this many bytes.
-inline constexpr std::size_t kPathLimit = 4096;
+inline constexpr std::size_t kPathLimit = platform::kMaxPath;
 
 // The folder of the running program file (also when asked inside a library), with "/"
 // separators and no trailing one. Always true.

@@ -43,11 +43,4 @@ std::optional<Target> makeBuffer(YUB_X* target, int32_t size) noexcept {
   return t;
 }
 
-bool cutBuffer(const Target& target, int32_t size) noexcept {
-  YUB_X sizeValue(size), flag;
-  int32_t cut = 0;
-  return objmodel::sendCall(target.container, "ajustByteBufferSize", &flag, {&sizeValue}) == 1 &&
-         flag.getInt(cut) && cut == 1;
-}
-
 }  // namespace util::bytes

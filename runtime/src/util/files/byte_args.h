@@ -34,7 +34,4 @@ struct Target {
 };
 std::optional<Target> makeBuffer(YUB_X* target, int32_t size) noexcept;
 
-// "ajustByteBufferSize": cuts the buffer to size bytes; true when it then has that size.
-bool cutBuffer(const Target& target, int32_t size) noexcept;
-
 }  // namespace util::bytes

@@ -28,8 +28,6 @@ bool isOsFolder(const std::string& osPath) {
 
 }  // namespace
 
-std::string withSlashes(std::string_view path) { return platform::gbk::withSlashes(path); }
-
 std::string withBackslashes(std::string_view path) {
   std::string out(path);
   std::replace(out.begin(), out.end(), '/', '\\');
@@ -60,7 +58,7 @@ Parts split(std::string_view path) {
 
 std::string folderPart(std::string_view absolutePath) {
   Parts parts = split(absolutePath);
-  std::string folder = parts.drive + withSlashes(parts.folder);
+  std::string folder = parts.drive + platform::gbk::withSlashes(parts.folder);
   if (folder.empty() || folder.back() != '/') folder.push_back('/');
   return folder;
 }

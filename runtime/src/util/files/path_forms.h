@@ -7,8 +7,8 @@
 
 namespace util::paths {
 
-// Every "\" made "/" (stdPath), or every "/" made "\" (stdWindowsPath), byte for byte.
-std::string withSlashes(std::string_view path);
+// Every "/" made "\" (stdWindowsPath), byte for byte; the other way round is
+// platform::gbk::withSlashes, which walks characters so a double-byte one stays whole.
 std::string withBackslashes(std::string_view path);
 
 // A path cut as the C library's _splitpath cuts it: the drive ("C:" when the second

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "objmodel/paths.h"
+#include "platform/gbk.h"
 #include "util/family.h"
 #include "util/files/path_forms.h"
 #include "util/handler.h"
@@ -109,7 +110,7 @@ uint8_t getFileDir(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }
 
 uint8_t stdPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
-  return pathForm(r, paths::withSlashes);
+  return pathForm(r, [](const std::string& path) { return platform::gbk::withSlashes(path); });
 }
 
 uint8_t stdWindowsPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {

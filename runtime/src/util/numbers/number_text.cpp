@@ -9,7 +9,6 @@
 #include "util/handler.h"
 #include "util/numbers/checked_format.h"
 #include "util/numbers/operands.h"
-#include "util/value_text.h"
 
 namespace util {
 namespace {
@@ -81,12 +80,6 @@ constexpr Row kRows[] = {
 };
 
 }  // namespace
-
-std::string valueToText(YUB_X* value) noexcept {
-  std::string text;
-  if (!textOf(value, text)) text.clear();
-  return text;
-}
 
 std::span<const Row> numberTextRows() { return kRows; }
 

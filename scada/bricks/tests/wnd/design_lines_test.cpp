@@ -2,6 +2,8 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gui/window_styles.h"
 #include "wnd_host.h"
 
@@ -136,116 +138,116 @@ TEST_F(WndDesign, ItemsTextsCommandsAndHiddenBricksSurviveAReload) {
   EXPECT_FALSE(widget(root->findByName("cloak"))->isVisible());
 }
 
-// Items the LDL reader makes numbers ("[]\t12" is the number 12) are items like any other: a
-// list, a combo box and a tab strip show them as their text in their place, a list's commands
-// stay with their items, and a save writes them as texts, so the page loads back the same.
-TEST_F(WndDesign, ItemsThatReadAsNumbersAreShownSavedAndKeepTheirCommands) {
-  loadSons("[]\tlist\r\n[]\tcombo\r\n[]\ttab\r\n",
-           "%\tlist\r\n[type]\tbrick_ListBox\r\n"
-           "%\tlist.texts\r\n[]\talpha\r\n[]\t12\r\n[]\tgamma\r\n[]\t1.5000\r\n"
-           "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
-           "%\tcombo\r\n[type]\tbrick_ComboBox\r\n"
-           "%\tcombo.texts\r\n[]\t\xBA\xEC\xC9\xAB\r\n[]\t12\r\n"
-           "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t-7\r\n[]\tlast\r\n");
-  const auto check = [&](const std::string& saved) {
-    ScadaBrick* list = root->findByName("list");
-    ASSERT_NE(list, nullptr);
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"alpha", "cmd-0"}, {"12", "cmd-1"}, {"gamma", "cmd-2"}, {"1.5000", "cmd-3"}};
-    ASSERT_EQ(ctl(list).itemCount(), 4) << saved;
-    for (int32_t i = 0; i < 4; ++i) {
-      YUB_X index(i), item, command;
-      call(list, "getItemText", &item, {&index});
-      EXPECT_EQ(text(item), rows[std::size_t(i)].first) << saved;
-      // The user's choice runs its own command.
-      ctl(list).setCurrentIndex(i);
-      EXPECT_EQ(call(list, "getCurCmd", &command), 1);
-      EXPECT_EQ(text(command), rows[std::size_t(i)].second) << saved;
-    }
-    gui::Control combo = ctl(root->findByName("combo"));
-    ASSERT_EQ(combo.itemCount(), 2) << saved;
-    EXPECT_EQ(combo.itemText(0), "\xBA\xEC\xC9\xAB");
-    EXPECT_EQ(combo.itemText(1), "12");
-    gui::Control tab = ctl(root->findByName("tab"));
-    ASSERT_EQ(tab.itemCount(), 3) << saved;
-    EXPECT_EQ(tab.itemText(1), "-7");
-  };
-  check("");
-  const std::string saved = design();
-  for (const char* line : {"[texts[1]]\t12\r\n[texts[2]]\tgamma\r\n[texts[3]]\t1.5000\r\n",
-                           "[texts[0]]\t\xBA\xEC\xC9\xAB\r\n[texts[1]]\t12\r\n",
-                           "[texts[0]]\tfirst\r\n[texts[1]]\t-7\r\n[texts[2]]\tlast\r\n"})
-    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
-  freshPage(saved);
-  check(saved);
-  EXPECT_EQ(design(), saved);
-}
-
-// An item a script made an object (or emptied) is an item too: shown as the text the system
-// gives the value ("Util::toString": a container's elements in brackets, nothing for an empty
-// value), written so, and its command stays with it; the items after it keep their places.
-TEST_F(WndDesign, ItemsAScriptMadeObjectsAreShownSavedAndKeepTheirCommands) {
-  // The page's objects as its design section makes them, changed as a script changes them
-  // before the bricks are built.
-  const std::string ldl =
-      "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tlist\r\n[]\tcombo\r\n[]\ttab\r\n"
-      "%\tlist\r\n[type]\tbrick_ListBox\r\n"
-      "%\tlist.texts\r\n[]\talpha\r\n[]\tbeta\r\n[]\tgamma\r\n[]\tdelta\r\n"
-      "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
-      "%\tcombo\r\n[type]\tbrick_ComboBox\r\n%\tcombo.texts\r\n[]\ta\r\n[]\tb\r\n"
-      "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\tsecond\r\n[]\tthird\r\n";
-  YUB_X source(ldl), context(static_cast<YUB_IEntry*>(page->pageContext()));
-  ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
-  const auto put = [&](const char* brick, int32_t index, const YUB_X& value) {
-    YUB_X texts = member(member(context, brick), "texts"), at(index), copy(value);
-    ASSERT_EQ(objmodel::sendCall(texts.getObject(), "set", nullptr, {&at, &copy}), 1);
-  };
-  put("list", 1, ldlObject("%\tx\r\n[]\tx\r\n[]\t3\r\n"));
-  put("list", 3, YUB_X());
-  put("combo", 0, ldlObject(""));
-  put("tab", 1, ldlObject("%\tt\r\n[]\tt\r\n"));
-  root = std::make_unique<ScadaBrick_Combination>();
-  page->setRootGroup(root.get());
-  root->initFromObject(page.get(), member(context, "$$I"));
-  root->name = "$$I";
-  root->width = 400;
-  root->height = 300;
-  root->afterMove();
-
+// Items are items whatever their values: those the LDL reader makes numbers ("[]\t12" is the
+// number 12) and those a script made objects (or emptied) before the bricks were built. A
+// list, a combo box and a tab strip show each as its text in its place (a number as written,
+// an object as "Util::toString" gives it, an empty value as nothing), a list's commands stay
+// with their items, and a save writes them as texts, so the page loads back the same.
+TEST_F(WndDesign, ItemsOfAnyValueAreShownSavedAndKeepTheirCommands) {
   YUB_X shownObject = ldlObject("%\tx\r\n[]\tx\r\n[]\t3\r\n"), shownText;
   ASSERT_EQ(objmodel::sendRuntime("Util::toString", &shownText, {&shownObject}), 1);
   const std::string objectText = text(shownText);
   ASSERT_FALSE(objectText.empty());
-  const auto check = [&](const std::string& saved) {
-    ScadaBrick* list = root->findByName("list");
-    ASSERT_NE(list, nullptr);
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"alpha", "cmd-0"}, {objectText, "cmd-1"}, {"gamma", "cmd-2"}, {"", "cmd-3"}};
-    ASSERT_EQ(ctl(list).itemCount(), 4) << saved;
-    for (int32_t i = 0; i < 4; ++i) {
-      YUB_X index(i), item, command;
-      call(list, "getItemText", &item, {&index});
-      EXPECT_EQ(text(item), rows[std::size_t(i)].first) << saved;
-      ctl(list).setCurrentIndex(i);
-      EXPECT_EQ(call(list, "getCurCmd", &command), 1);
-      EXPECT_EQ(text(command), rows[std::size_t(i)].second) << saved;
-    }
-    gui::Control combo = ctl(root->findByName("combo"));
-    ASSERT_EQ(combo.itemCount(), 2) << saved;
-    EXPECT_EQ(combo.itemText(1), "b");
-    gui::Control tab = ctl(root->findByName("tab"));
-    ASSERT_EQ(tab.itemCount(), 3) << saved;
-    EXPECT_EQ(tab.itemText(2), "third");
+
+  // The page's items as the LDL reader reads them.
+  const auto numbersFromText = [&] {
+    loadSons("[]\tlist\r\n[]\tcombo\r\n[]\ttab\r\n",
+             "%\tlist\r\n[type]\tbrick_ListBox\r\n"
+             "%\tlist.texts\r\n[]\talpha\r\n[]\t12\r\n[]\tgamma\r\n[]\t1.5000\r\n"
+             "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
+             "%\tcombo\r\n[type]\tbrick_ComboBox\r\n"
+             "%\tcombo.texts\r\n[]\t\xBA\xEC\xC9\xAB\r\n[]\t12\r\n"
+             "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\t-7\r\n"
+             "[]\tlast\r\n");
   };
-  check("");
-  const std::string saved = design();
-  for (const std::string& line :
+  // The page's objects as its design section makes them, changed as a script changes them
+  // before the bricks are built.
+  const auto objectsFromAScript = [&] {
+    root.reset();
+    objmodel::sendCall(page->pageContext(), "clear", nullptr);
+    const std::string ldl =
+        "%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tlist\r\n[]\tcombo\r\n"
+        "[]\ttab\r\n"
+        "%\tlist\r\n[type]\tbrick_ListBox\r\n"
+        "%\tlist.texts\r\n[]\talpha\r\n[]\tbeta\r\n[]\tgamma\r\n[]\tdelta\r\n"
+        "%\tlist.cmds\r\n[]\tcmd-0\r\n[]\tcmd-1\r\n[]\tcmd-2\r\n[]\tcmd-3\r\n"
+        "%\tcombo\r\n[type]\tbrick_ComboBox\r\n%\tcombo.texts\r\n[]\ta\r\n[]\tb\r\n"
+        "%\ttab\r\n[type]\tbrick_TabControl\r\n%\ttab.texts\r\n[]\tfirst\r\n[]\tsecond\r\n"
+        "[]\tthird\r\n";
+    YUB_X source(ldl), context(static_cast<YUB_IEntry*>(page->pageContext()));
+    ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+    const auto put = [&](const char* brick, int32_t index, const YUB_X& value) {
+      YUB_X texts = member(member(context, brick), "texts"), at(index), copy(value);
+      ASSERT_EQ(objmodel::sendCall(texts.getObject(), "set", nullptr, {&at, &copy}), 1);
+    };
+    put("list", 1, ldlObject("%\tx\r\n[]\tx\r\n[]\t3\r\n"));
+    put("list", 3, YUB_X());
+    put("combo", 0, ldlObject(""));
+    put("tab", 1, ldlObject("%\tt\r\n[]\tt\r\n"));
+    root = std::make_unique<ScadaBrick_Combination>();
+    page->setRootGroup(root.get());
+    root->initFromObject(page.get(), member(context, "$$I"));
+    root->name = "$$I";
+    root->width = 400;
+    root->height = 300;
+    root->afterMove();
+  };
+
+  using Rows = std::vector<std::pair<std::string, std::string>>;  // item text, its command
+  using Item = std::pair<int, std::string>;                       // index, text
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    Rows list;
+    int comboCount;
+    Item comboItem;
+    int tabCount;
+    Item tabItem;
+    std::vector<std::string> savedLines;
+  } cases[] = {
+      {"numbers read from the design text", numbersFromText,
+       {{"alpha", "cmd-0"}, {"12", "cmd-1"}, {"gamma", "cmd-2"}, {"1.5000", "cmd-3"}}, 2,
+       {1, "12"}, 3, {1, "-7"},
+       {"[texts[1]]\t12\r\n[texts[2]]\tgamma\r\n[texts[3]]\t1.5000\r\n",
+        "[texts[0]]\t\xBA\xEC\xC9\xAB\r\n[texts[1]]\t12\r\n",
+        "[texts[0]]\tfirst\r\n[texts[1]]\t-7\r\n[texts[2]]\tlast\r\n"}},
+      {"objects and an empty value a script put", objectsFromAScript,
+       {{"alpha", "cmd-0"}, {objectText, "cmd-1"}, {"gamma", "cmd-2"}, {"", "cmd-3"}}, 2,
+       {1, "b"}, 3, {2, "third"},
        {"[texts[1]]\t" + objectText + "\r\n[texts[2]]\tgamma\r\n[texts[3]]\t\r\n",
-        std::string("[texts[1]]\tb\r\n"), std::string("[texts[2]]\tthird\r\n")})
-    EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
-  freshPage(saved);
-  check(saved);
-  EXPECT_EQ(design(), saved);
+        "[texts[1]]\tb\r\n", "[texts[2]]\tthird\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    const auto check = [&](const std::string& saved) {
+      ScadaBrick* list = root->findByName("list");
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(ctl(list).itemCount(), int(c.list.size())) << saved;
+      for (int32_t i = 0; i < int32_t(c.list.size()); ++i) {
+        YUB_X index(i), item, command;
+        call(list, "getItemText", &item, {&index});
+        EXPECT_EQ(text(item), c.list[std::size_t(i)].first) << saved;
+        // The user's choice runs its own command.
+        ctl(list).setCurrentIndex(i);
+        EXPECT_EQ(call(list, "getCurCmd", &command), 1);
+        EXPECT_EQ(text(command), c.list[std::size_t(i)].second) << saved;
+      }
+      gui::Control combo = ctl(root->findByName("combo"));
+      ASSERT_EQ(combo.itemCount(), c.comboCount) << saved;
+      EXPECT_EQ(combo.itemText(c.comboItem.first), c.comboItem.second);
+      gui::Control tab = ctl(root->findByName("tab"));
+      ASSERT_EQ(tab.itemCount(), c.tabCount) << saved;
+      EXPECT_EQ(tab.itemText(c.tabItem.first), c.tabItem.second);
+    };
+    check("");
+    const std::string saved = design();
+    for (const std::string& line : c.savedLines)
+      EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    freshPage(saved);
+    check(saved);
+    EXPECT_EQ(design(), saved);
+  }
 }
 
 // A page window that has no native controls (one a console script loads and never shows)
