@@ -110,6 +110,19 @@ TEST_F(PagePlayer, PlayerStartedInAFunctionPlaysUntilItsPageCloses) {
   }
 }
 
+// The runtime's end stops a player whose page is still open, and frees it.
+TEST_F(PagePlayer, RuntimeEndStopsAPlayingPlayer) {
+  YUB_X page = openPage("function play() { $p = Media::newMediaPlayer(); $p->openFile('" +
+                        song() + "'); $p->play(); }");
+  press(page, "play();");
+  ASSERT_TRUE(script.playing("A"));
+  freeKernel(kernel);
+  EXPECT_EQ(script.log, "A:release A:load song600.wav A:stop A:play A:stop A:release");
+  EXPECT_FALSE(script.playing("A"));
+  EXPECT_EQ(YUB_MediaPlayer::existingCount(), 0);
+  page.clear();  // held without a runtime: nothing is announced
+}
+
 // A player that does not play goes with its last value; one that plays goes when its playing
 // ends ("delete", a stop), its page still open.
 TEST_F(PagePlayer, PlayerGoesWhenItsValuesAndItsPlayingAreOver) {
