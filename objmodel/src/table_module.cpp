@@ -1,26 +1,25 @@
 // The module objects' shared base: their name table, its frame calls and the entry.
 #include "objmodel/table_module.h"
 
-#include <new>
-
 #include "objmodel/container.h"
 
 namespace objmodel {
 
-TableModule::TableModule(const char* nameSpace, std::span<const NamedHandler> rows) noexcept
-    : nameSpace_(nameSpace), table_(new (std::nothrow) YUB_Container()) {
-  if (table_ == nullptr) return;
-  table_->registerMethod("PhyModule::queryLogicModules", &queryLogicModules);
-  table_->registerMethod("Runtime::getDirectCallInfo", &getDirectCallInfo);
-  for (const NamedHandler& row : rows) table_->registerMethod(row.name, row.handler);
+std::span<const NamedHandler> TableModule::frameRows() noexcept {
+  static constexpr NamedHandler kRows[] = {
+      {"PhyModule::queryLogicModules", &queryLogicModules},
+      {"Runtime::getDirectCallInfo", &getDirectCallInfo},
+  };
+  return kRows;
 }
 
-TableModule::~TableModule() {
-  if (table_ != nullptr) table_->destroy();
-}
+TableModule::TableModule(const char* nameSpace, std::span<const NamedHandler> rows) noexcept
+    : nameSpace_(nameSpace), table_({frameRows(), rows}) {}
+
+TableModule::~TableModule() = default;
 
 uint8_t TableModule::entry(YUB_CallRecord* record) noexcept {
-  return dispatchByName(this, table_, record);
+  return dispatchByName(this, table_.get(), record);
 }
 
 // The handlers are also handed out by getDirectCallInfo and then called with the module
@@ -32,7 +31,7 @@ uint8_t TableModule::queryLogicModules(YUB_IEntry* self, YUB_CallRecord* record)
 
 uint8_t TableModule::getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* record) noexcept {
   if (self == nullptr) return 0;
-  return answerDirectCallInfo(self, static_cast<TableModule*>(self)->table_, record);
+  return answerDirectCallInfo(self, static_cast<TableModule*>(self)->table_.get(), record);
 }
 
 }  // namespace objmodel

@@ -353,7 +353,9 @@ TEST(ScriptLock, AWaitGivesUpWhenItsThreadIsAskedToStop) {
       EXPECT_TRUE(lock.heldByCaller());  // kept while the stopped waiter gave up
       lock.unlock();
     });
-    if (c.heldElsewhere) ASSERT_TRUE(within([&] { return holding.load(); }));
+    if (c.heldElsewhere) {
+      ASSERT_TRUE(within([&] { return holding.load(); }));
+    }
     std::thread asker([&] {
       platform::ThreadStopScope scope(stop);
       if (c.heldByCaller) lock.lock();

@@ -59,7 +59,9 @@ MyScriptRunner::~MyScriptRunner() {
 // ---- holding the runner while it is used -----------------------------------------------------
 
 MyScriptRunner::Scope::Scope(MyScriptRunner& runner) noexcept
-    : runner_(runner), asker_(&MyScriptRunner::askFromWait, &runner) {
+    : runner_(runner),
+      asker_(&MyScriptRunner::askFromWait, &runner),
+      running_(static_cast<YUB_IEntry*>(&runner)) {
   platform::ScriptLock::instance().lock();
   // A cancel raised while nothing ran is meant for code that has finished.
   if (runner_.scopes_++ == 0) runner_.requests_.fetch_and(~uint32_t{kCancel});

@@ -73,10 +73,8 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 
 const YUB_Container& methodTable() {
-  static YUB_Container table;
-  static const bool filled = (fillTable(table, kMethods), true);
-  (void)filled;
-  return table;
+  static const objmodel::NameTable table(kMethods);
+  return *table.get();
 }
 
 }  // namespace

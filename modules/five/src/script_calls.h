@@ -1,6 +1,6 @@
-// What every script object and the module object of this library share: the class name
-// tables (filled once, shared by all objects of a class), reading int arguments, and
-// handing a new object out to a script.
+// What every script object and the module object of this library share: the name-table rows
+// (each class keeps its own objmodel::NameTable), reading int arguments, and handing a new
+// object out to a script.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -10,11 +10,6 @@
 #include "objmodel/named_call.h"
 
 namespace five {
-
-// Fills a class's name table (a function-local static of that class) with its rows.
-inline void fillTable(YUB_Container& table, std::span<const objmodel::NamedHandler> rows) {
-  for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
-}
 
 // Exactly count arguments, all present.
 inline bool argsAre(const YUB_CallRecord* r, uint16_t count) noexcept {

@@ -48,9 +48,11 @@ uint8_t getMetaFileInfo(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 }
 
 // (): a new player in the result, entered in the runtime's life-cycle list (the result then
-// holds the list's one count), so it stops and is freed when the last value holding it lets
-// go. Without a runtime it is not counted and only its "delete" frees it. Nothing is made
-// when the call wants no result.
+// holds the list's one count) and tied to the page whose script makes it
+// (YUB_MediaPlayer::tieToRunningPage): it plays until its "delete", its page's end or the
+// runtime's, and is freed once no value holds it and it does not play. Without a runtime it
+// is not counted and only its "delete" frees it. Nothing is made when the call wants no
+// result.
 uint8_t newMediaPlayer(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argcIs(r, 0)) return 0;
   if (r->result == nullptr) return 1;
@@ -60,7 +62,9 @@ uint8_t newMediaPlayer(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     player->destroy();  // nothing holds it
     return 0;
   }
-  if (objmodel::runtimeEntry() != nullptr) objmodel::sendRuntime_putObjIntoLC(r->result);
+  if (objmodel::runtimeEntry() == nullptr) return 1;
+  objmodel::sendRuntime_putObjIntoLC(r->result);
+  player->tieToRunningPage();
   return 1;
 }
 

@@ -47,18 +47,24 @@ void Playback::openFile(const std::string& path) {
 }
 
 void Playback::play() {
-  if (backend_ != nullptr && backend_->play()) setPlayState(kPlaying);
+  if (backend_ == nullptr || !backend_->play()) return;
+  playing_ = true;
+  setPlayState(kPlaying);
 }
 
 void Playback::stop() {
   if (backend_ == nullptr) return;
-  if (backend_->stopAndRewind()) setPlayState(kStopped);
+  if (!backend_->stopAndRewind()) return;
+  playing_ = false;
+  setPlayState(kStopped);
 }
 
+// A file let go plays no more, whether or not the stop before succeeded.
 void Playback::release() {
   if (backend_ == nullptr) return;
   if (playState() != kStopped && backend_->stopAndRewind()) setPlayState(kStopped);
   backend_->release();
+  playing_ = false;
 }
 
 void Playback::end() noexcept {

@@ -39,6 +39,11 @@ public:
   // release, then lets the backend go: the playback does nothing afterwards.
   void end() noexcept;
 
+  // Whether this playback's file plays: from a play the backend started until a stop that
+  // succeeded, a release or the end. Stopping another player (which resets the shared state)
+  // does not stop this one.
+  bool playing() const noexcept { return playing_; }
+
   int64_t duration() const noexcept { return duration_; }
   // The duration in whole seconds, rounded up, the duration taken as unsigned.
   int32_t seconds() const noexcept;
@@ -46,6 +51,7 @@ public:
 private:
   std::unique_ptr<MediaBackend> backend_;  // null only when it could not be made
   int64_t duration_ = 0;                   // 100-ns units; 0 until a file loaded
+  bool playing_ = false;
 };
 
 }  // namespace media

@@ -83,11 +83,12 @@ TEST(MediaConsoleScript, PrintsMetadataAndSeconds) {
                      "Media: no GUI application in this process; media files do not play\n");
 }
 
-// Players a script lets go of are freed with their last value: one overwritten, one in a
+// Players that do not play are freed with their last value: one overwritten, one in a
 // function's variable, one in a container emptied; one deleted and still held, one held to
-// the end. The sanitized console host reports any player left in memory at exit as a leak
-// and fails.
-TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
+// the end. One started in a function would play on past its return; in the console host
+// nothing plays, so it goes with its value too. The sanitized console host reports any
+// player left in memory at exit as a leak and fails.
+TEST(MediaConsoleScript, PlayersThatDoNotPlayGoWithTheirLastValue) {
   yubtest::TempFolder folder;
   const std::string console = privateConsole(folder);
   folder.write("song600.wav", song600());
@@ -97,10 +98,15 @@ TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
                "  $r = Media::newMediaPlayer();\n"
                "  return $r->openFile('" + song + "');\n"
                "}\n"
+               "function started() {\n"
+               "  $s = Media::newMediaPlayer();\n"
+               "  $s->openFile('" + song + "');\n"
+               "  return $s->play();\n"
+               "}\n"
                "$p = Media::newMediaPlayer();\n"
                "printLn $p->openFile('" + song + "'), $p->getSeconds();\n"
                "$p = 0;\n"
-               "printLn local();\n"
+               "printLn local(), started();\n"
                "$list = newObject();\n"
                "$list->add(Media::newMediaPlayer());\n"
                "$list->clear();\n"
@@ -112,8 +118,8 @@ TEST(MediaConsoleScript, PlayersGoWithTheirLastValue) {
                "printLn $kept->openFile('" + song + "'), $kept->getSeconds();\n");
   golden::ProcessResult run = golden::runProgram(console, {folder.os("life.yub")});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "1 60\n1\ndeleted \n1 60\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "1 60\n1 1\ndeleted \n1 60\n");
+  EXPECT_EQ(run.err, "Media: no GUI application in this process; media files do not play\n");
 }
 
 // The module answers its names at once; FFmpeg and Qt Multimedia (its engine library) load

@@ -1,7 +1,11 @@
 // A backend for the player tests: it records every call in one log shared by all players,
 // loads through the real probe (so durations are real) and answers "play" and "stop" as the
-// test scripts them. Players are named A, B, … in the order their backends are made.
+// test scripts them. Players are named A, B, … in the order their backends are made. It
+// stands for a sound device: a backend that plays has a position that advances with the
+// clock, back at the start once it stops or lets its file go.
 #pragma once
+#include <chrono>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,8 +19,20 @@ struct BackendScript {
   std::string log;             // "A:load x.wav A:stop …", calls in order
   std::set<std::string> fail;  // calls that fail, as "B:stop" or "A:play"
   int made = 0;
+  // When each backend that plays now started playing.
+  std::map<std::string, std::chrono::steady_clock::time_point> playingSince;
 
   void note(const std::string& entry) { log += (log.empty() ? "" : " ") + entry; }
+
+  bool playing(const std::string& name) const { return playingSince.count(name) != 0; }
+  // How far the backend's file has played, in microseconds; 0 while it does not play.
+  int64_t position(const std::string& name) const {
+    auto found = playingSince.find(name);
+    if (found == playingSince.end()) return 0;
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now() - found->second)
+        .count();
+  }
 };
 
 class FakeBackend final : public media::MediaBackend {
@@ -29,9 +45,22 @@ public:
     if (!media::readMediaMeta(path, meta)) return {};
     return {true, meta.duration};
   }
-  bool play() override { return answer("play"); }
-  bool stopAndRewind() override { return answer("stop"); }
-  void release() override { script_.note(name_ + ":release"); }
+  ~FakeBackend() override { script_.playingSince.erase(name_); }
+
+  bool play() override {
+    if (!answer("play")) return false;
+    script_.playingSince.try_emplace(name_, std::chrono::steady_clock::now());
+    return true;
+  }
+  bool stopAndRewind() override {
+    if (!answer("stop")) return false;
+    script_.playingSince.erase(name_);
+    return true;
+  }
+  void release() override {
+    script_.note(name_ + ":release");
+    script_.playingSince.erase(name_);
+  }
 
 private:
   bool answer(const std::string& op) {

@@ -209,9 +209,11 @@ TEST_F(PlayerTest, RefusesArgumentsAndMakesNothingWithoutAResult) {
 
 // What the two values a and b do to the one player they may hold, and how the player stands
 // afterwards: the backend calls the step made, the players not ended and the players in
-// memory, the shared play state.
+// memory, the shared play state. "held" reaches the player without a value, as its page's
+// end does (a player that plays lives on when its values let go).
 struct LifeStep {
-  const char* op;  // "copy" (b = a), "drop a", "drop b", "delete a", "delete b", "play b"
+  const char* op;  // "copy" (b = a), "drop a", "drop b", "delete a", "delete b", "play b",
+                   // "delete held", "stop held" (openFile of an empty path)
   int32_t answer;  // what a call answers; -1 for the steps that call nothing
   const char* log;
   int live;
@@ -227,9 +229,12 @@ struct LifeCase {
 
 TEST_F(PlayerTest, PlayerLivesWhileAValueHoldsIt) {
   const LifeCase cases[] = {
-      {"the last value letting go stops and frees it",
+      {"a player let go while it plays plays on; its delete stops and frees it",
        true,
-       {{"drop a", -1, "A:stop A:release", 0, 0, 0}}},
+       {{"drop a", -1, "", 1, 1, 2}, {"delete held", 1, "A:stop A:release", 0, 0, 0}}},
+      {"a player let go while it plays is freed when it stops",
+       true,
+       {{"drop a", -1, "", 1, 1, 2}, {"stop held", 1, "A:stop A:release", 0, 0, 0}}},
       {"a stopped player let go lets its file go without a stop",
        false,
        {{"drop a", -1, "A:release", 0, 0, 0}}},
@@ -238,7 +243,8 @@ TEST_F(PlayerTest, PlayerLivesWhileAValueHoldsIt) {
        {{"copy", -1, "", 1, 1, 2},
         {"drop a", -1, "", 1, 1, 2},
         {"play b", 1, "A:play", 1, 1, 2},
-        {"drop b", -1, "A:stop A:release", 0, 0, 0}}},
+        {"drop b", -1, "", 1, 1, 2},
+        {"delete held", 1, "A:stop A:release", 0, 0, 0}}},
       {"delete stops it at once; its memory waits for the last value",
        true,
        {{"copy", -1, "", 1, 1, 2},
@@ -255,6 +261,7 @@ TEST_F(PlayerTest, PlayerLivesWhileAValueHoldsIt) {
     YUB_X a, b, path(folder.sys("song600.wav"));
     ASSERT_EQ(call(&module, "Media::newMediaPlayer", &a), 1);
     ASSERT_TRUE(a.isObject());
+    YUB_IEntry* const held = a.getObject();
     ASSERT_EQ(call(a.getObject(), "openFile", nullptr, {&path}), 1);
     if (c.playing) {
       ASSERT_EQ(call(a.getObject(), "play", nullptr), 1);
@@ -271,6 +278,9 @@ TEST_F(PlayerTest, PlayerLivesWhileAValueHoldsIt) {
       if (op == "delete a") answer = call(a.getObject(), "delete", &result);
       if (op == "delete b") answer = call(b.getObject(), "delete", &result);
       if (op == "play b") answer = call(b.getObject(), "play", &result);
+      if (op == "delete held") answer = call(held, "delete", &result);
+      YUB_X nothing("");
+      if (op == "stop held") answer = call(held, "openFile", &result, {&nothing});
       EXPECT_EQ(answer, step.answer);
       int32_t kept = 0;
       if (step.answer == 0) {

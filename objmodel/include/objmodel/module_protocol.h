@@ -23,7 +23,8 @@ YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept;
 
 // The one kind of name table every module, script class and brick kind keeps: owned by a
 // function-local static, filled once, thread-safely, on first use, and freed with the library
-// that holds it (a heap table would outlive an unloaded library).
+// that holds it (a heap table would outlive an unloaded library); a module object's table
+// (objmodel::TableModule) is a member of the object instead, made and freed with it.
 class NameTable {
 public:
   explicit NameTable(std::span<const NamedHandler> rows) noexcept { add(rows); }

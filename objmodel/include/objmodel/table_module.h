@@ -1,8 +1,8 @@
 // The base of a module object that answers through one name table (the module libraries'
 // YUB_Module_* classes). The table holds the two calls every module answers for the kernel,
 // "PhyModule::queryLogicModules" (the module's one namespace) and
-// "Runtime::getDirectCallInfo", followed by the module's own rows; it is made with the object,
-// freed with it, and the entry runs the handler of the record's name.
+// "Runtime::getDirectCallInfo", followed by the module's own rows; it is an objmodel::NameTable
+// made with the object and freed with it, and the entry runs the handler of the record's name.
 #pragma once
 #include <span>
 
@@ -22,8 +22,7 @@ public:
   // record (no name, more than ten arguments), a name not in the table or no table.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
-  // Null when memory ran out at construction; every call then answers 0.
-  const YUB_Container* table() const noexcept { return table_; }
+  const YUB_Container* table() const noexcept { return table_.get(); }
 
 protected:
   // nameSpace: the namespace the module answers, a text that lives as long as the library
@@ -34,9 +33,11 @@ protected:
 private:
   static uint8_t queryLogicModules(YUB_IEntry* self, YUB_CallRecord* record) noexcept;
   static uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* record) noexcept;
+  // The two frame rows every module's table begins with.
+  static std::span<const NamedHandler> frameRows() noexcept;
 
   const char* nameSpace_;
-  YUB_Container* table_;  // owned
+  NameTable table_;
 };
 
 }  // namespace objmodel

@@ -81,8 +81,4 @@ constexpr objmodel::NamedHandler kFactories[] = {
 
 std::span<const objmodel::NamedHandler> factoryRows() noexcept { return kFactories; }
 
-void registerFactories(YUB_Container& table) noexcept {
-  for (const objmodel::NamedHandler& row : kFactories) table.registerMethod(row.name, row.handler);
-}
-
 }  // namespace graphics

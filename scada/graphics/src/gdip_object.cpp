@@ -30,16 +30,15 @@ uint8_t isType(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// What every class answers, before its own rows.
+constexpr objmodel::NamedHandler kShared[] = {{"delete", &deleteObject}, {"isType", &isType}};
+
 }  // namespace
 
 namespace graphics {
 
 GdipClass::GdipClass(const char* word_, std::span<const objmodel::NamedHandler> rows) noexcept
-    : word(word_) {
-  table.registerMethod("delete", deleteObject);
-  table.registerMethod("isType", isType);
-  for (const objmodel::NamedHandler& row : rows) table.registerMethod(row.name, row.handler);
-}
+    : word(word_), table({kShared, rows}) {}
 
 uint8_t answerOne(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 0)) return 0;
@@ -51,7 +50,7 @@ uint8_t answerOne(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 uint8_t GDIP_Object::entry(YUB_CallRecord* record) noexcept {
   if (ended()) return answerEnded(record);
-  return objmodel::dispatchByName(this, &cls->table, record);
+  return objmodel::dispatchByName(this, cls->table.get(), record);
 }
 
 void GDIP_Object::endContent() noexcept { liveObjects().leave(this); }

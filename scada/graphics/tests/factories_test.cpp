@@ -209,8 +209,8 @@ TEST_F(FactoriesTest, NewRect) {
 }
 
 TEST_F(FactoriesTest, RegistrationRowsAndTheMountedModule) {
-  YUB_Container table;
-  graphics::registerFactories(table);
+  const objmodel::NameTable names(graphics::factoryRows());
+  const YUB_Container& table = *names.get();
   ASSERT_EQ(graphics::factoryRows().size(), 14u);
   for (const objmodel::NamedHandler& row : graphics::factoryRows())
     EXPECT_EQ(table.findMethod(row.name), row.handler) << row.name;
@@ -224,7 +224,6 @@ TEST_F(FactoriesTest, RegistrationRowsAndTheMountedModule) {
   ASSERT_EQ(gdi("Runtime::getDirectCallInfo", &found, {&name, &entry, &handler}), 1);
   EXPECT_EQ(intOf(found), 1);
   EXPECT_NE(handler.getMethod(), nullptr);
-  table.removeAll();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
 #include "objmodel/value.h"
+#include "platform/running_script.h"
 #include "platform/script_watch.h"
 #include "script/compiler.h"
 #include "script/program.h"
@@ -141,7 +142,8 @@ public:
   // Holds the runner for the duration of a call into it: the runner is not destroyed, and
   // programs and contexts it replaced are not freed, before the outermost scope ends. While
   // it lives, a native wait the runner's code makes on the thread puts the slow-script
-  // question about that code (askFromWait).
+  // question about that code (askFromWait), and the runner is the thread's running script
+  // (platform/running_script.h).
   class Scope {
   public:
     explicit Scope(MyScriptRunner& runner) noexcept;
@@ -152,6 +154,7 @@ public:
   private:
     MyScriptRunner& runner_;
     platform::SlowRunAskerScope asker_;
+    platform::RunningScriptScope running_;
   };
 
 private:

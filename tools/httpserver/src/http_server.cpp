@@ -98,7 +98,7 @@ bool isGetHeadOrPost(const std::string& method) {
 }  // namespace
 
 YubHttpServer::YubHttpServer(std::string root, ServerLimits limits, PageRunner::Thread pages)
-    : root_(std::move(root)),
+    : root_(absoluteRoot(root)),
       limits_(limits),
       pages_(limits.pageTime, limits.pageOutputBytes, pages, std::max(limits.pageThreads, 1)) {
   wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -34,6 +34,7 @@
 #include "host/runtime/gui_on_demand.h"
 #include "httpserver/http_server.h"
 #include "httpserver/options.h"
+#include "httpserver/web_path.h"
 #include "platform/ospath.h"
 
 namespace {
@@ -90,7 +91,9 @@ int main(int argc, char** argv) {
   if (options->parent > 0 && (parent = openParent(options->parent)) < 0)
     return fail("the process " + std::to_string(options->parent) +
                 " is not the one that started the server (has it ended?)");
-  const std::string root = options->root.empty() ? httpserver::defaultWebRoot() : options->root;
+  // Absolute from the start, as the server keeps it: pages run by their absolute path.
+  const std::string root = httpserver::absoluteRoot(
+      options->root.empty() ? httpserver::defaultWebRoot() : options->root);
   // A mistyped root would answer every request with 404 and look like a working server.
   std::error_code noFolder;
   if (!std::filesystem::is_directory(root, noFolder))

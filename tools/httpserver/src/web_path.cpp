@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "platform/codec.h"
 #include "platform/ospath.h"
@@ -76,6 +78,16 @@ std::string systemText(std::string_view decoded) {
   if (platform::convert(decoded, platform::CodePage::Utf8, platform::CodePage::Gbk, gbk))
     return gbk;
   return std::string(decoded);
+}
+
+std::string absoluteRoot(const std::string& root) {
+  if (root.empty()) return root;
+  std::error_code failed;
+  std::filesystem::path made = std::filesystem::absolute(root, failed);
+  if (failed) return root;
+  made = made.lexically_normal();
+  if (!made.has_filename() && made.has_relative_path()) made = made.parent_path();
+  return made.string();
 }
 
 std::optional<std::string> fileInRoot(const std::string& root, std::string_view decodedPath) {

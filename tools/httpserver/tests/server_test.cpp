@@ -14,6 +14,7 @@
 #include "httpserver/http_server.h"
 #include "churning_clients.h"
 #include "raw_client.h"
+#include "yubtest/current_folder.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -43,10 +44,12 @@ protected:
   }
   void TearDown() override { end(); }
 
-  // (Re)starts the server on a new free port with the limits.
-  void start(httpserver::ServerLimits limits) {
+  // (Re)starts the server on a new free port with the limits, serving the root (by default
+  // the test folder's "www").
+  void start(httpserver::ServerLimits limits, std::string root = {}) {
     end();
-    server_ = std::make_unique<httpserver::YubHttpServer>(web_.path("www"), limits);
+    if (root.empty()) root = web_.path("www");
+    server_ = std::make_unique<httpserver::YubHttpServer>(std::move(root), limits);
     port_ = server_->bind(0);
     ASSERT_GT(port_, 0);
     serving_ = std::thread([this] { server_->serve(); });
@@ -129,6 +132,24 @@ TEST_F(ServerTest, PagesPrintTheirRequest) {
   // Each request starts with the initial separator; a page that does not compile is an error.
   EXPECT_EQ(get("/sep.yubx"), std::make_pair(200, std::string("1 2 ")));
   EXPECT_EQ(get("/broken.yubx").first, 500);
+}
+
+// A web root given relative to the current folder serves pages as an absolute one does,
+// also once the current folder has moved on.
+TEST_F(ServerTest, ARelativeRootServesPagesAndFiles) {
+  web_.write("www/hello.yubx", "<% print 'page'; %>");
+  web_.write("www/plain.txt", "file");
+  for (const char* root : {"www", "./www", "www/../www/"}) {
+    SCOPED_TRACE(root);
+    {
+      yubtest::CurrentFolder inside(web_.path());
+      start({}, root);
+      EXPECT_EQ(get("/plain.txt"), std::make_pair(200, std::string("file")));
+      EXPECT_EQ(get("/hello.yubx"), std::make_pair(200, std::string("page ")));
+    }
+    EXPECT_EQ(get("/plain.txt"), std::make_pair(200, std::string("file")));
+    EXPECT_EQ(get("/hello.yubx"), std::make_pair(200, std::string("page ")));
+  }
 }
 
 // Pages running at once on several threads each print only into their own output.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "httpserver/web_path.h"
+#include "yubtest/current_folder.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -34,6 +35,30 @@ TEST(WebPathTest, DecodingAndSplitting) {
   // UTF-8 becomes GBK ("中"); bytes that are no UTF-8 stay as they came.
   EXPECT_EQ(httpserver::systemText("\xE4\xB8\xAD"), "\xD6\xD0");
   EXPECT_EQ(httpserver::systemText("\xD6\xD0"), "\xD6\xD0");
+}
+
+// Relative roots are taken from the current folder; every root comes out absolute and normal.
+TEST(WebPathTest, RootsBecomeAbsolute) {
+  yubtest::TempFolder folder;
+  yubtest::CurrentFolder inside(folder.path());
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    const char* root;
+    std::string absolute;
+  } cases[] = {
+      {"", ""},
+      {"www", here + "/www"},
+      {"./www", here + "/www"},
+      {"www/", here + "/www"},
+      {"www/../www/./", here + "/www"},
+      {".", here},
+      {"/srv//www/", "/srv/www"},
+      {"/", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    EXPECT_EQ(httpserver::absoluteRoot(c.root), c.absolute);
+  }
 }
 
 TEST(WebPathTest, FilesInsideTheRootOnly) {

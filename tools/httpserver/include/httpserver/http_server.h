@@ -33,7 +33,8 @@ struct RequestHead;
 
 class YubHttpServer {
 public:
-  // root: the web root, an operating-system path; pages: the thread the pages run on (with
+  // root: the web root, an operating-system path, a relative one taken from the current
+  // folder here (absoluteRoot, web_path.h); pages: the thread the pages run on (with
   // Thread::Caller, the one that calls runPages()).
   explicit YubHttpServer(std::string root, ServerLimits limits = {},
                          PageRunner::Thread pages = PageRunner::Thread::Own);

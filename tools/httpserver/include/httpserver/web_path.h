@@ -24,6 +24,12 @@ std::string percentDecode(std::string_view text);
 // UTF-8, or that GBK cannot hold, are kept as they came (a page may have sent GBK itself).
 std::string systemText(std::string_view decoded);
 
+// The web root as an absolute, lexically normal operating-system path (no "." or ".."
+// segment, no separator at its end but for "/" itself), a relative one taken from the current
+// folder now. Pages are run by their absolute path, and the current folder may change while
+// the server runs; a root whose folder cannot be told (the current folder is gone) is kept.
+std::string absoluteRoot(const std::string& root);
+
 // The file a decoded request path names under root (an operating-system path): the path is
 // split at "/" and "\" (empty and "." segments dropped); any ".." segment or zero byte refuses
 // it. Each component is found without regard to ASCII case when it is not there as written.

@@ -36,10 +36,8 @@ uint8_t newLinearGradientBrush(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
 uint8_t newMatrix(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
 uint8_t newPoint(YUB_IEntry* module, YUB_CallRecord* r) noexcept;
 
-// The factories of this library with their full call names, in table order.
+// The factories of this library with their full call names, in table order: the rows a
+// module's name table (objmodel::NameTable) takes.
 std::span<const objmodel::NamedHandler> factoryRows() noexcept;
-
-// Enters every factory row into a module's name table.
-void registerFactories(YUB_Container& table) noexcept;
 
 }  // namespace graphics

@@ -21,7 +21,7 @@ struct GdipClass {
   GdipClass& operator=(const GdipClass&) = delete;
 
   const char* word;
-  YUB_Container table;
+  objmodel::NameTable table;
 };
 
 // "isBrush", "isColor", "isFont": no argument, the int 1.
