@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "gui/testing/pdf_pages.h"
+#include "gui/print/testing/pdf_pages.h"
 #include "x_display.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"

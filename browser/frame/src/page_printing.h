@@ -1,7 +1,7 @@
 // Printing the browser's current page: print (57607, Ctrl+P), print direct (57608) and print
 // preview (57609) over the program's one printer, whose settings stay between commands.
 #pragma once
-#include "gui/print.h"
+#include "gui/print/print.h"
 
 class QWidget;
 

@@ -32,7 +32,7 @@
 #include "browser/view/browser_view.h"
 #include "browser/view/program_watch.h"
 #include "page_printing.h"
-#include "gui/testing/pdf_pages.h"
+#include "gui/print/testing/pdf_pages.h"
 #include <QPrinter>
 #include <sys/stat.h>
 

@@ -10,7 +10,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "gui/qt_web_view.h"
+#include "gui/web/qt_web_view.h"
 #include "gui/qt_window.h"
 #include "browser/html/html_page.h"
 #include "browser/html/html_pages.h"

@@ -8,7 +8,7 @@
 #include <QTextEdit>
 #include <QTextOption>
 
-#include "gui/print.h"
+#include "gui/print/print.h"
 
 namespace gui::print {
 

@@ -5,7 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "gui/print.h"
+#include "gui/print/print.h"
 #include "platform/script_lock.h"
 
 namespace gui::print {

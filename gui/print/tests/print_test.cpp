@@ -16,8 +16,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "gui/print.h"
-#include "gui/testing/pdf_pages.h"
+#include "gui/print/print.h"
+#include "gui/print/testing/pdf_pages.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 

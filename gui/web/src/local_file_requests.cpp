@@ -1,5 +1,5 @@
 // The web engine's guard against local files that are no documents (see local_file_requests.h).
-#include "gui/local_file_requests.h"
+#include "gui/web/local_file_requests.h"
 
 #include <sys/stat.h>
 

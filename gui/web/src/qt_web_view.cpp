@@ -2,7 +2,7 @@
 // page keeps JavaScript dialogs and console output back while silent and hands every
 // new-window request to the owner without opening anything. Local files that are no
 // documents (FIFOs, devices, sockets) never reach the engine (local_file_requests.h).
-#include "gui/qt_web_view.h"
+#include "gui/web/qt_web_view.h"
 
 #include <unistd.h>
 
@@ -19,7 +19,7 @@
 #include <QWebEngineView>
 
 #include "gui/gui_thread.h"
-#include "gui/local_file_requests.h"
+#include "gui/web/local_file_requests.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "platform/debug.h"

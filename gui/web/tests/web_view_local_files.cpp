@@ -15,8 +15,8 @@
 #include <cstring>
 
 #include "gui/host_setup.h"
-#include "gui/local_file_requests.h"
-#include "gui/qt_web_view.h"
+#include "gui/web/local_file_requests.h"
+#include "gui/web/qt_web_view.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "yubtest/temp_folder.h"

@@ -12,9 +12,9 @@
 #include <QWidget>
 
 #include "gui/host_setup.h"
-#include "gui/qt_web_view.h"
+#include "gui/web/qt_web_view.h"
 #include "gui/web_print.h"
-#include "gui/testing/pdf_pages.h"
+#include "gui/print/testing/pdf_pages.h"
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "platform/debug.h"

@@ -7,7 +7,7 @@
 
 #include "gui/host_setup.h"
 #include "gui/slow_script.h"
-#include "gui/qt_web_view.h"
+#include "gui/web/qt_web_view.h"
 #include "gui/translations.h"
 #include "inspection.h"
 #include "objmodel/paths.h"

@@ -1,7 +1,7 @@
 // Printing in the page editor: print (57607, Ctrl+P), print preview (57609) and print setup
 // (57606) over the program's one printer.
 #pragma once
-#include "gui/print.h"
+#include "gui/print/print.h"
 
 class QWidget;
 
