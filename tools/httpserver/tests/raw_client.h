@@ -4,10 +4,13 @@
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 namespace httptest {
@@ -40,6 +43,21 @@ public:
       sent += static_cast<std::size_t>(n);
     }
     return true;
+  }
+
+  // Waits until the server's end has taken every byte sent so far (none left unacknowledged
+  // in this end's send queue), for at most `seconds`. On loopback a returned send may still
+  // be on its way on a loaded machine; a test that needs the server to hold the bytes waits
+  // here. False when they were not taken in time.
+  bool delivered(int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      int queued = 0;
+      if (::ioctl(fd_, SIOCOUTQ, &queued) != 0) return false;
+      if (queued == 0) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      ::poll(nullptr, 0, 1);
+    }
   }
 
   // Everything the server sends until it closes the connection (or `seconds` pass: a bound

@@ -460,6 +460,10 @@ TEST_F(ServerTest, AConnectionHoldingAWholeRequestIsNeverClosedToMakeRoom) {
   }
   for (auto& client : kept)
     ASSERT_TRUE(client->send("GET /a.txt HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"));
+  // Each request is whole at the server before the newcomers come (on a loaded machine a
+  // returned send may still be on its way, and a connection whose request has not arrived is
+  // rightly one that may make room).
+  for (auto& client : kept) ASSERT_TRUE(client->delivered(60));
   for (int i = 0; i < limits.connections; ++i)
     newcomers.push_back(std::make_unique<httptest::RawClient>(port_));
   int answered = 0;
