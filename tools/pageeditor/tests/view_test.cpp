@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 #include "editor_fixture.h"
 #include "gui/qt_interop.h"
@@ -20,6 +21,7 @@
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/frame_face.h"
 #include "pageeditor/page_view.h"
+#include "pageeditor/section_splice.h"
 #include "yubtest/review_picture.h"
 
 namespace pageeditor_test {
@@ -138,6 +140,38 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndSavingAgainAddsNothing) {
   for (int again = 0; again < 2; ++again) {
     ASSERT_TRUE(view->saveByTab());
     EXPECT_EQ(savedPage("red.sca"), saved);
+  }
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+// A page whose lines end in LF keeps LF on the line a save changes, by every save that
+// writes the design: the design tab's, "保存可视化设计", and the source tab's after the design
+// was carried into the source.
+TEST_F(ViewTest, ALineChangedInAnLfPageEndsInLf) {
+  const std::string page = pageeditor::withLineEnds(kRedPage, "\n");
+  std::string moved = page;
+  moved.replace(moved.find("(x)\t10"), 6, "(x)\t15");
+  const struct {
+    const char* save;
+    std::function<bool(PageView&)> run;
+  } saves[] = {
+      {"design tab", [](PageView& v) { return v.saveByTab(); }},
+      {"save visual design", [](PageView& v) { return v.saveVisualDesign(); }},
+      {"source tab", [](PageView& v) {
+         v.showTab(PageView::kSourceTab);
+         return v.saveByTab();
+       }},
+  };
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.save);
+    open(writePage("lf.sca", page));
+    nudgeBrickAt({20, 20});
+    ASSERT_TRUE(c.run(*view));
+    EXPECT_EQ(savedPage("lf.sca"), moved);
+    // Saved again unchanged: the same bytes.
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(savedPage("lf.sca"), moved);
+    view.reset();
   }
   EXPECT_TRUE(chooser->shown.empty());
 }
