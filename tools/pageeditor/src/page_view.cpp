@@ -391,6 +391,7 @@ void PageView::loadPage() {
 }
 
 void PageView::loadWindows(const std::string& path) {
+  forgetStoppedRunaways();
   const int stops = slowScriptStops();
   Wrapper_YUB_IScadaWnd(preview_).loadScadaFile(path.c_str());
   std::string text;
