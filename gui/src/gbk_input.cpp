@@ -43,12 +43,12 @@ int lackingCount(const QString& text) {
 class GbkValidator final : public QValidator {
 public:
   explicit GbkValidator(QLineEdit* box) : QValidator(box), box_(box) {
-    connection_ = QObject::connect(box, &QLineEdit::inputRejected, this, [this] {
+    // Qt tells a refused edit (key, paste, drop, input method) after undoing it.
+    QObject::connect(box, &QLineEdit::inputRejected, this, [this] {
       if (!refused_.isEmpty()) showGbkRefusal(box_, refused_);
       refused_.clear();
     });
   }
-  ~GbkValidator() override { QObject::disconnect(connection_); }
 
   State validate(QString& input, int&) const override {
     const int lacking = lackingCount(input);
@@ -64,7 +64,6 @@ public:
 
 private:
   QLineEdit* box_;
-  QMetaObject::Connection connection_;
   mutable int allowed_ = 0;
   mutable QString refused_;
 };
