@@ -1,5 +1,7 @@
 // The page view with the real SCADA module: loading the three panes, the saves by tab, the
 // visual-design save, refresh, and the saves it refuses.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -174,6 +176,20 @@ TEST_F(ViewTest, ALineChangedInAnLfPageEndsInLf) {
     view.reset();
   }
   EXPECT_TRUE(chooser->shown.empty());
+}
+
+// The source is GBK text: a letter GBK lacks typed into it is refused as it is typed (the
+// save never has to turn it into "?"), and the page stays unchanged.
+TEST_F(ViewTest, TheSourceRefusesALetterGbkLacksAsItIsTyped) {
+  open(writePage("red.sca", kRedPage));
+  view->showTab(PageView::kSourceTab);
+  const QString before = view->edit()->toPlainText();
+  for (const QString& letter : {QStringLiteral("\u00df"), QStringLiteral("x")}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QApplication::sendEvent(view->edit(), &press);
+  }
+  EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("x") + before);
+  EXPECT_TRUE(view->modified());
 }
 
 TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {
