@@ -5,12 +5,16 @@
      an accented e typed at its end and Ctrl+S write the file back in UTF-8, byte for byte.
   2. The notes page (the word "notes" typed in the address box): a note added with its
      button is written into the user's own folder; closed and opened again, the page shows
-     it, and a second note is written above it.
+     it, and a second note is written above it. Letters GBK has no code for ("naïve
+     Straße") typed into the box are refused as they are typed, a note beside the box says
+     so in Chinese, and nothing is written; the note then added holds what the box showed,
+     no letter turned into "?".
   3. A FIFO typed in the address box: the page says in its place that it is not a file, and
      the browser, ended with Alt+F4, is gone within the deadline (nothing waits on the FIFO).
 The screens are kept as PNG files for review.
     user_files_test.py <yubBrowser> <work folder> <picture folder>
 Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+import ctypes
 import os
 import shutil
 import subprocess
@@ -29,7 +33,39 @@ browser_program, work, pictures = sys.argv[1:4]
 NOTES_BACKGROUND = (0xff, 0xfb, 0xe8)
 NOTES_INPUT = (24 + 150, 236 + 14)
 NOTES_ADD = (332 + 40, 236 + 14)
+# The note a box shows for a letter GBK has no code for (part of its text, as xdotool matches).
+REFUSED = "\u4e0d\u5728 GBK \u5b57\u7b26\u96c6\u91cc"  # 不在 GBK 字符集里
 NOT_A_FILE = "\u4e0d\u80fd\u6253\u5f00\uff1a\u8fd9\u4e0d\u662f\u666e\u901a\u6587\u4ef6"  # 不能打开：这不是普通文件
+
+
+def bind_letters(display, letters):
+    """Gives each letter a keycode of its own that no key uses, so that xdotool types it as
+    it types a letter of the keyboard: otherwise it maps a spare key to the letter for each
+    press and takes the mapping back at once, and a program that reads the key after that
+    (a loaded machine) sees no letter at all."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+    x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int)]
+    x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x11.XDisplayKeycodes(display.dpy, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    syms = x11.XGetKeyboardMapping(display.dpy, low.value, count, ctypes.byref(per))
+    spare = [low.value + i for i in range(count)
+             if all(syms[i * per.value + j] == 0 for j in range(per.value))]
+    x11.XFree(syms)
+    if len(spare) < len(letters):
+        fail("no spare keycodes for %r" % letters)
+    for letter, code in zip(letters, reversed(spare)):
+        keysym = (ctypes.c_ulong * 1)(ord(letter))  # Latin-1 letters: the keysym is the code
+        x11.XChangeKeyboardMapping(display.dpy, code, 1, keysym, 1)
+    x11.XSync(display.dpy, 0)
 
 
 def fail(message):
@@ -74,6 +110,7 @@ env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
 env.pop("YUB_SCREENSHOT", None)
 x = xdrive.Display()
 browser = None
+bind_letters(x, "\u00e9\u00ef\u00df")
 
 
 def window_name():
@@ -157,6 +194,40 @@ try:
         lambda: file_holds(notes_file, lambda data: data.startswith(b"call home\nbuy milk\n")),
         what="the second note written above the first, which the reopened page showed")
     x.settled().save(os.path.join(pictures, "notes-kept.png"))
+
+    # Letters GBK lacks: refused as typed, the user told, the notes file unchanged.
+    with open(notes_file, "rb") as f:
+        kept = f.read()
+
+    def refusal_shown():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", REFUSED],
+                               capture_output=True).stdout.split()
+        return found[0] if found else None
+
+    add_note_typed = "na\u00efve Stra\u00dfe"
+    x.click(origin[0] + NOTES_INPUT[0], origin[1] + NOTES_INPUT[1])
+    x.key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "20", add_note_typed], check=True)
+    try:
+        note = xdrive.wait_for(refusal_shown, timeout=60,
+                               what="the note saying the letters cannot be typed")
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, "notes-not-refused-failed.png"))
+        fail("no note came up for letters GBK lacks typed into the notes page's box")
+    x.shot().save(os.path.join(pictures, "notes-refused.png"))
+    name = browser_screen.window_name(note.decode())
+    if "\u00df" not in name:
+        fail("the note does not name the refused letter: %r" % name)
+    with open(notes_file, "rb") as f:
+        if f.read() != kept:
+            fail("typing the refused letters changed the notes file")
+    x.click(origin[0] + NOTES_ADD[0], origin[1] + NOTES_ADD[1])
+    try:
+        xdrive.wait_for(lambda: file_holds(notes_file, lambda data: data == b"nave Strae\n" + kept),
+                        timeout=60, what="the note as the box showed it, above the others")
+    except AssertionError:
+        with open(notes_file, "rb") as f:
+            fail("the notes file holds %r, not the box's text above %r" % (f.read(), kept))
 
     # 3. A FIFO typed in the address box, then the browser ended.
     type_address(fifo)

@@ -19,6 +19,7 @@
 
 #include "control_factory.h"
 #include "control_frame.h"
+#include "gui/gbk_input.h"
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
 #include "window_ops.h"
@@ -122,6 +123,21 @@ bool Control::setCheck(int state) {
     auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button == nullptr || !button->isCheckable()) return false;
     button->setChecked(state != 0);
+    return true;
+  });
+}
+
+bool Control::setGbkOnly(bool on) {
+  return onWidget(handle_, false, [on](QWidget* widget) {
+    QLineEdit* line = qobject_cast<QLineEdit*>(widget);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) line = combo->lineEdit();
+    if (auto* lines = dynamic_cast<GbkPlainTextEdit*>(widget)) {
+      lines->setGbkOnly(on);
+      return true;
+    }
+    if (line == nullptr) return false;
+    if (on) keepGbk(line);
+    else acceptAnyLetter(line);
     return true;
   });
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "event_window.h"
+#include "gui/gbk_input.h"
 #include "gui/window_styles.h"
 #include "static_control.h"
 #include "window_ops.h"
@@ -114,8 +115,10 @@ QWidget* makeEdit(uint32_t style, uint32_t, QWidget* parent) {
   Qt::Alignment align = (style & ES_RIGHT)    ? Qt::AlignRight
                         : (style & ES_CENTER) ? Qt::AlignHCenter
                                               : Qt::AlignLeft;
+  // An edit's text is read as GBK (Window::text): it refuses the letters GBK lacks, unless
+  // its owner turns that off (Control::setGbkOnly).
   if (style & ES_MULTILINE) {
-    auto* lines = new QPlainTextEdit(parent);
+    auto* lines = new GbkPlainTextEdit(parent);
     lines->setReadOnly(style & ES_READONLY);
     lines->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn
                                                            : Qt::ScrollBarAlwaysOff);
@@ -148,6 +151,8 @@ QWidget* makeEdit(uint32_t style, uint32_t, QWidget* parent) {
   if (style & ES_PASSWORD) line->setEchoMode(QLineEdit::Password);
   if (style & ES_NUMBER)
     line->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), line));
+  else
+    keepGbk(line);  // digits alone are GBK already
   keepCase(line, upper, lower);
   return line;
 }
@@ -176,8 +181,10 @@ QWidget* makeCombo(uint32_t style, uint32_t, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
   combo->setInsertPolicy(QComboBox::NoInsert);  // typed text never becomes an item
-  if (combo->lineEdit() != nullptr)
+  if (combo->lineEdit() != nullptr) {
     keepCase(combo->lineEdit(), style & CBS_UPPERCASE, style & CBS_LOWERCASE);
+    keepGbk(combo->lineEdit());  // its text is read as GBK, as an edit's
+  }
   return combo;
 }
 

@@ -6,14 +6,24 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 
 #include "gui/chooser.h"
+#include "gui/gbk_input.h"
 #include "gui/qt_interop.h"
 #include "platform/ospath.h"
 #include "platform/script_lock.h"
 
 namespace gui {
 namespace {
+
+// “ß”不在 GBK 字符集里，这个名字不能用。请换一个名字或文件夹。
+QString gbkLackingPathText(const QString& lacking) {
+  return gbkRefusalText(lacking).section(QChar(0xff0c), 0, 0) +
+         QStringLiteral("\uff0c\u8fd9\u4e2a\u540d\u5b57\u4e0d\u80fd\u7528\u3002"
+                        "\u8bf7\u6362\u4e00\u4e2a\u540d\u5b57\u6216\u6587\u4ef6\u5939\u3002");
+}
 
 std::optional<std::string> askFile(const FileQuestion& question, QWidget* owner) {
   std::optional<std::string> chosen;
@@ -31,13 +41,25 @@ std::optional<std::string> askFile(const FileQuestion& question, QWidget* owner)
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!question.defaultSuffix.empty()) dialog.setDefaultSuffix(qtText(question.defaultSuffix));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !question.confirmOverwrite);
-    int answer = QDialog::Rejected;
-    {
-      platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
-      answer = dialog.exec();
+    // The name is used as GBK: a letter GBK lacks is refused as it is typed, and a file
+    // picked whose path holds one is refused with a word (its GBK form would name another).
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) keepGbk(name);
+    for (;;) {
+      int answer = QDialog::Rejected;
+      {
+        platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
+        answer = dialog.exec();
+      }
+      if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty()) break;
+      const QString file = dialog.selectedFiles().first();
+      const QString lacking = lettersGbkLacks(file);
+      if (lacking.isEmpty()) {
+        chosen = QFile::encodeName(file).toStdString();
+        break;
+      }
+      platform::ScriptLock::ModalLoop loop;
+      QMessageBox::warning(&dialog, dialog.windowTitle(), gbkLackingPathText(lacking));
     }
-    if (answer == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-      chosen = QFile::encodeName(dialog.selectedFiles().first()).toStdString();
   }
   if (!chosen || chosen->empty()) return std::nullopt;
   return systemPathOfChosenFile(*chosen);

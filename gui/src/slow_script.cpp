@@ -34,6 +34,11 @@ void logQuestion(const QMessageBox& box) {
 }  // namespace
 
 ScriptWatch::Answer askAboutSlowScript(const std::string& what) {
+  return askAboutSlowScript(what, nullptr);
+}
+
+ScriptWatch::Answer askAboutSlowScript(const std::string& what,
+                                       const std::function<void(ScriptWatch::Answer)>& answered) {
   QMessageBox box(QMessageBox::Warning, qtText(kSlowScriptTitle),
                   qtText(slowScriptQuestionText(what)), QMessageBox::NoButton,
                   QApplication::activeWindow());
@@ -41,9 +46,14 @@ ScriptWatch::Answer askAboutSlowScript(const std::string& what) {
   QPushButton* wait = box.addButton(qtText(kSlowScriptWait), QMessageBox::RejectRole);
   box.setDefaultButton(stop);
   box.setEscapeButton(wait);
+  auto answerOf = [&box, stop] {
+    return box.clickedButton() == stop ? ScriptWatch::Answer::Stop : ScriptWatch::Answer::Wait;
+  };
+  // The box ends (a button, Esc, closed) before its loop returns.
+  if (answered) QObject::connect(&box, &QDialog::finished, &box, [&] { answered(answerOf()); });
   logQuestion(box);
   box.exec();
-  return box.clickedButton() == stop ? ScriptWatch::Answer::Stop : ScriptWatch::Answer::Wait;
+  return answerOf();
 }
 
 std::string slowScriptQuestionText(const std::string& what) {

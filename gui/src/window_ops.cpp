@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "event_window.h"
+#include "gui/gbk_input.h"
 #include "gui/window_styles.h"
 #include "static_control.h"
 #include "window_text.h"
@@ -80,13 +81,17 @@ void setWidgetText(QWidget* widget, const QString& text) {
         // Shown from its start, as the system's edits show a given text (Qt leaves the
         // caret at the end, which scrolls a long text's first characters out of the box).
         auto* line = static_cast<QLineEdit*>(widget);
+        allowGbkLacking(line, text);  // the program's text is never refused
         line->setText(text);
         line->setCursorPosition(0);
       }
       break;
     case ControlKind::ComboBox: {
       auto* combo = static_cast<QComboBox*>(widget);
-      if (combo->isEditable()) combo->setEditText(text);
+      if (combo->isEditable()) {
+        allowGbkLacking(combo->lineEdit(), text);
+        combo->setEditText(text);
+      }
       else combo->setCurrentIndex(combo->findText(text));
       break;
     }

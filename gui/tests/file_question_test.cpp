@@ -6,12 +6,15 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <functional>
 #include <unistd.h>
 
 #include "gui/chooser.h"
 #include "gui/file_question.h"
+#include "gui/gbk_input.h"
 #include "platform/ospath.h"
 
 using namespace gui;
@@ -171,6 +174,34 @@ TEST(FileQuestion, TheSaveDialogAddsTheDefaultSuffix) {
   EXPECT_EQ(chooseSaveFile(question("", "Pages (*.sca)", start, "sca")),
             platform::fromOsPath((QDir(folder).absolutePath() + "/about.sca").toStdString()));
   EXPECT_TRUE(confirms);
+}
+
+// A name holding a letter GBK lacks would reach the system as another name ("?" in its
+// place): it is refused with a word in Chinese, and the dialog asks again.
+TEST(FileQuestion, ANameGbkCannotHoldIsRefusedAndAskedAgain) {
+  const QString folder = QDir::tempPath();
+  QString told;
+  bool nameBoxGuarded = false;
+  whenUp<QFileDialog>([&](QFileDialog& dialog) {
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      nameBoxGuarded = keepsGbk(name);
+    dialog.selectFile(QStringLiteral("na\u00efve"));
+    whenUp<QMessageBox>([&](QMessageBox& box) {
+      told = box.text();
+      // The dialog again: a name GBK holds this time.
+      whenUp<QFileDialog>([](QFileDialog& again) {
+        again.selectFile(QStringLiteral("nave"));
+        static_cast<QDialog&>(again).accept();
+      });
+      box.accept();
+    });
+    static_cast<QDialog&>(dialog).accept();
+  });
+  const std::string start = platform::fromOsPath((folder + "/start.sca").toStdString());
+  EXPECT_EQ(chooseSaveFile(question("", "Pages (*.sca)", start, "sca")),
+            platform::fromOsPath((QDir(folder).absolutePath() + "/nave.sca").toStdString()));
+  EXPECT_TRUE(nameBoxGuarded);
+  EXPECT_TRUE(told.startsWith(QStringLiteral("\u201c\u00ef\u201d\u4e0d\u5728 GBK"))) << told.toStdString();
 }
 
 TEST(FileQuestion, TheColourDialogStartsFromTheColourGiven) {

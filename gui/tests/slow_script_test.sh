@@ -4,10 +4,12 @@
 #  - the browser and the page editor open a page whose timer chain logs a mark to a probe
 #    file at every tick and, at its third tick, starts an endless loop in a timeout of its
 #    own: the question "脚本运行时间过长" must come up in the interface's language (its
-#    texts as YUB_QUESTION_LOG records them), Return (its default button, "停止脚本") must
-#    stop the loop, and the chain must then tick on (the probe file grows again: the
-#    page stays); one debug line for each stop names the page and the line where the loop
-#    stopped; Alt+F4 (the browser) or File, Exit (the editor) then ends the program;
+#    texts as YUB_QUESTION_LOG records them), once for the page (the editor runs the page
+#    twice, in its design and preview tabs: one question stands for both copies), Return
+#    (its default button, "停止脚本") must stop the loop, and the chain must then tick on
+#    (the probe file grows again: the page stays); one debug line for each stopped copy
+#    names the page and the line where the loop stopped; Alt+F4 (the browser) or File,
+#    Exit (the editor) then ends the program;
 #  - the browser, started as from a shell whose standard input is an open pipe, opens a page
 #    whose timer chain, at its third tick, reads a console line in a timeout of its own: the
 #    browser has no console, so the read answers (were a question to come up, Return would
@@ -72,7 +74,7 @@ if [ "${5:-}" = "--journeys" ]; then
   marks() { tr -cd "$1" 2>/dev/null <"$log" | wc -c; }
   spun() { [ "$(marks S)" -ge 1 ]; }
   # tickedOnAfterStops MARKS: for waitFor, with polls=0 before the wait. Every copy of a page
-  # (the editor shows it twice: its design and preview tabs) is asked about and ticks on; a
+  # (the editor shows it twice: its design and preview tabs) is stopped and ticks on; a
   # question is answered by Return, pressed again each second while it stays (a box just
   # mapped may not take keys yet), the newest first (a copy that runs while another copy's
   # question is open is asked about over it). Succeeds once no question is open and every
@@ -95,7 +97,7 @@ if [ "${5:-}" = "--journeys" ]; then
   # A page program: the page ticks, loops, is stopped and ticks on; then $leave ends it.
   pageJourney() {
     name=$1 program=$2 page=$3 leave=$4
-    rm -f "$log" "$work/debug-$name.log"
+    rm -f "$log" "$work/debug-$name.log" "$YUB_QUESTION_LOG"
     (cd "$work/run" && YUB_DEBUG_LOG=$work/debug-$name.log "$program" "$page" \
       >"$work/out-$name" 2>"$work/stderr-$name") &
     pid=$!
@@ -117,7 +119,11 @@ if [ "${5:-}" = "--journeys" ]; then
     loops=$(tr -cd S <"$log" | wc -c)
     [ "$(grep -c "stopped by the user" "$work/debug-$name.log")" -eq "$loops" ] ||
       fail "$name: not one stop line for each of the $loops loops: $(cat "$work/debug-$name.log")"
-    echo "$name: $loops loops stopped, ticked on, ended"
+    # One question for the page's runaway, however many copies of the page ran it.
+    asks=$(grep -cxF '脚本运行时间过长' "$YUB_QUESTION_LOG" 2>/dev/null)
+    [ "${asks:-0}" -eq 1 ] ||
+      fail "$name: $asks questions for the one runaway of its page ($loops copies looped)"
+    echo "$name: $loops loops stopped by one question, ticked on, ended"
   }
   # The browser leaves by Alt+F4; the editor by File, Exit: a click on the menu bar's first
   # title (the frame stands at the screen's corner, with no window manager; the maximised

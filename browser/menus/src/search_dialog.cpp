@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "dialog_shell.h"
+#include "gui/gbk_input.h"
 #include "gui/qt_interop.h"
 #include "gui/message_box.h"
 #include "browser/menus/dialog_units.h"
@@ -74,6 +75,7 @@ public:
     if (dialog == nullptr) return;
     edit_ = new SearchEdit(dialog);
     edit_->setObjectName("edit1000");
+    gui::keepGbk(edit_);  // the typed text is matched and opened as GBK
     edit_->setGeometry(dluRect(base_, 0, 0, 169, 17));
     list_ = new QListWidget(dialog);
     list_->setObjectName("list6000");

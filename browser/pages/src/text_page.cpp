@@ -139,6 +139,9 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
   edit_ = gui::Control::create(gui::ControlKind::Edit, style, 0,
                                firstFreePageCtrlId(kFirstCtrlId), parentWindow, rect)
               .handle();
+  // The page reads its edit's text as Unicode and saves it in the file's own code page
+  // (UTF-8 holds every letter), saying at the save what GBK cannot hold.
+  gui::Control(edit_).setGbkOnly(false);
   if (QWidget* widget = gui::qtWidget(edit_)) {
     QFont font;
     font.setFamilies({QString::fromLatin1(kTextPageFace), QString::fromLatin1(kTextPageCjkFace)});

@@ -54,6 +54,11 @@ public:
   // Edits.
   bool selectAll();
   bool selectNone();
+  // Edits and editable combo boxes refuse, as the user types, pastes or drops it, a letter
+  // GBK has no code for, and a note beside the box says so (gui/gbk_input.h): their text is
+  // read as GBK. Off: every letter is taken, for a box whose owner reads its text as Unicode
+  // and saves it in another code page. False for other kinds.
+  bool setGbkOnly(bool on);
 
   // List boxes, combo boxes, tab bars: items in GBK. addItem answers the index the item got
   // (a sorted list inserts case-insensitively after equal items), -1 on failure.

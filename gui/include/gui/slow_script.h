@@ -1,6 +1,7 @@
 // The question about a script that holds the GUI thread (platform/script_watch.h), for the
 // programs whose windows scripts drive: the browser, the page editor and the script tool.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "gui/export.h"
@@ -39,6 +40,11 @@ inline constexpr char kSlowScriptChoice[] =
 // chose; the question watchSlowScripts installs, for a program that installs its own in
 // front of it (the page editor stops a runaway it already asked about without asking).
 GUI_API platform::ScriptWatch::Answer askAboutSlowScript(const std::string& what);
+// As above; `answered` is told the user's answer the moment it is given, while the box's own
+// event loop may still be below a script that loop ran meanwhile (a copy of the same runaway
+// that waits for this answer rather than asking again).
+GUI_API platform::ScriptWatch::Answer askAboutSlowScript(
+    const std::string& what, const std::function<void(platform::ScriptWatch::Answer)>& answered);
 
 // The box's text for the script `what` names (GBK): kSlowScriptAsk, the script, and
 // kSlowScriptChoice, with an empty line between them.

@@ -72,7 +72,9 @@ bool hasHead(const DesignText& text, const std::string& head) {
 // single place. Works on `out`, the author's text being patched.
 class Patch {
 public:
-  Patch(DesignText authored, const DesignText& written) : out_(std::move(authored)), written_(written) {}
+  // Lines and sections it puts in end with `lineEnd`, the author's own.
+  Patch(DesignText authored, const DesignText& written, std::string_view lineEnd)
+      : out_(std::move(authored)), written_(written), lineEnd_(lineEnd) {}
 
   // A line of section `id` (as `written` numbers its openings) set to `line`, or taken out
   // when `line` is null.
@@ -90,7 +92,7 @@ public:
       if (line == nullptr)
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(places[0].second));
       else
-        lines[places[0].second].text = line->text;
+        lines[places[0].second].text = withLineEnds(line->text, lineEnd_);
       return true;
     }
     if (line == nullptr) return true;
@@ -99,7 +101,8 @@ public:
     // At the section's end, before its empty lines.
     std::size_t at = into->lines.size();
     while (at > 0 && isEmptyLineKey(into->lines[at - 1].key)) --at;
-    into->lines.insert(into->lines.begin() + static_cast<std::ptrdiff_t>(at), *line);
+    DesignLine added{line->key, withLineEnds(line->text, lineEnd_)};
+    into->lines.insert(into->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
     return true;
   }
 
@@ -109,6 +112,8 @@ public:
     const std::optional<std::size_t> at = placeAfterPredecessor(section);
     if (!at) return false;
     DesignSection copy = section;
+    copy.end = lineEnd_;
+    for (DesignLine& line : copy.lines) line.text = withLineEnds(line.text, lineEnd_);
     out_.sections.insert(out_.sections.begin() + static_cast<std::ptrdiff_t>(*at), std::move(copy));
     return true;
   }
@@ -134,7 +139,7 @@ private:
     if (last != nullptr) return last;
     const std::optional<std::size_t> at = placeAfterPredecessor(writtenSection);
     if (!at) return nullptr;
-    DesignSection made{writtenSection.head, writtenSection.id, {}};
+    DesignSection made{writtenSection.head, writtenSection.id, {}, lineEnd_};
     out_.sections.insert(out_.sections.begin() + static_cast<std::ptrdiff_t>(*at), std::move(made));
     return &out_.sections[*at];
   }
@@ -161,6 +166,7 @@ private:
 
   DesignText out_;
   const DesignText& written_;
+  std::string lineEnd_;
 };
 
 }  // namespace
@@ -306,7 +312,8 @@ std::string patchedSection(std::string_view authored, const std::string& loaded,
   std::erase_if(changed, [](const DesignKey& key) { return isEmptyLineKey(key.second); });
   if (changed.empty()) return std::string(authored);
   const DesignText author = parseDesignText(authored);
-  Patch patch(author, after);
+  // The design window writes CR LF; what the patch puts in ends as the author's lines do.
+  Patch patch(author, after, lineEndOf(authored));
   // Bricks taken out: every section of theirs.
   for (const DesignSection& was : before.sections)
     if (!hasHead(after, was.head)) patch.removeBrick(was.head);
@@ -340,7 +347,7 @@ std::string withSection(std::string_view text, std::string_view section) {
   const std::string_view old = designSectionOf(text);
   if (old.empty()) {
     std::string out(text);
-    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    if (!out.empty() && !out.ends_with('\n')) out += lineEndOf(text);
     return out + std::string(section);
   }
   const std::size_t at = static_cast<std::size_t>(old.data() - text.data());

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "gui/file_question.h"
+#include "gui/gbk_input.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
@@ -568,9 +569,20 @@ void EditorFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void EditorFrame::dropEvent(QDropEvent* event) {
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) openDocument(platform::fromOsPath(url.toLocalFile().toStdString()));
+  openDropped(event->mimeData()->urls());
   event->acceptProposedAction();
+}
+
+void EditorFrame::openDropped(const QList<QUrl>& urls) {
+  for (const QUrl& url : urls) {
+    if (!url.isLocalFile()) continue;
+    // A path GBK cannot hold would reach the system with "?" in it: another file.
+    if (!gui::gbkHolds(url.toLocalFile())) {
+      gui::messageBox(0, texts::kPathNotGbk, texts::kAppName, gui::MB_OK);
+      continue;
+    }
+    openDocument(platform::fromOsPath(url.toLocalFile().toStdString()));
+  }
 }
 
 }  // namespace pageeditor

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui/font.h"
+#include "gui/gbk_input.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
@@ -224,7 +225,8 @@ void PageView::initialUpdate() {
     Wrapper_YUB_IScadaWnd(preview_).createWnd(window_.handle(), kPreviewId);
   previewArea_ = holdInScrollArea(preview_, previewArea_);
   if (edit_ == nullptr) {
-    edit_ = new QPlainTextEdit(view);
+    // The page is GBK text: a letter GBK lacks is refused as it is typed.
+    edit_ = new gui::GbkPlainTextEdit(view);
     edit_->setObjectName(QStringLiteral("edit%1").arg(kEditId));
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     gui::FontDesc font;
@@ -389,6 +391,7 @@ void PageView::loadPage() {
 }
 
 void PageView::loadWindows(const std::string& path) {
+  forgetStoppedRunaways();
   const int stops = slowScriptStops();
   Wrapper_YUB_IScadaWnd(preview_).loadScadaFile(path.c_str());
   std::string text;

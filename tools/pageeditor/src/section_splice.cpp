@@ -3,17 +3,37 @@
 
 namespace pageeditor {
 
-Splice spliceDesignSection(PageFile file, std::string_view text, std::string_view code) {
+std::string_view lineEndOf(std::string_view text) {
+  const bool lines = text.find('\n') != std::string_view::npos;
+  return lines && text.find("\r\n") == std::string_view::npos ? "\n" : "\r\n";
+}
+
+std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n') out += lineEnd;
+    else out += text[i];
+  }
+  return out;
+}
+
+Splice spliceDesignSection(PageFile file, std::string_view text, std::string_view givenCode) {
   if (file == PageFile::unreadable) return {SpliceFault::unreadable, {}};
-  if (code.empty()) return {SpliceFault::noDesignCode, {}};
-  if (file == PageFile::missing) return {SpliceFault::none, std::string(code)};
+  if (givenCode.empty()) return {SpliceFault::noDesignCode, {}};
+  if (file == PageFile::missing) return {SpliceFault::none, std::string(givenCode)};
+  // The design window writes CR LF; the section takes the file's own line ends.
+  const std::string_view lineEnd = lineEndOf(text);
+  const std::string converted = withLineEnds(givenCode, lineEnd);
+  const std::string_view code = converted;
 
   const std::size_t begin = text.find(kBeginMarker);
   const std::size_t end = text.find(kEndMarker);
   if (begin == std::string_view::npos) {
     if (end != std::string_view::npos) return {SpliceFault::badMarkers, {}};
     std::string out(text);
-    if (!out.empty() && !out.ends_with("\r\n")) out += "\r\n";
+    if (!out.empty() && !out.ends_with('\n')) out += lineEnd;
     out += code;
     return {SpliceFault::none, std::move(out)};
   }

@@ -63,9 +63,14 @@ TEST(DesignSaveRule, PatchesOnlyWhatTheUserChanged) {
                "(alignX)\tleft\r\n[color]\t#22304a\r\n"
                "%\t$$I.sons\r\n[]\t$brick0\r\n%\t$brick0\r\n[type]\tbrick\r\n(x)\t5\r\n\r\n\r\n")},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(patchedSection(kAuthored, loaded, c.written), c.expected);
+  // The design window writes CR LF whatever the file holds: a file whose lines end in LF
+  // gets its changed and added lines with LF.
+  for (const char* lineEnd : {"\r\n", "\n"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (lineEnd[0] == '\n' ? ", LF file" : ", CR LF file"));
+      EXPECT_EQ(patchedSection(withLineEnds(kAuthored, lineEnd), loaded, c.written),
+                withLineEnds(c.expected, lineEnd));
+    }
   }
 }
 
@@ -98,6 +103,7 @@ TEST(DesignSaveRule, WithSectionKeepsEveryOtherByte) {
   const std::string text = "// head\n" + section("%\t$a\r\n") + "// tail";
   EXPECT_EQ(withSection(text, "NEW\r\n"), "// head\nNEW\r\n// tail");
   EXPECT_EQ(withSection("// no section", "NEW\r\n"), "// no section\r\nNEW\r\n");
+  EXPECT_EQ(withSection("// no section\n// LF", "NEW\n"), "// no section\n// LF\nNEW\n");
   EXPECT_EQ(withSection(text, section("%\t$a\r\n")), text);
 }
 

@@ -1,6 +1,7 @@
 // The main frame with the real SCADA module: its `$$main` face, the tool box and its page,
 // the commands' ids, menus and accelerators.
 #include <QDockWidget>
+#include <QUrl>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -496,6 +497,19 @@ TEST_F(FrameTest, MissingPagesOpenNothingAndGoneRecentFilesMayBeRemoved) {
   EXPECT_EQ(chooser->shown, (std::vector<std::string>{said(texts::kRemoveRecent, gone),
                                                      said(texts::kRemoveRecent, gone)}));
   EXPECT_TRUE(frame->views().empty());
+}
+
+// Files dropped on the editor open, but one whose path GBK cannot hold would be opened (and
+// saved) under another name, "?" in place of the letter: it is refused, in Chinese.
+TEST_F(FrameTest, ADroppedFileWhosePathGbkCannotHoldIsRefused) {
+  writePage("red.sca", kRedPage);
+  program.write("wwwroot/na\xc3\xafve.sca", kRedPage);  // naïve.sca, its name in UTF-8
+  frame->openDropped(
+      {QUrl::fromLocalFile(QString::fromStdString(program.path("wwwroot/na\xc3\xafve.sca"))),
+       QUrl::fromLocalFile(QString::fromStdString(program.path("wwwroot/red.sca")))});
+  EXPECT_EQ(chooser->shown, std::vector<std::string>{pageeditor::texts::kPathNotGbk});
+  ASSERT_EQ(frame->views().size(), 1u);
+  EXPECT_EQ(frame->views()[0]->pagePath(), program.sys("wwwroot/red.sca"));
 }
 
 // While a new brick is dragged up or left, the status bar shows the rectangle it covers.

@@ -9,6 +9,9 @@ namespace {
 
 constexpr char kSection[] = "#begin design scada\r\n<LDL>\r\nNEW\r\n</LDL>\r\n#end design scada\r\n";
 
+// The text with its CR LF line ends written as LF.
+std::string lf(const std::string& text) { return withLineEnds(text, "\n"); }
+
 TEST(SectionSplice, EveryFileShape) {
   const std::string d = kSection;
   struct Case {
@@ -41,8 +44,15 @@ TEST(SectionSplice, EveryFileShape) {
        SpliceFault::none, "A\r\n" + d + "B\r\n"},
       {"empty lines after the section kept", PageFile::read, "A\r\n" + d + "\r\n\r\nB\r\n", d,
        SpliceFault::none, "A\r\n" + d + "\r\n\r\nB\r\n"},
+      // A file whose lines end in LF: the section's lines take LF too.
       {"a bare LF after the old marker", PageFile::read,
-       "#begin design scada\nOLD\n#end design scada\nB\n", d, SpliceFault::none, d + "B\n"},
+       "#begin design scada\nOLD\n#end design scada\nB\n", d, SpliceFault::none,
+       lf(d) + "B\n"},
+      {"LF lines before and after", PageFile::read,
+       "A\n#begin design scada\nOLD\n#end design scada\nB\n", d, SpliceFault::none,
+       "A\n" + lf(d) + "B\n"},
+      {"LF file saved again: the same bytes", PageFile::read, "A\n" + lf(d) + "B\n", d,
+       SpliceFault::none, "A\n" + lf(d) + "B\n"},
       {"text after the old marker on its line", PageFile::read,
        "#begin design scada\r\n#end design scada // done\r\n", d, SpliceFault::none,
        d + " // done\r\n"},
@@ -60,7 +70,7 @@ TEST(SectionSplice, EveryFileShape) {
       {"no markers, ends with CR LF", PageFile::read, "$a = 1;\r\n", d, SpliceFault::none,
        "$a = 1;\r\n" + d},
       {"no markers, ends with a bare LF", PageFile::read, "$a = 1;\n", d, SpliceFault::none,
-       "$a = 1;\n\r\n" + d},
+       "$a = 1;\n" + lf(d)},
       {"empty file", PageFile::read, "", d, SpliceFault::none, d},
       {"GBK bytes kept", PageFile::read,
        "// \xd6\xd0\xce\xc4\r\n#begin design scada\r\n#end design scada\r\n\xb2\xe2\r\n", d,
@@ -72,6 +82,23 @@ TEST(SectionSplice, EveryFileShape) {
     EXPECT_EQ(got.fault, c.fault);
     EXPECT_EQ(got.text, c.expected);
   }
+}
+
+TEST(SectionSplice, LineEndsOfAText) {
+  struct Case {
+    const char* text;
+    const char* lineEnd;
+  } cases[] = {
+      {"", "\r\n"},          {"no line", "\r\n"},     {"a\r\nb\r\n", "\r\n"},
+      {"a\nb\n", "\n"},        {"a\nb\r\n", "\r\n"},  // one CR LF: the file is CR LF
+      {"a\rb\n", "\n"},       // a CR alone ends no line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(lineEndOf(c.text), c.lineEnd);
+  }
+  EXPECT_EQ(withLineEnds("a\r\nb\nc\rd", "\n"), "a\nb\nc\rd");
+  EXPECT_EQ(withLineEnds("a\r\nb\nc", "\r\n"), "a\r\nb\r\nc");
 }
 
 TEST(SectionSplice, BricksListedInTheSection) {

@@ -1,5 +1,7 @@
 // The page view with the real SCADA module: loading the three panes, the saves by tab, the
 // visual-design save, refresh, and the saves it refuses.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTest>
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
 
 #include "editor_fixture.h"
 #include "gui/qt_interop.h"
@@ -20,6 +23,7 @@
 #include "pageeditor/editor_texts.h"
 #include "pageeditor/frame_face.h"
 #include "pageeditor/page_view.h"
+#include "pageeditor/section_splice.h"
 #include "yubtest/review_picture.h"
 
 namespace pageeditor_test {
@@ -140,6 +144,52 @@ TEST_F(ViewTest, DesignSaveSplicesTheMovedBrickAndSavingAgainAddsNothing) {
     EXPECT_EQ(savedPage("red.sca"), saved);
   }
   EXPECT_TRUE(chooser->shown.empty());
+}
+
+// A page whose lines end in LF keeps LF on the line a save changes, by every save that
+// writes the design: the design tab's, "保存可视化设计", and the source tab's after the design
+// was carried into the source.
+TEST_F(ViewTest, ALineChangedInAnLfPageEndsInLf) {
+  const std::string page = pageeditor::withLineEnds(kRedPage, "\n");
+  std::string moved = page;
+  moved.replace(moved.find("(x)\t10"), 6, "(x)\t15");
+  const struct {
+    const char* save;
+    std::function<bool(PageView&)> run;
+  } saves[] = {
+      {"design tab", [](PageView& v) { return v.saveByTab(); }},
+      {"save visual design", [](PageView& v) { return v.saveVisualDesign(); }},
+      {"source tab", [](PageView& v) {
+         v.showTab(PageView::kSourceTab);
+         return v.saveByTab();
+       }},
+  };
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.save);
+    open(writePage("lf.sca", page));
+    nudgeBrickAt({20, 20});
+    ASSERT_TRUE(c.run(*view));
+    EXPECT_EQ(savedPage("lf.sca"), moved);
+    // Saved again unchanged: the same bytes.
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(savedPage("lf.sca"), moved);
+    view.reset();
+  }
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+// The source is GBK text: a letter GBK lacks typed into it is refused as it is typed (the
+// save never has to turn it into "?"), and the page stays unchanged.
+TEST_F(ViewTest, TheSourceRefusesALetterGbkLacksAsItIsTyped) {
+  open(writePage("red.sca", kRedPage));
+  view->showTab(PageView::kSourceTab);
+  const QString before = view->edit()->toPlainText();
+  for (const QString& letter : {QStringLiteral("\u00df"), QStringLiteral("x")}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QApplication::sendEvent(view->edit(), &press);
+  }
+  EXPECT_EQ(view->edit()->toPlainText(), QStringLiteral("x") + before);
+  EXPECT_TRUE(view->modified());
 }
 
 TEST_F(ViewTest, TemplateSavesItsTemplateFormFromTheTabAndRefusesThePageForm) {

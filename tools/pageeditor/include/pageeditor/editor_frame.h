@@ -4,6 +4,8 @@
 // (QAction data) and goes through command(). The frame is the pages' `$$main` (face()).
 // GUI thread only.
 #pragma once
+#include <QList>
+#include <QUrl>
 #include <QMainWindow>
 #include <QIcon>
 #include <QMdiSubWindow>
@@ -80,6 +82,9 @@ public:
   // The page at a system path in a new child, or the child that shows it already. A page
   // that does not exist is said so in a message box, and nothing opens (null).
   PageView* openDocument(const std::string& path);
+  // Opens the local files among `urls` (files dropped on the frame); one whose path GBK
+  // cannot hold (it would name another file) is refused with a message instead.
+  void openDropped(const QList<QUrl>& urls);
   // The document's save: the view's edit (with unsaved design changes) written to `path`,
   // ".sca" added to a name without an extension; on success the document takes the path and
   // title and joins the recent files.

@@ -32,11 +32,19 @@ struct Splice {
 //   marker on its line stays), so that saving an unchanged page writes its bytes again;
 // - a missing file: the code alone;
 // - a file without either marker (an empty one included): every byte kept and the code
-//   appended, after a CR LF when the text does not end with one.
+//   appended, after a line end when the text does not end with one;
+// - the code's lines end as the file's do (lineEndOf): a file whose lines end in LF alone
+//   gets no CR.
 // Refused: an unreadable file, an empty code, a begin without an end, an end before the begin
 // or an end without any begin (appending would leave that stray marker ahead of the new
 // section and refuse every later save).
 Splice spliceDesignSection(PageFile file, std::string_view text, std::string_view code);
+
+// The line end a text's lines take: LF when the text holds line ends and none of them is
+// CR LF; CR LF otherwise (a text without lines too: pages are written with CR LF).
+std::string_view lineEndOf(std::string_view text);
+// `text` with every line end (CR LF or LF; a CR alone is no line end) written as `lineEnd`.
+std::string withLineEnds(std::string_view text, std::string_view lineEnd);
 
 // The page text's design section, from its begin marker to the end of its end marker's line;
 // empty when the text has none (or its markers are out of order).

@@ -1,0 +1,69 @@
+// Typed text that meets the system's GBK text. What a user types into a box whose text the
+// system reads as GBK (an edit brick a script reads, the address and search boxes, a property
+// page's box, the page editor's source) must reach the script or the file as typed: a letter
+// GBK has no code for (ï, ß, most of Unicode) would otherwise come back as "?" without a
+// word. Such a box refuses the letter as it is typed, pasted or dropped, and a short note
+// beside the box says which letter and why; what the box holds is always what it shows.
+// Text the program puts into a box is its own business and is never refused.
+#pragma once
+#include <QPlainTextEdit>
+#include <QString>
+
+#include "gui/export.h"
+
+class QInputMethodEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMimeData;
+class QWidget;
+
+namespace gui {
+
+// True when every character of `text` has a GBK code (gbkText gives it back unchanged).
+GUI_API bool gbkHolds(const QString& text);
+// The characters of `text` that GBK has no code for, each once, in their order (a lone
+// surrogate counts as one).
+GUI_API QString lettersGbkLacks(const QString& text);
+
+// The note a refusal shows (Chinese): "“ß”不在 GBK 字符集里，不能输入".
+GUI_API QString gbkRefusalText(const QString& refused);
+// Shows the note for `refused` under `box` for a few seconds (again for a later refusal). The
+// note is a window of its own titled with its text, so that a display test can find it.
+GUI_API void showGbkRefusal(QWidget* box, const QString& refused);
+
+// Makes a one-line box refuse what GBK cannot hold (a validator; a box with a validator of its
+// own, digits only say, keeps it). A program that sets a text holding such letters itself
+// (bytes no code page decodes show as U+FFFD) calls allowGbkLacking first, or the box would
+// refuse every later edit.
+GUI_API void keepGbk(QLineEdit* box);
+// Lifts keepGbk: the box takes every letter (its owner reads the text as Unicode itself).
+GUI_API void acceptAnyLetter(QLineEdit* box);
+// True when keepGbk is in force on the box.
+GUI_API bool keepsGbk(const QLineEdit* box);
+// The program is about to set `text`: the letters it holds that GBK lacks stay allowed
+// until the user removes them; typed ones are still refused.
+GUI_API void allowGbkLacking(QLineEdit* box, const QString& text);
+
+// A multi-line box that refuses, by default, what GBK cannot hold: typed keys, input-method
+// commits, pastes and drops holding such a letter are refused whole, with the note. Text the
+// program sets (setPlainText) is taken as it is.
+class GUI_API GbkPlainTextEdit : public QPlainTextEdit {
+public:
+  explicit GbkPlainTextEdit(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+
+  // Off: every letter is taken (a text whose owner saves it in another code page).
+  void setGbkOnly(bool on) { gbkOnly_ = on; }
+  bool gbkOnly() const { return gbkOnly_; }
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+private:
+  // True (the note shown) when `text` may not go in.
+  bool refuses(const QString& text);
+  bool gbkOnly_ = true;
+};
+
+}  // namespace gui
