@@ -98,16 +98,24 @@ template <bool kChecked>
   return answer;
 }
 
-// After the operator at pc answered 0: where the frame goes on. A refused operator gives
-// nothing: its temporary is none (a temporary shares its cell with others, see
-// shared_cells.h, so what it held is no value of this operator's); a variable it writes
-// (`$s += 'y'`) keeps its value. The assignment of a refused join's temporary right after
-// it (`$s = $s + 'y'`) is skipped, so the target keeps its value too. Any other refusal goes
-// on as before.
-int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
-  if (const tagVALUEINFO* r = frame.function->slot(op.resultSlot);
+// After a call answered 0 (refused it) without writing its result: a refused call gives
+// nothing, so its result temporary is none. What the temporary held is no value of this
+// call's: an earlier pass's result of the same call in a loop, or (for an operator, whose
+// temporary may share its cell, see shared_cells.h) another temporary's. A variable named as
+// the result keeps its value. (A call other than an operator or a script function starts
+// from a fresh temporary instead, see execCall: a handler may write its result and refuse.)
+void refusedResult(ScriptFrame& frame, const CallLayout& call) noexcept {
+  if (const tagVALUEINFO* r = frame.function->slot(call.resultSlot);
       r != nullptr && r->kind == SLOT_VALUE && r->storage == VAR_STATIC && r->temporary)
-    if (YUB_X* result = frame.slotValue(op.resultSlot)) result->clear();
+    if (YUB_X* result = frame.slotValue(call.resultSlot)) result->clear();
+}
+
+// After the operator at pc answered 0: where the frame goes on. A refused operator gives
+// nothing (refusedResult); a variable it writes (`$s += 'y'`) keeps its value. The
+// assignment of a refused join's temporary right after it (`$s = $s + 'y'`) is skipped, so
+// the target keeps its value too. Any other refusal goes on as before.
+int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
+  refusedResult(frame, op);
   if (op.builtinOp != static_cast<uint8_t>(platform::BuiltinOperator::Add) ||
       op.resultSlot < 0 || op.operandCount != 2)
     return pc + 1;
@@ -150,6 +158,10 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_CallRecord record;
   record.name = call.name.c_str();
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  // The call starts from a fresh temporary, as on its first pass: a call that refuses gives
+  // none (or what it wrote before refusing), never an earlier pass's value.
+  if (call.resultTemporary && record.result != nullptr && !record.result->isNone())
+    record.result->clear();
   record.argc = argc;
   // Arguments are the values themselves, never references: a handler that writes into an
   // argument writes into the variable or slot it came from.
@@ -233,8 +245,10 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
     record.argv[i] = v != nullptr ? target(v) : frame.blank(i);
   }
   frame.callingTarget = fn;  // the function's frame is a direct one
-  enterFunction(fn, &record, &frame, nullptr);
+  const uint8_t answer = enterFunction(fn, &record, &frame, nullptr);
   frame.callingTarget = nullptr;
+  // Not run (the nesting limit): nothing given.
+  if (answer == 0) [[unlikely]] refusedResult(frame, call);
 }
 
 // A method call on a class instance whose method the call site found before, for this
@@ -268,8 +282,9 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   record.argv[0] = &self;
   if (callDirect(frame, fn, record.result, record.argv, record.argc, &self)) return true;
   frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
-  enterFunction(fn, &record, &frame, &self);
+  const uint8_t answer = enterFunction(fn, &record, &frame, &self);
   frame.callingTarget = nullptr;
+  if (answer == 0) [[unlikely]] refusedResult(frame, call);
   return true;
 }
 

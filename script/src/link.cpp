@@ -30,6 +30,11 @@ void markTemporary(tagFUNCINFO& function, int32_t slot) noexcept {
   if (v && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->name.empty()) v->temporary = 1;
 }
 
+bool isTemporary(const tagFUNCINFO& function, int32_t slot) noexcept {
+  const tagVALUEINFO* v = function.slot(slot);
+  return v != nullptr && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->temporary;
+}
+
 }  // namespace
 
 void linkFunction(tagFUNCINFO& function) noexcept {
@@ -37,6 +42,7 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);
+    call.resultTemporary = isTemporary(function, call.resultSlot) ? 1 : 0;
     if (call.objectSlot >= 0) {
       if (call.operandCount == 1 && call.name == "getPtr") call.special = SPECIAL_GETPTR;
       else if (call.operandCount == 1 && call.name == "push") call.special = SPECIAL_PUSH;

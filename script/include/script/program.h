@@ -123,6 +123,9 @@ struct CallLayout {
   // The runtime's own operator the call was bound to (a platform::BuiltinOperator; 0: none):
   // the runner then evaluates int and real operands itself, as that handler would.
   uint8_t builtinOp = 0;
+  // The result slot is a temporary (set by the link pass): each pass of the call starts
+  // from a fresh one, so a refused call gives none, never an earlier pass's value.
+  uint8_t resultTemporary = 0;
   tagFUNCINFO* cachedFunction = nullptr;  // the script function found by name when run
   // On a class instance (class_object.cpp): the container's own handler for the name, when
   // it is one of the container's names (looked up once: 0 not yet, 1 it is, 2 it is not),
