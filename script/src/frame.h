@@ -67,9 +67,12 @@ struct FrameStorage {
   // direct frame's values point at the arguments themselves (bindArguments); the frame's end
   // points them at their cells again.
   std::vector<uint32_t> parameterSlots;
-  // slotsChecked holds, the function has at most kMaxOperands parameters and every
-  // parameter slot lies among the bound slots: a call the caller's loop resolved itself
-  // may bind the parameters straight into their cells (ScriptFrame::directBinding).
+  // slotsChecked holds, the function has at most kMaxOperands parameters, and each
+  // parameter is a local variable of its own among the bound slots (not also declared
+  // static or extern, no name given twice): a call the caller's loop resolved itself may
+  // bind the parameters straight to the arguments (ScriptFrame::directBinding). Other
+  // functions are called the general way, whose binding order and storages decide what
+  // such parameters mean. Never set while generalCallsOnly holds.
   bool directCalls = false;
 };
 
@@ -100,6 +103,15 @@ inline std::atomic<uint64_t> programsFreedCount{1};
 // To be called whenever compiled functions are freed: bindings worked out for them are not
 // reused, even by a function that a later allocation places at the same address.
 void noteProgramsFreed() noexcept;
+
+// Whether every script call is made the general way (a frame made by the constructor that
+// takes `what`, its parameters bound by reference in their cells), none directly on a
+// directBinding. Both ways give the same results; the tests run programs both ways and
+// compare. Off unless the environment variable YUB_SCRIPT_GENERAL_CALLS is "1" when first
+// asked; setGeneralCallsOnly changes it for every frame bound after (no binding worked out
+// before is reused).
+bool generalCallsOnly() noexcept;
+void setGeneralCallsOnly(bool on) noexcept;
 inline uint64_t programGeneration() noexcept {
   return programsFreedCount.load(std::memory_order_acquire);
 }
@@ -173,10 +185,14 @@ public:
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells)
       if (!cell->isNone()) cell->clear();
+    // A parameter of a function with directCalls is a local, whose value is its cell; one
+    // that a direct frame pointed at its argument points at its cell again. (A parameter
+    // also declared static or extern keeps its storage's value.)
+    const bool direct = store_->directCalls;
     for (uint32_t slot : store_->parameterSlots) {
       YUB_X* cell = &cells_[slot];
       if (cell->isString() || cell->isObject()) [[unlikely]] cell->clear();
-      values_[slot] = cell;
+      if (direct) values_[slot] = cell;
     }
     // Whatever a release ran has left again.
     assert(thread_->top == this);
