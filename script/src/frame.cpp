@@ -159,6 +159,23 @@ void ScriptFrame::releaseExtras() noexcept {
   extrasUsed_ = false;
 }
 
+void ScriptFrame::bindCopies(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept {
+  const int32_t count = function->paramCount;
+  for (int32_t i = 0; i < count; ++i) {
+    const auto slot = static_cast<uint32_t>(function->params[i]);
+    YUB_X* cell = &cells_[slot];
+    if (i >= argc) {
+      cell->clear();
+    } else if ((copies >> i) & 1u) {
+      cell->assign(args[i]);
+      values_[slot] = cell;
+    } else {
+      cell->setRef(args[i]);
+      values_[slot] = args[i];
+    }
+  }
+}
+
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
 
 void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }

@@ -11,6 +11,11 @@
 // directly reads and writes the argument itself (bindArguments), its cell still holding the
 // reference for everything that asks about the binding.
 //
+// A parameter is bound by reference to its argument, except that a constant argument (a
+// literal of the caller's code) bound to a parameter its function may write is copied into
+// the parameter's cell: the function writes its own copy, and the literal stays what the
+// caller's text says (tagFUNCINFO::writtenParams).
+//
 // Each slot is resolved once per frame; a context member found by name is looked up again
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
@@ -250,9 +255,15 @@ public:
   // bound): each of the first argc to its argument (followed to the end of its references),
   // any further one to none. A bound parameter's value is the argument itself, so that its
   // reads and writes reach it without following a reference; its cell refers to the
-  // argument for everything that asks about the binding (quiet_points.h).
-  void bindArguments(YUB_X* const* args, uint16_t argc) noexcept {
+  // argument for everything that asks about the binding (quiet_points.h). Parameter i with
+  // bit i of `copies` set (a constant argument the function may write) gets a copy of the
+  // argument in its cell instead, as a local variable would hold it.
+  void bindArguments(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept {
     assert(store_ != nullptr && store_->directCalls);
+    if (copies != 0) [[unlikely]] {
+      bindCopies(args, argc, copies);
+      return;
+    }
     // Copies, so that the writes into the cells cannot make the compiler read them again.
     YUB_X** const values = values_;
     YUB_X* const cells = cells_;
@@ -385,6 +396,7 @@ private:
     }
   }
   void releaseExtras() noexcept;
+  void bindCopies(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept;
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
   YUB_X* lateParameterCell(int32_t slot) noexcept;

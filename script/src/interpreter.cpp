@@ -136,6 +136,26 @@ int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t p
   return assignsIt ? pc + 2 : pc + 1;
 }
 
+// Whether the argument is a constant of the code that makes the call: one of the constant
+// operands (CallLayout::constantOperands) of the call in progress in the frame the callee's
+// frame was made under (the caller's, or the frame whose call reached a native that makes
+// the call: a class's method or constructor, a host's call). A call's record holds its
+// operands' values themselves, and a constant's value is its slot record's own.
+bool constantArgument(const ScriptFrame* from, const YUB_X* arg) noexcept {
+  if (from == nullptr || from->function == nullptr || from->pc < 0) return false;
+  const auto& code = from->function->code;
+  if (static_cast<std::size_t>(from->pc) >= code.size()) return false;
+  const tagINSTRUCTION* ins = code[static_cast<std::size_t>(from->pc)].get();
+  if (ins == nullptr || ins->kind != INS_CALL) return false;
+  const CallLayout& call = ins->call;
+  for (uint32_t mask = call.constantOperands; mask != 0; mask &= mask - 1) {
+    const int k = __builtin_ctz(mask);
+    const tagVALUEINFO* v = from->function->slot(call.operands[k]);
+    if (v != nullptr && &v->value == arg) return true;
+  }
+  return false;
+}
+
 // Makes the value an object unless it already holds one: a method call on a variable that
 // holds none, a number or a text first turns it into an empty container.
 YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
@@ -197,16 +217,18 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // A script function (or class method) that the caller's loop called with its result and
 // arguments resolved (arguments followed to the end of their references, none of them
 // null): what enterFunction does for it, with the frame made on the next level's latest
-// binding and the parameters bound straight into their cells. False, having changed
+// binding and the parameters bound straight into their cells; `copies`: the parameters
+// bound to a copy of their argument (ScriptFrame::bindArguments). False, having changed
 // nothing, when that binding does not fit (enterFunction then makes the call).
 [[gnu::always_inline]] inline bool MyScriptRunner::callDirect(ScriptFrame& caller,
                                                               tagFUNCINFO* fn, YUB_X* result,
                                                               YUB_X* const* args, uint16_t argc,
-                                                              const YUB_X* self) noexcept {
+                                                              const YUB_X* self,
+                                                              uint32_t copies) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
   ScriptFrame frame(*this, fn, caller, *store, self);
-  frame.bindArguments(args, argc);
+  frame.bindArguments(args, argc, copies);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
   return true;
@@ -280,7 +302,9 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_X self(entry);
   record.name = call.methodFullName;
   record.argv[0] = &self;
-  if (callDirect(frame, fn, record.result, record.argv, record.argc, &self)) return true;
+  // Argument i + 1 is operand i.
+  const uint32_t copies = (uint32_t{call.constantOperands} << 1) & fn->writtenParams;
+  if (callDirect(frame, fn, record.result, record.argv, record.argc, &self, copies)) return true;
   frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
   const uint8_t answer = enterFunction(fn, &record, &frame, &self);
   frame.callingTarget = nullptr;
@@ -380,7 +404,7 @@ template <bool kCall>
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
-    made->bindArguments(args, argc);
+    made->bindArguments(args, argc, uint32_t{call->constantOperands} & fn->writtenParams);
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -866,14 +890,17 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
   }
   ScriptFrame frame(*this, fn, record->name, caller, self);
   if (!frame.ok()) return 0;
+  const uint32_t written = fn->writtenParams;
   for (int32_t i = 0; i < fn->paramCount; ++i) {
     YUB_X* cell = frame.parameterCell(fn->params[i]);
     if (cell == nullptr) return 0;
     YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
-    if (arg != nullptr) {
-      cell->setRef(arg);
-    } else {
+    if (arg == nullptr) {
       cell->clear();
+    } else if (((written >> i) & 1u) != 0 && constantArgument(frame.outer(), arg)) [[unlikely]] {
+      cell->assign(arg);  // the function writes a copy, never the caller's literal
+    } else {
+      cell->setRef(arg);
     }
   }
   runFunctionBody(frame);

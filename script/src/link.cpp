@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "objmodel/named_call.h"
 #include "platform/builtin_ops.h"
 #include "script/program.h"
@@ -35,6 +38,72 @@ bool isTemporary(const tagFUNCINFO& function, int32_t slot) noexcept {
   return v != nullptr && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->temporary;
 }
 
+// Whether the operand only reads its value: the operands of the runtime's operators that
+// compute a result (and the value an assignment copies), and of the other operators the
+// compiler names, when the link pass bound them to the runtime. Any other call may write into
+// an argument.
+bool readsOnly(const CallLayout& call, int32_t k) noexcept {
+  using platform::BuiltinOperator;
+  switch (static_cast<BuiltinOperator>(call.builtinOp)) {
+    case BuiltinOperator::None:
+      break;
+    case BuiltinOperator::Assign:
+      return k == 0;
+    case BuiltinOperator::Increment:
+    case BuiltinOperator::Decrement:
+      return false;
+    default:  // arithmetic, comparisons, unary minus
+      return true;
+  }
+  if (call.directHandler == nullptr || call.objectSlot >= 0) return false;
+  for (const char* name : {"Util::and", "Util::or", "Util::not", "Util::pow", "Util::F"})
+    if (call.name == name) return true;
+  return false;
+}
+
+bool isConstant(const tagFUNCINFO& function, int32_t slot) noexcept {
+  const tagVALUEINFO* v = function.slot(slot);
+  if (v == nullptr) return false;
+  if (v->kind != SLOT_VALUE) return true;  // a name entry's own value
+  return v->storage == VAR_STATIC && !v->temporary && v->name.empty();
+}
+
+// The operands that are constants, for every call of the function, and the parameters it
+// may write (tagFUNCINFO::writtenParams). Runs after every call is bound and every result
+// marked.
+void markWrites(tagFUNCINFO& function) noexcept {
+  const auto count = static_cast<std::size_t>(function.slotCount());
+  std::vector<bool> written(count, false);
+  bool byName = false;  // code that may reach any variable by its name
+  auto mark = [&](int32_t slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < count) written[static_cast<std::size_t>(slot)] = true;
+  };
+  for (const auto& ins : function.code) {
+    if (!ins) continue;
+    if (ins->kind == INS_DATABLOCK) byName = true;
+    if (ins->kind != INS_CALL) continue;
+    CallLayout& call = ins->call;
+    if (call.special == SPECIAL_INCLUDE) byName = true;
+    mark(call.resultSlot);
+    mark(call.objectSlot);
+    call.constantOperands = 0;
+    const int32_t operands = std::min<int32_t>(call.operandCount, kMaxOperands);
+    for (int32_t k = 0; k < operands; ++k) {
+      if (isConstant(function, call.operands[k])) call.constantOperands |= uint16_t(1u << k);
+      if (!readsOnly(call, k)) mark(call.operands[k]);
+    }
+  }
+  function.writtenParams = 0;
+  const int32_t params = std::min<int32_t>(function.paramCount, kMaxOperands);
+  for (int32_t i = 0; i < params; ++i) {
+    const int32_t p = function.params[i];
+    const tagVALUEINFO* v = function.slot(p);
+    // A parameter also declared static or extern is never written through its binding.
+    if (v == nullptr || v->kind != SLOT_VALUE || v->storage != VAR_LOCAL) continue;
+    if (byName || written[static_cast<std::size_t>(p)]) function.writtenParams |= uint16_t(1u << i);
+  }
+}
+
 }  // namespace
 
 void linkFunction(tagFUNCINFO& function) noexcept {
@@ -56,6 +125,7 @@ void linkFunction(tagFUNCINFO& function) noexcept {
       bindCall(call);
     }
   }
+  markWrites(function);
 }
 
 void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept {

@@ -123,6 +123,10 @@ struct CallLayout {
   // The runtime's own operator the call was bound to (a platform::BuiltinOperator; 0: none):
   // the runner then evaluates int and real operands itself, as that handler would.
   uint8_t builtinOp = 0;
+  // Bit k: operand k is a constant of the function (a literal, not a variable or a
+  // temporary), set by the link pass. A script function that writes the parameter such an
+  // argument is bound to writes a copy of it (tagFUNCINFO::writtenParams).
+  uint16_t constantOperands = 0;
   // The result slot is a temporary (set by the link pass): each pass of the call starts
   // from a fresh one, so a refused call gives none, never an earlier pass's value.
   uint8_t resultTemporary = 0;
@@ -210,6 +214,13 @@ struct tagFUNCINFO {
   std::string name;  // empty for main; "Util::f", "Ns::f", "Util::m@C"
   int32_t params[kMaxOperands] = {};
   int32_t paramCount = 0;
+  // Bit i: the function may write parameter i (a local) through its binding, set by the link
+  // pass: its code assigns to it, increments it, calls a method on it, takes it as a call's
+  // result, hands it to any call but an operator that only reads, or may reach it by name (a
+  // data block, a run-time include). A call binds such a parameter to a copy of a constant
+  // argument, so a literal of the caller's code never changes; a variable argument is bound
+  // by reference all the same.
+  uint16_t writtenParams = 0;
 
   // The first slot whose name equals the text exactly, whatever its kind; -1 when none.
   int32_t findVariable(std::string_view text) const;
