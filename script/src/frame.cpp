@@ -159,23 +159,6 @@ void ScriptFrame::releaseExtras() noexcept {
   extrasUsed_ = false;
 }
 
-void ScriptFrame::bindCopies(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept {
-  const int32_t count = function->paramCount;
-  for (int32_t i = 0; i < count; ++i) {
-    const auto slot = static_cast<uint32_t>(function->params[i]);
-    YUB_X* cell = &cells_[slot];
-    if (i >= argc) {
-      cell->clear();
-    } else if ((copies >> i) & 1u) {
-      cell->assign(args[i]);
-      values_[slot] = cell;
-    } else {
-      cell->setRef(args[i]);
-      values_[slot] = args[i];
-    }
-  }
-}
-
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
 
 void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
@@ -207,8 +190,11 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
   // The parameter cells of the function planned before may still hold what its last frame
-  // bound (nothing owned); every other cell is none: each frame released its own.
-  for (uint32_t slot : store.parameterSlots) store.cells[slot].clear();
+  // bound (a reference, nothing owned; also in the cell of a parameter declared static or
+  // extern, which parameterSlots leaves out); every other cell is none: each frame released
+  // its own.
+  for (std::size_t i = 0; i < store.plannedSlots && i < store.cells.size(); ++i)
+    if (!store.cells[i].isNone()) store.cells[i].clear();
   store.parameterSlots.clear();
   if (store.values.size() < count) {
     store.values.resize(count);
@@ -227,7 +213,9 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
         continue;
       }
       parameter[p] = true;
-      store.parameterSlots.push_back(static_cast<uint32_t>(p));
+      const tagVALUEINFO* record = function->values[static_cast<std::size_t>(p)].get();
+      if (record != nullptr && record->kind == SLOT_VALUE && record->storage == VAR_LOCAL)
+        store.parameterSlots.push_back(static_cast<uint32_t>(p));
     }
   }
   std::vector<bool> temporary(count, false);

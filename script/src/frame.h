@@ -66,11 +66,12 @@ struct FrameStorage {
   // The cells the activation may fill (in `cells`), parameters' aside: each is cleared when
   // the frame ends, so the next frame finds its locals and temporaries none.
   std::vector<YUB_X*> usedCells;
-  // The parameter slots, whose cells every frame's entry writes (a reference to the
-  // argument, or none) before anything can read them: when the frame ends they only let go
-  // of a text or an object, and otherwise keep what they held until the next entry. A
-  // direct frame's values point at the arguments themselves (bindArguments); the frame's end
-  // points them at their cells again.
+  // The parameter slots that are locals (a parameter also declared static or extern reads
+  // and writes its storage's value, and its cell only ever holds a reference), whose cells
+  // every frame's entry writes (a reference to the argument, a copy of it, or none) before
+  // anything can read them: when the frame ends they only let go of a text or an object, and
+  // otherwise keep what they held until the next entry. A direct frame's values point at the
+  // arguments themselves (bindArguments); the frame's end points them at their cells again.
   std::vector<uint32_t> parameterSlots;
   // slotsChecked holds, the function has at most kMaxOperands parameters, and each
   // parameter is a local variable of its own among the bound slots (not also declared
@@ -92,6 +93,15 @@ struct ThreadLevel {
 };
 
 class ScriptFrame;
+
+// CallLayout::directOperands for a call whose target is fn, argument shift + k being
+// operand k (1 for a method, whose "$this" comes first): the operand count, or one past
+// kMaxOperands when the call passes a constant to a parameter fn may write.
+inline int32_t directOperandsOf(const CallLayout& call, const tagFUNCINFO& fn,
+                                int shift) noexcept {
+  const uint32_t copies = (uint32_t{call.constantOperands} << shift) & fn.writtenParams;
+  return copies == 0 ? call.operandCount : kMaxOperands + 1;
+}
 
 // The nesting levels of one thread. Frames are made and dropped strictly in nested order on
 // one thread, so the storage of a level belongs to the one frame that holds it.
@@ -190,14 +200,10 @@ public:
     // cells this activation used can hold anything.
     for (YUB_X* cell : store_->usedCells)
       if (!cell->isNone()) cell->clear();
-    // A parameter of a function with directCalls is a local, whose value is its cell; one
-    // that a direct frame pointed at its argument points at its cell again. (A parameter
-    // also declared static or extern keeps its storage's value.)
-    const bool direct = store_->directCalls;
     for (uint32_t slot : store_->parameterSlots) {
       YUB_X* cell = &cells_[slot];
       if (cell->isString() || cell->isObject()) [[unlikely]] cell->clear();
-      if (direct) values_[slot] = cell;
+      values_[slot] = cell;
     }
     // Whatever a release ran has left again.
     assert(thread_->top == this);
@@ -255,15 +261,11 @@ public:
   // bound): each of the first argc to its argument (followed to the end of its references),
   // any further one to none. A bound parameter's value is the argument itself, so that its
   // reads and writes reach it without following a reference; its cell refers to the
-  // argument for everything that asks about the binding (quiet_points.h). Parameter i with
-  // bit i of `copies` set (a constant argument the function may write) gets a copy of the
-  // argument in its cell instead, as a local variable would hold it.
-  void bindArguments(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept {
+  // argument for everything that asks about the binding (quiet_points.h). (A call that
+  // passes a constant to a parameter the function writes is never made directly: see
+  // CallLayout::directOperands.)
+  void bindArguments(YUB_X* const* args, uint16_t argc) noexcept {
     assert(store_ != nullptr && store_->directCalls);
-    if (copies != 0) [[unlikely]] {
-      bindCopies(args, argc, copies);
-      return;
-    }
     // Copies, so that the writes into the cells cannot make the compiler read them again.
     YUB_X** const values = values_;
     YUB_X* const cells = cells_;
@@ -396,7 +398,6 @@ private:
     }
   }
   void releaseExtras() noexcept;
-  void bindCopies(YUB_X* const* args, uint16_t argc, uint32_t copies) noexcept;
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
   YUB_X* lateParameterCell(int32_t slot) noexcept;

@@ -217,18 +217,16 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // A script function (or class method) that the caller's loop called with its result and
 // arguments resolved (arguments followed to the end of their references, none of them
 // null): what enterFunction does for it, with the frame made on the next level's latest
-// binding and the parameters bound straight into their cells; `copies`: the parameters
-// bound to a copy of their argument (ScriptFrame::bindArguments). False, having changed
+// binding and the parameters bound straight into their cells. False, having changed
 // nothing, when that binding does not fit (enterFunction then makes the call).
 [[gnu::always_inline]] inline bool MyScriptRunner::callDirect(ScriptFrame& caller,
                                                               tagFUNCINFO* fn, YUB_X* result,
                                                               YUB_X* const* args, uint16_t argc,
-                                                              const YUB_X* self,
-                                                              uint32_t copies) noexcept {
+                                                              const YUB_X* self) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
   ScriptFrame frame(*this, fn, caller, *store, self);
-  frame.bindArguments(args, argc, copies);
+  frame.bindArguments(args, argc);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
   return true;
@@ -280,7 +278,8 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // object or state: runCall then takes the call.
 [[gnu::noinline]] bool MyScriptRunner::callMethodFound(ScriptFrame& frame,
                                                        CallLayout& call) noexcept {
-  const auto argc = static_cast<uint16_t>(call.operandCount);
+  // A call that must copy a constant argument for the method found has no direct count.
+  const auto argc = static_cast<uint16_t>(call.directOperands);
   if (argc >= YUB_MAX_ARGS) return false;
   YUB_CallRecord record;
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
@@ -302,9 +301,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_X self(entry);
   record.name = call.methodFullName;
   record.argv[0] = &self;
-  // Argument i + 1 is operand i.
-  const uint32_t copies = (uint32_t{call.constantOperands} << 1) & fn->writtenParams;
-  if (callDirect(frame, fn, record.result, record.argv, record.argc, &self, copies)) return true;
+  if (callDirect(frame, fn, record.result, record.argv, record.argc, &self)) return true;
   frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
   const uint8_t answer = enterFunction(fn, &record, &frame, &self);
   frame.callingTarget = nullptr;
@@ -329,10 +326,17 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   }
   if (call.directHandler != nullptr && call.directEntry != nullptr)
     return call.directHandler(call.directEntry, record);
-  if (call.special == SPECIAL_INCLUDE) return runtimeInclude(frame, record);
-  if (call.special == SPECIAL_NEWCLASS) return newClassObject(frame, record);
+  if (call.special == SPECIAL_INCLUDE || call.special == SPECIAL_NEWCLASS) {
+    const uint8_t answer = call.special == SPECIAL_INCLUDE ? runtimeInclude(frame, record)
+                                                           : newClassObject(frame, record);
+    if (answer == 0) [[unlikely]] refusedResult(frame, call);
+    return answer;
+  }
   tagFUNCINFO* fn = call.cachedFunction;
-  if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
+  if (fn == nullptr && functions_) {
+    fn = call.cachedFunction = functions_->find(call.name);
+    if (fn != nullptr) call.directOperands = directOperandsOf(call, *fn, 0);
+  }
   if (fn != nullptr) {
     frame.callingTarget = fn;  // the function's frame is a direct one
     const uint8_t answer = callScriptFunction(fn, record, &frame);
@@ -387,9 +391,10 @@ template <bool kCall>
   [[maybe_unused]] YUB_X* result = nullptr;
   ScriptFrame* made = &given;
   if constexpr (kCall) {
-    // The caller runs steps: the call's slots are among its bound ones.
+    // The caller runs steps: the call's slots are among its bound ones. A call that must
+    // copy a constant argument has no direct count.
     YUB_X* const* const callerValues = given.boundValues();
-    const auto argc = static_cast<uint16_t>(call->operandCount);
+    const auto argc = static_cast<uint16_t>(call->directOperands);
     if (argc > YUB_MAX_ARGS) return false;
     if (call->resultSlot >= 0) {
       result = callerValues[call->resultSlot];
@@ -404,7 +409,7 @@ template <bool kCall>
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
-    made->bindArguments(args, argc, uint32_t{call->constantOperands} & fn->writtenParams);
+    made->bindArguments(args, argc);
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -890,17 +895,29 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
   }
   ScriptFrame frame(*this, fn, record->name, caller, self);
   if (!frame.ok()) return 0;
-  const uint32_t written = fn->writtenParams;
-  for (int32_t i = 0; i < fn->paramCount; ++i) {
-    YUB_X* cell = frame.parameterCell(fn->params[i]);
-    if (cell == nullptr) return 0;
-    YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
-    if (arg == nullptr) {
-      cell->clear();
-    } else if (((written >> i) & 1u) != 0 && constantArgument(frame.outer(), arg)) [[unlikely]] {
-      cell->assign(arg);  // the function writes a copy, never the caller's literal
-    } else {
-      cell->setRef(arg);
+  if (const uint32_t written = fn->writtenParams; written != 0) [[unlikely]] {
+    for (int32_t i = 0; i < fn->paramCount; ++i) {
+      YUB_X* cell = frame.parameterCell(fn->params[i]);
+      if (cell == nullptr) return 0;
+      YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
+      if (arg == nullptr) {
+        cell->clear();
+      } else if (((written >> i) & 1u) != 0 && constantArgument(frame.outer(), arg)) {
+        cell->assign(arg);  // the function writes a copy, never the caller's literal
+      } else {
+        cell->setRef(arg);
+      }
+    }
+  } else {
+    for (int32_t i = 0; i < fn->paramCount; ++i) {
+      YUB_X* cell = frame.parameterCell(fn->params[i]);
+      if (cell == nullptr) return 0;
+      YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
+      if (arg != nullptr) {
+        cell->setRef(arg);
+      } else {
+        cell->clear();
+      }
     }
   }
   runFunctionBody(frame);

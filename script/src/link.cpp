@@ -95,7 +95,9 @@ void markWrites(tagFUNCINFO& function) noexcept {
   }
   function.writtenParams = 0;
   const int32_t params = std::min<int32_t>(function.paramCount, kMaxOperands);
-  for (int32_t i = 0; i < params; ++i) {
+  // A method's "$this" is bound to the instance the runner hands it, never to a constant.
+  const bool method = function.name.find('@') != std::string::npos;
+  for (int32_t i = method ? 1 : 0; i < params; ++i) {
     const int32_t p = function.params[i];
     const tagVALUEINFO* v = function.slot(p);
     // A parameter also declared static or extern is never written through its binding.
@@ -111,6 +113,7 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);
+    // The runner's own calls write their result only when they answer.
     call.resultTemporary = isTemporary(function, call.resultSlot) ? 1 : 0;
     if (call.objectSlot >= 0) {
       if (call.operandCount == 1 && call.name == "getPtr") call.special = SPECIAL_GETPTR;
@@ -119,8 +122,10 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     }
     if (strcasecmp(call.name.c_str(), "Util::runtimeInclude") == 0) {
       call.special = SPECIAL_INCLUDE;
+      call.resultTemporary = 0;
     } else if (strcasecmp(call.name.c_str(), "Util::newClass") == 0) {
       call.special = SPECIAL_NEWCLASS;
+      call.resultTemporary = 0;
     } else {
       bindCall(call);
     }

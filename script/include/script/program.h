@@ -127,10 +127,17 @@ struct CallLayout {
   // temporary), set by the link pass. A script function that writes the parameter such an
   // argument is bound to writes a copy of it (tagFUNCINFO::writtenParams).
   uint16_t constantOperands = 0;
-  // The result slot is a temporary (set by the link pass): each pass of the call starts
-  // from a fresh one, so a refused call gives none, never an earlier pass's value.
+  // The result slot is a temporary and the call's target may write it before it refuses
+  // (set by the link pass): each pass of the call starts from a fresh one, so a refused call
+  // gives none, never an earlier pass's value. (The calls the runner answers itself write
+  // their result only when they answer: a refusal clears it after, see refusedResult.)
   uint8_t resultTemporary = 0;
   tagFUNCINFO* cachedFunction = nullptr;  // the script function found by name when run
+  // The operand count a call the caller's loop makes directly binds, set with
+  // cachedFunction or methodFunction; past kMaxOperands (never a count) while neither is
+  // set, and when the call passes a constant to a parameter the function may write: the
+  // call is then made the general way, which binds that parameter to a copy.
+  int32_t directOperands = kMaxOperands + 1;
   // On a class instance (class_object.cpp): the container's own handler for the name, when
   // it is one of the container's names (looked up once: 0 not yet, 1 it is, 2 it is not),
   // else the method's last resolution: the class's method table it was found in, for which

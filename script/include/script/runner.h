@@ -181,8 +181,7 @@ private:
   // A call from the caller's loop with everything resolved, on the callee's level's latest
   // binding; false, having changed nothing, when that binding does not fit.
   bool callDirect(ScriptFrame& caller, tagFUNCINFO* function, YUB_X* result,
-                  YUB_X* const* args, uint16_t argc, const YUB_X* self,
-                  uint32_t copies) noexcept;
+                  YUB_X* const* args, uint16_t argc, const YUB_X* self) noexcept;
   // Writes the frame's returned value (or none) into result.
   void giveResult(ScriptFrame& frame, YUB_X* result) noexcept;
   // runFunctionBody's loop; kChecked: the frame's code was found to name only bound slots.
