@@ -137,6 +137,9 @@ uint8_t ScriptClassObject::callFromLoop(MyScriptRunner& runner, CallLayout& call
     call.methodEpoch = method->programEpoch;
     call.methodFunction = method->function;
     call.methodFullName = method->fullName.c_str();
+    call.directOperands = method->function != nullptr
+                              ? directOperandsOf(call, *method->function, 1)
+                              : kMaxOperands + 1;
   }
   return runMethod(runner, call.methodFullName, call.methodFunction, record, true, caller);
 }

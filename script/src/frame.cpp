@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -188,8 +190,11 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
   // The parameter cells of the function planned before may still hold what its last frame
-  // bound (nothing owned); every other cell is none: each frame released its own.
-  for (uint32_t slot : store.parameterSlots) store.cells[slot].clear();
+  // bound (a reference, nothing owned; also in the cell of a parameter declared static or
+  // extern, which parameterSlots leaves out); every other cell is none: each frame released
+  // its own.
+  for (std::size_t i = 0; i < store.plannedSlots && i < store.cells.size(); ++i)
+    if (!store.cells[i].isNone()) store.cells[i].clear();
   store.parameterSlots.clear();
   if (store.values.size() < count) {
     store.values.resize(count);
@@ -198,12 +203,19 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
   store.externSlots.clear();
   store.usedCells.clear();
   std::vector<bool> parameter(count, false);
+  bool repeated = false;  // a parameter slot named twice
   if (function != nullptr) {  // parameters are bound in their cell whatever their storage
     for (int32_t i = 0; i < function->paramCount && i < kMaxOperands; ++i) {
       const int32_t p = function->params[i];
-      if (p < 0 || static_cast<std::size_t>(p) >= count || parameter[p]) continue;
+      if (p < 0 || static_cast<std::size_t>(p) >= count) continue;
+      if (parameter[p]) {
+        repeated = true;
+        continue;
+      }
       parameter[p] = true;
-      store.parameterSlots.push_back(static_cast<uint32_t>(p));
+      const tagVALUEINFO* record = function->values[static_cast<std::size_t>(p)].get();
+      if (record != nullptr && record->kind == SLOT_VALUE && record->storage == VAR_LOCAL)
+        store.parameterSlots.push_back(static_cast<uint32_t>(p));
     }
   }
   std::vector<bool> temporary(count, false);
@@ -231,10 +243,15 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
   } else {
     store.steps.clear();
   }
-  store.directCalls = store.slotsChecked && function->paramCount <= kMaxOperands;
+  // A direct frame binds each parameter by pointing its slot's value at the argument: right
+  // only for a parameter whose value is its own cell, and bound once.
+  store.directCalls = store.slotsChecked && function->paramCount <= kMaxOperands &&
+                      !repeated && !generalCallsOnly();
   for (int32_t i = 0; store.directCalls && i < function->paramCount; ++i) {
     const int32_t p = function->params[i];
-    store.directCalls = p >= 0 && static_cast<std::size_t>(p) < count;
+    store.directCalls = p >= 0 && static_cast<std::size_t>(p) < count &&
+                        store.values[static_cast<std::size_t>(p)] ==
+                            &store.cells[static_cast<std::size_t>(p)];
   }
   store.plannedFunction = function;
   store.plannedSlots = count;
@@ -243,6 +260,26 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
 }
 
 void noteProgramsFreed() noexcept { programsFreedCount.fetch_add(1, std::memory_order_acq_rel); }
+
+namespace {
+// -1: not read from the environment yet; else 0 or 1.
+std::atomic<int> generalCalls{-1};
+}  // namespace
+
+bool generalCallsOnly() noexcept {
+  int on = generalCalls.load(std::memory_order_relaxed);
+  if (on < 0) {
+    const char* value = std::getenv("YUB_SCRIPT_GENERAL_CALLS");
+    on = value != nullptr && std::strcmp(value, "1") == 0 ? 1 : 0;
+    generalCalls.store(on, std::memory_order_relaxed);
+  }
+  return on == 1;
+}
+
+void setGeneralCallsOnly(bool on) noexcept {
+  generalCalls.store(on ? 1 : 0, std::memory_order_relaxed);
+  noteProgramsFreed();  // bindings planned the other way are worked out again
+}
 
 YUB_X* ScriptFrame::blank(int i) noexcept {
   // Operand positions of one call; only a running frame hands blanks out.

@@ -11,6 +11,11 @@
 // directly reads and writes the argument itself (bindArguments), its cell still holding the
 // reference for everything that asks about the binding.
 //
+// A parameter is bound by reference to its argument, except that a constant argument (a
+// literal of the caller's code) bound to a parameter its function may write is copied into
+// the parameter's cell: the function writes its own copy, and the literal stays what the
+// caller's text says (tagFUNCINFO::writtenParams).
+//
 // Each slot is resolved once per frame; a context member found by name is looked up again
 // after the runner's context changed (contextEpoch), never kept across such a change.
 #pragma once
@@ -61,15 +66,19 @@ struct FrameStorage {
   // The cells the activation may fill (in `cells`), parameters' aside: each is cleared when
   // the frame ends, so the next frame finds its locals and temporaries none.
   std::vector<YUB_X*> usedCells;
-  // The parameter slots, whose cells every frame's entry writes (a reference to the
-  // argument, or none) before anything can read them: when the frame ends they only let go
-  // of a text or an object, and otherwise keep what they held until the next entry. A
-  // direct frame's values point at the arguments themselves (bindArguments); the frame's end
-  // points them at their cells again.
+  // The parameter slots that are locals (a parameter also declared static or extern reads
+  // and writes its storage's value, and its cell only ever holds a reference), whose cells
+  // every frame's entry writes (a reference to the argument, a copy of it, or none) before
+  // anything can read them: when the frame ends they only let go of a text or an object, and
+  // otherwise keep what they held until the next entry. A direct frame's values point at the
+  // arguments themselves (bindArguments); the frame's end points them at their cells again.
   std::vector<uint32_t> parameterSlots;
-  // slotsChecked holds, the function has at most kMaxOperands parameters and every
-  // parameter slot lies among the bound slots: a call the caller's loop resolved itself
-  // may bind the parameters straight into their cells (ScriptFrame::directBinding).
+  // slotsChecked holds, the function has at most kMaxOperands parameters, and each
+  // parameter is a local variable of its own among the bound slots (not also declared
+  // static or extern, no name given twice): a call the caller's loop resolved itself may
+  // bind the parameters straight to the arguments (ScriptFrame::directBinding). Other
+  // functions are called the general way, whose binding order and storages decide what
+  // such parameters mean. Never set while generalCallsOnly holds.
   bool directCalls = false;
 };
 
@@ -84,6 +93,15 @@ struct ThreadLevel {
 };
 
 class ScriptFrame;
+
+// CallLayout::directOperands for a call whose target is fn, argument shift + k being
+// operand k (1 for a method, whose "$this" comes first): the operand count, or one past
+// kMaxOperands when the call passes a constant to a parameter fn may write.
+inline int32_t directOperandsOf(const CallLayout& call, const tagFUNCINFO& fn,
+                                int shift) noexcept {
+  const uint32_t copies = (uint32_t{call.constantOperands} << shift) & fn.writtenParams;
+  return copies == 0 ? call.operandCount : kMaxOperands + 1;
+}
 
 // The nesting levels of one thread. Frames are made and dropped strictly in nested order on
 // one thread, so the storage of a level belongs to the one frame that holds it.
@@ -100,6 +118,15 @@ inline std::atomic<uint64_t> programsFreedCount{1};
 // To be called whenever compiled functions are freed: bindings worked out for them are not
 // reused, even by a function that a later allocation places at the same address.
 void noteProgramsFreed() noexcept;
+
+// Whether every script call is made the general way (a frame made by the constructor that
+// takes `what`, its parameters bound by reference in their cells), none directly on a
+// directBinding. Both ways give the same results; the tests run programs both ways and
+// compare. Off unless the environment variable YUB_SCRIPT_GENERAL_CALLS is "1" when first
+// asked; setGeneralCallsOnly changes it for every frame bound after (no binding worked out
+// before is reused).
+bool generalCallsOnly() noexcept;
+void setGeneralCallsOnly(bool on) noexcept;
 inline uint64_t programGeneration() noexcept {
   return programsFreedCount.load(std::memory_order_acquire);
 }
@@ -234,7 +261,9 @@ public:
   // bound): each of the first argc to its argument (followed to the end of its references),
   // any further one to none. A bound parameter's value is the argument itself, so that its
   // reads and writes reach it without following a reference; its cell refers to the
-  // argument for everything that asks about the binding (quiet_points.h).
+  // argument for everything that asks about the binding (quiet_points.h). (A call that
+  // passes a constant to a parameter the function writes is never made directly: see
+  // CallLayout::directOperands.)
   void bindArguments(YUB_X* const* args, uint16_t argc) noexcept {
     assert(store_ != nullptr && store_->directCalls);
     // Copies, so that the writes into the cells cannot make the compiler read them again.

@@ -98,16 +98,24 @@ template <bool kChecked>
   return answer;
 }
 
-// After the operator at pc answered 0: where the frame goes on. A refused operator gives
-// nothing: its temporary is none (a temporary shares its cell with others, see
-// shared_cells.h, so what it held is no value of this operator's); a variable it writes
-// (`$s += 'y'`) keeps its value. The assignment of a refused join's temporary right after
-// it (`$s = $s + 'y'`) is skipped, so the target keeps its value too. Any other refusal goes
-// on as before.
-int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
-  if (const tagVALUEINFO* r = frame.function->slot(op.resultSlot);
+// After a call answered 0 (refused it) without writing its result: a refused call gives
+// nothing, so its result temporary is none. What the temporary held is no value of this
+// call's: an earlier pass's result of the same call in a loop, or (for an operator, whose
+// temporary may share its cell, see shared_cells.h) another temporary's. A variable named as
+// the result keeps its value. (A call other than an operator or a script function starts
+// from a fresh temporary instead, see execCall: a handler may write its result and refuse.)
+void refusedResult(ScriptFrame& frame, const CallLayout& call) noexcept {
+  if (const tagVALUEINFO* r = frame.function->slot(call.resultSlot);
       r != nullptr && r->kind == SLOT_VALUE && r->storage == VAR_STATIC && r->temporary)
-    if (YUB_X* result = frame.slotValue(op.resultSlot)) result->clear();
+    if (YUB_X* result = frame.slotValue(call.resultSlot)) result->clear();
+}
+
+// After the operator at pc answered 0: where the frame goes on. A refused operator gives
+// nothing (refusedResult); a variable it writes (`$s += 'y'`) keeps its value. The
+// assignment of a refused join's temporary right after it (`$s = $s + 'y'`) is skipped, so
+// the target keeps its value too. Any other refusal goes on as before.
+int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t pc) noexcept {
+  refusedResult(frame, op);
   if (op.builtinOp != static_cast<uint8_t>(platform::BuiltinOperator::Add) ||
       op.resultSlot < 0 || op.operandCount != 2)
     return pc + 1;
@@ -126,6 +134,26 @@ int32_t afterRefusedOperator(ScriptFrame& frame, const CallLayout& op, int32_t p
                          ins->call.operands[0] == op.resultSlot &&
                          ins->call.name == "Util::=";
   return assignsIt ? pc + 2 : pc + 1;
+}
+
+// Whether the argument is a constant of the code that makes the call: one of the constant
+// operands (CallLayout::constantOperands) of the call in progress in the frame the callee's
+// frame was made under (the caller's, or the frame whose call reached a native that makes
+// the call: a class's method or constructor, a host's call). A call's record holds its
+// operands' values themselves, and a constant's value is its slot record's own.
+bool constantArgument(const ScriptFrame* from, const YUB_X* arg) noexcept {
+  if (from == nullptr || from->function == nullptr || from->pc < 0) return false;
+  const auto& code = from->function->code;
+  if (static_cast<std::size_t>(from->pc) >= code.size()) return false;
+  const tagINSTRUCTION* ins = code[static_cast<std::size_t>(from->pc)].get();
+  if (ins == nullptr || ins->kind != INS_CALL) return false;
+  const CallLayout& call = ins->call;
+  for (uint32_t mask = call.constantOperands; mask != 0; mask &= mask - 1) {
+    const int k = __builtin_ctz(mask);
+    const tagVALUEINFO* v = from->function->slot(call.operands[k]);
+    if (v != nullptr && &v->value == arg) return true;
+  }
+  return false;
 }
 
 // Makes the value an object unless it already holds one: a method call on a variable that
@@ -150,6 +178,10 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_CallRecord record;
   record.name = call.name.c_str();
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
+  // The call starts from a fresh temporary, as on its first pass: a call that refuses gives
+  // none (or what it wrote before refusing), never an earlier pass's value.
+  if (call.resultTemporary && record.result != nullptr && !record.result->isNone())
+    record.result->clear();
   record.argc = argc;
   // Arguments are the values themselves, never references: a handler that writes into an
   // argument writes into the variable or slot it came from.
@@ -233,8 +265,10 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
     record.argv[i] = v != nullptr ? target(v) : frame.blank(i);
   }
   frame.callingTarget = fn;  // the function's frame is a direct one
-  enterFunction(fn, &record, &frame, nullptr);
+  const uint8_t answer = enterFunction(fn, &record, &frame, nullptr);
   frame.callingTarget = nullptr;
+  // Not run (the nesting limit): nothing given.
+  if (answer == 0) [[unlikely]] refusedResult(frame, call);
 }
 
 // A method call on a class instance whose method the call site found before, for this
@@ -244,7 +278,8 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
 // object or state: runCall then takes the call.
 [[gnu::noinline]] bool MyScriptRunner::callMethodFound(ScriptFrame& frame,
                                                        CallLayout& call) noexcept {
-  const auto argc = static_cast<uint16_t>(call.operandCount);
+  // A call that must copy a constant argument for the method found has no direct count.
+  const auto argc = static_cast<uint16_t>(call.directOperands);
   if (argc >= YUB_MAX_ARGS) return false;
   YUB_CallRecord record;
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
@@ -268,8 +303,9 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   record.argv[0] = &self;
   if (callDirect(frame, fn, record.result, record.argv, record.argc, &self)) return true;
   frame.callingTarget = entry;  // the method's frame is a direct one, "$this" kept here
-  enterFunction(fn, &record, &frame, &self);
+  const uint8_t answer = enterFunction(fn, &record, &frame, &self);
   frame.callingTarget = nullptr;
+  if (answer == 0) [[unlikely]] refusedResult(frame, call);
   return true;
 }
 
@@ -290,10 +326,17 @@ uint8_t MyScriptRunner::dispatchCall(ScriptFrame& frame, CallLayout& call,
   }
   if (call.directHandler != nullptr && call.directEntry != nullptr)
     return call.directHandler(call.directEntry, record);
-  if (call.special == SPECIAL_INCLUDE) return runtimeInclude(frame, record);
-  if (call.special == SPECIAL_NEWCLASS) return newClassObject(frame, record);
+  if (call.special == SPECIAL_INCLUDE || call.special == SPECIAL_NEWCLASS) {
+    const uint8_t answer = call.special == SPECIAL_INCLUDE ? runtimeInclude(frame, record)
+                                                           : newClassObject(frame, record);
+    if (answer == 0) [[unlikely]] refusedResult(frame, call);
+    return answer;
+  }
   tagFUNCINFO* fn = call.cachedFunction;
-  if (fn == nullptr && functions_) fn = call.cachedFunction = functions_->find(call.name);
+  if (fn == nullptr && functions_) {
+    fn = call.cachedFunction = functions_->find(call.name);
+    if (fn != nullptr) call.directOperands = directOperandsOf(call, *fn, 0);
+  }
   if (fn != nullptr) {
     frame.callingTarget = fn;  // the function's frame is a direct one
     const uint8_t answer = callScriptFunction(fn, record, &frame);
@@ -348,9 +391,10 @@ template <bool kCall>
   [[maybe_unused]] YUB_X* result = nullptr;
   ScriptFrame* made = &given;
   if constexpr (kCall) {
-    // The caller runs steps: the call's slots are among its bound ones.
+    // The caller runs steps: the call's slots are among its bound ones. A call that must
+    // copy a constant argument has no direct count.
     YUB_X* const* const callerValues = given.boundValues();
-    const auto argc = static_cast<uint16_t>(call->operandCount);
+    const auto argc = static_cast<uint16_t>(call->directOperands);
     if (argc > YUB_MAX_ARGS) return false;
     if (call->resultSlot >= 0) {
       result = callerValues[call->resultSlot];
@@ -851,14 +895,29 @@ uint8_t MyScriptRunner::callScriptFunction(tagFUNCINFO* fn, YUB_CallRecord* reco
   }
   ScriptFrame frame(*this, fn, record->name, caller, self);
   if (!frame.ok()) return 0;
-  for (int32_t i = 0; i < fn->paramCount; ++i) {
-    YUB_X* cell = frame.parameterCell(fn->params[i]);
-    if (cell == nullptr) return 0;
-    YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
-    if (arg != nullptr) {
-      cell->setRef(arg);
-    } else {
-      cell->clear();
+  if (const uint32_t written = fn->writtenParams; written != 0) [[unlikely]] {
+    for (int32_t i = 0; i < fn->paramCount; ++i) {
+      YUB_X* cell = frame.parameterCell(fn->params[i]);
+      if (cell == nullptr) return 0;
+      YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
+      if (arg == nullptr) {
+        cell->clear();
+      } else if (((written >> i) & 1u) != 0 && constantArgument(frame.outer(), arg)) {
+        cell->assign(arg);  // the function writes a copy, never the caller's literal
+      } else {
+        cell->setRef(arg);
+      }
+    }
+  } else {
+    for (int32_t i = 0; i < fn->paramCount; ++i) {
+      YUB_X* cell = frame.parameterCell(fn->params[i]);
+      if (cell == nullptr) return 0;
+      YUB_X* arg = i < record->argc ? record->argv[i] : nullptr;
+      if (arg != nullptr) {
+        cell->setRef(arg);
+      } else {
+        cell->clear();
+      }
     }
   }
   runFunctionBody(frame);

@@ -3,6 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "objmodel/named_call.h"
 #include "platform/builtin_ops.h"
 #include "script/program.h"
@@ -30,6 +33,79 @@ void markTemporary(tagFUNCINFO& function, int32_t slot) noexcept {
   if (v && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->name.empty()) v->temporary = 1;
 }
 
+bool isTemporary(const tagFUNCINFO& function, int32_t slot) noexcept {
+  const tagVALUEINFO* v = function.slot(slot);
+  return v != nullptr && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->temporary;
+}
+
+// Whether the operand only reads its value: the operands of the runtime's operators that
+// compute a result (and the value an assignment copies), and of the other operators the
+// compiler names, when the link pass bound them to the runtime. Any other call may write into
+// an argument.
+bool readsOnly(const CallLayout& call, int32_t k) noexcept {
+  using platform::BuiltinOperator;
+  switch (static_cast<BuiltinOperator>(call.builtinOp)) {
+    case BuiltinOperator::None:
+      break;
+    case BuiltinOperator::Assign:
+      return k == 0;
+    case BuiltinOperator::Increment:
+    case BuiltinOperator::Decrement:
+      return false;
+    default:  // arithmetic, comparisons, unary minus
+      return true;
+  }
+  if (call.directHandler == nullptr || call.objectSlot >= 0) return false;
+  for (const char* name : {"Util::and", "Util::or", "Util::not", "Util::pow", "Util::F"})
+    if (call.name == name) return true;
+  return false;
+}
+
+bool isConstant(const tagFUNCINFO& function, int32_t slot) noexcept {
+  const tagVALUEINFO* v = function.slot(slot);
+  if (v == nullptr) return false;
+  if (v->kind != SLOT_VALUE) return true;  // a name entry's own value
+  return v->storage == VAR_STATIC && !v->temporary && v->name.empty();
+}
+
+// The operands that are constants, for every call of the function, and the parameters it
+// may write (tagFUNCINFO::writtenParams). Runs after every call is bound and every result
+// marked.
+void markWrites(tagFUNCINFO& function) noexcept {
+  const auto count = static_cast<std::size_t>(function.slotCount());
+  std::vector<bool> written(count, false);
+  bool byName = false;  // code that may reach any variable by its name
+  auto mark = [&](int32_t slot) {
+    if (slot >= 0 && static_cast<std::size_t>(slot) < count) written[static_cast<std::size_t>(slot)] = true;
+  };
+  for (const auto& ins : function.code) {
+    if (!ins) continue;
+    if (ins->kind == INS_DATABLOCK) byName = true;
+    if (ins->kind != INS_CALL) continue;
+    CallLayout& call = ins->call;
+    if (call.special == SPECIAL_INCLUDE) byName = true;
+    mark(call.resultSlot);
+    mark(call.objectSlot);
+    call.constantOperands = 0;
+    const int32_t operands = std::min<int32_t>(call.operandCount, kMaxOperands);
+    for (int32_t k = 0; k < operands; ++k) {
+      if (isConstant(function, call.operands[k])) call.constantOperands |= uint16_t(1u << k);
+      if (!readsOnly(call, k)) mark(call.operands[k]);
+    }
+  }
+  function.writtenParams = 0;
+  const int32_t params = std::min<int32_t>(function.paramCount, kMaxOperands);
+  // A method's "$this" is bound to the instance the runner hands it, never to a constant.
+  const bool method = function.name.find('@') != std::string::npos;
+  for (int32_t i = method ? 1 : 0; i < params; ++i) {
+    const int32_t p = function.params[i];
+    const tagVALUEINFO* v = function.slot(p);
+    // A parameter also declared static or extern is never written through its binding.
+    if (v == nullptr || v->kind != SLOT_VALUE || v->storage != VAR_LOCAL) continue;
+    if (byName || written[static_cast<std::size_t>(p)]) function.writtenParams |= uint16_t(1u << i);
+  }
+}
+
 }  // namespace
 
 void linkFunction(tagFUNCINFO& function) noexcept {
@@ -37,6 +113,8 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);
+    // The runner's own calls write their result only when they answer.
+    call.resultTemporary = isTemporary(function, call.resultSlot) ? 1 : 0;
     if (call.objectSlot >= 0) {
       if (call.operandCount == 1 && call.name == "getPtr") call.special = SPECIAL_GETPTR;
       else if (call.operandCount == 1 && call.name == "push") call.special = SPECIAL_PUSH;
@@ -44,12 +122,15 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     }
     if (strcasecmp(call.name.c_str(), "Util::runtimeInclude") == 0) {
       call.special = SPECIAL_INCLUDE;
+      call.resultTemporary = 0;
     } else if (strcasecmp(call.name.c_str(), "Util::newClass") == 0) {
       call.special = SPECIAL_NEWCLASS;
+      call.resultTemporary = 0;
     } else {
       bindCall(call);
     }
   }
+  markWrites(function);
 }
 
 void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept {

@@ -9,6 +9,7 @@
 #include "../src/frame.h"
 #include "../src/shared_cells.h"
 #include "run_host.h"
+#include "script/compiler.h"
 #include "script/link.h"
 
 namespace script::test {
@@ -89,6 +90,46 @@ TEST_F(Interpreter, LinkPass) {
   EXPECT_EQ(b.f.slot(t3)->temporary, 1);
   EXPECT_EQ(b.f.slot(x)->temporary, 0);
   EXPECT_EQ(b.f.slot(one)->temporary, 0);
+}
+
+// The parameters a function may write through its binding, as the link pass notes them
+// (a call binds a constant argument of such a parameter to a copy), and the constant
+// operands of its calls.
+TEST_F(Interpreter, LinkPassNotesWrittenParametersAndConstantOperands) {
+  struct Case {
+    const char* what;
+    const char* function;  // the program's first function
+    uint16_t written;
+  } cases[] = {
+      {"only read by operators and conditions",
+       "function f($a, $b) { if ($a < 1) { return $a + $b * 2; } return -$b; }", 0},
+      {"assigned, the value assigned only read",
+       "function f($a, $b) { $a = $b; }", 0b01},
+      {"incremented, compound-assigned", "function f($a, $b, $c) { $a++; $b += 1; }", 0b011},
+      {"handed to a call that may write it", "function f($a, $b) { printLn $b; }", 0b10},
+      {"a method called on it, an element of it",
+       "function f($a, $b) { $a->push(1); $b[0] = 2; }", 0b11},
+      {"declared static or extern: never written through the binding",
+       "function f($a, $b) { static $a; extern $b; $a = 1; $b = 2; }", 0},
+      {"a data block may reach every variable", "function f($a) { <tag>body</tag> }", 0b1},
+      {"a method's $this comes first", "class C { function m($a, $b) { $b = 1; } }", 0b100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MyScriptCompiler compiler;
+    ASSERT_TRUE(compiler.compile(c.function));
+    ScriptProgram program = compiler.takeProgram();
+    ASSERT_FALSE(program.functions->functions.empty());
+    EXPECT_EQ(program.functions->functions.front()->writtenParams, c.written);
+  }
+
+  MyScriptCompiler compiler;
+  ASSERT_TRUE(compiler.compile("$x = 1; f(2, $x, 'text', $x + 1); $x->m($x, 3);"));
+  ScriptProgram program = compiler.takeProgram();
+  std::vector<uint16_t> constants;
+  for (const auto& ins : program.main->code)
+    if (ins->kind == INS_CALL && ins->call.builtinOp == 0) constants.push_back(ins->call.constantOperands);
+  EXPECT_EQ(constants, (std::vector<uint16_t>{0b0101, 0b10}));
 }
 
 // Control layouts run as the nested ranges would: a malformed range falls through to the

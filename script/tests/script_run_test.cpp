@@ -96,10 +96,10 @@ TEST_F(ScriptRun, FunctionsAndParameters) {
   const Golden cases[] = {
       {"by reference",
        "function inc($p) { $p = $p + 1; } $a = 1; inc($a); inc($a); printLine $a;", "3\n"},
-      {"literal changed by the callee stays changed",
+      {"a callee that writes a literal argument writes a copy",
        "function inc($p) { $p = $p + 1; return $p; } $i = 0; "
        "while ($i < 3) { print inc(1); $i = $i + 1; } printLine;",
-       "2 3 4 \n"},
+       "2 2 2 \n"},
       {"missing and extra arguments",
        "function two($x, $y) { printLine $x, isNone($y); } two(1); two(1, 2, 3);", "1 1\n1 0\n"},
       // Each call binds every parameter afresh: what an earlier call passed or assigned is

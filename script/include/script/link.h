@@ -15,7 +15,10 @@ struct tagFUNCTABLE;
 //   call is then looked up by name when it runs;
 // - an unnamed static slot that receives a call's result is marked a temporary (it lives
 //   in each activation of the function). The compiler marks its temporaries itself; this
-//   covers programs built by other means and changes nothing in a compiled one.
+//   covers programs built by other means and changes nothing in a compiled one;
+// - the call's constant operands and whether its result is a temporary are noted
+//   (CallLayout::constantOperands, resultTemporary).
+// Then the parameters the function may write are noted (tagFUNCINFO::writtenParams).
 // Method calls are never bound. Nothing is reported; without a runtime nothing is bound.
 // MyScriptCompiler::compile runs the pass; running it again binds the same way.
 void linkFunction(tagFUNCINFO& function) noexcept;

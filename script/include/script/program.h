@@ -123,7 +123,21 @@ struct CallLayout {
   // The runtime's own operator the call was bound to (a platform::BuiltinOperator; 0: none):
   // the runner then evaluates int and real operands itself, as that handler would.
   uint8_t builtinOp = 0;
+  // Bit k: operand k is a constant of the function (a literal, not a variable or a
+  // temporary), set by the link pass. A script function that writes the parameter such an
+  // argument is bound to writes a copy of it (tagFUNCINFO::writtenParams).
+  uint16_t constantOperands = 0;
+  // The result slot is a temporary and the call's target may write it before it refuses
+  // (set by the link pass): each pass of the call starts from a fresh one, so a refused call
+  // gives none, never an earlier pass's value. (The calls the runner answers itself write
+  // their result only when they answer: a refusal clears it after, see refusedResult.)
+  uint8_t resultTemporary = 0;
   tagFUNCINFO* cachedFunction = nullptr;  // the script function found by name when run
+  // The operand count a call the caller's loop makes directly binds, set with
+  // cachedFunction or methodFunction; past kMaxOperands (never a count) while neither is
+  // set, and when the call passes a constant to a parameter the function may write: the
+  // call is then made the general way, which binds that parameter to a copy.
+  int32_t directOperands = kMaxOperands + 1;
   // On a class instance (class_object.cpp): the container's own handler for the name, when
   // it is one of the container's names (looked up once: 0 not yet, 1 it is, 2 it is not),
   // else the method's last resolution: the class's method table it was found in, for which
@@ -207,6 +221,13 @@ struct tagFUNCINFO {
   std::string name;  // empty for main; "Util::f", "Ns::f", "Util::m@C"
   int32_t params[kMaxOperands] = {};
   int32_t paramCount = 0;
+  // Bit i: the function may write parameter i (a local) through its binding, set by the link
+  // pass: its code assigns to it, increments it, calls a method on it, takes it as a call's
+  // result, hands it to any call but an operator that only reads, or may reach it by name (a
+  // data block, a run-time include). A call binds such a parameter to a copy of a constant
+  // argument, so a literal of the caller's code never changes; a variable argument is bound
+  // by reference all the same.
+  uint16_t writtenParams = 0;
 
   // The first slot whose name equals the text exactly, whatever its kind; -1 when none.
   int32_t findVariable(std::string_view text) const;
