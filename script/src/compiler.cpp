@@ -20,7 +20,8 @@ bool MyScriptCompiler::compile(std::string_view text) {
   resetProgram();
   if (!withinSourceBudget(text.size())) return false;
   lexer().setSource(text);
-  if (!parse() || failed_) return false;
+  // A stopped scan ended the text early: whatever parsed is not the program.
+  if (!parse() || failed_ || lexer().stopped()) return false;
   // Classes need no pass of their own: their methods are functions of the table.
   linkProgram(main_.get(), functions_.get());
   return true;
@@ -173,6 +174,8 @@ bool MyScriptCompiler::withinSourceBudget(std::size_t bytes) {
 void MyScriptCompiler::reportError(const char* message) {
   if (failed_) return;
   failed_ = true;
+  // A text cut short by a stop is not wrong: the stop is reported where the run stops.
+  if (lexer().stopped()) return;
   const std::string& source = lexer().source();
   const std::string report =
       message + errorLocation(source, lexer().errorPosition(),

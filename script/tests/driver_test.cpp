@@ -1,10 +1,15 @@
 // The compile driver: page templates turned into script text, the include statement (path
 // rule, nested compile, cycles, depth, failures) and the link pass that every compile runs.
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "codegen_fixture.h"
 #include "platform/debug.h"
+#include "platform/long_work.h"
 #include "platform/ospath.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 #include "script/templates.h"
 #include "yubtest/temp_folder.h"
 
@@ -111,6 +116,51 @@ TEST_F(Codegen, YubxCompile) {
   EXPECT_EQ(debug.text(), "");
   // The old conversion pasted the text into one literal: an apostrophe broke the page.
   EXPECT_TRUE(c.compileYubx("<% if (1) { %>don't<% } %>"));
+}
+
+// A long text is long native work: every platform::kChunkTokens tokens the scanner serves a
+// pending slow-script question (the asker the running script installed) and checks for a
+// stop. Stop there fails the compile, quietly (the stop is reported where the run stops);
+// Wait lets it go on to the end.
+TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
+  // Four tokens a statement ("$x", "=", "1", ";").
+  const std::size_t statements = platform::kChunkTokens * 2;  // eight chunks: eight checks
+  std::string text;
+  for (std::size_t i = 0; i < statements; ++i) text += "$x = 1;\n";
+  struct Case {
+    const char* what;
+    int stopAtQuestion;  // 0: Wait every time
+    bool compiles;
+    int questions;
+  } cases[] = {
+      {"stopped at the third question", 3, false, 3},
+      {"waited through", 0, true, 8},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::thread([&] {
+      auto stop = std::make_shared<platform::ThreadStop>();
+      platform::ThreadStopScope scope(stop);
+      struct Asked {
+        int times = 0, stopAt = 0;
+        platform::ThreadStop* stop = nullptr;
+      } asked{0, k.stopAtQuestion, stop.get()};
+      // The watchdog's request stays up: every check asks.
+      stop->requestAsk();
+      platform::SlowRunAskerScope asker(
+          [](void* context) noexcept {
+            auto* a = static_cast<Asked*>(context);
+            if (++a->times == a->stopAt) a->stop->request();
+          },
+          &asked);
+      MyScriptCompiler c;
+      c.setReportName("long.yub");
+      platform::DebugCapture debug;
+      EXPECT_EQ(c.compile(text), k.compiles);
+      EXPECT_EQ(asked.times, k.questions);
+      EXPECT_EQ(debug.text(), "");
+    }).join();
+  }
 }
 
 // A text longer than the compiler takes is refused before anything is scanned, with a
