@@ -22,9 +22,10 @@ bool MyScriptCompiler::compile(std::string_view text) {
   lexer().setSource(text);
   // A stopped scan ended the text early: whatever parsed is not the program.
   if (!parse() || failed_ || lexer().stopped()) return false;
-  // Classes need no pass of their own: their methods are functions of the table.
-  linkProgram(main_.get(), functions_.get());
-  return true;
+  // Classes need no pass of their own: their methods are functions of the table. The pass
+  // is long work as the scan is (a stop fails the compile).
+  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  return linkProgram(main_.get(), functions_.get(), &work);
 }
 
 void MyScriptCompiler::resetProgram() {

@@ -118,9 +118,9 @@ TEST_F(Codegen, YubxCompile) {
   EXPECT_TRUE(c.compileYubx("<% if (1) { %>don't<% } %>"));
 }
 
-// A long text is long native work: every platform::kChunkTokens tokens the scanner serves a
-// pending slow-script question (the asker the running script installed) and checks for a
-// stop. Stop there fails the compile, quietly (the stop is reported where the run stops);
+// A long text is long native work: every platform::kChunkTokens tokens the scanner, and
+// every as many instructions the link pass, serves a pending slow-script question (the asker
+// the running script installed) and checks for a stop. Stop there fails the compile, quietly (the stop is reported where the run stops);
 // Wait lets it go on to the end.
 TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
   // Four tokens a statement ("$x", "=", "1", ";").
@@ -131,10 +131,11 @@ TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
     const char* what;
     int stopAtQuestion;  // 0: Wait every time
     bool compiles;
-    int questions;
+    int questions;  // -1: one for each chunk of tokens and each chunk of instructions
   } cases[] = {
       {"stopped at the third question", 3, false, 3},
-      {"waited through", 0, true, 8},
+      {"stopped in the link pass", 9, false, 9},
+      {"waited through", 0, true, -1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -157,7 +158,9 @@ TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
       c.setReportName("long.yub");
       platform::DebugCapture debug;
       EXPECT_EQ(c.compile(text), k.compiles);
-      EXPECT_EQ(asked.times, k.questions);
+      const int chunks =
+          static_cast<int>(8 + (k.compiles ? c.mainFunction()->code.size() / platform::kChunkTokens : 0));
+      EXPECT_EQ(asked.times, k.questions >= 0 ? k.questions : chunks);
       EXPECT_EQ(debug.text(), "");
     }).join();
   }
