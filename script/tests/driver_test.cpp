@@ -214,6 +214,38 @@ protected:
   }
 };
 
+// A stop inside an included text ends the including text too, at once: the includes after it
+// are not compiled (each would scan a chunk of its own before its first check).
+TEST_F(Includes, AStopInAnIncludedTextEndsTheIncludingCompile) {
+  std::string big;
+  for (std::size_t i = 0; i < platform::kChunkTokens; ++i) big += "$x = 1;\n";
+  files.write("big.yub", big);
+  const std::string text = "include 'big.yub'; include 'big.yub'; include 'big.yub';";
+  std::thread([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    int asked = 0;
+    stop->requestAsk();
+    struct Context {
+      int* asked;
+      platform::ThreadStop* stop;
+    } context{&asked, stop.get()};
+    platform::SlowRunAskerScope asker(
+        [](void* p) noexcept {
+          auto* c = static_cast<Context*>(p);
+          ++*c->asked;
+          c->stop->request();
+        },
+        &context);
+    MyScriptCompiler c;
+    c.setFilePath(files.sys("main.yub"));
+    platform::DebugCapture debug;
+    EXPECT_FALSE(c.compile(text));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(debug.text(), "");
+  }).join();
+}
+
 TEST_F(Includes, PathRule) {
   const std::string root = files.sys("");
   static const struct {

@@ -37,7 +37,10 @@ public:
   int next(TokenValue& value);
 
   // Whether the scan gave up for a stop of the calling thread: the text was not read whole.
-  bool stopped() const { return work_ && work_->stopped(); }
+  bool stopped() const { return forcedStop_ || (work_ && work_->stopped()); }
+  // Ends the scan as a stop does (an include compiled inside this text was stopped: the
+  // including text gives up at once rather than at its own next check).
+  void endForStop() { forcedStop_ = true; }
 
   // Where a parser error was found: the start of the last token scanned (the look-ahead the
   // parser refused) or, once the text has ended, just past its last byte that is not blank.
@@ -66,6 +69,7 @@ private:
   std::size_t tokens_ = 0;   // tokens scanned since the text was set
   // The checks between chunks of tokens (made at the first check: a short text makes none).
   std::optional<platform::LongWork> work_;
+  bool forcedStop_ = false;
 };
 
 }  // namespace script
