@@ -19,7 +19,9 @@
 #    text (it was kept) and is stopped the same way; a typed script sleeping ten minutes in
 #    "Util::sleep" is asked about while it sleeps and stopped the same way; Escape then asks
 #    about the typed text and No ends the program with 0;
-#  - endless database statements the same way (slow_query_journeys.sh).
+#  - endless database statements the same way (slow_query_journeys.sh);
+#  - calls whose work grows with their input (a checksum and an archive of a 64 GiB sparse
+#    file, a compile of a long text) the same way (slow_work_journeys.sh).
 # The limit is shortened to a second through YUB_SLOW_SCRIPT_MS; every wait is for a
 # condition (waitFor).
 #   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
@@ -272,6 +274,10 @@ PAGE
   # Endless database statements: in pages, a page's worker and the script tool.
   . "$(cd "$(dirname "$0")" && pwd)/slow_query_journeys.sh"
   queryJourneys "$browser" "$editor" "$tool"
+
+  # Long native work: a checksum, an archive and a compile of big inputs in pages.
+  . "$(cd "$(dirname "$0")" && pwd)/slow_work_journeys.sh"
+  workJourneys "$browser"
   exit 0
 fi
 

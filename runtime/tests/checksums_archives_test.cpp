@@ -2,17 +2,30 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/long_work.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 
 #include "util/files/archives.h"
 #include "util/files/checksums.h"
 #include "util/files/compression.h"
+#include "util/files/file_entries.h"
 #include "util/files/md5.h"
 #include "yubtest/temp_folder.h"
 
@@ -186,6 +199,153 @@ TEST(Archives, AFolderAsFirstEntryMakesTheTargetAFolder) {
   zipClose(zip, nullptr);
   EXPECT_TRUE(archive::unpackFirst(dir.sys("tree.zip"), dir.sys("out/folder")));
   EXPECT_TRUE(dir.isFolder("out/folder"));
+}
+
+// The names in a folder, its subfolders' included.
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    names.insert(entry.path().string());
+  return names;
+}
+
+// Runs the call on a thread of its own whose slow-script question stays asked (as the
+// watchdog asks about a call that holds the GUI thread) and answers Stop at the third time,
+// that is after the first two chunks of the work; how often the question came.
+int stoppedAtTheThirdQuestion(const std::function<void()>& call) {
+  int questions = 0;
+  std::thread([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    stop->requestAsk();
+    struct Asked {
+      int* times;
+      platform::ThreadStop* stop;
+    } asked{&questions, stop.get()};
+    platform::SlowRunAskerScope asker(
+        [](void* context) noexcept {
+          auto* a = static_cast<Asked*>(context);
+          if (++*a->times == 3) a->stop->request();
+        },
+        &asked);
+    call();
+  }).join();
+  return questions;
+}
+
+// Checksums, archives and copies of big files are long native work: a stop between two chunks ends
+// the call as a file that cannot be read ends it, and leaves no file half-written, nor a
+// temporary, behind; an old archive or target stays as it was.
+TEST(LongFileWork, AStopMidWayFailsTheCallAndLeavesNothingHalfWritten) {
+  yubtest::ProgramTempFolder dir{"app/bin"};
+  // Six chunks of text that packs quickly.
+  std::string content;
+  while (content.size() < 6 * platform::kChunkBytes)
+    content += std::to_string(content.size() * 7919) + "\n";
+  dir.write("big.txt", content);
+  ASSERT_TRUE(archive::packFile(dir.sys("big.txt"), dir.sys("big.zip")));
+  dir.write("old.zip", "the old archive");
+  dir.write("old.txt", "the old target");
+  struct Case {
+    const char* what;
+    std::function<bool()> call;  // true when the call failed as a stopped call must
+  } cases[] = {
+      {"calFileCrc32", [&] { return checksum::fileCrc32(dir.sys("big.txt")) == 0; }},
+      {"calFileMd5", [&] { return checksum::fileMd5(dir.sys("big.txt")).empty(); }},
+      {"compressFile to a new archive",
+       [&] { return !archive::packFile(dir.sys("big.txt"), dir.sys("new.zip")); }},
+      {"compressFile over an archive",
+       [&] { return !archive::packFile(dir.sys("big.txt"), dir.sys("old.zip")); }},
+      {"uncompressFile to a new file",
+       [&] { return !archive::unpackFirst(dir.sys("big.zip"), dir.sys("made/new.txt")); }},
+      {"uncompressFile over a file",
+       [&] { return !archive::unpackFirst(dir.sys("big.zip"), dir.sys("old.txt")); }},
+      {"copyFile to a new file",
+       [&] { return !entries::copyFile(dir.sys("big.txt"), dir.sys("made/copy.txt")); }},
+      {"copyFile over a file",
+       [&] { return !entries::copyFile(dir.sys("big.txt"), dir.sys("old.txt")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::set<std::string> before = namesIn(dir.os());
+    before.erase(dir.os("made"));  // the target's folders are made before it is written
+    bool failed = false;
+    EXPECT_EQ(stoppedAtTheThirdQuestion([&] { failed = c.call(); }), 3);
+    EXPECT_TRUE(failed);
+    std::set<std::string> after = namesIn(dir.os());
+    after.erase(dir.os("made"));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(dir.read("old.zip"), "the old archive");
+    EXPECT_EQ(dir.read("old.txt"), "the old target");
+  }
+  // Unstopped, the same calls do their work.
+  EXPECT_EQ(checksum::fileCrc32(dir.sys("big.txt")), checksum::crc32Of(content));
+  EXPECT_EQ(checksum::fileMd5(dir.sys("big.txt")), checksum::md5Of(content));
+  ASSERT_TRUE(archive::unpackFirst(dir.sys("big.zip"), dir.sys("old.txt")));
+  EXPECT_EQ(dir.read("old.txt"), content);
+}
+
+// What an entry writes is bounded by the size it declares, and that by the room on the
+// target's file system. An entry whose stream ends before its declared size fails and
+// leaves nothing (here a megabyte of zeros declared larger: minizip checks the CRC only at
+// the declared end, and the unpacking used to answer success with the megabyte).
+TEST(LongFileWork, AnEntryWritesItsDeclaredSizeWithinTheDisksRoom) {
+  yubtest::TempFolder disk;
+  struct statvfs fs;
+  ASSERT_EQ(::statvfs(disk.os().c_str(), &fs), 0);
+  const uint64_t room = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+  struct Fit {
+    const char* what;
+    uint64_t size;
+    bool fits;
+  } fits[] = {
+      {"nothing", 0, true},
+      {"a megabyte", 1 << 20, room > (uint64_t{257} << 20)},
+      {"all the room", room, false},
+      {"an exbibyte", uint64_t{1} << 60, false},
+  };
+  for (const Fit& f : fits) {
+    SCOPED_TRACE(f.what);
+    EXPECT_EQ(archive::entryFitsOnDisk(disk.os("x.bin"), f.size), f.fits);
+  }
+
+  yubtest::ProgramTempFolder dir{"app/bin"};
+  const std::string zeros(1 << 20, '\0');
+  std::vector<uint8_t> raw(compressBound(zeros.size()));
+  z_stream z{};
+  ASSERT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+            Z_OK);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+  z.avail_in = static_cast<uInt>(zeros.size());
+  z.next_out = raw.data();
+  z.avail_out = static_cast<uInt>(raw.size());
+  ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+  raw.resize(z.total_out);
+  deflateEnd(&z);
+  struct Case {
+    const char* what;
+    uint64_t declared;
+    bool extracts;
+  } cases[] = {
+      {"declared as it is", zeros.size(), true},
+      {"declared a byte larger", zeros.size() + 1, false},
+      {"declared as an exbibyte", uint64_t{1} << 60, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zipFile zip = zipOpen64(dir.os("bomb.zip").c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip2_64(zip, "zeros.bin", &info, nullptr, 0, nullptr, 0, nullptr,
+                                      Z_DEFLATED, Z_DEFAULT_COMPRESSION, 1, 1),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, raw.data(), static_cast<unsigned>(raw.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZipRaw64(zip, c.declared, checksum::crc32Of(zeros)), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+    std::filesystem::remove(dir.os("out.bin"));
+    EXPECT_EQ(archive::unpackFirst(dir.sys("bomb.zip"), dir.sys("out.bin")), c.extracts);
+    EXPECT_EQ(dir.exists("out.bin"), c.extracts);
+  }
 }
 
 }  // namespace

@@ -20,10 +20,12 @@ bool MyScriptCompiler::compile(std::string_view text) {
   resetProgram();
   if (!withinSourceBudget(text.size())) return false;
   lexer().setSource(text);
-  if (!parse() || failed_) return false;
-  // Classes need no pass of their own: their methods are functions of the table.
-  linkProgram(main_.get(), functions_.get());
-  return true;
+  // A stopped scan ended the text early: whatever parsed is not the program.
+  if (!parse() || failed_ || lexer().stopped()) return false;
+  // Classes need no pass of their own: their methods are functions of the table. The pass
+  // is long work as the scan is (a stop fails the compile).
+  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  return linkProgram(main_.get(), functions_.get(), &work);
 }
 
 void MyScriptCompiler::resetProgram() {
@@ -173,6 +175,8 @@ bool MyScriptCompiler::withinSourceBudget(std::size_t bytes) {
 void MyScriptCompiler::reportError(const char* message) {
   if (failed_) return;
   failed_ = true;
+  // A text cut short by a stop is not wrong: the stop is reported where the run stops.
+  if (lexer().stopped()) return;
   const std::string& source = lexer().source();
   const std::string report =
       message + errorLocation(source, lexer().errorPosition(),

@@ -114,7 +114,8 @@ bool MyScriptCompiler::compileInclude(std::string_view text, const std::string* 
       ProgramLoan loan(*this, *nested);
       marks = nested->mainFunction()->blocks.size();
       nested->lexer().setSource(text);
-      parsed = nested->parse() && !nested->failed();
+      parsed = nested->parse() && !nested->failed() && !nested->lexer().stopped();
+      if (nested->lexer().stopped()) lexer().endForStop();
     }
     // Marks a failed text left open would be paired with the including text's own blocks.
     if (!parsed && main_->blocks.size() > marks) main_->blocks.resize(marks);

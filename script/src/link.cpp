@@ -108,8 +108,11 @@ void markWrites(tagFUNCINFO& function) noexcept {
 
 }  // namespace
 
-void linkFunction(tagFUNCINFO& function) noexcept {
+bool linkFunction(tagFUNCINFO& function, platform::LongWork* work) noexcept {
+  std::size_t done = 0;
   for (const auto& ins : function.code) {
+    if (work != nullptr && ++done % platform::kChunkTokens == 0 && work->stopBetweenChunks())
+      return false;
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);
@@ -131,13 +134,15 @@ void linkFunction(tagFUNCINFO& function) noexcept {
     }
   }
   markWrites(function);
+  return true;
 }
 
-void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept {
-  if (main) linkFunction(*main);
-  if (!functions) return;
+bool linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions, platform::LongWork* work) noexcept {
+  if (main && !linkFunction(*main, work)) return false;
+  if (!functions) return true;
   for (const auto& f : functions->functions)
-    if (f) linkFunction(*f);
+    if (f && !linkFunction(*f, work)) return false;
+  return true;
 }
 
 }  // namespace script

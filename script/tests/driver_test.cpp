@@ -1,10 +1,15 @@
 // The compile driver: page templates turned into script text, the include statement (path
 // rule, nested compile, cycles, depth, failures) and the link pass that every compile runs.
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "codegen_fixture.h"
 #include "platform/debug.h"
+#include "platform/long_work.h"
 #include "platform/ospath.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 #include "script/templates.h"
 #include "yubtest/temp_folder.h"
 
@@ -113,6 +118,54 @@ TEST_F(Codegen, YubxCompile) {
   EXPECT_TRUE(c.compileYubx("<% if (1) { %>don't<% } %>"));
 }
 
+// A long text is long native work: every platform::kChunkTokens tokens the scanner, and
+// every as many instructions the link pass, serves a pending slow-script question (the asker
+// the running script installed) and checks for a stop. Stop there fails the compile, quietly (the stop is reported where the run stops);
+// Wait lets it go on to the end.
+TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
+  // Four tokens a statement ("$x", "=", "1", ";").
+  const std::size_t statements = platform::kChunkTokens * 2;  // eight chunks: eight checks
+  std::string text;
+  for (std::size_t i = 0; i < statements; ++i) text += "$x = 1;\n";
+  struct Case {
+    const char* what;
+    int stopAtQuestion;  // 0: Wait every time
+    bool compiles;
+    int questions;  // -1: one for each chunk of tokens and each chunk of instructions
+  } cases[] = {
+      {"stopped at the third question", 3, false, 3},
+      {"stopped in the link pass", 9, false, 9},
+      {"waited through", 0, true, -1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::thread([&] {
+      auto stop = std::make_shared<platform::ThreadStop>();
+      platform::ThreadStopScope scope(stop);
+      struct Asked {
+        int times = 0, stopAt = 0;
+        platform::ThreadStop* stop = nullptr;
+      } asked{0, k.stopAtQuestion, stop.get()};
+      // The watchdog's request stays up: every check asks.
+      stop->requestAsk();
+      platform::SlowRunAskerScope asker(
+          [](void* context) noexcept {
+            auto* a = static_cast<Asked*>(context);
+            if (++a->times == a->stopAt) a->stop->request();
+          },
+          &asked);
+      MyScriptCompiler c;
+      c.setReportName("long.yub");
+      platform::DebugCapture debug;
+      EXPECT_EQ(c.compile(text), k.compiles);
+      const int chunks =
+          static_cast<int>(8 + (k.compiles ? c.mainFunction()->code.size() / platform::kChunkTokens : 0));
+      EXPECT_EQ(asked.times, k.questions >= 0 ? k.questions : chunks);
+      EXPECT_EQ(debug.text(), "");
+    }).join();
+  }
+}
+
 // A text longer than the compiler takes is refused before anything is scanned, with a
 // message naming its size; the limit itself still compiles.
 TEST_F(Codegen, SourcePastTheBudgetIsRefused) {
@@ -160,6 +213,38 @@ protected:
     return dumpCode(*c.mainFunction());
   }
 };
+
+// A stop inside an included text ends the including text too, at once: the includes after it
+// are not compiled (each would scan a chunk of its own before its first check).
+TEST_F(Includes, AStopInAnIncludedTextEndsTheIncludingCompile) {
+  std::string big;
+  for (std::size_t i = 0; i < platform::kChunkTokens; ++i) big += "$x = 1;\n";
+  files.write("big.yub", big);
+  const std::string text = "include 'big.yub'; include 'big.yub'; include 'big.yub';";
+  std::thread([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    int asked = 0;
+    stop->requestAsk();
+    struct Context {
+      int* asked;
+      platform::ThreadStop* stop;
+    } context{&asked, stop.get()};
+    platform::SlowRunAskerScope asker(
+        [](void* p) noexcept {
+          auto* c = static_cast<Context*>(p);
+          ++*c->asked;
+          c->stop->request();
+        },
+        &context);
+    MyScriptCompiler c;
+    c.setFilePath(files.sys("main.yub"));
+    platform::DebugCapture debug;
+    EXPECT_FALSE(c.compile(text));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(debug.text(), "");
+  }).join();
+}
 
 TEST_F(Includes, PathRule) {
   const std::string root = files.sys("");

@@ -32,6 +32,9 @@ public:
   // program (main function, then every function of the table). True when the text parsed
   // and no definition was refused; on false nothing is linked and the partly built program
   // stays with the compiler. Compiling again is allowed: every compile starts afresh.
+  // A long text is long native work (platform/long_work.h): the scan and the link pass
+  // check for a stop, serve the slow-script question and hand the script lock over between
+  // chunks; a stop fails the compile without an error report.
   bool compile(std::string_view text);
 
   // Converts the page template to script text (templateToScript) and compiles that. False,

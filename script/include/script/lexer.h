@@ -3,8 +3,11 @@
 // the hooks of the parser that owns it.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/long_work.h"
 
 #include "script/token.h"
 
@@ -27,7 +30,17 @@ public:
   // Scans the next token: returns its number (a character code for one-character tokens,
   // a TK_ number otherwise, 0 at the end of the text) and sets `value` for tokens that carry
   // one. Blanks, comments, data blocks and invalid bytes are skipped here and never returned.
+  // A long text is long native work (platform/long_work.h): after every
+  // platform::kChunkTokens tokens the scanner checks for a stop, serves the slow-script
+  // question and hands the script lock to a thread asking for it; once the calling thread
+  // must stop, every further call answers 0, as at the end of the text, and stopped() is true.
   int next(TokenValue& value);
+
+  // Whether the scan gave up for a stop of the calling thread: the text was not read whole.
+  bool stopped() const { return forcedStop_ || (work_ && work_->stopped()); }
+  // Ends the scan as a stop does (an include compiled inside this text was stopped: the
+  // including text gives up at once rather than at its own next check).
+  void endForStop() { forcedStop_ = true; }
 
   // Where a parser error was found: the start of the last token scanned (the look-ahead the
   // parser refused) or, once the text has ended, just past its last byte that is not blank.
@@ -53,6 +66,10 @@ private:
   std::size_t matchStart_ = 0;  // start of the last match in source_
   bool ended_ = false;       // the last token returned was the end of the text
   bool drained_ = false;     // an unterminated literal pulled the rest of the text back
+  std::size_t tokens_ = 0;   // tokens scanned since the text was set
+  // The checks between chunks of tokens (made at the first check: a short text makes none).
+  std::optional<platform::LongWork> work_;
+  bool forcedStop_ = false;
 };
 
 }  // namespace script

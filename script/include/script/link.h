@@ -1,6 +1,7 @@
 // The link pass: after a compile, every named call of the program is bound once to the
 // module object and raw handler that answer it, so that running it needs no name lookup.
 #pragma once
+#include "platform/long_work.h"
 
 namespace script {
 
@@ -21,10 +22,14 @@ struct tagFUNCTABLE;
 // Then the parameters the function may write are noted (tagFUNCINFO::writtenParams).
 // Method calls are never bound. Nothing is reported; without a runtime nothing is bound.
 // MyScriptCompiler::compile runs the pass; running it again binds the same way.
-void linkFunction(tagFUNCINFO& function) noexcept;
+// With `work`, a long function is long native work: every platform::kChunkTokens
+// instructions the pass checks between chunks (LongWork::stopBetweenChunks) and answers
+// false, the rest left unbound, once the calling thread must stop; true otherwise.
+bool linkFunction(tagFUNCINFO& function, platform::LongWork* work = nullptr) noexcept;
 
 // linkFunction over the main function, then over every function of the table in order.
-// Either may be null.
-void linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions) noexcept;
+// Either may be null. False when `work` said stop.
+bool linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions,
+                 platform::LongWork* work = nullptr) noexcept;
 
 }  // namespace script

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <unzip.h>
 #include <zip.h>
@@ -16,6 +17,7 @@
 #include "objmodel/paths.h"
 #include "platform/file_replace.h"
 #include "platform/folders.h"
+#include "platform/long_work.h"
 #include "platform/whole_file.h"
 #include "util/family.h"
 #include "util/files/file_entries.h"
@@ -28,6 +30,9 @@ namespace {
 
 // Bytes moved per read and write while packing and unpacking.
 constexpr std::size_t kChunk = 65536;
+// Room an extracted entry leaves free on its file system: enough that the system and the
+// program's own files (logs, settings, the next page) still find room.
+constexpr uint64_t kDiskReserve = uint64_t{256} << 20;
 // General-purpose flag bit 11: the entry name is UTF-8.
 constexpr uLong kUtf8NameFlag = 0x800;
 // "Made by" Unix, format version 2.0, so that tools restore the stored permission bits.
@@ -63,46 +68,63 @@ bool addEntry(zipFile zip, fileio::InputFile& file, const std::string& osName,
                               ascii ? 0 : kUtf8NameFlag, zip64) != ZIP_OK)
     return false;
   std::vector<char> chunk(kChunk);
-  bool ok = true;
-  for (;;) {
-    int64_t got = file.read(chunk.data(), chunk.size());
-    if (got < 0) ok = false;
-    if (got <= 0) break;
-    if (zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(got)) != ZIP_OK) {
-      ok = false;
-      break;
+  // In chunks with the script lock let go (platform/long_work.h); a stop between two of them
+  // fails the entry, and with it the archive, which is then not kept.
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    for (std::size_t done = 0; done < platform::kChunkBytes;) {
+      int64_t got = file.read(chunk.data(), chunk.size());
+      if (got < 0) return platform::ChunkStep::Failed;
+      if (got == 0) return platform::ChunkStep::Done;
+      if (zipWriteInFileInZip(zip, chunk.data(), static_cast<unsigned>(got)) != ZIP_OK)
+        return platform::ChunkStep::Failed;
+      done += static_cast<std::size_t>(got);
     }
-  }
+    return platform::ChunkStep::More;
+  });
+  if (end == platform::WorkEnd::Stopped) errno = ECANCELED;
+  const bool ok = end == platform::WorkEnd::Done;
   return zipCloseFileInZip(zip) == ZIP_OK && ok;
 }
 
-// Writes the open entry's bytes to a descriptor; 0, or the error number (EIO for a read or
-// CRC error of the archive).
-int writeCurrent(unzFile unz, int out) noexcept {
+// Writes the open entry's bytes to a descriptor, in chunks with the script lock let go
+// (platform/long_work.h); 0, or the error number (EIO for a read or CRC error of the
+// archive or a stream that ends before the size the entry declares, ECANCELED when the
+// calling thread was stopped between two chunks). minizip inflates no further than the
+// declared size, and checks the CRC only when it got there.
+int writeCurrent(unzFile unz, int out, uint64_t declared) noexcept {
   if (unzOpenCurrentFile(unz) != UNZ_OK) return EIO;
   int error = 0;
   std::vector<char> chunk(kChunk);
-  while (error == 0) {
-    int got = unzReadCurrentFile(unz, chunk.data(), static_cast<unsigned>(chunk.size()));
-    if (got < 0) error = EIO;
-    if (got <= 0) break;
-    for (int done = 0; error == 0 && done < got;) {
-      ssize_t n = ::write(out, chunk.data() + done, static_cast<std::size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error = errno;
-      else if (n == 0) error = ENOSPC;
-      else done += static_cast<int>(n);
+  uint64_t total = 0;
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    for (std::size_t written = 0; written < platform::kChunkBytes;) {
+      int got = unzReadCurrentFile(unz, chunk.data(), static_cast<unsigned>(chunk.size()));
+      if (got < 0 || (got == 0 && total != declared)) error = EIO;
+      if (got <= 0) return error == 0 ? platform::ChunkStep::Done : platform::ChunkStep::Failed;
+      for (int done = 0; error == 0 && done < got;) {
+        ssize_t n = ::write(out, chunk.data() + done, static_cast<std::size_t>(got - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        else if (n == 0) error = ENOSPC;
+        else done += static_cast<int>(n);
+      }
+      if (error != 0) return platform::ChunkStep::Failed;
+      written += static_cast<std::size_t>(got);
+      total += static_cast<uint64_t>(got);
     }
-  }
+    return platform::ChunkStep::More;
+  });
+  if (end == platform::WorkEnd::Stopped) error = ECANCELED;
   if (unzCloseCurrentFile(unz) != UNZ_OK && error == 0) error = EIO;  // UNZ_CRCERROR among others
   return error;
 }
 
 // Replaces the file at osTarget with the open entry (platform::replaceFileWith: a failure
 // leaves an old file whole, only a regular file is replaced, a read-only one refused).
-bool extractCurrent(unzFile unz, const std::string& osTarget) noexcept {
-  return platform::replaceFileWith(osTarget, [unz](int out) { return writeCurrent(unz, out); },
-                                   false)
+bool extractCurrent(unzFile unz, const std::string& osTarget, uint64_t declared) noexcept {
+  return platform::replaceFileWith(
+             osTarget, [unz, declared](int out) { return writeCurrent(unz, out, declared); },
+             false)
       .ok();
 }
 
@@ -134,6 +156,15 @@ int writeArchive(int out, fileio::InputFile& file, const std::string& name,
 }
 
 }  // namespace
+
+bool entryFitsOnDisk(const std::string& osTarget, uint64_t size) noexcept {
+  std::string folder = osTarget.substr(0, osTarget.rfind('/') + 1);
+  if (folder.empty()) folder = ".";
+  struct statvfs fs;
+  if (::statvfs(folder.c_str(), &fs) != 0) return true;
+  const unsigned __int128 room = static_cast<unsigned __int128>(fs.f_bavail) * fs.f_frsize;
+  return static_cast<unsigned __int128>(size) + kDiskReserve <= room;
+}
 
 bool packFile(std::string_view filePath, std::string_view archivePath) noexcept {
   try {
@@ -193,7 +224,8 @@ bool unpackFirst(std::string_view archivePath, std::string_view targetPath) noex
         platform::createPathFolders(target.c_str());
         std::optional<std::string> osTarget = entries::osPath(target);
         ok = osTarget && !osTarget->empty() && !entries::sameFile(*osArchive, *osTarget) &&
-             extractCurrent(unz, *osTarget);
+             entryFitsOnDisk(*osTarget, info.uncompressed_size) &&
+             extractCurrent(unz, *osTarget, info.uncompressed_size);
       }
     }
     unzClose(unz);

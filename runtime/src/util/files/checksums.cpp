@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/long_work.h"
 #include "util/family.h"
 #include "util/files/byte_args.h"
 #include "util/files/file_io.h"
@@ -35,19 +36,25 @@ std::string md5Of(std::string_view bytes) {
   return digest.hexDigest();
 }
 
+// Both readers go through the file in chunks of platform::kChunkBytes (long_work.h) with the
+// script lock let go: a stop between two chunks ends the reading as a failed read does.
 uint32_t fileCrc32(std::string_view systemPath) noexcept {
   fileio::InputFile file;
   if (!file.open(systemPath)) return 0;
   std::unique_ptr<char[]> chunk(new (std::nothrow) char[kCrcChunk]);
   if (!chunk) return 0;
   uLong crc = ::crc32(0L, Z_NULL, 0);
-  for (;;) {
-    int64_t got = file.read(chunk.get(), kCrcChunk);
-    if (got < 0) return 0;  // a failed read gives no checksum rather than a wrong one
-    if (got == 0) break;
-    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(chunk.get()), static_cast<uInt>(got));
-  }
-  return static_cast<uint32_t>(crc);
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    for (std::size_t done = 0; done < platform::kChunkBytes;) {
+      int64_t got = file.read(chunk.get(), kCrcChunk);
+      if (got < 0) return platform::ChunkStep::Failed;  // no checksum rather than a wrong one
+      if (got == 0) return platform::ChunkStep::Done;
+      crc = ::crc32(crc, reinterpret_cast<const Bytef*>(chunk.get()), static_cast<uInt>(got));
+      done += static_cast<std::size_t>(got);
+    }
+    return platform::ChunkStep::More;
+  });
+  return end == platform::WorkEnd::Done ? static_cast<uint32_t>(crc) : 0;
 }
 
 std::string fileMd5(std::string_view systemPath) {
@@ -55,12 +62,17 @@ std::string fileMd5(std::string_view systemPath) {
   if (!file.open(systemPath)) return "";
   Md5 digest;
   char chunk[kMd5Chunk];
-  for (;;) {
-    int64_t got = file.read(chunk, sizeof chunk);
-    if (got < 0) return "";
-    if (got == 0) break;
-    digest.update(chunk, static_cast<std::size_t>(got));
-  }
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    for (std::size_t done = 0; done < platform::kChunkBytes;) {
+      int64_t got = file.read(chunk, sizeof chunk);
+      if (got < 0) return platform::ChunkStep::Failed;
+      if (got == 0) return platform::ChunkStep::Done;
+      digest.update(chunk, static_cast<std::size_t>(got));
+      done += static_cast<std::size_t>(got);
+    }
+    return platform::ChunkStep::More;
+  });
+  if (end != platform::WorkEnd::Done) return "";
   digest.finalize();
   return digest.hexDigest();
 }

@@ -8,8 +8,9 @@
 
 #include <cerrno>
 
-#include "platform/folders.h"
 #include "platform/file_replace.h"
+#include "platform/folders.h"
+#include "platform/long_work.h"
 #include "platform/ospath.h"
 #include "util/files/file_io.h"
 
@@ -20,21 +21,31 @@ bool statOs(const std::string& path, struct stat& st) noexcept {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-// Copies the rest of an open file to a descriptor; 0 or the error number.
+// Copies the rest of an open file to a descriptor; 0 or the error number (ECANCELED when the
+// calling thread was stopped).
 int copyRest(fileio::InputFile& source, int out) noexcept {
   char chunk[65536];
-  for (;;) {
-    const int64_t got = source.read(chunk, sizeof chunk);
-    if (got < 0) return errno != 0 ? errno : EIO;
-    if (got == 0) return 0;
-    for (int64_t done = 0; done < got;) {
-      const ssize_t n = ::write(out, chunk + done, static_cast<std::size_t>(got - done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return errno;
-      if (n == 0) return ENOSPC;
-      done += n;
+  int error = 0;
+  // In chunks with the script lock let go (platform/long_work.h): a stop between two of them
+  // fails the copy (ECANCELED), whose target is then not kept.
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    for (std::size_t copied = 0; copied < platform::kChunkBytes;) {
+      const int64_t got = source.read(chunk, sizeof chunk);
+      if (got < 0) error = errno != 0 ? errno : EIO;
+      if (got <= 0) return error == 0 ? platform::ChunkStep::Done : platform::ChunkStep::Failed;
+      for (int64_t done = 0; done < got;) {
+        const ssize_t n = ::write(out, chunk + done, static_cast<std::size_t>(got - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n == 0) error = ENOSPC;
+        if (error != 0) return platform::ChunkStep::Failed;
+        done += n;
+      }
+      copied += static_cast<std::size_t>(got);
     }
-  }
+    return platform::ChunkStep::More;
+  });
+  return end == platform::WorkEnd::Stopped ? ECANCELED : error;
 }
 
 // Copies an open regular file into a new file at osTo, which must not exist yet; the copy

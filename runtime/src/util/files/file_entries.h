@@ -26,11 +26,14 @@ int32_t fileSizeLow(std::string_view systemPath) noexcept;
 bool removeFile(std::string_view systemPath) noexcept;
 
 // Moves or renames a file or folder; never replaces an existing target and makes no
-// folders. Across file systems a file is copied, then the source deleted.
+// folders. Across file systems a file is copied, then the source deleted (the copy goes in
+// chunks, as copyFile's; a stop leaves the source where it was and no target).
 bool moveEntry(std::string_view from, std::string_view to) noexcept;
 
 // Copies a regular file, making the missing folders of the target; an existing target is
-// replaced. Copying a file onto itself fails and leaves it intact.
+// replaced. Copying a file onto itself fails and leaves it intact. The copy goes in chunks
+// with the script lock let go (platform/long_work.h: the slow-script question comes between
+// them on the GUI thread); a stop fails it and leaves the old target as it was.
 bool copyFile(std::string_view from, std::string_view to) noexcept;
 
 // Makes the missing folders of a system file path's folder part (the name is not made).
