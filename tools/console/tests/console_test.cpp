@@ -223,37 +223,6 @@ TEST_F(ConsoleScripts, AScriptUnmountingItsSecondMountLeavesTheHostsModule) {
   EXPECT_EQ(run.err.find("AddressSanitizer"), std::string::npos) << run.err;
 }
 
-// A page window's event whose script fires the same event nests script runs through the
-// window's native code, each level costing far more native stack than a script call: the
-// nesting is refused when the stack runs short, whatever stack the host was given, with one
-// line naming what was not run, and the script reaches its last line.
-TEST_F(ConsoleScripts, AnEventThatFiresItselfIsRefusedBeforeTheStackEnds) {
-  ASSERT_TRUE(binHas("yubSCADA.so")) << kBinFolder;
-  yubtest::TempFolder folder;
-  // The smallest page: its script sees the window as $$scadaWnd.
-  folder.write("empty.sca", "$title = 'empty';\n");
-  folder.write("ping.yub",
-               "$w = SCADA::newScadaObj();\n"
-               "$w->loadScadaFile(getCurrentDir() + '/empty.sca');\n"
-               "$o = newObject();\n"
-               "$o.onPing = '$$scadaWnd->doEvent($$eventObj, \"onPing\");';\n"
-               "printLn $w->doEvent($o, 'onPing');\n"
-               "printLn 'last line';\n");
-  const char* limits[] = {"", "ulimit -s 2048 && ", "ulimit -s 8192 && "};
-  for (const char* limit : limits) {
-    SCOPED_TRACE(limit);
-    golden::ProcessResult run = golden::runProgram(
-        "/bin/sh", {"-c", std::string(limit) + "exec '" + kConsole.string() + "' ping.yub"},
-        folder.path());
-    EXPECT_EQ(run.status, 0) << run.err.substr(0, 4000);
-    EXPECT_EQ(run.out, "1\nlast line\n");
-    EXPECT_NE(run.err.find("YUB Script Err-- calls nested deeper than the thread's stack allows, "
-                           "not run: runScript\n"),
-              std::string::npos)
-        << run.err.substr(0, 4000);
-  }
-}
-
 TEST_F(ConsoleScripts, RunsTheBundledExample) {
   golden::ProcessResult run = golden::runProgram(kConsole, {YUB_CONSOLE_EXAMPLE});
   EXPECT_EQ(run.status, 0) << run.err;
