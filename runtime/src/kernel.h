@@ -157,4 +157,10 @@ private:
 // The eleven "Runtime::" names and their handlers, in registration order (kernel_names.cpp).
 namespace runtime {
 void registerRuntimeNames(YUB_Container& table) noexcept;
+
+// Whether handler is one that hands its record on, unchanged, to the entry of the object it
+// is called with (what the direct-call lookup gives for a kernel name): placed in a name
+// table, it would be called with the table's owner and hand the record straight back to it,
+// so no table may take it ("Util::injectAPI" refuses it).
+bool forwardsRecord(YUB_Handler handler) noexcept;
 }

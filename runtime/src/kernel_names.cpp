@@ -5,6 +5,7 @@
 
 #include "kernel.h"
 #include "objmodel/named_call.h"
+#include "platform/debug.h"
 
 namespace runtime {
 namespace {
@@ -46,7 +47,35 @@ uint8_t unAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return kernelOf(self).unmountModule(id) ? 1 : 0;
 }
 
-uint8_t toScriptFace(YUB_IEntry* face, YUB_CallRecord* r) noexcept { return face->entry(r); }
+// The records this thread is handing on through toScriptFace, innermost first, each with
+// the object it went to; the nodes live on the forwarding calls' own stacks.
+struct Forwarding {
+  const YUB_IEntry* face;
+  const YUB_CallRecord* record;
+  const Forwarding* outer;
+};
+thread_local const Forwarding* t_forwarding = nullptr;
+
+// Hands the record to the face's entry. A record that comes back to the same face while it is
+// being handed on there would go round for ever (a table holding this handler, whose owner
+// is the face): it is refused with one line. A record made anew for a nested call is another
+// record, so only the forwardings of this very record, the innermost ones, are looked at.
+uint8_t toScriptFace(YUB_IEntry* face, YUB_CallRecord* r) noexcept {
+  for (const Forwarding* f = t_forwarding; f != nullptr && f->record == r; f = f->outer) {
+    if (f->face != face) continue;
+    try {
+      platform::debugOutput(std::string("YUB Call Err-- call handed back to itself, not run: ") +
+                            (r != nullptr && r->name != nullptr ? r->name : "") + "\n");
+    } catch (...) {
+    }
+    return 0;
+  }
+  const Forwarding here{face, r, t_forwarding};
+  t_forwarding = &here;
+  const uint8_t answer = face->entry(r);
+  t_forwarding = here.outer;
+  return answer;
+}
 
 // The kernel answers for its own names and hands the unchanged record to the owner of the
 // asked-for name's namespace; every module answers for its own table. The asker is the
@@ -199,6 +228,8 @@ constexpr NameRow kRuntimeNames[] = {
 };
 
 }  // namespace
+
+bool forwardsRecord(YUB_Handler handler) noexcept { return handler == &toScriptFace; }
 
 void registerRuntimeNames(YUB_Container& table) noexcept {
   for (const NameRow& row : kRuntimeNames) table.registerMethod(row.name, row.handler);

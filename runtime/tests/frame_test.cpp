@@ -156,6 +156,44 @@ TEST_F(FrameTest, InjectAppendsNewNamesAndReplacesExistingOnesInPlace) {
   EXPECT_EQ(reach("Util::\xB4\xF2\xD3\xA1\xD0\xD0"), "h1");
 }
 
+// The kernel's names are bound to a handler that hands the record on to the object it is
+// called with. Injected under a name, it would be called with this module and hand the call
+// back to the table for ever: it is refused. Held by the table anyway, the record coming back
+// is refused with one line, and the call answers 0 instead of overflowing the stack.
+TEST_F(FrameTest, AForwardingHandlerIsNeitherInjectedNorFollowedRoundForEver) {
+  YUB_X asked("Runtime::putObjIntoLC"), entry, forwarder, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &entry, &forwarder}), 1);
+  ASSERT_TRUE(forwarder.isMethod());
+  const Listing before = listing();
+  EXPECT_EQ(inject("Util::loop", forwarder.getMethod()), 0);
+  EXPECT_EQ(inject("Util::enumAPIs", forwarder.getMethod()), 0);  // nor replaces a name
+  EXPECT_EQ(listing(), before);
+
+  // What a table holding it would do: an entry that runs the handler with itself.
+  struct Table final : YUB_IEntry {
+    YUB_Handler handler = nullptr;
+    int entered = 0;
+    uint8_t entry(YUB_CallRecord* r) noexcept override {
+      ++entered;
+      return handler(this, r);
+    }
+  } table;
+  table.handler = forwarder.getMethod();
+  platform::DebugCapture debug;
+  YUB_X result("untouched");
+  YUB_CallRecord loop{"Util::loop", &result, 0, {}};
+  EXPECT_EQ(forwarder.getMethod()(&table, &loop), 0);
+  EXPECT_EQ(table.entered, 1);
+  EXPECT_EQ(debug.text(), "YUB Call Err-- call handed back to itself, not run: Util::loop\n");
+  EXPECT_STREQ(result.getCStr(), "untouched");
+  // A call made anew inside a forwarded one is another record: the kernel's own names still
+  // answer through the handler.
+  YUB_X again, againEntry, againHandler;
+  YUB_CallRecord r{"Runtime::getDirectCallInfo", &again, 3, {&asked, &againEntry, &againHandler}};
+  EXPECT_EQ(forwarder.getMethod()(entry.getObject(), &r), 1);
+  EXPECT_EQ(againHandler.getMethod(), forwarder.getMethod());
+}
+
 TEST_F(FrameTest, EnumListsTheTableInRegistrationOrder) {
   // A result holding an int becomes a container of the whole table.
   Listing names = listing();

@@ -81,6 +81,16 @@ std::string scriptNameOf(const std::string& full) {
   return name.substr(0, at) + " of class " + name.substr(at + 1);
 }
 
+// The line of a refused call; with a count, the summary at the end of its run.
+std::string refusalLine(bool stack, const std::string& name, uint64_t count = 0) {
+  std::string line = "YUB Script Err-- calls nested deeper than ";
+  line += stack ? std::string("the thread's stack allows")
+                : std::to_string(kMaxScriptNesting);
+  line += ", not run: " + name;
+  if (count > 0) line += " (" + std::to_string(count) + " times in this run)";
+  return line + "\n";
+}
+
 }  // namespace
 
 void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
@@ -93,16 +103,12 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
   // for it.
   const YUB_X* mark = std::exchange(t.methodSelf, nullptr);
   if (self == nullptr) self = mark;
-  if (t.depth >= kMaxScriptNesting) {
-    try {
-      // A script function is named as its script names it; "run" and the like as given.
-      const std::string name = function != nullptr && !function->name.empty()
-                                   ? scriptNameOf(function->name)
-                                   : std::string(what ? what : "");
-      platform::debugOutput("YUB Script Err-- calls nested deeper than " +
-                            std::to_string(kMaxScriptNesting) + ", not run: " + name + "\n");
-    } catch (...) {
-    }
+  if (t.depth >= kMaxScriptNesting) [[unlikely]] {
+    refuse(t, what, false);
+    return;
+  }
+  if (platform::stackShort(t.stackFloor)) [[unlikely]] {
+    refuse(t, what, true);
     return;
   }
   try {
@@ -151,6 +157,52 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
   outer_ = t.top;
   t.top = this;
   takeCallingTarget(self);
+}
+
+void ScriptFrame::refuse(ThreadFrames& t, const char* what, bool stack) noexcept {
+  try {
+    const ScriptFrame* caller = t.top;
+    const void* callee = function != nullptr ? static_cast<const void*>(function)
+                                             : static_cast<const void*>(what);
+    const void* callerFunction = caller != nullptr ? caller->function : nullptr;
+    const int32_t pc = caller != nullptr ? caller->pc : -1;
+    // A run that refuses at the same call site again (a recursion that branches, or is
+    // entered again by a loop) only counts.
+    for (RefusedSite& site : t.refused) {
+      if (site.caller == callerFunction && site.pc == pc && site.callee == callee &&
+          site.stack == stack) {
+        ++site.count;
+        return;
+      }
+    }
+    if (t.refused.size() >= ThreadFrames::kMaxRefusedSites) {
+      ++t.refusedElsewhere;
+      return;
+    }
+    // A script function is named as its script names it; "run" and the like as given.
+    std::string name = function != nullptr && !function->name.empty()
+                           ? scriptNameOf(function->name)
+                           : std::string(what ? what : "");
+    platform::debugOutput(refusalLine(stack, name));
+    // Outside any run (a native caller whose stack is short) there is no end to wait for.
+    if (t.depth > 0) t.refused.push_back({callerFunction, pc, callee, stack, 1, std::move(name)});
+  } catch (...) {
+  }
+}
+
+void ScriptFrame::endRun(ThreadFrames& t) noexcept {
+  std::vector<RefusedSite> sites;
+  sites.swap(t.refused);
+  const uint64_t elsewhere = std::exchange(t.refusedElsewhere, 0);
+  try {
+    for (const RefusedSite& site : sites)
+      if (site.count > 1)
+        platform::debugOutput(refusalLine(site.stack, site.name, site.count));
+    if (elsewhere > 0)
+      platform::debugOutput("YUB Script Err-- " + std::to_string(elsewhere) +
+                            " more calls nested too deep in this run, not run\n");
+  } catch (...) {
+  }
 }
 
 void ScriptFrame::releaseExtras() noexcept {

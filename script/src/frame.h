@@ -24,20 +24,36 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "objmodel/value.h"
+#include "platform/stack_room.h"
 #include "script/program.h"
 #include "script/runner.h"
 #include "steps.h"
 
 namespace script {
 
-// The most script calls (functions, methods, runs, event texts) one thread nests. Each level
-// costs a few native frames; 1000 stays well inside the smallest stack a host gives a worker
-// thread, and no page script recurses that deep on purpose.
+// The most script calls (functions, methods, runs, event texts) one thread nests. A level
+// made by a script call costs a few native frames, but one made through native code (a page
+// window's event that fires itself) may cost many: besides this count, a level is refused
+// when the thread's native stack is short (platform::stackShort), whatever lies between two
+// levels. No page script recurses that deep on purpose.
 inline constexpr int kMaxScriptNesting = 1000;
+
+// A call refused for the nesting limit or the stack, kept per run (until the thread's
+// outermost frame ends) so that a runaway recursion reports each call site once, however
+// often it is refused there, and tells the count when the run ends.
+struct RefusedSite {
+  const void* caller = nullptr;  // the calling function (null: native code)
+  int32_t pc = -1;               // the caller's instruction
+  const void* callee = nullptr;  // the function refused (or its name when none)
+  bool stack = false;            // refused for the stack, not the level count
+  uint64_t count = 0;
+  std::string name;              // the refused function as its script names it
+};
 
 // What one nesting level of a thread reuses for the frames of one function made on it, so
 // that calls do not allocate once the levels have been reached.
@@ -110,6 +126,14 @@ struct ThreadFrames {
   int depth = 0;
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
+  // Below this frame address no level is entered (platform::stackFloor, measured once when
+  // the thread first runs a script).
+  uintptr_t stackFloor = platform::stackFloor();
+  // The calls refused in the current run, at most kMaxRefusedSites call sites, and the
+  // refusals beyond those sites; reported when the run ends (ScriptFrame::endRun).
+  static constexpr std::size_t kMaxRefusedSites = 8;
+  std::vector<RefusedSite> refused;
+  uint64_t refusedElsewhere = 0;
 };
 
 // Changes whenever compiled functions are freed (see noteProgramsFreed).
@@ -157,7 +181,8 @@ public:
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     const ThreadFrames& t = *caller.thread_;
     const auto depth = static_cast<std::size_t>(t.depth);
-    if (t.methodSelf != nullptr || depth >= t.levels.size()) [[unlikely]]
+    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
+        [[unlikely]]
       return nullptr;
     ThreadLevel& level = *t.levels[depth];
     FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
@@ -211,6 +236,8 @@ public:
     --runner.running_;
     --thread_->depth;
     thread_->top = outer_;
+    if (!thread_->refused.empty() && thread_->depth == 0) [[unlikely]]
+      endRun(*thread_);
   }
   ScriptFrame(const ScriptFrame&) = delete;
   ScriptFrame& operator=(const ScriptFrame&) = delete;
@@ -357,8 +384,9 @@ private:
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     ThreadFrames& t = *caller.thread_;
     const auto depth = static_cast<std::size_t>(t.depth);
-    // A level exists only below kMaxScriptNesting.
-    if (t.methodSelf != nullptr || depth >= t.levels.size()) return false;
+    // A level exists only below kMaxScriptNesting; a short stack is refused by enter.
+    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
+      return false;
     ThreadLevel& level = *t.levels[depth];
     FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
     const std::size_t count = function->values.size();
@@ -383,8 +411,12 @@ private:
     takeCallingTarget(self);
     return true;
   }
-  // Every other case: the nesting limit, a new level, another binding.
+  // Every other case: the nesting limit, a short stack, a new level, another binding.
   void enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept;
+  // A refused call: its line the first time its call site refuses in the run, else counted.
+  void refuse(ThreadFrames& t, const char* what, bool stack) noexcept;
+  // The run's last frame ended: the count of each call site refused more than once.
+  static void endRun(ThreadFrames& t) noexcept;
   // Whether the outer frame's call in progress made this frame directly: it entered this
   // function, or the object whose "$this" value self is (which the frame then keeps as its
   // owned argument).

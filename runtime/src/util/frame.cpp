@@ -2,6 +2,7 @@
 // direct-call lookup, and listing and extending the name table while the process runs.
 #include <string>
 
+#include "kernel.h"
 #include "family.h"
 #include "handler.h"
 
@@ -41,12 +42,15 @@ uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 // (name, handler): a new name is appended to the table; an existing one keeps its place
-// and takes the new handler. Calls bound earlier keep the handler they were given.
+// and takes the new handler. Calls bound earlier keep the handler they were given. A handler
+// that hands its record on to the object it is called with (the kernel's, for its names)
+// is refused: called with this module, it would hand each call back to this table.
 uint8_t injectAPI(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2) || !r->argv[0]->isString() || !r->argv[1]->isMethod()) return 0;
   std::string name;
   YUB_Handler handler = r->argv[1]->getMethod();
   if (!r->argv[0]->getString(name) || name.empty() || handler == nullptr) return 0;
+  if (runtime::forwardsRecord(handler)) return 0;
   return moduleOf(self).table->registerMethod(name.c_str(), handler) ? 1 : 0;
 }
 
