@@ -99,6 +99,8 @@ void CwndSCADA::leaveRun() noexcept {
 void CwndSCADA::releasePage() {
   if (released_) return;
   released_ = true;
+  // Closing: the threads' calls that the stop serves start nothing of this window.
+  scada::PagePhase::Scope closing(phase_, scada::PagePhase::Kind::Close, gui::handedCallDepth());
   // No thread runs on a released page: its own stop first, removed ones cut loose.
   stopAllThreads();
   cutThreadsLoose();

@@ -129,8 +129,9 @@ public:
   // It holds the script lock (the window's own code reads the bricks and values that page
   // scripts on other threads change), taken once the window is marked busy: waiting for the
   // lock runs calls other threads hand to the GUI thread, and one of them may end the window.
-  // A load's or a close's scope marks that phase too (scada::PagePhase), before the lock is
-  // waited for: that wait runs handed-over calls as well.
+  // A load's or a close's scope marks that phase too (scada::PagePhase), under the lock like
+  // everything scripts share: a load a handed call asks for while the lock is waited for runs
+  // whole before this one starts, never inside it.
   class RunScope {
   public:
     explicit RunScope(CwndSCADA* window) : window_(window) {
@@ -139,8 +140,8 @@ public:
     }
     RunScope(CwndSCADA* window, scada::PagePhase::Kind phase) : window_(window) {
       ++window_->busy_;
-      phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
       platform::ScriptLock::instance().lock();
+      phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
     }
     ~RunScope() {
       phase_.reset();       // before the window may end
