@@ -60,6 +60,9 @@ struct HandoverQueue {
   bool wakePosted = false;  // the event loop has a call to serveHandedCalls coming
 };
 
+// The handed-over calls the calling thread runs, one inside another (handedCallDepth).
+thread_local int tHandedDepth = 0;
+
 HandoverQueue& handovers() {
   static HandoverQueue* queue = new HandoverQueue;  // outlives every thread that uses it
   return *queue;
@@ -72,12 +75,14 @@ void runHandover(Handover& handover) {
     handover.state = Handover::State::Running;
   }
   bool ok = false;
+  ++tHandedDepth;
   if (handover.lent) {
     platform::ScriptLock::ServeLent serving;
     ok = runGuarded(*handover.work);
   } else {
     ok = runGuarded(*handover.work);
   }
+  --tHandedDepth;
   std::lock_guard<std::mutex> hold(handover.lock);
   handover.succeeded = ok;
   handover.state = Handover::State::Finished;
@@ -94,6 +99,8 @@ const bool kLockHooked = [] {
 }();
 
 }  // namespace
+
+int handedCallDepth() noexcept { return tHandedDepth; }
 
 bool serveHandedCalls() noexcept {
   if (!isGuiThread()) return false;

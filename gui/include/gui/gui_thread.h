@@ -35,6 +35,12 @@ GUI_API bool serveHandedCalls() noexcept;
 // arrive.
 GUI_API void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept;
 
+// How many handed-over calls the calling thread is running, one inside another: 0 in the
+// event loop's own work and on other threads, one more inside each handed call the GUI thread
+// runs (from the event loop or from a wait). GUI-thread work that waits notes the depth it
+// began at: what later runs deeper was handed over by another thread while it waited.
+GUI_API int handedCallDepth() noexcept;
+
 // The gate of a script-visible face over widgets: as runOnGuiThread, but without a GUI
 // application the work runs directly on the calling thread (there are no widgets to keep on
 // one thread), so a face answers the same in a console program.

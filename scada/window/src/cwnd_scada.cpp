@@ -99,6 +99,8 @@ void CwndSCADA::leaveRun() noexcept {
 void CwndSCADA::releasePage() {
   if (released_) return;
   released_ = true;
+  // Closing: the threads' calls that the stop serves start nothing of this window.
+  scada::PagePhase::Scope closing(phase_, scada::PagePhase::Kind::Close, gui::handedCallDepth());
   // No thread runs on a released page: its own stop first, removed ones cut loose.
   stopAllThreads();
   cutThreadsLoose();
@@ -111,6 +113,7 @@ void CwndSCADA::releasePage() {
   root_.letContentGo();
   input_.setCursor(0);
   timeouts_.release();
+  queuedLoad_.reset();
   eventProcs_.clear();
   runner_.clear();
   // The page keeps "$$scadaWnd" as long as it likes; from now on it answers 0.
@@ -249,6 +252,8 @@ int CwndSCADA::newCtrlId(ScadaBrick* brick) const {
 
 bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
   if (window_.alive()) return true;
+  // A window whose widget is going (or whose page has ended) gets no new one.
+  if (stopped() || !phase_.mayCreateWindow()) return false;
   // A child window needs a parent that is a window (as CreateWindow refuses one).
   if (!gui::Window(parent).alive()) return false;
   window_ = gui::Window::create(parent, id, gui::WindowRect{}, style | gui::win::WS_CHILD, this);
@@ -261,7 +266,8 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
 void CwndSCADA::windowGone() {
   window_ = gui::Window();
   captured_ = false;
-  RunScope scope(this);
+  // Closing: the threads' calls that the stop serves start nothing of this window.
+  RunScope scope(this, scada::PagePhase::Kind::Close);
   fireWndEvent("onDestroy");
   stopAllThreads();
 }
@@ -295,7 +301,11 @@ void CwndSCADA::onTimer(int id) {
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
   RunScope scope(this);
-  if (!timeouts_.pendingReload().empty())
+  // The loads asked for wait while a load or a close of the window is under way (a modal
+  // loop of its script ticks): they run after it, never inside it.
+  if (!phase_.busy() && queuedLoad_)
+    loadQueued();
+  else if (!phase_.busy() && !timeouts_.pendingReload().empty())
     reloadTick();
   else
     runDueTimeouts();

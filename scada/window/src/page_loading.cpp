@@ -80,13 +80,25 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
+  // A load asked for by a call another thread handed over inside this window's own load
+  // waits for the window's tick, and a closing window loads nothing: nested here, that load's
+  // waits would serve the next such call, without end (scada::PagePhase).
+  switch (phase_.load(gui::handedCallDepth())) {
+    case scada::PagePhase::LoadAnswer::Refuse:
+      return false;
+    case scada::PagePhase::LoadAnswer::Queue:
+      queueLoad(file, contextObject);
+      return true;
+    case scada::PagePhase::LoadAnswer::Run:
+      break;
+  }
   // A page past the budget is refused before the window lets go of anything.
   if (!scada::pageFileWithinBudget(file)) return false;
   // A file that cannot be read loads an empty page, as before; the user learns why.
   if (const std::string why = scada::unreadablePageReason(file); !why.empty())
     platform::debugOutput("CwndSCADA: page \"" + std::string(file) + "\" not loaded: " + why +
                           "\n");
-  RunScope scope(this);
+  RunScope scope(this, scada::PagePhase::Kind::Load);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";
   // The old page's workers stop first: they run scripts on the old runner and context,
@@ -97,6 +109,8 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
   // window event procedures go before any script of the new page runs (which sets its own).
   timeouts_.clear();
   send(eventProcs_, "clear", nullptr);
+  // So is a load the old page's workers asked for while this one let that page go.
+  queuedLoad_.reset();
   // A fresh runner, so no extern variable or state of the old page reaches the new one;
   // the old runner lives on while a script still runs on it.
   runner_.clear();
@@ -158,6 +172,22 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
     redrawWnd();
   }
   return true;
+}
+
+void CwndSCADA::queueLoad(const char* file, YUB_IEntry* contextObject) {
+  platform::ScriptLock::Hold hold;  // the context's count changes
+  QueuedLoad load;
+  if (file != nullptr) load.file = file;
+  load.context.setObject(contextObject);
+  queuedLoad_ = std::move(load);  // the latest asked for wins
+}
+
+void CwndSCADA::loadQueued() {
+  if (!queuedLoad_) return;
+  platform::ScriptLock::Hold hold;
+  QueuedLoad load = std::move(*queuedLoad_);
+  queuedLoad_.reset();
+  loadPage(load.file ? load.file->c_str() : nullptr, objectOf(load.context));
 }
 
 void CwndSCADA::reloadTick() {

@@ -112,8 +112,8 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_IX* context = r->argc == 2 ? valueAt(r, 1) : nullptr;
   YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
   // A page past the budget of a text fails as a call past any budget does: no result,
-  // the window's page as it was, one debug line.
-  if (!scada::pageFileWithinBudget(file.c_str())) return 0;
+  // the window's page as it was, one debug line. A closing window loads nothing.
+  if (windowOf(self)->phase().closing() || !scada::pageFileWithinBudget(file.c_str())) return 0;
   // The result is written first: the load may replace the window's whole page, and the
   // record's result may live in the runner that page drops.
   putInt(r, 1);
@@ -124,6 +124,7 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t reloadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string file;
   if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
+  if (!windowOf(self)->phase().mayAskReload()) return 0;  // closing
   windowOf(self)->timeouts().askReload(file);
   putInt(r, 1);
   return 1;

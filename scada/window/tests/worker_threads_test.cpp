@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <chrono>
@@ -106,6 +107,12 @@ protected:
     Clock::time_point start = Clock::now();
     EXPECT_EQ(call(thread, "endThread", nullptr, args), 1);
     return msSince(start);
+  }
+
+  // A page file in the test's folder, as pages name it.
+  std::string pageFile(const char* name, const std::string& script) {
+    folder.write(name, script);
+    return folder.sys(name);
   }
 
   int baseline = 0;
@@ -460,6 +467,161 @@ TEST_F(WorkerThreadTest, ScriptsSharingValuesAcrossThreadsAndWindowsStaySound) {
   EXPECT_TRUE(window.threads().empty());
   QTRY_COMPARE_WITH_TIMEOUT(status(workers.back().getObject()), -1, kWaitMs);
   EXPECT_EQ(memberInt(shared, "count"), 5 * 3000);
+  top.destroy();
+}
+
+// What a page's script sees of its window as it starts: how many of the window's threads
+// run already (none, unless another load's workers slipped into this load), and how many
+// loads noted before. GUI thread only (page scripts of loads run there).
+class LoadProbe final : public YUB_IEntry {
+public:
+  explicit LoadProbe(const CwndSCADA& window) : window_(window) {}
+  // "note": one more load; answers how many were noted before it.
+  uint8_t entry(YUB_CallRecord* record) noexcept override {
+    busiest_ = std::max(busiest_, window_.threads().size());
+    if (record->result != nullptr) record->result->setInt(count_);
+    ++count_;
+    return 1;
+  }
+  int count() const { return count_; }
+  std::size_t busiestStart() const { return busiest_; }
+
+private:
+  const CwndSCADA& window_;
+  int count_ = 0;
+  std::size_t busiest_ = 0;
+};
+
+// A page whose workers hand calls to the GUI thread without end while one of them reloads
+// the page: every load waits for the old page's workers, and its waits serve their calls. A
+// load one of them asks for there runs after that load, from the window's tick, never inside
+// it: no page's script finds another load's workers already running, while the GUI thread
+// reloads the page too, as F5 does.
+TEST_F(WorkerThreadTest, APageReloadingItselfFromItsWorkersNeverNestsItsLoads) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  YUB_X parent(top.handle()), id(100);
+  ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &id}), 1);  // its tick runs
+  constexpr int kLoads = 16;  // then the page starts no more workers
+  LoadProbe probeLoads(window);
+  YUB_X loads;
+  loads.setObject(&probeLoads);
+  YUB_X path(pageFile(
+      "self.sca",
+      "function ping() { extern $$scadaWnd; extern $$o; while (1) { $$scadaWnd->doEvent($$o, 'onPing'); } }"
+      " function reload() { extern $$scadaWnd; extern $$file; extern $$loads; Util::sleep(300);"
+      "   $c = newObject(); $c->set('$$file', $$file); $c->set('$$loads', $$loads);"
+      "   $$scadaWnd->loadScadaFile($$file, $c); }"
+      " $n = $$loads->note(); $$o = newObject(); $$o.onPing = '$$pinged = 1;';"
+      " if ($n < " + std::to_string(kLoads) + ") {"
+      "   $$scadaWnd->asynRunScript('ping();'); $$scadaWnd->asynRunScript('reload();'); }"));
+  YUB_X context = newObject(), fileKey("$$file"), loadsKey("$$loads");
+  ASSERT_EQ(call(context.getObject(), "set", nullptr, {&fileKey, &path}), 1);
+  ASSERT_EQ(call(context.getObject(), "set", nullptr, {&loadsKey, &loads}), 1);
+  ASSERT_EQ(call(&window, "loadScadaFile", nullptr, {&path, &context}), 1);
+  for (int press = 0; press < 3; ++press) {
+    SCOPED_TRACE(press);
+    const int before = probeLoads.count();
+    // Once the page has reloaded itself, the GUI thread reloads it (the old workers stop).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probeLoads.count() > before; }, kWaitMs));
+    ASSERT_EQ(call(&window, "loadScadaFile", nullptr, {&path, &context}), 1);
+  }
+  EXPECT_TRUE(QTest::qWaitFor([&] { return probeLoads.count() >= kLoads; }, kWaitMs));
+  EXPECT_EQ(probeLoads.busiestStart(), 0u);
+
+  // The last pages started no workers: the loads are over.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.threads().empty(); }, kWaitMs));
+  QTRY_COMPARE_WITH_TIMEOUT(yub_WorkThread::alive(), baseline, kWaitMs);
+  top.destroy();
+}
+
+// A load a worker asks for while its page's own load runs (the page's script waits, and its
+// wait serves the worker's call) runs once that load is over, from the window's tick: the
+// page's script runs to its end first.
+TEST_F(WorkerThreadTest, ALoadAWorkerAsksForInsideItsPagesLoadRunsAfterThatLoad) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  YUB_X parent(top.handle()), id(100);
+  ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &id}), 1);  // its tick runs
+  YUB_X box = newObject();
+  YUB_X next(pageFile("next.sca", "$$box.log = $$box.log + 'next ';"));
+  YUB_X first(pageFile(
+      "first.sca",
+      "function goNext() { extern $$scadaWnd; extern $$box; extern $$next; $c = newObject();"
+      "   $c->set('$$box', $$box); $$box.asked = 1; $$scadaWnd->loadScadaFile($$next, $c); }"
+      " $$box.log = 'first '; $$scadaWnd->asynRunScript('goNext();');"
+      " while ($$box.asked != 1) { Util::sleep(5); } Util::sleep(100);"
+      " $$box.log = $$box.log + 'first-end ';"));
+  YUB_X context = newObject(), boxKey("$$box"), nextKey("$$next");
+  ASSERT_EQ(call(context.getObject(), "set", nullptr, {&boxKey, &box}), 1);
+  ASSERT_EQ(call(context.getObject(), "set", nullptr, {&nextKey, &next}), 1);
+  ASSERT_EQ(call(&window, "loadScadaFile", nullptr, {&first, &context}), 1);
+  EXPECT_EQ(memberText(box, "log"), "first first-end ");
+  QTRY_COMPARE_WITH_TIMEOUT(memberText(box, "log"), std::string("first first-end next "), kWaitMs);
+  QTRY_COMPARE_WITH_TIMEOUT(yub_WorkThread::alive(), baseline, kWaitMs);
+  top.destroy();
+}
+
+// What a worker asks of its window while the window closes (its widget goes) or a load lets
+// the worker's page go, asked from inside that close's or that load's wait for the workers
+// (the worker asks once it sees it is being stopped): a closing window loads nothing, starts
+// no thread, makes no widget and takes no reload; a load drops the old page's load and starts
+// none of its threads.
+TEST_F(WorkerThreadTest, AClosingWindowOrALoadStartsNothingTheOldWorkersAskFor) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  YUB_X parent(top.handle());
+  YUB_X next(pageFile("next.sca", "$$box.next = 1;"));
+  struct Case {
+    const char* what;
+    const char* ask;
+    bool close;  // the window's widget goes; else the window loads an empty page
+    bool (*nothingStarted)(CwndSCADA& window, const YUB_X& box);
+  } cases[] = {
+      {"a load, closing",
+       "$c = newObject(); $c->set('$$box', $$box); $$scadaWnd->loadScadaFile($$next, $c);", true,
+       [](CwndSCADA& w, const YUB_X& box) {
+         return memberInt(box, "next") == -999 && !w.hasQueuedLoad();
+       }},
+      {"a thread, closing", "$$scadaWnd->asynRunScript('while (1) { Util::sleep(5); }');", true,
+       [](CwndSCADA& w, const YUB_X&) { return w.threads().empty(); }},
+      {"a widget, closing", "$$scadaWnd->createWnd($$parent, 101);", true,
+       [](CwndSCADA& w, const YUB_X&) { return w.windowHandle() == 0; }},
+      {"a reload, closing", "$$scadaWnd->reloadScadaFile($$next);", true,
+       [](CwndSCADA& w, const YUB_X&) { return w.timeouts().pendingReload().empty(); }},
+      {"a load, loading",
+       "$c = newObject(); $c->set('$$box', $$box); $$scadaWnd->loadScadaFile($$next, $c);", false,
+       [](CwndSCADA& w, const YUB_X& box) {
+         return memberInt(box, "next") == -999 && !w.hasQueuedLoad();
+       }},
+      {"a thread, loading", "$$scadaWnd->asynRunScript('while (1) { Util::sleep(5); }');", false,
+       [](CwndSCADA& w, const YUB_X&) { return w.threads().empty(); }},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.loadPage(static_cast<const char*>(nullptr), nullptr);
+    YUB_X box = newObject(), ctrlId(++id);
+    ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &ctrlId}), 1);
+    window.setRunnerExternVar("$$box", &box);
+    window.setRunnerExternVar("$$next", &next);
+    window.setRunnerExternVar("$$parent", &parent);
+    const std::string script =
+        std::string("$$box.go = 1; while ($$t->getThreadStatus() == 1) { Util::sleep(5); } ") +
+        c.ask + " $$box.asked = 1;";
+    startThread(script.c_str());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return memberInt(box, "go") == 1; }, kWaitMs));
+    if (c.close)
+      gui::Window(window.windowHandle()).destroy();
+    else
+      window.loadPage(static_cast<const char*>(nullptr), nullptr);
+    EXPECT_EQ(memberInt(box, "asked"), 1);  // asked inside the close's or the load's wait
+    EXPECT_TRUE(c.nothingStarted(window, box));
+    // The worker ends; nothing it asked for shows later either.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return yub_WorkThread::alive() == baseline; }, kWaitMs));
+    EXPECT_TRUE(c.nothingStarted(window, box));
+    if (window.windowHandle() != 0) gui::Window(window.windowHandle()).destroy();
+  }
   top.destroy();
 }
 

@@ -119,7 +119,7 @@ bool CwndScadaThread::mayRun() const {
   if (retiring_) return false;
   platform::ScriptLock::Hold hold;
   scada::ThreadOwner* window = owner();
-  return window != nullptr && !window->stopped();
+  return window != nullptr && !window->stopped() && window->mayStartThread();
 }
 
 void CwndScadaThread::clearOwner() {

@@ -37,6 +37,9 @@ bool CwndSCADA::removeThread(YUB_IEntry* face) {
 void CwndSCADA::forgetThread(CwndScadaThread* thread) { threads_.forget(thread); }
 
 void CwndSCADA::stopAllThreads() {
+  // No thread starts until this stop is over: the stop takes the list as it is now, and the
+  // calls its waits serve may ask for threads (scada::PagePhase).
+  scada::PagePhase::Stopping stopping(phase_);
   std::vector<scada::ThreadList::Owned> owned = threads_.takeAll();
   // Their end is this call's: a script deleting one meanwhile only lets its face go.
   for (const auto& thread : owned) thread->markRetiring();
@@ -81,8 +84,8 @@ namespace scada::threads {
 uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string script;
   if (!objmodel::argcIs(r, 1) || !stringArg(r, 0, script)) return 0;
-  // A window that has ended or is ending makes no threads.
-  if (static_cast<CwndSCADA*>(self)->stopped()) return 0;
+  // A window that has ended or is ending makes no threads, nor one that is stopping them.
+  if (!static_cast<CwndSCADA*>(self)->mayStartThread()) return 0;
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
   thread->setScript(std::move(script));
   thread->start();
@@ -91,7 +94,7 @@ uint8_t asynRunScript(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 }
 
 uint8_t newThreadObj(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  if (!objmodel::argcIs(r, 0) || static_cast<CwndSCADA*>(self)->stopped()) return 0;
+  if (!objmodel::argcIs(r, 0) || !static_cast<CwndSCADA*>(self)->mayStartThread()) return 0;
   CwndScadaThread* thread = static_cast<CwndSCADA*>(self)->newThread();
   if (r->result != nullptr) r->result->setObject(thread->face());
   return 1;

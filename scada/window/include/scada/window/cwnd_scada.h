@@ -8,11 +8,13 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "gui/gui_thread.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
@@ -22,6 +24,7 @@
 #include "scada/bricks/page_window.h"
 #include "scada/window/page_design.h"
 #include "scada/window/page_input.h"
+#include "scada/window/page_phase.h"
 #include "scada/window/page_timeouts.h"
 #include "scada/window/painted_page.h"
 #include "scada/window/thread_list.h"
@@ -59,7 +62,10 @@ public:
   // (null: none): the old page's threads, timeouts and events go, a fresh runner runs the
   // file on a fresh context, and the brick tree is built from the "$$I" the script filled
   // (the .cpp says why in that order). True, unless the page file is past the budget of a
-  // page text (scada::pageFileWithinBudget): false, nothing changed.
+  // page text (scada::pageFileWithinBudget) or the window is closing: false, nothing
+  // changed. A load asked for by a call another thread handed over inside this window's own
+  // load is queued instead (scada::PagePhase): the window's tick carries it out afterwards,
+  // with the object's entries as they are then; true.
   bool loadPage(const char* file, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
@@ -73,6 +79,12 @@ public:
   // The reload asked for by "reloadScadaFile" (timeouts().askReload), carried out with a
   // shallow copy of the context; nothing when none is pending.
   void reloadTick();
+  // The load a handed-over call asked for inside the window's own load, carried out now;
+  // nothing when none is queued. The tick calls it once no load or close is under way.
+  void loadQueued();
+  bool hasQueuedLoad() const { return queuedLoad_.has_value(); }
+  // The window's loads and closes as handed-over calls see them: what they may start.
+  const scada::PagePhase& phase() const { return phase_; }
   // Runs the due timeouts (PageTimeouts::runDue) until the page changes under them.
   void runDueTimeouts();
   // The page's timeouts and pending reload, which the 10 ms tick carries out.
@@ -117,13 +129,22 @@ public:
   // It holds the script lock (the window's own code reads the bricks and values that page
   // scripts on other threads change), taken once the window is marked busy: waiting for the
   // lock runs calls other threads hand to the GUI thread, and one of them may end the window.
+  // A load's or a close's scope marks that phase too (scada::PagePhase), under the lock like
+  // everything scripts share: a load a handed call asks for while the lock is waited for runs
+  // whole before this one starts, never inside it.
   class RunScope {
   public:
     explicit RunScope(CwndSCADA* window) : window_(window) {
       ++window_->busy_;
       platform::ScriptLock::instance().lock();
     }
+    RunScope(CwndSCADA* window, scada::PagePhase::Kind phase) : window_(window) {
+      ++window_->busy_;
+      platform::ScriptLock::instance().lock();
+      phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
+    }
     ~RunScope() {
+      phase_.reset();       // before the window may end
       window_->leaveRun();  // may end the window
       platform::ScriptLock::instance().unlock();
     }
@@ -132,6 +153,7 @@ public:
 
   private:
     CwndSCADA* window_;
+    std::optional<scada::PagePhase::Scope> phase_;
   };
 
   // The runtime's final "delete" reached the window's forwarding face while the window
@@ -149,6 +171,9 @@ public:
   // scripts took out of the list are stopped too, not freed. Called at the start of every
   // page load, after "onDestroy" and when the page is released.
   void stopAllThreads();
+  // Whether a thread of the window may start now: not while its threads are being stopped
+  // or it is closing (scada::PagePhase), nor once it has ended.
+  bool mayStartThread() const override { return !stopped() && phase_.mayStartThread(); }
   // Takes the thread with that face (the object scripts hold) out of the list (neither
   // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
@@ -158,7 +183,8 @@ public:
 
   // ---- window ----------------------------------------------------------------------------
   // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
-  // rectangle, then shows it; the 10 ms timer starts. False when the parent is no window.
+  // rectangle, then shows it; the 10 ms timer starts. False when the parent is no window, or
+  // while the window is closing or has ended.
   bool createWnd(int32_t parent, int id, uint32_t style);
   // Asks for a repaint of the whole window; during a paint it becomes a later update.
   void redrawWnd();
@@ -279,4 +305,13 @@ private:
   // The threads taken out of the list: the window's end clears their owner.
   void cutThreadsLoose();
   scada::ThreadList threads_;
+
+  // The window's loads and closes, and the load a handed-over call asked for inside one.
+  struct QueuedLoad {
+    std::optional<std::string> file;  // none: an empty page
+    YUB_X context;                    // the object given, or none
+  };
+  void queueLoad(const char* file, YUB_IEntry* contextObject);
+  scada::PagePhase phase_;
+  std::optional<QueuedLoad> queuedLoad_;
 };

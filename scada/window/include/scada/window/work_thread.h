@@ -26,11 +26,14 @@ class CwndScadaThread;
 
 namespace scada {
 // What a page window's thread needs of its window: the run of a script on the page's
-// runner, whether the window still runs scripts, and the end of a thread it listed.
+// runner, whether the window still runs scripts, whether a thread of it may start now (not
+// while the window stops its threads: the stop would miss it), and the end of a thread it
+// listed.
 class ThreadOwner {
 public:
   virtual bool runScriptText(const char* text) = 0;
   virtual bool stopped() const = 0;
+  virtual bool mayStartThread() const = 0;
   virtual void forgetThread(CwndScadaThread* thread) = 0;
 
 protected:
@@ -155,8 +158,8 @@ public:
   scada::ThreadOwner* owner() const { return owner_.load(std::memory_order_acquire); }
   // The owner window is going, or the thread left it: a later start runs nothing.
   void clearOwner();
-  // Whether a new run may start: the window lives and is not ending, and the thread is not
-  // being ended by it.
+  // Whether a new run may start: the window lives, is not ending and starts threads now
+  // (ThreadOwner::mayStartThread), and the thread is not being ended by it.
   bool mayRun() const;
   // The text the next start runs (set from the GUI thread while a run may read it).
   void setScript(std::string text);
