@@ -223,9 +223,9 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
       {"ascii.txt", "plain\n", false, "plain\n", "\xe4\xb8\xad", "plain\n\xd6\xd0"},
       // Latin text whose every letter beyond ASCII is a UTF-8 pair that also looks like a
       // common GBK pair (c3 a1-bf): UTF-8 all the same, and what is typed is written so.
-      {"french.txt", "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", true,
-       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", " ol\xc3\xa9",
-       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n ol\xc3\xa9"},
+      {"french.txt", "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n", true,
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n", " ol\xc3\xa9",
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n ol\xc3\xa9"},
       {"spanish.txt", "a\xc3\xb1o se\xc3\xb1or\r\n", true, "a\xc3\xb1o se\xc3\xb1or\n",
        "\xc2\xa1s\xc3\xad!", "a\xc3\xb1o se\xc3\xb1or\r\n\xc2\xa1s\xc3\xad!"},
       // 猫茅 (C3 A8 C3 A9) is also "èé" in UTF-8, with no ASCII letter beside it: GBK.
