@@ -1,9 +1,9 @@
 // The form of a text file as the text page reads and writes it, decided once from the file's
 // bytes: its encoding (UTF-8, with or without the byte-order mark, or GBK, the system's own)
 // and its line ends (each line's own: LF, CR LF or a lone CR). A file is written back in
-// the one encoding it was read in and with each line's own end; a line the user adds takes
-// the file's most common end. Plain logic, no Qt: the page keeps each line's end beside the
-// line in its edit window.
+// the one encoding it was read in and with each line's own end: both halves of a line split
+// by Enter end as it did, a line added after the last line end takes the file's most common
+// end. Plain logic, no Qt: the page keeps each line's end beside the line in its window.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,7 @@ struct TextForm {
   // them invalid UTF-8 asks first (the file may be UTF-8 text that looks like Chinese).
   bool alsoUtf8 = false;
   // The most common line end (the first one seen among equals); CR LF for a file without
-  // any: what a line the user adds ends with.
+  // any: what a line added after the last line end ends with.
   LineEnd lineEnd = LineEnd::CrLf;
   bool mixedLineEnds = false;  // lines end in more than one way
   std::size_t lines = 1;       // lines (line ends + 1)

@@ -1,8 +1,8 @@
 // The text page: an "edit:" command's file shown in a multi-line edit window, editable and
 // written back on save. A file is read in one encoding (UTF-8, with or without its mark, or
 // GBK, the system's own: see fileIsUtf8) and written back in that encoding only, each line
-// with its own line end (CR LF, LF or a lone CR; a line the user adds takes the file's most
-// common one: text_form.h). A file is saved only when it was read whole and its bytes
+// with its own line end (CR LF, LF or a lone CR; a line split by Enter keeps its end in both
+// halves, one added after the last line end takes the file's most common end: text_form.h). A file is saved only when it was read whole and its bytes
 // survive the trip through the edit window unchanged, and only when its encoding can hold
 // every character of the text; otherwise the save says why, so a save never replaces a file
 // with an error text or a lossy copy (platform::replaceFile: a failed save leaves the file as
