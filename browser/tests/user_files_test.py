@@ -3,13 +3,16 @@
   1. The browser started with an address on its command line, edit:///.../fr.txt (a UTF-8
      file of French words): the text page opens as the same address typed would; " ole" with
      an accented e typed at its end and Ctrl+S write the file back in UTF-8, byte for byte.
-  2. The notes page (the word "notes" typed in the address box): a note added with its
+  2. A short UTF-8 file in Russian (да где вода), its address typed in the address box: the
+     text page reads it as UTF-8 (its pairs also look like GBK Chinese); a letter typed at
+     its end and Ctrl+S write the file back in UTF-8, byte for byte.
+  3. The notes page (the word "notes" typed in the address box): a note added with its
      button is written into the user's own folder; closed and opened again, the page shows
      it, and a second note is written above it. Letters GBK has no code for ("naïve
      Straße") typed into the box are refused as they are typed, a note beside the box says
      so in Chinese, and nothing is written; the note then added holds what the box showed,
      no letter turned into "?".
-  3. A FIFO typed in the address box: the page says in its place that it is not a file, and
+  4. A FIFO typed in the address box: the page says in its place that it is not a file, and
      the browser, ended with Alt+F4, is gone within the deadline (nothing waits on the FIFO).
 The screens are kept as PNG files for review.
     user_files_test.py <yubBrowser> <work folder> <picture folder>
@@ -99,6 +102,10 @@ french = os.path.join(outside, "fr.txt")
 FRENCH = "caf\u00e9 cr\u00e8me br\u00fbl\u00e9e\n".encode("utf-8")
 with open(french, "wb") as out:
     out.write(FRENCH)
+russian = os.path.join(outside, "ru.txt")
+RUSSIAN = "\u0434\u0430 \u0433\u0434\u0435 \u0432\u043e\u0434\u0430\n".encode("utf-8")
+with open(russian, "wb") as out:
+    out.write(RUSSIAN)
 fifo = os.path.join(outside, "pipe")
 os.mkfifo(fifo)
 
@@ -166,7 +173,27 @@ try:
         subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
         x.key("Return")
 
-    # 2. The notes page keeps a note through a close and a reopening.
+    # 2. The Russian file, typed in the address box, edited and saved as UTF-8.
+    type_address("edit://" + russian)
+    titled(lambda title: title == russian, "the Russian file " + repr(russian), "russian-opened")
+    x.click(640, 600)
+    x.key("ctrl+End")
+    subprocess.run(["xdotool", "type", "--delay", "20", "\u0436"], check=True)
+    x.key("ctrl+s")
+    edited = RUSSIAN + "\u0436".encode("utf-8")
+    try:
+        xdrive.wait_for(lambda: file_holds(russian, lambda data: data == edited),
+                        what="Ctrl+S writing the Russian file back in UTF-8")
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, "russian-failed.png"))
+        with open(russian, "rb") as f:
+            fail("the Russian file holds %r, not %r" % (f.read(), edited))
+    x.settled().save(os.path.join(pictures, "russian-saved.png"))
+    x.key("ctrl+F4")
+    titled(lambda title: title == french, "the French file again, the Russian one closed",
+           "russian-closed")
+
+    # 3. The notes page keeps a note through a close and a reopening.
     def open_notes(picture):
         type_address("notes")
         titled(lambda title: title.endswith("notes.sca"), "the notes page", picture)
@@ -229,7 +256,7 @@ try:
         with open(notes_file, "rb") as f:
             fail("the notes file holds %r, not the box's text above %r" % (f.read(), kept))
 
-    # 3. A FIFO typed in the address box, then the browser ended.
+    # 4. A FIFO typed in the address box, then the browser ended.
     type_address(fifo)
     titled(lambda title: title == NOT_A_FILE, "the page saying the FIFO is not a file",
            "fifo-refused")

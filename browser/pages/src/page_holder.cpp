@@ -70,6 +70,8 @@ void CyubPage::setKind(int kind) {
     if (HtmlPageKind* maker = htmlPageKind()) html_ = maker->make();
   } else if (kind == kPageText) {
     text_ = std::make_unique<CyubPage_TXT>();
+    // A large file's progress, its end and its stop change what the status bar says.
+    text_->setStatusListener([this] { tellEncoding(); });
   } else if (kind == kPageScada) {
     scada_ = std::make_unique<CyubPage_SCADA>();
   }
@@ -118,9 +120,13 @@ void CyubPage::resize() {
 }
 void CyubPage::refresh() {
   if (impl() == nullptr) return;
+  // A text page reads its file again: unsaved edits are asked about first, as closing asks,
+  // and a page the user keeps stays as it is, its status too.
+  if (!mayClose()) return;
   clearStatusText();
   Loading loading(id_);
   impl()->refresh();
+  tellEncoding();
 }
 
 bool CyubPage::getTitle(std::string& out) {

@@ -2,9 +2,17 @@
 #include "browser/pages/text_page.h"
 
 #include <QFont>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "gui/control.h"
 #include "gui/message_box.h"
@@ -16,6 +24,7 @@
 #include "browser/pages/command_value.h"
 #include "browser/pages/page_site.h"
 #include "platform/file_replace.h"
+#include "platform/limits.h"
 #include "platform/ospath.h"
 #include "platform/codec.h"
 #include "platform/whole_file.h"
@@ -31,12 +40,17 @@ constexpr int kFittedTop = 50;
 constexpr std::size_t kSchemeAndSlashes = 7;
 // Edit styles the window layer reads from the style word.
 constexpr uint32_t kAutoVScroll = 0x40, kWantReturn = 0x1000;
+// How long one turn of the loading may hold the event loop.
+constexpr std::chrono::milliseconds kLoadTurn{40};
+// The units of the text given to the converter at once when the file's bytes are made.
+constexpr std::size_t kSaveBatch = 64 * 1024;
 
-// True when the file's first line end is a lone LF.
-bool firstLineEndIsLf(const std::string& text) {
-  const std::size_t lf = text.find('\n');
-  return lf != std::string::npos && (lf == 0 || text[lf - 1] != '\r');
-}
+// A line's end other than the file's common one, kept in its block's format: a block
+// format survives the undo of its line's removal and goes with the line's text when the
+// line is split (both halves then end alike), so each line keeps its own end.
+constexpr int kLineEndProperty = QTextFormat::UserProperty + 1;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The system path of a page's file (page path rules).
 std::string fullPath(const std::string& path) {
@@ -45,50 +59,46 @@ std::string fullPath(const std::string& path) {
   return full;
 }
 
-// The file's bytes as they are on disk (page path rules); false when unreadable.
+// The file's bytes as they are on disk (page path rules), at most a page text's budget;
+// false when unreadable.
 bool rawFileBytes(const std::string& path, std::string& bytes) {
   std::optional<std::string> os = platform::osPathFor(fullPath(path));
-  return os && platform::readWholeFile(*os, bytes);
+  return os && platform::readWholeFile(*os, bytes, platform::limits::kReaderBytes);
+}
+
+// What tells a file's bytes from others: a digest and their count.
+std::pair<uint64_t, std::size_t> digestOf(std::string_view bytes) {
+  return {std::hash<std::string_view>{}(bytes), bytes.size()};
+}
+
+QPlainTextEdit* plainEdit(int32_t edit) {
+  return qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit));
 }
 
 // The edit window's document, whose modified flag is the page's.
 QTextDocument* documentOf(int32_t edit) {
-  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit));
+  QPlainTextEdit* lines = plainEdit(edit);
   return lines != nullptr ? lines->document() : nullptr;
 }
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// The edit window's text exactly as typed (no-break spaces kept), LF between lines.
-std::u16string documentText(int32_t edit) {
-  const QTextDocument* document = documentOf(edit);
-  if (document == nullptr) return {};
-  QString text = document->toRawText();
-  text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  return text.toStdU16String();
+// The line end of a block: its own, or the file's common one.
+LineEnd lineEndOf(const QTextBlock& block, LineEnd common) {
+  const QVariant own = block.blockFormat().property(kLineEndProperty);
+  return own.isValid() ? static_cast<LineEnd>(own.toInt()) : common;
 }
 
-// True when every byte beyond ASCII is in a pair of GBK's common two-byte area.
-bool readsAsCommonGbk(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) continue;
-    if (i + 1 >= bytes.size()) return false;
-    const auto trail = static_cast<unsigned char>(bytes[++i]);
-    if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return false;
-  }
-  return true;
-}
-
-// Why `coding` cannot hold the character at UTF-16 unit `at` of `text`: its code and line.
-std::string unheldCharacter(const char* coding, std::u16string_view text, std::size_t at) {
+// Why `coding` cannot hold the character at UTF-16 unit `at` of `text` (whose first line is
+// line `firstLine` of the file): its code and line.
+std::string unheldCharacter(const char* coding, std::u16string_view text, std::size_t at,
+                            std::size_t firstLine) {
   char32_t code = at < text.size() ? text[at] : 0;
   if (code >= 0xD800 && code < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
       text[at + 1] < 0xE000)
     code = 0x10000 + ((code - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-  std::size_t line = 1;
+  std::size_t line = firstLine;
   for (std::size_t i = 0; i < at && i < text.size(); ++i)
-    if (text[i] == u'\n') ++line;
+    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+      ++line;
   char character[16];
   std::snprintf(character, sizeof character, "U+%04X", static_cast<unsigned>(code));
   char buffer[256];
@@ -96,31 +106,52 @@ std::string unheldCharacter(const char* coding, std::u16string_view text, std::s
   return buffer;
 }
 
+// Esc in the page stops its loading.
+// The page is reached through a pointer the page empties when its window goes (a window may
+// outlive its page for the length of a paint).
+class EscapeStopsLoading final : public QObject {
+public:
+  EscapeStopsLoading(QObject* parent, std::shared_ptr<CyubPage_TXT*> page)
+      : QObject(parent), page_(std::move(page)) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    CyubPage_TXT* page = *page_;
+    if (page != nullptr && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && page->loading()) {
+      page->stopLoading();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  std::shared_ptr<CyubPage_TXT*> page_;
+};
+
 }  // namespace
 
-bool fileIsUtf8(std::string_view bytes) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
-  std::u16string text;
-  if (!platform::toUtf16(bytes, platform::CodePage::Utf8, text)) return false;
-  bool beyondAscii = false, beyondTwoBytes = false, allLatin = true;
-  std::size_t asciiLetters = 0, latin = 0;
-  for (const char16_t unit : text) {
-    beyondAscii = beyondAscii || unit >= 0x80;
-    beyondTwoBytes = beyondTwoBytes || unit >= 0x800;
-    if ((unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')) ++asciiLetters;
-    if (unit < 0x80) continue;
-    if (unit >= 0xA0 && unit <= 0x24F) ++latin;
-    else allLatin = false;
-  }
-  if (!beyondAscii) return false;
-  if (beyondTwoBytes || !readsAsCommonGbk(bytes)) return true;
-  return allLatin && asciiLetters > latin;  // Latin text, not Chinese by chance
-}
+// The file's content on its way into the window.
+struct CyubPage_TXT::Load {
+  std::string bytes;    // the file's text (a zero byte and what follows it left out)
+  std::size_t at = 0;   // the next byte to go in (after the mark)
+  std::size_t from = 0; // where the text starts (after the mark)
+  // The context of the next turn: gone with the load, so that no turn runs after it.
+  std::unique_ptr<QObject> turns = std::make_unique<QObject>();
+};
+
+CyubPage_TXT::CyubPage_TXT() = default;
 
 std::string CyubPage_TXT::encodingNote() const {
-  if (!onDisk_) return {};
-  return std::string(kEncodingLabel) + (utf8_ ? "UTF-8" : "GBK") +
-         (byteOrderMark_ ? kByteOrderMarkNote : "");
+  if (!read_) return {};
+  if (load_) {
+    const std::size_t all = load_->bytes.size() - load_->from;
+    const std::size_t done = load_->at - load_->from;
+    const unsigned percent = all == 0 ? 100u : static_cast<unsigned>(done * 100 / all);
+    return std::string(kLoadingBefore) + std::to_string(percent) + kLoadingAfter;
+  }
+  return std::string(kEncodingLabel) + (form_.utf8 ? "UTF-8" : "GBK") +
+         (form_.byteOrderMark ? kByteOrderMarkNote : "") + (stopped_ ? kLoadStoppedNote : "");
 }
 
 CyubPage_TXT::~CyubPage_TXT() { destroyWnd(); }
@@ -149,6 +180,8 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
     widget->setFont(font);
+    self_ = std::make_shared<CyubPage_TXT*>(this);
+    widget->installEventFilter(new EscapeStopsLoading(widget, self_));
   }
   // The tab's mark follows the document's modified flag (set by edits, cleared when the
   // text is loaded, saved or discarded, or undone to what was saved).
@@ -170,72 +203,188 @@ bool CyubPage_TXT::openCmd(YUB_X& command) {
   return true;
 }
 
+void CyubPage_TXT::refresh() {
+  if (!filePath_.empty()) loadFile(filePath_);
+}
+
 void CyubPage_TXT::loadFile(const std::string& path) {
+  load_.reset();
   filePath_ = path;
-  YUB_X name(path), result;
-  const bool read = objmodel::sendRuntime("Util::readTextFile", &result, {&name}) == 1;
-  std::string text;
-  if (read && result.isString()) result.getString(text);
-  std::string raw;
-  const bool rawRead = read && rawFileBytes(path, raw);
-  // A UTF-8 file is shown from its own bytes (the system's text is GBK, which cannot hold
-  // every character), its mark left out of the text.
-  utf8_ = rawRead && fileIsUtf8(text);
-  byteOrderMark_ = utf8_ && text.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-  if (byteOrderMark_) text.erase(0, kByteOrderMark.size());
-  gui::Window edit(edit_);
-  if (!utf8_) {
-    edit.setText(text);
-  } else if (auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit_))) {
-    std::u16string wide;
-    platform::toUtf16(text, platform::CodePage::Utf8, wide);
-    QString shown = QString::fromStdU16String(wide);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines->setPlainText(shown);
-  }
+  read_ = saveable_ = stopped_ = false;
+  heldProblem_.clear();
+  onDisk_.reset();
+  form_ = TextForm();
   failure_.clear();
-  if (!read) {
+  QPlainTextEdit* lines = plainEdit(edit_);
+  if (lines != nullptr) {
+    // Nothing of the loading is an edit to undo.
+    lines->document()->setUndoRedoEnabled(false);
+    lines->clear();
+    lines->setReadOnly(false);
+  }
+  std::string bytes;
+  if (!rawFileBytes(path, bytes)) {
     std::string reason = fileProblemOf(path);
     if (reason.empty()) reason = kFileUnreadableText;
-    QWidget* widget = gui::qtWidget(edit_);
     failure_.set(parent_, platform::shownPath(path), reason,
-                 widget != nullptr ? &widget->font() : nullptr);
+                 lines != nullptr ? &lines->font() : nullptr);
     failure_.fit(kFittedTop);
-    failure_.show(edit.isVisible());
+    failure_.show(gui::Window(edit_).isVisible());
+    if (lines != nullptr) lines->document()->setUndoRedoEnabled(true);
+    return;
   }
-  // Saving is allowed only when what the window gives back, in the file's own line ends
-  // and encoding, is the file: text exactly as read, followed by nothing or by the zero
-  // byte this page writes.
+  read_ = true;
+  onDisk_ = digestOf(bytes);
+  // The text ends at its first zero byte, as the system reads texts; an older writer ended
+  // its files with one, which a save leaves out. Any other zero byte would be lost.
+  if (const std::size_t zero = bytes.find('\0'); zero != std::string::npos) {
+    if (zero + 1 != bytes.size()) heldProblem_ = kNotSavedHeldText;
+    bytes.resize(zero);
+  }
+  form_ = textFormOf(bytes);
+  if (lines == nullptr) return;
+  load_ = std::make_unique<Load>();
+  load_->from = load_->at = form_.byteOrderMark ? kByteOrderMark.size() : 0;
+  load_->bytes = std::move(bytes);
+  loadSome(kFirstLoadBytes);
+  if (load_->at >= load_->bytes.size()) {
+    finishLoading();
+    return;
+  }
+  // The rest at the next turns of the event loop; typing waits for it.
+  lines->setReadOnly(true);
+  QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
+}
+
+void CyubPage_TXT::loadSome(std::size_t count) {
+  Load& load = *load_;
+  QPlainTextEdit* lines = plainEdit(edit_);
+  if (lines == nullptr) return;
+  std::size_t end = std::min(load.bytes.size(), load.at + count);
+  if (end < load.bytes.size()) {
+    // Up to a line end: a CR LF, a character of either encoding stays whole (0x0A is no
+    // byte of a longer character in UTF-8 or GBK).
+    const std::size_t lf = load.bytes.find('\n', end - 1);
+    end = lf == std::string::npos ? load.bytes.size() : lf + 1;
+  }
+  const std::string_view part(load.bytes.data() + load.at, end - load.at);
+  const platform::CodePage coding = form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk;
+  std::u16string text;
+  if (!platform::toUtf16(part, coding, text)) {
+    text = platform::toUtf16Lossy(part, coding);
+    heldProblem_ = kNotSavedLossyText;
+  } else if (!form_.utf8 && heldProblem_.empty()) {
+    // A few GBK codes share a character with another: such a file would not read back.
+    std::string back;
+    if (!platform::fromUtf16(text, coding, back) || back != part) heldProblem_ = kNotSavedLossyText;
+  }
+  // Each line end becomes the window's; a line that ends otherwise than the file mostly
+  // does is noted by its place in this part.
+  std::vector<std::pair<std::size_t, LineEnd>> own;
+  std::size_t line = 0, kept = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'\r' || unit == u'\n') {
+      LineEnd end = LineEnd::Lf;
+      if (unit == u'\r') {
+        end = i + 1 < text.size() && text[i + 1] == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
+        if (end == LineEnd::CrLf) ++i;
+      }
+      if (end != form_.lineEnd) own.emplace_back(line, end);
+      ++line;
+      text[kept++] = u'\n';
+      continue;
+    }
+    // The window would split a line at these: the file would not read back.
+    if (unit == 0x2029 || unit == 0xFDD0 || unit == 0xFDD1) heldProblem_ = kNotSavedHeldText;
+    text[kept++] = unit;
+  }
+  text.resize(kept);
+  QTextDocument* document = lines->document();
+  QTextCursor cursor(document);
+  cursor.movePosition(QTextCursor::End);
+  const int first = cursor.blockNumber();
+  // New lines take the format of the line they are put after: the common end.
+  if (cursor.blockFormat().hasProperty(kLineEndProperty)) cursor.setBlockFormat(QTextBlockFormat());
+  cursor.insertText(QString::fromStdU16String(text));
+  for (const auto& [at, end] : own) {
+    QTextCursor place(document->findBlockByNumber(first + static_cast<int>(at)));
+    QTextBlockFormat format;
+    format.setProperty(kLineEndProperty, static_cast<int>(end));
+    place.setBlockFormat(format);
+  }
+  load.at = end;
+}
+
+void CyubPage_TXT::loadTurn() {
+  if (!load_) return;
+  const auto start = std::chrono::steady_clock::now();
+  do loadSome(kLoadStepBytes);
+  while (load_->at < load_->bytes.size() && std::chrono::steady_clock::now() - start < kLoadTurn);
+  if (load_->at >= load_->bytes.size()) {
+    finishLoading();
+  } else {
+    QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
+  }
+  tellStatus();
+}
+
+void CyubPage_TXT::finishLoading() {
+  load_.reset();
+  saveable_ = heldProblem_.empty();
+  if (QPlainTextEdit* lines = plainEdit(edit_)) {
+    lines->setReadOnly(false);
+    lines->document()->setUndoRedoEnabled(true);
+    lines->document()->setModified(false);
+  }
+}
+
+void CyubPage_TXT::stopLoading() {
+  if (!load_) return;
+  load_.reset();
+  stopped_ = true;
   saveable_ = false;
-  onDisk_.reset();
-  lfOnly_ = firstLineEndIsLf(text);
-  if (!rawRead || !edit.alive()) return;
-  onDisk_ = raw;
-  std::optional<std::string> back = fileBytes(nullptr);
-  const std::string mark = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
-  saveable_ = back && *back == mark + text &&
-              (raw == mark + text || raw == mark + text + '\0');
+  // What shows stays read-only: edits to a part could never be saved.
+  if (QPlainTextEdit* lines = plainEdit(edit_)) lines->document()->setModified(false);
+  tellStatus();
+}
+
+void CyubPage_TXT::tellStatus() {
+  if (statusListener_) statusListener_();
 }
 
 std::optional<std::string> CyubPage_TXT::fileBytes(std::string* problem) const {
-  std::u16string text = documentText(edit_);
-  if (!lfOnly_) {
-    std::u16string crlf;
-    crlf.reserve(text.size());
-    for (const char16_t unit : text) {
-      if (unit == u'\n') crlf += u'\r';
-      crlf += unit;
+  std::string bytes = form_.byteOrderMark ? std::string(kByteOrderMark) : std::string();
+  const QTextDocument* document = documentOf(edit_);
+  if (document == nullptr) return bytes;
+  const platform::CodePage coding = form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk;
+  std::u16string batch;
+  std::size_t batchLine = 1, line = 1;
+  std::string converted;
+  auto flush = [&] {
+    std::size_t stop = 0;
+    if (!platform::fromUtf16(batch, coding, converted, &stop)) {
+      if (problem != nullptr)
+        *problem = unheldCharacter(form_.utf8 ? "UTF-8" : "GBK", batch, stop, batchLine);
+      return false;
     }
-    text = std::move(crlf);
+    bytes += converted;
+    batch.clear();
+    batchLine = line;
+    return true;
+  };
+  for (QTextBlock block = document->begin(); block.isValid();) {
+    const QString text = block.text();
+    batch.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    const QTextBlock next = block.next();
+    if (next.isValid()) {
+      for (const char c : lineEndBytes(lineEndOf(block, form_.lineEnd))) batch += char16_t(c);
+      ++line;
+    }
+    if (batch.size() >= kSaveBatch && !flush()) return std::nullopt;
+    block = next;
   }
-  std::string bytes;
-  std::size_t stop = 0;
-  if (!platform::fromUtf16(text, utf8_ ? platform::CodePage::Utf8 : platform::CodePage::Gbk,
-                           bytes, &stop)) {
-    if (problem != nullptr) *problem = unheldCharacter(utf8_ ? "UTF-8" : "GBK", text, stop);
-    return std::nullopt;
-  }
-  if (byteOrderMark_) bytes.insert(0, kByteOrderMark);
+  if (!flush()) return std::nullopt;
   return bytes;
 }
 
@@ -243,37 +392,49 @@ bool CyubPage_TXT::save() {
   saveProblem_.clear();
   gui::Window edit(edit_);
   if (!edit.alive() || filePath_.empty()) return false;
-  if (!saveable_) {
-    saveProblem_ = failure_.shown() ? kNotSavedUnreadText : kNotSavedLossyText;
-    return false;
-  }
+  if (load_) saveProblem_ = kNotSavedLoadingText;
+  else if (!read_) saveProblem_ = kNotSavedUnreadText;
+  else if (stopped_) saveProblem_ = kNotSavedPartText;
+  else if (!heldProblem_.empty()) saveProblem_ = heldProblem_;
+  else if (!saveable_) saveProblem_ = kNotSavedUnreadText;
+  if (!saveProblem_.empty()) return false;
   std::optional<std::string> bytes = fileBytes(&saveProblem_);
   if (!bytes) return false;
+  // Read as GBK, but also valid UTF-8: GBK written into it (a character typed beyond ASCII)
+  // ends that, which the user may not want if the file was UTF-8 after all.
+  if (form_.alsoUtf8 && !validUtf8(*bytes)) {
+    const std::optional<int> answer =
+        gui::messageBox(parent_, platform::shownPath(filePath_) + "\n" + kNoLongerUtf8Text,
+                        kNoLongerUtf8Caption, gui::MB_OKCANCEL);
+    if (answer && *answer != gui::IDOK) return false;
+  }
   // Another program changed (or removed) the file since it was read: overwrite only when
   // the user says so.
   std::string now;
   const bool readNow = rawFileBytes(filePath_, now);
-  if (!readNow || !onDisk_ || now != *onDisk_) {
+  if (!readNow || !onDisk_ || digestOf(now) != *onDisk_) {
     const std::optional<int> answer = gui::messageBox(
         parent_, platform::shownPath(filePath_) + "\n" + kChangedElsewhereText,
         kChangedElsewhereCaption,
         gui::MB_OKCANCEL);
     if (answer && *answer != gui::IDOK) return false;
   }
-  const std::string& text = *bytes;
+  now.clear();
+  now.shrink_to_fit();
   platform::WriteOutcome why;
-  if (!platform::writeStringToFile(fullPath(filePath_), text, &why)) {
+  if (!platform::writeStringToFile(fullPath(filePath_), *bytes, &why)) {
     saveProblem_ = std::string(kNotSavedWriteText) + platform::writeProblemText(why);
     return false;
   }
-  onDisk_ = text;
+  onDisk_ = digestOf(*bytes);
+  form_.alsoUtf8 = !form_.utf8 && beyondAscii(*bytes) && validUtf8(*bytes);
   if (QTextDocument* document = documentOf(edit_)) document->setModified(false);
   return true;
 }
 
 bool CyubPage_TXT::modified() const {
   const QTextDocument* document = documentOf(edit_);
-  return document != nullptr && document->isModified();
+  return load_ == nullptr && document != nullptr && document->isModified();
 }
 
 bool CyubPage_TXT::mayClose() {
@@ -301,7 +462,10 @@ bool CyubPage_TXT::ownsCtrlId(int id) {
 }
 
 void CyubPage_TXT::destroyWnd() {
+  load_.reset();
   failure_.clear();
+  if (self_) *self_ = nullptr;
+  self_.reset();
   gui::Window edit(edit_);
   if (edit.alive()) edit.destroy();
   edit_ = 0;

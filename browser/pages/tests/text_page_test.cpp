@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -174,18 +177,23 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
   const struct {
     const char* name;
     std::string bytes;
+    const char* why;
   } cases[] = {
-      {"utf8-mixed.txt", "a\r\n\xe4\xb8\xad\nb\r\n"},  // UTF-8, but two line ends
-      {"binary.bin", std::string("MZ\0\x01\x02rest", 8)},
-      {"mixed.txt", "a\r\nb\nc\r\n"},
-      {"lone-cr.txt", "a\rb"},
+      // A zero byte inside: the text ends there.
+      {"binary.bin", std::string("MZ\0\x01\x02rest", 8), browser::kNotSavedHeldText},
+      // A paragraph separator (U+2029), at which the window would split the line.
+      {"separator.txt", "a\xe2\x80\xa9" "b\n", browser::kNotSavedHeldText},
+      // Neither GBK nor UTF-8.
+      {"neither.txt", "a\xff\xfe\x80z\r\n", browser::kNotSavedLossyText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeWeb(c.name, c.bytes);
     CyubPage& page = open(std::string("edit:///") + c.name);
     EXPECT_FALSE(page.textPage()->saveable());
+    typeInto(page, "x");
     EXPECT_FALSE(page.save());
+    EXPECT_EQ(page.textPage()->saveProblem(), c.why);
     EXPECT_EQ(fileBytes(c.name), c.bytes);
     closePage(page);
   }
@@ -196,10 +204,81 @@ TEST_F(TextPageTest, FilesThatWouldNotSurviveAreNeverWritten) {
   EXPECT_EQ(fileBytes("gbk.txt"), "\xd6\xd0\xce\xc4\x95\x5c\r\n");
 }
 
+// A file whose lines end in different ways is saved after an edit with each line's own end:
+// pure ASCII is never an encoding problem. A line split by Enter ends, both halves, as it
+// did; a line added after the last line end takes the file's most common end.
+TEST_F(TextPageTest, EachLineKeepsItsOwnEnd) {
+  auto atEnd = [](const char* typed) {
+    return [typed](QPlainTextEdit* lines) {
+      lines->moveCursor(QTextCursor::End);
+      lines->textCursor().insertText(QString::fromUtf8(typed));
+    };
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::function<void(QPlainTextEdit*)> edit;
+    std::string saved;
+  } cases[] = {
+      {"mixed.txt", "line one\r\nline two\nline three\r\n", atEnd("X"),
+       "line one\r\nline two\nline three\r\nX"},
+      {"utf8-mixed.txt", "a\r\n\xe4\xb8\xad\nb\r\n", atEnd("\xc3\xbc"),
+       "a\r\n\xe4\xb8\xad\nb\r\n\xc3\xbc"},
+      {"lone-cr.txt", "a\rb", atEnd("c"), "a\rbc"},
+      {"mostly-lf.txt", "a\nb\r\nc\n", atEnd("d"), "a\nb\r\nc\nd"},
+      {"split.txt", "line one\r\nline two\nline three\r\n",
+       [](QPlainTextEdit* lines) {
+         lines->moveCursor(QTextCursor::Start);
+         lines->moveCursor(QTextCursor::Down);
+         lines->moveCursor(QTextCursor::EndOfLine);
+         QTest::keyClick(lines, Qt::Key_Return);
+         QTest::keyClicks(lines, "new");
+       },
+       "line one\r\nline two\nnew\nline three\r\n"},
+      {"added.txt", "a\nb\r\nc\r\n",
+       [](QPlainTextEdit* lines) {
+         lines->moveCursor(QTextCursor::End);
+         QTest::keyClicks(lines, "d");
+         QTest::keyClick(lines, Qt::Key_Return);
+         QTest::keyClicks(lines, "e");
+       },
+       "a\nb\r\nc\r\nd\r\ne"},
+      {"joined.txt", "a\nb\r\nc\r\n",
+       [](QPlainTextEdit* lines) {  // the first line end deleted: "ab" ends as "a" did
+         lines->moveCursor(QTextCursor::Start);
+         lines->moveCursor(QTextCursor::EndOfLine);
+         QTest::keyClick(lines, Qt::Key_Delete);
+       },
+       "ab\nc\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb(c.name, c.bytes);
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    EXPECT_TRUE(page.textPage()->saveable());
+    ASSERT_TRUE(page.save()) << "unchanged: " << page.textPage()->saveProblem();
+    EXPECT_EQ(fileBytes(c.name), c.bytes);
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    c.edit(lines);
+    ASSERT_TRUE(page.textPage()->modified());
+    ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
+    EXPECT_EQ(fileBytes(c.name), c.saved);
+    // Undone to what was read: the file's own bytes again.
+    while (lines->document()->isUndoAvailable()) lines->undo();
+    ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
+    EXPECT_EQ(fileBytes(c.name), c.bytes);
+    closePage(page);
+  }
+}
+
 // UTF-8 files (with or without the byte-order mark) show their characters and are written
-// back in UTF-8, the mark kept; GBK and ASCII files stay GBK; a short GBK file that is also
-// valid UTF-8 reads as GBK. A character the encoding cannot hold is refused, the file kept.
+// back in UTF-8, the mark kept, whatever their script; GBK and ASCII files stay GBK; a short
+// GBK file that is also valid UTF-8 reads as GBK, and a save that would make it invalid UTF-8
+// asks first. A character the encoding cannot hold is refused, the file kept.
 TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
   const struct {
     const char* name;
     std::string bytes;
@@ -207,6 +286,7 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
     const char* shown;  // UTF-8, as the edit window holds it
     const char* typed;  // UTF-8
     std::string saved;
+    bool asks = false;  // the save asks whether the file may stop being UTF-8
   } cases[] = {
       {"utf8.txt", "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\r\n", true,
        "\xe4\xb8\xad\xe6\x96\x87 caf\xc3\xa9\n", "\xc3\xbc\xf0\x9f\x98\x80",
@@ -219,18 +299,33 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
        "\xe4\xb8\xad", "\xd6\xd0\xce\xc4\r\n\xd6\xd0"},
       // 支 (D6 A7) is also U+05A7 in UTF-8.
       {"short-gbk.txt", "\xd6\xa7\n", false, "\xe6\x94\xaf\n", "\xe4\xb8\xad",
-       "\xd6\xa7\n\xd6\xd0"},
+       "\xd6\xa7\n\xd6\xd0", true},
       {"ascii.txt", "plain\n", false, "plain\n", "\xe4\xb8\xad", "plain\n\xd6\xd0"},
       // Latin text whose every letter beyond ASCII is a UTF-8 pair that also looks like a
       // common GBK pair (c3 a1-bf): UTF-8 all the same, and what is typed is written so.
-      {"french.txt", "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", true,
-       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n", " ol\xc3\xa9",
-       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9e\n ol\xc3\xa9"},
+      {"french.txt", "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n", true,
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n", " ol\xc3\xa9",
+       "caf\xc3\xa9 cr\xc3\xa8me br\xc3\xbbl\xc3\xa9" "e\n ol\xc3\xa9"},
       {"spanish.txt", "a\xc3\xb1o se\xc3\xb1or\r\n", true, "a\xc3\xb1o se\xc3\xb1or\n",
        "\xc2\xa1s\xc3\xad!", "a\xc3\xb1o se\xc3\xb1or\r\n\xc2\xa1s\xc3\xad!"},
       // 猫茅 (C3 A8 C3 A9) is also "èé" in UTF-8, with no ASCII letter beside it: GBK.
       {"chinese-gbk.txt", "\xc3\xa8\xc3\xa9\n", false, "\xe7\x8c\xab\xe8\x8c\x85\n",
-       "\xe4\xb8\xad", "\xc3\xa8\xc3\xa9\n\xd6\xd0"},
+       "\xe4\xb8\xad", "\xc3\xa8\xc3\xa9\n\xd6\xd0", true},
+      // 茅台 (C3 A9 CC A8) is also "é" and a combining ogonek in UTF-8: Chinese, GBK. Typed
+      // ASCII keeps it valid UTF-8 and asks nothing.
+      {"maotai.txt", "\xc3\xa9\xcc\xa8\r\n", false, "\xe8\x8c\x85\xe5\x8f\xb0\n", "!",
+       "\xc3\xa9\xcc\xa8\r\n!"},
+      // да где вода and αβγ δέλα: every UTF-8 pair also a common GBK pair (写邪 谐写械 ...),
+      // but words of one alphabet: UTF-8, and what is typed is written so.
+      {"ru.txt", "\xd0\xb4\xd0\xb0 \xd0\xb3\xd0\xb4\xd0\xb5 \xd0\xb2\xd0\xbe\xd0\xb4\xd0\xb0\n",
+       true, "\xd0\xb4\xd0\xb0 \xd0\xb3\xd0\xb4\xd0\xb5 \xd0\xb2\xd0\xbe\xd0\xb4\xd0\xb0\n",
+       "\xd0\xb6",
+       "\xd0\xb4\xd0\xb0 \xd0\xb3\xd0\xb4\xd0\xb5 \xd0\xb2\xd0\xbe\xd0\xb4\xd0\xb0\n\xd0\xb6"},
+      {"greek.txt", "\xce\xb1\xce\xb2\xce\xb3 \xce\xb4\xce\xad\xce\xbb\xce\xb1\r\n", true,
+       "\xce\xb1\xce\xb2\xce\xb3 \xce\xb4\xce\xad\xce\xbb\xce\xb1\n", "\xce\xb6",
+       "\xce\xb1\xce\xb2\xce\xb3 \xce\xb4\xce\xad\xce\xbb\xce\xb1\r\n\xce\xb6"},
+      // A short Latin file holding only à.
+      {"a-grave.txt", "\xc3\xa0", true, "\xc3\xa0", "\xc3\xa0", "\xc3\xa0\xc3\xa0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -249,8 +344,34 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
     EXPECT_EQ(fileBytes(c.name), c.bytes) << "saved unchanged: byte for byte";
     lines->moveCursor(QTextCursor::End);
     lines->textCursor().insertText(QString::fromUtf8(c.typed));
+    chooser->boxes.clear();
+    chooser->answers = {gui::IDOK};
     ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
     EXPECT_EQ(fileBytes(c.name), c.saved);
+    EXPECT_EQ(chooser->boxes,
+              c.asks ? std::vector<std::string>{std::string(browser::kNoLongerUtf8Caption) +
+                                                "|/" + c.name + "\n" +
+                                                browser::kNoLongerUtf8Text}
+                     : std::vector<std::string>{});
+    closePage(page);
+  }
+
+  // A GBK file that is also valid UTF-8 stays as it is when the user says no.
+  {
+    const std::string bytes = "\xc3\xa9\xcc\xa8\r\n";
+    writeWeb("declined.txt", bytes);
+    CyubPage& page = open("edit:///declined.txt");
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    lines->moveCursor(QTextCursor::End);
+    lines->textCursor().insertText(QString::fromUtf8("\xe4\xb8\xad"));
+    chooser->boxes.clear();
+    chooser->answers = {gui::IDCANCEL};
+    EXPECT_FALSE(page.save());
+    EXPECT_EQ(chooser->boxes.size(), 1u);
+    EXPECT_EQ(page.textPage()->saveProblem(), "") << "the user chose: nothing to tell";
+    EXPECT_EQ(fileBytes("declined.txt"), bytes);
+    EXPECT_TRUE(page.textPage()->modified());
     closePage(page);
   }
 
@@ -518,6 +639,108 @@ TEST_F(TextPageTest, ClosingAModifiedPageAsks) {
     EXPECT_EQ(page.hasUnsavedEdits(), !c.mayClose);
     closePage(page);
   }
+}
+
+// 刷新 reads the file again. With unsaved edits it first asks, as closing does: 取消 keeps the
+// edits and the status bar's encoding, 否 reads the file again, 是 saves, then reads it.
+TEST_F(TextPageTest, RefreshingAModifiedPageAsks) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  const std::string encoding = std::string(browser::kEncodingLabel) + "UTF-8";
+  const std::string ask = kAskBox + "/r.txt\n" + browser::kAskSaveText;
+  const struct {
+    const char* name;
+    bool edited;
+    int answer;
+    std::string shown;  // the window's text afterwards (GBK, CR LF between lines)
+    std::string file;   // what the file holds afterwards
+  } cases[] = {
+      {"unedited: read again", false, gui::IDCANCEL, "caf\xa8\xa6 2\r\n", "caf\xc3\xa9 2\n"},
+      {"kept", true, gui::IDCANCEL, "caf\xa8\xa6 1\r\n!", "caf\xc3\xa9 2\n"},
+      {"discarded", true, gui::IDNO, "caf\xa8\xa6 2\r\n", "caf\xc3\xa9 2\n"},
+      {"saved", true, gui::IDYES, "caf\xa8\xa6 1\r\n!", "caf\xc3\xa9 1\n!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb("r.txt", "caf\xc3\xa9 1\n");
+    CyubPage& page = open("edit:///r.txt");
+    ASSERT_EQ(page.statusText(), encoding);
+    if (c.edited) typeInto(page, "!");
+    chooser->boxes.clear();
+    // Saving over the other program's file is asked too, and allowed.
+    chooser->answers = {c.answer, gui::IDOK};
+    if (c.answer == gui::IDYES) {
+      page.refresh();
+    } else {
+      writeWeb("r.txt", "caf\xc3\xa9 2\n");  // another program's change
+      page.refresh();
+    }
+    EXPECT_EQ(edit(page).text(), c.shown);
+    EXPECT_EQ(fileBytes("r.txt"), c.file);
+    EXPECT_EQ(chooser->boxes.empty() ? std::string() : chooser->boxes[0],
+              c.edited ? ask : std::string());
+    EXPECT_EQ(page.hasUnsavedEdits(), c.answer == gui::IDCANCEL && c.edited);
+    EXPECT_EQ(page.statusText(), encoding) << "the status bar still names the encoding";
+    closePage(page);
+  }
+}
+
+// A file larger than what goes in at once shows its first lines at once and says its progress
+// in the status bar while the rest goes in at the next turns of the event loop (read-only
+// meanwhile, not saved); then it is whole and saves. Esc stops the loading: the part shown
+// stays, read-only, and is never saved.
+TEST_F(TextPageTest, ALargeFileGoesInBitByBitAndEscStopsIt) {
+  std::string big;
+  for (int i = 0; i < 40000; ++i) big += "line " + std::to_string(i) + " of a large file\r\n";
+  ASSERT_GT(big.size(), 4 * browser::kFirstLoadBytes);
+  writeWeb("big.txt", big);
+  const std::string loading = browser::kLoadingBefore;
+  auto waitForLoad = [](browser::CyubPage_TXT& text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (text.loading() && clock.elapsed() < 120000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  };
+
+  CyubPage& page = open("edit:///big.txt");
+  browser::CyubPage_TXT& text = *page.textPage();
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(text.loading());
+  EXPECT_EQ(lines->document()->firstBlock().text(), QStringLiteral("line 0 of a large file"));
+  EXPECT_LT(lines->document()->blockCount(), 40001);
+  EXPECT_EQ(page.statusText().compare(0, loading.size(), loading), 0) << page.statusText();
+  EXPECT_TRUE(lines->isReadOnly());
+  EXPECT_FALSE(page.hasUnsavedEdits());
+  EXPECT_FALSE(page.save());
+  EXPECT_EQ(text.saveProblem(), browser::kNotSavedLoadingText);
+  waitForLoad(text);
+  ASSERT_FALSE(text.loading());
+  EXPECT_EQ(lines->document()->blockCount(), 40001);
+  EXPECT_EQ(page.statusText(), std::string(browser::kEncodingLabel) + "GBK");
+  EXPECT_FALSE(lines->isReadOnly());
+  EXPECT_FALSE(page.hasUnsavedEdits());
+  typeInto(page, "end");
+  ASSERT_TRUE(page.save()) << text.saveProblem();
+  EXPECT_EQ(fileBytes("big.txt"), big + "end");
+  closePage(page);
+
+  CyubPage& stopped = open("edit:///big.txt");
+  auto* part = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(stopped).handle()));
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(stopped.textPage()->loading());
+  QTest::keyClick(part, Qt::Key_Escape);
+  EXPECT_FALSE(stopped.textPage()->loading());
+  EXPECT_EQ(stopped.statusText(),
+            std::string(browser::kEncodingLabel) + "GBK" + browser::kLoadStoppedNote);
+  EXPECT_LT(part->document()->blockCount(), 40001);
+  EXPECT_TRUE(part->isReadOnly());
+  EXPECT_FALSE(stopped.save());
+  EXPECT_EQ(stopped.textPage()->saveProblem(), browser::kNotSavedPartText);
+  EXPECT_EQ(fileBytes("big.txt"), big + "end");
+  // Nothing of the loading runs after the stop.
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_LT(part->document()->blockCount(), 40001);
 }
 
 // Every other way a modified text page leaves its holder asks the same question first: a new

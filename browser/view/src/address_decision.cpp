@@ -127,6 +127,16 @@ constexpr char kProgramText[] =
     "\xd2\xaa\xd4\xcb\xd0\xd0\xcb\xfc\xa3\xac\xc7\xeb\xd4\xda\xd6\xd5\xb6\xcb\xc0"
     "\xef\xc6\xf4\xb6\xaf\xcb\xfc\xa3\xba";
 
+// 不能打开：这是一个文件夹
+constexpr char kFolderTitle[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xce"
+    "\xc4\xbc\xfe\xbc\xd0";
+// 这个路径是一个文件夹，不是文件，不能作为文本页面打开：
+constexpr char kFolderText[] =
+    "\xd5\xe2\xb8\xf6\xc2\xb7\xbe\xb6\xca\xc7\xd2\xbb\xb8\xf6\xce\xc4\xbc\xfe\xbc"
+    "\xd0\xa3\xac\xb2\xbb\xca\xc7\xce\xc4\xbc\xfe\xa3\xac\xb2\xbb\xc4\xdc\xd7\xf7"
+    "\xce\xaa\xce\xc4\xb1\xbe\xd2\xb3\xc3\xe6\xb4\xf2\xbf\xaa\xa3\xba";
+
 // A page in place of a file that is not opened: its title, why, and the path as a person
 // reads it.
 std::string notOpenedPage(const char* title, const char* why, const std::string& path) {
@@ -199,6 +209,23 @@ std::string AddressDecider::specialFileOf(const std::string& path) {
   if (path.size() < 2 || path[0] != '/' || path[1] == '/') return {};
   const std::string drive = platform::gbk::withSlashes("Z:" + path);
   return facts_.pathKind(drive) == PathKind::Other ? drive : std::string();
+}
+
+// The full path of what a page's path names when that is a folder or neither a regular file
+// nor a folder (*kind says which): the web root's first, then, for a path as a Linux user
+// writes it, this host's; empty, kind None, when it names a file or nothing.
+std::string AddressDecider::noFileOf(const std::string& path, PathKind& kind) {
+  kind = PathKind::None;
+  if (path.empty()) return {};
+  std::string full = facts_.resolvePagePath(path);
+  PathKind found = full.empty() ? PathKind::None : facts_.pathKind(full);
+  if (found == PathKind::None && path.size() >= 2 && path[0] == '/' && path[1] != '/') {
+    full = platform::gbk::withSlashes("Z:" + path);
+    found = facts_.pathKind(full);
+  }
+  if (found != PathKind::Folder && found != PathKind::Other) return {};
+  kind = found;
+  return full;
 }
 
 // What follows "file:" and its slashes: a drive path as it is, a host path in its drive form,
@@ -277,6 +304,17 @@ AddressDecision AddressDecider::decide(const std::string& text, bool isObject,
     const std::string path = filePathOf(text);
     if (const std::string full = facts_.resolvePagePath(path); isProgramOfNoPage(full))
       return opening(Opens::HtmlText, notOpenedPage(kProgramTitle, kProgramText, full));
+  }
+  // A text page of something that is no file (a device such as /dev/zero, a FIFO, a
+  // folder), in the web root or on this host: the page says why in its place, as for the
+  // same path typed, and nothing reads it.
+  if (startsWithNoCase(text, "edit:") && text.size() > 7) {
+    PathKind kind = PathKind::None;
+    const std::string found = noFileOf(text.substr(7), kind);
+    if (kind == PathKind::Other)
+      return opening(Opens::HtmlText, notOpenedPage(kNotAFileTitle, kNotAFileText, found));
+    if (kind == PathKind::Folder)
+      return opening(Opens::HtmlText, notOpenedPage(kFolderTitle, kFolderText, found));
   }
   // A text or SCADA page of a file on this host, its path as a Linux user writes it
   // ("edit:///home/me/a.txt"): the page gets the drive form, the note stays.

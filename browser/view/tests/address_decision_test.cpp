@@ -36,7 +36,7 @@ public:
       paths_[keyOf(file)] = PathKind::File;
     // A FIFO, a socket and a device: neither files nor folders.
     for (const char* other : {"Z:/home/me/fifo", "Z:/home/me/fifo.txt", "Z:/inst/wwwroot/pipe",
-                              "Z:/dev/null"})
+                              "Z:/dev/null", "Z:/dev/zero"})
       paths_[keyOf(other)] = PathKind::Other;
     for (const char* program : {"Z:/home/me/tool", "Z:/home/me/run.HTM"})
       programs_.insert(keyOf(program));
@@ -93,6 +93,11 @@ constexpr char kAProgram[] =
     "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xb3"
     "\xcc\xd0\xf2";
 
+// 不能打开：这是一个文件夹
+constexpr char kAFolder[] =
+    "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xce"
+    "\xc4\xbc\xfe\xbc\xd0";
+
 // The decision as one line: "" for nothing, else what opens and its target.
 std::string described(const AddressDecision& d) {
   auto joined = [&](const char* head) {
@@ -120,6 +125,7 @@ std::string described(const AddressDecision& d) {
     const std::string title = d.text.substr(open + 7, close - open - 7);
     if (title == kNotAFile) return "html: not a file";
     if (title == kAProgram) return "html: a program";
+    if (title == kAFolder) return "html: a folder";
     return "html";
   }
   case Opens::Address: return joined("open");
@@ -213,7 +219,14 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"file:///home/me/missing.txt", false, true, true, "open edit:///home/me/missing.txt"},
       {"/home/me", false, true, true, "search http://e1/?q=/home/me http://e2/s?q=/home/me"},
       {"edit:///home/me/missing.txt", false, true, true, "page text edit:///home/me/missing.txt"},
-      {"edit:///home/me/", false, true, true, "page text edit:///home/me/"},
+      // A text page of a folder or a device says why in its place, as the path typed does.
+      {"edit:///home/me/", false, true, true, "html: a folder"},
+      {"edit:///home/me", true, true, true, "html: a folder"},
+      {"edit://Z:/home/me/", false, true, true, "html: a folder"},
+      {"edit:///dir.sca", false, true, true, "html: a folder"},
+      {"edit:///dev/zero", false, true, true, "html: not a file"},
+      {"EDIT://Z:/dev/null", false, true, true, "html: not a file"},
+      {"edit:///home/me/fifo.txt", false, true, true, "html: not a file"},
       // Neither a file nor a folder (a FIFO, a socket, a device) is never handed to a page
       // or the web engine, whatever its name or scheme: the page says why in its place.
       {"/home/me/fifo", false, true, true, "html: not a file"},

@@ -239,6 +239,19 @@ TEST_F(DispatchTest, LocalServerPagesFromDiskOpenOnTheServer) {
 // an absolute path, "file://" or "edit://" and an absolute path open the file as its kind,
 // as the Open dialog does; a missing file stays a word to search for; the web root's own page
 // of the same path comes first.
+// The page in place of a folder named by an "edit:" address: 不能打开：这是一个文件夹 and why.
+std::string folderPage(const std::string& path) {
+  const std::string title =
+      "\xb2\xbb\xc4\xdc\xb4\xf2\xbf\xaa\xa3\xba\xd5\xe2\xca\xc7\xd2\xbb\xb8\xf6\xce"
+      "\xc4\xbc\xfe\xbc\xd0";
+  const std::string why =
+      "\xd5\xe2\xb8\xf6\xc2\xb7\xbe\xb6\xca\xc7\xd2\xbb\xb8\xf6\xce\xc4\xbc\xfe\xbc"
+      "\xd0\xa3\xac\xb2\xbb\xca\xc7\xce\xc4\xbc\xfe\xa3\xac\xb2\xbb\xc4\xdc\xd7\xf7"
+      "\xce\xaa\xce\xc4\xb1\xbe\xd2\xb3\xc3\xe6\xb4\xf2\xbf\xaa\xa3\xba";
+  return "<html><head><title>" + title + "</title></head><body><h3>" + title + "</h3><p>" + why +
+         "</p><p><code>" + path + "</code></p></body></html>";
+}
+
 TEST_F(DispatchTest, AbsoluteHostPathsOpenAsTheirKind) {
   for (const char* name : {"x.sca", "a.txt", "x.htm", "x.yubx", "t.yubc"})
     tree.write(std::string("outside/") + name, "$a = 1;\r\n");
@@ -263,8 +276,8 @@ TEST_F(DispatchTest, AbsoluteHostPathsOpenAsTheirKind) {
       {abs + "missing.sca", true, "[*|default] SCADA://" + abs + "missing.sca"},
       {"file://" + abs + "missing.sca", true, "[*|default] SCADA://" + abs + "missing.sca"},
       {"edit://" + abs + "missing.txt", true, "[*|default] edit://" + abs + "missing.txt"},
-      // A folder is no file.
-      {"edit://" + abs, true, "[*|default] edit://" + abs},
+      // A folder is no file: its text page says so in its place, as the path typed does.
+      {"edit://" + abs, true, "[*|default] " + folderPage(abs)},
       {"file:///index.sca", true, "[*|default] SCADA:///index.sca"},
   };
   for (const Case& c : cases) {

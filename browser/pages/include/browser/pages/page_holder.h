@@ -41,6 +41,8 @@ public:
   void destroyWnd() override;
   void show(bool visible) override;
   void resize() override;
+  // The page loaded anew; a text page with unsaved edits asks first (mayClose) and stays as
+  // it is when the user keeps them.
   void refresh() override;
   bool getTitle(std::string& out) override;
   bool getTabTitle(std::string& out) override;

@@ -74,7 +74,8 @@ public:
 
   // A command's text (`isObject`: it came as a command object) decided by the fixed order:
   // "desktop:" objects, blacklist, "cmd:", "system:", "file:" naming a host's local-server
-  // page, "file:" rewriting, page schemes naming a host file, page schemes, bare words. Without
+  // page, "file:" rewriting, "edit:" naming a folder or no file (a page saying so), page
+  // schemes naming a host file, page schemes, bare words. Without
   // programsAllowed it decides on no program.
   AddressDecision decide(const std::string& text, bool isObject, bool programsAllowed);
 
@@ -102,6 +103,7 @@ private:
   AddressDecision decideBareWord(const std::string& text, bool programsAllowed);
   bool namesNothing(const std::string& path);
   std::string specialFileOf(const std::string& path);
+  std::string noFileOf(const std::string& path, PathKind& kind);
   bool isProgramOfNoPage(const std::string& fullPath);
   std::string hostFileOf(const std::string& path);
   std::string filePathOf(const std::string& text);
