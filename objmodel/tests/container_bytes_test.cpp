@@ -79,12 +79,12 @@ TEST(ContainerBytes, ModesDropEachOther) {
   EXPECT_EQ(show(r), "1");
   EXPECT_EQ(sizeOf(box), 4);
   call(box, "push", nullptr, {I(3)});
-  EXPECT_EQ(dump(box), "3");
+  EXPECT_EQ(tree(box), "{3}");
   EXPECT_EQ(sizeOf(box), 0);  // the buffer went; asking for it drops the element
-  EXPECT_EQ(dump(box), "");
+  EXPECT_EQ(tree(box), "{}");
   fill(box, {{"a", I(1)}});
   EXPECT_EQ(pointerOf(box), nullptr);
-  EXPECT_EQ(dump(box), "");
+  EXPECT_EQ(tree(box), "{}");
   box->destroy();
 }
 

@@ -110,20 +110,20 @@ TEST(ContainerCore, ShallowCopyArguments) {
     uint8_t answer;
     std::string after;
   } cases[] = {
-      {"int is refused, nothing changes", "cloneObject", I(1), 0, "k:0"},
-      {"reference to an object is refused", "clone", ref, 0, "k:0"},
-      {"null object is refused", "cloneObject", objectValue(nullptr), 0, "k:0"},
-      {"a non-container empties and fails", "cloneObject", objectValue(&notAContainer), 0, ""},
-      {"copies elements and names", "clone", otherValue, 1, "a:1 'x'"},
-      {"itself: empty, success", "cloneObject", objectValue(box), 1, ""},
-      {"deep copy of itself: empty, success", "cloneTree", objectValue(box), 1, ""},
+      {"int is refused, nothing changes", "cloneObject", I(1), 0, "{k:0}"},
+      {"reference to an object is refused", "clone", ref, 0, "{k:0}"},
+      {"null object is refused", "cloneObject", objectValue(nullptr), 0, "{k:0}"},
+      {"a non-container empties and fails", "cloneObject", objectValue(&notAContainer), 0, "{}"},
+      {"copies elements and names", "clone", otherValue, 1, "{a:1 'x'}"},
+      {"itself: empty, success", "cloneObject", objectValue(box), 1, "{}"},
+      {"deep copy of itself: empty, success", "cloneTree", objectValue(box), 1, "{}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     call(box, "clear", nullptr);
     call(box, "set", nullptr, {S("k"), I(0)});
     EXPECT_EQ(call(box, c.method, nullptr, {c.arg}), c.answer);
-    EXPECT_EQ(dump(box), c.after);
+    EXPECT_EQ(tree(box), c.after);
   }
   box->destroy();
   other->destroy();
@@ -148,11 +148,11 @@ TEST(ContainerCore, DeepAndShallowCopies) {
     call(shallow.getObject(), "get", &shallowSub, {S("sub")});
     EXPECT_EQ(shallowSub.getObject(), sub.getObject());
     ASSERT_NE(deepSub.getObject(), sub.getObject());
-    EXPECT_EQ(dump(deepSub.getObject()), "k:1");
+    EXPECT_EQ(tree(deepSub.getObject()), "{k:1}");
 
     call(deepSub.getObject(), "set", nullptr, {S("k"), I(2)});
-    EXPECT_EQ(dump(sub.getObject()), "k:1");
-    EXPECT_EQ(dump(deep.getObject()), "n:'top' sub:object");
+    EXPECT_EQ(tree(sub.getObject()), "{k:1}");
+    EXPECT_EQ(tree(deep.getObject()), "{n:'top' sub:{k:2}}");
   }
   EXPECT_TRUE(rt.counts.empty());
   EXPECT_EQ(rt.deleted, 5);
@@ -243,7 +243,7 @@ TEST(ContainerCore, DeepCopyLimits) {
       const std::size_t madeBefore = containersMade(rt);
       EXPECT_EQ(box->copyTreeFrom(source.getObject(), c.limits), c.answer);
       if (c.answer == 0) {
-        EXPECT_EQ(dump(box), "kept:1");
+        EXPECT_EQ(tree(box), "{kept:1}");
         // Counted first: a copy past the limits makes no container at all.
         EXPECT_EQ(containersMade(rt), madeBefore);
       } else {
@@ -268,7 +268,7 @@ TEST(ContainerCore, DeepCopyNeedsTheRuntime) {
   EXPECT_EQ(call(box, "cloneTree", nullptr, {objectValue(source)}), 0);
   fill(source, {{"s", I(1)}});
   EXPECT_EQ(call(box, "cloneTree", nullptr, {objectValue(source)}), 1);  // no sub-objects
-  EXPECT_EQ(dump(box), "s:1");
+  EXPECT_EQ(tree(box), "{s:1}");
   for (auto* c : {source, sub, box}) c->destroy();
 }
 
@@ -277,7 +277,7 @@ struct Observer final : YUB_IEntry {
   YUB_Container* watched = nullptr;
   std::vector<std::string> seen;
   uint8_t entry(YUB_CallRecord* r) noexcept override {
-    if (std::string(r->name) == "delete") seen.push_back(dump(watched));
+    if (std::string(r->name) == "delete") seen.push_back(tree(watched));
     return 1;
   }
 };
@@ -294,13 +294,13 @@ TEST(ContainerCore, ReleasesRunAfterTheContainerIsConsistent) {
     std::vector<YUB_X> args;
     std::string seen;
   } cases[] = {
-      {"erase", {S("o")}, "a:1 b:2"},
-      {"removeAt", {I(1)}, "a:1 b:2"},
-      {"pop", {}, "a:1 b:2"},
-      {"clear", {}, ""},
-      {"clearNameless", {}, "a:1 b:2"},
-      {"setSize", {I(2)}, "a:1 b:2"},
-      {"set", {S("o"), I(5)}, "a:1 o:5 b:2"},
+      {"erase", {S("o")}, "{a:1 b:2}"},
+      {"removeAt", {I(1)}, "{a:1 b:2}"},
+      {"pop", {}, "{a:1 b:2}"},
+      {"clear", {}, "{}"},
+      {"clearNameless", {}, "{a:1 b:2}"},
+      {"setSize", {I(2)}, "{a:1 b:2}"},
+      {"set", {S("o"), I(5)}, "{a:1 o:5 b:2}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.method);

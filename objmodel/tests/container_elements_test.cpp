@@ -34,7 +34,7 @@ void runCases(const std::vector<Case>& cases) {
     YUB_X result("untouched");
     EXPECT_EQ(call(box, c.method, &result, c.args), c.answer);
     EXPECT_EQ(show(result), c.result);
-    EXPECT_EQ(dump(box), c.after);
+    EXPECT_EQ(tree(box), c.after);
     box->destroy();
   }
 }
@@ -42,101 +42,101 @@ void runCases(const std::vector<Case>& cases) {
 TEST(ContainerElements, ReadingByKey) {
   const YUB_X nullName(static_cast<const char*>(nullptr));
   runCases({
-      {"get without key", abx(), "get", {}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get with three args", abx(), "get", {I(0), None(), None()}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get real key", abx(), "get", {R(1.0)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get none key", abx(), "get", {None()}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get index", abx(), "get", {I(1)}, 1, "'x'", "a:1 'x' b:2"},
-      {"get index too large", abx(), "get", {I(99)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get negative index", abx(), "get", {I(-1)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get name", abx(), "get", {S("b")}, 1, "2", "a:1 'x' b:2"},
-      {"get missing name clears", abx(), "get", {S("zz")}, 0, "none", "a:1 'x' b:2"},
-      {"get null name is the empty name", abx(), "get", {nullName}, 0, "none", "a:1 'x' b:2"},
-      {"get index, name-out needs an int", abx(), "get", {S("a"), None()}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"get index, name-out out of range", abx(), "get", {I(3), None()}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"getPropName", abx(), "getPropName", {I(0)}, 1, "'a'", "a:1 'x' b:2"},
-      {"getPropName nameless", abx(), "getPropName", {I(1)}, 1, "''", "a:1 'x' b:2"},
-      {"getPropName out of range", abx(), "getPropName", {I(5)}, 0, "''", "a:1 'x' b:2"},
-      {"getPropName by name", abx(), "getPropName", {S("a")}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"have index", abx(), "have", {I(2)}, 1, "1", "a:1 'x' b:2"},
-      {"have index past end", abx(), "have", {I(3)}, 1, "0", "a:1 'x' b:2"},
-      {"have name", abx(), "have", {S("a")}, 1, "1", "a:1 'x' b:2"},
-      {"have missing name", abx(), "have", {S("q")}, 1, "0", "a:1 'x' b:2"},
-      {"have real", abx(), "have", {R(1)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"getSize", abx(), "getSize", {}, 1, "3", "a:1 'x' b:2"},
-      {"getSize with an argument", abx(), "getSize", {I(1)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"isEmpty", abx(), "isEmpty", {}, 1, "0", "a:1 'x' b:2"},
-      {"isEmpty of nothing", {}, "isEmpty", {}, 1, "1", ""},
+      {"get without key", abx(), "get", {}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get with three args", abx(), "get", {I(0), None(), None()}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get real key", abx(), "get", {R(1.0)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get none key", abx(), "get", {None()}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get index", abx(), "get", {I(1)}, 1, "'x'", "{a:1 'x' b:2}"},
+      {"get index too large", abx(), "get", {I(99)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get negative index", abx(), "get", {I(-1)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get name", abx(), "get", {S("b")}, 1, "2", "{a:1 'x' b:2}"},
+      {"get missing name clears", abx(), "get", {S("zz")}, 0, "none", "{a:1 'x' b:2}"},
+      {"get null name is the empty name", abx(), "get", {nullName}, 0, "none", "{a:1 'x' b:2}"},
+      {"get index, name-out needs an int", abx(), "get", {S("a"), None()}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"get index, name-out out of range", abx(), "get", {I(3), None()}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"getPropName", abx(), "getPropName", {I(0)}, 1, "'a'", "{a:1 'x' b:2}"},
+      {"getPropName nameless", abx(), "getPropName", {I(1)}, 1, "''", "{a:1 'x' b:2}"},
+      {"getPropName out of range", abx(), "getPropName", {I(5)}, 0, "''", "{a:1 'x' b:2}"},
+      {"getPropName by name", abx(), "getPropName", {S("a")}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"have index", abx(), "have", {I(2)}, 1, "1", "{a:1 'x' b:2}"},
+      {"have index past end", abx(), "have", {I(3)}, 1, "0", "{a:1 'x' b:2}"},
+      {"have name", abx(), "have", {S("a")}, 1, "1", "{a:1 'x' b:2}"},
+      {"have missing name", abx(), "have", {S("q")}, 1, "0", "{a:1 'x' b:2}"},
+      {"have real", abx(), "have", {R(1)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"getSize", abx(), "getSize", {}, 1, "3", "{a:1 'x' b:2}"},
+      {"getSize with an argument", abx(), "getSize", {I(1)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"isEmpty", abx(), "isEmpty", {}, 1, "0", "{a:1 'x' b:2}"},
+      {"isEmpty of nothing", {}, "isEmpty", {}, 1, "1", "{}"},
   });
 }
 
 TEST(ContainerElements, Writing) {
   runCases({
-      {"set one arg", abx(), "set", {I(0)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"set index past end grows", {}, "set", {I(5), I(7)}, 1, "'untouched'", "none none none none none 7"},
-      {"set index keeps name", abx(), "set", {I(0), S("y")}, 1, "'untouched'", "a:'y' 'x' b:2"},
-      {"set existing name keeps place", abx(), "set", {S("a"), I(9)}, 1, "'untouched'", "a:9 'x' b:2"},
-      {"set new name appends", abx(), "set", {S("c"), I(3)}, 1, "'untouched'", "a:1 'x' b:2 c:3"},
-      {"set empty name appends nameless", abx(), "set", {S(""), I(5)}, 1, "'untouched'", "a:1 'x' b:2 5"},
-      {"set negative index", abx(), "set", {I(-1), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"set real key", abx(), "set", {R(0), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"set huge index", abx(), "set", {I(2147483647), I(5)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"setPropName", abx(), "setPropName", {I(1), S("c")}, 1, "'untouched'", "a:1 c:'x' b:2"},
-      {"setPropName to a taken name", abx(), "setPropName", {I(0), S("b")}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"setPropName to its own name", abx(), "setPropName", {I(0), S("a")}, 1, "'untouched'", "a:1 'x' b:2"},
-      {"setPropName to nameless", abx(), "setPropName", {I(0), S("")}, 1, "'untouched'", "1 'x' b:2"},
-      {"setPropName out of range", abx(), "setPropName", {I(3), S("z")}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"setPropName by name", abx(), "setPropName", {S("a"), S("z")}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"push", abx(), "push", {I(4)}, 1, "'untouched'", "a:1 'x' b:2 4"},
-      {"add", abx(), "add", {S("y")}, 1, "'untouched'", "a:1 'x' b:2 'y'"},
-      {"pushRandom appends", abx(), "pushRandom", {I(4)}, 1, "'untouched'", "a:1 'x' b:2 4"},
-      {"push without value", abx(), "push", {}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"pushFirst", abx(), "pushFirst", {I(0)}, 1, "'untouched'", "0 a:1 'x' b:2"},
-      {"addEmpty adds nothing", abx(), "addEmpty", {}, 1, "'untouched'", "a:1 'x' b:2"},
-      {"insertAt front", abx(), "insertAt", {I(0), I(9)}, 1, "1", "9 a:1 'x' b:2"},
-      {"insertAt size appends", abx(), "insertAt", {I(3), I(9)}, 1, "1", "a:1 'x' b:2 9"},
-      {"insertAt negative appends", abx(), "insertAt", {I(-1), I(9)}, 1, "1", "a:1 'x' b:2 9"},
-      {"insertAt before a name", abx(), "insertAt", {S("b"), I(9)}, 1, "1", "a:1 'x' 9 b:2"},
-      {"insertAt unknown name appends", abx(), "insertAt", {S("q"), I(9)}, 1, "1", "a:1 'x' b:2 9"},
-      {"insertAt real key", abx(), "insertAt", {R(1), I(9)}, 1, "0", "a:1 'x' b:2"},
-      {"moveUnit 1 to 3", letters(), "moveUnit", {I(1), I(3)}, 1, "1", "'A' 'C' 'B' 'D' 'E'"},
-      {"moveUnit 3 to 1", letters(), "moveUnit", {I(3), I(1)}, 1, "1", "'A' 'D' 'B' 'C' 'E'"},
-      {"moveUnit 0 to 5", letters(), "moveUnit", {I(0), I(5)}, 1, "1", "'B' 'C' 'D' 'E' 'A'"},
-      {"moveUnit 4 to -1", letters(), "moveUnit", {I(4), I(-1)}, 1, "1", "'A' 'B' 'C' 'D' 'E'"},
-      {"moveUnit in place", letters(), "moveUnit", {I(2), I(2)}, 1, "1", "'A' 'B' 'C' 'D' 'E'"},
-      {"moveUnit from out of range", letters(), "moveUnit", {I(5), I(0)}, 1, "0", "'A' 'B' 'C' 'D' 'E'"},
-      {"moveUnit real", letters(), "moveUnit", {R(1), I(0)}, 0, "'untouched'", "'A' 'B' 'C' 'D' 'E'"},
-      {"moveUnit keeps names", abx(), "moveUnit", {I(0), I(3)}, 1, "1", "'x' b:2 a:1"},
+      {"set one arg", abx(), "set", {I(0)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"set index past end grows", {}, "set", {I(5), I(7)}, 1, "'untouched'", "{none none none none none 7}"},
+      {"set index keeps name", abx(), "set", {I(0), S("y")}, 1, "'untouched'", "{a:'y' 'x' b:2}"},
+      {"set existing name keeps place", abx(), "set", {S("a"), I(9)}, 1, "'untouched'", "{a:9 'x' b:2}"},
+      {"set new name appends", abx(), "set", {S("c"), I(3)}, 1, "'untouched'", "{a:1 'x' b:2 c:3}"},
+      {"set empty name appends nameless", abx(), "set", {S(""), I(5)}, 1, "'untouched'", "{a:1 'x' b:2 5}"},
+      {"set negative index", abx(), "set", {I(-1), I(5)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"set real key", abx(), "set", {R(0), I(5)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"set huge index", abx(), "set", {I(2147483647), I(5)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"setPropName", abx(), "setPropName", {I(1), S("c")}, 1, "'untouched'", "{a:1 c:'x' b:2}"},
+      {"setPropName to a taken name", abx(), "setPropName", {I(0), S("b")}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"setPropName to its own name", abx(), "setPropName", {I(0), S("a")}, 1, "'untouched'", "{a:1 'x' b:2}"},
+      {"setPropName to nameless", abx(), "setPropName", {I(0), S("")}, 1, "'untouched'", "{1 'x' b:2}"},
+      {"setPropName out of range", abx(), "setPropName", {I(3), S("z")}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"setPropName by name", abx(), "setPropName", {S("a"), S("z")}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"push", abx(), "push", {I(4)}, 1, "'untouched'", "{a:1 'x' b:2 4}"},
+      {"add", abx(), "add", {S("y")}, 1, "'untouched'", "{a:1 'x' b:2 'y'}"},
+      {"pushRandom appends", abx(), "pushRandom", {I(4)}, 1, "'untouched'", "{a:1 'x' b:2 4}"},
+      {"push without value", abx(), "push", {}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"pushFirst", abx(), "pushFirst", {I(0)}, 1, "'untouched'", "{0 a:1 'x' b:2}"},
+      {"addEmpty adds nothing", abx(), "addEmpty", {}, 1, "'untouched'", "{a:1 'x' b:2}"},
+      {"insertAt front", abx(), "insertAt", {I(0), I(9)}, 1, "1", "{9 a:1 'x' b:2}"},
+      {"insertAt size appends", abx(), "insertAt", {I(3), I(9)}, 1, "1", "{a:1 'x' b:2 9}"},
+      {"insertAt negative appends", abx(), "insertAt", {I(-1), I(9)}, 1, "1", "{a:1 'x' b:2 9}"},
+      {"insertAt before a name", abx(), "insertAt", {S("b"), I(9)}, 1, "1", "{a:1 'x' 9 b:2}"},
+      {"insertAt unknown name appends", abx(), "insertAt", {S("q"), I(9)}, 1, "1", "{a:1 'x' b:2 9}"},
+      {"insertAt real key", abx(), "insertAt", {R(1), I(9)}, 1, "0", "{a:1 'x' b:2}"},
+      {"moveUnit 1 to 3", letters(), "moveUnit", {I(1), I(3)}, 1, "1", "{'A' 'C' 'B' 'D' 'E'}"},
+      {"moveUnit 3 to 1", letters(), "moveUnit", {I(3), I(1)}, 1, "1", "{'A' 'D' 'B' 'C' 'E'}"},
+      {"moveUnit 0 to 5", letters(), "moveUnit", {I(0), I(5)}, 1, "1", "{'B' 'C' 'D' 'E' 'A'}"},
+      {"moveUnit 4 to -1", letters(), "moveUnit", {I(4), I(-1)}, 1, "1", "{'A' 'B' 'C' 'D' 'E'}"},
+      {"moveUnit in place", letters(), "moveUnit", {I(2), I(2)}, 1, "1", "{'A' 'B' 'C' 'D' 'E'}"},
+      {"moveUnit from out of range", letters(), "moveUnit", {I(5), I(0)}, 1, "0", "{'A' 'B' 'C' 'D' 'E'}"},
+      {"moveUnit real", letters(), "moveUnit", {R(1), I(0)}, 0, "'untouched'", "{'A' 'B' 'C' 'D' 'E'}"},
+      {"moveUnit keeps names", abx(), "moveUnit", {I(0), I(3)}, 1, "1", "{'x' b:2 a:1}"},
   });
 }
 
 TEST(ContainerElements, Removing) {
   std::vector<Item> gaps = {{"", I(1)}, {"", None()}, {"", I(2)}, {"", None()}};
   runCases({
-      {"pop", abx(), "pop", {}, 1, "2", "a:1 'x'"},
-      {"pop with an argument", abx(), "pop", {I(0)}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"pop empty", {}, "pop", {}, 0, "'untouched'", ""},
-      {"pop last one", {{"", I(7)}}, "pop", {}, 1, "7", ""},
-      {"popRandom takes the last", abx(), "popRandom", {}, 1, "2", "a:1 'x'"},
-      {"popFirst", abx(), "popFirst", {}, 1, "1", "'x' b:2"},
-      {"popFirst empty", {}, "popFirst", {}, 0, "'untouched'", ""},
-      {"erase name", abx(), "erase", {S("a")}, 1, "1", "'x' b:2"},
-      {"erase missing name counts as removed", abx(), "erase", {S("zz")}, 1, "1", "a:1 'x' b:2"},
-      {"erase index", abx(), "erase", {I(1)}, 1, "1", "a:1 b:2"},
-      {"erase index -1", abx(), "erase", {I(-1)}, 1, "0", "a:1 'x' b:2"},
-      {"erase index past end", abx(), "erase", {I(3)}, 1, "0", "a:1 'x' b:2"},
-      {"erase real", abx(), "erase", {R(0)}, 1, "0", "a:1 'x' b:2"},
-      {"removeAt is erase", abx(), "removeAt", {I(0)}, 1, "1", "'x' b:2"},
-      {"clear", abx(), "clear", {}, 1, "'untouched'", ""},
-      {"clearEmptys", gaps, "clearEmptys", {}, 1, "'untouched'", "1 2"},
-      {"clearNameless", abx(), "clearNameless", {}, 1, "'untouched'", "a:1 b:2"},
-      {"setSize grows", abx(), "setSize", {I(5)}, 1, "'untouched'", "a:1 'x' b:2 none none"},
-      {"setSize shrinks", abx(), "setSize", {I(1)}, 1, "'untouched'", "a:1"},
-      {"setSize zero", abx(), "setSize", {I(0)}, 1, "'untouched'", ""},
-      {"setSize negative", abx(), "setSize", {I(-3)}, 1, "'untouched'", ""},
-      {"setSize converts text", abx(), "setSize", {S("2")}, 1, "'untouched'", "a:1 'x'"},
-      {"setSize needs a number", abx(), "setSize", {None()}, 0, "'untouched'", "a:1 'x' b:2"},
-      {"setSize huge", abx(), "setSize", {I(2147483647)}, 0, "'untouched'", "a:1 'x' b:2"},
+      {"pop", abx(), "pop", {}, 1, "2", "{a:1 'x'}"},
+      {"pop with an argument", abx(), "pop", {I(0)}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"pop empty", {}, "pop", {}, 0, "'untouched'", "{}"},
+      {"pop last one", {{"", I(7)}}, "pop", {}, 1, "7", "{}"},
+      {"popRandom takes the last", abx(), "popRandom", {}, 1, "2", "{a:1 'x'}"},
+      {"popFirst", abx(), "popFirst", {}, 1, "1", "{'x' b:2}"},
+      {"popFirst empty", {}, "popFirst", {}, 0, "'untouched'", "{}"},
+      {"erase name", abx(), "erase", {S("a")}, 1, "1", "{'x' b:2}"},
+      {"erase missing name counts as removed", abx(), "erase", {S("zz")}, 1, "1", "{a:1 'x' b:2}"},
+      {"erase index", abx(), "erase", {I(1)}, 1, "1", "{a:1 b:2}"},
+      {"erase index -1", abx(), "erase", {I(-1)}, 1, "0", "{a:1 'x' b:2}"},
+      {"erase index past end", abx(), "erase", {I(3)}, 1, "0", "{a:1 'x' b:2}"},
+      {"erase real", abx(), "erase", {R(0)}, 1, "0", "{a:1 'x' b:2}"},
+      {"removeAt is erase", abx(), "removeAt", {I(0)}, 1, "1", "{'x' b:2}"},
+      {"clear", abx(), "clear", {}, 1, "'untouched'", "{}"},
+      {"clearEmptys", gaps, "clearEmptys", {}, 1, "'untouched'", "{1 2}"},
+      {"clearNameless", abx(), "clearNameless", {}, 1, "'untouched'", "{a:1 b:2}"},
+      {"setSize grows", abx(), "setSize", {I(5)}, 1, "'untouched'", "{a:1 'x' b:2 none none}"},
+      {"setSize shrinks", abx(), "setSize", {I(1)}, 1, "'untouched'", "{a:1}"},
+      {"setSize zero", abx(), "setSize", {I(0)}, 1, "'untouched'", "{}"},
+      {"setSize negative", abx(), "setSize", {I(-3)}, 1, "'untouched'", "{}"},
+      {"setSize converts text", abx(), "setSize", {S("2")}, 1, "'untouched'", "{a:1 'x'}"},
+      {"setSize needs a number", abx(), "setSize", {None()}, 0, "'untouched'", "{a:1 'x' b:2}"},
+      {"setSize huge", abx(), "setSize", {I(2147483647)}, 0, "'untouched'", "{a:1 'x' b:2}"},
   });
 }
 
@@ -153,7 +153,7 @@ TEST(ContainerElements, NameIndexFollowsRemovalAndRenaming) {
   EXPECT_EQ(call(box, "get", &r, {S("c")}), 1);
   EXPECT_EQ(show(r), "2");
   call(box, "set", nullptr, {S("b"), I(5)});
-  EXPECT_EQ(dump(box), "'x' c:2 b:5");
+  EXPECT_EQ(tree(box), "{'x' c:2 b:5}");
   box->destroy();
 }
 
@@ -217,20 +217,20 @@ TEST(ContainerElements, NoResultWanted) {
     std::vector<YUB_X> args;
     std::string after;
   } cases[] = {
-      {"get", {S("missing")}, "a:1 'x' b:2"},
-      {"getPropName", {I(9)}, "a:1 'x' b:2"},
-      {"getPtr", {S("new")}, "a:1 'x' b:2"},
-      {"have", {I(0)}, "a:1 'x' b:2"},
-      {"pop", {}, "a:1 'x'"},
-      {"erase", {S("a")}, "'x' b:2"},
-      {"insertAt", {I(0), I(9)}, "9 a:1 'x' b:2"},
+      {"get", {S("missing")}, "{a:1 'x' b:2}"},
+      {"getPropName", {I(9)}, "{a:1 'x' b:2}"},
+      {"getPtr", {S("new")}, "{a:1 'x' b:2}"},
+      {"have", {I(0)}, "{a:1 'x' b:2}"},
+      {"pop", {}, "{a:1 'x'}"},
+      {"erase", {S("a")}, "{'x' b:2}"},
+      {"insertAt", {I(0), I(9)}, "{9 a:1 'x' b:2}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.method);
     auto* box = new YUB_Container();
     fill(box, abx());
     EXPECT_EQ(call(box, c.method, nullptr, c.args), 1);
-    EXPECT_EQ(dump(box), c.after);
+    EXPECT_EQ(tree(box), c.after);
     box->destroy();
   }
 }
@@ -248,7 +248,7 @@ TEST(ContainerElements, NullArgumentPointerIsRefused) {
     EXPECT_EQ(box->entry(&record), 0);
   }
   EXPECT_EQ(show(result), "'untouched'");
-  EXPECT_EQ(dump(box), "a:1 'x' b:2");
+  EXPECT_EQ(tree(box), "{a:1 'x' b:2}");
   box->destroy();
 }
 
@@ -326,11 +326,11 @@ TEST(ContainerElements, DirectPathsMatchGetPtr) {
       })())
                                      : direct->memberNamed(k.key.getCStr());
       EXPECT_EQ(element != nullptr, answer == 1);
-      EXPECT_EQ(dump(direct), dump(byCall));
+      EXPECT_EQ(tree(direct), tree(byCall));
       if (element != nullptr) {
         element->setInt(7);
         ref.getRef()->setInt(7);
-        EXPECT_EQ(dump(direct), dump(byCall));
+        EXPECT_EQ(tree(direct), tree(byCall));
       }
       byCall->destroy();
       direct->destroy();

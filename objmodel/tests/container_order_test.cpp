@@ -31,7 +31,7 @@ void runCases(const std::vector<Case>& cases) {
     auto* box = new YUB_Container();
     fill(box, c.start);
     EXPECT_EQ(call(box, c.method, nullptr, c.args), c.answer);
-    EXPECT_EQ(dump(box), c.after);
+    EXPECT_EQ(tree(box), c.after);
     box->destroy();
   }
 }
@@ -39,24 +39,24 @@ void runCases(const std::vector<Case>& cases) {
 TEST(ContainerOrder, SortsByValueAndName) {
   const double nan = std::nan("");
   runCases({
-      {"sort with an argument", {{"", I(2)}, {"", I(1)}}, "sort", {I(1)}, 0, "2 1"},
+      {"sort with an argument", {{"", I(2)}, {"", I(1)}}, "sort", {I(1)}, 0, "{2 1}"},
       {"sort: kinds, then numbers, then text without case",
        {{"", R(2.5)}, {"", I(1)}, {"", S("b")}, {"", None()}, {"", I(3)}, {"", S("A")}},
-       "sort", {}, 1, "none 1 3 2.5 'A' 'b'"},
-      {"an int is below every real", {{"", R(1.5)}, {"", I(5)}}, "sortingByPropVal", {}, 1, "5 1.5"},
+       "sort", {}, 1, "{none 1 3 2.5 'A' 'b'}"},
+      {"an int is below every real", {{"", R(1.5)}, {"", I(5)}}, "sortingByPropVal", {}, 1, "{5 1.5}"},
       {"NaN after every real, equal to NaN",
        {{"", R(2)}, {"", R(nan)}, {"", R(1)}, {"", R(nan)}, {"", R(-1)}, {"", S("s")}},
-       "sort", {}, 1, "-1.0 1.0 2.0 nan nan 's'"},
+       "sort", {}, 1, "{-1.0 1.0 2.0 nan nan 's'}"},
       {"strings by the sign of their difference",
        {{"", S("ccc")}, {"", S("a")}, {"", S("B")}, {"", S("abc")}, {"", S("bb")}},
-       "sort", {}, 1, "'a' 'abc' 'B' 'bb' 'ccc'"},
+       "sort", {}, 1, "{'a' 'abc' 'B' 'bb' 'ccc'}"},
       {"other kinds last, in their order", {{"m", O(nullptr)}, {"", I(1)}, {"", None()}}, "sort", {}, 1,
-       "none 1 m:null object"},
+       "{none 1 m:null object}"},
       {"by name: bytes, nameless first", {{"a", I(1)}, {"B", I(2)}, {"", I(3)}, {"\xB0\xA1", I(4)}},
-       "sortingByPropName", {}, 1, "3 B:2 a:1 \xB0\xA1:4"},
+       "sortingByPropName", {}, 1, "{3 B:2 a:1 \xB0\xA1:4}"},
       {"by name without case", {{"a", I(1)}, {"B", I(2)}, {"", I(3)}}, "sortingByPropNameNoCase", {}, 1,
-       "3 a:1 B:2"},
-      {"reverse", {{"a", I(1)}, {"", I(2)}, {"c", I(3)}}, "reverse", {}, 1, "c:3 2 a:1"},
+       "{3 a:1 B:2}"},
+      {"reverse", {{"a", I(1)}, {"", I(2)}, {"c", I(3)}}, "reverse", {}, 1, "{c:3 2 a:1}"},
   });
 }
 
@@ -65,12 +65,12 @@ TEST(ContainerOrder, SortKeepsTheNameIndex) {
   auto* box = new YUB_Container();
   fill(box, {{"z", I(1)}, {"y", I(3)}, {"x", I(2)}});
   call(box, "sortingByPropName", nullptr);
-  EXPECT_EQ(dump(box), "x:2 y:3 z:1");
+  EXPECT_EQ(tree(box), "{x:2 y:3 z:1}");
   YUB_X r;
   EXPECT_EQ(call(box, "get", &r, {S("z")}), 1);
   EXPECT_EQ(show(r), "1");
   call(box, "erase", nullptr, {S("y")});
-  EXPECT_EQ(dump(box), "x:2 z:1");
+  EXPECT_EQ(tree(box), "{x:2 z:1}");
   box->destroy();
 }
 
@@ -99,13 +99,13 @@ TEST(ContainerOrder, SortsBySubObjectProperty) {
                              {"s", S("text")},
                              {"pA", row({{"p", S("A")}})}};
   runCases({
-      {"key of another kind", start, "sortingBySubObjPropVal", {R(1)}, 0, "p3:object n:5 lack:object p1:object null:null object s:'text' pA:object"},
+      {"key of another kind", start, "sortingBySubObjPropVal", {R(1)}, 0, "{p3:{p:3 'third'} n:5 lack:{q:0} p1:{p:1 'first'} null:null object s:'text' pA:{p:'A'}}"},
       {"by name: plain, lacking, then by value", start, "sortingBySubObjPropVal", {S("p")}, 1,
-       "n:5 s:'text' lack:object null:null object p1:object p3:object pA:object"},
+       "{n:5 s:'text' lack:{q:0} null:null object p1:{p:1 'first'} p3:{p:3 'third'} pA:{p:'A'}}"},
       {"by index", start, "sortingBySubObjPropVal", {I(1)}, 1,
-       "n:5 s:'text' lack:object null:null object pA:object p1:object p3:object"},
+       "{n:5 s:'text' lack:{q:0} null:null object pA:{p:'A'} p1:{p:1 'first'} p3:{p:3 'third'}}"},
       {"a negative index keeps the order", start, "sortingBySubObjPropVal", {I(-1)}, 1,
-       "p3:object n:5 lack:object p1:object null:null object s:'text' pA:object"},
+       "{p3:{p:3 'third'} n:5 lack:{q:0} p1:{p:1 'first'} null:null object s:'text' pA:{p:'A'}}"},
   });
   for (auto* r : rows) r->destroy();
 
@@ -133,7 +133,7 @@ TEST(ContainerOrder, SortSurvivesAPropertyThatChangesTheContainer) {
   clearer.target = box;
   fill(box, {{"", I(1)}, {"", O(&clearer)}, {"", I(0)}});
   EXPECT_EQ(call(box, "sortingBySubObjPropVal", nullptr, {S("p")}), 0);
-  EXPECT_EQ(dump(box), "");
+  EXPECT_EQ(tree(box), "{}");
   box->destroy();
 }
 
@@ -146,13 +146,13 @@ TEST(ContainerOrder, Shuffle) {
     uint8_t answer;
     std::string after;
   } cases[] = {
-      {"without runtime", 3, {}, false, 0, "'A' 'B' 'C'"},
-      {"empty needs no random", 0, {}, false, 1, ""},
-      {"one element", 1, {I(7)}, true, 1, "'A'"},
+      {"without runtime", 3, {}, false, 0, "{'A' 'B' 'C'}"},
+      {"empty needs no random", 0, {}, false, 1, "{}"},
+      {"one element", 1, {I(7)}, true, 1, "{'A'}"},
       // INT_MIN has no 32-bit magnitude: 2147483648 % 3 is 2.
-      {"any int, the smallest too", 3, {I(INT_MIN), I(-5), I(3)}, true, 1, "'B' 'A' 'C'"},
-      {"runs out: swaps so far stay", 3, {I(1)}, true, 0, "'B' 'A' 'C'"},
-      {"a random that is not an int", 3, {R(1.0)}, true, 0, "'A' 'B' 'C'"},
+      {"any int, the smallest too", 3, {I(INT_MIN), I(-5), I(3)}, true, 1, "{'B' 'A' 'C'}"},
+      {"runs out: swaps so far stay", 3, {I(1)}, true, 0, "{'B' 'A' 'C'}"},
+      {"a random that is not an int", 3, {R(1.0)}, true, 0, "{'A' 'B' 'C'}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -163,7 +163,7 @@ TEST(ContainerOrder, Shuffle) {
     const char* letters[] = {"A", "B", "C"};
     for (int i = 0; i < c.elements; ++i) call(box, "push", nullptr, {S(letters[i])});
     EXPECT_EQ(call(box, "shuffle", nullptr), c.answer);
-    EXPECT_EQ(dump(box), c.after);
+    EXPECT_EQ(tree(box), c.after);
     box->destroy();
     objmodel::setRuntimeEntry(nullptr);
   }
@@ -179,8 +179,8 @@ TEST(ContainerOrder, SpliteAndPolling) {
   fill(t1, {{"old", I(0)}});
   fill(t2, {{"", I(0)}});
   EXPECT_EQ(call(box, "splite", nullptr, {O(t1), O(t2)}), 1);
-  EXPECT_EQ(dump(t1), "'x' ''");
-  EXPECT_EQ(dump(t2), "1 2");
+  EXPECT_EQ(tree(t1), "{'x' ''}");
+  EXPECT_EQ(tree(t2), "{1 2}");
   EXPECT_EQ(call(box, "splite", nullptr, {O(t1), I(2)}), 0);
   EXPECT_EQ(call(box, "splite", nullptr, {O(t1)}), 0);
 
@@ -188,22 +188,22 @@ TEST(ContainerOrder, SpliteAndPolling) {
   for (int i = 1; i <= 7; ++i) call(box, "push", nullptr, {I(i)});
   call(box, "set", nullptr, {S("n"), I(8)});
   EXPECT_EQ(call(box, "polling", nullptr, {O(t1), O(t2)}), 1);
-  EXPECT_EQ(dump(t1), "1 3 5 7");
-  EXPECT_EQ(dump(t2), "2 4 6 n:8");
+  EXPECT_EQ(tree(t1), "{1 3 5 7}");
+  EXPECT_EQ(tree(t2), "{2 4 6 n:8}");
   EXPECT_EQ(call(box, "polling", nullptr, {O(t1), O(t2), O(t3)}), 1);
-  EXPECT_EQ(dump(t1), "1 4 7");
-  EXPECT_EQ(dump(t3), "3 6");
+  EXPECT_EQ(tree(t1), "{1 4 7}");
+  EXPECT_EQ(tree(t3), "{3 6}");
 
   call(t3, "push", nullptr, {I(9)});
   EXPECT_EQ(call(box, "polling", nullptr, {O(t1), O(t2), I(3)}), 0);  // refused before any change
-  EXPECT_EQ(dump(t1), "1 4 7");
+  EXPECT_EQ(tree(t1), "{1 4 7}");
   EXPECT_EQ(call(box, "polling", nullptr, {O(t1)}), 0);
   std::vector<YUB_X> seven(7, O(t1));
   EXPECT_EQ(call(box, "polling", nullptr, seven), 0);
   // Dealing into itself: the target is emptied first, so nothing is left to deal.
   EXPECT_EQ(call(box, "polling", nullptr, {O(box), O(t2)}), 1);
-  EXPECT_EQ(dump(box), "");
-  EXPECT_EQ(dump(t2), "");
+  EXPECT_EQ(tree(box), "{}");
+  EXPECT_EQ(tree(t2), "{}");
   for (auto* c : {box, t1, t2, t3}) c->destroy();
 }
 

@@ -179,7 +179,7 @@ TEST(ContainerText, SetPropsBuildsAndRunsAScript) {
     EXPECT_EQ(call(box, "setProps", nullptr, {S(" x=1;; \t y=2 ;\r\n")}), 1);
     ASSERT_EQ(rt.scripts.size(), 1u);
     EXPECT_EQ(rt.scripts[0], "$$me.x=1;$$me.y=2;");
-    EXPECT_EQ(dump(box), "x:1 y:2");
+    EXPECT_EQ(tree(box), "{x:1 y:2}");
     EXPECT_EQ(call(box, "setProps", nullptr, {S("")}), 1);
     EXPECT_EQ(rt.scripts.back(), "");
     // The container stays counted: its holder's value is its one count.

@@ -26,7 +26,7 @@ TEST(NameTable, RegistrationRules) {
   EXPECT_EQ(table.registerMethod("alpha", &second), 1);  // keeps its place, new handler
   EXPECT_EQ(table.registerMethod(nullptr, &first), 1);   // nameless, never found
   EXPECT_EQ(table.registerMethod("", &first), 1);
-  EXPECT_EQ(dump(&table), "alpha:method beta:method method method");
+  EXPECT_EQ(tree(&table), "{alpha:method beta:method method method}");
   EXPECT_EQ(table.findMethod("alpha"), &second);
   EXPECT_EQ(table.findMethod("beta"), &first);
 

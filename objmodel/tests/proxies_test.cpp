@@ -263,7 +263,7 @@ TEST_F(ContainerProxy, ElementMethods) {
   YUB_X negName("neg"), text("hello");
   box.set(&negName, &neg);
   box.set(&t, &text);
-  EXPECT_EQ(dump(object.getObject()), "'a' 2 w:2.5 neg:-2.7 t:'hello'");
+  EXPECT_EQ(tree(object.getObject()), "{'a' 2 w:2.5 neg:-2.7 t:'hello'}");
   EXPECT_EQ(box.getSize(), 5);
   EXPECT_TRUE(box.isObject());
   EXPECT_FALSE(box.isEmpty());
@@ -292,7 +292,7 @@ TEST_F(ContainerProxy, ElementMethods) {
   EXPECT_EQ(show(out), "'a'");
   YUB_X zero(0);
   EXPECT_TRUE(box.erase(&zero));
-  EXPECT_EQ(dump(object.getObject()), "w:2.5 neg:-2.7 t:'hello'");
+  EXPECT_EQ(tree(object.getObject()), "{w:2.5 neg:-2.7 t:'hello'}");
   EXPECT_EQ(box.clear(), 1);
   EXPECT_TRUE(box.isEmpty());
   EXPECT_EQ(box.getSize(), 0);
@@ -302,7 +302,7 @@ TEST_F(ContainerProxy, SetStringsAndCollectFirstCells) {
   YUB_X junk(1);
   box.add(&junk);
   EXPECT_TRUE(box.setStrings({"x", "", "z"}));
-  EXPECT_EQ(dump(object.getObject()), "'x' '' 'z'");
+  EXPECT_EQ(tree(object.getObject()), "{'x' '' 'z'}");
 
   // Rows: an object whose cell 0 is text, an object whose cell 0 is a number, a number,
   // an empty object.
@@ -329,9 +329,9 @@ TEST_F(ContainerProxy, SetColumnNameRenamesOnlyRowObjects) {
   box.add(&number);
   box.add(&row2);
   EXPECT_TRUE(box.setColumnName(1, "price"));
-  EXPECT_EQ(dump(row1.getObject()), "'a' price:'b'");
-  EXPECT_EQ(dump(row2.getObject()), "'a' price:'b'");
-  EXPECT_EQ(dump(object.getObject()), "object 7 object");
+  EXPECT_EQ(tree(row1.getObject()), "{'a' price:'b'}");
+  EXPECT_EQ(tree(row2.getObject()), "{'a' price:'b'}");
+  EXPECT_EQ(tree(object.getObject()), "{{'a' price:'b'} 7 {'a' price:'b'}}");
 }
 
 TEST_F(ContainerProxy, RectOnAnObjectWithoutTheNameGivesZero) {

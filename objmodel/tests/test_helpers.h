@@ -1,5 +1,5 @@
-// Helpers the object-model tests share: sending a method with values, and a compact
-// text of a value or a container's elements read back through named calls.
+// Helpers the object-model tests share: sending a method with values, filling containers,
+// and the shared printers of values and containers.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +12,9 @@
 
 namespace objmodel_test {
 
-// Values print as every test program prints them (yubtest/named_calls.h).
+// Values and containers print as every test program prints them (yubtest/named_calls.h).
 using runtime_test::show;
+using runtime_test::tree;
 
 inline YUB_X I(int32_t v) { return YUB_X(v); }
 inline YUB_X R(double v) { return YUB_X(v); }
@@ -29,24 +30,6 @@ inline uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result,
   record.argc = static_cast<uint16_t>(args.size());
   for (std::size_t i = 0; i < args.size(); ++i) record.argv[i] = &args[i];
   return target->entry(&record);
-}
-
-// The elements as "name:value" (nameless: "value"), space separated, read with
-// "getSize" and "get"(index, name-out).
-inline std::string dump(YUB_IEntry* container) {
-  YUB_X size;
-  int32_t n = 0;
-  if (!call(container, "getSize", &size) || !size.getInt(n)) return "(no size)";
-  std::string out;
-  for (int32_t i = 0; i < n; ++i) {
-    YUB_X index(i), name, value;
-    YUB_CallRecord record{"get", &value, 2, {&index, &name}};
-    if (container->entry(&record) != 1) return out + " (get failed)";
-    if (!out.empty()) out += ' ';
-    if (name.getCStr() && *name.getCStr()) out += std::string(name.getCStr()) + ":";
-    out += show(value);
-  }
-  return out;
 }
 
 // An element list to start from: names ("" for nameless) with values.

@@ -209,13 +209,13 @@ TEST(Text, SplitIntoObjects) {
     std::function<bool(YUB_X*)> run;
     const char* expect;
   } cases[] = {
-      {"pieces", [](YUB_X* t) { return splitToObject(t, ";a;;b;", ";"); }, "'a' 'b'"},
-      {"lines", [](YUB_X* t) { return splitLinesToObject("a\r\nb\r\n", t); }, "'a' 'b' ''"},
+      {"pieces", [](YUB_X* t) { return splitToObject(t, ";a;;b;", ";"); }, "{'a' 'b'}"},
+      {"lines", [](YUB_X* t) { return splitLinesToObject("a\r\nb\r\n", t); }, "{'a' 'b' ''}"},
       {"lines keep empty ones", [](YUB_X* t) { return splitLinesToObject("\r\nx\r\n\r\ny", t); },
-       "'' 'x' '' 'y'"},
+       "{'' 'x' '' 'y'}"},
       {"lines normalised first", [](YUB_X* t) { return splitLinesToObject("a\r\nb\r\nc\nd", t); },
-       "'a' 'b' 'cd'"},
-      {"empty text", [](YUB_X* t) { return splitLinesToObject("", t); }, "''"},
+       "{'a' 'b' 'cd'}"},
+      {"empty text", [](YUB_X* t) { return splitLinesToObject("", t); }, "{''}"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,12 +223,12 @@ TEST(Text, SplitIntoObjects) {
     YUB_X junk(1);
     call(target.getObject(), "add", nullptr, {junk});
     EXPECT_TRUE(c.run(&target));
-    EXPECT_EQ(dump(target.getObject()), c.expect);
+    EXPECT_EQ(tree(target.getObject()), c.expect);
   }
 
   YUB_X fresh;  // made an object through "Util::assureObject"
   EXPECT_TRUE(splitToObject(&fresh, "x y", " "));
-  EXPECT_EQ(dump(fresh.getObject()), "'x' 'y'");
+  EXPECT_EQ(tree(fresh.getObject()), "{'x' 'y'}");
 }
 
 TEST(Text, SplitIntoObjectsNeedsAnObject) {

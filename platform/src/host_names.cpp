@@ -1,5 +1,6 @@
-// gethostname and getaddrinfo, IPv4 only. A lookup runs on a thread of its own: the resolver
-// may wait on name servers for many seconds, and the caller must be able to give up.
+// gethostname and getaddrinfo, IPv4 only. A lookup runs on a thread of its own
+// (platform/aside_call.h): the resolver may wait on name servers for many seconds, and the
+// caller must be able to give up.
 #include "platform/host_names.h"
 
 #include <arpa/inet.h>
@@ -11,13 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <thread>
 
-#include "platform/thread_stop.h"
+#include "platform/aside_call.h"
 
 namespace sys {
 namespace {
@@ -52,37 +50,15 @@ std::string hostName() {
 
 std::vector<std::string> resolveIPv4(const std::string& name) {
   if (name.empty()) return {};
-  struct Lookup {
-    std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    std::vector<std::string> addresses;
-  };
-  auto lookup = std::make_shared<Lookup>();
-  try {
-    std::thread([lookup, name] {
-      std::vector<std::string> addresses;
-      try {
-        addresses = lookUp(name);
-      } catch (...) {
-      }
-      std::lock_guard<std::mutex> hold(lookup->lock);
-      lookup->addresses = std::move(addresses);
-      lookup->finished = true;
-      lookup->done.notify_all();
-    }).detach();
-  } catch (...) {
-    return lookUp(name);  // no thread to be had: the lookup holds the caller
-  }
-  std::unique_lock<std::mutex> hold(lookup->lock);
-  while (!lookup->done.wait_for(hold, std::chrono::milliseconds(50),
-                                [&] { return lookup->finished; })) {
-    hold.unlock();
-    const bool stop = platform::stopRequestedInWait();
-    hold.lock();
-    if (stop && !lookup->finished) return {};
-  }
-  return lookup->addresses;
+  // The answer lives as long as the lookup: a lookup given up on still writes it.
+  auto addresses = std::make_shared<std::vector<std::string>>();
+  bool stopped = false;
+  // Nothing cancels a resolver's lookup: on a stop the caller goes on at once.
+  const platform::AsideEnd end = platform::runAside(
+      [addresses, name] { *addresses = lookUp(name); }, {}, nullptr, stopped,
+      std::chrono::milliseconds::zero());
+  if (end == platform::AsideEnd::Abandoned) return {};
+  return std::move(*addresses);
 }
 
 }  // namespace sys

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using platform::BuiltinOperator;
@@ -47,6 +49,47 @@ TEST(BuiltinOperators, NamesRecordsAndForgets) {
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Negative), 1);
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Div), 2);
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Assign), 2);
+}
+
+
+
+// The shared 32-bit arithmetic: every result wraps modulo 2^32, and the two quotients the
+// machine cannot give (INT_MIN / -1, INT_MIN % -1) have their wrapped values.
+TEST(BuiltinOperators, WrapArithmetic) {
+  constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  struct Case {
+    const char* what;
+    int32_t got, want;
+  };
+  const Case cases[] = {
+      {"7 + 5", platform::wrapAdd(7, 5), 12},
+      {"max + 1", platform::wrapAdd(kMax, 1), kMin},
+      {"min + -1", platform::wrapAdd(kMin, -1), kMax},
+      {"3 - 10", platform::wrapSub(3, 10), -7},
+      {"min - 1", platform::wrapSub(kMin, 1), kMax},
+      {"max - -1", platform::wrapSub(kMax, -1), kMin},
+      {"-6 * 7", platform::wrapMul(-6, 7), -42},
+      {"65536 * 65536", platform::wrapMul(65536, 65536), 0},
+      {"max * 2", platform::wrapMul(kMax, 2), -2},
+      {"min * -1", platform::wrapMul(kMin, -1), kMin},
+      {"-5", platform::wrapNeg(5), -5},
+      {"-min", platform::wrapNeg(kMin), kMin},
+      {"7 / 2", platform::wrapDiv(7, 2), 3},
+      {"-7 / 2", platform::wrapDiv(-7, 2), -3},
+      {"7 / -1", platform::wrapDiv(7, -1), -7},
+      {"min / -1", platform::wrapDiv(kMin, -1), kMin},
+      {"min / 1", platform::wrapDiv(kMin, 1), kMin},
+      {"7 % 3", platform::wrapMod(7, 3), 1},
+      {"-7 % 3", platform::wrapMod(-7, 3), -1},
+      {"7 % -3", platform::wrapMod(7, -3), 1},
+      {"min % -1", platform::wrapMod(kMin, -1), 0},
+      {"min % max", platform::wrapMod(kMin, kMax), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.got, c.want);
+  }
+  static_assert(platform::wrapAdd(kMax, 1) == kMin, "usable in constant expressions");
 }
 
 }  // namespace

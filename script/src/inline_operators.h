@@ -12,16 +12,12 @@
 
 namespace script::inline_ops {
 
-// Integer arithmetic modulo 2^32, as the runtime's handlers wrap.
-inline int32_t wrapAdd(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapSub(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
+// Integer arithmetic modulo 2^32: the runtime's handlers' own copy.
+using platform::wrapAdd;
+using platform::wrapDiv;
+using platform::wrapMod;
+using platform::wrapMul;
+using platform::wrapSub;
 
 // setInt and setReal (called as YUB_X's own, not through the table), always inline: the
 // instruction loop is one large function, where the compiler's growth limits would
@@ -114,9 +110,9 @@ struct Operands {
     YUB_INLINE_BINARY(Mul, return answerInt(result, wrapMul(p.i1, p.i2)),
                       return answerReal(result, p.r1 * p.r2))
     // Zero divisors and INT_MIN / -1: the handler. Mod takes ints only.
-    YUB_INLINE_BINARY(Div, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 / p.i2),
+    YUB_INLINE_BINARY(Div, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, wrapDiv(p.i1, p.i2)),
                       if (p.r2 != 0.0) return answerReal(result, p.r1 / p.r2))
-    YUB_INLINE_BINARY(Mod, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, p.i1 % p.i2),
+    YUB_INLINE_BINARY(Mod, if (p.i2 != 0 && p.i2 != -1) return answerInt(result, wrapMod(p.i1, p.i2)),
                       return kHandler)
     YUB_INLINE_BINARY(Equal, return answerInt(result, p.i1 == p.i2),
                       return answerInt(result, p.r1 == p.r2))

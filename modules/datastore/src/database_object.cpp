@@ -6,9 +6,9 @@
 #include <limits>
 #include <mutex>
 #include <new>
-#include <set>
 
 #include "objmodel/container.h"
+#include "objmodel/live_set.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "platform/blocking_region.h"
@@ -20,9 +20,8 @@
 namespace datastore {
 namespace {
 
-std::mutex g_liveLock;
-std::set<const YUB_IEntry*>& liveObjects() {
-  static std::set<const YUB_IEntry*> live;
+objmodel::LiveSet<DatabaseObject>& liveObjects() noexcept {
+  static objmodel::LiveSet<DatabaseObject> live;
   return live;
 }
 
@@ -306,13 +305,11 @@ std::string fromDatabaseText(std::string_view utf8) {
 
 DatabaseObject::DatabaseObject(Kind kind, std::unique_ptr<sql::Connection> connection)
     : kind_(kind), connection_(std::move(connection)) {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  liveObjects().insert(this);
+  liveObjects().enter(this);
 }
 
 DatabaseObject::~DatabaseObject() {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  liveObjects().erase(this);
+  liveObjects().leave(this);
 }
 
 DatabaseObject* DatabaseObject::create(Kind kind, std::unique_ptr<sql::Connection> connection) noexcept {
@@ -391,10 +388,9 @@ void DatabaseObject::endContent() noexcept {
 }
 
 bool DatabaseObject::isLive(const YUB_IEntry* object, bool odbc) noexcept {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  if (object == nullptr || liveObjects().count(object) == 0) return false;
-  const auto* db = static_cast<const DatabaseObject*>(object);
-  return !db->ended() && (db->kind_ == Kind::Odbc) == odbc;
+  return liveObjects().containsWhere(object, [odbc](const DatabaseObject& db) {
+    return !db.ended() && (db.kind_ == Kind::Odbc) == odbc;
+  });
 }
 
 uint8_t DatabaseObject::entry(YUB_CallRecord* record) noexcept {

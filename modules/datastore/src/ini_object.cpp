@@ -1,14 +1,13 @@
 // The ini object's methods and the list of live ini objects.
 #include "ini_object.h"
 
-#include <mutex>
 #include <new>
-#include <set>
 #include <string_view>
 
 #include "datastore/profile_text.h"
 #include "file_text.h"
 #include "objmodel/container.h"
+#include "objmodel/live_set.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "platform/numtext.h"
@@ -17,9 +16,8 @@
 namespace datastore {
 namespace {
 
-std::mutex g_liveLock;
-std::set<const YUB_IEntry*>& liveObjects() {
-  static std::set<const YUB_IEntry*> live;
+objmodel::LiveSet<IniObject>& liveObjects() noexcept {
+  static objmodel::LiveSet<IniObject> live;
   return live;
 }
 
@@ -115,13 +113,11 @@ const YUB_Container* methodTable() noexcept {
 }  // namespace
 
 IniObject::IniObject(std::string systemPath) : path_(std::move(systemPath)) {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  liveObjects().insert(this);
+  liveObjects().enter(this);
 }
 
 IniObject::~IniObject() {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  liveObjects().erase(this);
+  liveObjects().leave(this);
 }
 
 IniObject* IniObject::create(std::string systemPath) noexcept {
@@ -135,9 +131,7 @@ IniObject* IniObject::create(std::string systemPath) noexcept {
 void IniObject::destroy() noexcept { delete this; }
 
 bool IniObject::isLive(const YUB_IEntry* object) noexcept {
-  std::lock_guard<std::mutex> hold(g_liveLock);
-  return object != nullptr && liveObjects().count(object) != 0 &&
-         !static_cast<const IniObject*>(object)->ended();
+  return liveObjects().containsWhere(object, [](const IniObject& ini) { return !ini.ended(); });
 }
 
 uint8_t IniObject::entry(YUB_CallRecord* record) noexcept {

@@ -2,7 +2,6 @@
 // go through the narrow functions as UTF-8, which is what drivers on Linux store and give.
 #include "odbc_connection.h"
 
-#include "aside_call.h"
 #include "sqlite_connection.h"
 #include "sql_words.h"
 
@@ -22,8 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/aside_call.h"
+
 namespace datastore::sql {
 namespace {
+
+using platform::AsideEnd;
+using platform::runAside;
 
 // The diagnostics the handle holds, joined; a fallback when it holds none.
 std::string diagnostics(SQLSMALLINT type, SQLHANDLE handle, const char* fallback) {

@@ -18,7 +18,7 @@ std::optional<std::string> waitingFileIn(const std::string& connectionString);
 // Connects with the connection string (UTF-8, "DSN=...;UID=..." or "DRIVER=...;..."),
 // never prompting; refuses a connection string naming a file waitingFileIn finds. The
 // driver connects on a thread of its own while the caller waits with the stop checks (see
-// aside_call.h); its statements run the same way, and a stop cancels them (SQLCancel).
+// platform/aside_call.h); its statements run the same way, and a stop cancels them (SQLCancel).
 // Null, with the driver manager's or driver's reason in error, when it cannot connect or
 // the caller was stopped.
 std::unique_ptr<Connection> connectOdbc(const std::string& connectionString, std::string& error);

@@ -23,13 +23,14 @@
 #include "calls.h"
 #include "platform/debug.h"
 #include "platform/thread_stop.h"
-#include "tree_text.h"
+#include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
 
 using namespace datastore_test;
+using runtime_test::tree;
 using yubtest::FakeRuntime;
 using yubtest::RuntimeScope;
 
@@ -70,7 +71,7 @@ protected:
     for (YUB_X& v : values) args.push_back(&v);
     YUB_X result;
     if (call(db.getObject(), method, &result, args) != 1) return "refused";
-    return treeText(result);
+    return tree(result);
   }
   std::string exec(YUB_X& db, std::vector<YUB_X> values) { return send(db, "exec", std::move(values)); }
 
@@ -83,7 +84,7 @@ protected:
     for (YUB_X& v : values) args.push_back(&v);
     YUB_X result;
     if (call(db.getObject(), "query", &result, args) != 1) return "refused";
-    return treeText(result) == "1" ? treeText(rows) : "result " + treeText(result);
+    return tree(result) == "1" ? tree(rows) : "result " + tree(result);
   }
 
   std::string lastError(YUB_X& db) {
@@ -95,13 +96,13 @@ protected:
   std::string columnNames(YUB_X& db) {
     YUB_X names;
     if (call(db.getObject(), "getColumnNames", nullptr, {&names}) != 1) return "refused";
-    return treeText(names);
+    return tree(names);
   }
 
   // Ends the object through the delete name; true when the name took it.
   bool freeBy(const char* name, YUB_X& db) {
     YUB_X result;
-    return call(&module, name, &result, {&db}) == 1 && treeText(result) == "1";
+    return call(&module, name, &result, {&db}) == 1 && tree(result) == "1";
   }
 
   void TearDown() override { EXPECT_TRUE(rt.counts.empty()) << "objects left alive"; }
@@ -127,12 +128,12 @@ TEST_F(DatabaseTest, ASQLiteFileIsWrittenAndReadBack) {
                       YUB_X(0.125), YUB_X("")}),
             "1");
   EXPECT_EQ(query(db, "SELECT * FROM goods ORDER BY count DESC"),
-            "{{'" + kChineseGbk + "' 42 2.5000 ~} {'pear' -7 0.1250 ''}}");
+            "{{'" + kChineseGbk + "' 42 2.5 none} {'pear' -7 0.125 ''}}");
   EXPECT_EQ(columnNames(db), "{'name' 'count' 'price' 'note'}");
   EXPECT_EQ(query(db, "SELECT name FROM goods WHERE count > ? AND price < ?", {YUB_X(0), YUB_X(3)}),
             "{{'" + kChineseGbk + "'}}");
   // Integers past 32 bits come back as reals; an empty result is an empty list.
-  EXPECT_EQ(query(db, "SELECT 4294967296, count(*) FROM goods"), "{{4.294967e+009 2}}");
+  EXPECT_EQ(query(db, "SELECT 4294967296, count(*) FROM goods"), "{{4294967296.0 2}}");
   EXPECT_EQ(columnNames(db), "{'4294967296' 'count(*)'}");
   EXPECT_EQ(query(db, "SELECT * FROM goods WHERE 0"), "{}");
   EXPECT_EQ(lastError(db), "");
@@ -144,7 +145,7 @@ TEST_F(DatabaseTest, ASQLiteFileIsWrittenAndReadBack) {
   YUB_X again = open("DS::newStdDA3Obj", folder.sys("shop.db"));
   ASSERT_TRUE(again.isObject());
   EXPECT_EQ(query(again, "SELECT count, note FROM goods WHERE name = ?", {YUB_X(kChineseGbk)}),
-            "{{42 ~}}");
+            "{{42 none}}");
   EXPECT_TRUE(freeBy("DS::delSQLite3Obj", again));
 }
 
@@ -250,11 +251,11 @@ TEST_F(DatabaseTest, QueryFillsTheTarget) {
   call(list.getObject(), "add", nullptr, {&old});
   alias = list;
   ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &list}), 1);
-  EXPECT_EQ(treeText(alias), "{{1 'a'} {2 'b'}}");
+  EXPECT_EQ(tree(alias), "{{1 'a'} {2 'b'}}");
   YUB_X number(5), ref;
   ref.setRef(&number);
   ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &ref}), 1);
-  EXPECT_EQ(treeText(number), "{{1 'a'} {2 'b'}}");
+  EXPECT_EQ(tree(number), "{{1 'a'} {2 'b'}}");
   EXPECT_FALSE(folder.exists("app/bin/:memory:"));
 }
 
@@ -288,7 +289,7 @@ TEST_F(DatabaseTest, DatabaseFilesByPathForm) {
     debug.clear();
     YUB_X kept("kept"), text(c.path);
     EXPECT_EQ(call(&module, "DS::newSQLite3Obj", &kept, {&text}), 0);
-    EXPECT_EQ(treeText(kept), "'kept'");
+    EXPECT_EQ(tree(kept), "'kept'");
     EXPECT_NE(debug.text().find(std::string("DS: SQLite3: cannot open the database: ") + c.why),
               std::string::npos)
         << debug.text();
@@ -309,7 +310,7 @@ TEST_F(DatabaseTest, DeleteNamesFreeTheirOwnKinds) {
   EXPECT_FALSE(freeBy("DS::delSQLite3Obj", data));
   EXPECT_EQ(exec(data, {YUB_X("SELECT 1")}), "refused");
   EXPECT_EQ(exec(sqlite, {YUB_X("SELECT 1")}), "1");
-  EXPECT_EQ(send(sqlite, "delete", {}), "~");
+  EXPECT_EQ(send(sqlite, "delete", {}), "none");
   EXPECT_EQ(exec(sqlite, {YUB_X("SELECT 1")}), "refused");
   EXPECT_TRUE(freeBy("DS::delIniObj", ini));
 }
@@ -357,14 +358,14 @@ TEST_F(OdbcTest, ASQLiteFileThroughTheDriverManager) {
                       YUB_X(0.125), YUB_X(std::string(10000, 'x'))}),
             "1");
   EXPECT_EQ(query(db, "SELECT name, count, price, note FROM goods WHERE count > ?", {YUB_X(0)}),
-            "{{'" + kChineseGbk + "' 42 2.5000 ~}}");
+            "{{'" + kChineseGbk + "' 42 2.5 none}}");
   EXPECT_EQ(columnNames(db), "{'name' 'count' 'price' 'note'}");
   EXPECT_EQ(query(db, "SELECT name, length(note) FROM goods WHERE note = ?", {YUB_X(std::string(10000, 'x'))}),
             "{{'" + nasty + "' 10000}}");
   // A long text arrives whole through the driver's pieces.
   YUB_X rows, sql("SELECT note FROM goods WHERE count < 0"), result;
   ASSERT_EQ(call(db.getObject(), "query", &result, {&sql, &rows}), 1);
-  EXPECT_EQ(treeText(rows), "{{'" + std::string(10000, 'x') + "'}}");
+  EXPECT_EQ(tree(rows), "{{'" + std::string(10000, 'x') + "'}}");
 
   platform::DebugCapture debug;
   EXPECT_EQ(exec(db, {YUB_X("INSERT INTO missing VALUES (1)")}), "0");
@@ -383,7 +384,7 @@ TEST_F(OdbcTest, AConnectionThatFailsSaysWhy) {
   platform::DebugCapture debug;
   YUB_X kept("kept"), text("DRIVER={NoSuchDriver};Database=x;PWD=secret");
   EXPECT_EQ(call(&module, "DS::newOdbcObj", &kept, {&text}), 0);
-  EXPECT_EQ(treeText(kept), "'kept'");
+  EXPECT_EQ(tree(kept), "'kept'");
   EXPECT_NE(debug.text().find("DS: ODBC: cannot open the database: "), std::string::npos) << debug.text();
   EXPECT_NE(debug.text().find("NoSuchDriver"), std::string::npos) << debug.text();
   EXPECT_EQ(debug.text().find("secret"), std::string::npos);
@@ -423,7 +424,7 @@ TEST_F(OdbcTest, FileKeysNamingAFifoAreRefusedBeforeConnecting) {
     auto answer = std::async(std::launch::async, [&] {
       YUB_X kept("kept"), text(c.connection);
       const uint8_t a = call(&module, "DS::newOdbcObj", &kept, {&text});
-      return std::to_string(a) + ":" + treeText(kept);
+      return std::to_string(a) + ":" + tree(kept);
     });
     const bool inTime = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!inTime)

@@ -13,12 +13,13 @@
 #include "objmodel/proxies.h"
 #include "platform/limits.h"
 #include "yubtest/temp_folder.h"
-#include "tree_text.h"
+#include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore_test;
+using runtime_test::tree;
 using yubtest::FakeRuntime;
 using yubtest::RuntimeScope;
 
@@ -96,7 +97,7 @@ TEST_F(IniTest, SetValCreatesAMissingFile) {
   YUB_X ini = open("made.ini"), zero(0), result;
   YUB_X section("Args"), key("defaultBrowserType");
   EXPECT_EQ(call(ini.getObject(), "setVal", &result, {&section, &key, &zero}), 1);
-  EXPECT_EQ(treeText(result), "1");
+  EXPECT_EQ(tree(result), "1");
   EXPECT_EQ(folder.read("made.ini"), "[Args]\r\ndefaultBrowserType=0\r\n");
 }
 
@@ -125,7 +126,7 @@ TEST_F(IniTest, RefusedCallsChangeNothing) {
     SCOPED_TRACE(c.name);
     YUB_X result("untouched");
     EXPECT_EQ(call(ini.getObject(), c.name, &result, c.args), 0);
-    EXPECT_EQ(treeText(result), "'untouched'");
+    EXPECT_EQ(tree(result), "'untouched'");
   }
   EXPECT_EQ(folder.read("a.ini"), "[A]\r\nk=1\r\n");
 }
@@ -209,7 +210,7 @@ TEST_F(IniTest, IniObjectsAreListedAndEnded) {
   EXPECT_TRUE(datastore::IniObject::isLive(object));
   YUB_X done;
   EXPECT_EQ(call(&module, "DS::delIniObj", &done, {&ini}), 1);
-  EXPECT_EQ(treeText(done), "1");
+  EXPECT_EQ(tree(done), "1");
   EXPECT_FALSE(datastore::IniObject::isLive(object));
   EXPECT_EQ(call(&module, "DS::delIniObj", nullptr, {&ini}), 0);  // already ended
   EXPECT_EQ(call(object, "getIntVal", nullptr, {}), 0);

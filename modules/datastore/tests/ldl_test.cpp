@@ -4,13 +4,13 @@
 #include "../src/ldl_fill.h"
 #include "../src/ldl_reader.h"
 #include "../src/script_objects.h"
-#include "tree_text.h"
+#include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore;
-using namespace datastore_test;
+using runtime_test::tree;
 using yubtest::FakeRuntime;
 using yubtest::RuntimeScope;
 
@@ -21,7 +21,7 @@ protected:
     YUB_X target;
     newContainer(target);
     fillFromLdl(objectOf(target), parseLdl(text));
-    return treeText(target);
+    return tree(target);
   }
 
   void TearDown() override { EXPECT_TRUE(rt.counts.empty()) << "objects left alive"; }
@@ -74,7 +74,7 @@ TEST_F(LdlTest, ReadsAPageAsTheBricksWriteIt) {
             " ok:{type:'brick_Button' x:10 y:20 width:80 height:24 margin:{left:3 top:-2}"
             " border:{color:'Red' type:'common'} bgn:{shadow:{x:2}} text:'OK' BS_DEFPUSHBUTTON:1}"
             " title:{type:'brick_text' x:'50%' y:'' width:'100%-40' height:24"
-            " text:'line 1\\nline 2' font:{autoSizeRate:0.5000} alignX:1 alignY:1}}");
+            " text:'line 1\\nline 2' font:{autoSizeRate:0.5} alignX:1 alignY:1}}");
 }
 
 TEST_F(LdlTest, LfLineEndsReadLikeCrLf) {
@@ -95,7 +95,7 @@ TEST_F(LdlTest, FillsObjectsTheTargetAlreadyHoldsInPlace) {
 
   fillFromLdl(objectOf(target), parseLdl("%\t$$I\r\n[type]\tbrick_combination\r\n"
                                          "%\t$$I.sons\r\n[]\ta\r\n"));
-  EXPECT_EQ(treeText(page), "{kept:'kept' type:'brick_combination' sons:{'a'}}");
+  EXPECT_EQ(tree(page), "{kept:'kept' type:'brick_combination' sons:{'a'}}");
 }
 
 TEST_F(LdlTest, ValuesAndTheirKinds) {
@@ -107,7 +107,7 @@ TEST_F(LdlTest, ValuesAndTheirKinds) {
       {"[a]\t5", "{a:'5'}"},
       // parenthesis values and elements are numbers only in canonical form
       {"(a)\t5\r\n(b)\t-7\r\n(c)\t1.5000\r\n(d)\t1.000000e+006",
-       "{a:5 b:-7 c:1.5000 d:1.000000e+006}"},
+       "{a:5 b:-7 c:1.5 d:1e+06}"},
       {"(a)\t007\r\n(b)\t1.5\r\n(c)\t+1\r\n(d)\t#FF0000\r\n(e)\t", "{a:'007' b:'1.5' c:'+1' d:'#FF0000' e:''}"},
       {"[]\t5\r\n[]\t05\r\n[]\tx", "{5 '05' 'x'}"},
       // the value is the whole rest of the line, tabs included
@@ -117,14 +117,14 @@ TEST_F(LdlTest, ValuesAndTheirKinds) {
       // element keys address the elements of a member
       {"(texts[0])\tOne\r\n(texts[1])\tTwo\r\n(texts[2])\tThree",
        "{texts:{'One' 'Two' 'Three'}}"},
-      {"(texts[2])\tC", "{texts:{~ ~ 'C'}}"},
+      {"(texts[2])\tC", "{texts:{none none 'C'}}"},
       // a member that holds no object becomes one when a dotted key needs it
       {"(margin)\t5\r\n(margin.left)\t3", "{margin:{left:3}}"},
       // lines before the first section fill the target itself
       {"(a)\t1\r\n%\tb\r\n(c)\t2", "{a:1 b:{c:2}}"},
       // a section path creates every missing object on the way
       {"%\ta.b.c\r\n(x)\t1", "{a:{b:{c:{x:1}}}}"},
-      {"%\tlist[1]\r\n(x)\t1", "{list:{~ {x:1}}}"},
+      {"%\tlist[1]\r\n(x)\t1", "{list:{none {x:1}}}"},
       // double-byte names and values pass unchanged (中 D6D0, 文 CEC4)
       {"%\t\xD6\xD0\r\n[\xCE\xC4]\t\xD6\xD0\xCE\xC4", "{\xD6\xD0:{\xCE\xC4:'\xD6\xD0\xCE\xC4'}}"},
       // a second byte that looks like "]" does not end a key (\x81\x5D is one character)
@@ -189,7 +189,7 @@ TEST_F(LdlTest, MalformedLinesNeverCrashAndChangeNothingElse) {
       // steps with odd brackets are plain names
       {"(a[x])\t1", "{a[x]:1}"},
       {"(a[])\t1", "{a[]:1}"},
-      {"(a[0][1])\t2", "{a[0]:{~ 2}}"},
+      {"(a[0][1])\t2", "{a[0]:{none 2}}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -197,8 +197,8 @@ TEST_F(LdlTest, MalformedLinesNeverCrashAndChangeNothingElse) {
   }
   // the largest index still reads
   std::string largest = read("(texts[4095])\tx");
-  EXPECT_TRUE(largest.starts_with("{texts:{~ ~ "));
-  EXPECT_TRUE(largest.ends_with(" ~ 'x'}}"));
+  EXPECT_TRUE(largest.starts_with("{texts:{none none "));
+  EXPECT_TRUE(largest.ends_with(" none 'x'}}"));
 }
 
 TEST_F(LdlTest, StatementsOfTheLines) {

@@ -3,13 +3,13 @@
 
 #include "../src/list_build.h"
 #include "../src/list_reader.h"
-#include "tree_text.h"
+#include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore;
-using namespace datastore_test;
+using runtime_test::tree;
 using yubtest::FakeRuntime;
 using yubtest::RuntimeScope;
 
@@ -18,7 +18,7 @@ protected:
   std::string read(std::string_view text, bool withNames) {
     YUB_X list;
     EXPECT_TRUE(buildList(parseList(text, withNames), list));
-    return treeText(list);
+    return tree(list);
   }
 
   void TearDown() override { EXPECT_TRUE(rt.counts.empty()) << "objects left alive"; }
@@ -36,14 +36,14 @@ TEST_F(ListTest, List) {
   const Case cases[] = {
       {"", "{}"},
       {"\r\n\n\r\n", "{}"},
-      {"a\tb\r\n1\t2.5000\r\n", "{{'a' 'b'} {1 2.5000}}"},
+      {"a\tb\r\n1\t2.5000\r\n", "{{'a' 'b'} {1 2.5}}"},
       {"a\tb\nc", "{{'a' 'b'} {'c'}}"},
       {"\r\na\r\n\r\nb\r\n", "{{'a'} {'b'}}"},
       // empty fields are kept, also at the ends
       {"\ta\t\tb\t", "{{'' 'a' '' 'b' ''}}"},
       {"\t", "{{'' ''}}"},
       // fields stay texts unless written as the runtime writes numbers
-      {"007\t1.5\t-3\t1.000000e+006\t50%", "{{'007' '1.5' -3 1.000000e+006 '50%'}}"},
+      {"007\t1.5\t-3\t1.000000e+006\t50%", "{{'007' '1.5' -3 1e+06 '50%'}}"},
       // a lone CR inside a line is part of its field
       {"a\rb\r\n", "{{'a\rb'}}"},
       // double-byte text passes unchanged (首页 CAD7 D2B3)
@@ -90,7 +90,7 @@ TEST_F(ListTest, EveryContainerIsRegisteredOnceAndFreedWithTheList) {
 TEST_F(ListTest, ReplacesWhatTheResultHeld) {
   YUB_X result("old");
   ASSERT_TRUE(buildList(parseList("x", false), result));
-  EXPECT_EQ(treeText(result), "{{'x'}}");
+  EXPECT_EQ(tree(result), "{{'x'}}");
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 #include "platform/limits.h"
 #include "platform/ospath.h"
 #include "yubtest/temp_folder.h"
-#include "tree_text.h"
+#include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
 
 namespace {
 
 using namespace datastore_test;
+using runtime_test::tree;
 using yubtest::FakeRuntime;
 using yubtest::RuntimeScope;
 using datastore::newContainer;
@@ -42,7 +43,7 @@ TEST_F(ModuleTest, AnswersTheNamespaceDS) {
   YUB_X old("old");
   call(objectOf(list), "add", nullptr, {&old});
   EXPECT_EQ(send("PhyModule::queryLogicModules", &list), 1);
-  EXPECT_EQ(treeText(list), "{'DS'}");
+  EXPECT_EQ(tree(list), "{'DS'}");
   EXPECT_EQ(send("PhyModule::queryLogicModules", &list, {&old}), 0);
   EXPECT_EQ(send("PhyModule::queryLogicModules", nullptr), 1);
 }
@@ -55,13 +56,13 @@ TEST_F(ModuleTest, DirectCallInfoForItsOwnNames) {
     SCOPED_TRACE(name);
     YUB_X asked(name), entry, handler, found;
     ASSERT_EQ(send("Runtime::getDirectCallInfo", &found, {&asked, &entry, &handler}), 1);
-    EXPECT_EQ(treeText(found), "1");
+    EXPECT_EQ(tree(found), "1");
     EXPECT_EQ(entry.getObject(), &module);
     EXPECT_EQ(handler.getMethod(), module.table()->findMethod(name));
   }
   YUB_X unknown("DS::nothing"), number(3), entry, handler, found(7);
   EXPECT_EQ(send("Runtime::getDirectCallInfo", &found, {&unknown, &entry, &handler}), 0);
-  EXPECT_EQ(treeText(found), "0");
+  EXPECT_EQ(tree(found), "0");
   EXPECT_TRUE(entry.isNone());
   EXPECT_EQ(send("Runtime::getDirectCallInfo", &found, {&number, &entry, &handler}), 0);
   EXPECT_EQ(send("Runtime::getDirectCallInfo", &found, {&unknown, &entry}), 0);
@@ -101,9 +102,9 @@ TEST_F(ModuleTest, RefusedCallsLeaveTheResultAlone) {
     SCOPED_TRACE(c.name);
     YUB_X result("untouched");
     EXPECT_EQ(send(c.name, &result, c.args), 0);
-    EXPECT_EQ(treeText(result), "'untouched'");
+    EXPECT_EQ(tree(result), "'untouched'");
   }
-  EXPECT_EQ(treeText(target), "{}");
+  EXPECT_EQ(tree(target), "{}");
   YUB_CallRecord nameless{};
   EXPECT_EQ(module.entry(&nameless), 0);
   YUB_CallRecord tooMany{"DS::loadLISTString", nullptr, 11, {}};
@@ -114,9 +115,9 @@ TEST_F(ModuleTest, LoadLDLStringFillsTheObject) {
   YUB_X target, text("%\t$cfg\r\n(port)\t90\r\n[host]\t127.0.0.1\r\n"), ok;
   newContainer(target);
   EXPECT_EQ(send("DS::loadLDLString", nullptr, {&text, &target}), 1);
-  EXPECT_EQ(treeText(target), "{$cfg:{port:90 host:'127.0.0.1'}}");
+  EXPECT_EQ(tree(target), "{$cfg:{port:90 host:'127.0.0.1'}}");
   EXPECT_EQ(send("DS::loadLDLString", &ok, {&text, &target}), 1);
-  EXPECT_EQ(treeText(ok), "1");
+  EXPECT_EQ(tree(ok), "1");
 }
 
 TEST_F(ModuleTest, LoadListStringsGiveTables) {
@@ -124,9 +125,9 @@ TEST_F(ModuleTest, LoadListStringsGiveTables) {
   EXPECT_EQ(send("DS::loadLISTString", nullptr, {&text}), 1);
   EXPECT_TRUE(rt.counts.empty());  // nothing made without a result
   EXPECT_EQ(send("DS::loadLISTString", &result, {&text}), 1);
-  EXPECT_EQ(treeText(result), "{{'note' 'cmd'} {'Home' '/index.sca'}}");
+  EXPECT_EQ(tree(result), "{{'note' 'cmd'} {'Home' '/index.sca'}}");
   EXPECT_EQ(send("DS::loadLISTEXTString", &result, {&text}), 1);
-  EXPECT_EQ(treeText(result), "{{note:'Home' cmd:'/index.sca'}}");
+  EXPECT_EQ(tree(result), "{{note:'Home' cmd:'/index.sca'}}");
 }
 
 TEST_F(ModuleTest, FileVariantsReadFilesByPagePath) {
@@ -137,18 +138,18 @@ TEST_F(ModuleTest, FileVariantsReadFilesByPagePath) {
   newContainer(target);
   YUB_X ldl(folder.sys("page.ldl")), list(folder.sys("sites.lst")), listx(folder.sys("sites.lstx"));
   EXPECT_EQ(send("DS::loadLDLFile", nullptr, {&ldl, &target}), 1);
-  EXPECT_EQ(treeText(target), "{$$I:{type:'brick_combination'}}");
+  EXPECT_EQ(tree(target), "{$$I:{type:'brick_combination'}}");
   // a file's text ends at its first zero byte
   EXPECT_EQ(send("DS::loadLISTFile", &result, {&list}), 1);
-  EXPECT_EQ(treeText(result), "{{'A' 1} {'B' 2}}");
+  EXPECT_EQ(tree(result), "{{'A' 1} {'B' 2}}");
   EXPECT_EQ(send("DS::loadLISTEXTFile", &result, {&listx}), 1);
-  EXPECT_EQ(treeText(result), "{{name:'A' n:1}}");
+  EXPECT_EQ(tree(result), "{{name:'A' n:1}}");
 
   YUB_X missing(folder.sys("missing.lst")), kept("kept");
   EXPECT_EQ(send("DS::loadLISTFile", &kept, {&missing}), 0);
   EXPECT_EQ(send("DS::loadLISTEXTFile", &kept, {&missing}), 0);
   EXPECT_EQ(send("DS::loadLDLFile", &kept, {&missing, &target}), 0);
-  EXPECT_EQ(treeText(kept), "'kept'");
+  EXPECT_EQ(tree(kept), "'kept'");
 }
 
 // A text or file whose objects would pass the reader budget is refused before any object is
@@ -178,8 +179,8 @@ TEST_F(ModuleTest, ReadersPastTheBudgetAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(send(c.name, &kept, c.args), 0);
-    EXPECT_EQ(treeText(kept), "'kept'");
-    EXPECT_EQ(treeText(target), "{}");
+    EXPECT_EQ(tree(kept), "'kept'");
+    EXPECT_EQ(tree(target), "{}");
   }
   // Within the budget, a table of many small fields still reads.
   YUB_X some(std::string(100'000, '\t')), result;
@@ -192,7 +193,7 @@ TEST_F(ModuleTest, WebRootPathsResolveBesideTheProgramFolder) {
   YUB_X path("/yubBrowserData/user/oruv/webSites1.lst"), result;
   EXPECT_EQ(send("DS::loadLISTFile", &result, {&path}), 1);
   platform::setProgramFolder("");
-  EXPECT_EQ(treeText(result), "{{'Home' 'SCADA:///index.sca' 'home'}}");
+  EXPECT_EQ(tree(result), "{{'Home' 'SCADA:///index.sca' 'home'}}");
 }
 
 // The library as the runtime mounts it: both exports, one module object, the namespace.
@@ -213,11 +214,11 @@ TEST(ModuleLibrary, ExportsTheModule) {
     YUB_X names;
     newContainer(names);
     EXPECT_EQ(call(module, "PhyModule::queryLogicModules", &names), 1);
-    EXPECT_EQ(treeText(names), "{'DS'}");
+    EXPECT_EQ(tree(names), "{'DS'}");
     {
       YUB_X text("a\tb"), result;  // made and freed by the library's own code
       EXPECT_EQ(call(module, "DS::loadLISTString", &result, {&text}), 1);
-      EXPECT_EQ(treeText(result), "{{'a' 'b'}}");
+      EXPECT_EQ(tree(result), "{{'a' 'b'}}");
     }
     names.clear();
     EXPECT_TRUE(rt.counts.empty());

@@ -3,6 +3,9 @@
 // pass bound, whether the bound handler is one of them, and may then evaluate number operands
 // itself, exactly as that handler would. A handler that replaced an operator name before the
 // link is not recorded, so calls bound to it keep going through it.
+//
+// The integer arithmetic both sides share lives here too, once: the handlers and the
+// engine's own evaluation must give the same wrapped int for the same operands.
 #pragma once
 #include <cstdint>
 
@@ -50,5 +53,27 @@ constexpr int builtinOperandCount(BuiltinOperator op) noexcept {
              ? 1
              : 2;
 }
+
+// 32-bit integer arithmetic modulo 2^32, as the handlers and the engine's own evaluation
+// both compute it (signed overflow is undefined in C++; the unsigned operation and the
+// conversion back are not). Inline: the engine evaluates these inside its instruction loop.
+constexpr int32_t wrapAdd(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t wrapSub(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+constexpr int32_t wrapMul(int32_t a, int32_t b) noexcept {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+constexpr int32_t wrapNeg(int32_t a) noexcept {
+  return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
+}
+// Quotient and remainder for a divisor other than 0 (what a zero divisor gives is the
+// caller's). The one quotient 32 bits cannot hold, INT_MIN / -1, wraps to INT_MIN, and
+// INT_MIN % -1 gives 0 (the machine's division would trap on both). The remainder takes
+// the dividend's sign.
+constexpr int32_t wrapDiv(int32_t a, int32_t b) noexcept { return b == -1 ? wrapNeg(a) : a / b; }
+constexpr int32_t wrapMod(int32_t a, int32_t b) noexcept { return b == -1 ? 0 : a % b; }
 
 }  // namespace platform

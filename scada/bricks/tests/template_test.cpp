@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "brick_host.h"
+#include "yubtest/named_calls.h"
 
 namespace bricks_test {
 namespace {
@@ -22,24 +23,7 @@ const char* const kTemplate =
     "$templateObj.width = 77;\n"
     "$templateObj.sons = $sons;\n";
 
-// The members of an object as "name=value" texts, in order.
-std::string dump(const YUB_X& object) {
-  YUB_X size;
-  int32_t n = 0;
-  objmodel::sendCall(object.getObject(), "getSize", &size);
-  size.getInt(n);
-  std::string out;
-  for (int32_t i = 0; i < n; ++i) {
-    YUB_X index(i), name, value;
-    objmodel::sendCall(object.getObject(), "get", &value, {&index, &name});
-    std::string text;
-    if (!value.getString(text)) text = value.isObject() ? "{}" : "?";
-    std::string nameText;
-    name.getString(nameText);
-    out += nameText + "=" + text + " ";
-  }
-  return out;
-}
+using runtime_test::tree;
 
 TEST_F(Template, OwnMembersWinOverTheTemplates) {
   const std::string path = folder.sys("t.scat");
@@ -61,10 +45,10 @@ TEST_F(Template, AFailingTemplateLeavesTheObjectAsItWas) {
                                   std::string("empty.scat")}) {
     SCOPED_TRACE(file);
     YUB_X object = ldlObject("(cloneFromFile)\t" + folder.sys(file) + "\r\n(tip)\town\r\n");
-    const std::string before = dump(object);
+    const std::string before = tree(object);
     ScadaBrick brick;
     brick.initFromObject(nullptr, object);
-    EXPECT_EQ(dump(object), before);
+    EXPECT_EQ(tree(object), before);
   }
 }
 

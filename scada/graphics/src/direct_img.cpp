@@ -5,12 +5,12 @@
 #include <cstring>
 #include <utility>
 
-#include "live_set.h"
+#include "objmodel/live_set.h"
 
 namespace {
 
-graphics::LiveSet& liveImages() noexcept {
-  static graphics::LiveSet set;
+objmodel::LiveSet<OQ_DirectImg>& liveImages() noexcept {
+  static objmodel::LiveSet<OQ_DirectImg> set;
   return set;
 }
 
@@ -29,8 +29,7 @@ void OQ_DirectImg::endContent() noexcept {
 }
 
 OQ_DirectImg* OQ_DirectImg::fromEntry(YUB_IEntry* object) noexcept {
-  return object != nullptr && liveImages().contains(object) ? static_cast<OQ_DirectImg*>(object)
-                                                            : nullptr;
+  return liveImages().find(object);
 }
 
 bool OQ_DirectImg::allocate(int64_t newWidth, int64_t newHeight) noexcept {

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "scada/graphics/args.h"
-#include "live_set.h"
 #include "objmodel/container.h"
+#include "objmodel/live_set.h"
 
 namespace {
 
 using namespace graphics;
 
-graphics::LiveSet& liveObjects() noexcept {
-  static graphics::LiveSet set;
+objmodel::LiveSet<GDIP_Object>& liveObjects() noexcept {
+  static objmodel::LiveSet<GDIP_Object> set;
   return set;
 }
 
@@ -62,7 +62,6 @@ GDIP_Object::GDIP_Object(const graphics::GdipClass& cls_) noexcept : cls(&cls_) 
 GDIP_Object::~GDIP_Object() { liveObjects().leave(this); }
 
 GDIP_Object* GDIP_Object::fromEntry(YUB_IEntry* object, const graphics::GdipClass& cls) noexcept {
-  if (object == nullptr || !liveObjects().contains(object)) return nullptr;
-  GDIP_Object* found = static_cast<GDIP_Object*>(object);
-  return found->cls == &cls ? found : nullptr;
+  GDIP_Object* found = liveObjects().find(object);
+  return found != nullptr && found->cls == &cls ? found : nullptr;
 }

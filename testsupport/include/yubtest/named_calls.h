@@ -95,6 +95,34 @@ inline std::vector<std::string> elementsOf(const YUB_X& list) {
   return out;
 }
 
+// A value with everything it holds, for comparing whole trees in one expectation: a
+// container (an object that answers "getSize") as {name:value value ...}, its elements in
+// order, a nameless one as its value alone, each element written the same way; every other
+// value as show() writes it. Deeper than 16 levels reads "{...}"; an element that cannot be
+// read ends the container with " !}".
+inline std::string tree(YUB_IEntry* object, int depth = 0);
+inline std::string tree(const YUB_IX& v, int depth = 0) {
+  if (!v.isObject() || v.getObject() == nullptr) return show(v);
+  return tree(v.getObject(), depth);
+}
+// An object by its entry: "object" when it gives no count.
+inline std::string tree(YUB_IEntry* object, int depth) {
+  YUB_X size;
+  int32_t n = 0;
+  if (object == nullptr) return "null object";
+  if (objmodel::sendCall(object, "getSize", &size) != 1 || !size.getInt(n)) return "object";
+  if (depth >= 16) return "{...}";
+  std::string out = "{";
+  for (int32_t k = 0; k < n; ++k) {
+    YUB_X index(k), name, value;
+    if (objmodel::sendCall(object, "get", &value, {&index, &name}) != 1) return out + " !}";
+    if (k) out += ' ';
+    if (name.getCStr() && *name.getCStr()) out += std::string(name.getCStr()) + ":";
+    out += tree(value, depth + 1);
+  }
+  return out + "}";
+}
+
 // One row of an outcome table: a service, its arguments and the expected outcome().
 struct Case {
   const char* name;

@@ -93,8 +93,7 @@ uint8_t combination(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   auto divisor = static_cast<int32_t>(wrappedRange(1, k));
   if (divisor == 0) return clearResult(r);
   auto dividend = static_cast<int32_t>(wrappedRange(n - k + 1, n));
-  if (divisor == -1) return answerInt(r, wrapNeg(dividend));
-  return answerInt(r, dividend / divisor);
+  return answerInt(r, wrapDiv(dividend, divisor));
 }
 
 // ---- real functions -------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Reading the operands of the operator and number services: the kind tests in the one
-// order every two-number service uses, and 32-bit integer arithmetic that wraps.
+// order every two-number service uses, and 32-bit integer arithmetic that wraps
+// (platform/builtin_ops.h).
 // Everything here is inline and allocation-free: these run for every operator a script
 // evaluates.
 #pragma once
@@ -7,6 +8,7 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "platform/builtin_ops.h"
 
 namespace util::operands {
 
@@ -58,20 +60,13 @@ inline bool readReal(const YUB_IX* v, double& out) noexcept {
   return v->isNumber() && v->getNumber(out);
 }
 
-// Integer arithmetic modulo 2^32 (signed overflow is undefined in C++; the unsigned
-// operation and the conversion back are not).
-inline int32_t wrapAdd(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-inline int32_t wrapSub(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-inline int32_t wrapMul(int32_t a, int32_t b) noexcept {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-inline int32_t wrapNeg(int32_t a) noexcept {
-  return static_cast<int32_t>(0u - static_cast<uint32_t>(a));
-}
+// Integer arithmetic modulo 2^32: the one copy the engine's own evaluation uses too.
+using platform::wrapAdd;
+using platform::wrapDiv;
+using platform::wrapMod;
+using platform::wrapMul;
+using platform::wrapNeg;
+using platform::wrapSub;
 
 // The cleared failure: the result becomes none and the call answers 0.
 inline uint8_t clearResult(YUB_CallRecord* record) noexcept {

@@ -130,8 +130,7 @@ uint8_t div(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   NumberPair p = readPair(arg(r, 0), arg(r, 1));
   if (p.kind == NumberPair::Ints) {
     if (p.i2 == 0) return clearResult(r);
-    if (p.i2 == -1) return answerInt(r, wrapNeg(p.i1));
-    return answerInt(r, p.i1 / p.i2);
+    return answerInt(r, wrapDiv(p.i1, p.i2));
   }
   if (p.kind == NumberPair::Reals) {
     if (p.r2 == 0.0) return clearResult(r);
@@ -147,8 +146,7 @@ uint8_t mod(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   NumberPair p = readPair(arg(r, 0), arg(r, 1));
   if (p.kind != NumberPair::Ints) return 0;
   if (p.i2 == 0) return clearResult(r);
-  if (p.i2 == -1) return answerInt(r, 0);
-  return answerInt(r, p.i1 % p.i2);
+  return answerInt(r, wrapMod(p.i1, p.i2));
 }
 
 // base^exponent modulo 2^32 by square-and-multiply: the same wrapped product as

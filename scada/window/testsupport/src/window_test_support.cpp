@@ -61,19 +61,9 @@ uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result, std::vector<YU
   return target != nullptr ? target->entry(&record) : 0;
 }
 
-int32_t intOf(const YUB_IX& v) {
-  int32_t out = -999;
-  return v.isInt() && v.getInt(out) ? out : -999;
-}
-
-std::string textOf(const YUB_IX& v) {
-  std::string out;
-  return v.isString() && v.getString(out) ? out : "<none>";
-}
-
 std::string memberText(const YUB_X& object, const char* name) {
   YUB_X key(name), value;
-  if (call(object.getObject(), "get", &value, {&key}) != 1) return "<none>";
+  if (call(object.getObject(), "get", &value, {&key}) != 1 || !value.isString()) return "<none>";
   return textOf(value);
 }
 

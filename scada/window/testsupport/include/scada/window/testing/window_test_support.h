@@ -9,6 +9,7 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "yubtest/named_calls.h"
 
 namespace pw_test {
 
@@ -18,10 +19,10 @@ YUB_IEntry* kernel();
 // Sends name to target with the values as arguments.
 uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result, std::vector<YUB_X*> args = {});
 
-// The int an int value holds; -999 for any other kind.
-int32_t intOf(const YUB_IX& v);
-// The text a string value holds; "<none>" for any other kind.
-std::string textOf(const YUB_IX& v);
+// The int an int value holds, the text a string value holds: the shared readers
+// (yubtest/named_calls.h).
+using runtime_test::intOf;
+using runtime_test::textOf;
 
 // The member of an object value ("get"), "<none>" when absent or not a text.
 std::string memberText(const YUB_X& object, const char* name);

@@ -1,5 +1,5 @@
 // Running a library call on a thread of its own while the caller waits with stop checks.
-#include "aside_call.h"
+#include "platform/aside_call.h"
 
 #include <condition_variable>
 #include <memory>
@@ -8,7 +8,7 @@
 
 #include "platform/thread_stop.h"
 
-namespace datastore {
+namespace platform {
 namespace {
 
 // How often the waiting thread looks at its stop request: often enough that a worker whose
@@ -25,7 +25,8 @@ struct Call {
 }  // namespace
 
 AsideEnd runAside(std::function<void()> work, const std::function<void()>& cancel,
-                  const std::atomic<bool>* stop, bool& stopped) noexcept {
+                  const std::atomic<bool>* stop, bool& stopped,
+                  std::chrono::milliseconds grace) noexcept {
   stopped = false;
   std::shared_ptr<Call> call;
   try {
@@ -67,14 +68,16 @@ AsideEnd runAside(std::function<void()> work, const std::function<void()>& cance
     // The check runs without the guard: the question it may put runs scripts meanwhile.
     hold.unlock();
     const bool stopNow = (stop != nullptr && stop->load(std::memory_order_acquire)) ||
-                          platform::stopRequestedInWait();
+                          stopRequestedInWait();
     if (stopNow) {
       stopped = true;
       if (cancel) cancel();
-      giveUpAt = std::chrono::steady_clock::now() + kCancelGrace;
+      giveUpAt = std::chrono::steady_clock::now() + grace;
     }
     hold.lock();
+    if (stopNow && grace <= std::chrono::milliseconds::zero())
+      return call->done ? AsideEnd::Done : AsideEnd::Abandoned;
   }
 }
 
-}  // namespace datastore
+}  // namespace platform
