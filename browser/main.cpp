@@ -13,6 +13,7 @@
 
 #include "browser/core/app_object.h"
 #include "browser/core/browser_app.h"
+#include "browser/core/gbk_texts.h"
 #include "browser/frame/browser_view_adapter.h"
 #include "browser/frame/main_frame.h"
 #include "browser/frame/screenshot.h"
@@ -81,8 +82,10 @@ int main(int argc, char** argv) {
           // root.
           if (std::optional<std::string> address = browser::commandLineAddress(argv[1]))
             frame.view()->openCmdText(*address, "");
-          else
-            frame.view()->openLocalFile(browser::commandLineFile(argv[1]));
+          else if (std::optional<std::string> file = browser::commandLineFile(argv[1]))
+            frame.view()->openLocalFile(*file);
+          else  // a path GBK cannot hold would open another file, or none
+            frame.messageBox(browser::texts::kPathNotGbk, browser::texts::kAppTitle);
         }
         if (const char* shot = std::getenv("YUB_SCREENSHOT"); shot != nullptr && *shot != '\0') {
           const char* typed = std::getenv("YUB_SCREENSHOT_TYPE");

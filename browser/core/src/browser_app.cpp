@@ -11,10 +11,22 @@
 
 namespace browser {
 
-std::string commandLineFile(const std::string& argument) {
-  if (argument.size() >= 2 && argument[1] == ':') return platform::fromOsPath(argument);
+namespace {
+
+// The operating-system path in the system's drive form; unset when GBK cannot hold it.
+std::optional<std::string> systemPath(const std::string& osPath) {
+  std::string gbk;
+  if (!platform::convert(osPath, platform::CodePage::Utf8, platform::CodePage::Gbk, gbk))
+    return std::nullopt;
+  return platform::fromOsPath(osPath);
+}
+
+}  // namespace
+
+std::optional<std::string> commandLineFile(const std::string& argument) {
+  if (argument.size() >= 2 && argument[1] == ':') return systemPath(argument);
   const QString path = QFileInfo(QString::fromLocal8Bit(argument.c_str())).absoluteFilePath();
-  return platform::fromOsPath(QFile::encodeName(path).toStdString());
+  return systemPath(QFile::encodeName(path).toStdString());
 }
 
 std::optional<std::string> commandLineAddress(const std::string& argument) {

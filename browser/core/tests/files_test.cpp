@@ -43,14 +43,14 @@ TEST_F(FilesTest, ReadsAsTheyWereWritten) {
 }
 
 // The browser's command line names a file as a user writes it: a drive path stays as it is, an
-// operating-system path becomes absolute in drive form.
+// operating-system path becomes absolute in drive form; one GBK cannot hold is refused.
 TEST(CommandLineFile, DrivePathsStayAndOthersAreMadeAbsolute) {
   yubtest::TempFolder folder;
   yubtest::CurrentFolder here(folder.path());
   const std::string cwd = platform::fromOsPath(folder.path());
   struct {
     std::string argument;
-    std::string file;
+    std::optional<std::string> file;
   } cases[] = {
       {"Z:/work/bin/pens.sca", "Z:/work/bin/pens.sca"},
       {"C:\\x\\a.sca", "C:\\x\\a.sca"},
@@ -59,6 +59,9 @@ TEST(CommandLineFile, DrivePathsStayAndOthersAreMadeAbsolute) {
       {"/tmp/a.sca", "Z:/tmp/a.sca"},
       {"pens.sca", cwd + "/pens.sca"},
       {"sub/pens.sca", cwd + "/sub/pens.sca"},
+      // ï and ß have no GBK code: "?" in their place would name another file, or none.
+      {"/tmp/na\xC3\xAFve.sca", std::nullopt},
+      {"Z:/tmp/gro\xC3\x9F.sca", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);

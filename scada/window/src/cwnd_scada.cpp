@@ -17,6 +17,7 @@
 #include "platform/thread_stop.h"
 #include "qt_adapter.h"
 #include "scada/bricks/records/border.h"
+#include "scada/window/dlg_scada.h"
 #include "scada/window/routing.h"
 #include "scada/window/work_thread.h"
 #include "scada_wnd_face.h"
@@ -48,6 +49,9 @@ public:
   void showCursor(int32_t handle) override { gui::setWindowCursor(w_.window_.handle(), handle); }
   uint64_t pageGeneration() const override { return w_.generation_; }
   bool pageStopped() const override { return w_.stopped(); }
+  bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo) override {
+    return scada::runPropertyPage(page, edited, echo);
+  }
 
 private:
   CwndSCADA& w_;

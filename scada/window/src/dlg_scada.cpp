@@ -295,10 +295,6 @@ int doModal(const std::string& path, YUB_IEntry* object) {
   return result;
 }
 
-namespace {
-
-// A brick's property page in a modal dialog (PropertyPageRunner): the page edits the brick
-// through `edited`; after OK its "$$echoProps" goes to `echo`.
 bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo) {
   YUB_X held;
   held.setObject(static_cast<YUB_IEntry*>(new dlgScada()));
@@ -314,11 +310,5 @@ bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo) {
   dialog->answerDelete(&del);
   return ok;
 }
-
-// The page windows' design mode opens property pages through this dialog. Installed as the
-// library starts: the design mode lies below the dialog, which holds a page window.
-[[maybe_unused]] const PropertyPageRunner kPreviousRunner = setPropertyPageRunner(&runPropertyPage);
-
-}  // namespace
 
 }  // namespace scada

@@ -63,13 +63,7 @@ const char* editorPageOf(int32_t type) {
   }
 }
 
-PropertyPageRunner g_propertyPages = nullptr;
-
 }  // namespace
-
-PropertyPageRunner setPropertyPageRunner(PropertyPageRunner runner) {
-  return std::exchange(g_propertyPages, runner);
-}
 
 int32_t PageDesign::typeOfTool(int32_t tool) { return brickTypeOfTool(tool); }
 
@@ -180,7 +174,7 @@ bool PageDesign::editBrickProps(ScadaBrick* brick) {
   const bool faceListed = objmodel::sendRuntime_putObjIntoLC(&edited) == 1;
   const uint64_t generation = surface_.pageGeneration();
   YUB_X echo;
-  const bool ok = g_propertyPages != nullptr && g_propertyPages(page, edited, echo);
+  const bool ok = surface_.runPropertyPage(page, edited, echo);
   if (ok && !surface_.pageStopped() && generation == surface_.pageGeneration()) {
     // OK without "$$echoProps" has nothing to build from: it changes nothing, as Cancel.
     ScadaBrick* target = face->brick();

@@ -68,6 +68,7 @@ public:
   void showCursor(int32_t) override {}
   uint64_t pageGeneration() const override { return 0; }
   bool pageStopped() const override { return false; }
+  bool runPropertyPage(const std::string&, YUB_X&, YUB_X&) override { return false; }
 
   ScadaBrick_Combination root;
   scada::PageInput input;

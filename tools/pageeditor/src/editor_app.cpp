@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
+#include "gui/message_box.h"
 #include "host/scripts/script_path.h"
+#include "pageeditor/editor_texts.h"
+#include "platform/codec.h"
 
 namespace pageeditor {
 
@@ -15,6 +18,14 @@ bool EditorApp::initInstance(const std::vector<std::string>& arguments) {
   // operating-system path.
   std::error_code noFolder;
   const std::string current = std::filesystem::current_path(noFolder).string();
+  // A path GBK cannot hold would reach the system with "?" in it: another page, or none.
+  std::string gbk;
+  if (!arguments.empty() && !platform::convert(arguments.front(), platform::CodePage::Utf8,
+                                               platform::CodePage::Gbk, gbk)) {
+    gui::messageBox(0, texts::kPathNotGbk, texts::kAppName, gui::MB_OK);
+    frame_->showMaximized();
+    return true;
+  }
   const std::string page =
       arguments.empty() ? std::string() : hostscripts::systemScriptPath(arguments.front(), current);
   if (!page.empty())

@@ -521,46 +521,58 @@ bool PageView::writeFile(const std::string& path, const std::string& text) {
   return true;
 }
 
-bool PageView::saveByTab() {
-  switch (currentTab()) {
-    case kSourceTab: return saveSourceAndDesign();
-    case kPreviewTab:
-      message(texts::kNotEditing);
-      return false;
-    default: return saveDesignAndSource();
+SaveState PageView::saveState(SaveState::Kind kind) const {
+  SaveState state;
+  state.kind = kind;
+  state.tab = currentTab();
+  state.sourceChanged = sourceChanged_;
+  state.designChanged = designChanged_;
+  state.sourceAltered = sourceAltered_;
+  return state;
+}
+
+bool PageView::saveByTab() { return save(planSave(saveState(SaveState::Kind::byTab)), pagePath()); }
+
+bool PageView::saveChanges() {
+  return save(planSave(saveState(SaveState::Kind::changes)), pagePath());
+}
+
+bool PageView::saveAs(const std::string& path) {
+  // Unsaved design changes go into the new file as the design save would write them (into
+  // the edit's text when that was changed too): the text alone would leave them behind, and
+  // the reload after it would drop them from the view as well.
+  return save(planSave(saveState(SaveState::Kind::as)), path);
+}
+
+bool PageView::save(const SavePlan& plan, const std::string& path) {
+  switch (plan.writes) {
+    case SavePlan::Writes::refused: message(texts::kNotEditing); return false;
+    case SavePlan::Writes::source:
+      if (plan.carryDesignFirst && !carryDesignIntoSource()) return false;
+      if (!writeSource(path)) return false;
+      break;
+    case SavePlan::Writes::design: {
+      // The edit's text when it was edited too (an edit that cannot hold the file's bytes is
+      // never written: the file's text then).
+      std::string text;
+      PageFile file = PageFile::read;
+      if (plan.designOverEdit) {
+        if (!sourceBytes(text)) return false;
+      } else {
+        file = readPage(pagePath(), text);
+      }
+      if (!writeDesign(isTemplatePath(pagePath()), false, file, text, path)) return false;
+      break;
+    }
   }
+  afterSave(plan, path);
+  return true;
 }
 
-bool PageView::saveSourceAndDesign() {
-  const std::string path = pagePath();
-  // A design edit the edit does not hold yet goes into it first.
-  if (designChanged_ && !sourceAltered_ && !carryDesignIntoSource()) return false;
-  if (!writeSource(path)) return false;
-  sourceLoaded();
+void PageView::afterSave(const SavePlan& plan, const std::string& path) {
+  if (plan.sourceLoaded) sourceLoaded();
   loadWindows(path);
-  return true;
-}
-
-bool PageView::saveDesignAndSource() {
-  const std::string path = pagePath();
-  PageFile file = PageFile::read;
-  std::string text;
-  if (!designBase(file, text) || !writeDesign(isTemplatePath(path), false, file, text, path))
-    return false;
-  loadWindows(path);
-  loadSource(path);
-  return true;
-}
-
-bool PageView::designBase(PageFile& file, std::string& text) {
-  // The source edited too: the design goes into the edit's text, which then is written with
-  // it (an edit that cannot hold the file's bytes is never written: the file's text then).
-  if (sourceChanged_ && !sourceAltered_) {
-    file = PageFile::read;
-    return sourceBytes(text);
-  }
-  file = readPage(pagePath(), text);
-  return true;
+  if (plan.reloadSource) loadSource(path);
 }
 
 bool PageView::saveVisualDesign() {
@@ -574,12 +586,6 @@ bool PageView::saveVisualDesign() {
   save_.saved(written, designCode(design_, false));
   designLoaded();
   return true;
-}
-
-bool PageView::saveChanges() {
-  if (currentTab() == kSourceTab || (sourceChanged_ && !designChanged_))
-    return saveSourceAndDesign();
-  return saveDesignAndSource();
 }
 
 void PageView::beforeDesignInput(bool press) {
@@ -702,25 +708,6 @@ bool PageView::loadsBack(const std::string& text, const std::string& path,
   if (why.empty()) return true;
   if (tell) message(why.c_str());
   return false;
-}
-
-bool PageView::saveAs(const std::string& path) {
-  // Unsaved design changes go into the new file as the design save would write them (into
-  // the edit's text when that was changed too): the text alone would leave them behind, and
-  // the reload below would drop them from the view as well.
-  if (designChanged_) {
-    std::string text;
-    PageFile file = PageFile::read;
-    if (!designBase(file, text) ||
-        !writeDesign(isTemplatePath(pagePath()), false, file, text, path))
-      return false;
-  } else if (!writeSource(path)) {
-    return false;
-  }
-  sourceLoaded();
-  loadWindows(path);
-  loadSource(path);
-  return true;
 }
 
 void PageView::setCurTool(const std::string& name) {

@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "gui/qt_window.h"
 #include "pageeditor/editor_app.h"
+#include "pageeditor/editor_texts.h"
 #include "pageeditor/page_file.h"
 #include "yubtest/review_picture.h"
 
@@ -75,6 +76,27 @@ TEST_F(StartupTest, AMissingCommandLinePageIsSaidSoAndNothingOpens) {
   ASSERT_EQ(chooser->shown.size(), 1u);
   EXPECT_NE(chooser->shown[0].find("nope.sca"), std::string::npos);
   EXPECT_TRUE(editor.frame()->views().empty());
+}
+
+// A command-line path with a letter GBK lacks would reach the system with "?" in it and open
+// the page of that name (here one is there): it is refused in Chinese, and nothing opens.
+TEST_F(StartupTest, ACommandLinePathGbkCannotHoldIsRefusedAndNothingOpens) {
+  program.write("wwwroot/na?ve.sca", kRedPage);
+  const struct {
+    const char* what;
+    std::string argument;
+  } cases[] = {
+      {"an operating-system path", program.path("wwwroot/na\xc3\xafve.sca")},
+      {"a page of the web root", "\\na\xc3\xafve.sca"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    chooser->shown.clear();
+    pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
+    ASSERT_TRUE(editor.initInstance({c.argument}));
+    EXPECT_EQ(chooser->shown, std::vector<std::string>{pageeditor::texts::kPathNotGbk});
+    EXPECT_TRUE(editor.frame()->views().empty());
+  }
 }
 
 TEST_F(StartupTest, WithoutArgumentsAnUntitledDocumentShowsTheDefaultPage) {

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "api_catalog.h"
+#include "gui/gbk_input.h"
 #include "gui/qt_interop.h"
 #include "layout.h"
 #include "script_tool.h"
@@ -111,7 +112,9 @@ void ToolDialog::buildControls() {
   save_->setGeometry(384, 2, 114, 26);
 
   apiList_ = new QListWidget(client_);
-  editor_ = new QPlainTextEdit(client_);
+  // The typed script is saved and run as GBK text: a letter GBK lacks is refused as it is
+  // typed, never turned into "?" on the way to the file or the runner.
+  editor_ = new gui::GbkPlainTextEdit(client_);
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
   output_ = new QPlainTextEdit(client_);
   output_->setReadOnly(true);

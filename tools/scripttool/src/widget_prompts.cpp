@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "gui/file_question.h"
+#include "gui/gbk_input.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "platform/codec.h"
@@ -19,6 +20,8 @@ ApiNameDialog::ApiNameDialog(QWidget* parent) : QDialog(parent), edit_(new QLine
   setWindowTitle("Dialog");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel("API Name:", this));
+  // The name becomes a GBK file and list entry: a letter GBK lacks would become "?".
+  gui::keepGbk(edit_);
   layout->addWidget(edit_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

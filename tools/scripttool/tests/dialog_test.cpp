@@ -2,6 +2,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include "tool_dialog.h"
 #include "tool_face.h"
 #include "tool_fixture.h"
+#include "widget_prompts.h"
 #include "yubtest/review_picture.h"
 
 namespace scripttool_test {
@@ -228,6 +231,30 @@ TEST_F(DialogTest, TypedScriptIsAskedAboutBeforeItIsDropped) {
   d.reject();
   EXPECT_EQ(prompts.questions.size(), 5u);
   EXPECT_FALSE(d.isVisible());
+}
+
+// The typed script and the new API's name are GBK text on their way to the files and the
+// runner: a letter GBK lacks is refused as it is typed (it would come back as "?"), and the
+// letter after it goes in.
+TEST_F(DialogTest, TypedBoxesRefuseALetterGbkLacks) {
+  scripttool::ToolDialog& d = open();
+  scripttool::ApiNameDialog nameDialog;
+  const struct {
+    const char* box;
+    QWidget* widget;
+    std::function<QString()> text;
+  } cases[] = {
+      {"the typed script", d.editor(), [&] { return d.editor()->toPlainText(); }},
+      {"the API name", nameDialog.nameEdit(), [&] { return nameDialog.nameEdit()->text(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    for (const QString& letter : {QStringLiteral("\u00df"), QStringLiteral("x")}) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+      QApplication::sendEvent(c.widget, &press);
+    }
+    EXPECT_EQ(c.text(), QStringLiteral("x"));
+  }
 }
 
 // The icon shipped in the data tree beside the build's program folder, and the About box

@@ -55,8 +55,6 @@ public:
   bool lacksSectionsOf(const std::string& code) const {
     return !sectionsOnlyIn(parseDesignText(code), designed_).empty();
   }
-  // The design as loaded (or last saved), written.
-  const std::string& loadedCode() const { return designedCode_; }
   const std::set<std::string>& loadDeleted() const { return loadDeleted_; }
 
   // Around one input of the user's (a press, a key, a double click's dialog): the code

@@ -25,7 +25,7 @@ public:
 
   // False, with nothing made, when the runtime cannot be loaded. `arguments` are the
   // command line's arguments after the program (Qt's own taken out): the first names the page
-  // to open.
+  // to open; one whose path GBK cannot hold is refused with a message, and nothing opens.
   bool initInstance(const std::vector<std::string>& arguments);
   // The frame and its views destroyed, then every module unmounted and the runtime freed.
   void exitInstance();

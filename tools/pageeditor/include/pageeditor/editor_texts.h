@@ -6,8 +6,8 @@ namespace pageeditor::texts {
 
 // The program's name: untitled documents are named after it and message boxes carry it.
 inline constexpr char kAppName[] = "yubSCADA_Tool";
-// 错误: 文件的路径里有 GBK 字符集里没有的字, 未打开页面!: a file dropped on the editor whose
-// path the system's GBK text cannot hold (it would name another file)
+// 错误: 文件的路径里有 GBK 字符集里没有的字, 未打开页面!: a file dropped on the editor or named
+// on its command line whose path the system's GBK text cannot hold (it would name another file)
 inline constexpr char kPathNotGbk[] = "\xb4\xed\xce\xf3: \xce\xc4\xbc\xfe\xb5\xc4\xc2\xb7\xbe\xb6\xc0\xef\xd3\xd0 GBK \xd7\xd6\xb7\xfb\xbc\xaf\xc0\xef\xc3\xbb\xd3\xd0\xb5\xc4\xd7\xd6, \xce\xb4\xb4\xf2\xbf\xaa\xd2\xb3\xc3\xe6!";
 // 错误: 未处于编辑页面, 未保存页面!: save from the preview tab
 inline constexpr char kNotEditing[] = "\xb4\xed\xce\xf3: \xce\xb4\xb4\xa6\xd3\xda\xb1\xe0\xbc\xad\xd2\xb3\xc3\xe6, \xce\xb4\xb1\xa3\xb4\xe6\xd2\xb3\xc3\xe6!";

@@ -17,6 +17,7 @@
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
+#include "pageeditor/save_plan.h"
 #include "pageeditor/design_save.h"
 #include "pageeditor/design_text.h"
 #include "pageeditor/page_document.h"
@@ -122,12 +123,13 @@ private:
   bool leaveTab(int tab);
   bool carryDesignIntoSource();
   bool carrySourceIntoDesign();
-  // The saves of the source and of the design tab: either writes every unsaved edit of both.
-  bool saveSourceAndDesign();
-  bool saveDesignAndSource();
-  // The text a design save splices its section into: the edit's when the source was edited,
-  // else the file's (in state `file`). False, said, when the edit's text cannot be written.
-  bool designBase(PageFile& file, std::string& text);
+  // The view's state as a save plans from it (save_plan.h).
+  SaveState saveState(SaveState::Kind kind) const;
+  // The one save: writes what `plan` says to `path` (either text holds every unsaved edit
+  // of both panes), then afterSave. False, said, when nothing was written.
+  bool save(const SavePlan& plan, const std::string& path);
+  // The after-save step: the edit counted as loaded, the windows and the edit loaded again.
+  void afterSave(const SavePlan& plan, const std::string& path);
   bool saveDesign(bool templateForm, bool backup);
   // The design code spliced into `text` (the page file's, in state `file`) and written to
   // `path` once the result loads back to the bricks shown; a refusal says why.

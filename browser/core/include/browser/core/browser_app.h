@@ -16,8 +16,9 @@ namespace browser {
 // The file a user names on the command line (an operating-system argument), in the system's
 // form: a path whose second character is ":" is a drive path of the system and kept as it is
 // ("Z:/home/me/a.sca", "C:\\x\\a.sca"); any other is an operating-system path, made absolute
-// against the current folder and written in drive form ("Z:/…").
-std::string commandLineFile(const std::string& argument);
+// against the current folder and written in drive form ("Z:/…"). Unset when the path holds a
+// letter GBK lacks: turned into "?" it would name another file, or none.
+std::optional<std::string> commandLineFile(const std::string& argument);
 
 // An address a user names on the command line as they would type it into the address box
 // ("edit:///home/me/p.txt", "SCADA:///index.sca", "http://…", "file:///…"): a page scheme's

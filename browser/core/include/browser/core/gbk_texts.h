@@ -23,6 +23,12 @@ inline constexpr char kDefaultDesktopTitle[] = "\xc4\xac\xc8\xcf ";
 // 不能启动程序：: the status text before the path or name of an outside program that could
 // not be started.
 inline constexpr char kProgramNotStartedText[] = "\xb2\xbb\xc4\xdc\xc6\xf4\xb6\xaf\xb3\xcc\xd0\xf2\xa3\xba";
+// 错误: 文件的路径里有 GBK 字符集里没有的字, 未打开页面!: a file named on the command line
+// whose path the system's GBK text cannot hold.
+inline constexpr char kPathNotGbk[] =
+    "\xb4\xed\xce\xf3: \xce\xc4\xbc\xfe\xb5\xc4\xc2\xb7\xbe\xb6\xc0\xef\xd3\xd0 GBK "
+    "\xd7\xd6\xb7\xfb\xbc\xaf\xc0\xef\xc3\xbb\xd3\xd0\xb5\xc4\xd7\xd6, \xce\xb4\xb4\xf2"
+    "\xbf\xaa\xd2\xb3\xc3\xe6!";
 // The key of that desktop.
 inline constexpr char kDefaultDesktopKey[] = "default";
 // The page a fresh desktop opens.

@@ -75,4 +75,8 @@ namespace scada {
 // Runs the page modally with the "$" entries of `object` as input; after OK the object is
 // emptied and gets a deep copy of the page's "$$dlgOutput" (when set). 1 for OK, else 0.
 int doModal(const std::string& path, YUB_IEntry* object);
+// A brick's property page in this modal dialog (the page window's DesignSurface runs it):
+// the page edits the brick through `edited` ("$$editObj"); after OK its "$$echoProps" goes
+// to `echo`. True for OK.
+bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo);
 }  // namespace scada

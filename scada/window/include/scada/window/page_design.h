@@ -41,17 +41,14 @@ public:
   // the page change meanwhile.
   virtual uint64_t pageGeneration() const = 0;
   virtual bool pageStopped() const = 0;
+  // Runs a brick's property page modally: `page` the editor page's path under the web root,
+  // `edited` what the page gets as "$$editObj"; true when it ended with OK, `echo` then
+  // holding its "$$echoProps". The page window runs it in its modal dialog.
+  virtual bool runPropertyPage(const std::string& page, YUB_X& edited, YUB_X& echo) = 0;
 
 protected:
   ~DesignSurface() = default;
 };
-
-// Runs a brick's property page modally (the dialog lives above the page window, which knows
-// none): `page` the editor page's path under the web root, `edited` what the page gets as
-// "$$editObj"; true when it ended with OK, `echo` then holding its "$$echoProps".
-using PropertyPageRunner = bool (*)(const std::string& page, YUB_X& edited, YUB_X& echo);
-// The runner every page window uses (the modal dialog installs it); the previous one.
-PropertyPageRunner setPropertyPageRunner(PropertyPageRunner runner);
 
 class PageDesign {
 public:
