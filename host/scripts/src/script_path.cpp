@@ -21,20 +21,24 @@ char foldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 }  // namespace
 
 std::string systemScriptPath(std::string_view typed, std::string_view currentFolder) {
-  if (!typed.empty() && typed[0] == '\\') {
+  // A letter GBK lacks would become "?" inside the system: another file, or none.
+  std::string gbk;
+  if (!platform::convert(typed, platform::CodePage::Utf8, platform::CodePage::Gbk, gbk))
+    return {};
+  if (!gbk.empty() && gbk[0] == '\\') {
     std::string resolved;
-    const std::string gbk =
-        platform::convertLossy(typed, platform::CodePage::Utf8, platform::CodePage::Gbk);
     objmodel::resolvePagePath(gbk.c_str(), resolved);
     return resolved;
   }
-  if (typed.size() >= 2 && isAsciiLetter(typed[0]) && typed[1] == ':') return std::string(typed);
+  if (gbk.size() >= 2 && isAsciiLetter(gbk[0]) && gbk[1] == ':') return gbk;
   std::filesystem::path os(typed);
   if (!os.is_absolute()) {
     if (currentFolder.empty()) return {};
     os = std::filesystem::path(currentFolder) / os;
   }
-  return platform::fromOsPath(os.lexically_normal().string());
+  const std::string whole = os.lexically_normal().string();
+  if (!platform::convert(whole, platform::CodePage::Utf8, platform::CodePage::Gbk, gbk)) return {};
+  return platform::fromOsPath(whole);
 }
 
 std::string shownPath(const std::string& systemPath) {

@@ -25,6 +25,11 @@ TEST(ScriptPath, TypedPathsBecomeAbsoluteDriveForm) {
       {"c:\\dir\\g.yub", "/home/u/work", "c:\\dir\\g.yub"},
       // UTF-8 on the command line, GBK inside the system ("脚本").
       {"\xE8\x84\x9A\xE6\x9C\xAC.yub", "/home/u", "Z:/home/u/\xBD\xC5\xB1\xBE.yub"},
+      {"Z:/tmp/\xE8\x84\x9A.yub", "/home/u", "Z:/tmp/\xBD\xC5.yub"},  // drive form too
+      // A letter GBK lacks ("naïve"), typed or in the current folder: no path, not "na?ve".
+      {"na\xC3\xAF" "ve.yub", "/home/u", ""},
+      {"Z:/tmp/na\xC3\xAF" "ve.yub", "/home/u", ""},
+      {"a.yub", "/home/na\xC3\xAF" "ve", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -43,6 +48,7 @@ TEST(ScriptPath, BackslashPathsLieInTheWebRoot) {
       {"\\a.yubc", "Z:/opt/yub/wwwroot/a.yubc"},
       {"\\my scripts\\b.yubc", "Z:/opt/yub/wwwroot/my scripts/b.yubc"},
       {"\\\xE8\x84\x9A.yubc", "Z:/opt/yub/wwwroot/\xBD\xC5.yubc"},  // UTF-8 in, GBK out
+      {"\\na\xC3\xAF" "ve.yubc", ""},                                  // GBK lacks "ï"
       {"/opt/c.yubc", "Z:/opt/c.yubc"},
       {"Z:\\opt\\d.yubc", "Z:\\opt\\d.yubc"},
   };

@@ -13,8 +13,9 @@ namespace hostscripts {
 // system's form and is returned as it is. Any other text is an operating-system path
 // (UTF-8): a relative one is placed under currentFolder (an absolute operating-system
 // path), "." and ".." parts are folded, and the result is converted with
-// platform::fromOsPath ("/home/a.yub" becomes "Z:/home/a.yub"). Empty for a relative path
-// when there is no current folder.
+// platform::fromOsPath ("/home/a.yub" becomes "Z:/home/a.yub"). The typed text is UTF-8 in
+// every form and becomes GBK. Empty for a relative path when there is no current folder, and
+// for a path holding a letter GBK lacks (it would name another file).
 std::string systemScriptPath(std::string_view typed, std::string_view currentFolder);
 
 // True when a system path names a regular file (found as the system finds files: the drive
