@@ -264,13 +264,6 @@ public:
     return resolveSlow(slot);
   }
 
-  // The value of a slot among the bound ones when it is resolved already; null otherwise
-  // (the slot is then resolved by slotValue, which may run a context look-up).
-  YUB_X* resolvedValue(int32_t slot) const noexcept {
-    return static_cast<uint32_t>(slot) < boundSlots_ ? values_[static_cast<uint32_t>(slot)]
-                                                     : nullptr;
-  }
-
   // The slots bound when the frame was made, for the instruction loop's own copy of
   // slotValue's fast path (kept in registers, where the frame's fields would be read again
   // after every store into a value). Neither changes while the frame lives.

@@ -165,6 +165,19 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   return target->isObject() ? target->getObject() : nullptr;
 }
 
+// The call record's arguments: argv[i] for each of the call's first count operands, the
+// value itself (followed to the end of its references, never a reference: a handler that
+// writes into an argument writes into the variable or slot it came from), or the frame's
+// blank for an operand that denotes none. The one place every call record is filled from,
+// inlined into each caller so that it costs what the callers' own loops cost.
+[[gnu::always_inline]] inline void gatherArguments(ScriptFrame& frame, const CallLayout& call,
+                                                   uint16_t count, YUB_X** argv) noexcept {
+  for (uint16_t i = 0; i < count; ++i) {
+    YUB_X* v = frame.slotValue(call.operands[i]);
+    argv[i] = v != nullptr ? target(v) : frame.blank(i);
+  }
+}
+
 }  // namespace
 
 // One call instruction: operands and result are resolved once, then the call goes to its
@@ -183,13 +196,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   if (call.resultTemporary && record.result != nullptr && !record.result->isNone())
     record.result->clear();
   record.argc = argc;
-  // Arguments are the values themselves, never references: a handler that writes into an
-  // argument writes into the variable or slot it came from.
-  for (uint16_t i = 0; i < argc; ++i) {
-    YUB_X* v = frame.slotValue(call.operands[i]);
-    v = v != nullptr ? target(v) : frame.blank(i);
-    record.argv[i] = v;
-  }
+  gatherArguments(frame, call, argc, record.argv);
   if (call.directHandler != nullptr && call.directEntry != nullptr && call.objectSlot < 0)
     [[likely]] return call.directHandler(call.directEntry, &record);
   return dispatchCall(frame, call, &record);
@@ -260,10 +267,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   record.name = call.name.c_str();
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
   record.argc = argc;
-  for (uint16_t i = 0; i < argc; ++i) {
-    YUB_X* v = frame.slotValue(call.operands[i]);
-    record.argv[i] = v != nullptr ? target(v) : frame.blank(i);
-  }
+  gatherArguments(frame, call, argc, record.argv);
   frame.callingTarget = fn;  // the function's frame is a direct one
   const uint8_t answer = enterFunction(fn, &record, &frame, nullptr);
   frame.callingTarget = nullptr;
@@ -284,10 +288,7 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
   YUB_CallRecord record;
   record.result = call.resultSlot >= 0 ? frame.slotValue(call.resultSlot) : nullptr;
   record.argc = static_cast<uint16_t>(argc + 1);
-  for (uint16_t i = 0; i < argc; ++i) {
-    YUB_X* v = frame.slotValue(call.operands[i]);
-    record.argv[i + 1] = v != nullptr ? target(v) : frame.blank(i);
-  }
+  gatherArguments(frame, call, argc, record.argv + 1);  // argv[0] is the instance
   YUB_X* object = frame.slotValue(call.objectSlot);
   if (object == nullptr) return false;
   object = target(object);

@@ -287,17 +287,27 @@ TEST_F(Interpreter, FusedComparisonsWriteTheirResultOnlyWhenItIsRead) {
   EXPECT_EQ(steps[5].result, v);
 }
 
-// Temporaries that operators write share a cell when their spans do not meet: not the
-// operands and result of one instruction, not two temporaries of one loop, never a call's
-// result (which may hold an object until the frame ends).
+// Temporaries that operators write share a cell when their lives do not meet: never the
+// operands and result of one instruction, never two temporaries of which one is still to be
+// read on some path (a loop's next pass included) while the other is written, never a call's
+// result (which may hold an object until the frame ends). Each row gives, per temporary, the
+// instructions over which it holds a value still to be read (from its write to its last read
+// on any path, over the whole loop when a later pass reads it); the test asserts that no two
+// temporaries whose lives meet share a cell, that a call's result keeps a cell of its own,
+// and that sharing happens at all where it can, not which cell the allocator picks.
 TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
+  struct Life {
+    int first, last;  // instruction positions, both inside the life
+  };
   struct Case {
     const char* what;
     std::function<void(Builder&, std::vector<int32_t>&)> build;  // the temporaries, in order
-    std::vector<int32_t> cellOf;  // per temporary: the temporary whose cell it takes
+    std::vector<Life> lives;       // per temporary
+    std::vector<int> keepOwn;      // temporaries (by order) that no other may share
+    int leastSharing;              // at least this many temporaries take another's cell
   };
   const Case cases[] = {
-      {"a recursive function's operators share one cell; its call results keep their own",
+      {"a recursive function's operators share; its call results keep their own",
        [](Builder& b, std::vector<int32_t>& t) {
          const int32_t n = b.var("$n"), two = b.constant(2), one = b.constant(1);
          for (int k = 0; k < 6; ++k) t.push_back(b.temp());
@@ -311,7 +321,7 @@ TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
          b.call("Util::add", {t[2], t[4]}, t[5]);    // 7
          b.control(INS_RETURN).ret = {t[5]};         // 8
        },
-       {0, 0, 2, 0, 4, 0}},
+       {{0, 1}, {3, 4}, {4, 7}, {5, 6}, {6, 7}, {7, 8}}, {2, 4}, 2},
       {"an instruction's operand and result keep apart",
        [](Builder& b, std::vector<int32_t>& t) {
          const int32_t one = b.constant(1);
@@ -320,8 +330,8 @@ TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
          b.call("Util::mul", {t[0], t[0]}, t[1]);    // 1
          b.print(t[1]);                              // 2
        },
-       {0, 1}},
-      {"temporaries of one loop keep apart; one after the loop takes a cell",
+       {{0, 1}, {1, 2}}, {}, 0},
+      {"a loop's condition, its body's temporary, and one after the loop",
        [](Builder& b, std::vector<int32_t>& t) {
          const int32_t i = b.var("$i"), three = b.constant(3), one = b.constant(1);
          for (int k = 0; k < 3; ++k) t.push_back(b.temp());
@@ -333,23 +343,52 @@ TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
          b.call("Util::mul", {i, three}, t[2]);      // 5
          b.print(t[2]);                              // 6
        },
-       {0, 1, 0}},
+       {{0, 1}, {2, 3}, {5, 6}}, {}, 1},
+      {"one written before a loop and read in it lives over the whole loop",
+       [](Builder& b, std::vector<int32_t>& t) {
+         const int32_t i = b.var("$i"), three = b.constant(3), one = b.constant(1);
+         for (int k = 0; k < 5; ++k) t.push_back(b.temp());
+         b.call("Util::add", {one, one}, t[0]);      // 0: read on every pass
+         b.call("Util::<", {i, three}, t[1]);        // 1
+         b.control(INS_WHILE).loop = {t[1], 1, 3, 8};// 2
+         b.call("Util::add", {i, t[0]}, t[2]);       // 3: t[0]'s last mention
+         b.call("Util::=", {t[2], i});               // 4
+         b.call("Util::mul", {i, three}, t[3]);      // 5: after it, still in the loop
+         b.print(t[3]);                              // 6
+         b.control(INS_JUMP).jump = {1};             // 7
+         b.call("Util::mul", {i, three}, t[4]);      // 8: after the loop
+         b.print(t[4]);                              // 9
+       },
+       {{0, 7}, {1, 2}, {3, 4}, {5, 6}, {8, 9}}, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Builder b;
     std::vector<int32_t> temps;
     c.build(b, temps);
+    ASSERT_EQ(c.lives.size(), temps.size());
     linkFunction(b.f);
     std::vector<bool> temporary(static_cast<std::size_t>(b.f.slotCount()), false);
     for (int32_t t : temps) temporary[static_cast<std::size_t>(t)] = true;
     const std::vector<int32_t> cells = sharedCells(b.f, temporary);
-    std::vector<int32_t> got;
-    for (int32_t t : temps) {
-      const int32_t cell = cells[static_cast<std::size_t>(t)];
-      got.push_back(static_cast<int32_t>(std::find(temps.begin(), temps.end(), cell) - temps.begin()));
+    const auto cellOf = [&](std::size_t k) { return cells[static_cast<std::size_t>(temps[k])]; };
+    int sharing = 0;
+    for (std::size_t k = 0; k < temps.size(); ++k) {
+      if (cellOf(k) != temps[k]) ++sharing;
+      for (std::size_t j = 0; j < k; ++j) {
+        if (cellOf(j) != cellOf(k)) continue;
+        const bool meet = c.lives[j].first <= c.lives[k].last &&
+                          c.lives[k].first <= c.lives[j].last;
+        EXPECT_FALSE(meet) << "temporaries " << j << " and " << k << " share a cell";
+      }
     }
-    EXPECT_EQ(got, c.cellOf);
+    for (int own : c.keepOwn) {
+      const auto k = static_cast<std::size_t>(own);
+      EXPECT_EQ(cellOf(k), temps[k]) << "temporary " << own << " left its cell";
+      for (std::size_t j = 0; j < temps.size(); ++j)
+        if (j != k) EXPECT_NE(cellOf(j), temps[k]) << "temporary " << j << " took " << own << "'s";
+    }
+    EXPECT_GE(sharing, c.leastSharing);
   }
 }
 
