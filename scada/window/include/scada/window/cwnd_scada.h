@@ -23,6 +23,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "scada/window/page_design.h"
+#include "scada/window/page_file.h"
 #include "scada/window/page_input.h"
 #include "scada/window/page_phase.h"
 #include "scada/window/page_timeouts.h"
@@ -62,11 +63,14 @@ public:
   // (null: none): the old page's threads, timeouts and events go, a fresh runner runs the
   // file on a fresh context, and the brick tree is built from the "$$I" the script filled
   // (the .cpp says why in that order). True, unless the page file is past the budget of a
-  // page text (scada::pageFileWithinBudget) or the window is closing: false, nothing
+  // page text (scada::PageFileReason::tooLarge) or the window is closing: false, nothing
   // changed. A load asked for by a call another thread handed over inside this window's own
   // load is queued instead (scada::PagePhase): the window's tick carries it out afterwards,
   // with the object's entries as they are then; true.
   bool loadPage(const char* file, YUB_IEntry* contextObject) override;
+  // The same load of a page file already looked at (scada::probePageFile): the named call
+  // probes once and hands the probe over, so a load looks at the disk once.
+  bool loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
   // False for a null or empty text or without a runner.
