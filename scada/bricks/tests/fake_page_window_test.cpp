@@ -63,7 +63,7 @@ TEST(PageWindowSeam, CommandsArrivePostedFromControlsAndFromThePage) {
 TEST(PageWindowSeam, RecordsWhatBricksAsk) {
   FakePageWindow page;
   page.setEventAnswer(false);
-  EXPECT_FALSE(page.fireBrickEvent("onLoad", nullptr, &page));
+  EXPECT_FALSE(page.fireBrickEvent("onLoad", nullptr));
   ASSERT_EQ(page.firedEvents.size(), 1u);
   EXPECT_EQ(page.firedEvents[0].name, "onLoad");
   page.requestNewWindow("cmd:open", true);
@@ -84,7 +84,7 @@ TEST(PageWindowSeam, RecordsWhatBricksAsk) {
   EXPECT_TRUE(inner->designMode());
   EXPECT_EQ(inner->clientToScreen({3, 4}).x, 3);  // no window: unchanged
   EXPECT_EQ(inner->newCtrlId(6), 3000);
-  EXPECT_TRUE(inner->createWindow(page.windowHandle(), 13000, gui::win::WS_VISIBLE));
+  EXPECT_TRUE(inner->createWnd(page.windowHandle(), 13000, gui::win::WS_VISIBLE));
   EXPECT_TRUE(page.hasChildWithId(13000));
   EXPECT_TRUE(inner->loadPage("/nested.sca", nullptr));
   EXPECT_EQ(page.newCtrlId(16), 13001);

@@ -222,8 +222,10 @@ bool CwndSCADA::setEventObj(YUB_IEntry* object) {
   return true;
 }
 
-bool CwndSCADA::fireBrickEvent(const char* name, YUB_IEntry* object) {
-  if (object == nullptr || name == nullptr || design_.on() || stopped()) return false;
+bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* object) {
+  if (object == nullptr || eventName.empty() || design_.on() || stopped()) return false;
+  const std::string nameText(eventName);
+  const char* name = nameText.c_str();
   RunScope scope(this);
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
@@ -360,13 +362,6 @@ void CwndSCADA::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
   brick->border = std::move(frame);
 }
 
-bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
-                               scada::PageWindow* page) {
-  std::string name(eventName);
-  auto* window = dynamic_cast<CwndSCADA*>(page);
-  return (window != nullptr ? window : this)->fireBrickEvent(name.c_str(), target);
-}
-
 void CwndSCADA::postCommand(int id, int code, int32_t source) {
   gui::postWindowMessage(window_.handle(), gui::win::WM_COMMAND,
                          gui::win::commandWParam(id, code), source);
@@ -380,13 +375,4 @@ std::unique_ptr<scada::PageWindow> CwndSCADA::newInnerPage() {
   auto inner = std::make_unique<CwndSCADA>();
   inner->outer_ = this;
   return inner;
-}
-
-bool CwndSCADA::createWindow(int32_t parent, int id, uint32_t style) {
-  return createWnd(parent, id, style);
-}
-
-bool CwndSCADA::loadPage(std::string_view file, YUB_Container* context) {
-  std::string path(file);
-  return loadPage(path.empty() ? nullptr : path.c_str(), static_cast<YUB_IEntry*>(context));
 }

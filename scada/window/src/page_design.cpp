@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "gui/cursor.h"
 #include "gui/modifier_keys.h"
@@ -119,12 +118,6 @@ void PageDesign::deleteCurBrick() {
   record.name = "delete";
   brick->answerDelete(&record);
   surface_.redraw();
-}
-
-bool PageDesign::inTree(const ScadaBrick* brick) {
-  std::vector<ScadaBrick*> all;
-  root_.collectBricks(all);
-  return std::find(all.begin(), all.end(), brick) != all.end();
 }
 
 void PageDesign::nudgeCurBrick(int dx, int dy, bool resize) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -35,48 +36,99 @@ bool isTemplatePage(const char* file) {
   return dot != nullptr && strcasecmp(dot, ".scat") == 0;
 }
 
-bool pageFileWithinBudget(const char* file) {
-  if (file == nullptr) return true;
-  std::string resolved;
-  objmodel::resolvePagePath(file, resolved);
-  const std::optional<std::string> os = platform::osPathFor(resolved);
-  if (resolved.empty() || !os) return true;
-  int64_t size = 0;
-  const int fd = platform::openRegularFile(*os, &size);
-  if (fd < 0) return true;
-  ::close(fd);
-  if (size <= platform::limits::kReaderBytes) return true;
-  platform::debugOutput("CwndSCADA: page \"" + std::string(file) + "\" not loaded: " +
-                        std::to_string(size) + " bytes, more than the " +
-                        std::to_string(platform::limits::kReaderBytes >> 20) +
-                        " MiB a page text may hold\n");
-  return false;
+namespace {
+
+std::atomic<uint64_t> g_probes{0};
+
+PageFileProbe::Kind kindOf(mode_t mode) {
+  if (S_ISREG(mode)) return PageFileProbe::Kind::regular;
+  if (S_ISDIR(mode)) return PageFileProbe::Kind::folder;
+  if (S_ISFIFO(mode)) return PageFileProbe::Kind::fifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return PageFileProbe::Kind::device;
+  if (S_ISSOCK(mode)) return PageFileProbe::Kind::socket;
+  return PageFileProbe::Kind::other;
 }
 
-std::string unreadablePageReason(const char* file) {
-  if (file == nullptr) return {};
+}  // namespace
+
+PageFileProbe probePageFile(const char* file) {
+  PageFileProbe probe;
+  if (file == nullptr) return probe;
+  g_probes.fetch_add(1, std::memory_order_relaxed);
+  probe.given = true;
+  probe.path = file;
   std::string resolved;
   objmodel::resolvePagePath(file, resolved);
   const std::optional<std::string> os = platform::osPathFor(resolved);
-  if (resolved.empty() || !os) return "no file of the system names it";
+  if (resolved.empty() || !os) {
+    probe.reason = PageFileReason::unnamed;
+    return probe;
+  }
+  probe.osPath = *os;
   struct stat info {};
-  if (::stat(os->c_str(), &info) != 0)
-    return errno == ENOENT ? "no such file" : std::strerror(errno);
-  if (S_ISDIR(info.st_mode)) return "a folder, not a file";
-  if (S_ISFIFO(info.st_mode)) return "a FIFO (named pipe), not a file";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device, not a file";
-  if (S_ISSOCK(info.st_mode)) return "a socket, not a file";
-  int64_t size = 0;
+  if (::stat(os->c_str(), &info) != 0) {
+    probe.error = errno;
+    probe.kind = PageFileProbe::Kind::missing;
+    probe.reason = errno == ENOENT ? PageFileReason::missing : PageFileReason::unreadable;
+    return probe;
+  }
+  probe.kind = kindOf(info.st_mode);
+  switch (probe.kind) {
+    case PageFileProbe::Kind::regular: break;
+    case PageFileProbe::Kind::folder: probe.reason = PageFileReason::folder; return probe;
+    case PageFileProbe::Kind::fifo: probe.reason = PageFileReason::fifo; return probe;
+    case PageFileProbe::Kind::device: probe.reason = PageFileReason::device; return probe;
+    case PageFileProbe::Kind::socket: probe.reason = PageFileReason::socket; return probe;
+    default: probe.reason = PageFileReason::unreadable; return probe;
+  }
+  // The open, not the mode bits, says whether the file can be read; it never waits.
   errno = 0;
-  const int fd = platform::openRegularFile(*os, &size);
-  if (fd < 0) return errno != 0 ? std::strerror(errno) : "it cannot be opened";
+  const int fd = platform::openRegularFile(*os, &probe.size);
+  if (fd < 0) {
+    probe.error = errno;
+    probe.reason = PageFileReason::unreadable;
+    return probe;
+  }
   ::close(fd);
+  if (probe.size > platform::limits::kReaderBytes) probe.reason = PageFileReason::tooLarge;
+  return probe;
+}
+
+uint64_t pageFileProbeCount() { return g_probes.load(std::memory_order_relaxed); }
+
+std::string pageFileReasonWords(const PageFileProbe& probe) {
+  switch (probe.reason) {
+    case PageFileReason::fine: return {};
+    case PageFileReason::unnamed: return "no file of the system names it";
+    case PageFileReason::missing: return "no such file";
+    case PageFileReason::folder: return "a folder, not a file";
+    case PageFileReason::fifo: return "a FIFO (named pipe), not a file";
+    case PageFileReason::device: return "a device, not a file";
+    case PageFileReason::socket: return "a socket, not a file";
+    case PageFileReason::tooLarge:
+      return std::to_string(probe.size) + " bytes, more than the " +
+             std::to_string(platform::limits::kReaderBytes >> 20) + " MiB a page text may hold";
+    case PageFileReason::unreadable:
+      return probe.error != 0 ? std::strerror(probe.error) : "it cannot be opened";
+  }
   return {};
+}
+
+bool pageFileWithinBudget(const PageFileProbe& probe) {
+  if (probe.reason != PageFileReason::tooLarge) return true;
+  platform::debugOutput("CwndSCADA: page \"" + probe.path + "\" not loaded: " +
+                        pageFileReasonWords(probe) + "\n");
+  return false;
 }
 
 }  // namespace scada
 
 bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
+  return loadProbedPage(scada::probePageFile(file), contextObject);
+}
+
+bool CwndSCADA::loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* contextObject) {
+  const char* file = probe.given ? probe.path.c_str() : nullptr;
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
   if (stopped()) return true;
@@ -93,11 +145,14 @@ bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
       break;
   }
   // A page past the budget is refused before the window lets go of anything.
-  if (!scada::pageFileWithinBudget(file)) return false;
+  if (!scada::pageFileWithinBudget(probe)) return false;
   // A file that cannot be read loads an empty page, as before; the user learns why.
-  if (const std::string why = scada::unreadablePageReason(file); !why.empty())
-    platform::debugOutput("CwndSCADA: page \"" + std::string(file) + "\" not loaded: " + why +
-                          "\n");
+  if (probe.reason != scada::PageFileReason::fine)
+    platform::debugOutput("CwndSCADA: page \"" + probe.path + "\" not loaded: " +
+                          scada::pageFileReasonWords(probe) + "\n");
+  // The probe is the caller's and may go with the old page's runner: the name is copied.
+  const std::string fileName = probe.path;
+  if (file != nullptr) file = fileName.c_str();
   RunScope scope(this, scada::PagePhase::Kind::Load);
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";

@@ -113,11 +113,14 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
   // A page past the budget of a text fails as a call past any budget does: no result,
   // the window's page as it was, one debug line. A closing window loads nothing.
-  if (windowOf(self)->phase().closing() || !scada::pageFileWithinBudget(file.c_str())) return 0;
+  // The file is looked at once, here; the load takes what was found.
+  if (windowOf(self)->phase().closing()) return 0;
+  const scada::PageFileProbe probe = scada::probePageFile(file.c_str());
+  if (!scada::pageFileWithinBudget(probe)) return 0;
   // The result is written first: the load may replace the window's whole page, and the
   // record's result may live in the runner that page drops.
   putInt(r, 1);
-  windowOf(self)->loadPage(file.c_str(), contextObject);
+  windowOf(self)->loadProbedPage(probe, contextObject);
   return 1;
 }
 

@@ -37,14 +37,12 @@ public:
     brick->x = x;
     brick->y = y;
   }
-  bool fireBrickEvent(std::string_view, YUB_IEntry*, scada::PageWindow*) override {
-    return false;
-  }
+  bool fireBrickEvent(std::string_view, YUB_IEntry*) override { return false; }
   void postCommand(int, int, int32_t) override {}
   void requestNewWindow(std::string_view, bool) override {}
   std::unique_ptr<scada::PageWindow> newInnerPage() override { return nullptr; }
-  bool createWindow(int32_t, int, uint32_t) override { return false; }
-  bool loadPage(std::string_view, YUB_Container*) override { return false; }
+  bool createWnd(int32_t, int, uint32_t) override { return false; }
+  bool loadPage(const char*, YUB_IEntry*) override { return false; }
   void letGo() noexcept override {}
 
   // DesignSurface.

@@ -6,10 +6,16 @@
 #include <QTest>
 #include <QWidget>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
@@ -194,6 +200,85 @@ TEST_F(PageWindowTest, APageThatIsNoReadableFileSaysWhyInOneDebugLine) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_NE(text.find("\"" + c.file + "\" not loaded: " + c.why), std::string::npos) << text;
   }
+}
+
+// One look at a page file says what it is and why it cannot be a page: the table of every
+// reason the probe gives, with what it found of the file on the way.
+TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
+  using Kind = scada::PageFileProbe::Kind;
+  using Reason = scada::PageFileReason;
+  folder.write("p.sca", pageText("", kRedBrick));
+  folder.write("past.sca", "");
+  std::filesystem::resize_file(folder.os("past.sca"),
+                               static_cast<uintmax_t>(platform::limits::kReaderBytes + 1));
+  std::filesystem::create_directories(folder.os("folder.sca"));
+  ASSERT_EQ(::mkfifo(folder.os("fifo.sca").c_str(), 0600), 0);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = folder.os("socket.sca");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* label;
+    std::optional<std::string> file;  // none: no file (an empty page)
+    Kind kind;
+    Reason reason;
+    const char* words;  // in the debug line
+  } cases[] = {
+      {"no file", std::nullopt, Kind::none, Reason::fine, ""},
+      {"fine", folder.sys("p.sca"), Kind::regular, Reason::fine, ""},
+      {"missing", folder.sys("missing.sca"), Kind::missing, Reason::missing, "no such file"},
+      {"folder", folder.sys("folder.sca"), Kind::folder, Reason::folder, "a folder"},
+      {"device", platform::fromOsPath("/dev/zero"), Kind::device, Reason::device, "a device"},
+      {"FIFO", folder.sys("fifo.sca"), Kind::fifo, Reason::fifo, "a FIFO"},
+      {"socket", folder.sys("socket.sca"), Kind::socket, Reason::socket, "a socket"},
+      {"too large", folder.sys("past.sca"), Kind::regular, Reason::tooLarge, " bytes, more than"},
+      // A file's name used as a folder: the system cannot look, whoever asks.
+      {"unreadable", folder.sys("p.sca/x.sca"), Kind::missing, Reason::unreadable,
+       std::strerror(ENOTDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const uint64_t before = scada::pageFileProbeCount();
+    const scada::PageFileProbe probe = scada::probePageFile(c.file ? c.file->c_str() : nullptr);
+    EXPECT_EQ(scada::pageFileProbeCount() - before, c.file ? 1u : 0u);
+    EXPECT_EQ(probe.given, c.file.has_value());
+    EXPECT_EQ(probe.path, c.file.value_or(""));
+    EXPECT_EQ(probe.kind, c.kind);
+    EXPECT_EQ(probe.reason, c.reason);
+    EXPECT_EQ(probe.osPath.empty(), !c.file.has_value());
+    if (c.reason == Reason::tooLarge)
+      EXPECT_EQ(probe.size, platform::limits::kReaderBytes + 1);
+    const std::string words = scada::pageFileReasonWords(probe);
+    if (*c.words == '\0')
+      EXPECT_EQ(words, "");
+    else
+      EXPECT_NE(words.find(c.words), std::string::npos) << words;
+  }
+  ::close(listener);
+}
+
+// The named call looks at the page file once and hands what it found to the load: a load
+// through "loadScadaFile" probes the disk once, a refused one too.
+TEST_F(PageWindowTest, ALoadByTheNamedCallProbesThePageFileOnce) {
+  folder.write("p.sca", pageText("", kRedBrick));
+  folder.write("past.sca", "");
+  std::filesystem::resize_file(folder.os("past.sca"),
+                               static_cast<uintmax_t>(platform::limits::kReaderBytes + 1));
+  for (const char* name : {"p.sca", "missing.sca", "past.sca"}) {
+    SCOPED_TRACE(name);
+    platform::DebugCapture debug;
+    const uint64_t before = scada::pageFileProbeCount();
+    YUB_X file(folder.sys(name)), answer;
+    call(&window, "loadScadaFile", &answer, {&file});
+    EXPECT_EQ(scada::pageFileProbeCount() - before, 1u);
+  }
+  const uint64_t before = scada::pageFileProbeCount();
+  window.loadPage(folder.sys("p.sca").c_str(), nullptr);
+  EXPECT_EQ(scada::pageFileProbeCount() - before, 1u);
 }
 
 TEST_F(PageWindowTest, TemplatePagesAddTheirTemplateToThePage) {

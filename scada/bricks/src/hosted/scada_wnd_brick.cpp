@@ -69,13 +69,13 @@ bool ScadaBrick_ScadaWnd::initFromObject(scada::PageWindow* page, const YUB_X& o
   if (innerWnd == nullptr) innerWnd = page->newInnerPage();
   if (innerWnd == nullptr) return true;
   const uint32_t disabled = page->designMode() ? gui::win::WS_DISABLED : 0;
-  innerWnd->createWindow(page->windowHandle(), id, kInnerStyle | disabled);
+  innerWnd->createWnd(page->windowHandle(), id, kInnerStyle | disabled);
   if (std::string refusal = refusalOf(page, scadaFileName); !refusal.empty()) {
     platform::debugOutput(refusal);
     return true;
   }
-  innerWnd->loadPage(scadaFileName, nullptr);
-  innerWnd->fireBrickEvent("onLoad", innerWnd->scriptFace(), innerWnd.get());
+  innerWnd->loadPage(scadaFileName.empty() ? nullptr : scadaFileName.c_str(), nullptr);
+  innerWnd->fireBrickEvent("onLoad", innerWnd->scriptFace());
   return true;
 }
 

@@ -27,9 +27,8 @@ void FakePageWindow::initToolBrickFrame(int x, ScadaBrick* brick, int y) {
   toolFrames.push_back({brick, x, y});
 }
 
-bool FakePageWindow::fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
-                                    PageWindow* page) {
-  firedEvents.push_back({std::string(eventName), target, page});
+bool FakePageWindow::fireBrickEvent(std::string_view eventName, YUB_IEntry* target) {
+  firedEvents.push_back({std::string(eventName), target, this});
   return eventAnswer_;
 }
 
@@ -49,15 +48,16 @@ std::unique_ptr<PageWindow> FakePageWindow::newInnerPage() {
   return inner;
 }
 
-bool FakePageWindow::createWindow(int32_t parent, int id, uint32_t style) {
+bool FakePageWindow::createWnd(int32_t parent, int id, uint32_t style) {
   window_.destroy();
   window_ = gui::Window::create(parent, id, {}, style, this);
   return window_.alive();
 }
 
-bool FakePageWindow::loadPage(std::string_view file, YUB_Container* context) {
-  loadedPages.push_back({std::string(file), context != nullptr});
-  pageFile_ = file;
+bool FakePageWindow::loadPage(const char* file, YUB_IEntry* context) {
+  const std::string name = file != nullptr ? file : "";
+  loadedPages.push_back({name, context != nullptr});
+  pageFile_ = name;
   return true;
 }
 

@@ -79,10 +79,11 @@ public:
   // Places a brick made by a design tool at (x, y) with the tool frame (a common border
   // of colour 0xFF0000, alpha 255).
   virtual void initToolBrickFrame(int x, ScadaBrick* brick, int y) = 0;
-  // Runs the event script `eventName` of `target` in `page`'s runner (the "onClick"
-  // fallback sends the target's "archor" text to the host); true when something ran.
-  virtual bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
-                              PageWindow* page) = 0;
+  // Runs the event script `eventName` of `target` (a brick's property object or a window's
+  // face) in this page window's runner (the "onClick" fallback sends the target's "archor"
+  // text to the host); true when something ran. A brick that fires an event of a page it
+  // holds (a nested page's "onLoad") asks that page, which runs it in its own runner.
+  virtual bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target) = 0;
   // Posts a control notification (WM_COMMAND id, code, source window) to this window: it
   // is handled after the current call returns, as if the control had sent it.
   virtual void postCommand(int id, int code, int32_t source) = 0;
@@ -91,12 +92,13 @@ public:
   virtual void requestNewWindow(std::string_view address, bool userInitiated) = 0;
 
   // A page window to be nested in this one (the nested-page brick owns it): no window
-  // until createWindow.
+  // until createWnd.
   virtual std::unique_ptr<PageWindow> newInnerPage() = 0;
   // Creates the window as a child of `parent` with the id and style (WS_ words).
-  virtual bool createWindow(int32_t parent, int id, uint32_t style) = 0;
-  // Loads a page file into the window with an optional context object (copied).
-  virtual bool loadPage(std::string_view file, YUB_Container* context) = 0;
+  virtual bool createWnd(int32_t parent, int id, uint32_t style) = 0;
+  // Loads a page file (null: an empty page) into the window with an optional context
+  // object (its entries copied).
+  virtual bool loadPage(const char* file, YUB_IEntry* context) = 0;
   // The page file the window is loading or loaded last, as it was given; empty before a
   // load and for an empty page.
   virtual std::string pageFile() const { return {}; }

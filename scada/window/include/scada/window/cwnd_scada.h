@@ -23,6 +23,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "scada/window/page_design.h"
+#include "scada/window/page_file.h"
 #include "scada/window/page_input.h"
 #include "scada/window/page_phase.h"
 #include "scada/window/page_timeouts.h"
@@ -62,11 +63,14 @@ public:
   // (null: none): the old page's threads, timeouts and events go, a fresh runner runs the
   // file on a fresh context, and the brick tree is built from the "$$I" the script filled
   // (the .cpp says why in that order). True, unless the page file is past the budget of a
-  // page text (scada::pageFileWithinBudget) or the window is closing: false, nothing
+  // page text (scada::PageFileReason::tooLarge) or the window is closing: false, nothing
   // changed. A load asked for by a call another thread handed over inside this window's own
   // load is queued instead (scada::PagePhase): the window's tick carries it out afterwards,
   // with the object's entries as they are then; true.
-  bool loadPage(const char* file, YUB_IEntry* contextObject);
+  bool loadPage(const char* file, YUB_IEntry* contextObject) override;
+  // The same load of a page file already looked at (scada::probePageFile): the named call
+  // probes once and hands the probe over, so a load looks at the disk once.
+  bool loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
   // False for a null or empty text or without a runner.
@@ -93,8 +97,9 @@ public:
   // ---- events -------------------------------------------------------------------------------
   // The window event procedure of that name; nothing in design mode or without a text.
   void fireWndEvent(const char* name);
-  // A brick event on `object` (a brick's property object or a window face); see the .cpp.
-  bool fireBrickEvent(const char* name, YUB_IEntry* object);
+  // A brick event on `object` (a brick's property object or a window face), run in this
+  // window's runner; nothing in design mode or once the window stopped. See the .cpp.
+  bool fireBrickEvent(std::string_view name, YUB_IEntry* object) override;
   bool setEventObj(YUB_IEntry* object);
   // The control id for a window brick of `brick`'s type (first free from the kind's base).
   int newCtrlId(ScadaBrick* brick) const;
@@ -185,7 +190,7 @@ public:
   // Creates the window as a child of `parent` (WS_CHILD added) with the id, an empty
   // rectangle, then shows it; the 10 ms timer starts. False when the parent is no window, or
   // while the window is closing or has ended.
-  bool createWnd(int32_t parent, int id, uint32_t style);
+  bool createWnd(int32_t parent, int id, uint32_t style) override;
   // Asks for a repaint of the whole window; during a paint it becomes a later update.
   void redrawWnd();
   void redrawWnd(gui::WindowRect part);
@@ -211,13 +216,9 @@ public:
   int firstFreeChildId(int base) const override { return window_.firstFreeChildId(base); }
   scada::ScreenPoint clientToScreen(scada::ScreenPoint client) const override;
   void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
-  bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target,
-                      scada::PageWindow* page) override;
   void postCommand(int id, int code, int32_t source) override;
   void requestNewWindow(std::string_view address, bool userInitiated) override;
   std::unique_ptr<scada::PageWindow> newInnerPage() override;
-  bool createWindow(int32_t parent, int id, uint32_t style) override;
-  bool loadPage(std::string_view file, YUB_Container* context) override;
   std::string pageFile() const override { return pageFile_; }
   scada::PageWindow* outerPage() const override { return outer_; }
   void brickLeaving(ScadaBrick* brick) noexcept override { input_.forget(brick); }

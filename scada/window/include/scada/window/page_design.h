@@ -85,8 +85,6 @@ public:
   // timers and other threads run while the dialog is up); OK then changes nothing and the
   // host's status bar says why. False without a brick.
   bool editBrickProps(ScadaBrick* brick);
-  // True when the brick is in the page's tree (compared by address only: it may be gone).
-  bool inTree(const ScadaBrick* brick);
   // A copy of the current brick (never the root) as a new son of the root; design mode only.
   bool cloneCurObj();
   // The page's design section and a template page's, lines ending in CR LF.

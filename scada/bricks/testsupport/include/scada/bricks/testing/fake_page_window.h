@@ -17,7 +17,7 @@ namespace scada::testing {
 class FakePageWindow : public PageWindow, private gui::WindowEvents {
 public:
   // With `withWindow`, a shown top-level window of 400 x 300 (when a GUI application
-  // exists); otherwise no window until createWindow.
+  // exists); otherwise no window until createWnd.
   explicit FakePageWindow(bool withWindow = true);
   ~FakePageWindow() override;
 
@@ -74,12 +74,12 @@ public:
   int firstFreeChildId(int base) const override;
   ScreenPoint clientToScreen(ScreenPoint client) const override;
   void initToolBrickFrame(int x, ScadaBrick* brick, int y) override;
-  bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target, PageWindow* page) override;
+  bool fireBrickEvent(std::string_view eventName, YUB_IEntry* target) override;
   void postCommand(int id, int code, int32_t source) override;
   void requestNewWindow(std::string_view address, bool userInitiated) override;
   std::unique_ptr<PageWindow> newInnerPage() override;
-  bool createWindow(int32_t parent, int id, uint32_t style) override;
-  bool loadPage(std::string_view file, YUB_Container* context) override;
+  bool createWnd(int32_t parent, int id, uint32_t style) override;
+  bool loadPage(const char* file, YUB_IEntry* context) override;
   std::string pageFile() const override;
   PageWindow* outerPage() const override { return outer_; }
   void brickLeaving(ScadaBrick* brick) noexcept override {
