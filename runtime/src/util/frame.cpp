@@ -5,6 +5,7 @@
 #include "kernel.h"
 #include "family.h"
 #include "handler.h"
+#include "platform/debug.h"
 #include "platform/running_script.h"
 
 namespace util {
@@ -96,6 +97,17 @@ constexpr Row kRows[] = {
 };
 
 }  // namespace
+
+// The line does not name the service: which name of a loop meets the short stack depends
+// on the frames' sizes, which differ from build to build.
+bool serviceStackShort() noexcept {
+  if (!platform::stackShort(platform::stackFloor())) [[likely]] return false;
+  try {
+    platform::debugOutput("YUB Call Err-- service calls nested too deep, not run\n");
+  } catch (...) {
+  }
+  return true;
+}
 
 std::span<const Row> frameRows() { return kRows; }
 
