@@ -5,6 +5,8 @@
 #include "kernel.h"
 #include "family.h"
 #include "handler.h"
+#include "platform/debug.h"
+#include "platform/running_script.h"
 
 namespace util {
 namespace {
@@ -41,17 +43,37 @@ uint8_t getDirectCallInfo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// Whether the table already holds handler under some name: a handler this module is called
+// with, its own or one a host put in on purpose.
+bool tableHolds(const YUB_Container& table, YUB_Handler handler) noexcept {
+  for (int32_t i = 0; i < table.unitCount(); ++i) {
+    const ContainerUnit* unit = table.unitAt(i);
+    if (unit != nullptr && unit->value.isMethod() && unit->value.getMethod() == handler) return true;
+  }
+  return false;
+}
+
 // (name, handler): a new name is appended to the table; an existing one keeps its place
-// and takes the new handler. Calls bound earlier keep the handler they were given. A handler
-// that hands its record on to the object it is called with (the kernel's, for its names)
-// is refused: called with this module, it would hand each call back to this table.
+// and takes the new handler. Calls bound earlier keep the handler they were given.
+// Every handler in the table is called with this module as its object, and a handler takes
+// its object as its own class. So:
+// - A handler that hands its record on to the object it is called with (the kernel's, for
+//   its names) is refused: called with this module, it would hand each call back to this
+//   table.
+// - While a script runs on this thread, only a handler the table already holds may be put
+//   under a name: a script can reach any object's handlers (the direct-call lookup, an
+//   object's name list), and one of another class, called with this module, would read it
+//   as that class. A host (no script running) injects handlers of its own that are written
+//   for this place, as the script tool's output pane does.
 uint8_t injectAPI(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2) || !r->argv[0]->isString() || !r->argv[1]->isMethod()) return 0;
   std::string name;
   YUB_Handler handler = r->argv[1]->getMethod();
   if (!r->argv[0]->getString(name) || name.empty() || handler == nullptr) return 0;
   if (runtime::forwardsRecord(handler)) return 0;
-  return moduleOf(self).table->registerMethod(name.c_str(), handler) ? 1 : 0;
+  YUB_Container& table = *moduleOf(self).table;
+  if (platform::runningScript() != nullptr && !tableHolds(table, handler)) return 0;
+  return table.registerMethod(name.c_str(), handler) ? 1 : 0;
 }
 
 // The result becomes a container copy of the name table: one unit per registration, in
@@ -75,6 +97,17 @@ constexpr Row kRows[] = {
 };
 
 }  // namespace
+
+// The line does not name the service: which name of a loop meets the short stack depends
+// on the frames' sizes, which differ from build to build.
+bool serviceStackShort() noexcept {
+  if (!platform::stackShort(platform::stackFloor())) [[likely]] return false;
+  try {
+    platform::debugOutput("YUB Call Err-- service calls nested too deep, not run\n");
+  } catch (...) {
+  }
+  return true;
+}
 
 std::span<const Row> frameRows() { return kRows; }
 

@@ -20,6 +20,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "objmodel/value.h"
+#include "platform/stack_room.h"
 #include "util_module.h"
 
 namespace util {
@@ -84,17 +85,30 @@ inline uint8_t answerObject(YUB_CallRecord* r, YUB_IEntry* object) noexcept {
   return r->result ? r->result->setObject(object) : 1;
 }
 
+// Whether the thread's stack is too short for a service to call another by name: what
+// "Util::injectAPI" puts under a service's name can be a handler that calls that very name
+// again (the list service as "Util::newObject" asks "Util::assureObject", which asks
+// "Util::newObject"; a print as "Util::toString" prints its argument's text), a loop through
+// the kernel that no script level counts. Such a call is refused with one line.
+bool serviceStackShort() noexcept;
+
 // Another service by its full name, sent through the kernel so that a service replaced
-// with "Util::injectAPI" is used by every other one too. 0 while no kernel is bound.
+// with "Util::injectAPI" is used by every other one too. 0 while no kernel is bound, and
+// when the thread's stack is too short to go on (serviceStackShort).
 inline uint8_t callService(const char* name, YUB_X* result,
                            std::initializer_list<YUB_X*> args = {}) noexcept {
+  if (serviceStackShort()) return 0;
   return objmodel::sendRuntime(name, result, args);
 }
 
 // The text of a value as "Util::toString" gives it (every print, trace, join and
 // concatenation goes through it). False when the service refuses (text emptied) or gives
-// no string.
+// no string, or the stack is too short for it (serviceStackShort).
 inline bool textOf(YUB_X* value, std::string& text) noexcept {
+  if (serviceStackShort()) {
+    text.clear();
+    return false;
+  }
   return objmodel::sendUtil_toString(value, text);
 }
 
