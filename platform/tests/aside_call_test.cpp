@@ -58,7 +58,9 @@ TEST(AsideCall, EndsCancelsAndGivesUp) {
     EXPECT_EQ(end, c.end);
     EXPECT_EQ(stopped, c.stopped);
     EXPECT_EQ(blocker->cancels.load() > 0, c.stopped);
-    if (end == AsideEnd::Done) EXPECT_TRUE(blocker->returned.load());
+    if (end == AsideEnd::Done) {
+      EXPECT_TRUE(blocker->returned.load());
+    }
     blocker->released = true;  // a call left behind ends by itself
   }
 }

@@ -386,7 +386,9 @@ TEST_F(Interpreter, TemporariesShareCellsWhenTheirSpansDoNotMeet) {
       const auto k = static_cast<std::size_t>(own);
       EXPECT_EQ(cellOf(k), temps[k]) << "temporary " << own << " left its cell";
       for (std::size_t j = 0; j < temps.size(); ++j)
-        if (j != k) EXPECT_NE(cellOf(j), temps[k]) << "temporary " << j << " took " << own << "'s";
+        if (j != k) {
+          EXPECT_NE(cellOf(j), temps[k]) << "temporary " << j << " took " << own << "'s";
+        }
     }
     EXPECT_GE(sharing, c.leastSharing);
   }
