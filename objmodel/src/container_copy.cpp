@@ -8,8 +8,11 @@
 
 #include "container_access.h"
 #include "objmodel/named_call.h"
+#include "step_stop.h"
 
 namespace {
+
+using objmodel::StepStop;
 
 // The argument of the copy methods: an object value holding an object (a reference to
 // one is refused). Null when the record does not carry that.
@@ -42,7 +45,8 @@ uint8_t copyElements(YUB_Container& target, YUB_IEntry* source) noexcept {
 
 // ---- deep copy ----------------------------------------------------------------------
 
-enum class TreeOutcome { Done, Failed, TooLarge };
+// Stopped: the thread must stop (StepStop, checked at every element read).
+enum class TreeOutcome { Done, Failed, TooLarge, Stopped };
 
 // One level of a deep copy in progress: the source object (held), the copy it fills (held
 // by the element of the level above that refers to it) and the next element to copy.
@@ -67,7 +71,7 @@ bool setInto(YUB_Container& top, YUB_IEntry* target, YUB_X& name, YUB_X& value) 
 // time of its distinct objects, not of its copy. Done when the copy fits the limits; TooLarge
 // as soon as the count or the depth passes them; Failed for a source that contains itself or
 // is no object.
-TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) {
+TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits, StepStop& steps) {
   struct Level {
     YUB_X source;
     int32_t size;
@@ -104,6 +108,7 @@ TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) 
       levels.back().height = std::max(levels.back().height, below.height + 1);
       continue;
     }
+    if (steps.stop()) return TreeOutcome::Stopped;
     YUB_X index(level.next++), name, value;
     if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
     ++level.count;
@@ -128,7 +133,8 @@ TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) 
 // the depth of the tree never deepens the native stack. An element holding an object becomes a
 // new registered container holding a deep copy of it. A source met again below itself (a
 // container holding itself) fails the copy; so does one that is no object or refuses "get".
-TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::TreeCopyLimits limits) {
+TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::TreeCopyLimits limits,
+                     StepStop& steps) {
   std::vector<TreeLevel> levels;
   std::unordered_set<YUB_IEntry*> onPath;
   int64_t made = 0;
@@ -147,6 +153,7 @@ TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::Tree
       levels.pop_back();
       continue;
     }
+    if (steps.stop()) return TreeOutcome::Stopped;
     YUB_X index(level.next++), name, value;
     YUB_IEntry* target = level.target;
     if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
@@ -181,7 +188,8 @@ uint8_t YUB_Container::copyFrom(YUB_IEntry* source) noexcept {
 // The tree is counted first and copied only when the copy fits the limits, so a copy that
 // would pass them costs the reading of its distinct objects, not the making and freeing of
 // millions of containers. The copy is built in a container of its own and takes this one's
-// place only when it is complete: a copy beyond the limits leaves this container as it was.
+// place only when it is complete: a copy beyond the limits, or one stopped because the thread
+// must stop (StepStop), leaves this container as it was.
 // Any other failure leaves it empty, as a failed shallow copy does.
 uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept {
   if (source == nullptr || source == this) {
@@ -191,12 +199,13 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
   TreeOutcome outcome = TreeOutcome::Failed;
   YUB_Container built;
   try {
-    outcome = countTree(source, limits);
-    if (outcome == TreeOutcome::Done) outcome = copyTree(built, source, limits);
+    StepStop steps;  // one count of steps over the counting and the copying
+    outcome = countTree(source, limits, steps);
+    if (outcome == TreeOutcome::Done) outcome = copyTree(built, source, limits, steps);
   } catch (...) {
     outcome = TreeOutcome::Failed;
   }
-  if (outcome == TreeOutcome::TooLarge) return 0;
+  if (outcome == TreeOutcome::TooLarge || outcome == TreeOutcome::Stopped) return 0;
   removeAll();
   if (outcome != TreeOutcome::Done) return 0;
   // The copy's units move into this container's pool, where they stay.

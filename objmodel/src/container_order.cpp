@@ -10,6 +10,7 @@
 
 #include "container_access.h"
 #include "objmodel/named_call.h"
+#include "step_stop.h"
 
 namespace objmodel {
 
@@ -58,14 +59,25 @@ bool nameBeforeNoCase(std::string_view a, std::string_view b) noexcept {
       });
 }
 
-// Sorts the element list only; the name index maps names to units, not positions.
+// Sorts the element list only; the name index maps names to units, not positions. The sort
+// checks for a stop as it compares (StepStop) and works on a copy of the list, taking its
+// place only when done: a stopped sort answers 0 and leaves the order as it was.
 template <typename Before>
 uint8_t sortUnits(YUB_Container& self, const YUB_CallRecord& record, Before before) {
   if (!argcIs(&record, 0)) return 0;
   self.ensureUnitsMode();
-  auto& units = CA::units(self);
-  std::stable_sort(units.begin(), units.end(),
-                   [&](const ContainerUnit* a, const ContainerUnit* b) { return before(*a, *b); });
+  std::vector<ContainerUnit*> sorted = CA::units(self);
+  StepStop steps;
+  try {
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const ContainerUnit* a, const ContainerUnit* b) {
+                       if (steps.stop()) throw SortStopped{};
+                       return before(*a, *b);
+                     });
+  } catch (const SortStopped&) {
+    return 0;
+  }
+  CA::units(self) = std::move(sorted);
   return 1;
 }
 
@@ -135,7 +147,9 @@ uint8_t methodSortingBySubObjPropVal(YUB_Container& self, YUB_CallRecord& record
     YUB_X property;
   };
   std::vector<SortKey> keys(n);
+  StepStop steps;  // a stop leaves the order as it was (see sortUnits)
   for (std::size_t i = 0; i < n; ++i) {
+    if (steps.stop()) return 0;
     if (!held[i].isObject()) continue;
     keys[i].group = 1;
     YUB_IEntry* object = held[i].getObject();
@@ -146,10 +160,15 @@ uint8_t methodSortingBySubObjPropVal(YUB_Container& self, YUB_CallRecord& record
 
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    if (keys[a].group != keys[b].group) return keys[a].group < keys[b].group;
-    return keys[a].group == 2 && sortOrder(keys[a].property, keys[b].property) < 0;
-  });
+  try {
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      if (steps.stop()) throw SortStopped{};
+      if (keys[a].group != keys[b].group) return keys[a].group < keys[b].group;
+      return keys[a].group == 2 && sortOrder(keys[a].property, keys[b].property) < 0;
+    });
+  } catch (const SortStopped&) {
+    return 0;
+  }
   auto& units = CA::units(self);
   for (std::size_t i = 0; i < n; ++i) units[i] = before[order[i]];
   return 1;

@@ -4,6 +4,9 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
+
+#include "platform/thread_stop.h"
 
 #include "test_helpers.h"
 #include "yubtest/fake_runtime.h"
@@ -208,3 +211,41 @@ TEST(ContainerOrder, SpliteAndPolling) {
 }
 
 }  // namespace
+
+// Sorts and deep copies grow with the container, so they check for a stop as they go
+// (every few thousand comparisons or elements), without letting the script lock go: on a stop
+// the call answers 0 and the container is as it was. A stop already requested shows it.
+TEST(ContainerOrder, AStopEndsSortsAndDeepCopiesWithTheContainerAsItWas) {
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope scope(stop);
+  auto* source = new YUB_Container();  // descending ints: every sort has to move them
+  for (int32_t i = 0; i < 40000; ++i) call(source, "push", nullptr, {I(40000 - i)});
+  struct Case {
+    const char* method;
+    std::vector<YUB_X> args;
+    bool stopped;
+    uint8_t answer;
+  } cases[] = {
+      {"sort", {}, true, 0},
+      {"sortingByPropVal", {}, true, 0},
+      {"sortingByPropName", {}, true, 0},
+      {"sortingByPropNameNoCase", {}, true, 0},
+      {"sortingBySubObjPropVal", {S("p")}, true, 0},
+      {"cloneTree", {O(source)}, true, 0},
+      {"sort", {}, false, 1},  // the same work without a stop is done
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + (c.stopped ? " stopped" : ""));
+    auto* box = new YUB_Container();
+    if (c.method == std::string("cloneTree")) fill(box, {{"kept", I(1)}});
+    else call(box, "cloneTree", nullptr, {O(source)});
+    const std::string before = dump(box);
+    if (c.stopped) stop->request();
+    EXPECT_EQ(call(box, c.method, nullptr, c.args), c.answer);
+    stop->withdraw();
+    if (c.answer == 0) EXPECT_EQ(dump(box), before);
+    else EXPECT_NE(dump(box), before);
+    box->destroy();
+  }
+  source->destroy();
+}

@@ -83,10 +83,21 @@ bool readWholeOpenFile(int fd, std::string& out, int64_t maxBytes) noexcept {
   return readRest(fd, static_cast<int64_t>(info.st_size), out, maxBytes);
 }
 
-bool readFileToString(std::string_view systemPath, std::string& text) {
+bool readFileToString(std::string_view systemPath, std::string& text, int64_t maxBytes,
+                      int64_t* tooLong) {
+  if (tooLong != nullptr) *tooLong = 0;
   std::optional<std::string> os = osPathFor(systemPath);
+  if (!os || os->empty()) return false;
+  int64_t size = 0;
+  const int fd = openRegularFile(*os, &size);
+  if (fd < 0) return false;
   std::string bytes;
-  if (!os || os->empty() || !readWholeFile(*os, bytes)) return false;
+  const bool whole = readRest(fd, size, bytes, maxBytes);
+  ::close(fd);
+  if (!whole) {
+    if (tooLong != nullptr && size > maxBytes) *tooLong = size;
+    return false;
+  }
   std::size_t zero = bytes.find('\0');
   if (zero != std::string::npos) bytes.resize(zero);
   text = std::move(bytes);

@@ -203,6 +203,35 @@ TEST(TextSearch, MatchesBeginOnCharacters) {
   }
 }
 
+// Matches that begin on trail bytes are passed over in one sweep: a text of "\x81A"
+// characters holds "A\x81...A" at every trail byte and at no character, so searching again
+// after each such byte match (each costing the pattern's length) took text x pattern steps.
+// Only the results are checked here; the time is in bench/.
+TEST(TextSearch, TrailByteMatchesArePassedInOneSweep) {
+  constexpr size_t npos = std::string::npos;
+  std::string pairs, pattern = "A";
+  for (int i = 0; i < (1 << 20); ++i) pairs += "\x81" "A";  // 2 MiB, 1 Mi characters
+  for (int i = 0; i < (1 << 18); ++i) pattern += "\x81" "A";  // 512 KiB
+  const std::string ending = pairs + pattern;  // the one match on a character, at the end
+  struct Case {
+    const char* what;
+    const std::string& text;
+    size_t at;
+  } cases[] = {
+      {"only trail matches", pairs, npos},
+      {"a match on a character after them", ending, pairs.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(findText(c.text, pattern), c.at);
+    const std::string replaced = replaceAll(c.text, pattern, "=");
+    EXPECT_EQ(replaced, c.at == npos ? c.text : pairs + "=");
+    std::string before, after;
+    EXPECT_EQ(splitAtFirst(c.text, pattern, before, after), c.at != npos);
+    EXPECT_EQ(before.size(), c.at == npos ? 0 : pairs.size());
+  }
+}
+
 int sign(int v) { return (v > 0) - (v < 0); }
 
 TEST(TextSearch, Comparisons) {

@@ -50,8 +50,16 @@ uint8_t compileAndRun(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     script::MyScriptCompiler compiler;
     std::string name;  // what a question about a slow run calls it
     if constexpr (source == Source::File) {
-      if (!script::readFileToString(argument.c_str(), text)) return 0;
       compiler.setFilePath(argument);  // relative includes resolve against it
+      // A file longer than the compiler takes is refused from its size, not read first
+      // (up to 2 GiB) only to be refused, and is reported as a long text is.
+      int64_t tooLong = 0;
+      if (!script::readFileToString(argument.c_str(), text,
+                                    static_cast<int64_t>(script::MyScriptCompiler::kMaxSourceBytes),
+                                    &tooLong)) {
+        if (tooLong > 0) compiler.withinSourceBudget(static_cast<std::size_t>(tooLong));
+        return 0;
+      }
       name = argument;
     } else {
       text = std::move(argument);

@@ -2,11 +2,13 @@
 // compile-and-run calls and "SE::newScriptRunner" with the runner's methods.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine_host.h"
 #include "platform/dylib.h"
+#include "platform/limits.h"
 
 namespace script::test {
 namespace {
@@ -107,6 +109,35 @@ TEST_F(EngineModule, FilesAndPageTemplates) {
   }
   YUB_X notText(1);
   EXPECT_EQ(send("SE::compileFile", nullptr, {&notText}), 0);
+}
+
+// A file longer than a script may be is refused from its size, not read (a 2 GiB file took
+// its whole size in memory first). Its bytes here are zeros (a sparse file): read, the text
+// ends at its first zero byte and compiled as an empty script, so only a refusal by size
+// answers 0.
+TEST_F(EngineModule, FilesLongerThanAScriptAreRefusedBeforeReading) {
+  const auto limit = static_cast<std::size_t>(platform::limits::kTextBytes);
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    int answer;
+  } cases[] = {
+      {"SE::compileFile", limit + 1, 0},
+      {"SE::compileFileYubx", limit + 1, 0},
+      {"SE::compileFile", limit, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.bytes));
+    const std::string path = write("zeros.yub", "");
+    std::filesystem::resize_file(folder.os("zeros.yub"), c.bytes);
+    YUB_X argument(path);
+    platform::DebugCapture debug;
+    EXPECT_EQ(send(c.name, nullptr, {&argument}), c.answer);
+    EXPECT_EQ(debug.text(), c.answer == 1 ? std::string()
+                                          : "ERROR: script too long: " + std::to_string(c.bytes) +
+                                                " bytes, more than the " + std::to_string(limit) +
+                                                " a script may have in " + folder.os("zeros.yub"));
+  }
 }
 
 TEST_F(EngineModule, ProtocolNames) {

@@ -36,8 +36,11 @@ PLATFORM_API bool readWholeOpenFile(int fd, std::string& out, int64_t maxBytes =
 // Reads the whole file at a system path (readWholeFile); the text ends at the file's first
 // zero byte. True only when the file was read whole (an empty file gives true and an empty
 // text); false, text untouched, when the file is missing, no regular file, unreadable or too
-// large.
-PLATFORM_API bool readFileToString(std::string_view systemPath, std::string& text);
+// large. A reader with a smaller budget passes maxBytes: a file larger than that is refused
+// from its size, before anything is read, and *tooLong (when given) receives that size
+// (else 0), so the caller can say why.
+PLATFORM_API bool readFileToString(std::string_view systemPath, std::string& text,
+                                   int64_t maxBytes = kMaxWholeFile, int64_t* tooLong = nullptr);
 
 // Makes every missing folder of the path and replaces the file's content with exactly the
 // text (platform::replaceFile: a failure leaves the old file whole; only regular files, a

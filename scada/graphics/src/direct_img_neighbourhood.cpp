@@ -1,12 +1,14 @@
 // Neighbourhood filters of the pixel image: median, erosion, dilation and five fixed 3 x 3
 // convolutions. Each reads the unfiltered pixels and writes a copy that replaces the image at
-// the end; 0 pixels stay 0 and do not count as neighbours (the median alone ranks them, as
+// the end (a filter stopped half-way, see work_stop.h, answers 0 and leaves the image as it
+// was); 0 pixels stay 0 and do not count as neighbours (the median alone ranks them, as
 // the brightest key). Integer divisions truncate towards zero.
 #include <algorithm>
 #include <memory>
 #include <new>
 
 #include "direct_img_handlers.h"
+#include "work_stop.h"
 
 namespace graphics::img {
 namespace {
@@ -30,7 +32,8 @@ bool sizeArg(const YUB_CallRecord* r, int32_t& size) noexcept {
   return argsWithin(r, 0, 1) && (r->argc == 0 || intArg(r, 0, size));
 }
 
-void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
+// False when stopped (work_stop.h), the image unchanged.
+bool medianOf(OQ_DirectImg& image, int32_t size) noexcept {
   const int32_t w = image.getWidth(), h = image.getHeight();
   // Keys from the unfiltered pixels; a 0 pixel's key is 255, so it ranks brightest.
   std::unique_ptr<uint8_t[]> keys(new (std::nothrow) uint8_t[image.pixelCount()]);
@@ -38,7 +41,8 @@ void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
   std::unique_ptr<uint64_t[]> entries(
       new (std::nothrow) uint64_t[std::min<int64_t>(side, w) * std::min<int64_t>(side, h)]);
   OQ_DirectImg out;
-  if (!keys || !entries || !out.copyFrom(image)) return;
+  if (!keys || !entries || !out.copyFrom(image)) return true;
+  WorkStop work;
   const uint32_t* in = image.data();
   for (int64_t i = 0, n = image.pixelCount(); i < n; ++i) {
     const uint32_t p = in[i];
@@ -50,6 +54,8 @@ void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
       if (image.row(y)[x] == 0) continue;
       const Window win = windowAt(image, x, y, size);
       const int64_t cw = win.right - win.left;
+      if (work.stop(static_cast<uint64_t>(cw) * static_cast<uint64_t>(win.bottom - win.top)))
+        return false;
       // Entry = key above the position in window order: ordering the entries orders by key
       // and keeps window order among equal keys, as a stable sort would.
       int64_t count = 0;
@@ -66,19 +72,25 @@ void medianOf(OQ_DirectImg& image, int32_t size) noexcept {
     }
   }
   image.swap(out);
+  return true;
 }
 
 // Erosion (minimum) or dilation (maximum) of R, G and B over the non-zero window pixels.
+// False when stopped, the image unchanged.
 template <bool kMinimum>
-void morph(OQ_DirectImg& image, int32_t size) noexcept {
+bool morph(OQ_DirectImg& image, int32_t size) noexcept {
   OQ_DirectImg out;
-  if (!out.copyFrom(image)) return;
+  if (!out.copyFrom(image)) return true;
+  WorkStop work;
   const int32_t w = image.getWidth(), h = image.getHeight();
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t centre = image.row(y)[x];
       if (centre == 0) continue;
       const Window win = windowAt(image, x, y, size);
+      if (work.stop(static_cast<uint64_t>(win.right - win.left) *
+                    static_cast<uint64_t>(win.bottom - win.top)))
+        return false;
       uint32_t red = kMinimum ? 255 : 0, green = red, blue = red;
       for (int32_t wy = win.top; wy < win.bottom; ++wy) {
         const uint32_t* line = image.row(wy);
@@ -98,6 +110,7 @@ void morph(OQ_DirectImg& image, int32_t size) noexcept {
     }
   }
   image.swap(out);
+  return true;
 }
 
 struct Kernel {
@@ -106,11 +119,14 @@ struct Kernel {
   int32_t offset;
 };
 
-void convolve(OQ_DirectImg& image, const Kernel& kernel) noexcept {
+// False when stopped (checked by rows), the image unchanged.
+bool convolve(OQ_DirectImg& image, const Kernel& kernel) noexcept {
   OQ_DirectImg out;
-  if (!out.copyFrom(image)) return;
+  if (!out.copyFrom(image)) return true;
   const int32_t w = image.getWidth(), h = image.getHeight();
+  WorkStop work;
   for (int32_t y = 0; y < h; ++y) {
+    if (work.stop(uint64_t{9} * static_cast<uint64_t>(w))) return false;
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t centre = image.row(y)[x];
       if (centre == 0) continue;
@@ -135,12 +151,12 @@ void convolve(OQ_DirectImg& image, const Kernel& kernel) noexcept {
     }
   }
   image.swap(out);
+  return true;
 }
 
 uint8_t convolveHandler(YUB_IEntry* self, YUB_CallRecord* r, const Kernel& kernel) noexcept {
   if (!argsAre(r, 0)) return 0;
-  if (!self_(self).isEmpty()) convolve(self_(self), kernel);
-  return 1;
+  return self_(self).isEmpty() || convolve(self_(self), kernel) ? 1 : 0;
 }
 
 }  // namespace
@@ -148,22 +164,19 @@ uint8_t convolveHandler(YUB_IEntry* self, YUB_CallRecord* r, const Kernel& kerne
 uint8_t median(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   int32_t size = 3;
   if (!sizeArg(r, size)) return 0;
-  if (size > 1 && !self_(self).isEmpty()) medianOf(self_(self), size);
-  return 1;
+  return size <= 1 || self_(self).isEmpty() || medianOf(self_(self), size) ? 1 : 0;
 }
 
 uint8_t erode(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   int32_t size = 2;
   if (!sizeArg(r, size)) return 0;
-  if (size > 1 && !self_(self).isEmpty()) morph<true>(self_(self), size);
-  return 1;
+  return size <= 1 || self_(self).isEmpty() || morph<true>(self_(self), size) ? 1 : 0;
 }
 
 uint8_t dilate(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   int32_t size = 2;
   if (!sizeArg(r, size)) return 0;
-  if (size > 1 && !self_(self).isEmpty()) morph<false>(self_(self), size);
-  return 1;
+  return size <= 1 || self_(self).isEmpty() || morph<false>(self_(self), size) ? 1 : 0;
 }
 
 uint8_t blur(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

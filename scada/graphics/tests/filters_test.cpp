@@ -1,9 +1,12 @@
 // Colour operations and neighbourhood filters of the pixel image through its entry.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "graphics_test_support.h"
 #include "platform/crtrand.h"
+#include "platform/thread_stop.h"
+#include "scada/graphics/direct_img.h"
 
 namespace {
 
@@ -213,6 +216,43 @@ TEST_F(FiltersTest, NeighbourhoodFilters) {
   for (Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(after(c.rows, c.name, c.args)[c.y][c.x], c.expected);
+  }
+}
+
+// The neighbourhood filters' work grows with the image (and the window a script chose), so
+// they check for a stop as they go, keeping the script lock: a stop answers 0 and leaves the
+// image as it was. A stop already requested shows it on an image past one check's work.
+TEST_F(FiltersTest, AStopEndsNeighbourhoodFiltersWithTheImageAsItWas) {
+  constexpr int32_t side = 1024;  // 1 Mi pixels: past one check's work for every filter
+  std::vector<uint32_t> pixels(std::size_t{side} * side);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = 0xFF000000u | static_cast<uint32_t>((i * 7 + (i / side) * 13) & 0xFFFFFF);
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope scope(stop);
+  struct Case {
+    const char* name;
+    std::vector<YUB_X> args;
+    bool stopped;
+  } cases[] = {
+      {"median", {}, true},  {"median", {YUB_X(2147483647)}, true},
+      {"erode", {YUB_X(3)}, true}, {"dilate", {YUB_X(64)}, true},
+      {"blur", {}, true},    {"soften", {}, true},
+      {"sharpen", {}, true}, {"edge", {}, true},
+      {"emboss", {}, true},  {"blur", {}, false},  // without a stop the filter is done
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.stopped ? " stopped" : ""));
+    YUB_X held, w(side), h(side);
+    YUB_IEntry* image = newImage(held);
+    ASSERT_EQ(call(image, "newImg", nullptr, {&w, &h}), 1);
+    auto& direct = *static_cast<OQ_DirectImg*>(image);  // filled and read whole, not by pixel
+    std::copy(pixels.begin(), pixels.end(), direct.data());
+    std::vector<YUB_X*> pointers;
+    for (YUB_X& a : c.args) pointers.push_back(&a);
+    if (c.stopped) stop->request();
+    EXPECT_EQ(call(image, c.name, nullptr, pointers), c.stopped ? 0 : 1);
+    stop->withdraw();
+    EXPECT_EQ(std::equal(pixels.begin(), pixels.end(), direct.data()), c.stopped);
   }
 }
 

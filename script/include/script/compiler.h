@@ -192,10 +192,12 @@ public:
   static constexpr std::size_t kMaxSourceBytes =
       static_cast<std::size_t>(platform::limits::kTextBytes);
 
-private:
   // False, having reported the refusal as reportError reports an error (without a line, as
   // nothing was read), when a text of that many bytes is longer than the compiler takes.
+  // Public for the file loaders, which refuse a file from its size before reading it.
   bool withinSourceBudget(std::size_t bytes);
+
+private:
   // A "{" "}" pair taken out of the mark list; later marks are those recorded after the
   // "{" (at positions from `firstLater` on, once the pair is out).
   struct BlockPair {

@@ -1,19 +1,46 @@
 // Searching, comparing, replacing and splitting GBK text on character boundaries.
 #include "util/text/text_search.h"
 
+#include <string.h>  // memmem
+
 #include <algorithm>
+#include <cstdint>
 
 #include "util/text/gbk_text.h"
 
 namespace util::text {
 namespace {
 
-// First match of a non-empty pattern at or after from that begins on a character start.
+// First match of a non-empty pattern at or after from that begins on a character start, in
+// time linear in the text and the pattern. memmem (two-way) finds a byte match in linear
+// time; a match that begins on a trail byte is not taken, and searching again from the byte
+// after it could cost the pattern's length per such match (a text of "\x81A" pairs and a
+// pattern of "A\x81" pairs matches at every trail byte), so from the first such match on the
+// rest is one Knuth-Morris-Pratt pass, which meets every byte match in one sweep.
 std::size_t findFrom(std::string_view text, std::string_view pattern,
                      const std::vector<bool>& starts, std::size_t from) {
-  for (std::size_t pos = text.find(pattern, from); pos != std::string_view::npos;
-       pos = text.find(pattern, pos + 1)) {
-    if (starts[pos]) return pos;
+  const std::size_t m = pattern.size();
+  if (from > text.size() || text.size() - from < m) return std::string_view::npos;
+  const void* hit = memmem(text.data() + from, text.size() - from, pattern.data(), m);
+  if (hit == nullptr) return std::string_view::npos;
+  const std::size_t first = static_cast<const char*>(hit) - text.data();
+  if (starts[first]) return first;
+  // fail[i]: length of the longest proper border of pattern[0..i].
+  std::vector<uint32_t> fail(m, 0);
+  for (std::size_t i = 1, k = 0; i < m; ++i) {
+    while (k > 0 && pattern[i] != pattern[k]) k = fail[k - 1];
+    if (pattern[i] == pattern[k]) ++k;
+    fail[i] = static_cast<uint32_t>(k);
+  }
+  std::size_t k = 0;
+  for (std::size_t i = first + 1; i < text.size(); ++i) {
+    while (k > 0 && text[i] != pattern[k]) k = fail[k - 1];
+    if (text[i] == pattern[k]) ++k;
+    if (k == m) {
+      const std::size_t at = i + 1 - m;
+      if (starts[at]) return at;
+      k = fail[m - 1];
+    }
   }
   return std::string_view::npos;
 }
