@@ -1,6 +1,7 @@
 #!/bin/sh
 # Text pages never lose what the user typed, on a real X display (Xvfb), driven by keys as a
-# user drives them (xdotool), the screens kept by browser/tests/grab.py:
+# user drives them (xdotool; text pasted and seen in the page before the test goes on), the
+# screens kept by browser/tests/grab.py:
 #  1. a note on a full disk (a 64 KiB tmpfs, mounted as root): typing marks the tab, Ctrl+S
 #     says why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
 #  2. Ctrl+F4 on the modified page asks (保存更改): Escape keeps the page; with room again,
@@ -46,12 +47,27 @@ if [ "${4:-}" = "--journeys" ]; then
   }
   # The menu bar's Debug button, the last of its six.
   debugButtonX=354  # its label at 337…371
-  # The page edit: a click into it, below the bars and the strips.
+  # typeInPage TEXT WHOLE: TEXT at the end of the page's edit (a click into it, below the bars
+  # and the strips, once the main window has the keyboard), the page then seen to hold WHOLE
+  # (its lines joined by line feeds) before anything else is pressed.
   typeInPage() {
+    xdotool windowfocus --sync "$frame" 2>/dev/null
     xdotool mousemove 640 600 click 1
-    sleep 0.3
     xdotool key ctrl+End
-    xdotool type --delay 5 "$1"
+    typeText "$1"
+    typedText "$2" "the page's text with '$1' at its end"
+    xdotool key ctrl+End
+  }
+  # openByDialog PAGE SHOT: Ctrl+O, the dialog's screen kept as SHOT, the page's name given to
+  # the dialog once it has the keyboard and seen in its name box, Return.
+  openByDialog() {
+    xdotool key ctrl+o
+    waitFor dialogShown || fail "no open dialog"
+    grab "$2"
+    focusDialog "$frame" --class yubBrowser
+    typeText "$1"
+    typedText "$1" "the page's name in the open dialog"
+    xdotool key Return
   }
 
   cd "$work/run" || exit 1
@@ -64,13 +80,9 @@ if [ "${4:-}" = "--journeys" ]; then
 
   # 1. The note on the full disk.
   note="$disk/note.txt"
-  xdotool key ctrl+o
-  waitFor dialogShown || fail "no open dialog"
-  grab open-dialog
-  xdotool type --delay 5 "$work/run/open-note.sca"
-  xdotool key Return
+  openByDialog "$work/run/open-note.sca" open-dialog
   titled "$note"
-  typeInPage "typed on a full disk"
+  typeInPage "typed on a full disk" "$(printf 'line 1\nline 2\ntyped on a full disk')"
   grab modified
   xdotool key ctrl+s
   answer "没有保存" Return full-disk
@@ -90,14 +102,10 @@ if [ "${4:-}" = "--journeys" ]; then
     fail "the note holds '$(cat -A "$disk/note.txt")'"
 
   # 3. Changed by another program after it was opened.
-  xdotool key ctrl+o
-  waitFor dialogShown || fail "no open dialog"
-  grab open-dialog-2
-  xdotool type --delay 5 "$work/run/open-other.sca"
-  xdotool key Return
+  openByDialog "$work/run/open-other.sca" open-dialog-2
   titled "$work/other.txt"
   printf 'changed elsewhere\r\n' >"$work/other.txt"
-  typeInPage "mine"
+  typeInPage "mine" "$(printf 'first\nmine')"
   xdotool key ctrl+s
   answer "文件已被改过" Escape changed-elsewhere
   printf 'changed elsewhere\r\n' | cmp -s - "$work/other.txt" || fail "overwritten without asking"
@@ -109,7 +117,7 @@ if [ "${4:-}" = "--journeys" ]; then
 
   # 4. Debug › 切换用户 with unsaved edits: choosing another user asks as closing does (是/否/
   #    取消); 取消 keeps the user, the page and its edit, which Ctrl+S then writes.
-  typeInPage " kept"
+  typeInPage " kept" "$(printf 'first\nmine kept')"
   xdotool mousemove "$debugButtonX" 12 click 1
   waitFor windowsShown 2 || fail "no Debug menu"
   grab debug-menu
@@ -125,7 +133,7 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor keptSaved || fail "the kept edit was not saved: '$(cat -A "$work/other.txt")'"
 
   # 5. Alt+F4 with unsaved edits.
-  typeInPage " again"
+  typeInPage " again" "$(printf 'first\nmine kept again')"
   xdotool key alt+F4
   answer "保存更改" Escape
   kill -0 "$pid" 2>/dev/null || fail "the window closed although the user kept the page"
@@ -144,6 +152,7 @@ fi
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v python3 >/dev/null || fail "python3 is missing"
+command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 # A private installation beside the build's (installPrivately), its data tree as
 # display_test.sh links it.
 if [ -d "$work/disk" ]; then umount "$work/disk" 2>/dev/null; fi

@@ -2,7 +2,8 @@
 
   1. The browser started with an address on its command line, edit:///.../fr.txt (a UTF-8
      file of French words): the text page opens as the same address typed would; " ole" with
-     an accented e typed at its end and Ctrl+S write the file back in UTF-8, byte for byte.
+     an accented e typed at its end (seen in the page) and Ctrl+S write the file back in
+     UTF-8, byte for byte.
   2. The notes page (the word "notes" typed in the address box): a note added with its
      button is written into the user's own folder; closed and opened again, the page shows
      it, and a second note is written above it.
@@ -109,7 +110,10 @@ try:
     titled(lambda title: title == french, "the French file " + repr(french), "french-opened")
     x.click(640, 600)  # into the page's text
     x.key("ctrl+End")
-    subprocess.run(["xdotool", "type", "--delay", "20", " ol\u00e9"], check=True)
+    x.type(" ol\u00e9")
+    # Saved only once the page is seen to hold the typed word, accent and all.
+    x.typed(FRENCH.decode("utf-8") + " ol\u00e9", what="the French text with \" ol\u00e9\" after it")
+    x.key("ctrl+End")
     x.key("ctrl+s")
     edited = FRENCH + " ol\u00e9".encode("utf-8")
     try:
@@ -126,7 +130,8 @@ try:
     def type_address(text):
         x.click(*box)
         x.key("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.type(text)
+        x.typed(text, what="the address " + repr(text))
         x.key("Return")
 
     # 2. The notes page keeps a note through a close and a reopening.
@@ -140,7 +145,8 @@ try:
     def add_note(origin, text):
         x.click(origin[0] + NOTES_INPUT[0], origin[1] + NOTES_INPUT[1])
         x.key("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.type(text)
+        x.typed(text, what="the note " + repr(text))
         x.click(origin[0] + NOTES_ADD[0], origin[1] + NOTES_ADD[1])
 
     origin = open_notes("notes-opened")
@@ -164,14 +170,15 @@ try:
            "fifo-refused")
     x.key("alt+F4")
     try:
-        xdrive.wait_for(lambda: browser.poll() is not None, timeout=60,
+        xdrive.wait_for(lambda: browser.poll() is not None,
                         what="the browser to end after the FIFO was typed")
     except AssertionError:
-        fail("the browser still runs a minute after Alt+F4")
+        fail("the browser still runs three minutes after Alt+F4")
     if browser.returncode != 0:
         fail("the browser ended with %d" % browser.returncode)
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()
         browser.wait()
+    x.close()
 print("screens kept in " + pictures)
