@@ -2,8 +2,9 @@
 # Text pages never lose what the user typed, on a real X display (Xvfb), driven by keys as a
 # user drives them (xdotool; text pasted and seen in the page before the test goes on), the
 # screens kept by browser/tests/grab.py:
-#  1. a note on a full disk (a 64 KiB tmpfs, mounted as root): typing marks the tab, Ctrl+S
-#     says why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
+#  1. a note on a full disk (a 64 KiB tmpfs, mounted as root; without root this step alone
+#     is left out, and the note lies in a plain folder): typing marks the tab, Ctrl+S says
+#     why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
 #  2. Ctrl+F4 on the modified page asks (保存更改): Escape keeps the page; with room again,
 #     Return saves and closes it, the file then holding exactly the page's text;
 #  3. a file another program changed after it was opened: Ctrl+S asks (文件已被改过);
@@ -78,23 +79,25 @@ if [ "${4:-}" = "--journeys" ]; then
   [ -n "$frame" ] || fail "no main window"
   titled "$work/run/start.sca"
 
-  # 1. The note on the full disk.
+  # 1. The note on the full disk (a plain folder without root: no save is tried there).
   note="$disk/note.txt"
   openByDialog "$work/run/open-note.sca" open-dialog
   titled "$note"
   typeInPage "typed on a full disk" "$(printf 'line 1\nline 2\ntyped on a full disk')"
   grab modified
-  xdotool key ctrl+s
-  answer "没有保存" Return full-disk
-  same "$disk/note.txt" "$work/note.orig" || fail "the failed save changed the note"
-  [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "filler note.txt " ] ||
-    fail "files left on the disk: $(ls -A "$disk")"
+  if [ -e "$disk/filler" ]; then
+    xdotool key ctrl+s
+    answer "没有保存" Return full-disk
+    same "$disk/note.txt" "$work/note.orig" || fail "the failed save changed the note"
+    [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "filler note.txt " ] ||
+      fail "files left on the disk: $(ls -A "$disk")"
+  fi
 
   # 2. Ctrl+F4 asks: kept, then saved once there is room.
   xdotool key ctrl+F4
   answer "保存更改" Escape close-question
   titled "$note"
-  rm "$disk/filler"
+  rm -f "$disk/filler"
   xdotool key ctrl+F4
   answer "保存更改" Return
   titled "$work/run/open-note.sca"
@@ -162,17 +165,22 @@ cp -rs "$build/wwwroot" "$work/wwwroot"
 ln -s "$build/yubBrowserData" "$work/"
 browser=$work/bin/yubBrowser
 
-# The small disk, full but for the note on it.
-# Without the right to mount (not root) the journeys cannot be made: skipped (77) with why.
-mount -t tmpfs -o size=64k tmpfs "$work/disk" || {
-  echo "SKIP: mounting a small disk needs root"
-  exit 77
-}
-trap 'umount "$work/disk" 2>/dev/null' EXIT
+# The small disk, full but for the note on it. Without the right to mount (not root) the
+# note lies in a plain folder and the full-disk step alone is left out (the journeys see the
+# filler missing), said in one line.
+if mount -t tmpfs -o size=64k tmpfs "$work/disk" 2>/dev/null; then
+  trap 'umount "$work/disk" 2>/dev/null' EXIT
+  full=yes
+else
+  echo "note: mounting a small disk needs root: the full-disk step is left out"
+  full=no
+fi
 printf 'line 1\r\nline 2\r\n' >"$work/disk/note.txt"
 cp "$work/disk/note.txt" "$work/note.orig"
-dd if=/dev/zero of="$work/disk/filler" bs=4k 2>/dev/null
-dd if=/dev/zero of="$work/disk/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+if [ "$full" = yes ]; then
+  dd if=/dev/zero of="$work/disk/filler" bs=4k 2>/dev/null
+  dd if=/dev/zero of="$work/disk/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+fi
 printf 'first\r\n' >"$work/other.txt"
 
 log="Z:$work/probe.log"
