@@ -1,5 +1,6 @@
 # What the programs' display tests share (sourced by them, POSIX sh): failing with a reason,
-# waiting for a condition, and a private installation of a program beside the build's.
+# waiting for a condition, text put into a field and seen there, and a private installation
+# of a program beside the build's.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -18,6 +19,66 @@ waitFor() {
 
 # ended PID: whether the process has ended.
 ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# focusDialog MAIN SEARCH...: waits for a shown window other than the program's main window
+# MAIN that `xdotool search --onlyvisible SEARCH...` finds (the dialog or question it opened;
+# the newest when there are several), gives it the keyboard and waits until it has it (no
+# window manager does), so that no key meant for it reaches the main window. Its id in dialog.
+otherWindowShown() {
+  main=$1
+  shift
+  dialog=$(xdotool search --onlyvisible "$@" 2>/dev/null | grep -vx "$main" | tail -n 1)
+  [ -n "$dialog" ]
+}
+focusDialog() {
+  waitFor otherWindowShown "$@" || fail "no dialog shown over the main window ($*)"
+  xdotool windowfocus --sync "$dialog" 2>/dev/null
+}
+
+# Text goes into a program as pasted, never typed with `xdotool type`: a letter the keymap
+# lacks (any non-ASCII one) is typed by binding it to a spare key code for the moment of the
+# key press, and a program that reads the keymap only after xdotool has put the key code back
+# (a loaded machine is enough) gets no letter at all. A paste is one key event (Ctrl+V, in
+# every keymap): the program takes the whole text or none of it. Then typedText sees what the
+# field holds before the test acts on it. xclip (which ./yub installs) holds the clipboard.
+
+# clipboardHolds TEXT: whether the clipboard's text is exactly TEXT.
+clipboardHolds() { [ "$(xclip -selection clipboard -o 2>/dev/null; echo .)" = "$1." ]; }
+
+# typeText TEXT: pastes TEXT into the focused field. An xclip of the test's own (its pid in
+# clipServer) holds the clipboard until a program takes it; Ctrl+V goes once it serves TEXT.
+typeText() {
+  endClipServer
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  clipServer=$!
+  waitFor clipboardHolds "$1" || fail "the clipboard never held '$1' to paste"
+  xdotool key ctrl+v
+}
+
+# typedText TEXT [WHAT]: waits until the focused field is seen to hold exactly TEXT (all of
+# its text, not only the pasted part): Ctrl+A and Ctrl+C, answered once the program has taken
+# the clipboard from typeText's xclip (which then ends) with the field's text. Fails with
+# what the field holds otherwise. The field's text is left selected (a click, a key moving
+# the caret or the next paste ends that).
+typedText() {
+  xdotool key ctrl+a ctrl+c
+  if [ -n "${clipServer:-}" ]; then
+    waitFor ended "$clipServer" || fail "the program never copied its field (${2:-$1})"
+    wait "$clipServer" 2>/dev/null
+    clipServer=
+  fi
+  clipboardHolds "$1" ||
+    fail "the field holds '$(xclip -selection clipboard -o 2>/dev/null)', not ${2:-"'$1'"}"
+}
+
+# endClipServer: ends typeText's xclip when no program took the clipboard from it.
+endClipServer() {
+  if [ -n "${clipServer:-}" ]; then
+    kill "$clipServer" 2>/dev/null
+    wait "$clipServer" 2>/dev/null
+    clipServer=
+  fi
+}
 
 # installPrivately PROGRAM FOLDER: a private installation in FOLDER (made afresh) beside the
 # build's: FOLDER/bin links every file of the build's program folder but the local HTTP

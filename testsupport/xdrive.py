@@ -1,6 +1,14 @@
-"""Drives an X display as a user would: the pointer and keys with xdotool (which ./yub
-installs), the screen read back with libX11's XGetImage through ctypes and written as PNG;
-PNG files read back (8-bit RGB or RGBA, as Qt writes them). Standard library otherwise."""
+"""Drives an X display as a user would: the pointer and keys with xdotool, text through the
+clipboard with xclip (both of which ./yub installs), the screen read back with libX11's
+XGetImage through ctypes and written as PNG; PNG files read back (8-bit RGB or RGBA, as Qt
+writes them). Standard library otherwise.
+
+Text is never typed with `xdotool type`: a letter the keymap lacks (any non-ASCII one) is
+typed by binding it to a spare key code for the moment of the key press, and a program that
+reads the keymap only after xdotool has put the key code back (a loaded machine is enough)
+gets no letter at all. Display.type pastes the text instead: one Ctrl+V whatever the text,
+so the program receives all of it or none. Display.typed then reads back what the focused
+field holds before the test acts on it."""
 import ctypes
 import struct
 import subprocess
@@ -20,6 +28,7 @@ _x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes
                            ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
 _x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
 _x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+_x11.XDestroyImage.argtypes = [ctypes.c_void_p]
 
 
 class _XImage(ctypes.Structure):
@@ -142,6 +151,7 @@ class Display:
         self.root = _x11.XDefaultRootWindow(self.dpy)
         self.width = _x11.XDisplayWidth(self.dpy, 0)
         self.height = _x11.XDisplayHeight(self.dpy, 0)
+        self._clipboard = None  # the xclip serving the text of the last paste
 
     @staticmethod
     def _xdotool(*args):
@@ -170,29 +180,75 @@ class Display:
         self._xdotool("key", combo)
 
     def type(self, text):
-        """Types the text into the window with the keyboard focus."""
-        self._xdotool("type", "--delay", 30, text)
+        """Puts the text into the focused text field, as pasted: the clipboard is given to an
+        xclip of the test's own holding the text, and once it serves the text, Ctrl+V (a key of
+        every keymap) is pressed. Typed keys would race the keymap for letters it lacks; the
+        paste is one key event, taken whole or not at all. Display.typed sees it arrive."""
+        self._end_clipboard()
+        self._clipboard = subprocess.Popen(
+            ["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._clipboard.stdin.write(text.encode("utf-8"))
+        self._clipboard.stdin.close()
+        wait_for(lambda: self._clipboard.poll() is not None or clipboard() == text,
+                 what="the clipboard to hold the text to paste")
+        if self._clipboard.poll() is not None:
+            raise AssertionError("xclip ended before it served the text to paste")
+        self.key("ctrl+v")
+
+    def typed(self, expected, what="the typed text"):
+        """Waits until the focused text field is seen to hold what the test typed, and returns
+        what it holds: Ctrl+A and Ctrl+C, answered once the program has taken the clipboard
+        from the test's xclip (which then ends) with the field's whole text. expected is that
+        text, or a test of it. The field's text is left selected (a click, a key moving the
+        caret or the next paste ends that)."""
+        test = expected if callable(expected) else (lambda text: text == expected)
+        self.key("ctrl+a")
+        self.key("ctrl+c")
+        server = self._clipboard
+        if server is not None:
+            wait_for(lambda: server.poll() is not None,
+                     what="the program to copy its field (%s)" % what)
+            self._clipboard = None
+        held = clipboard()
+        if not test(held):
+            raise AssertionError("the field holds %r, not %s" % (held, what))
+        return held
+
+    def _end_clipboard(self):
+        """Ends the xclip of an earlier paste that nobody took the clipboard from."""
+        if self._clipboard is not None and self._clipboard.poll() is None:
+            self._clipboard.terminate()
+            self._clipboard.wait()
+        self._clipboard = None
+
+    def close(self):
+        self._end_clipboard()
 
     def shot(self):
         image = _x11.XGetImage(self.dpy, self.root, 0, 0, self.width, self.height,
                                0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             raise RuntimeError("XGetImage failed")
+        # The image is freed once read: a wait polls the screen ten times a second for
+        # minutes on a loaded machine, 4 MB a shot.
         info = ctypes.cast(image, ctypes.POINTER(_XImage)).contents
         if info.bits_per_pixel != 32:
+            _x11.XDestroyImage(image)
             raise RuntimeError("a 24-bit screen is needed (-screen 0 WxHx24)")
-        size = info.bytes_per_line * info.height
-        data = ctypes.string_at(info.data, size)
+        width, height, stride = info.width, info.height, info.bytes_per_line
+        data = ctypes.string_at(info.data, stride * height)
+        _x11.XDestroyImage(image)
         rows = []
-        for y in range(info.height):
-            line = data[y * info.bytes_per_line:y * info.bytes_per_line + 4 * info.width]
+        for y in range(height):
+            line = data[y * stride:y * stride + 4 * width]
             # BGRX to RGB
-            rgb = bytearray(3 * info.width)
+            rgb = bytearray(3 * width)
             rgb[0::3] = line[2::4]
             rgb[1::3] = line[1::4]
             rgb[2::3] = line[0::4]
             rows.append(bytes(rgb))
-        return Shot(info.width, info.height, rows)
+        return Shot(width, height, rows)
 
     def settled(self):
         """A shot once the screen stays the same from one shot to the next."""
@@ -205,6 +261,12 @@ class Display:
             last[0] = shot
             return None
         return wait_for(same, what="the screen to settle")
+
+
+def clipboard():
+    """The clipboard's text (UTF-8 decoded), or None while nobody holds it."""
+    read = subprocess.run(["xclip", "-selection", "clipboard", "-o"], capture_output=True)
+    return read.stdout.decode("utf-8", "replace") if read.returncode == 0 else None
 
 
 def wait_for(condition, timeout=180.0, what="the condition"):

@@ -30,7 +30,6 @@ import stat
 import struct
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -238,10 +237,10 @@ try:
     frame = xdrive.wait_for(
         lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],
                                capture_output=True).stdout.decode().split(),
-        timeout=60, what="the browser's window")[0]
+        what="the browser's window")[0]
     with open(os.path.join(web_root, "index.sca"), "rb") as f:
         home = f.read()
-    xdrive.wait_for(lambda: ask(PORT) == (200, home), timeout=60,
+    xdrive.wait_for(lambda: ask(PORT) == (200, home),
                     what="the browser's own server answering on port 90 with its home page")
     if ask(other_port)[1] == home:
         fail("the unrelated server serves the browser's web root")
@@ -252,7 +251,8 @@ try:
         # The click and the keys reach the browser in order: the box has the focus first.
         x.click(*box)
         x.key("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.type(text)
+        x.typed(text, what="the address " + repr(text))
         x.key("Return")
 
     # 2. The table: typed, then sent by a page's "onCmd". The window's title names a file of
@@ -294,10 +294,14 @@ try:
     before = len(visible_windows())
     x.key("ctrl+o")
     xdrive.wait_for(lambda: len(visible_windows()) > before, what="the open dialog")
-    subprocess.run(["xdotool", "type", "--delay", "5", outside + "/a.txt"], check=True)
+    x.type(outside + "/a.txt")
+    x.typed(outside + "/a.txt", what="the file's name in the open dialog")
     x.key("Return")
     titled(frame, ours + "/a.txt", "opened-text")
-    subprocess.run(["xdotool", "type", "--delay", "5", "typed "], check=True)
+    # The caret stands at the page's start.
+    x.type("typed ")
+    x.typed(lambda text: text.startswith("typed first line"),
+            what="\"typed \" before the page's first line")
     x.key("ctrl+s")
 
     def saved():
@@ -320,7 +324,7 @@ try:
     if note_pixels(text_shot, page_area) >= NOTE_PIXELS:
         fail("the note's colour shows on a text page that was read (text-saved.png)")
     try:
-        xdrive.wait_for(lambda: note_pixels(x.shot(), page_area) >= NOTE_PIXELS, timeout=60,
+        xdrive.wait_for(lambda: note_pixels(x.shot(), page_area) >= NOTE_PIXELS,
                         what="the note that the FIFO cannot be read")
     except AssertionError:
         x.shot().save(os.path.join(pictures, "fifo-text-failed.png"))
@@ -365,7 +369,7 @@ try:
         rows = [y for y in range(x.height) if len(differing(shot, y)) >= 40]
         return (shot, rows) if rows else None
     try:
-        first, rows = xdrive.wait_for(repainted, timeout=60, what="the first page's screen")
+        first, rows = xdrive.wait_for(repainted, what="the first page's screen")
     except AssertionError:
         fail("the screens with one or the other page current do not differ")
     first.save(os.path.join(pictures, "same-name-one.png"))
@@ -420,14 +424,15 @@ try:
     xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) == ON,
                     what="the switch showing type-to-search on")
     x.shot().save(os.path.join(pictures, "type-to-search-on.png"))
-    time.sleep(1)  # not a double click
-    x.click(*switch)
+    # The second click lands farther from the first than a double click's two may lie apart
+    # (a few pixels), so it is a click of its own however soon it follows.
+    x.click(switch[0] - 12, switch[1])
     xdrive.wait_for(lambda: x.shot().rgb(switch[0] - 20, switch[1]) != ON,
                     what="the switch showing type-to-search off")
 
     # 6. Leaving: the browser ends, its server with it; the unrelated one runs on.
     x.key("alt+F4")
-    xdrive.wait_for(lambda: browser.poll() is not None, timeout=60, what="the browser to end")
+    xdrive.wait_for(lambda: browser.poll() is not None, what="the browser to end")
     if browser.returncode != 0:
         fail("the browser ended with %d" % browser.returncode)
     xdrive.wait_for(lambda: ask(PORT) is None, what="the browser's server to end with it")
@@ -452,16 +457,16 @@ try:
         browser = start([os.path.join(work, "bin", "yubBrowser")],
                         stdout=open(os.path.join(work, "stdout-" + name), "wb"),
                         stderr=open(os.path.join(work, "stderr-" + name), "wb"))
-        xdrive.wait_for(lambda: ask(PORT) == (200, home), timeout=60,
+        xdrive.wait_for(lambda: ask(PORT) == (200, home),
                         what="the server of the browser to be ended by %s answering" % name)
         servers = listeners(PORT)
         if not servers:
             fail("nothing listens on port %d though it answers" % PORT)
         browser.send_signal(ending)
-        xdrive.wait_for(lambda: browser.poll() is not None, timeout=60,
+        xdrive.wait_for(lambda: browser.poll() is not None,
                         what="the browser to end by %s" % name)
         xdrive.wait_for(lambda: not listeners(PORT) and all(gone(pid) for pid in servers),
-                        timeout=60, what="the server of a browser ended by %s to end" % name)
+                        what="the server of a browser ended by %s to end" % name)
         if ask(other_port) is None:
             fail("the unrelated server ended with a browser ended by " + name)
 finally:
@@ -472,6 +477,7 @@ finally:
                 process.wait(30)
             except subprocess.TimeoutExpired:
                 process.kill()
+    x.close()
     # A browser ended by the test (after a failure) leaves its server behind: in this network
     # namespace only a process the test's browser started can hold port 90.
     for pid in listeners(PORT):

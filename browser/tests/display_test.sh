@@ -74,7 +74,9 @@ if [ "${4:-}" = "--journeys" ]; then
   xdotool key ctrl+o
   shown 2 "the open dialog"
   grab opendialog
-  xdotool type --delay 5 "$work/run/outside/opened.sca"
+  focusDialog "$frame" --class yubBrowser
+  typeText "$work/run/outside/opened.sca"
+  typedText "$work/run/outside/opened.sca" "the page's name in the open dialog"
   xdotool key Return
   logged "opened"
   titled "$work/run/outside/opened.sca" opened
@@ -82,7 +84,9 @@ if [ "${4:-}" = "--journeys" ]; then
   # every page leaves no title.
   xdotool key ctrl+o
   shown 2 "the second open dialog"
-  xdotool type --delay 5 "$work/run/outside/failures.sca"
+  focusDialog "$frame" --class yubBrowser
+  typeText "$work/run/outside/failures.sca"
+  typedText "$work/run/outside/failures.sca" "the page's name in the open dialog"
   xdotool key Return
   logged "failures"
   titled http://127.0.0.1:9/ web
@@ -153,6 +157,7 @@ echo "screenshot kept: $shot"
 # ---- part 2: the journeys ---------------------------------------------------------------
 command -v python3 >/dev/null || fail "python3 is missing"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 log="Z:$work/probe.log"
 # Counts its loads on `$$main` and logs each; the first load refreshes the page, the second
 # reloads it with /probe2.sca, both through the page's own `$$scadaWnd`.

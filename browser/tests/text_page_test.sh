@@ -1,8 +1,10 @@
 #!/bin/sh
 # Text pages never lose what the user typed, on a real X display (Xvfb), driven by keys as a
-# user drives them (xdotool), the screens kept by browser/tests/grab.py:
-#  1. a note on a full disk (a 64 KiB tmpfs, mounted as root): typing marks the tab, Ctrl+S
-#     says why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
+# user drives them (xdotool; text pasted and seen in the page before the test goes on), the
+# screens kept by browser/tests/grab.py:
+#  1. a note on a full disk (a 64 KiB tmpfs, mounted as root; without root this step alone
+#     is left out, and the note lies in a plain folder): typing marks the tab, Ctrl+S says
+#     why it did not save (没有保存 … 磁盘已满) and the file on disk stays whole;
 #  2. Ctrl+F4 on the modified page asks (保存更改): Escape keeps the page; with room again,
 #     Return saves and closes it, the file then holding exactly the page's text;
 #  3. a file another program changed after it was opened: Ctrl+S asks (文件已被改过);
@@ -46,12 +48,27 @@ if [ "${4:-}" = "--journeys" ]; then
   }
   # The menu bar's Debug button, the last of its six.
   debugButtonX=354  # its label at 337…371
-  # The page edit: a click into it, below the bars and the strips.
+  # typeInPage TEXT WHOLE: TEXT at the end of the page's edit (a click into it, below the bars
+  # and the strips, once the main window has the keyboard), the page then seen to hold WHOLE
+  # (its lines joined by line feeds) before anything else is pressed.
   typeInPage() {
+    xdotool windowfocus --sync "$frame" 2>/dev/null
     xdotool mousemove 640 600 click 1
-    sleep 0.3
     xdotool key ctrl+End
-    xdotool type --delay 5 "$1"
+    typeText "$1"
+    typedText "$2" "the page's text with '$1' at its end"
+    xdotool key ctrl+End
+  }
+  # openByDialog PAGE SHOT: Ctrl+O, the dialog's screen kept as SHOT, the page's name given to
+  # the dialog once it has the keyboard and seen in its name box, Return.
+  openByDialog() {
+    xdotool key ctrl+o
+    waitFor dialogShown || fail "no open dialog"
+    grab "$2"
+    focusDialog "$frame" --class yubBrowser
+    typeText "$1"
+    typedText "$1" "the page's name in the open dialog"
+    xdotool key Return
   }
 
   cd "$work/run" || exit 1
@@ -62,27 +79,25 @@ if [ "${4:-}" = "--journeys" ]; then
   [ -n "$frame" ] || fail "no main window"
   titled "$work/run/start.sca"
 
-  # 1. The note on the full disk.
+  # 1. The note on the full disk (a plain folder without root: no save is tried there).
   note="$disk/note.txt"
-  xdotool key ctrl+o
-  waitFor dialogShown || fail "no open dialog"
-  grab open-dialog
-  xdotool type --delay 5 "$work/run/open-note.sca"
-  xdotool key Return
+  openByDialog "$work/run/open-note.sca" open-dialog
   titled "$note"
-  typeInPage "typed on a full disk"
+  typeInPage "typed on a full disk" "$(printf 'line 1\nline 2\ntyped on a full disk')"
   grab modified
-  xdotool key ctrl+s
-  answer "没有保存" Return full-disk
-  same "$disk/note.txt" "$work/note.orig" || fail "the failed save changed the note"
-  [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "filler note.txt " ] ||
-    fail "files left on the disk: $(ls -A "$disk")"
+  if [ -e "$disk/filler" ]; then
+    xdotool key ctrl+s
+    answer "没有保存" Return full-disk
+    same "$disk/note.txt" "$work/note.orig" || fail "the failed save changed the note"
+    [ "$(ls -A "$disk" | sort | tr '\n' ' ')" = "filler note.txt " ] ||
+      fail "files left on the disk: $(ls -A "$disk")"
+  fi
 
   # 2. Ctrl+F4 asks: kept, then saved once there is room.
   xdotool key ctrl+F4
   answer "保存更改" Escape close-question
   titled "$note"
-  rm "$disk/filler"
+  rm -f "$disk/filler"
   xdotool key ctrl+F4
   answer "保存更改" Return
   titled "$work/run/open-note.sca"
@@ -90,14 +105,10 @@ if [ "${4:-}" = "--journeys" ]; then
     fail "the note holds '$(cat -A "$disk/note.txt")'"
 
   # 3. Changed by another program after it was opened.
-  xdotool key ctrl+o
-  waitFor dialogShown || fail "no open dialog"
-  grab open-dialog-2
-  xdotool type --delay 5 "$work/run/open-other.sca"
-  xdotool key Return
+  openByDialog "$work/run/open-other.sca" open-dialog-2
   titled "$work/other.txt"
   printf 'changed elsewhere\r\n' >"$work/other.txt"
-  typeInPage "mine"
+  typeInPage "mine" "$(printf 'first\nmine')"
   xdotool key ctrl+s
   answer "文件已被改过" Escape changed-elsewhere
   printf 'changed elsewhere\r\n' | cmp -s - "$work/other.txt" || fail "overwritten without asking"
@@ -109,7 +120,7 @@ if [ "${4:-}" = "--journeys" ]; then
 
   # 4. Debug › 切换用户 with unsaved edits: choosing another user asks as closing does (是/否/
   #    取消); 取消 keeps the user, the page and its edit, which Ctrl+S then writes.
-  typeInPage " kept"
+  typeInPage " kept" "$(printf 'first\nmine kept')"
   xdotool mousemove "$debugButtonX" 12 click 1
   waitFor windowsShown 2 || fail "no Debug menu"
   grab debug-menu
@@ -125,7 +136,7 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor keptSaved || fail "the kept edit was not saved: '$(cat -A "$work/other.txt")'"
 
   # 5. Alt+F4 with unsaved edits.
-  typeInPage " again"
+  typeInPage " again" "$(printf 'first\nmine kept again')"
   xdotool key alt+F4
   answer "保存更改" Escape
   kill -0 "$pid" 2>/dev/null || fail "the window closed although the user kept the page"
@@ -144,6 +155,7 @@ fi
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v python3 >/dev/null || fail "python3 is missing"
+command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 # A private installation beside the build's (installPrivately), its data tree as
 # display_test.sh links it.
 if [ -d "$work/disk" ]; then umount "$work/disk" 2>/dev/null; fi
@@ -153,17 +165,22 @@ cp -rs "$build/wwwroot" "$work/wwwroot"
 ln -s "$build/yubBrowserData" "$work/"
 browser=$work/bin/yubBrowser
 
-# The small disk, full but for the note on it.
-# Without the right to mount (not root) the journeys cannot be made: skipped (77) with why.
-mount -t tmpfs -o size=64k tmpfs "$work/disk" || {
-  echo "SKIP: mounting a small disk needs root"
-  exit 77
-}
-trap 'umount "$work/disk" 2>/dev/null' EXIT
+# The small disk, full but for the note on it. Without the right to mount (not root) the
+# note lies in a plain folder and the full-disk step alone is left out (the journeys see the
+# filler missing), said in one line.
+if mount -t tmpfs -o size=64k tmpfs "$work/disk" 2>/dev/null; then
+  trap 'umount "$work/disk" 2>/dev/null' EXIT
+  full=yes
+else
+  echo "note: mounting a small disk needs root: the full-disk step is left out"
+  full=no
+fi
 printf 'line 1\r\nline 2\r\n' >"$work/disk/note.txt"
 cp "$work/disk/note.txt" "$work/note.orig"
-dd if=/dev/zero of="$work/disk/filler" bs=4k 2>/dev/null
-dd if=/dev/zero of="$work/disk/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+if [ "$full" = yes ]; then
+  dd if=/dev/zero of="$work/disk/filler" bs=4k 2>/dev/null
+  dd if=/dev/zero of="$work/disk/filler" bs=1 oflag=append conv=notrunc 2>/dev/null
+fi
 printf 'first\r\n' >"$work/other.txt"
 
 log="Z:$work/probe.log"

@@ -2,10 +2,11 @@
 
   1. The browser started with an address on its command line, edit:///.../fr.txt (a UTF-8
      file of French words): the text page opens as the same address typed would; " ole" with
-     an accented e typed at its end and Ctrl+S write the file back in UTF-8, byte for byte.
+     an accented e typed at its end (seen in the page) and Ctrl+S write the file back in
+     UTF-8, byte for byte.
   2. A short UTF-8 file in Russian (да где вода), its address typed in the address box: the
      text page reads it as UTF-8 (its pairs also look like GBK Chinese); a letter typed at
-     its end and Ctrl+S write the file back in UTF-8, byte for byte.
+     its end (seen in the page) and Ctrl+S write the file back in UTF-8, byte for byte.
   3. The notes page (the word "notes" typed in the address box): a note added with its
      button is written into the user's own folder; closed and opened again, the page shows
      it, and a second note is written above it. Letters GBK has no code for ("naïve
@@ -117,7 +118,9 @@ env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
 env.pop("YUB_SCREENSHOT", None)
 x = xdrive.Display()
 browser = None
-bind_letters(x, "\u00e9\u00ef\u00df")
+# The refused letters are typed as keys (the box must refuse them as typed): keys of their
+# own, so that typing them cannot race the keymap. Other text is pasted (Display.type).
+bind_letters(x, "\u00ef\u00df")
 
 
 def window_name():
@@ -153,7 +156,10 @@ try:
     titled(lambda title: title == french, "the French file " + repr(french), "french-opened")
     x.click(640, 600)  # into the page's text
     x.key("ctrl+End")
-    subprocess.run(["xdotool", "type", "--delay", "20", " ol\u00e9"], check=True)
+    x.type(" ol\u00e9")
+    # Saved only once the page is seen to hold the typed word, accent and all.
+    x.typed(FRENCH.decode("utf-8") + " ol\u00e9", what="the French text with \" ol\u00e9\" after it")
+    x.key("ctrl+End")
     x.key("ctrl+s")
     edited = FRENCH + " ol\u00e9".encode("utf-8")
     try:
@@ -170,7 +176,8 @@ try:
     def type_address(text):
         x.click(*box)
         x.key("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.type(text)
+        x.typed(text, what="the address " + repr(text))
         x.key("Return")
 
     # 2. The Russian file, typed in the address box, edited and saved as UTF-8.
@@ -178,7 +185,10 @@ try:
     titled(lambda title: title == russian, "the Russian file " + repr(russian), "russian-opened")
     x.click(640, 600)
     x.key("ctrl+End")
-    subprocess.run(["xdotool", "type", "--delay", "20", "\u0436"], check=True)
+    x.type("\u0436")
+    # Saved only once the page is seen to hold the typed letter.
+    x.typed(RUSSIAN.decode("utf-8") + "\u0436", what="the Russian text with \u0436 after it")
+    x.key("ctrl+End")
     x.key("ctrl+s")
     edited = RUSSIAN + "\u0436".encode("utf-8")
     try:
@@ -204,7 +214,8 @@ try:
     def add_note(origin, text):
         x.click(origin[0] + NOTES_INPUT[0], origin[1] + NOTES_INPUT[1])
         x.key("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "5", text], check=True)
+        x.type(text)
+        x.typed(text, what="the note " + repr(text))
         x.click(origin[0] + NOTES_ADD[0], origin[1] + NOTES_ADD[1])
 
     origin = open_notes("notes-opened")
@@ -262,14 +273,15 @@ try:
            "fifo-refused")
     x.key("alt+F4")
     try:
-        xdrive.wait_for(lambda: browser.poll() is not None, timeout=60,
+        xdrive.wait_for(lambda: browser.poll() is not None,
                         what="the browser to end after the FIFO was typed")
     except AssertionError:
-        fail("the browser still runs a minute after Alt+F4")
+        fail("the browser still runs three minutes after Alt+F4")
     if browser.returncode != 0:
         fail("the browser ended with %d" % browser.returncode)
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()
         browser.wait()
+    x.close()
 print("screens kept in " + pictures)

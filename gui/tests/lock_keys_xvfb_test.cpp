@@ -13,6 +13,10 @@
 
 namespace {
 
+// A minute for each pane to follow its key: a loaded machine may take long, a passing wait
+// ends at once.
+constexpr int kDeadlineMs = 60000;
+
 TEST(LockKeysOnX, PanesFollowTheKeys) {
   QWidget bar;
   auto* caps = new QLabel(&bar);
@@ -37,16 +41,16 @@ TEST(LockKeysOnX, PanesFollowTheKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
     ASSERT_TRUE(x_test::xdotool({"key", c.key})) << "xdotool is missing (./yub installs it)";
-    QTRY_COMPARE(c.pane->text(), QString(c.text));
+    QTRY_COMPARE_WITH_TIMEOUT(c.pane->text(), QString(c.text), kDeadlineMs);
     ASSERT_TRUE(x_test::xdotool({"key", c.key}));
-    QTRY_COMPARE(c.pane->text(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(c.pane->text(), QString(), kDeadlineMs);
   }
   // The server's keymap lights Scroll Lock from no key: its indicator is set directly.
   ASSERT_TRUE(x_test::setIndicator("Scroll Lock", true));
-  QTRY_COMPARE(scroll->text(), QString("SCRL"));
+  QTRY_COMPARE_WITH_TIMEOUT(scroll->text(), QString("SCRL"), kDeadlineMs);
   EXPECT_EQ(caps->text(), QString());
   ASSERT_TRUE(x_test::setIndicator("Scroll Lock", false));
-  QTRY_COMPARE(scroll->text(), QString());
+  QTRY_COMPARE_WITH_TIMEOUT(scroll->text(), QString(), kDeadlineMs);
 }
 
 }  // namespace

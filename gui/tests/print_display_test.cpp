@@ -23,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Three minutes for each wait: a loaded machine may take long (a sanitized program starting
+// on two busy cores), a passing wait ends as soon as its condition holds.
+constexpr int kDeadlineMs = 180000;
+
 // Polls `done` while the event loop runs, for at most `ms`.
 bool waitFor(const std::function<bool()>& done, int ms) {
   QElapsedTimer clock;
@@ -86,7 +90,7 @@ class ProgramPrint : public ::testing::Test {
   // Ctrl+P on the program's window, Return on the print dialog; the PDF written.
   QString printWithCtrlP() {
     std::vector<x_test::TopWindow> shown;
-    EXPECT_TRUE(waitFor([&] { return !(shown = windowsOf(process)).empty(); }, 60000))
+    EXPECT_TRUE(waitFor([&] { return !(shown = windowsOf(process)).empty(); }, kDeadlineMs))
         << "no window";
     if (shown.empty()) return {};
     const unsigned long main = shown.back().id;
@@ -97,7 +101,7 @@ class ProgramPrint : public ::testing::Test {
       for (const x_test::TopWindow& w : windowsOf(process))
         if (w.id != main) return dialog = w, true;
       return false;
-    }, 30000)) << "no print dialog";
+    }, kDeadlineMs)) << "no print dialog";
     if (dialog.id == 0) return {};
     x_test::focus(dialog.id);
     EXPECT_TRUE(x_test::xdotool({"key", "Return"}));
@@ -110,7 +114,7 @@ class ProgramPrint : public ::testing::Test {
           return pdf = home.filePath(name), true;
       }
       return false;
-    }, 60000)) << "no PDF in the home folder";
+    }, kDeadlineMs)) << "no PDF in the home folder";
     return pdf;
   }
   // The PDF's pages, each with ink (rendered back where pdftoppm is installed).
@@ -148,7 +152,7 @@ TEST_F(ProgramPrint, TheEditorPrintsTheDesignOfAPageWithCtrlP) {
 TEST_F(ProgramPrint, TheBrowserShowsTheLocksOnInItsStatusBar) {
   ASSERT_TRUE(x_test::xdotool({"key", "Caps_Lock"})) << "xdotool is missing (./yub installs it)";
   start("yubBrowser", {}, {"YUB_SCREENSHOT=" + QString::fromStdString(folder.path("shot.png"))});
-  ASSERT_TRUE(process.waitForFinished(120000));
+  ASSERT_TRUE(process.waitForFinished(kDeadlineMs));
   EXPECT_TRUE(x_test::xdotool({"key", "Caps_Lock"}));
   const QString report = QString::fromUtf8(process.readAllStandardOutput());
   EXPECT_TRUE(report.contains("\nlocks: CAP||\n")) << report.toStdString();

@@ -116,7 +116,9 @@ queryJourneys() {
   xdotool windowfocus --sync "$window"
   xdotool mousemove --window "$window" 570 100 click 1
   xdotool key ctrl+a
-  xdotool type --delay 5 "<% print \"before\"; \$d = Util::newSQLite3Obj(\":memory:\"); \$r = newArray(); \$d->query(\"$endlessSql\", \$r); %>"
+  querySql="<% print \"before\"; \$d = Util::newSQLite3Obj(\":memory:\"); \$r = newArray(); \$d->query(\"$endlessSql\", \$r); %>"
+  typeText "$querySql"
+  typedText "$querySql" "the endless query script"
   stoppedShown() { grep -q "YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
   for run in 1 2; do
     rm -f "$shot.txt"
@@ -129,7 +131,10 @@ queryJourneys() {
   xdotool key Escape
   toolAsked() { ended "$pid" || [ "$(xdotool search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
   waitFor toolAsked
-  ended "$pid" || xdotool key n
+  if ! ended "$pid"; then
+    focusDialog "$window" --name "^yubScriptTool\$"
+    xdotool key n
+  fi
   waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool (query)"; }
   echo "yubScriptTool: the typed query was stopped twice, ended"
 }

@@ -237,7 +237,8 @@ PAGE
   xdotool windowfocus --sync "$window"
   xdotool mousemove --window "$window" 570 100 click 1
   xdotool key ctrl+a
-  xdotool type --delay 5 '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>'
+  typeText '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>'
+  typedText '<% print "before"; $i = 0; while (1) { $i = $i + 1; } %>' "the endless script"
   # The report follows what the script printed (on its line: the print left it open).
   stoppedShown() { grep -q "YUB Script Err-- stopped by the user: .*line 1" "$shot.txt" 2>/dev/null; }
   for run in 1 2; do
@@ -252,7 +253,8 @@ PAGE
   rm -f "$shot.txt"
   xdotool mousemove --window "$window" 570 100 click 1
   xdotool key ctrl+a
-  xdotool type --delay 5 '<% print "before"; Util::sleep(600000); %>'
+  typeText '<% print "before"; Util::sleep(600000); %>'
+  typedText '<% print "before"; Util::sleep(600000); %>' "the sleeping script"
   xdotool mousemove --window "$window" 323 33 click 1
   # Without the question the tool would sleep on: it is ended here, not left behind.
   waitFor asked || { kill "$pid"; fail "no question came up (script tool, sleeping)"; }
@@ -263,7 +265,10 @@ PAGE
   xdotool key Escape
   toolAsked() { ended "$pid" || [ "$(xdotool search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
   waitFor toolAsked
-  ended "$pid" || xdotool key n
+  if ! ended "$pid"; then
+    focusDialog "$window" --name "^yubScriptTool\$"
+    xdotool key n
+  fi
   waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool"; }
   wait "$pid"
   status=$?
@@ -283,6 +288,7 @@ fi
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 # One private installation (installPrivately) holds the three programs and the data trees.
 installPrivately "$browser" "$work"
 for program in "$editor" "$tool"; do

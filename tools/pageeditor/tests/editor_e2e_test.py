@@ -187,6 +187,23 @@ def titled_twice():
     return any(titles.count(title) > 1 for title in titles)
 
 
+# The title of the dialog asking where a page is saved, in either language.
+SAVE_AS = "^(Save As|\u53e6\u5b58\u4e3a)$"
+
+
+def name_in_save_dialog(path):
+    """The path put into the name box of the dialog asking where the page goes, replacing its
+    proposal, and seen there. The keys go to the dialog once it has the keyboard (no window
+    manager gives it)."""
+    xdrive.wait_for(lambda: window_titled(SAVE_AS), what="the dialog asking for a name")
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", SAVE_AS],
+                           stdout=subprocess.PIPE, text=True).stdout.split()
+    subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
+    x.key("ctrl+a")
+    x.type(path)
+    x.typed(path, what="the name " + repr(path))
+
+
 def unselected(design):
     """A shot once the rectangle placed at (40, 40) shows its outline at its corner, not a
     selection handle."""
@@ -320,7 +337,7 @@ try:
                             what="the file dialog")
     asked.save(os.path.join(pictures, "editor_new_page_asks_a_name.png"))
     named = os.path.join(work, "wwwroot", "e2e", "new")
-    x.type(named)
+    name_in_save_dialog(named)
     x.key("Return")
     written = xdrive.wait_for(lambda: os.path.exists(named + ".sca") and open(named + ".sca", "rb").read(),
                               what="the new page written under the name typed")
@@ -372,7 +389,7 @@ try:
     seventh = start("yubSCADA_Tool", hold_arg)
     xdrive.wait_for(lambda: x.shot().find(PAGE_COLOR), what="the saved page opened again")
     again = xdrive.wait_for(lambda: (lambda s: s if s.crop(design) == before.crop(design) else None)(x.shot()),
-                            timeout=20, what="the reopened page showing what it showed before the save")
+                            what="the reopened page showing what it showed before the save")
     again.save(os.path.join(pictures, "holds_reopened.png"))
 
     # 8. The saved page saved three times more, unchanged: the file keeps its bytes.
@@ -424,20 +441,12 @@ try:
         x.click(46, 8)
         xdrive.wait_for(lambda: x.shot().rows != before.rows, what="the File menu")
         x.key("a")
-        # The dialog's window, by its title in either language, before any key goes to it.
-        titled = "^(Save As|\u53e6\u5b58\u4e3a)$"
-        xdrive.wait_for(lambda: window_titled(titled), what="the Save As dialog")
+        xdrive.wait_for(lambda: window_titled(SAVE_AS), what="the Save As dialog")
         dialog = xdrive.wait_for(lambda: (lambda s: s if s.rows != before.rows else None)(settled()),
                                  what="the Save As dialog drawn")
-        # The keys go to the dialog once it has the keyboard (no window manager gives it), into
-        # its name box, whose proposal they replace.
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titled],
-                               stdout=subprocess.PIPE, text=True).stdout.split()
-        subprocess.run(["xdotool", "windowfocus", "--sync", found[0]], check=True)
-        x.key("ctrl+a")
-        x.type(os.path.join(work, "wwwroot", "e2e", "about"))
+        name_in_save_dialog(os.path.join(work, "wwwroot", "e2e", "about"))
         typed = xdrive.wait_for(lambda: (lambda s: s if s.rows != dialog.rows else None)(settled()),
-                                what="the name in the dialog")
+                                what="the name in the dialog drawn")
         x.key("Return")
         # The dialog's question carries the dialog's title, the editor's own its name alone; a
         # save without one changes the file.
@@ -504,11 +513,12 @@ try:
         xdrive.wait_for(lambda: (red_left() or 0) >= start_at + by - 1, what="the brick moved")
 
     def typed_line(text):
-        """A line typed at the top of the source edit."""
+        """A line typed at the top of the source edit, seen there."""
         x.click(design[0] + 100, design[1] + 40)
         x.key("ctrl+Home")
-        x.type(text)
-        x.key("Return")
+        x.type(text + "\n")
+        x.typed(lambda source: source.startswith(text + "\n"), what="the line %r at the top" % text)
+        x.key("ctrl+Home")
 
     def saved_once_more(stamp):
         return xdrive.wait_for(lambda: saved_since(tabs_page, stamp), what="the page saved")
@@ -542,7 +552,7 @@ try:
     eleventh = start("yubSCADA_Tool", "\\e2e\\tabs.sca")
     xdrive.wait_for(lambda: x.shot().find(RED), what="the saved page opened again")
     again = xdrive.wait_for(lambda: (lambda s: s if s.crop(design) == shown_after.crop(design) else None)(settled()),
-                            timeout=20, what="the reopened page showing what the editor showed after the save")
+                            what="the reopened page showing what the editor showed after the save")
     again.save(os.path.join(pictures, "tabs_reopened.png"))
     leave_by_menu()
     xdrive.wait_for(lambda: ended(eleventh), what="the editor to end")
@@ -571,6 +581,7 @@ except AssertionError:
     x.shot().save(os.path.join(pictures, "failed_here.png"))
     raise
 finally:
+    x.close()
     for process in processes:
         if process.poll() is None:
             process.send_signal(signal.SIGTERM)

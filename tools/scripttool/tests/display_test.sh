@@ -4,7 +4,7 @@
 # (abs) and "Test YUB Script" must show in the output pane what the console host prints for
 # the same script. The pane's text and a grab of the dialog come from the program's
 # inspection hook (YUB_SCREENSHOT); the grab is kept for review. A script that does not
-# compile, typed into the editor and run by a click on "Test YUB Script", must show the
+# compile, typed into the editor (pasted, and seen there) and run by a click on "Test YUB Script", must show the
 # engine's report (the error and its line) in the pane. Escape then asks about the typed script
 # (the tool stays while it asks); No lets it go and the program ends with 0.
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
@@ -15,6 +15,7 @@ helpers=$(cd "$(dirname "$0")/../../../testsupport" && pwd)/display_helpers.sh
 
 command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
+command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 xdo=xdotool
 
 # A private installation beside the build's (installPrivately); the documentation and the
@@ -57,7 +58,8 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
     # "Test YUB Script" (in the strip above the list, below the menu bar) runs it.
     $XDO mousemove --window "$window" 570 100 click 1
     $XDO key ctrl+a
-    $XDO type --delay 5 "$BAD"
+    typeText "$BAD"
+    typedText "$BAD" "the script typed into the editor"
     $XDO mousemove --window "$window" 323 33 click 1
     erred() { grep -q "^ERROR" "$SHOT.txt" 2>/dev/null; }
     waitFor erred
@@ -66,7 +68,12 @@ report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
     # No lets the script go and the tool ends.
     $XDO key Escape
     asked() { ended "$pid" || [ "$($XDO search --onlyvisible --name "^yubScriptTool\$" | wc -l)" -ge 2 ]; }
-    if waitFor asked && ! ended "$pid"; then echo "asked: yes"; else echo "asked: no"; fi
+    if waitFor asked && ! ended "$pid"; then
+      echo "asked: yes"
+      focusDialog "$window" --name "^yubScriptTool\$"
+    else
+      echo "asked: no"
+    fi
     $XDO key n
     wait "$pid"
     echo "status: $?"
