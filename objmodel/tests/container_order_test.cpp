@@ -239,12 +239,15 @@ TEST(ContainerOrder, AStopEndsSortsAndDeepCopiesWithTheContainerAsItWas) {
     auto* box = new YUB_Container();
     if (c.method == std::string("cloneTree")) fill(box, {{"kept", I(1)}});
     else call(box, "cloneTree", nullptr, {O(source)});
-    const std::string before = dump(box);
+    const std::string before = tree(box);
     if (c.stopped) stop->request();
     EXPECT_EQ(call(box, c.method, nullptr, c.args), c.answer);
     stop->withdraw();
-    if (c.answer == 0) EXPECT_EQ(dump(box), before);
-    else EXPECT_NE(dump(box), before);
+    if (c.answer == 0) {
+      EXPECT_EQ(tree(box), before);
+    } else {
+      EXPECT_NE(tree(box), before);
+    }
     box->destroy();
   }
   source->destroy();
