@@ -250,8 +250,9 @@ TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
     EXPECT_EQ(probe.kind, c.kind);
     EXPECT_EQ(probe.reason, c.reason);
     EXPECT_EQ(probe.osPath.empty(), !c.file.has_value());
-    if (c.reason == Reason::tooLarge)
+    if (c.reason == Reason::tooLarge) {
       EXPECT_EQ(probe.size, platform::limits::kReaderBytes + 1);
+    }
     const std::string words = scada::pageFileReasonWords(probe);
     if (*c.words == '\0')
       EXPECT_EQ(words, "");
