@@ -41,10 +41,6 @@ import browser_screen  # noqa: E402
 
 browser_program, server_program, work, pictures = sys.argv[1:5]
 PORT = 90
-# The text colour of the note a page shows in its place when it cannot be shown, and the
-# fewest pixels of it that its three lines draw.
-NOTE_TEXT = (0x33, 0x33, 0x33)
-NOTE_PIXELS = 100
 
 
 def fail(message):
@@ -123,14 +119,6 @@ def write_page(path, *script):
     with open(path, "wb") as out:
         out.write(("\r\n".join(lines) + "\r\n").encode())
     return path
-
-
-def note_pixels(shot, area):
-    """The pixels of the note's text colour inside area (left, top, right, bottom)."""
-    left, top, right, bottom = area
-    colour = bytes(NOTE_TEXT)
-    return sum(1 for y in range(top, bottom) for i in range(3 * left, 3 * right, 3)
-               if shot.rows[y][i:i + 3] == colour)
 
 
 def logs(text):
@@ -308,35 +296,24 @@ try:
         with open(os.path.join(outside, "a.txt"), "rb") as f:
             return b"typed " in f.read()
     xdrive.wait_for(saved, what="Ctrl+S writing what was typed into the text page")
-    text_shot = x.shot()
-    text_shot.save(os.path.join(pictures, "text-saved.png"))
+    x.shot().save(os.path.join(pictures, "text-saved.png"))
     x.key("ctrl+F4")
 
-    # A text page naming a FIFO nobody writes to: its place says at once that the file
-    # cannot be read (the note's text colour, of which a text page that was read shows a
-    # stray pixel or two of its own text's edges), and the browser still answers: the next
-    # address opens.
+    # A text page naming a FIFO nobody writes to: the page in its place says at once that it
+    # is not a file (as for a FIFO's path typed alone), and the browser still answers: the
+    # next address opens.
+    not_a_file = "\u4e0d\u80fd\u6253\u5f00\uff1a\u8fd9\u4e0d\u662f\u666e\u901a\u6587\u4ef6"  # 不能打开：这不是普通文件
     fifo = os.path.join(outside, "pipe.txt")
     os.mkfifo(fifo)
     type_address("edit://" + fifo)
-    titled(frame, ours + "/pipe.txt", "fifo-text")
-    page_area = (0, box[1] + 75, x.width // 2, x.height - 40)  # below the tabs, left pane
-    if note_pixels(text_shot, page_area) >= NOTE_PIXELS:
-        fail("the note's colour shows on a text page that was read (text-saved.png)")
-    try:
-        xdrive.wait_for(lambda: note_pixels(x.shot(), page_area) >= NOTE_PIXELS,
-                        what="the note that the FIFO cannot be read")
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, "fifo-text-failed.png"))
-        fail("no note in the place of the FIFO's page (fifo-text-failed.png)")
-    x.shot().save(os.path.join(pictures, "fifo-note.png"))
+    titled(frame, not_a_file, "fifo-text")
     if os.path.exists(log):
         os.remove(log)
     type_address(outside + "/x.sca")
     titled(frame, ours + "/x.sca", "after-fifo")
     logged("x.sca")
     x.key("ctrl+F4")
-    titled(frame, ours + "/pipe.txt", "fifo-text-again")
+    titled(frame, not_a_file, "fifo-text-again")
     x.key("ctrl+F4")
     if not stat.S_ISFIFO(os.lstat(fifo).st_mode):
         fail("the FIFO was replaced")

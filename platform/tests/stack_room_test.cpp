@@ -59,8 +59,14 @@ void expectSound(const Seen& seen) {
   const std::size_t size = seen.bounds.high - seen.bounds.low;
   const std::size_t margin = platform::stackMargin() < size / 2 ? platform::stackMargin() : size / 2;
   EXPECT_EQ(seen.floor, seen.bounds.low + margin);
-  // The descent stopped at the floor, not before, and the thread lived to tell.
-  EXPECT_GT(seen.levels, 0);
+  // The descent stopped at the floor, not before, and the thread lived to tell. A small
+  // stack that starts below its floor (under ThreadSanitizer the thread's own records take
+  // much of 256 KiB) goes no level down at all.
+  if (seen.frame > seen.floor) {
+    EXPECT_GT(seen.levels, 0);
+  } else {
+    EXPECT_EQ(seen.levels, 0);
+  }
 }
 
 }  // namespace

@@ -304,6 +304,9 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   QTextCursor cursor(document);
   cursor.movePosition(QTextCursor::End);
   const int first = cursor.blockNumber();
+  // The caret stands at the page's start, where the user begins to read: the window's own
+  // cursor would otherwise be carried along behind the first part inserted.
+  const bool firstPart = document->isEmpty();
   // New lines take the format of the line they are put after: the common end.
   if (cursor.blockFormat().hasProperty(kLineEndProperty)) cursor.setBlockFormat(QTextBlockFormat());
   cursor.insertText(QString::fromStdU16String(text));
@@ -313,6 +316,7 @@ void CyubPage_TXT::loadSome(std::size_t count) {
     format.setProperty(kLineEndProperty, static_cast<int>(end));
     place.setBlockFormat(format);
   }
+  if (firstPart) lines->moveCursor(QTextCursor::Start);
   load.at = end;
 }
 

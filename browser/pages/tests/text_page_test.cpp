@@ -121,6 +121,7 @@ TEST_F(TextPageTest, TheEditWindowScrollsBothWaysAndTakesEnter) {
   EXPECT_EQ(window.rect()->height, 430);
   auto* widget = qobject_cast<QPlainTextEdit*>(gui::qtWidget(window.handle()));
   ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->textCursor().position(), 0) << "the caret stands at the page's start";
   EXPECT_EQ(widget->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_EQ(widget->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
