@@ -61,6 +61,12 @@ protected:
   ScadaBrick_Combination& loadPage(const std::string& text) {
     YUB_X source(text), context(static_cast<YUB_IEntry*>(page->pageContext()));
     EXPECT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+    return buildRoot(context);
+  }
+
+  // Builds the root "$$I" from the page context as it stands (a test may change its objects
+  // first, as a page's script does before the bricks are built), laid out in 400 x 300.
+  ScadaBrick_Combination& buildRoot(const YUB_X& context) {
     root = std::make_unique<ScadaBrick_Combination>();
     page->setRootGroup(root.get());
     root->initFromObject(page.get(), member(context, "$$I"));

@@ -184,13 +184,7 @@ TEST_F(WndDesign, ItemsOfAnyValueAreShownSavedAndKeepTheirCommands) {
     put("list", 3, YUB_X());
     put("combo", 0, ldlObject(""));
     put("tab", 1, ldlObject("%\tt\r\n[]\tt\r\n"));
-    root = std::make_unique<ScadaBrick_Combination>();
-    page->setRootGroup(root.get());
-    root->initFromObject(page.get(), member(context, "$$I"));
-    root->name = "$$I";
-    root->width = 400;
-    root->height = 300;
-    root->afterMove();
+    buildRoot(context);
   };
 
   using Rows = std::vector<std::pair<std::string, std::string>>;  // item text, its command
