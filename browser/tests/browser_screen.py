@@ -1,7 +1,31 @@
 """What the browser's journeys on Xvfb read of its screen: the main window (found again each
 time: the first web view makes Qt create the frame's X window anew, for its OpenGL surface),
-its title, and the address box in the main bar. Standard library and xdotool."""
+its title, and the address box in the main bar; and the private installation a journey runs
+the browser from. Standard library and xdotool."""
+import os
+import shutil
 import subprocess
+
+
+def private_install(browser_program, work, pictures, linked):
+    """Makes work a private installation: the build's program folder linked file by file, the
+    browser copied (it finds its folder through its own file), the build's trees named in
+    linked (those that exist) linked, and the empty folders bin, run and outside; pictures is
+    emptied. Answers the build folder."""
+    build = os.path.dirname(os.path.dirname(browser_program))
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.rmtree(pictures, ignore_errors=True)
+    os.makedirs(pictures)
+    for folder in ("bin", "run", "outside"):
+        os.makedirs(os.path.join(work, folder))
+    for name in os.listdir(os.path.join(build, "bin")):
+        if name != "yubBrowser":
+            os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
+    shutil.copy(browser_program, os.path.join(work, "bin", "yubBrowser"))
+    for name in linked:
+        if os.path.exists(os.path.join(build, name)):
+            os.symlink(os.path.join(build, name), os.path.join(work, name))
+    return build
 
 
 def frame_window(display):

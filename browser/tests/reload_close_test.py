@@ -13,7 +13,6 @@ The screens are kept as PNG files for review.
     reload_close_test.py <yubBrowser> <work folder> <picture folder>
 Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -22,6 +21,8 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "testsupport"))
 import xdrive  # noqa: E402
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser_screen  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 F5_PRESSES = 10
@@ -37,21 +38,8 @@ def fail(message):
     sys.exit(1)
 
 
-# A private installation: the build's program folder linked, the browser copied (it finds its
-# folder through its own file); the data trees linked.
-build = os.path.dirname(os.path.dirname(browser_program))
-shutil.rmtree(work, ignore_errors=True)
-shutil.rmtree(pictures, ignore_errors=True)
-os.makedirs(pictures)
-for folder in ("bin", "run", "outside"):
-    os.makedirs(os.path.join(work, folder))
-for name in os.listdir(os.path.join(build, "bin")):
-    if name != "yubBrowser":
-        os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
-shutil.copy(browser_program, os.path.join(work, "bin", "yubBrowser"))
-for name in ("wwwroot", "icon", "yubBrowserData"):
-    if os.path.exists(os.path.join(build, name)):
-        os.symlink(os.path.join(build, name), os.path.join(work, name))
+# A private installation with the data trees linked.
+browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
 
 log = os.path.join(work, "probe.log")
 page = os.path.join(work, "outside", "self.sca")

@@ -77,22 +77,9 @@ def fail(message):
     sys.exit(1)
 
 
-# A private installation: the build's program folder linked, the browser copied (it finds its
-# folder through its own file); the web root linked; the user folders copied, since the notes
-# page writes into them.
-build = os.path.dirname(os.path.dirname(browser_program))
-shutil.rmtree(work, ignore_errors=True)
-shutil.rmtree(pictures, ignore_errors=True)
-os.makedirs(pictures)
-for folder in ("bin", "run", "outside"):
-    os.makedirs(os.path.join(work, folder))
-for name in os.listdir(os.path.join(build, "bin")):
-    if name != "yubBrowser":
-        os.symlink(os.path.join(build, "bin", name), os.path.join(work, "bin", name))
-shutil.copy(browser_program, os.path.join(work, "bin", "yubBrowser"))
-for name in ("wwwroot", "icon"):
-    if os.path.exists(os.path.join(build, name)):
-        os.symlink(os.path.join(build, name), os.path.join(work, name))
+# A private installation with the web root linked and the user folders copied, since the
+# notes page writes into them.
+build = browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon"))
 shutil.copytree(os.path.join(build, "yubBrowserData"), os.path.join(work, "yubBrowserData"))
 notes_file = os.path.join(work, "yubBrowserData", "user", "oruv", "notes.txt")
 if os.path.exists(notes_file):
