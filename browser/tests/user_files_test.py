@@ -134,6 +134,27 @@ def file_holds(path, test):
         return False
 
 
+def edit_and_save(path, original, typed, name):
+    """Puts typed at the end of the UTF-8 text page on the screen and saves it with Ctrl+S,
+    once the page is seen to hold it; the file must then hold its old bytes and typed in
+    UTF-8 after them."""
+    x.click(640, 600)  # into the page's text
+    x.key("ctrl+End")
+    x.type(typed)
+    x.typed(original.decode("utf-8") + typed, what="the %s text with %r after it" % (name, typed))
+    x.key("ctrl+End")
+    x.key("ctrl+s")
+    edited = original + typed.encode("utf-8")
+    try:
+        xdrive.wait_for(lambda: file_holds(path, lambda data: data == edited),
+                        what="Ctrl+S writing the %s file back in UTF-8" % name)
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, name + "-failed.png"))
+        with open(path, "rb") as f:
+            fail("the %s file holds %r, not %r" % (name, f.read(), edited))
+    x.settled().save(os.path.join(pictures, name + "-saved.png"))
+
+
 try:
     # 1. The command line's address: the French file as a text page.
     browser = subprocess.Popen([os.path.join(work, "bin", "yubBrowser"), "edit://" + french],
@@ -141,22 +162,7 @@ try:
                                stdout=open(os.path.join(work, "stdout"), "wb"),
                                stderr=open(os.path.join(work, "stderr"), "wb"))
     titled(lambda title: title == french, "the French file " + repr(french), "french-opened")
-    x.click(640, 600)  # into the page's text
-    x.key("ctrl+End")
-    x.type(" ol\u00e9")
-    # Saved only once the page is seen to hold the typed word, accent and all.
-    x.typed(FRENCH.decode("utf-8") + " ol\u00e9", what="the French text with \" ol\u00e9\" after it")
-    x.key("ctrl+End")
-    x.key("ctrl+s")
-    edited = FRENCH + " ol\u00e9".encode("utf-8")
-    try:
-        xdrive.wait_for(lambda: file_holds(french, lambda data: data == edited),
-                        what="Ctrl+S writing the French file back in UTF-8")
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, "french-failed.png"))
-        with open(french, "rb") as f:
-            fail("the French file holds %r, not %r" % (f.read(), edited))
-    x.settled().save(os.path.join(pictures, "french-saved.png"))
+    edit_and_save(french, FRENCH, " ol\u00e9", "french")
 
     box = xdrive.wait_for(lambda: browser_screen.address_box(x.shot()), what="the address box")
 
@@ -170,22 +176,7 @@ try:
     # 2. The Russian file, typed in the address box, edited and saved as UTF-8.
     type_address("edit://" + russian)
     titled(lambda title: title == russian, "the Russian file " + repr(russian), "russian-opened")
-    x.click(640, 600)
-    x.key("ctrl+End")
-    x.type("\u0436")
-    # Saved only once the page is seen to hold the typed letter.
-    x.typed(RUSSIAN.decode("utf-8") + "\u0436", what="the Russian text with \u0436 after it")
-    x.key("ctrl+End")
-    x.key("ctrl+s")
-    edited = RUSSIAN + "\u0436".encode("utf-8")
-    try:
-        xdrive.wait_for(lambda: file_holds(russian, lambda data: data == edited),
-                        what="Ctrl+S writing the Russian file back in UTF-8")
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, "russian-failed.png"))
-        with open(russian, "rb") as f:
-            fail("the Russian file holds %r, not %r" % (f.read(), edited))
-    x.settled().save(os.path.join(pictures, "russian-saved.png"))
+    edit_and_save(russian, RUSSIAN, "\u0436", "russian")
     x.key("ctrl+F4")
     titled(lambda title: title == french, "the French file again, the Russian one closed",
            "russian-closed")
