@@ -24,6 +24,15 @@ uint8_t BrickFace::entry(YUB_CallRecord* record) noexcept {
   return isDelete ? answerDelete(record) : 0;
 }
 
+ScadaBrick* brickOfProperties(YUB_IEntry* object) noexcept {
+  YUB_X answer;
+  if (object == nullptr || objmodel::sendCall(object, "getBrick", &answer) != 1) return nullptr;
+  const auto* face = dynamic_cast<const BrickFace*>(answer.getObject());
+  ScadaBrick* brick = face != nullptr ? face->brick() : nullptr;
+  // A face answers "getBrick" too: only the brick's own property object counts.
+  return brick != nullptr && brick->properties.getObject() == object ? brick : nullptr;
+}
+
 namespace {
 
 enum class Listing { Listed, Unlisted, NoRuntime };

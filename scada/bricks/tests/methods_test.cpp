@@ -6,6 +6,7 @@
 #include "gui/chooser.h"
 #include "gui/dc_handle.h"
 #include "gui/image_dc.h"
+#include "scada/bricks/brick_face.h"
 #include "scada/bricks/records/background.h"
 #include "scada/bricks/records/border.h"
 #include "objmodel/container.h"
@@ -230,6 +231,48 @@ TEST_F(BrickMethods, ContainerBrickAndRect) {
   EXPECT_EQ(name.getCStr(), std::string("b"));
   // "GDI::newRect" comes with the SCADA module; not mounted here, so no rectangle.
   EXPECT_EQ(objmodel::sendCall(b.properties.getObject(), "getRect", &result), 0);
+}
+
+// The brick behind a property object, as the page window finds it for a click, and the
+// brick's own reading of its "archor" there.
+TEST_F(BrickMethods, APropertyObjectLeadsToItsBrickAndItsArchor) {
+  ScadaBrick_Combination& r = loadPage(std::string(kRoot) + "%\t$$I.sons\r\n[]\tb\r\n%\tb\r\n");
+  ScadaBrick& b = *r.findByName("b");
+  YUB_IEntry* props = b.properties.getObject();
+  EXPECT_EQ(scada::brickOfProperties(props), &b);
+  EXPECT_EQ(scada::brickOfProperties(r.properties.getObject()), &r);
+  // Objects that answer "getBrick" or not, but are no brick's property object.
+  YUB_X face;
+  ASSERT_EQ(objmodel::sendCall(props, "getBrick", &face), 1);
+  EXPECT_EQ(scada::brickOfProperties(face.getObject()), nullptr);
+  EXPECT_EQ(scada::brickOfProperties(static_cast<YUB_IEntry*>(&b)), nullptr);
+  YUB_X plain;
+  ASSERT_EQ(objmodel::sendRuntime("Util::newObject", &plain), 1);
+  EXPECT_EQ(scada::brickOfProperties(plain.getObject()), nullptr);
+  EXPECT_EQ(scada::brickOfProperties(nullptr), nullptr);
+
+  struct Case {
+    const char* label;
+    YUB_X value;  // none: the member taken out
+    bool answer;
+    const char* text;
+  } cases[] = {
+      {"a text", YUB_X("go there"), true, "go there"},
+      {"an empty text", YUB_X(""), true, ""},
+      {"an int", YUB_X(7), false, ""},
+      {"absent", YUB_X(), false, ""},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    YUB_X key("archor");
+    if (c.value.isNone())
+      objmodel::sendCall(props, "erase", nullptr, {&key});
+    else
+      objmodel::sendCall(props, "set", nullptr, {&key, &c.value});
+    std::string out = "left over";
+    EXPECT_EQ(b.getArchor(out), c.answer);
+    EXPECT_EQ(out, c.text);
+  }
 }
 
 // Answers every popup menu with a fixed id and keeps the lines it was shown.

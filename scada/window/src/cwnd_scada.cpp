@@ -16,6 +16,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "qt_adapter.h"
+#include "scada/bricks/brick_face.h"
 #include "scada/bricks/records/border.h"
 #include "scada/window/dlg_scada.h"
 #include "scada/window/routing.h"
@@ -26,6 +27,19 @@ using objmodel::sendCall;
 using scada::values::memberText;
 using scada::values::objectOf;
 using scada::values::send;
+
+namespace {
+
+// The "archor" text a click without a handler sends to the host: the brick's own reading
+// when the object is a brick's property object, else the object's member (any object a
+// script hands to "doEvent"). False when there is none or it is empty: nothing is sent.
+bool clickArchor(YUB_IEntry* object, std::string& out) {
+  if (ScadaBrick* brick = scada::brickOfProperties(object))
+    return brick->getArchor(out) && !out.empty();
+  return memberText(object, "archor", out);
+}
+
+}  // namespace
 
 // What design mode reaches of its window.
 class CwndSCADA::DesignSide final : public scada::DesignSurface {
@@ -236,7 +250,7 @@ bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* object) {
     return true;
   }
   std::string archor;
-  if (strcasecmp(name, "onClick") == 0 && memberText(object, "archor", archor)) {
+  if (strcasecmp(name, "onClick") == 0 && clickArchor(object, archor)) {
     // The archor is data for the host's "onCmd", never part of the script text: quotes
     // and backslashes arrive as they stand.
     YUB_X runner(runner_);  // the variable leaves the runner it was set on

@@ -205,6 +205,44 @@ TEST_F(PageEvents, TheArchorReachesTheHostAsData) {
   EXPECT_FALSE(value.isString());
 }
 
+// A click on a brick without its own handler sends what the brick's "archor" holds at that
+// moment: a text a script set after the load, or changed since; an emptied one sends nothing.
+// A script's "doEvent" on the brick's object does the same as the click.
+TEST_F(PageEvents, AClickSendsTheArchorAScriptSetAtRunTime) {
+  load("", {"$c"}, brickLdl("$c", 10, 10, 50, 30, {}));
+  struct Case {
+    const char* script;  // run before the click, "" for none
+    bool byScript;       // "doEvent" instead of the mouse
+    const char* command;
+  } cases[] = {
+      {"", false, nullptr},  // no archor yet
+      {"$c.archor = 'go:late';", false, "go:late"},
+      {"$c.archor = 'go:later';", false, "go:later"},
+      {"", true, "go:later"},
+      {"$c.archor = '';", false, nullptr},
+      {"", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + (c.byScript ? " doEvent" : " click"));
+    host.commands.clear();
+    if (*c.script != '\0') {
+      ASSERT_TRUE(window.runScriptText(c.script));
+    }
+    if (c.byScript) {
+      ASSERT_TRUE(window.runScriptText("$$scadaWnd->doEvent($c, \"onClick\");"));
+    } else {
+      press(20, 20);
+      release(20, 20);
+    }
+    if (c.command != nullptr) {
+      ASSERT_EQ(host.commands.size(), 1u);
+      EXPECT_EQ(host.commands[0], c.command);
+    } else {
+      EXPECT_TRUE(host.commands.empty());
+    }
+  }
+}
+
 TEST_F(PageEvents, InfoVariablesLiveForTheirRunOnly) {
   const std::string record =
       "$$scadaWnd->setEventProc(\"onKeyDown\", \"$$log.k = $$keyboardInfo.char * 100000 +"

@@ -196,6 +196,8 @@ public:
   // object's own. Any failure leaves the object unchanged.
   static void applyCloneFromFile(const YUB_X& object);
   bool getTipText(std::string& out);
+  // The property "archor" when it holds a text (out becomes that text, true); otherwise out
+  // empty, false. The page window sends it to the host for a click without a handler.
   bool getArchor(std::string& out);
   static void typeNameOf(int32_t typeCode, std::string& out);
   // A new brick of the kind of the type code: null for -1, a plain brick for codes without

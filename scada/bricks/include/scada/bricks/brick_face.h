@@ -37,6 +37,11 @@ private:
   std::shared_ptr<BrickLink> link_;
 };
 
+// The brick whose property object `object` is: the object passes "getBrick", which it does
+// not know itself, to its extension, which leads to that brick's face. Null for an object
+// that is no living brick's property object (a face, a plain script object, a window).
+ScadaBrick* brickOfProperties(YUB_IEntry* object) noexcept;
+
 // False only when a runtime is there and no longer lists the object (the object itself is
 // not touched: the runtime looks its address up). A script's "delete" reaches a listed
 // object, the runtime's final one an object it has already taken out of its list. And at its
