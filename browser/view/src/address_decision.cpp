@@ -261,9 +261,7 @@ bool AddressDecider::rewriteFileCmd(const std::string& text, std::string& out) {
   if (!startsWithNoCase(text, "file:")) return false;
   const std::string rest = filePathOf(text);
   const std::string extension = extensionOf(rest);
-  if (equalsNoCase(extension, ".yubc"))
-    out = "SYSTEM://" + programLine("yubConsole.exe", rest);
-  else if (equalsNoCase(extension, ".yubx"))
+  if (equalsNoCase(extension, ".yubx"))
     out = kLocalServer + rest;
   else if (equalsNoCase(extension, ".sca"))
     out = "SCADA://" + rest;
@@ -297,6 +295,14 @@ AddressDecision AddressDecider::decide(const std::string& text, bool isObject,
     // so; a program is not run.
     if (const std::string special = specialFileOf(path); !special.empty())
       return opening(Opens::HtmlText, notOpenedPage(kNotAFileTitle, kNotAFileText, special));
+    // A console script runs in the console program on its resolved path, as one named by
+    // its bare word. The blacklist sees it as the program command it stands for, so an
+    // entry such as "system:" keeps blocking it.
+    if (equalsNoCase(extensionOf(path), ".yubc")) {
+      const std::string asProgram = "SYSTEM://" + programLine("yubConsole.exe", path);
+      if (!programsAllowed || facts_.isBlacklisted(asProgram)) return nothing();
+      return opening(Opens::Console, resolvedWithBackslashes(path));
+    }
   }
   if (std::string rewritten; rewriteFileCmd(text, rewritten))
     return address(rewritten);  // the note stays behind
@@ -355,7 +361,7 @@ AddressDecision AddressDecider::decideBareWord(const std::string& text, bool pro
   std::string pagePath, resolved;
   if (findLocal(word, ".sca", pagePath, resolved) >= 0) return opening(Opens::PageFile, pagePath);
   if (programsAllowed && findLocal(word, ".yubc", pagePath, resolved) >= 0)
-    return opening(Opens::Program, consoleLine(facts_.programFolder(), resolved));
+    return opening(Opens::Console, resolved);
   if (const int found = findLocal(word, ".yubx", pagePath, resolved); found >= 0) {
     const char* prefix = found == 0 ? "" : kLocalFolders[found];
     return address(kLocalSearch + std::string(prefix) + word);
@@ -383,7 +389,7 @@ AddressDecision AddressDecider::decideLocalFile(const std::string& path) {
     return opening(Opens::HtmlText, outsideRootPage(full.empty() ? path : full, root));
   }
   // A text file opens as a text page that can be edited and saved; the other kinds through
-  // the "file:" rewriting (SCADA pages, console scripts, templates; else a web page).
+  // a "file:" command (SCADA pages, console scripts, templates; else a web page).
   if (equalsNoCase(extension, ".txt")) return address("edit://" + path);
   if (const std::string full = facts_.resolvePagePath(path); isProgramOfNoPage(full))
     return opening(Opens::HtmlText, notOpenedPage(kProgramTitle, kProgramText, full));
@@ -404,11 +410,6 @@ bool AddressDecider::isProgramOfNoPage(const std::string& fullPath) {
 bool rewriteFileCmd(const std::string& text, std::string& out) {
   HostFacts facts;
   return AddressDecider(facts).rewriteFileCmd(text, out);
-}
-
-std::string consoleLine(const std::string& programFolder, const std::string& script) {
-  return sys::quoteCommandProgram(programFolder + "/yubConsole.exe") + " " +
-         sys::quoteCommandArgument(script, true);
 }
 
 }  // namespace browser

@@ -99,6 +99,9 @@ void CyubBrowserView::carryOut(const AddressDecision& decision, YUB_X* command,
     // A program that cannot be started is named in the status bar.
     if (!programs::winExec(decision.text)) programNotStarted(programOfLine(decision.text));
     return;
+  case Opens::Console:
+    runConsole(decision.text);
+    return;
   case Opens::Page:
     if (CyubDesktop* shown = ensureDesktop(); shown != nullptr && command != nullptr)
       shown->openCmd(*command);
@@ -149,7 +152,8 @@ void CyubBrowserView::runCmds(YUB_X& command, bool programsAllowed) {
 
 void CyubBrowserView::runConsole(const std::string& path) {
   const std::string folder = programs::programFolder();
-  if (!programs::winExec(consoleLine(folder, path))) programNotStarted(folder + "/yubConsole.exe");
+  if (!programs::winExec(programs::consoleLine(folder, path)))
+    programNotStarted(folder + "/yubConsole.exe");
 }
 
 bool CyubBrowserView::openLocalFile(const std::string& path) {

@@ -3,6 +3,7 @@
 
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "platform/command_line.h"
 #include "browser/view/address_decision.h"
 
 namespace browser::programs {
@@ -12,6 +13,11 @@ std::string programFolder() { return HostFacts().programFolder(); }
 std::string resolvedWithBackslashes(const std::string& pagePath) {
   HostFacts facts;
   return AddressDecider(facts).resolvedWithBackslashes(pagePath);
+}
+
+std::string consoleLine(const std::string& programFolder, const std::string& script) {
+  return sys::quoteCommandProgram(programFolder + "/yubConsole.exe") + " " +
+         sys::quoteCommandArgument(script, true);
 }
 
 bool winExec(const std::string& line) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "browser/base/shown_address.h"
@@ -44,8 +45,11 @@ public:
       paths_[keyOf(folder)] = PathKind::Folder;
   }
 
+  // "bad." and the console scripts of "/private/" as the program commands they stand for.
   bool isBlacklisted(const std::string& text) override {
-    return frame_ && text.compare(0, 4, "bad.") == 0;
+    for (std::string_view prefix : {"bad.", "SYSTEM://Z:/inst/bin/yubConsole.exe /private/"})
+      if (frame_ && text.compare(0, prefix.size(), prefix) == 0) return true;
+    return false;
   }
   std::vector<std::string> searchEngines() override {
     if (!frame_) return {};
@@ -110,6 +114,7 @@ std::string described(const AddressDecision& d) {
   case Opens::Desktop: return "desktop";
   case Opens::StoredCommand: return "stored " + d.text;
   case Opens::Program: return "run " + d.text;
+  case Opens::Console: return "console " + d.text;
   case Opens::Page:
     return std::string("page ") +
            (d.page == browser::kPageHtml   ? "html "
@@ -150,9 +155,11 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       // Without a frame nothing is blacklisted, and the blacklist sees the text as given.
       {"bad.example.com", false, true, false, "open http://bad.example.com"},
       {" bad.example.com", false, true, true, "open http:// bad.example.com"},
-      // A rewritten program is decided on again (and refused then when programs are not).
-      {"file:///tool.yubc", false, false, true,
-       "open SYSTEM://Z:/inst/bin/yubConsole.exe /tool.yubc"},
+      // A rewritten program is decided on again (and refused then when programs are not); a
+      // console script is refused at once.
+      {"file:///t/u.scat", false, false, true,
+       "open SYSTEM://Z:/inst/bin/yubSCADA_Tool.exe /t/u.scat"},
+      {"file:///tool.yubc", false, false, true, ""},
       // "desktop:" only as an object, decided before the blacklist; as a text it is a word.
       {"desktop:", true, true, true, "desktop"},
       {"DESKTOP:mail", true, false, false, "desktop"},
@@ -179,8 +186,14 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {"file:///a.txt", false, true, true, "open edit:///a.txt"},
       {"file:///t/u.scat", false, true, true,
        "open SYSTEM://Z:/inst/bin/yubSCADA_Tool.exe /t/u.scat"},
-      {"file:///a b/s.Yubc", false, true, true,
-       "open SYSTEM://Z:/inst/bin/yubConsole.exe \"/a b/s.Yubc\""},
+      // A console script named by "file:" runs on its resolved path, as by its bare word.
+      {"file:///a b/s.Yubc", false, true, true, "console Z:\\inst\\wwwroot\\a b\\s.Yubc"},
+      {"file:///tool.yubc", false, true, true, "console Z:\\inst\\wwwroot\\tool.yubc"},
+      {"FILE://C:/s/t.YUBC", false, true, true, "console C:\\s\\t.YUBC"},
+      {"file:///private/s.yubc", false, true, true, ""},
+      {"file:///private/s.yubc", false, true, false,
+       "console Z:\\inst\\wwwroot\\private\\s.yubc"},
+      {"file:///home/me/t.yubc", false, true, true, "console Z:\\home\\me\\t.yubc"},
       {"file:///a.htm", false, true, true, "page html file:///a.htm"},
       // Page schemes in any case; web content may still open SCADA and LDL pages.
       {"SCADA:///index.sca", false, false, true, "page scada SCADA:///index.sca"},
@@ -193,10 +206,9 @@ TEST(AddressDecision, CommandsDecideOnPagesProgramsAddressesAndSearches) {
       {" p.SCA ", false, true, true, "file /private/p.SCA"},
       {"m", false, true, true, "file /moravintel/m.sca"},
       {"dir", false, true, true, "file /dir.sca"},
-      {"tool", false, true, true, "run Z:/inst/bin/yubConsole.exe Z:\\inst\\wwwroot\\tool.yubc"},
+      {"tool", false, true, true, "console Z:\\inst\\wwwroot\\tool.yubc"},
       {"tool", false, false, true, "search http://e1/?q=tool http://e2/s?q=tool"},
-      {"run me", false, true, true,
-       "run Z:/inst/bin/yubConsole.exe \"Z:\\inst\\wwwroot\\run me.yubc\""},
+      {"run me", false, true, true, "console Z:\\inst\\wwwroot\\run me.yubc"},
       {"q", false, true, true, "open http://127.0.0.1:90/search.yubx?key=/private/q"},
       {"top", false, true, true, "open http://127.0.0.1:90/search.yubx?key=top"},
       // Files on this host named as a Linux user writes them.

@@ -68,7 +68,7 @@ TEST_F(DispatchTest, CommandsOpenDesktopsPagesProgramsAndSearches) {
       {"FILE:///p/q.YUBX", false, true, "[*|default] http://127.0.0.1:90//p/q.YUBX"},
       {"file:///a.txt", false, true, "[*|default] edit:///a.txt"},
       {"file:///a.htm", false, true, "[*|default] file:///a.htm"},
-      {"file:///tool.yubc", false, true, "run: R\\bin\\yubConsole.exe \\tool.yubc"},
+      {"file:///tool.yubc", false, true, "run: R/bin/yubConsole.exe R\\wwwroot\\tool.yubc"},
       {"file:///t/u.scat", false, true, "run: R\\bin\\yubSCADA_Tool.exe \\t\\u.scat"},
       // Web content may still open SCADA pages and LDL pages.
       {"SCADA:///index.sca", false, false, "[*|default] SCADA:///index.sca"},
@@ -112,8 +112,9 @@ TEST_F(DispatchTest, FileCommandsRewrite) {
       {"file://C:/a/b.sca", true, "SCADA://C:/a/b.sca"},
       {"file:C:/a/b.sca", true, "SCADA://C:/a/b.sca"},
       {"FILE:///p/q.YUBX", true, "http://127.0.0.1:90//p/q.YUBX"},
-      {"file:///s.yubc", true, "SYSTEM://" + p + "/yubConsole.exe /s.yubc"},
-      {"file:///a b/s.Yubc", true, "SYSTEM://" + p + "/yubConsole.exe \"/a b/s.Yubc\""},
+      // Console scripts are run, not rewritten (the dispatcher's console line).
+      {"file:///s.yubc", false, ""},
+      {"file:///a b/s.Yubc", false, ""},
       {"file://D:/t.scat", true, "SYSTEM://" + p + "/yubSCADA_Tool.exe D:/t.scat"},
   };
   for (const Case& c : cases) {
@@ -123,6 +124,40 @@ TEST_F(DispatchTest, FileCommandsRewrite) {
     if (c.rewritten) {
       EXPECT_EQ(out, c.out);
     }
+  }
+}
+
+// Every way of naming a console script starts the same console line: the program in the
+// program folder and the script's resolved path, each quoted when it holds a blank, so a
+// program folder with a blank still names the console program.
+TEST_F(DispatchTest, ConsoleScriptsStartOneConsoleLine) {
+  writeWeb("my dir/b c.yubc", "printLn 1;");
+  tree.write("outside/t.yubc", "printLn 1;");
+  const std::string abs = tree.path("outside/");
+  struct Case {
+    const char* folder;  // the program folder under the installation's root
+    std::string command;
+    std::string expect;
+  } cases[] = {
+      {"bin", "tool", "run: R/bin/yubConsole.exe R\\wwwroot\\tool.yubc"},
+      {"bin", "file:///tool.yubc", "run: R/bin/yubConsole.exe R\\wwwroot\\tool.yubc"},
+      {"bin", "file:///my dir/b c.yubc",
+       "run: R/bin/yubConsole.exe \"R\\wwwroot\\my dir\\b c.yubc\""},
+      {"bin", abs + "t.yubc", "run: R/bin/yubConsole.exe R\\outside\\t.yubc"},
+      {"my bin", "tool", "run: \"R/my bin/yubConsole.exe\" R\\wwwroot\\tool.yubc"},
+      {"my bin", "file:///my dir/b c.yubc",
+       "run: \"R/my bin/yubConsole.exe\" \"R\\wwwroot\\my dir\\b c.yubc\""},
+      {"my bin", "file://" + abs + "t.yubc",
+       "run: \"R/my bin/yubConsole.exe\" R\\outside\\t.yubc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + ": " + c.command);
+    tree.write(std::string(c.folder) + "/.keep", "");
+    platform::setProgramFolder(tree.sys(c.folder));
+    freshView();
+    YUB_X value(c.command.c_str());
+    bv->openCmd(value, true);
+    EXPECT_EQ(outcome(), c.expect);
   }
 }
 
@@ -182,7 +217,7 @@ TEST_F(DispatchTest, ProgramPathsWithBlanksArriveAsOneArgument) {
   ASSERT_EQ(startedPrograms().size(), 2u);
   std::vector<std::string> args = sys::splitWindowsCommandLine(startedPrograms()[0]);
   ASSERT_EQ(args.size(), 2u);
-  EXPECT_EQ(args[1], "\\my dir\\b c.yubc");
+  EXPECT_EQ(rooted(args[1]), "R\\wwwroot\\my dir\\b c.yubc");
   args = sys::splitWindowsCommandLine(startedPrograms()[1]);
   ASSERT_EQ(args.size(), 2u);
   EXPECT_EQ(rooted(args[1]), "R\\wwwroot\\run me.yubc");
@@ -270,7 +305,7 @@ TEST_F(DispatchTest, AbsoluteHostPathsOpenAsTheirKind) {
       {"file://" + abs + "a.txt", true, "[*|default] edit://R/outside/a.txt"},
       {abs + "x.htm", true, "[*|default] file://R/outside/x.htm"},
       {"file://" + abs + "x.htm", true, "[*|default] file://" + abs + "x.htm"},
-      {abs + "t.yubc", true, "run: R\\bin\\yubConsole.exe R\\outside\\t.yubc"},
+      {abs + "t.yubc", true, "run: R/bin/yubConsole.exe R\\outside\\t.yubc"},
       {abs + "t.yubc", false, ""},
       // A missing file's page says it is not there, as "file:" of the same path.
       {abs + "missing.sca", true, "[*|default] SCADA://" + abs + "missing.sca"},

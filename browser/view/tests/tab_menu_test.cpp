@@ -341,21 +341,22 @@ TEST_F(MissingProgramTest, AnOpenerThatGivesUpOnThePageSaysWhy) {
   EXPECT_TRUE(told) << "told: " << ::testing::PrintToString(frame->told);
 }
 
-// A "system:" program and a console script whose program cannot be started say so in the
-// status bar too.
+// A "system:" program and a console script (by its bare word or by "file:") whose program
+// cannot be started say so in the status bar too.
 TEST_F(MissingProgramTest, ProgramsOfCommandsThatCannotBeStartedAreNamed) {
   writeWeb("tool.yubc", "printLn 1;");
   makeView();
   frame->told.clear();
   open("system://C:/nowhere/none.exe");
   open("tool");
+  open("file:///tool.yubc");
   const std::string root = *platform::toOsPath(tree.sys(""));
-  EXPECT_EQ(frame->told,
-            (std::vector<std::string>{
-                std::string("status ") + browser::texts::kProgramNotStartedText +
-                    "/nowhere/none.exe",
-                std::string("status ") + browser::texts::kProgramNotStartedText + root +
-                    "/bin/yubConsole.exe"}));
+  const std::string console =
+      std::string("status ") + browser::texts::kProgramNotStartedText + root + "/bin/yubConsole.exe";
+  EXPECT_EQ(frame->told, (std::vector<std::string>{std::string("status ") +
+                                                       browser::texts::kProgramNotStartedText +
+                                                       "/nowhere/none.exe",
+                                                   console, console}));
 }
 
 TEST_F(TabMenuTest, WithoutAFrameTheEditorsStayShut) {

@@ -52,6 +52,7 @@ struct AddressDecision {
     Desktop,        // a "desktop:" object: its "cmds" in a new desktop titled by its note
     StoredCommand,  // the stored command whose key is `text`, opened in turn
     Program,        // the program line `text` started
+    Console,        // the console script `text` (its file path) run by the console program
     Page,           // the command itself as a page of kind `page` in the current desktop
     PageFile,       // the page file `text` (a page path) as a new SCADA page
     HtmlText,       // the HTML text `text` as a new HTML page
@@ -74,9 +75,9 @@ public:
 
   // A command's text (`isObject`: it came as a command object) decided by the fixed order:
   // "desktop:" objects, blacklist, "cmd:", "system:", "file:" naming a host's local-server
-  // page, "file:" rewriting, "edit:" naming a folder or no file (a page saying so), page
-  // schemes naming a host file, page schemes, bare words. Without
-  // programsAllowed it decides on no program.
+  // page or a console script, "file:" rewriting, "edit:" naming a folder or no file (a page
+  // saying so), page schemes naming a host file, page schemes, bare words. Without
+  // programsAllowed it decides on no program and no console script.
   AddressDecision decide(const std::string& text, bool isObject, bool programsAllowed);
 
   // A file chosen on disk (the Open dialog, the command line; a drive path or a page path) as
@@ -87,12 +88,12 @@ public:
   // through "file://" + path.
   AddressDecision decideLocalFile(const std::string& path);
 
-  // The rewriting of "file:" commands: console scripts and templates to their programs,
-  // ".yubx" files to the local server, ".sca" files to SCADA pages, ".txt" files to text
+  // The rewriting of "file:" commands: templates to their program, ".yubx" files to the
+  // local server, ".sca" files to SCADA pages, ".txt" files to text
   // pages; false for any other text (shown as a web page). A path with a drive stays as it
   // is; one without is a page path in the web root, unless the web root lacks the file and
   // this host has it at that absolute path ("file:///home/me/a.sca"), which is then used in
-  // drive form.
+  // drive form. A console script is no rewriting: decide runs it (Opens::Console).
   bool rewriteFileCmd(const std::string& text, std::string& out);
 
   // A page path resolved to a file path, every separator written as "\" (as program lines
@@ -116,9 +117,5 @@ private:
 
 // rewriteFileCmd with this host's facts.
 bool rewriteFileCmd(const std::string& text, std::string& out);
-
-// The console program in the program folder on the script, each quoted when it holds a blank
-// or tab.
-std::string consoleLine(const std::string& programFolder, const std::string& script);
 
 }  // namespace browser

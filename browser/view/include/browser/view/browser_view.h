@@ -147,7 +147,9 @@ public:
   void openCmdText(const std::string& cmd, const std::string& note);
   // The object's "cmds", each opened in index order; needs a current desktop.
   void runCmds(YUB_X& command, bool programsAllowed = true);
-  // The console program on the script (path quoted when it holds a blank or tab).
+  // The console program on the script (a file path): the one way a console script starts,
+  // for the bare word and "file:" alike; the program is named in the status bar when it
+  // cannot start.
   void runConsole(const std::string& path);
   // An embedded-browser window asks for a new page: its "getNewPageUrl", when not empty,
   // queued with the frame as the deferred command "newPage". Nothing without a frame.
