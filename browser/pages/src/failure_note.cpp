@@ -3,18 +3,12 @@
 
 #include <QFont>
 #include <QLabel>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <optional>
-#include <unistd.h>
 
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
-#include "objmodel/paths.h"
 #include "platform/limits.h"
-#include "platform/ospath.h"
-#include "platform/whole_file.h"
 
 namespace browser {
 namespace {
@@ -71,22 +65,21 @@ void FailureNote::fit(int top) {
                       client->height > top ? client->height - top : 0);
 }
 
-std::string fileProblemOf(const std::string& pagePath) {
-  std::string full;
-  objmodel::resolvePagePath(pagePath.c_str(), full);
-  const std::optional<std::string> os = platform::osPathFor(full);
-  struct stat info {};
-  if (!os || ::stat(os->c_str(), &info) != 0) return kFileMissingText;
-  // Only a regular file is a page's file; the open never waits (a FIFO would hold the
-  // browser until some program wrote to it).
-  if (!S_ISREG(info.st_mode)) return kFileUnreadableText;
-  const int fd = platform::openRegularFile(*os, nullptr);
-  if (fd < 0) return kFileUnreadableText;
-  ::close(fd);
-  if (S_ISREG(info.st_mode) && info.st_size > platform::limits::kReaderBytes)
-    return kFileTooLargeBefore + std::to_string(info.st_size) + kFileTooLargeMiddle +
-           std::to_string(platform::limits::kReaderBytes >> 20) + kFileTooLargeAfter;
-  return {};
+std::string fileReasonText(const platform::FileProbe& probe) {
+  switch (probe.reason) {
+    case platform::FileReason::fine: return {};
+    case platform::FileReason::unnamed:
+    case platform::FileReason::missing: return kFileMissingText;
+    case platform::FileReason::folder:
+    case platform::FileReason::fifo:
+    case platform::FileReason::device:
+    case platform::FileReason::socket:
+    case platform::FileReason::unreadable: return kFileUnreadableText;
+    case platform::FileReason::tooLarge:
+      return kFileTooLargeBefore + std::to_string(probe.size) + kFileTooLargeMiddle +
+             std::to_string(platform::limits::kReaderBytes >> 20) + kFileTooLargeAfter;
+  }
+  return kFileUnreadableText;
 }
 
 }  // namespace browser

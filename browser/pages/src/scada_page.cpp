@@ -12,6 +12,7 @@
 #include "browser/pages/command_value.h"
 #include "browser/pages/page_site.h"
 #include "platform/debug.h"
+#include "platform/file_probe.h"
 #include "platform/ospath.h"
 #include "platform/gbk.h"
 #include "browser/base/text_match.h"
@@ -160,6 +161,10 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   failure_.clear();
   std::string output;
   bool loaded = false;
+  // The page window looks at the page file once, first thing in the named call; the look is
+  // taken from there, so the reason shown is what the load found and the disk is not asked
+  // again.
+  platform::FileProbeCapture look;
   {
     // What the load writes to the debug output is held back and written after it, whole,
     // so that a compiler report can be read from it; each message stays a line.
@@ -172,7 +177,7 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   // page file past the budget of a page text) leaves the page before it in the window, which
   // the note then covers.
   if (window_.isObject() && (!loaded || builtNothing(window_))) {
-    std::string reason = fileProblemOf(filePath_);
+    std::string reason = look.probe() ? fileReasonText(*look.probe()) : std::string();
     if (reason.empty()) {
       const std::string error = compileErrorIn(output);
       if (!error.empty()) reason = kScriptErrorText + error;

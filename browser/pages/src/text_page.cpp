@@ -19,6 +19,7 @@
 #include "gui/qt_window.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
+#include "objmodel/page_file.h"
 #include "objmodel/paths.h"
 #include "browser/pages/page_window.h"
 #include "browser/pages/command_value.h"
@@ -222,10 +223,15 @@ void CyubPage_TXT::loadFile(const std::string& path) {
     lines->clear();
     lines->setReadOnly(false);
   }
+  // One look at the file says whether it can be read and, when not, why; only a file found
+  // fine is read (a read that still fails, the file changed meanwhile, is unreadable).
+  const platform::FileProbe probe = objmodel::probePageFile(path.c_str());
   std::string bytes;
-  if (!rawFileBytes(path, bytes)) {
-    std::string reason = fileProblemOf(path);
-    if (reason.empty()) reason = kFileUnreadableText;
+  std::string reason = fileReasonText(probe);
+  if (reason.empty() &&
+      !platform::readWholeFile(probe.osPath, bytes, platform::limits::kReaderBytes))
+    reason = kFileUnreadableText;
+  if (!reason.empty()) {
     failure_.set(parent_, platform::shownPath(path), reason,
                  lines != nullptr ? &lines->font() : nullptr);
     failure_.fit(kFittedTop);

@@ -1,13 +1,7 @@
 // Page loading and the reload tick of the page window.
 #include <strings.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "objmodel/proxies.h"
@@ -15,13 +9,11 @@
 #include "page_values.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/page_file.h"
-#include "objmodel/paths.h"
+#include "objmodel/page_file.h"
 #include "platform/debug.h"
 #include "platform/gbk.h"
 #include "platform/limits.h"
-#include "platform/ospath.h"
 #include "platform/script_lock.h"
-#include "platform/whole_file.h"
 
 using scada::values::objectOf;
 using scada::values::send;
@@ -36,86 +28,26 @@ bool isTemplatePage(const char* file) {
   return dot != nullptr && strcasecmp(dot, ".scat") == 0;
 }
 
-namespace {
-
-std::atomic<uint64_t> g_probes{0};
-
-PageFileProbe::Kind kindOf(mode_t mode) {
-  if (S_ISREG(mode)) return PageFileProbe::Kind::regular;
-  if (S_ISDIR(mode)) return PageFileProbe::Kind::folder;
-  if (S_ISFIFO(mode)) return PageFileProbe::Kind::fifo;
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return PageFileProbe::Kind::device;
-  if (S_ISSOCK(mode)) return PageFileProbe::Kind::socket;
-  return PageFileProbe::Kind::other;
-}
-
-}  // namespace
-
-PageFileProbe probePageFile(const char* file) {
-  PageFileProbe probe;
-  if (file == nullptr) return probe;
-  g_probes.fetch_add(1, std::memory_order_relaxed);
-  probe.given = true;
-  probe.path = file;
-  std::string resolved;
-  objmodel::resolvePagePath(file, resolved);
-  const std::optional<std::string> os = platform::osPathFor(resolved);
-  if (resolved.empty() || !os) {
-    probe.reason = PageFileReason::unnamed;
-    return probe;
-  }
-  probe.osPath = *os;
-  struct stat info {};
-  if (::stat(os->c_str(), &info) != 0) {
-    probe.error = errno;
-    probe.kind = PageFileProbe::Kind::missing;
-    probe.reason = errno == ENOENT ? PageFileReason::missing : PageFileReason::unreadable;
-    return probe;
-  }
-  probe.kind = kindOf(info.st_mode);
-  switch (probe.kind) {
-    case PageFileProbe::Kind::regular: break;
-    case PageFileProbe::Kind::folder: probe.reason = PageFileReason::folder; return probe;
-    case PageFileProbe::Kind::fifo: probe.reason = PageFileReason::fifo; return probe;
-    case PageFileProbe::Kind::device: probe.reason = PageFileReason::device; return probe;
-    case PageFileProbe::Kind::socket: probe.reason = PageFileReason::socket; return probe;
-    default: probe.reason = PageFileReason::unreadable; return probe;
-  }
-  // The open, not the mode bits, says whether the file can be read; it never waits.
-  errno = 0;
-  const int fd = platform::openRegularFile(*os, &probe.size);
-  if (fd < 0) {
-    probe.error = errno;
-    probe.reason = PageFileReason::unreadable;
-    return probe;
-  }
-  ::close(fd);
-  if (probe.size > platform::limits::kReaderBytes) probe.reason = PageFileReason::tooLarge;
-  return probe;
-}
-
-uint64_t pageFileProbeCount() { return g_probes.load(std::memory_order_relaxed); }
-
-std::string pageFileReasonWords(const PageFileProbe& probe) {
+std::string pageFileReasonWords(const platform::FileProbe& probe) {
   switch (probe.reason) {
-    case PageFileReason::fine: return {};
-    case PageFileReason::unnamed: return "no file of the system names it";
-    case PageFileReason::missing: return "no such file";
-    case PageFileReason::folder: return "a folder, not a file";
-    case PageFileReason::fifo: return "a FIFO (named pipe), not a file";
-    case PageFileReason::device: return "a device, not a file";
-    case PageFileReason::socket: return "a socket, not a file";
-    case PageFileReason::tooLarge:
+    case platform::FileReason::fine: return {};
+    case platform::FileReason::unnamed: return "no file of the system names it";
+    case platform::FileReason::missing: return "no such file";
+    case platform::FileReason::folder: return "a folder, not a file";
+    case platform::FileReason::fifo: return "a FIFO (named pipe), not a file";
+    case platform::FileReason::device: return "a device, not a file";
+    case platform::FileReason::socket: return "a socket, not a file";
+    case platform::FileReason::tooLarge:
       return std::to_string(probe.size) + " bytes, more than the " +
              std::to_string(platform::limits::kReaderBytes >> 20) + " MiB a page text may hold";
-    case PageFileReason::unreadable:
+    case platform::FileReason::unreadable:
       return probe.error != 0 ? std::strerror(probe.error) : "it cannot be opened";
   }
   return {};
 }
 
-bool pageFileWithinBudget(const PageFileProbe& probe) {
-  if (probe.reason != PageFileReason::tooLarge) return true;
+bool pageFileWithinBudget(const platform::FileProbe& probe) {
+  if (probe.reason != platform::FileReason::tooLarge) return true;
   platform::debugOutput("CwndSCADA: page \"" + probe.path + "\" not loaded: " +
                         pageFileReasonWords(probe) + "\n");
   return false;
@@ -124,10 +56,10 @@ bool pageFileWithinBudget(const PageFileProbe& probe) {
 }  // namespace scada
 
 bool CwndSCADA::loadPage(const char* file, YUB_IEntry* contextObject) {
-  return loadProbedPage(scada::probePageFile(file), contextObject);
+  return loadProbedPage(objmodel::probePageFile(file), contextObject);
 }
 
-bool CwndSCADA::loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* contextObject) {
+bool CwndSCADA::loadProbedPage(const platform::FileProbe& probe, YUB_IEntry* contextObject) {
   const char* file = probe.given ? probe.path.c_str() : nullptr;
   // A load started by a script of this load (the page loads a page into its own window)
   // finishes the work; this one stops where it notices.
@@ -147,7 +79,7 @@ bool CwndSCADA::loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* co
   // A page past the budget is refused before the window lets go of anything.
   if (!scada::pageFileWithinBudget(probe)) return false;
   // A file that cannot be read loads an empty page, as before; the user learns why.
-  if (probe.reason != scada::PageFileReason::fine)
+  if (probe.reason != platform::FileReason::fine)
     platform::debugOutput("CwndSCADA: page \"" + probe.path + "\" not loaded: " +
                           scada::pageFileReasonWords(probe) + "\n");
   // The probe is the caller's and may go with the old page's runner: the name is copied.

@@ -6,6 +6,7 @@
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
+#include "objmodel/page_file.h"
 #include "objmodel/stubs.h"
 #include "method_args.h"
 #include "scada/window/design_methods.h"
@@ -113,9 +114,11 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
   // A page past the budget of a text fails as a call past any budget does: no result,
   // the window's page as it was, one debug line. A closing window loads nothing.
-  // The file is looked at once, here; the load takes what was found.
+  // The file is looked at once, here, before anything of the load runs: the load takes what
+  // was found, and so does a caller's platform::FileProbeCapture (the browser's page tells
+  // from it why a load failed).
   if (windowOf(self)->phase().closing()) return 0;
-  const scada::PageFileProbe probe = scada::probePageFile(file.c_str());
+  const platform::FileProbe probe = objmodel::probePageFile(file.c_str());
   if (!scada::pageFileWithinBudget(probe)) return 0;
   // The result is written first: the load may replace the window's whole page, and the
   // record's result may live in the runner that page drops.

@@ -29,6 +29,7 @@
 #include "platform/ospath.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/bricks/records/border.h"
+#include "objmodel/page_file.h"
 #include "scada/window/page_file.h"
 #include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
@@ -205,8 +206,8 @@ TEST_F(PageWindowTest, APageThatIsNoReadableFileSaysWhyInOneDebugLine) {
 // One look at a page file says what it is and why it cannot be a page: the table of every
 // reason the probe gives, with what it found of the file on the way.
 TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
-  using Kind = scada::PageFileProbe::Kind;
-  using Reason = scada::PageFileReason;
+  using Kind = platform::FileProbe::Kind;
+  using Reason = platform::FileReason;
   folder.write("p.sca", pageText("", kRedBrick));
   folder.write("past.sca", "");
   std::filesystem::resize_file(folder.os("past.sca"),
@@ -242,9 +243,9 @@ TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const uint64_t before = scada::pageFileProbeCount();
-    const scada::PageFileProbe probe = scada::probePageFile(c.file ? c.file->c_str() : nullptr);
-    EXPECT_EQ(scada::pageFileProbeCount() - before, c.file ? 1u : 0u);
+    const uint64_t before = platform::fileProbeCount();
+    const platform::FileProbe probe = objmodel::probePageFile(c.file ? c.file->c_str() : nullptr);
+    EXPECT_EQ(platform::fileProbeCount() - before, c.file ? 1u : 0u);
     EXPECT_EQ(probe.given, c.file.has_value());
     EXPECT_EQ(probe.path, c.file.value_or(""));
     EXPECT_EQ(probe.kind, c.kind);
@@ -272,14 +273,14 @@ TEST_F(PageWindowTest, ALoadByTheNamedCallProbesThePageFileOnce) {
   for (const char* name : {"p.sca", "missing.sca", "past.sca"}) {
     SCOPED_TRACE(name);
     platform::DebugCapture debug;
-    const uint64_t before = scada::pageFileProbeCount();
+    const uint64_t before = platform::fileProbeCount();
     YUB_X file(folder.sys(name)), answer;
     call(&window, "loadScadaFile", &answer, {&file});
-    EXPECT_EQ(scada::pageFileProbeCount() - before, 1u);
+    EXPECT_EQ(platform::fileProbeCount() - before, 1u);
   }
-  const uint64_t before = scada::pageFileProbeCount();
+  const uint64_t before = platform::fileProbeCount();
   window.loadPage(folder.sys("p.sca").c_str(), nullptr);
-  EXPECT_EQ(scada::pageFileProbeCount() - before, 1u);
+  EXPECT_EQ(platform::fileProbeCount() - before, 1u);
 }
 
 TEST_F(PageWindowTest, TemplatePagesAddTheirTemplateToThePage) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_probe.h"
+
 class QFont;
 
 namespace browser {
@@ -23,7 +25,7 @@ inline constexpr char kFileUnreadableText[] =
     "\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xa1\xa3";
 
 // 页面文件有 N 字节，超过一个页面可容纳的 M MiB，没有载入。: the reason for a page file past
-// the budget of a page text (N and M filled in by fileProblemOf).
+// the budget of a page text (N and M filled in by fileReasonText).
 inline constexpr char kFileTooLargeBefore[] = "\xd2\xb3\xc3\xe6\xce\xc4\xbc\xfe\xd3\xd0 ";
 inline constexpr char kFileTooLargeMiddle[] =
     " \xd7\xd6\xbd\xda\xa3\xac\xb3\xac\xb9\xfd\xd2\xbb\xb8\xf6\xd2\xb3\xc3\xe6\xbf\xc9\xc8\xdd\xc4\xc9\xb5\xc4 ";
@@ -57,8 +59,9 @@ private:
   std::string text_;
 };
 
-// What can be said of a page file (a page path) that gave nothing: missing, unreadable, past
-// the budget of a page text (the page window refuses to load it), or empty when it can be read.
-std::string fileProblemOf(const std::string& pagePath);
+// The reason the note gives for what one look at a page's file found (objmodel::probePageFile):
+// missing (also a path naming no file), unreadable (a folder, FIFO, device or socket too), or
+// past the budget of a page text with its size; empty when the file is fine.
+std::string fileReasonText(const platform::FileProbe& probe);
 
 }  // namespace browser

@@ -63,14 +63,14 @@ public:
   // (null: none): the old page's threads, timeouts and events go, a fresh runner runs the
   // file on a fresh context, and the brick tree is built from the "$$I" the script filled
   // (the .cpp says why in that order). True, unless the page file is past the budget of a
-  // page text (scada::PageFileReason::tooLarge) or the window is closing: false, nothing
+  // page text (platform::FileReason::tooLarge) or the window is closing: false, nothing
   // changed. A load asked for by a call another thread handed over inside this window's own
   // load is queued instead (scada::PagePhase): the window's tick carries it out afterwards,
   // with the object's entries as they are then; true.
   bool loadPage(const char* file, YUB_IEntry* contextObject) override;
-  // The same load of a page file already looked at (scada::probePageFile): the named call
+  // The same load of a page file already looked at (objmodel::probePageFile): the named call
   // probes once and hands the probe over, so a load looks at the disk once.
-  bool loadProbedPage(const scada::PageFileProbe& probe, YUB_IEntry* contextObject);
+  bool loadProbedPage(const platform::FileProbe& probe, YUB_IEntry* contextObject);
   // Sends the runner "runScript" with the text, holding a counted reference to the runner
   // for the run (a load from inside the script replaces the runner without freeing it).
   // False for a null or empty text or without a runner.

@@ -1,0 +1,18 @@
+// The one look at a page's file.
+#include "objmodel/page_file.h"
+
+#include <string>
+
+#include "objmodel/paths.h"
+#include "platform/limits.h"
+
+namespace objmodel {
+
+platform::FileProbe probePageFile(const char* path) {
+  if (path == nullptr) return {};
+  std::string resolved;
+  resolvePagePath(path, resolved);
+  return platform::probeFile(path, resolved, platform::limits::kReaderBytes);
+}
+
+}  // namespace objmodel
