@@ -549,14 +549,17 @@ bool PageView::save(const SavePlan& plan, const std::string& path) {
     message(texts::kNotEditing);
     return false;
   }
-  if (plan.carryDesignFirst && !carryDesignIntoSource()) return false;
+  // A design write's text is made before the design is carried into the edit: the carry
+  // makes the design as it is now the one later changes are measured from, so the file's
+  // text would then take no change at all.
+  std::string text;
+  if (plan.writes == SavePlan::Writes::design && !pageTextWithDesign(plan, path, text))
+    return false;
   // The design the file holds once written, when the design window stays as it is.
   const std::string written =
       plan.reloadWindows ? std::string() : save_.writtenCode(designCode(design_, false));
-  std::string text;
-  if (plan.writes == SavePlan::Writes::source ? !sourceBytes(text)
-                                              : !pageTextWithDesign(plan, path, text))
-    return false;
+  if (plan.carryDesignFirst && !carryDesignIntoSource()) return false;
+  if (plan.writes == SavePlan::Writes::source && !sourceBytes(text)) return false;
   if (plan.backup && !backupPage(path)) {
     message(texts::kBackupFailed);
     return false;

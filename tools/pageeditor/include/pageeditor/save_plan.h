@@ -23,8 +23,9 @@ struct SaveState {
 struct SavePlan {
   enum class Writes { refused, source, design };
   Writes writes = Writes::refused;
-  // A design edit the edit does not hold yet goes into it first: for a source write so that
-  // it is written, for a design write so that a later source save does not undo it.
+  // A design edit the edit does not hold yet goes into it before anything is written: for a
+  // source write so that it is written, for a design write into the file's text (made before
+  // the carry) so that a later source save does not undo it.
   bool carryDesignFirst = false;
   // Design: spliced into the edit's text (else into the file's), in the template form (else
   // the page form).
