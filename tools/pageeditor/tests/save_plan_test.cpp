@@ -78,22 +78,25 @@ TEST(SavePlan, EachSaveWritesAndReloadsAsItsStateSays) {
        {.writes = Writes::design, .designOverEdit = true, .sourceLoaded = true,
         .reloadWindows = true, .reloadSource = true}},
       // 保存可视化设计: the design window's page form into the file's text after a backup,
-      // whatever the tab; the windows stay as they are.
-      {"the visual design save writes the design into the file's text",
+      // whatever the tab; the windows stay as they are, the source tab takes the design.
+      {"the visual design save writes the design into the file's text, and the source takes it",
        {Kind::visual, PageView::kDesignTab, false, true},
-       {.writes = Writes::design, .backup = true}},
+       {.writes = Writes::design, .backup = true, .reloadSource = true}},
       {"the visual design save writes the design on any tab, nothing changed",
        {Kind::visual, PageView::kPreviewTab, false, false},
-       {.writes = Writes::design, .backup = true}},
+       {.writes = Writes::design, .backup = true, .reloadSource = true}},
       {"the visual design save writes the file's text, the design carried into the edit first",
        {Kind::visual, PageView::kDesignTab, true, true},
        {.writes = Writes::design, .carryDesignFirst = true, .backup = true}},
+      {"the visual design save keeps an edited source that holds the design",
+       {Kind::visual, PageView::kSourceTab, true, false},
+       {.writes = Writes::design, .backup = true}},
       {"the visual design save carries nothing into an edit that cannot take it",
        {Kind::visual, PageView::kDesignTab, true, true, true},
        {.writes = Writes::design, .backup = true}},
       {"the visual design save of a template writes the page form",
        {Kind::visual, PageView::kDesignTab, false, true, false, true},
-       {.writes = Writes::design, .backup = true}},
+       {.writes = Writes::design, .backup = true, .reloadSource = true}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -178,33 +178,40 @@ TEST_F(ViewTest, ALineChangedInAnLfPageEndsInLf) {
   EXPECT_TRUE(chooser->shown.empty());
 }
 
-// "保存可视化设计" with the source edited too writes the moved brick into the file (after a
-// ".bak" copy of it) and leaves the windows as they are; the source tab holds the move too,
-// beside the user's source edit, which stays unsaved, so that a later save of the source
+// "保存可视化设计" writes the moved brick into the file (after a ".bak" copy of it) and leaves
+// the windows as they are; the source tab then holds the move too, with the user's unsaved
+// source edit when there is one (that stays unsaved), so that a later save of the source
 // keeps the move instead of writing the design back as it was.
 TEST_F(ViewTest, SaveVisualDesignWritesTheDesignAndTheSourceTabKeepsIt) {
-  open(writePage("red.sca", kRedPage));
-  view->showTab(PageView::kSourceTab);
-  view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
-                                                                  QStringLiteral("$b = 3;")));
-  view->showTab(PageView::kDesignTab);
-  nudgeBrickAt({20, 20});
-  ASSERT_TRUE(view->saveVisualDesign());
-  std::string moved = kRedPage;
-  moved.replace(moved.find("(x)\t10"), 6, "(x)\t15");
-  EXPECT_EQ(savedPage("red.sca"), moved);
-  EXPECT_EQ(readPage("red.sca.bak"), kRedPage);
-  EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
-  std::string source = moved;
-  source.replace(source.find("$b = 2;"), 7, "$b = 3;");
-  EXPECT_EQ(editAsFile(), source);
-  EXPECT_TRUE(view->modified());
+  for (bool sourceEdited : {false, true}) {
+    SCOPED_TRACE(sourceEdited ? "source edited too" : "design only");
+    open(writePage("red.sca", kRedPage));
+    if (sourceEdited) {
+      view->showTab(PageView::kSourceTab);
+      view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
+                                                                      QStringLiteral("$b = 3;")));
+      view->showTab(PageView::kDesignTab);
+    }
+    nudgeBrickAt({20, 20});
+    ASSERT_TRUE(view->saveVisualDesign());
+    std::string moved = kRedPage;
+    moved.replace(moved.find("(x)\t10"), 6, "(x)\t15");
+    EXPECT_EQ(savedPage("red.sca"), moved);
+    EXPECT_EQ(readPage("red.sca.bak"), kRedPage);
+    EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
+    std::string source = moved;
+    if (sourceEdited) source.replace(source.find("$b = 2;"), 7, "$b = 3;");
+    EXPECT_EQ(editAsFile(), source);
+    EXPECT_EQ(view->modified(), sourceEdited);
 
-  view->showTab(PageView::kSourceTab);
-  view->edit()->setPlainText(QStringLiteral("$c = 4;\n") + view->edit()->toPlainText());
-  ASSERT_TRUE(view->saveByTab());
-  EXPECT_EQ(savedPage("red.sca"), "$c = 4;\r\n" + source);
-  EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    view->showTab(PageView::kSourceTab);
+    view->edit()->setPlainText(QStringLiteral("$c = 4;\n") + view->edit()->toPlainText());
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(savedPage("red.sca"), "$c = 4;\r\n" + source);
+    EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    view.reset();
+    std::filesystem::remove(program.path("wwwroot/red.sca.bak"));
+  }
 }
 
 // The source is GBK text: a letter GBK lacks typed into it is refused as it is typed (the

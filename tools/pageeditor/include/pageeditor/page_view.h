@@ -68,8 +68,9 @@ public:
   void loadPage();
   // Save by the selected tab; true when the file was written.
   bool saveByTab();
-  // The design window's page form of the section into the file after a ".bak" copy; nothing
-  // reloaded. True when written.
+  // The design window's page form of the section into the file after a ".bak" copy; the
+  // windows stay as they are, the source tab takes the design (an edited source keeps its
+  // own unsaved text). True when written.
   bool saveVisualDesign();
   // The edit's text to `path` (whatever the tab), with unsaved design changes spliced in as a
   // save would write them; on success both windows and the edit are reloaded from it. The

@@ -45,11 +45,13 @@ inline SavePlan planSave(const SaveState& s) {
   constexpr int kSourceTab = 1, kPreviewTab = 2;
   SavePlan plan;
   if (s.kind == SaveState::Kind::visual) {
-    // The design window's page form into the file's text, whatever the tab; the edit keeps
-    // its own unsaved text and takes the design too.
+    // The design window's page form into the file's text, whatever the tab. The source tab
+    // holds the design too, or a later source save would write it back as it was: an edited
+    // source keeps its own unsaved text and takes the design, an unedited one the file's.
     plan.writes = SavePlan::Writes::design;
     plan.carryDesignFirst = s.sourceChanged && s.designChanged && !s.sourceAltered;
     plan.backup = true;
+    plan.reloadSource = !s.sourceChanged;
     return plan;
   }
   bool source = false;
