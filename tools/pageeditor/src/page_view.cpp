@@ -579,6 +579,15 @@ bool PageView::pageTextWithDesign(const SavePlan& plan, const std::string& path,
     if (!sourceBytes(into)) return false;
   } else {
     file = readPage(pagePath(), into);
+    // The design window shows the section an edited source gave it, not the file's: the
+    // design goes in over that section, so that the file takes what was shown (only what
+    // the user changed in it rewritten) and not the file's section unchanged.
+    if (file == PageFile::read && sourceInDesign_ != sourceLoadedText_) {
+      std::string shown = gui::gbkText(sourceInDesign_);
+      if (crlf_) shown = replaceAll(shown, "\n", "\r\n");
+      const std::string_view section = designSectionOf(shown);
+      if (!section.empty()) into = withSection(into, section);
+    }
   }
   if (isDefaultPage(path)) {
     message(texts::kDefaultPageKept);

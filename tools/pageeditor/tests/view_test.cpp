@@ -214,6 +214,34 @@ TEST_F(ViewTest, SaveVisualDesignWritesTheDesignAndTheSourceTabKeepsIt) {
   }
 }
 
+// A design edit made in the source tab and shown by the design window once the tab was left
+// is the design "保存可视化设计" writes, in the author's own lines, with a move made after it;
+// the rest of the unsaved source stays unsaved.
+TEST_F(ViewTest, SaveVisualDesignWritesTheDesignTheSourceGaveIt) {
+  for (bool movedToo : {false, true}) {
+    SCOPED_TRACE(movedToo ? "moved too" : "source only");
+    open(writePage("red.sca", kRedPage));
+    view->showTab(PageView::kSourceTab);
+    view->edit()->setPlainText(
+        view->edit()->toPlainText()
+            .replace(QStringLiteral("[bgn.color]\tRed"), QStringLiteral("[bgn.color]\tBlue"))
+            .replace(QStringLiteral("$b = 2;"), QStringLiteral("$b = 3;")));
+    view->showTab(PageView::kDesignTab);
+    ASSERT_NE(text(view->designWindow(), "getDesignCode").find("Blue"), std::string::npos);
+    if (movedToo) nudgeBrickAt({20, 20});
+    ASSERT_TRUE(view->saveVisualDesign());
+    std::string saved = kRedPage;
+    saved.replace(saved.find("Red\r\n"), 3, "Blue");
+    if (movedToo) saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
+    EXPECT_EQ(savedPage("red.sca"), saved);
+    std::string source = saved;
+    source.replace(source.find("$b = 2;"), 7, "$b = 3;");
+    EXPECT_EQ(editAsFile(), source);
+    EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    view.reset();
+  }
+}
+
 // The source is GBK text: a letter GBK lacks typed into it is refused as it is typed (the
 // save never has to turn it into "?"), and the page stays unchanged.
 TEST_F(ViewTest, TheSourceRefusesALetterGbkLacksAsItIsTyped) {

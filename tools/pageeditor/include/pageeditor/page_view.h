@@ -130,8 +130,9 @@ private:
   // a backup when it says so), then afterSave. False, said, when nothing was written.
   bool save(const SavePlan& plan, const std::string& path);
   // The text a design write puts at `path`: the design spliced into the edit's text or the
-  // file's, in the form `plan` says, once it loads back to the bricks shown. False, said,
-  // when nothing may be written (the default page, a design that lost the file's bricks).
+  // file's (there over the section an edited source gave the design window), in the form
+  // `plan` says, once it loads back to the bricks shown. False, said, when nothing may be
+  // written (the default page, a design that lost the file's bricks).
   bool pageTextWithDesign(const SavePlan& plan, const std::string& path, std::string& text);
   // The after-save step, as `plan` says: the edit counted as loaded; the windows loaded
   // again, or else the design `written` counted as loaded; the edit loaded again.
