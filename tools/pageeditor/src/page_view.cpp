@@ -1,4 +1,4 @@
-// The page view: its panes, loading and the three ways of saving.
+// The page view: its panes, loading and its saves.
 #include "pageeditor/page_view.h"
 
 #include <QCoreApplication>
@@ -480,11 +480,6 @@ bool PageView::sourceBytes(std::string& text) {
   return true;
 }
 
-bool PageView::writeSource(const std::string& path) {
-  std::string text;
-  return sourceBytes(text) && writeFile(path, text);
-}
-
 bool PageView::needsName() const {
   return document_->path.empty() || isDefaultPage(document_->path);
 }
@@ -528,6 +523,7 @@ SaveState PageView::saveState(SaveState::Kind kind) const {
   state.sourceChanged = sourceChanged_;
   state.designChanged = designChanged_;
   state.sourceAltered = sourceAltered_;
+  state.templateFile = isTemplatePath(pagePath());
   return state;
 }
 
@@ -544,48 +540,83 @@ bool PageView::saveAs(const std::string& path) {
   return save(planSave(saveState(SaveState::Kind::as)), path);
 }
 
+bool PageView::saveVisualDesign() {
+  return save(planSave(saveState(SaveState::Kind::visual)), pagePath());
+}
+
 bool PageView::save(const SavePlan& plan, const std::string& path) {
-  switch (plan.writes) {
-    case SavePlan::Writes::refused: message(texts::kNotEditing); return false;
-    case SavePlan::Writes::source:
-      if (plan.carryDesignFirst && !carryDesignIntoSource()) return false;
-      if (!writeSource(path)) return false;
-      break;
-    case SavePlan::Writes::design: {
-      // The edit's text when it was edited too (an edit that cannot hold the file's bytes is
-      // never written: the file's text then).
-      std::string text;
-      PageFile file = PageFile::read;
-      if (plan.designOverEdit) {
-        if (!sourceBytes(text)) return false;
-      } else {
-        file = readPage(pagePath(), text);
-      }
-      if (!writeDesign(isTemplatePath(pagePath()), false, file, text, path)) return false;
-      break;
+  if (plan.writes == SavePlan::Writes::refused) {
+    message(texts::kNotEditing);
+    return false;
+  }
+  // A design write's text is made before the design is carried into the edit: the carry
+  // makes the design as it is now the one later changes are measured from, so the file's
+  // text would then take no change at all.
+  std::string text;
+  if (plan.writes == SavePlan::Writes::design && !pageTextWithDesign(plan, path, text))
+    return false;
+  // The design the file holds once written, when the design window stays as it is.
+  const std::string written =
+      plan.reloadWindows ? std::string() : save_.writtenCode(designCode(design_, false));
+  if (plan.carryDesignFirst && !carryDesignIntoSource()) return false;
+  if (plan.writes == SavePlan::Writes::source && !sourceBytes(text)) return false;
+  if (plan.backup && !backupPage(path)) {
+    message(texts::kBackupFailed);
+    return false;
+  }
+  if (!writeFile(path, text)) return false;
+  afterSave(plan, path, written);
+  return true;
+}
+
+bool PageView::pageTextWithDesign(const SavePlan& plan, const std::string& path,
+                                  std::string& text) {
+  // The edit's text when it was edited too (an edit that cannot hold the file's bytes is
+  // never written: the file's text then).
+  std::string into;
+  PageFile file = PageFile::read;
+  if (plan.designOverEdit) {
+    if (!sourceBytes(into)) return false;
+  } else {
+    file = readPage(pagePath(), into);
+    // The design window shows the section an edited source gave it, not the file's: the
+    // design goes in over that section, so that the file takes what was shown (only what
+    // the user changed in it rewritten) and not the file's section unchanged.
+    if (file == PageFile::read && sourceInDesign_ != sourceLoadedText_) {
+      std::string shown = gui::gbkText(sourceInDesign_);
+      if (crlf_) shown = replaceAll(shown, "\n", "\r\n");
+      const std::string_view section = designSectionOf(shown);
+      if (!section.empty()) into = withSection(into, section);
     }
   }
-  afterSave(plan, path);
-  return true;
-}
-
-void PageView::afterSave(const SavePlan& plan, const std::string& path) {
-  if (plan.sourceLoaded) sourceLoaded();
-  loadWindows(path);
-  if (plan.reloadSource) loadSource(path);
-}
-
-bool PageView::saveVisualDesign() {
-  // The edit keeps its own unsaved text; it takes the design too, so that a later save of
-  // the source does not write the design back as it was.
-  if (sourceChanged_ && designChanged_ && !sourceAltered_ && !carryDesignIntoSource())
+  if (isDefaultPage(path)) {
+    message(texts::kDefaultPageKept);
     return false;
-  const std::string written = save_.writtenCode(designCode(design_, false));
-  if (!saveDesign(false, true)) return false;
-  // The file holds the design now: it is what later saves keep.
-  save_.saved(written, designCode(design_, false));
-  designLoaded();
+  }
+  if (designLostBricks_) {
+    // Why the design came up without them, when the engine said so.
+    message((std::string(texts::kDesignNotLoaded) +
+             (compileReport_.empty() ? std::string() : "\n" + compileReport_))
+                .c_str());
+    return false;
+  }
+  std::optional<std::string> designed = designedPageText(file, into, path, plan.templateForm);
+  if (!designed) return false;
+  text = std::move(*designed);
   return true;
+}
+
+void PageView::afterSave(const SavePlan& plan, const std::string& path,
+                         const std::string& written) {
+  if (plan.sourceLoaded) sourceLoaded();
+  if (plan.reloadWindows) {
+    loadWindows(path);
+  } else {
+    // The file holds the design now: it is what later saves keep.
+    save_.saved(written, designCode(design_, false));
+    designLoaded();
+  }
+  if (plan.reloadSource) loadSource(path);
 }
 
 void PageView::beforeDesignInput(bool press) {
@@ -637,35 +668,6 @@ void PageView::sourceEdited() {
   const bool was = modified();
   sourceChanged_ = edit_ != nullptr && edit_->toPlainText() != sourceLoadedText_;
   if (was != modified() && onModifiedChanged) onModifiedChanged();
-}
-
-bool PageView::saveDesign(bool templateForm, bool backup) {
-  const std::string path = pagePath();
-  std::string text;
-  const PageFile file = readPage(path, text);
-  return writeDesign(templateForm, backup, file, text, path);
-}
-
-bool PageView::writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
-                           const std::string& path) {
-  if (isDefaultPage(path)) {
-    message(texts::kDefaultPageKept);
-    return false;
-  }
-  if (designLostBricks_) {
-    // Why the design came up without them, when the engine said so.
-    message((std::string(texts::kDesignNotLoaded) +
-             (compileReport_.empty() ? std::string() : "\n" + compileReport_))
-                .c_str());
-    return false;
-  }
-  const std::optional<std::string> written = designedPageText(file, text, path, templateForm);
-  if (!written) return false;
-  if (backup && !backupPage(path)) {
-    message(texts::kBackupFailed);
-    return false;
-  }
-  return writeFile(path, *written);
 }
 
 std::optional<std::string> PageView::designedPageText(PageFile file, const std::string& text,

@@ -178,6 +178,70 @@ TEST_F(ViewTest, ALineChangedInAnLfPageEndsInLf) {
   EXPECT_TRUE(chooser->shown.empty());
 }
 
+// "保存可视化设计" writes the moved brick into the file (after a ".bak" copy of it) and leaves
+// the windows as they are; the source tab then holds the move too, with the user's unsaved
+// source edit when there is one (that stays unsaved), so that a later save of the source
+// keeps the move instead of writing the design back as it was.
+TEST_F(ViewTest, SaveVisualDesignWritesTheDesignAndTheSourceTabKeepsIt) {
+  for (bool sourceEdited : {false, true}) {
+    SCOPED_TRACE(sourceEdited ? "source edited too" : "design only");
+    open(writePage("red.sca", kRedPage));
+    if (sourceEdited) {
+      view->showTab(PageView::kSourceTab);
+      view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
+                                                                      QStringLiteral("$b = 3;")));
+      view->showTab(PageView::kDesignTab);
+    }
+    nudgeBrickAt({20, 20});
+    ASSERT_TRUE(view->saveVisualDesign());
+    std::string moved = kRedPage;
+    moved.replace(moved.find("(x)\t10"), 6, "(x)\t15");
+    EXPECT_EQ(savedPage("red.sca"), moved);
+    EXPECT_EQ(readPage("red.sca.bak"), kRedPage);
+    EXPECT_NE(text(view->designWindow(), "getDesignCode").find("(x)\t15"), std::string::npos);
+    std::string source = moved;
+    if (sourceEdited) source.replace(source.find("$b = 2;"), 7, "$b = 3;");
+    EXPECT_EQ(editAsFile(), source);
+    EXPECT_EQ(view->modified(), sourceEdited);
+
+    view->showTab(PageView::kSourceTab);
+    view->edit()->setPlainText(QStringLiteral("$c = 4;\n") + view->edit()->toPlainText());
+    ASSERT_TRUE(view->saveByTab());
+    EXPECT_EQ(savedPage("red.sca"), "$c = 4;\r\n" + source);
+    EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    view.reset();
+    std::filesystem::remove(program.path("wwwroot/red.sca.bak"));
+  }
+}
+
+// A design edit made in the source tab and shown by the design window once the tab was left
+// is the design "保存可视化设计" writes, in the author's own lines, with a move made after it;
+// the rest of the unsaved source stays unsaved.
+TEST_F(ViewTest, SaveVisualDesignWritesTheDesignTheSourceGaveIt) {
+  for (bool movedToo : {false, true}) {
+    SCOPED_TRACE(movedToo ? "moved too" : "source only");
+    open(writePage("red.sca", kRedPage));
+    view->showTab(PageView::kSourceTab);
+    view->edit()->setPlainText(
+        view->edit()->toPlainText()
+            .replace(QStringLiteral("[bgn.color]\tRed"), QStringLiteral("[bgn.color]\tBlue"))
+            .replace(QStringLiteral("$b = 2;"), QStringLiteral("$b = 3;")));
+    view->showTab(PageView::kDesignTab);
+    ASSERT_NE(text(view->designWindow(), "getDesignCode").find("Blue"), std::string::npos);
+    if (movedToo) nudgeBrickAt({20, 20});
+    ASSERT_TRUE(view->saveVisualDesign());
+    std::string saved = kRedPage;
+    saved.replace(saved.find("Red\r\n"), 3, "Blue");
+    if (movedToo) saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
+    EXPECT_EQ(savedPage("red.sca"), saved);
+    std::string source = saved;
+    source.replace(source.find("$b = 2;"), 7, "$b = 3;");
+    EXPECT_EQ(editAsFile(), source);
+    EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    view.reset();
+  }
+}
+
 // The source is GBK text: a letter GBK lacks typed into it is refused as it is typed (the
 // save never has to turn it into "?"), and the page stays unchanged.
 TEST_F(ViewTest, TheSourceRefusesALetterGbkLacksAsItIsTyped) {

@@ -68,8 +68,9 @@ public:
   void loadPage();
   // Save by the selected tab; true when the file was written.
   bool saveByTab();
-  // The design window's page form of the section into the file after a ".bak" copy; nothing
-  // reloaded. True when written.
+  // The design window's page form of the section into the file after a ".bak" copy; the
+  // windows stay as they are, the source tab takes the design (an edited source keeps its
+  // own unsaved text). True when written.
   bool saveVisualDesign();
   // The edit's text to `path` (whatever the tab), with unsaved design changes spliced in as a
   // save would write them; on success both windows and the edit are reloaded from it. The
@@ -125,16 +126,17 @@ private:
   bool carrySourceIntoDesign();
   // The view's state as a save plans from it (save_plan.h).
   SaveState saveState(SaveState::Kind kind) const;
-  // The one save: writes what `plan` says to `path` (either text holds every unsaved edit
-  // of both panes), then afterSave. False, said, when nothing was written.
+  // The one save: does what `plan` says before it, writes the text it says to `path` (after
+  // a backup when it says so), then afterSave. False, said, when nothing was written.
   bool save(const SavePlan& plan, const std::string& path);
-  // The after-save step: the edit counted as loaded, the windows and the edit loaded again.
-  void afterSave(const SavePlan& plan, const std::string& path);
-  bool saveDesign(bool templateForm, bool backup);
-  // The design code spliced into `text` (the page file's, in state `file`) and written to
-  // `path` once the result loads back to the bricks shown; a refusal says why.
-  bool writeDesign(bool templateForm, bool backup, PageFile file, const std::string& text,
-                   const std::string& path);
+  // The text a design write puts at `path`: the design spliced into the edit's text or the
+  // file's (there over the section an edited source gave the design window), in the form
+  // `plan` says, once it loads back to the bricks shown. False, said, when nothing may be
+  // written (the default page, a design that lost the file's bricks).
+  bool pageTextWithDesign(const SavePlan& plan, const std::string& path, std::string& text);
+  // The after-save step, as `plan` says: the edit counted as loaded; the windows loaded
+  // again, or else the design `written` counted as loaded; the edit loaded again.
+  void afterSave(const SavePlan& plan, const std::string& path, const std::string& written);
   // The page text with the design a save writes, by the save rule (design_save.h): `text`
   // itself when the design is unchanged, else the author's section with the user's changes,
   // else (asked) the whole section; checked by loading it back. None, said, when nothing may
@@ -153,7 +155,6 @@ private:
   // The edit's text as the file's bytes (GBK, the file's line ends); false, said in a message,
   // when those bytes would not hold what the edit shows.
   bool sourceBytes(std::string& text);
-  bool writeSource(const std::string& path);
   // Every write of the view: never the default page; the page's own file only when it still
   // holds what the view read or wrote last, or is gone (else the user is asked whether to
   // overwrite it); failures said.
