@@ -101,6 +101,12 @@ bool YUB_Container::setExtension(YUB_IEntry* object) noexcept {
   return true;
 }
 
+void YUB_Container::setExtensionNoContainer(YUB_IEntry* object) noexcept {
+  if (object == extension.getObject()) return;
+  YUB_X taken(object);  // announced before the old one goes
+  extension = std::move(taken);
+}
+
 // ---- name tables --------------------------------------------------------------------
 
 uint8_t YUB_Container::registerMethod(const char* name, YUB_Handler handler) noexcept {

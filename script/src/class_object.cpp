@@ -52,7 +52,7 @@ std::atomic<int32_t> ScriptClassObject::live_{0};
 
 ScriptClassObject::ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept
     : class_(std::move(table)) {
-  setExtension(&face_);
+  setExtensionNoContainer(&face_);  // the face is no container
   ++live_;
 }
 
@@ -110,6 +110,20 @@ uint8_t ScriptClassObject::callMethod(YUB_CallRecord* record, bool inRunner) noe
   // which every thread holds while it works on script values (the runner's end among them).
   std::lock_guard<platform::ScriptLock> hold(platform::ScriptLock::instance());
   return call();
+}
+
+uint8_t ScriptClassObject::construct(MyScriptRunner& runner, YUB_CallRecord* record,
+                                     ScriptFrame& caller) noexcept {
+  if (record->argc >= YUB_MAX_ARGS ||
+      class_->runner.load(std::memory_order_relaxed) != &runner) [[unlikely]]
+    return callMethod(record, true);
+  ClassMethodTable::Method* method = class_->method(runner, record->name);
+  if (method == nullptr) return 0;
+  caller.callingTarget = static_cast<YUB_IEntry*>(this);  // the constructor's frame is direct
+  const uint8_t answer =
+      runMethod(runner, method->fullName.c_str(), method->function, record, true, &caller);
+  caller.callingTarget = nullptr;
+  return answer;
 }
 
 uint8_t ScriptClassObject::callFromLoop(MyScriptRunner& runner, CallLayout& call,

@@ -70,6 +70,10 @@ public:
   // runner is attached or the runner has no such function. inRunner: called by code the
   // runner is running on this thread (the runner is held already).
   uint8_t callMethod(YUB_CallRecord* record, bool inRunner = false) noexcept;
+  // callMethod for the constructor a "newClass" call of the runner's own instruction loop
+  // runs: the caller's frame enters the constructor's frame (a direct one, "$this" kept by
+  // the caller's call) without thread-local look-ups.
+  uint8_t construct(MyScriptRunner& runner, YUB_CallRecord* record, ScriptFrame& caller) noexcept;
 
   // A method call of the runner's own instruction loop: as entry answers it, with the
   // method found once per call site (cached in the call's layout) while the instance belongs

@@ -93,6 +93,17 @@ std::string refusalLine(bool stack, const std::string& name, uint64_t count = 0)
 
 }  // namespace
 
+FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn,
+                           uint64_t generation) noexcept {
+  for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
+    if (bindingFits(level.bindings[k], fn, generation)) {
+      level.last = k;
+      return &level.bindings[k];
+    }
+  }
+  return nullptr;
+}
+
 void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
   // A thread-local costs a call into the dynamic linker in a library; the caller's frame
   // already holds what it would give.
@@ -116,19 +127,9 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
       t.levels.push_back(std::make_unique<ThreadLevel>());
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
     const std::size_t count = function ? function->values.size() : 0;
-    const std::size_t instructions = function ? function->code.size() : 0;
     const uint64_t generation = programGeneration();
-    FrameStorage* store = nullptr;
-    for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
-      FrameStorage& binding = level.bindings[k];
-      if (binding.plannedFunction == function && binding.plannedSlots == count &&
-          binding.plannedCode == instructions &&
-          binding.plannedGeneration == generation) {
-        store = &binding;
-        level.last = k;
-        break;
-      }
-    }
+    FrameStorage* store = function != nullptr ? fittingBinding(level, function, generation)
+                                              : nullptr;
     if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->values[i] = nullptr;
     } else {

@@ -108,6 +108,27 @@ struct ThreadLevel {
   unsigned last = 0;  // the binding the level's latest frame used, tried first
 };
 
+// Whether the binding was worked out for fn as it stands (its slots and code, the programs
+// of its generation).
+inline bool bindingFits(const FrameStorage& store, const tagFUNCINFO* fn,
+                        uint64_t generation) noexcept {
+  return store.plannedFunction == fn && store.plannedSlots == fn->values.size() &&
+         store.plannedCode == fn->code.size() && store.plannedGeneration == generation;
+}
+
+// The level's binding that fits fn, the latest one tried first and the level's latest made
+// the one found; null when none fits. The look past the latest is kept out of line: a call
+// that follows another function's on the same level (a constructor, then a method) takes it.
+FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn, uint64_t generation) noexcept;
+[[gnu::always_inline]] inline FrameStorage* fittingBinding(ThreadLevel& level,
+                                                           const tagFUNCINFO* fn,
+                                                           uint64_t generation) noexcept {
+  FrameStorage& latest = level.bindings[level.last % kBindingsPerLevel];
+  if (bindingFits(latest, fn, generation)) [[likely]]
+    return &latest;
+  return otherBinding(level, fn, generation);
+}
+
 class ScriptFrame;
 
 // CallLayout::directOperands for a call whose target is fn, argument shift + k being
@@ -184,13 +205,10 @@ public:
     if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
         [[unlikely]]
       return nullptr;
-    ThreadLevel& level = *t.levels[depth];
-    FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
-    if (store.plannedFunction != fn || !store.directCalls ||
-        store.plannedSlots != fn->values.size() || store.plannedCode != fn->code.size() ||
-        store.plannedGeneration != programGeneration()) [[unlikely]]
+    FrameStorage* store = fittingBinding(*t.levels[depth], fn, programGeneration());
+    if (store == nullptr || !store->directCalls) [[unlikely]]
       return nullptr;
-    return &store;
+    return store;
   }
   // The frame of fn in the binding directBinding gave, made directly by the caller's call
   // (a direct frame); self: a class method's "$this" value the caller keeps for it.
@@ -380,13 +398,10 @@ private:
     // A level exists only below kMaxScriptNesting; a short stack is refused by enter.
     if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
       return false;
-    ThreadLevel& level = *t.levels[depth];
-    FrameStorage& store = level.bindings[level.last % kBindingsPerLevel];
+    FrameStorage* found = fittingBinding(*t.levels[depth], function, programGeneration());
+    if (found == nullptr) return false;
+    FrameStorage& store = *found;
     const std::size_t count = function->values.size();
-    if (store.plannedFunction != function || store.plannedSlots != count ||
-        store.plannedCode != function->code.size() ||
-        store.plannedGeneration != programGeneration())
-      return false;
     // A binding covers the slots it was planned for.
     assert(store.values.size() >= count && store.cells.size() >= count);
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;

@@ -77,7 +77,7 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
     constructor.result = nullptr;
     constructor.argc = static_cast<uint16_t>(record->argc - 1);
     for (uint16_t i = 1; i < record->argc; ++i) constructor.argv[i - 1] = record->argv[i];
-    object->callMethod(&constructor, true);  // a class without a constructor is no error
+    object->construct(*this, &constructor, frame);  // a class without one is no error
   }
   return 1;
 }

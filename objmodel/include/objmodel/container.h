@@ -169,6 +169,9 @@ public:
   // (nothing changed) when the object would close a loop of extensions back to this
   // container, which no count could ever let go of.
   bool setExtension(YUB_IEntry* object) noexcept;
+  // setExtension for an object that is no container, so that no chain of extensions can
+  // lead from it back here: the look along the chain (a type test per link) is left out.
+  void setExtensionNoContainer(YUB_IEntry* object) noexcept;
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;
