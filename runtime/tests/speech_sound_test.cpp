@@ -132,12 +132,14 @@ protected:
     // a text cancelled on the way (its command is killed) has no "ended" line. The module
     // fills in $DATA only so often, so the text is written to a file once and read from it.
     // A text with the word "hold" is held after its "begun" line until the file "release"
-    // exists (made when the test ends): the server is still speaking it meanwhile.
+    // exists (made when the test ends) or the test's folder is gone: the server is still
+    // speaking it meanwhile. (A server killed mid-text leaves its module and the held command
+    // behind, which must not wait for ever.)
     const std::string current = root + "/current.txt", spoken = root + "/spoken.txt";
     folder.write("conf/modules/recorder.conf",
                  "GenericExecuteSynth \"printf '%s' \\'$DATA\\' > " + current + "; { printf 'begun '; cat " +
                      current + "; echo; } >> " + spoken + "; grep -q hold " + current +
-                     " && while [ ! -e " + root + "/release ]; do sleep 0.1; done; " +
+                     " && while [ -d " + root + " ] && [ ! -e " + root + "/release ]; do sleep 0.1; done; " +
                      "espeak-ng -w " + root +
                      "/said.wav -f " + current + " && { printf 'ended '; cat " + current +
                      "; echo; } >> " + spoken + "\"\n"
