@@ -51,13 +51,14 @@ ContainerUnit* UnitPool::take() {
   if (chunks_.empty() || chunks_.back()->used == chunks_.back()->size) {
     const uint32_t size =
         chunks_.empty() ? kFirstChunk : std::min(chunks_.back()->size * 2, kMaxChunk);
-    // The list grows geometrically: a list one slot larger each time would copy itself at
-    // every chunk and leave the old blocks as holes between the chunks, quadratic in the
-    // container's length. May throw: nothing is made yet.
-    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, chunks_.size() * 2));
     void* memory = std::malloc(sizeof(Chunk) + std::size_t{size} * sizeof(ContainerUnit));
     if (memory == nullptr) throw std::bad_alloc();
-    chunks_.push_back(new (memory) Chunk{size, 0, 0});
+    try {
+      chunks_.push_back(new (memory) Chunk{size, 0, 0});
+    } catch (...) {
+      std::free(memory);  // nothing is made yet
+      throw;
+    }
   }
   Chunk* chunk = chunks_.back();
   ++made_;
@@ -89,8 +90,7 @@ bool UnitPool::adopt(UnitPool& other) noexcept {
   if (other.chunks_.empty()) return true;
   try {
     // Other's chunks go before this pool's last one, so that carving goes on where it was.
-    chunks_.insert(chunks_.empty() ? chunks_.end() : chunks_.end() - 1, other.chunks_.begin(),
-                   other.chunks_.end());
+    chunks_.insertBeforeLast(other.chunks_);
   } catch (...) {
     return false;  // other keeps its units
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -142,7 +143,61 @@ private:
   };
   static_assert(sizeof(Chunk) % alignof(ContainerUnit) == 0);
 
-  std::vector<Chunk*> chunks_;  // in the order made; units are carved from the last one
+  // The chunks in the order made. The first two pointers live in the pool itself: most
+  // containers hold a few members in one or two chunks, and a list on the heap would cost
+  // each of them one more allocation and free. Past those the list grows geometrically: a
+  // list one slot larger each time would copy itself at every chunk, quadratic in the
+  // container's length.
+  class ChunkList {
+  public:
+    ChunkList() noexcept = default;
+    ~ChunkList() {
+      if (data_ != inline_) std::free(data_);
+    }
+    ChunkList(const ChunkList&) = delete;
+    ChunkList& operator=(const ChunkList&) = delete;
+
+    bool empty() const noexcept { return size_ == 0; }
+    std::size_t size() const noexcept { return size_; }
+    Chunk* operator[](std::size_t i) const noexcept { return data_[i]; }
+    Chunk* back() const noexcept { return data_[size_ - 1]; }
+    Chunk* const* begin() const noexcept { return data_; }
+    Chunk* const* end() const noexcept { return data_ + size_; }
+    // Throw std::bad_alloc, leaving the list as it was.
+    void push_back(Chunk* chunk) {
+      reserve(size_ + 1);
+      data_[size_++] = chunk;
+    }
+    void insertBeforeLast(const ChunkList& other) {
+      reserve(size_ + other.size_);
+      const uint32_t at = size_ == 0 ? 0 : size_ - 1;
+      std::memmove(data_ + at + other.size_, data_ + at, (size_ - at) * sizeof(Chunk*));
+      std::memcpy(data_ + at, other.data_, other.size_ * sizeof(Chunk*));
+      size_ += other.size_;
+    }
+    void pop_back() noexcept { --size_; }
+    void clear() noexcept { size_ = 0; }
+
+  private:
+    void reserve(std::size_t count) {
+      if (count <= capacity_) return;
+      std::size_t grown = capacity_ < 4 ? 8 : std::size_t{capacity_} * 2;
+      while (grown < count) grown *= 2;
+      auto* list = static_cast<Chunk**>(std::malloc(grown * sizeof(Chunk*)));
+      if (list == nullptr) throw std::bad_alloc();
+      std::memcpy(list, data_, size_ * sizeof(Chunk*));
+      if (data_ != inline_) std::free(data_);
+      data_ = list;
+      capacity_ = static_cast<uint32_t>(grown);
+    }
+
+    Chunk* inline_[2] = {};
+    Chunk** data_ = inline_;
+    uint32_t size_ = 0;
+    uint32_t capacity_ = 2;
+  };
+
+  ChunkList chunks_;  // units are carved from the last one
   uint32_t made_ = 0;
   bool adopted_ = false;
   std::vector<ContainerUnit*> free_;
