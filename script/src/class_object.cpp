@@ -62,10 +62,14 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
                                              std::string_view className) noexcept {
   try {
     auto& tables = runner.classTables_;
-    auto at = tables.find(className);
-    if (at == tables.end())
-      at = tables.emplace(std::string(className),
-                          std::make_shared<ClassMethodTable>(runner, className)).first;
+    auto at = runner.lastClass_;
+    if (at == tables.end() || at->first != className) {
+      at = tables.find(className);
+      if (at == tables.end())
+        at = tables.emplace(std::string(className),
+                            std::make_shared<ClassMethodTable>(runner, className)).first;
+      runner.lastClass_ = at;
+    }
     return new (std::nothrow) ScriptClassObject(at->second);
   } catch (...) {
     return nullptr;
@@ -75,6 +79,7 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
 void ScriptClassObject::detachAll(MyScriptRunner& runner) noexcept {
   for (auto& [name, table] : runner.classTables_) table->runner.store(nullptr);
   runner.classTables_.clear();
+  runner.lastClass_ = runner.classTables_.end();
 }
 
 uint8_t ScriptClassObject::entry(YUB_CallRecord* record) noexcept {

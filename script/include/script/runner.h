@@ -237,6 +237,9 @@ private:
   // The method tables of the classes this runner made instances of, by class name: the
   // instances keep an uncounted pointer to the runner in them, which detaching clears.
   std::map<std::string, std::shared_ptr<ClassMethodTable>, std::less<>> classTables_;
+  // The class made last: a loop makes instances of one class again and again.
+  std::map<std::string, std::shared_ptr<ClassMethodTable>, std::less<>>::iterator lastClass_ =
+      classTables_.end();
 };
 
 }  // namespace script
