@@ -77,7 +77,7 @@ int32_t CyubPage_SCADA::windowHandle() const {
 bool CyubPage_SCADA::createWnd(int32_t parentWindow) {
   if (windowHandle() != 0) return true;
   parent_ = parentWindow;
-  const int id = firstFreePageCtrlId(kFirstCtrlId);
+  const int id = firstFreePageCtrlId(kFirstLocalPageCtrlId);
   Wrapper_YUB_IScadaWnd(window_).createWnd(parentWindow, id);
   gui::Window(windowHandle()).show(true);
   return true;

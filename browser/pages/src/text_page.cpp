@@ -169,7 +169,7 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
   const uint32_t style = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                          kAutoVScroll | ES_AUTOHSCROLL | kWantReturn;
   edit_ = gui::Control::create(gui::ControlKind::Edit, style, 0,
-                               firstFreePageCtrlId(kFirstCtrlId), parentWindow, rect)
+                               firstFreePageCtrlId(kFirstLocalPageCtrlId), parentWindow, rect)
               .handle();
   // The page reads its edit's text as Unicode and saves it in the file's own code page
   // (UTF-8 holds every letter), saying at the save what GBK cannot hold.

@@ -49,6 +49,9 @@ void setPageSite(PageSite* site);
 // The first control id from `first` upward that no page window claims. A page whose
 // window is not made yet claims nothing, so it never blocks its own id.
 int firstFreePageCtrlId(int first);
+// Where a local page's window (a SCADA page's or a text page's) looks for its control id:
+// the two kinds share one range.
+inline constexpr int kFirstLocalPageCtrlId = 4000;
 
 // The HTML page kind, supplied by the HTML pages' library; while none is installed a
 // holder asked for kind 1 holds no implementation.

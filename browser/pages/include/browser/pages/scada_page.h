@@ -19,9 +19,6 @@ std::string scadaAddressOf(const std::string& path);
 
 class CyubPage_SCADA final : public YUB_IPage {
 public:
-  // The first control id a SCADA page window may take.
-  static constexpr int kFirstCtrlId = 4000;
-
   CyubPage_SCADA();
   ~CyubPage_SCADA() override;
   CyubPage_SCADA(const CyubPage_SCADA&) = delete;

@@ -123,8 +123,6 @@ inline constexpr std::size_t kLoadStepBytes = 256 * 1024;
 
 class CyubPage_TXT final : public YUB_IPage {
 public:
-  static constexpr int kFirstCtrlId = 4000;
-
   CyubPage_TXT();
   ~CyubPage_TXT() override;
   CyubPage_TXT(const CyubPage_TXT&) = delete;
