@@ -40,6 +40,7 @@ bool hasRoomFor(int32_t count, int64_t more) noexcept {
 // ---- construction -------------------------------------------------------------------
 
 YUB_Container::YUB_Container() noexcept { callTable(); }
+YUB_Container::YUB_Container(UnitPool::FirstChunk& first) noexcept : pool(first) { callTable(); }
 
 // Values are released before the pool frees the units they live in; nothing may reach a
 // container being destroyed, so it is not held meanwhile.
@@ -99,12 +100,6 @@ bool YUB_Container::setExtension(YUB_IEntry* object) noexcept {
   YUB_X taken(object);  // announced before the old one goes
   extension = std::move(taken);
   return true;
-}
-
-void YUB_Container::setExtensionNoContainer(YUB_IEntry* object) noexcept {
-  if (object == extension.getObject()) return;
-  YUB_X taken(object);  // announced before the old one goes
-  extension = std::move(taken);
 }
 
 // ---- name tables --------------------------------------------------------------------
@@ -251,7 +246,10 @@ ContainerUnit* YUB_Container::appendNamed(const char* name) noexcept {
   ContainerUnit* unit = appendNew();
   if (unit == nullptr) return nullptr;
   try {
-    unit->name = name;
+    if (const uintptr_t form = UnitName::inPlaceForm(name))
+      unit->name.setInPlace(form);
+    else
+      unit->name = name;
     nameIndex.insertAbsent(unit);
   } catch (...) {
     unit->name.reset();
@@ -319,8 +317,22 @@ YUB_X* YUB_Container::grownTo(int32_t index) noexcept {
   return &unitAt(index)->value;
 }
 
+// The common case needs no registers saved and calls nothing: a present member of a short
+// name, in a small index.
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
-  if (name == nullptr || *name == '\0') return nullptr;
+  if (name == nullptr) return nullptr;
+  if (mode == 0 && nameIndex.isSmall()) [[likely]] {
+    const uintptr_t form = UnitName::inPlaceForm(name);
+    if (form != 0) [[likely]] {
+      if (ContainerUnit* unit = nameIndex.findSmall(form)) [[likely]]
+        return &unit->value;
+    }
+  }
+  return memberFoundOrMade(name);
+}
+
+[[gnu::noinline]] YUB_X* YUB_Container::memberFoundOrMade(const char* name) noexcept {
+  if (*name == '\0') return nullptr;
   ensureUnitsMode();
   ContainerUnit* unit = findUnit(name);
   if (unit == nullptr) unit = appendNamed(name);

@@ -34,11 +34,16 @@ UnitName& UnitName::operator=(std::string_view name) {
   return *this;
 }
 
+UnitPool::UnitPool(FirstChunk& first) noexcept {
+  static_assert(sizeof(FirstChunk) == sizeof(Chunk) + kFirstChunk * sizeof(ContainerUnit));
+  chunks_.push_back(new (first.bytes) Chunk{kFirstChunk, 0, 1, 0});  // fits the inline list
+}
+
 UnitPool::~UnitPool() {
   for (Chunk* chunk : chunks_) {
     ContainerUnit* units = chunk->units();
     for (uint32_t i = 0; i < chunk->used; ++i) units[i].~ContainerUnit();
-    std::free(chunk);
+    release(chunk);
   }
 }
 
@@ -54,7 +59,7 @@ ContainerUnit* UnitPool::take() {
     void* memory = std::malloc(sizeof(Chunk) + std::size_t{size} * sizeof(ContainerUnit));
     if (memory == nullptr) throw std::bad_alloc();
     try {
-      chunks_.push_back(new (memory) Chunk{size, 0, 0});
+      chunks_.push_back(new (memory) Chunk{size, 0, 0, 0});
     } catch (...) {
       std::free(memory);  // nothing is made yet
       throw;
@@ -70,7 +75,7 @@ void UnitPool::unmakeLast() noexcept {
   Chunk* chunk = chunks_.back();
   chunk->units()[--chunk->used].~ContainerUnit();
   --made_;
-  if (chunk->used == 0) {
+  if (chunk->used == 0 && chunk->lent == 0) {  // a lent first chunk stays, to be carved again
     std::free(chunk);
     chunks_.pop_back();
   }
@@ -88,6 +93,7 @@ void UnitPool::give(ContainerUnit* unit) noexcept {
 
 bool UnitPool::adopt(UnitPool& other) noexcept {
   if (other.chunks_.empty()) return true;
+  if (other.chunks_[0]->lent != 0) return false;  // its memory goes with other's owner
   try {
     // Other's chunks go before this pool's last one, so that carving goes on where it was.
     chunks_.insertBeforeLast(other.chunks_);

@@ -237,6 +237,13 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
   return 1;
 }
 
+uint8_t YUB_X::setUnlistedObject(YUB_IEntry* object) noexcept {
+  Payload p{.bits = 0};
+  p.o = object;
+  install(YUB_XTag::Object, p);
+  return 1;
+}
+
 uint8_t YUB_X::setData(void* data) noexcept {
   Payload p{.bits = 0};
   p.d = data;

@@ -1,6 +1,8 @@
 // The element methods of the container, driven purely through named calls.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "test_helpers.h"
 #include "yubtest/fake_runtime.h"
 
@@ -414,21 +416,44 @@ TEST(ContainerElements, RemovalMayReleaseTheContainerItself) {
 namespace {
 
 // The pool finds the k-th unit it made at once, across the doubling chunks and the fixed
-// ones after them.
+// ones after them, whether its first chunk is its own or lent by its owner.
 TEST(ContainerElements, PoolFindsUnitsInTheOrderMade) {
-  UnitPool pool;
-  std::vector<ContainerUnit*> made;
-  for (int i = 0; i < 3 * static_cast<int>(UnitPool::kMaxChunk) + 4100; ++i)
-    made.push_back(pool.take());
-  ASSERT_TRUE(pool.inOrder());
-  ASSERT_EQ(pool.madeCount(), made.size());
-  for (uint32_t k = 0; k < made.size(); ++k) ASSERT_EQ(pool.made(k), made[k]) << k;
+  for (bool lent : {false, true}) {
+    SCOPED_TRACE(lent ? "lent first chunk" : "own chunks");
+    UnitPool::FirstChunk first;
+    std::optional<UnitPool> pool;
+    if (lent) pool.emplace(first); else pool.emplace();
+    std::vector<ContainerUnit*> made;
+    for (int i = 0; i < 3 * static_cast<int>(UnitPool::kMaxChunk) + 4100; ++i)
+      made.push_back(pool->take());
+    ASSERT_TRUE(pool->inOrder());
+    ASSERT_EQ(pool->madeCount(), made.size());
+    for (uint32_t k = 0; k < made.size(); ++k) ASSERT_EQ(pool->made(k), made[k]) << k;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(made[0]);
+    EXPECT_EQ(bytes > first.bytes && bytes < first.bytes + sizeof first.bytes, lent);
+    pool->unmakeLast();
+    EXPECT_EQ(pool->madeCount(), made.size() - 1);
+    EXPECT_EQ(pool->take(), made.back());
+    pool->give(made[5]);
+    EXPECT_FALSE(pool->inOrder());
+    EXPECT_EQ(pool->take(), made[5]);
+  }
+}
+
+// A lent first chunk stays with its pool: emptied, it is carved again (the sanitizer would
+// stop a free of it), and no other pool adopts it.
+TEST(ContainerElements, LentFirstChunkStaysWithItsPool) {
+  UnitPool::FirstChunk first;
+  UnitPool pool(first);
+  ContainerUnit* unit = pool.take();
   pool.unmakeLast();
-  EXPECT_EQ(pool.madeCount(), made.size() - 1);
-  EXPECT_EQ(pool.take(), made.back());
-  pool.give(made[5]);
-  EXPECT_FALSE(pool.inOrder());
-  EXPECT_EQ(pool.take(), made[5]);
+  EXPECT_EQ(pool.madeCount(), 0u);
+  EXPECT_EQ(pool.take(), unit);
+  UnitPool other;
+  EXPECT_FALSE(other.adopt(pool));
+  EXPECT_EQ(pool.madeCount(), 1u);
+  EXPECT_EQ(pool.made(0), unit);
+  EXPECT_TRUE(pool.adopt(other));  // an empty pool gives nothing, lent or not
 }
 
 // An array that only grew keeps no element list; the first insertion makes one. Elements,

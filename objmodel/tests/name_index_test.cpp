@@ -176,6 +176,23 @@ TEST(NameIndex, SmallIndexComparesTextsExactly) {
   }
 }
 
+// A short text's in-place form is exactly what a name set from the text holds, and a name
+// set from the form reads back as the text; an empty text and one past UnitName::kInline
+// bytes have none.
+TEST(NameIndex, InPlaceFormIsTheStoredName) {
+  for (const char* text : {"a", "ab", "$x", "abcdef", "\xB0\xA1", "\x7F\xFF"}) {
+    const uintptr_t form = UnitName::inPlaceForm(text);
+    ASSERT_NE(form, 0u) << text;
+    UnitName stored, fromForm;
+    stored = text;
+    fromForm.setInPlace(form);
+    EXPECT_TRUE(stored.holds(form)) << text;
+    EXPECT_EQ(fromForm.view(), text);
+    EXPECT_STREQ(fromForm.c_str(), text);
+  }
+  for (const char* text : {"", "abcdefg", "abcdefgh"}) EXPECT_EQ(UnitName::inPlaceForm(text), 0u);
+}
+
 TEST(NameIndex, KeyedHashSeparatesLookalikes) {
   const std::vector<std::string> names = lookalikeNames();
   std::vector<uint64_t> hashes;

@@ -51,12 +51,15 @@ ClassMethodTable::Method* ClassMethodTable::method(MyScriptRunner& owner,
 std::atomic<int32_t> ScriptClassObject::live_{0};
 
 ScriptClassObject::ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept
-    : class_(std::move(table)) {
-  setExtensionNoContainer(&face_);  // the face is no container
+    : YUB_Container(firstUnits), class_(std::move(table)) {
+  setOwnExtension(&face_);  // part of the instance: never listed, never counted
   ++live_;
 }
 
-ScriptClassObject::~ScriptClassObject() { --live_; }
+ScriptClassObject::~ScriptClassObject() {
+  dropOwnExtension(&face_);
+  --live_;
+}
 
 ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
                                              std::string_view className) noexcept {

@@ -52,10 +52,17 @@ struct ClassMethodTable {
   Methods::iterator lastMethod;
 };
 
+// The first members' room of an instance, a base of its own so that it is made before the
+// container that carves units from it and outlives it (base-from-member).
+struct InstanceUnits {
+  UnitPool::FirstChunk firstUnits;
+};
+
 // The instance's life is governed by the runtime's life-cycle list as any container's; the
-// class part goes with the members' memory. The class's method table is this container's
-// extension, as a script could see it ("injectObjectExt" replaces it like any extension).
-class ScriptClassObject final : public YUB_Container {
+// class part goes with the members' memory, and so do the first four members: an instance
+// is made and freed in one piece. The class's method table is this container's extension,
+// as a script could see it ("injectObjectExt" replaces it like any extension).
+class ScriptClassObject final : private InstanceUnits, public YUB_Container {
 public:
   // A new instance of the class for the runner, with no members. Null when memory runs out.
   static ScriptClassObject* create(MyScriptRunner& runner, std::string_view className) noexcept;

@@ -67,7 +67,8 @@ uint8_t MyScriptRunner::newClassObject(ScriptFrame& frame, YUB_CallRecord* recor
   if (object == nullptr) return 0;
   // The instance enters the life-cycle list held by the result; its class part goes with it.
   // (The result may be the argument that named the class: the name is read from the class.)
-  record->result->setObject(object);
+  // Listing it gives it the result's count: nothing is announced before.
+  record->result->setUnlistedObject(object);
   objmodel::sendRuntime_putObjIntoLC(record->result);
 
   const std::string& className = object->className();

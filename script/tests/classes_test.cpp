@@ -36,7 +36,13 @@ const char kPoint[] =
     "  function args($a, $b) { return isNone($b); }"
     "  function nothing() { }"
     "}"
-    "class Bare { function hello() { return 'hi'; } }";
+    "class Bare { function hello() { return 'hi'; } }"
+    "class Wide {"
+    "  function Wide() { $this.a = 1; $this.b = 2; $this.c = 3; $this.d = 4;"
+    "    $this.e = 5; $this.longerName = 6; }"
+    "  function total() { return $this.a + $this.b + $this.c + $this.d + $this.e"
+    "    + $this.longerName + $this.extra; }"
+    "}";
 
 TEST_F(Classes, InstancesAndMethods) {
   struct Case {
@@ -64,6 +70,14 @@ TEST_F(Classes, InstancesAndMethods) {
       {"unknown class", "$u = newClass('Nothing'); printLn isObject($u), $u->hello();", "1 \n"},
       {"newClass without result makes nothing", "newClass('Point', 1, 2); printLn 'ok';", "ok\n"},
       {"name in any letter case", "$p = util::NEWCLASS('Point', 2, 2); printLn $p->sum();", "4\n"},
+      {"members past the first few, long names among them",
+       "$w = newClass('Wide'); $w.extra = 7; $w->erase('c'); $w.c = 30; "
+       "printLn $w->total(), $w.longerName, $w->getSize(), $w[6];",
+       "55 6 7 30\n"},
+      {"an injected extension takes the class's place",
+       "$p = newClass('Point', 1, 2); $p->injectObjectExt(newObject()); "
+       "printLn isNone($p->sum()), $p.x;",
+       "1 1\n"},
   };
   platform::DebugCapture debug;  // unknown names are reported there
   for (const Case& c : cases) {

@@ -169,9 +169,6 @@ public:
   // (nothing changed) when the object would close a loop of extensions back to this
   // container, which no count could ever let go of.
   bool setExtension(YUB_IEntry* object) noexcept;
-  // setExtension for an object that is no container, so that no chain of extensions can
-  // lead from it back here: the look along the chain (a type test per link) is left out.
-  void setExtensionNoContainer(YUB_IEntry* object) noexcept;
 
   // The library's shared table of the container's method names, filled on first use.
   static YUB_Container& callTable() noexcept;
@@ -189,6 +186,18 @@ public:
   static constexpr int32_t kMaxTreeCopyDepth = 256;
   static constexpr int64_t kMaxTreeCopyElements = int64_t{1} << 22;
 
+protected:
+  // For a kind made in one piece with its first members: the pool's first chunk lies in
+  // the object, in a part constructed before this base and destroyed after it.
+  explicit YUB_Container(UnitPool::FirstChunk& first) noexcept;
+  // For a kind whose extension is a part of itself, which the runtime never lists: held
+  // without announcements (YUB_X::setUnlistedObject). dropOwnExtension forgets part when it
+  // is still the extension, before the part goes.
+  void setOwnExtension(YUB_IEntry* part) noexcept { extension.setUnlistedObject(part); }
+  void dropOwnExtension(YUB_IEntry* part) noexcept {
+    if (extension.getObject() == part) extension.dropUnlistedObject();
+  }
+
 private:
   friend struct ContainerAccess;  // the method handlers
   struct TableTag {};
@@ -201,6 +210,9 @@ private:
   static inline std::atomic<const std::type_info*> knownPlain_[2] = {nullptr, nullptr};
   // elementAt past the last element: the container grown to it first.
   YUB_X* grownTo(int32_t index) noexcept;
+  // memberNamed past its common case: a long name, a large index, a byte buffer to end, or
+  // a member to make.
+  YUB_X* memberFoundOrMade(const char* name) noexcept;
   // Appends a unit named name (not empty, not present yet) holding none; null when memory
   // or the element limit runs out (nothing is added then).
   ContainerUnit* appendNamed(const char* name) noexcept;

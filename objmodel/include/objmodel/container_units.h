@@ -67,6 +67,26 @@ public:
     return text[length] == '\0';
   }
 
+  // The form a name of 1 to kInline bytes is held in (the length byte, the bytes, zeros
+  // after), made from a C text read up to its end and no further; 0 for an empty or a
+  // longer text. A name holds a short text exactly when it holds the text's form, so a
+  // look-up compares one word per name, and setting a name from it copies nothing.
+  static uintptr_t inPlaceForm(const char* text) noexcept {
+    static_assert(std::endian::native == std::endian::little, "the length byte comes first");
+    uintptr_t bits = 0;
+    for (std::size_t i = 0; i <= kInline; ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      if (c == 0) return i == 0 ? 0 : bits | (i << 1 | 1);
+      bits |= uintptr_t{c} << (8 * (i + 1));
+    }
+    return 0;
+  }
+  bool holds(uintptr_t form) const noexcept { return bits_ == form; }
+  // Takes the name whose form inPlaceForm gave (not 0).
+  void setInPlace(uintptr_t form) noexcept {
+    reset();
+    bits_ = form;
+  }
   // The longest name held in place: 8 bytes less the length byte and the closing zero.
   static constexpr std::size_t kInline = 6;
 
@@ -88,8 +108,17 @@ struct ContainerUnit {
 
 // The units of one container. Not thread-safe; owned by its container.
 class UnitPool {
+  struct Chunk;
+
 public:
+  // Room for a pool's first chunk (kFirstChunk units) inside the pool's owner: a kind made
+  // in one piece with its first members keeps one, so that making and freeing it takes no
+  // allocation of its own for them. It must outlive the pool.
+  struct FirstChunk;
+
   UnitPool() noexcept = default;
+  // A pool whose first chunk is first; it is never freed here.
+  explicit UnitPool(FirstChunk& first) noexcept;
   // Frees every chunk; every unit must hold none by then (their names are freed here).
   ~UnitPool();
   UnitPool(const UnitPool&) = delete;
@@ -102,7 +131,8 @@ public:
   // code, which is the container's business). Its name is freed here.
   void give(ContainerUnit* unit) noexcept;
   // Takes over every chunk of other (which is left empty): units of other stay where they
-  // are and now belong to this pool. False, nothing changed, when memory runs out.
+  // are and now belong to this pool. False, nothing changed, when memory runs out or other's
+  // first chunk lies in other's owner.
   bool adopt(UnitPool& other) noexcept;
 
   // While no unit was given back and nothing adopted, take() hands out the units in the
@@ -138,10 +168,15 @@ private:
   struct Chunk {
     uint32_t size;
     uint32_t used;
-    uint64_t padding;  // units start 16 bytes in
+    uint32_t lent;     // 1: a FirstChunk of the owner's, never freed here
+    uint32_t padding;  // units start 16 bytes in
     ContainerUnit* units() noexcept { return reinterpret_cast<ContainerUnit*>(this + 1); }
   };
   static_assert(sizeof(Chunk) % alignof(ContainerUnit) == 0);
+  // Frees a chunk's memory unless it was lent.
+  static void release(Chunk* chunk) noexcept {
+    if (chunk->lent == 0) std::free(chunk);
+  }
 
   // The chunks in the order made. The first two pointers live in the pool itself: most
   // containers hold a few members in one or two chunks, and a list on the heap would cost
@@ -201,4 +236,8 @@ private:
   uint32_t made_ = 0;
   bool adopted_ = false;
   std::vector<ContainerUnit*> free_;
+};
+
+struct alignas(ContainerUnit) UnitPool::FirstChunk {
+  unsigned char bytes[sizeof(Chunk) + kFirstChunk * sizeof(ContainerUnit)];
 };

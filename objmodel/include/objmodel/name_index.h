@@ -120,12 +120,22 @@ public:
     return nullptr;
   }
 
-  // find for a C text: while the index is small, its names are compared with the text as it
-  // is (most lookups are of a member's short name by a script's constant).
+  // find for a C text: while the index is small, a short text is compared in its in-place
+  // form, one word per name, and a longer one as it is (most lookups are of a member's short
+  // name by a script's constant).
   ContainerUnit* findText(const char* name) const noexcept {
     if (large_) return find(std::string_view(name));
+    if (const uintptr_t form = UnitName::inPlaceForm(name)) return findSmall(form);
     for (uint32_t i = 0; i < smallCount_; ++i)
       if (small_[i]->name.equals(name)) return small_[i];
+    return nullptr;
+  }
+  // While the index is small (no hash table yet): the unit whose name is held in place in
+  // the form given (UnitName::inPlaceForm, not 0), or null.
+  bool isSmall() const noexcept { return large_ == nullptr; }
+  ContainerUnit* findSmall(uintptr_t form) const noexcept {
+    for (uint32_t i = 0; i < smallCount_; ++i)
+      if (small_[i]->name.holds(form)) return small_[i];
     return nullptr;
   }
 

@@ -179,6 +179,17 @@ public:
   // unchanged, when the joined text would pass the text limit (platform/limits.h), as
   // setString answers 0 for such a text.
   uint8_t setJoinedText(std::string_view first, std::string_view second) noexcept;
+  // The runtime counts only the objects it lists, so taking or letting go of one it does
+  // not list is announced for nothing. For such an object (one just made, before it is
+  // listed; a part of the value's holder that is never listed), setUnlistedObject is
+  // setObject without the announcement of the new object (the old content is let go as
+  // setObject lets it go), and dropUnlistedObject forgets it without one: the value must
+  // hold exactly such an object then.
+  uint8_t setUnlistedObject(YUB_IEntry* object) noexcept;
+  void dropUnlistedObject() noexcept {
+    tag = YUB_XTag::None;
+    payload.bits = 0;
+  }
 
   // Longest chain of references deref follows; a longer chain can only be a cycle.
   static constexpr int kMaxDerefHops = 256;
