@@ -47,9 +47,11 @@ YUB_Container::YUB_Container(UnitPool::FirstChunk& first) noexcept : pool(first)
 YUB_Container::~YUB_Container() {
   setMembersOnDemand(nullptr);
   nameIndex.clear();
-  objmodel::forgetByteBuffer(buffer);
-  std::free(buffer);
-  buffer = nullptr;
+  if (buffer != nullptr) {
+    objmodel::forgetByteBuffer(buffer);
+    std::free(buffer);
+    buffer = nullptr;
+  }
   if (dense_) {
     for (int32_t i = 0; i < denseCount_; ++i) pool.made(static_cast<uint32_t>(i))->value.clear();
   } else {
@@ -242,11 +244,11 @@ bool YUB_Container::reserveNames(int32_t count) noexcept {
 
 // The element first, then the name; an index that cannot take the name takes the element
 // back out.
-ContainerUnit* YUB_Container::appendNamed(const char* name) noexcept {
+ContainerUnit* YUB_Container::appendNamed(const char* name, uintptr_t form) noexcept {
   ContainerUnit* unit = appendNew();
   if (unit == nullptr) return nullptr;
   try {
-    if (const uintptr_t form = UnitName::inPlaceForm(name))
+    if (form != 0)
       unit->name.setInPlace(form);
     else
       unit->name = name;
@@ -318,7 +320,7 @@ YUB_X* YUB_Container::grownTo(int32_t index) noexcept {
 }
 
 // The common case needs no registers saved and calls nothing: a present member of a short
-// name, in a small index.
+// name, in a small index. A new one of a short name is appended from the form found.
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
   if (name == nullptr) return nullptr;
   if (mode == 0 && nameIndex.isSmall()) [[likely]] {
@@ -326,6 +328,8 @@ YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
     if (form != 0) [[likely]] {
       if (ContainerUnit* unit = nameIndex.findSmall(form)) [[likely]]
         return &unit->value;
+      ContainerUnit* made = appendNamed(name, form);
+      return made != nullptr ? &made->value : nullptr;
     }
   }
   return memberFoundOrMade(name);

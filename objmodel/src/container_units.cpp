@@ -47,7 +47,7 @@ UnitPool::~UnitPool() {
   }
 }
 
-ContainerUnit* UnitPool::take() {
+ContainerUnit* UnitPool::takeElsewhere() {
   if (!free_.empty()) {
     ContainerUnit* unit = free_.back();
     free_.pop_back();

@@ -100,7 +100,6 @@ YUB_X& YUB_X::operator=(YUB_X&& other) noexcept {
   }
   return *this;
 }
-YUB_X::~YUB_X() { clear(); }
 
 // ---- release ------------------------------------------------------------------------
 
@@ -234,13 +233,6 @@ uint8_t YUB_X::setObject(YUB_IEntry* object) noexcept {
   payload.o = object;
   announceTaken(this);
   letGo(oldTag, oldPayload);
-  return 1;
-}
-
-uint8_t YUB_X::setUnlistedObject(YUB_IEntry* object) noexcept {
-  Payload p{.bits = 0};
-  p.o = object;
-  install(YUB_XTag::Object, p);
   return 1;
 }
 

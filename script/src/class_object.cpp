@@ -46,11 +46,21 @@ ClassMethodTable::Method* ClassMethodTable::method(MyScriptRunner& owner,
   return &method;
 }
 
+ClassTableRef::ClassTableRef(ClassMethodTable* table) noexcept : table_(table) {
+  if (table_ != nullptr) ++table_->holders;
+}
+
+ClassTableRef::ClassTableRef(const ClassTableRef& other) noexcept : table_(other.table_) {
+  if (table_ != nullptr) ++table_->holders;
+}
+
+ClassTableRef::~ClassTableRef() {
+  if (table_ != nullptr && --table_->holders == 0) delete table_;
+}
+
 // ---- the instance ------------------------------------------------------------------------
 
-std::atomic<int32_t> ScriptClassObject::live_{0};
-
-ScriptClassObject::ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept
+ScriptClassObject::ScriptClassObject(ClassTableRef table) noexcept
     : YUB_Container(firstUnits), class_(std::move(table)) {
   setOwnExtension(&face_);  // part of the instance: never listed, never counted
   ++live_;
@@ -68,9 +78,10 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
     auto at = runner.lastClass_;
     if (at == tables.end() || at->first != className) {
       at = tables.find(className);
-      if (at == tables.end())
-        at = tables.emplace(std::string(className),
-                            std::make_shared<ClassMethodTable>(runner, className)).first;
+      if (at == tables.end()) {
+        ClassTableRef made(new ClassMethodTable(runner, className));
+        at = tables.emplace(std::string(className), std::move(made)).first;
+      }
       runner.lastClass_ = at;
     }
     return new (std::nothrow) ScriptClassObject(at->second);

@@ -50,6 +50,8 @@ struct ClassMethodTable {
   Methods methods;
   // The entry of the method called last: a loop calls the same method again and again.
   Methods::iterator lastMethod;
+  // Holds of ClassTableRef: the table goes with the last.
+  int32_t holders = 0;
 };
 
 // The first members' room of an instance, a base of its own so that it is made before the
@@ -122,7 +124,7 @@ public:
   static void detachAll(MyScriptRunner& runner) noexcept;
 
   // Instances alive in this library (for tests of the instance life cycle).
-  static int32_t liveCount() noexcept { return live_.load(); }
+  static int32_t liveCount() noexcept { return live_; }
 
   ~ScriptClassObject();
 
@@ -138,16 +140,17 @@ private:
     ScriptClassObject& owner_;
   };
 
-  explicit ScriptClassObject(std::shared_ptr<ClassMethodTable> table) noexcept;
+  explicit ScriptClassObject(ClassTableRef table) noexcept;
   // Runs the method's function for the record, "$this" first.
   uint8_t runMethod(MyScriptRunner& runner, const char* fullName, tagFUNCINFO* function,
                     YUB_CallRecord* record, bool inRunner,
                     ScriptFrame* caller = nullptr) noexcept;
 
   Face face_{*this};
-  std::shared_ptr<ClassMethodTable> class_;
+  ClassTableRef class_;
 
-  static std::atomic<int32_t> live_;
+  // Made and destroyed only under the script lock, as the class tables are held.
+  static inline int32_t live_ = 0;
 };
 
 }  // namespace script

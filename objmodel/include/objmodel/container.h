@@ -214,8 +214,12 @@ private:
   // a member to make.
   YUB_X* memberFoundOrMade(const char* name) noexcept;
   // Appends a unit named name (not empty, not present yet) holding none; null when memory
-  // or the element limit runs out (nothing is added then).
-  ContainerUnit* appendNamed(const char* name) noexcept;
+  // or the element limit runs out (nothing is added then). form: the name's in-place form
+  // when the caller has it (UnitName::inPlaceForm), else 0.
+  [[gnu::noinline]] ContainerUnit* appendNamed(const char* name, uintptr_t form) noexcept;
+  ContainerUnit* appendNamed(const char* name) noexcept {
+    return appendNamed(name, UnitName::inPlaceForm(name));
+  }
   // An ended container holds nothing.
   void endContent() noexcept override {
     removeAll();

@@ -125,8 +125,17 @@ public:
   UnitPool& operator=(const UnitPool&) = delete;
 
   // A unit without a name, holding none: one given back, else the next one made. Throws
-  // std::bad_alloc.
-  ContainerUnit* take();
+  // std::bad_alloc. Inline while the last chunk has room and none was given back.
+  ContainerUnit* take() {
+    if (free_.empty() && !chunks_.empty()) [[likely]] {
+      Chunk* chunk = chunks_.back();
+      if (chunk->used < chunk->size) [[likely]] {
+        ++made_;
+        return new (chunk->units() + chunk->used++) ContainerUnit();
+      }
+    }
+    return takeElsewhere();
+  }
   // Takes a unit back for reuse; its value must already hold none (releasing a value may run
   // code, which is the container's business). Its name is freed here.
   void give(ContainerUnit* unit) noexcept;
@@ -173,6 +182,8 @@ private:
     ContainerUnit* units() noexcept { return reinterpret_cast<ContainerUnit*>(this + 1); }
   };
   static_assert(sizeof(Chunk) % alignof(ContainerUnit) == 0);
+  // take past its common case: a unit given back, or a new chunk.
+  ContainerUnit* takeElsewhere();
   // Frees a chunk's memory unless it was lent.
   static void release(Chunk* chunk) noexcept {
     if (chunk->lent == 0) std::free(chunk);

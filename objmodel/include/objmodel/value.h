@@ -84,7 +84,7 @@ public:
   YUB_X& operator=(const YUB_X& other) noexcept;
   YUB_X(YUB_X&& other) noexcept;                // takes the content over, nothing announced
   YUB_X& operator=(YUB_X&& other) noexcept;
-  ~YUB_X();
+  ~YUB_X() { clear(); }  // inline: most values that go own nothing
 
   // The trivial operations are defined here so that code holding a YUB_X (frames, records)
   // gets them inline; through YUB_IX they stay virtual calls. compare stays out of line:
@@ -185,7 +185,14 @@ public:
   // setObject without the announcement of the new object (the old content is let go as
   // setObject lets it go), and dropUnlistedObject forgets it without one: the value must
   // hold exactly such an object then.
-  uint8_t setUnlistedObject(YUB_IEntry* object) noexcept;
+  uint8_t setUnlistedObject(YUB_IEntry* object) noexcept {
+    Payload p{.bits = 0};
+    p.o = object;
+    if (!ownsNothing()) return replace(YUB_XTag::Object, p);
+    tag = YUB_XTag::Object;
+    payload = p;
+    return 1;
+  }
   void dropUnlistedObject() noexcept {
     tag = YUB_XTag::None;
     payload.bits = 0;

@@ -23,6 +23,25 @@ class ScriptClassObject;
 struct ClassMethodTable;
 class ScriptFrame;
 
+// A hold on a class's method table (class_object.h), which the runner that made the class's
+// instances and every instance share; an instance may outlive its runner. Counted without
+// atomics: tables are held and let go only by threads that hold the script lock, as every
+// script value and the runtime's life-cycle counts are.
+class ClassTableRef {
+public:
+  ClassTableRef() noexcept = default;
+  explicit ClassTableRef(ClassMethodTable* table) noexcept;  // a new hold (null: none)
+  ClassTableRef(const ClassTableRef& other) noexcept;
+  ClassTableRef(ClassTableRef&& other) noexcept : table_(other.table_) { other.table_ = nullptr; }
+  ClassTableRef& operator=(const ClassTableRef&) = delete;
+  ~ClassTableRef();
+  ClassMethodTable& operator*() const noexcept { return *table_; }
+  ClassMethodTable* operator->() const noexcept { return table_; }
+
+private:
+  ClassMethodTable* table_ = nullptr;
+};
+
 // Made with new. A registered runner is ended by "delete" (objmodel::ScriptObject): its
 // program, context and class instances are let go, code of it that is running stops at its
 // next instruction, and later calls answer 0; the runner itself goes when the runtime sends
@@ -236,10 +255,9 @@ private:
   void* yieldData_ = nullptr;
   // The method tables of the classes this runner made instances of, by class name: the
   // instances keep an uncounted pointer to the runner in them, which detaching clears.
-  std::map<std::string, std::shared_ptr<ClassMethodTable>, std::less<>> classTables_;
+  std::map<std::string, ClassTableRef, std::less<>> classTables_;
   // The class made last: a loop makes instances of one class again and again.
-  std::map<std::string, std::shared_ptr<ClassMethodTable>, std::less<>>::iterator lastClass_ =
-      classTables_.end();
+  std::map<std::string, ClassTableRef, std::less<>>::iterator lastClass_ = classTables_.end();
 };
 
 }  // namespace script
