@@ -74,6 +74,11 @@ TEST_F(Classes, InstancesAndMethods) {
        "$w = newClass('Wide'); $w.extra = 7; $w->erase('c'); $w.c = 30; "
        "printLn $w->total(), $w.longerName, $w->getSize(), $w[6];",
        "55 6 7 30\n"},
+      {"members copied in from a tree, then one more",
+       "$w = newClass('Wide'); $src = newObject(); $src.k = 1; $src.list = newArray(); "
+       "$src.list->push(2); $w->cloneObjectTree($src); $w.z = 5; "
+       "printLn $w.k, $w.list[0], $w.z, $w->getSize(), isNone($w.a);",
+       "1 2 5 3 1\n"},
       {"an injected extension takes the class's place",
        "$p = newClass('Point', 1, 2); $p->injectObjectExt(newObject()); "
        "printLn isNone($p->sum()), $p.x;",
