@@ -1,8 +1,13 @@
-# What the programs' display tests share (sourced by them, POSIX sh): failing with a reason,
-# waiting for a condition, text put into a field and seen there, and a private installation
-# of a program beside the build's.
+# What the programs' display tests share (sourced by them, POSIX sh, with support set to this
+# folder): failing with a reason, waiting for a condition, how a program ended, text put into
+# a field and seen there, and a private installation of a program beside the build's.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# endedSoundly STATUS ERRFILE: whether a GUI program whose standard error went to ERRFILE
+# ended soundly: status 0, or the leak checker's status with only the toolkit's own leaks at
+# its exit reported (xdrive.py's program_end, which also takes such reports out of ERRFILE).
+endedSoundly() { python3 "$support/xdrive.py" end "$1" "$2"; }
 
 # waitFor COMMAND [ARG...]: runs the command every tenth of a second until it succeeds, for
 # up to three minutes (a loaded machine may take long; a passing run waits no longer than its

@@ -10,6 +10,7 @@ gets no letter at all. Display.type pastes the text instead: one Ctrl+V whatever
 so the program receives all of it or none. Display.typed then reads back what the focused
 field holds before the test acts on it."""
 import ctypes
+import re
 import struct
 import subprocess
 import time
@@ -280,3 +281,57 @@ def wait_for(condition, timeout=180.0, what="the condition"):
         if time.monotonic() > deadline:
             raise AssertionError("timed out waiting for " + what)
         time.sleep(0.1)
+
+
+# A GUI program of the sanitized build may end with a leak report that is the toolkit's own:
+# Qt's D-Bus connection thread (started while the first window is built, for the
+# accessibility bridge and a global menu bar) can still be letting go of its thread data
+# when the process's exit runs the leak check, on a loaded machine. Such a report names no
+# frame of this build's code; a leak of the program's own names at least the frame that
+# made it (this build keeps frame pointers).
+_LEAK_REPORT = re.compile(
+    r"\n?=+\n==\d+==ERROR: LeakSanitizer: detected memory leaks\n.*?\nSUMMARY: AddressSanitizer: "
+    r"[^\n]*leaked[^\n]*\n", re.S)
+_FRAME = re.compile(r"^\s+#\d+ 0x[0-9a-f]+ +(.*)$", re.M)
+
+
+def _system_frame(frame):
+    return ("libsanitizer" in frame or "(<unknown module>)" in frame
+            or re.search(r"\((/usr)?/lib/[^)]*\)$", frame) is not None)
+
+
+def program_end(returncode, errors):
+    """What a GUI program's end tells: (problem, errors). problem is None for exit code 0, and
+    for the leak checker's exit code when every report on standard error names only the
+    toolkit's and the system's frames; else what to say. errors is the standard error text
+    without those reports."""
+    toolkit_only = []
+
+    def take(report):
+        mine = [f for f in _FRAME.findall(report.group(0)) if not _system_frame(f)]
+        toolkit_only.append(not mine)
+        return "" if not mine else report.group(0)
+
+    rest = _LEAK_REPORT.sub(take, errors)
+    if returncode == 0 or (returncode == 1 and toolkit_only and all(toolkit_only)
+                           and "ERROR:" not in rest and "runtime error:" not in rest):
+        return None, rest
+    return "ended with %d" % returncode, rest
+
+
+if __name__ == "__main__":
+    # For the shell journeys: `xdrive.py end STATUS ERRFILE` prints what is wrong with a GUI
+    # program's end and exits 1, or exits 0 when program_end finds nothing wrong; ERRFILE
+    # keeps the rest of the program's standard error.
+    import sys
+    if len(sys.argv) != 4 or sys.argv[1] != "end":
+        sys.exit("usage: xdrive.py end STATUS ERRFILE")
+    with open(sys.argv[3], "rb") as f:
+        errors = f.read().decode("utf-8", "replace")
+    problem, rest = program_end(int(sys.argv[2]), errors)
+    if rest != errors:
+        with open(sys.argv[3], "w", encoding="utf-8") as f:
+            f.write(rest)
+    if problem:
+        print(problem)
+        sys.exit(1)

@@ -410,15 +410,15 @@ try:
     # 6. Leaving: the browser ends, its server with it; the unrelated one runs on.
     x.key("alt+F4")
     xdrive.wait_for(lambda: browser.poll() is not None, what="the browser to end")
-    if browser.returncode != 0:
-        fail("the browser ended with %d" % browser.returncode)
+    with open(os.path.join(work, "stderr"), "rb") as f:
+        problem, errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))
+    if problem:
+        fail("the browser " + problem)
     xdrive.wait_for(lambda: ask(PORT) is None, what="the browser's server to end with it")
     if ask(other_port) is None:
         fail("the unrelated server ended too")
-    with open(os.path.join(work, "stderr"), "rb") as f:
-        errors = f.read()
     if errors:
-        fail("the browser wrote on standard error:\n" + errors.decode("utf-8", "replace"))
+        fail("the browser wrote on standard error:\n" + errors)
 
     # 7. Ended by a signal, however it ends, the browser takes its server with it.
     def gone(pid):

@@ -16,7 +16,8 @@
 set -u
 browser=$1 shot=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../testsupport/display_helpers.sh"
+support=$here/../../testsupport
+. "$support/display_helpers.sh"
 
 if [ "${4:-}" = "--journeys" ]; then
   # ---- part 2, inside the X session --------------------------------------------------------
@@ -102,7 +103,7 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the program"; }
   wait "$pid"
   status=$?
-  [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+  endedSoundly "$status" "$work/stderr" || { cat "$work/stderr" >&2; fail "exit status $status"; }
   grep -q "defaultBrowserType=1 needs the embedded-browser module" "$work/debug.log" ||
     fail "no debug line for the stored engine 1"
   exit 0
@@ -140,7 +141,7 @@ report=$(cd "$pages" && YUB_SCREENSHOT="$shot" YUB_SCREENSHOT_TYPE=index QT_QPA_
   env -u XDG_RUNTIME_DIR TMPDIR="$pages" "$browser" "other page.sca" 2>"$pages/stderr")
 status=$?
 printf '%s\n' "$report"
-[ "$status" -eq 0 ] || { cat "$pages/stderr" >&2; fail "exit status $status"; }
+endedSoundly "$status" "$pages/stderr" || { cat "$pages/stderr" >&2; fail "exit status $status"; }
 # Qt's and the web engine's own messages stay off standard error.
 [ -s "$pages/stderr" ] && { cat "$pages/stderr" >&2; fail "the browser wrote on standard error"; }
 expect() { printf '%s\n' "$report" | grep -qx "$1" || fail "no line '$1'"; }

@@ -117,12 +117,12 @@ try:
         fail("the browser still runs %d s after Alt+F4: %d browser loads and %d self-reloads "
              "logged (closing-failed.png)" % (STEP, loads("main"), loads("self")))
     print("the browser ended %.1f s after Alt+F4" % (time.monotonic() - closed))
-    if browser.returncode != 0:
-        fail("the browser ended with %d" % browser.returncode)
     with open(os.path.join(work, "stderr"), "rb") as f:
-        errors = f.read()
+        problem, errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))
+    if problem:
+        fail("the browser " + problem)
     if errors:
-        fail("the browser wrote on standard error:\n" + errors.decode("utf-8", "replace"))
+        fail("the browser wrote on standard error:\n" + errors)
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()

@@ -17,7 +17,8 @@
 set -u
 browser=$1 shots=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../testsupport/display_helpers.sh"
+support=$here/../../testsupport
+. "$support/display_helpers.sh"
 
 if [ "${4:-}" = "--journeys" ]; then
   # ---- inside the X session ----------------------------------------------------------------
@@ -146,7 +147,7 @@ if [ "${4:-}" = "--journeys" ]; then
   waitFor ended "$pid" || { kill "$pid"; fail "Alt+F4 did not end the program"; }
   wait "$pid"
   status=$?
-  [ "$status" -eq 0 ] || { cat "$work/stderr" >&2; fail "exit status $status"; }
+  endedSoundly "$status" "$work/stderr" || { cat "$work/stderr" >&2; fail "exit status $status"; }
   printf 'first\r\nmine kept again' | cmp -s - "$work/other.txt" ||
     fail "Alt+F4's save wrote '$(cat -A "$work/other.txt")'"
   exit 0

@@ -255,8 +255,10 @@ try:
                         what="the browser to end after the FIFO was typed")
     except AssertionError:
         fail("the browser still runs three minutes after Alt+F4")
-    if browser.returncode != 0:
-        fail("the browser ended with %d" % browser.returncode)
+    with open(os.path.join(work, "stderr"), "rb") as f:
+        problem = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[0]
+    if problem:
+        fail("the browser " + problem)
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()

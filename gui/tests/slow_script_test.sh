@@ -27,7 +27,8 @@
 #   slow_script_test.sh <yubBrowser> <yubSCADA_Tool> <yubScriptTool> <work folder>
 set -u
 browser=$1 editor=$2 tool=$3 work=$4
-helpers=$(cd "$(dirname "$0")/../../testsupport" && pwd)/display_helpers.sh
+support=$(cd "$(dirname "$0")/../../testsupport" && pwd)
+helpers=$support/display_helpers.sh
 . "$helpers"
 
 if [ "${5:-}" = "--journeys" ]; then
@@ -272,7 +273,7 @@ PAGE
   waitFor ended "$pid" || { kill "$pid"; fail "Escape did not end the script tool"; }
   wait "$pid"
   status=$?
-  [ "$status" -eq 0 ] || fail "the script tool ended with $status"
+  endedSoundly "$status" "$work/stderr-tool" || fail "the script tool ended with $status"
   askedInChinese yubScriptTool
   echo "yubScriptTool: stopped twice looping and once sleeping, ended"
 

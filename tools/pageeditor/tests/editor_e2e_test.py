@@ -90,10 +90,22 @@ processes = []
 
 
 def start(program, *args):
+    err = os.path.join(run, program + ".err")
+    err_start = os.path.getsize(err) if os.path.exists(err) else 0
     process = subprocess.Popen([os.path.join(work, "bin", program), *args], cwd=run, env=env,
-                               stdout=subprocess.DEVNULL, stderr=open(os.path.join(run, program + ".err"), "ab"))
+                               stdout=subprocess.DEVNULL, stderr=open(err, "ab"))
+    process.err = (err, err_start)
     processes.append(process)
     return process
+
+
+def end_problem(process):
+    """What is wrong with how an ended program ended (xdrive.program_end), or None."""
+    path, offset = process.err
+    with open(path, "rb") as f:
+        f.seek(offset)
+        errors = f.read().decode("utf-8", "replace")
+    return xdrive.program_end(process.returncode, errors)[0]
 
 
 def ended(process):
@@ -236,8 +248,8 @@ try:
     pane_before = before.crop(design)
     leave_by_menu()
     xdrive.wait_for(lambda: ended(first), what="the editor to end after File, Exit")
-    if first.returncode != 0:
-        fail("the editor ended with %d" % first.returncode)
+    if end_problem(first):
+        fail("the editor " + end_problem(first))
 
     # 2. Open it again: the same design pane.
     second, design_again, toolbox = open_editor()
@@ -547,8 +559,8 @@ try:
     shown_after.save(os.path.join(pictures, "tabs_saved.png"))
     leave_by_menu()
     xdrive.wait_for(lambda: ended(tenth), what="the editor to end")
-    if ended(tenth) and tenth.returncode != 0:
-        fail("the editor ended with %d" % tenth.returncode)
+    if end_problem(tenth):
+        fail("the editor " + end_problem(tenth))
     eleventh = start("yubSCADA_Tool", "\\e2e\\tabs.sca")
     xdrive.wait_for(lambda: x.shot().find(RED), what="the saved page opened again")
     again = xdrive.wait_for(lambda: (lambda s: s if s.crop(design) == shown_after.crop(design) else None)(settled()),
