@@ -8,11 +8,11 @@
 
 #include "container_access.h"
 #include "objmodel/named_call.h"
-#include "step_stop.h"
+#include "platform/long_work.h"
 
 namespace {
 
-using objmodel::StepStop;
+using platform::LongWork;
 
 // The argument of the copy methods: an object value holding an object (a reference to
 // one is refused). Null when the record does not carry that.
@@ -45,7 +45,7 @@ uint8_t copyElements(YUB_Container& target, YUB_IEntry* source) noexcept {
 
 // ---- deep copy ----------------------------------------------------------------------
 
-// Stopped: the thread must stop (StepStop, checked at every element read).
+// Stopped: the thread must stop (LongWork, a step at every element read).
 enum class TreeOutcome { Done, Failed, TooLarge, Stopped };
 
 // One level of a deep copy in progress: the source object (held), the copy it fills (held
@@ -71,7 +71,7 @@ bool setInto(YUB_Container& top, YUB_IEntry* target, YUB_X& name, YUB_X& value) 
 // time of its distinct objects, not of its copy. Done when the copy fits the limits; TooLarge
 // as soon as the count or the depth passes them; Failed for a source that contains itself or
 // is no object.
-TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits, StepStop& steps) {
+TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits, LongWork& steps) {
   struct Level {
     YUB_X source;
     int32_t size;
@@ -108,7 +108,7 @@ TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits, 
       levels.back().height = std::max(levels.back().height, below.height + 1);
       continue;
     }
-    if (steps.stop()) return TreeOutcome::Stopped;
+    if (steps.step()) return TreeOutcome::Stopped;
     YUB_X index(level.next++), name, value;
     if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
     ++level.count;
@@ -134,7 +134,7 @@ TreeOutcome countTree(YUB_IEntry* source, YUB_Container::TreeCopyLimits limits, 
 // new registered container holding a deep copy of it. A source met again below itself (a
 // container holding itself) fails the copy; so does one that is no object or refuses "get".
 TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::TreeCopyLimits limits,
-                     StepStop& steps) {
+                     LongWork& steps) {
   std::vector<TreeLevel> levels;
   std::unordered_set<YUB_IEntry*> onPath;
   int64_t made = 0;
@@ -153,7 +153,7 @@ TreeOutcome copyTree(YUB_Container& top, YUB_IEntry* source, YUB_Container::Tree
       levels.pop_back();
       continue;
     }
-    if (steps.stop()) return TreeOutcome::Stopped;
+    if (steps.step()) return TreeOutcome::Stopped;
     YUB_X index(level.next++), name, value;
     YUB_IEntry* target = level.target;
     if (objmodel::sendCall(level.source.getObject(), "get", &value, {&index, &name}) != 1) continue;
@@ -189,7 +189,7 @@ uint8_t YUB_Container::copyFrom(YUB_IEntry* source) noexcept {
 // would pass them costs the reading of its distinct objects, not the making and freeing of
 // millions of containers. The copy is built in a container of its own and takes this one's
 // place only when it is complete: a copy beyond the limits, or one stopped because the thread
-// must stop (StepStop), leaves this container as it was.
+// must stop (LongWork), leaves this container as it was.
 // Any other failure leaves it empty, as a failed shallow copy does.
 uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) noexcept {
   if (source == nullptr || source == this) {
@@ -199,7 +199,9 @@ uint8_t YUB_Container::copyTreeFrom(YUB_IEntry* source, TreeCopyLimits limits) n
   TreeOutcome outcome = TreeOutcome::Failed;
   YUB_Container built;
   try {
-    StepStop steps;  // one count of steps over the counting and the copying
+    // One count of steps over the counting and the copying. The lock is kept: the source
+    // is read half-way between two steps.
+    LongWork steps(LongWork::Lock::Keep, platform::kStepsPerCheck);
     outcome = countTree(source, limits, steps);
     if (outcome == TreeOutcome::Done) outcome = copyTree(built, source, limits, steps);
   } catch (...) {

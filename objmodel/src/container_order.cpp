@@ -10,13 +10,17 @@
 
 #include "container_access.h"
 #include "objmodel/named_call.h"
-#include "step_stop.h"
+#include "platform/long_work.h"
 
 namespace objmodel {
 
 namespace {
 
 using CA = ContainerAccess;
+using platform::LongWork;
+
+// Thrown from a comparison to end a sort that was stopped (a sort has no other way out).
+struct SortStopped {};
 
 // Position of a value's kind in sort order: none, ints, reals, strings, every other kind.
 int kindRank(const YUB_IX& v) noexcept {
@@ -60,18 +64,19 @@ bool nameBeforeNoCase(std::string_view a, std::string_view b) noexcept {
 }
 
 // Sorts the element list only; the name index maps names to units, not positions. The sort
-// checks for a stop as it compares (StepStop) and works on a copy of the list, taking its
+// checks for a stop as it compares (LongWork, a step for each comparison; the script lock is
+// kept, the elements being script values) and works on a copy of the list, taking its
 // place only when done: a stopped sort answers 0 and leaves the order as it was.
 template <typename Before>
 uint8_t sortUnits(YUB_Container& self, const YUB_CallRecord& record, Before before) {
   if (!argcIs(&record, 0)) return 0;
   self.ensureUnitsMode();
   std::vector<ContainerUnit*> sorted = CA::units(self);
-  StepStop steps;
+  LongWork steps(LongWork::Lock::Keep, platform::kStepsPerCheck);
   try {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const ContainerUnit* a, const ContainerUnit* b) {
-                       if (steps.stop()) throw SortStopped{};
+                       if (steps.step()) throw SortStopped{};
                        return before(*a, *b);
                      });
   } catch (const SortStopped&) {
@@ -147,9 +152,10 @@ uint8_t methodSortingBySubObjPropVal(YUB_Container& self, YUB_CallRecord& record
     YUB_X property;
   };
   std::vector<SortKey> keys(n);
-  StepStop steps;  // a stop leaves the order as it was (see sortUnits)
+  // A stop leaves the order as it was (see sortUnits).
+  LongWork steps(LongWork::Lock::Keep, platform::kStepsPerCheck);
   for (std::size_t i = 0; i < n; ++i) {
-    if (steps.stop()) return 0;
+    if (steps.step()) return 0;
     if (!held[i].isObject()) continue;
     keys[i].group = 1;
     YUB_IEntry* object = held[i].getObject();
@@ -162,7 +168,7 @@ uint8_t methodSortingBySubObjPropVal(YUB_Container& self, YUB_CallRecord& record
   std::iota(order.begin(), order.end(), std::size_t{0});
   try {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      if (steps.stop()) throw SortStopped{};
+      if (steps.step()) throw SortStopped{};
       if (keys[a].group != keys[b].group) return keys[a].group < keys[b].group;
       return keys[a].group == 2 && sortOrder(keys[a].property, keys[b].property) < 0;
     });

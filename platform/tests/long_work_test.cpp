@@ -1,5 +1,6 @@
-// The chunked loop of long native work: it stops between chunks, serves the slow-script
-// question there, and lets the script lock go (or hands it over) as waits do.
+// The checks of long native work: it stops between chunks (or every so many steps), serves
+// the slow-script question there, and lets the script lock go, hands it over as waits do,
+// or keeps it.
 #include "platform/long_work.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
@@ -40,6 +42,8 @@ TEST(LongWork, EndsAsTheChunksSayOrAtTheFirstCheckAfterAStop) {
       {"failed", LongWork::Lock::LetGo, -1, -1, WorkEnd::Failed, 4},
       {"stopped mid-way, letting go", LongWork::Lock::LetGo, 3, 100, WorkEnd::Stopped, 3},
       {"stopped mid-way, handing over", LongWork::Lock::HandOver, 3, 100, WorkEnd::Stopped, 3},
+      {"done, keeping the lock", LongWork::Lock::Keep, -1, 4, WorkEnd::Done, 5},
+      {"stopped mid-way, keeping the lock", LongWork::Lock::Keep, 3, 100, WorkEnd::Stopped, 3},
       {"stopped before it began", LongWork::Lock::LetGo, 0, 100, WorkEnd::Stopped, 0},
   };
   for (const Case& c : cases) {
@@ -99,6 +103,72 @@ TEST(LongWork, LetsTheScriptLockGoOrHandsItOver) {
         EXPECT_FALSE(freeInChunks);
         EXPECT_TRUE(heldInChunks);
       }
+    });
+  }
+}
+
+// Work that keeps the lock (on script values another thread must not see half-way) neither
+// lets it go nor hands it over, though another thread asks for it all along; that thread has
+// it once the work is over and the caller lets it go.
+TEST(LongWork, KeepsTheScriptLockThoughAnotherThreadAsks) {
+  onOwnThread([] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    platform::ScriptLock& scriptLock = platform::ScriptLock::instance();
+    scriptLock.lock();
+    std::atomic<bool> had{false};
+    std::thread other([&] {
+      scriptLock.lock();
+      had = true;
+      scriptLock.unlock();
+    });
+    // The other thread's request to hand over is up before the work begins.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((stop->flags().load() & platform::ThreadStop::kYield) == 0 &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(stop->flags().load() & platform::ThreadStop::kYield, 0u);
+    int run = 0;
+    bool heldInChunks = true;
+    const WorkEnd end = platform::runChunked(LongWork::Lock::Keep, [&] {
+      heldInChunks = heldInChunks && scriptLock.heldByCaller() && !had;
+      return ++run == 20 ? ChunkStep::Done : ChunkStep::More;
+    });
+    EXPECT_EQ(end, WorkEnd::Done);
+    EXPECT_TRUE(heldInChunks);
+    EXPECT_FALSE(had);
+    scriptLock.unlock();
+    other.join();
+    EXPECT_TRUE(had);
+  });
+}
+
+// Work counted in steps checks once every so many units of work, however they come: a check
+// at the step that reaches the count, none before it; once a check said stop, every step
+// after it says so too.
+TEST(LongWork, ChecksOnceEverySoMuchWork) {
+  struct Case {
+    const char* what;
+    uint64_t perCheck;
+    std::vector<uint64_t> steps;  // the work each step counts
+    std::vector<bool> stops;      // what each step answers, the stop requested before all
+  } cases[] = {
+      {"every step a check", 1, {1, 1}, {true, true}},
+      {"single steps up to the count", 4, {1, 1, 1, 1, 1}, {false, false, false, true, true}},
+      {"large steps past the count", 100, {60, 39, 1}, {false, false, true}},
+      {"one step of many checks' work", 4, {1000}, {true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    onOwnThread([&] {
+      auto stop = std::make_shared<platform::ThreadStop>();
+      platform::ThreadStopScope scope(stop);
+      stop->request();
+      LongWork work(LongWork::Lock::Keep, c.perCheck);
+      std::vector<bool> answers;
+      for (uint64_t units : c.steps) answers.push_back(work.step(units));
+      EXPECT_EQ(answers, c.stops);
+      EXPECT_TRUE(work.stopped());
     });
   }
 }

@@ -24,7 +24,7 @@ bool MyScriptCompiler::compile(std::string_view text) {
   if (!parse() || failed_ || lexer().stopped()) return false;
   // Classes need no pass of their own: their methods are functions of the table. The pass
   // is long work as the scan is (a stop fails the compile).
-  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  platform::LongWork work(platform::LongWork::Lock::HandOver, platform::kChunkTokens);
   return linkProgram(main_.get(), functions_.get(), &work);
 }
 

@@ -109,10 +109,8 @@ void markWrites(tagFUNCINFO& function) noexcept {
 }  // namespace
 
 bool linkFunction(tagFUNCINFO& function, platform::LongWork* work) noexcept {
-  std::size_t done = 0;
   for (const auto& ins : function.code) {
-    if (work != nullptr && ++done % platform::kChunkTokens == 0 && work->stopBetweenChunks())
-      return false;
+    if (work != nullptr && work->step()) return false;
     if (!ins || ins->kind != INS_CALL) continue;
     CallLayout& call = ins->call;
     markTemporary(function, call.resultSlot);

@@ -10,6 +10,7 @@
 #include "platform/ospath.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
+#include "script/link.h"
 #include "script/templates.h"
 #include "yubtest/temp_folder.h"
 
@@ -164,6 +165,30 @@ TEST(LongCompile, AsksBetweenChunksOfTokensAndAStopFailsTheCompile) {
       EXPECT_EQ(debug.text(), "");
     }).join();
   }
+}
+
+// The link pass counts its instructions over the whole program: a program of many short
+// functions, none of them a chunk long, is checked as one long function is, and a stop
+// there fails the pass.
+TEST(LongCompile, TheLinkPassCountsAcrossFunctions) {
+  const std::size_t perFunction = 8;  // statements of one function
+  std::string text;
+  for (std::size_t i = 0; i < 2 * platform::kChunkTokens / perFunction; ++i) {
+    text += "function f" + std::to_string(i) + "() {";
+    for (std::size_t k = 0; k < perFunction; ++k) text += " $x = 1;";
+    text += " }\n";
+  }
+  MyScriptCompiler c;
+  ASSERT_TRUE(c.compile(text));
+  ScriptProgram program = c.takeProgram();
+  std::thread([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    stop->request();
+    platform::LongWork work(platform::LongWork::Lock::HandOver, platform::kChunkTokens);
+    EXPECT_FALSE(linkProgram(program.main.get(), program.functions.get(), &work));
+    EXPECT_TRUE(work.stopped());
+  }).join();
 }
 
 // A text longer than the compiler takes is refused before anything is scanned, with a

@@ -1,6 +1,6 @@
 // Neighbourhood filters of the pixel image: median, erosion, dilation and five fixed 3 x 3
 // convolutions. Each reads the unfiltered pixels and writes a copy that replaces the image at
-// the end (a filter stopped half-way, see work_stop.h, answers 0 and leaves the image as it
+// the end (a filter stopped half-way, see FilterWork, answers 0 and leaves the image as it
 // was); 0 pixels stay 0 and do not count as neighbours (the median alone ranks them, as
 // the brightest key). Integer divisions truncate towards zero.
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <new>
 
 #include "direct_img_handlers.h"
-#include "work_stop.h"
+#include "platform/long_work.h"
 
 namespace graphics::img {
 namespace {
@@ -27,12 +27,22 @@ Window windowAt(const OQ_DirectImg& image, int32_t x, int32_t y, int64_t size) n
                 static_cast<int32_t>(std::min<int64_t>(y - half + size, image.getHeight()))};
 }
 
+// The stop check of a filter, whose work grows with the image and, for the window filters
+// (median, erode, dilate), with the window a script chose: up to the image's 64 Mi pixels
+// times a window as large as the image. A filter counts the pixels it reads as steps. The
+// image belongs to a script object, so the script lock is kept throughout (another thread
+// given it could read or change the image half-way).
+class FilterWork : public platform::LongWork {
+public:
+  FilterWork() noexcept : LongWork(Lock::Keep, platform::kPixelsPerCheck) {}
+};
+
 // Reads the optional window size (default given); false when the arguments do not fit.
 bool sizeArg(const YUB_CallRecord* r, int32_t& size) noexcept {
   return argsWithin(r, 0, 1) && (r->argc == 0 || intArg(r, 0, size));
 }
 
-// False when stopped (work_stop.h), the image unchanged.
+// False when stopped (FilterWork), the image unchanged.
 bool medianOf(OQ_DirectImg& image, int32_t size) noexcept {
   const int32_t w = image.getWidth(), h = image.getHeight();
   // Keys from the unfiltered pixels; a 0 pixel's key is 255, so it ranks brightest.
@@ -42,7 +52,7 @@ bool medianOf(OQ_DirectImg& image, int32_t size) noexcept {
       new (std::nothrow) uint64_t[std::min<int64_t>(side, w) * std::min<int64_t>(side, h)]);
   OQ_DirectImg out;
   if (!keys || !entries || !out.copyFrom(image)) return true;
-  WorkStop work;
+  FilterWork work;
   const uint32_t* in = image.data();
   for (int64_t i = 0, n = image.pixelCount(); i < n; ++i) {
     const uint32_t p = in[i];
@@ -54,7 +64,7 @@ bool medianOf(OQ_DirectImg& image, int32_t size) noexcept {
       if (image.row(y)[x] == 0) continue;
       const Window win = windowAt(image, x, y, size);
       const int64_t cw = win.right - win.left;
-      if (work.stop(static_cast<uint64_t>(cw) * static_cast<uint64_t>(win.bottom - win.top)))
+      if (work.step(static_cast<uint64_t>(cw) * static_cast<uint64_t>(win.bottom - win.top)))
         return false;
       // Entry = key above the position in window order: ordering the entries orders by key
       // and keeps window order among equal keys, as a stable sort would.
@@ -81,14 +91,14 @@ template <bool kMinimum>
 bool morph(OQ_DirectImg& image, int32_t size) noexcept {
   OQ_DirectImg out;
   if (!out.copyFrom(image)) return true;
-  WorkStop work;
+  FilterWork work;
   const int32_t w = image.getWidth(), h = image.getHeight();
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t centre = image.row(y)[x];
       if (centre == 0) continue;
       const Window win = windowAt(image, x, y, size);
-      if (work.stop(static_cast<uint64_t>(win.right - win.left) *
+      if (work.step(static_cast<uint64_t>(win.right - win.left) *
                     static_cast<uint64_t>(win.bottom - win.top)))
         return false;
       uint32_t red = kMinimum ? 255 : 0, green = red, blue = red;
@@ -124,9 +134,9 @@ bool convolve(OQ_DirectImg& image, const Kernel& kernel) noexcept {
   OQ_DirectImg out;
   if (!out.copyFrom(image)) return true;
   const int32_t w = image.getWidth(), h = image.getHeight();
-  WorkStop work;
+  FilterWork work;
   for (int32_t y = 0; y < h; ++y) {
-    if (work.stop(uint64_t{9} * static_cast<uint64_t>(w))) return false;
+    if (work.step(uint64_t{9} * static_cast<uint64_t>(w))) return false;
     for (int32_t x = 0; x < w; ++x) {
       const uint32_t centre = image.row(y)[x];
       if (centre == 0) continue;

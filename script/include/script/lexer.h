@@ -66,8 +66,8 @@ private:
   std::size_t matchStart_ = 0;  // start of the last match in source_
   bool ended_ = false;       // the last token returned was the end of the text
   bool drained_ = false;     // an unterminated literal pulled the rest of the text back
-  std::size_t tokens_ = 0;   // tokens scanned since the text was set
-  // The checks between chunks of tokens (made at the first check: a short text makes none).
+  // The checks between chunks of tokens, counted from the start of the text (made anew by
+  // setSource, so always there).
   std::optional<platform::LongWork> work_;
   bool forcedStop_ = false;
 };

@@ -22,13 +22,15 @@ struct tagFUNCTABLE;
 // Then the parameters the function may write are noted (tagFUNCINFO::writtenParams).
 // Method calls are never bound. Nothing is reported; without a runtime nothing is bound.
 // MyScriptCompiler::compile runs the pass; running it again binds the same way.
-// With `work`, a long function is long native work: every platform::kChunkTokens
-// instructions the pass checks between chunks (LongWork::stopBetweenChunks) and answers
-// false, the rest left unbound, once the calling thread must stop; true otherwise.
+// With `work`, a long program is long native work: the pass counts a step of `work` for each
+// instruction (made with platform::kChunkTokens steps per check, it checks every as many
+// instructions, counted across the functions of the program) and answers false, the rest
+// left unbound, once the calling thread must stop; true otherwise.
 bool linkFunction(tagFUNCINFO& function, platform::LongWork* work = nullptr) noexcept;
 
 // linkFunction over the main function, then over every function of the table in order.
-// Either may be null. False when `work` said stop.
+// Either may be null. False when `work` said stop; one `work` counts the whole program, so
+// many short functions are checked as one long one is.
 bool linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions,
                  platform::LongWork* work = nullptr) noexcept;
 
