@@ -77,8 +77,6 @@ public:
     done_ = 0;
     return check();
   }
-  // The older name of step() for work counted in chunks.
-  bool stopBetweenChunks() noexcept { return step(); }
   bool stopped() const noexcept { return stopped_; }
 
 private:
