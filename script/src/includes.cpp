@@ -86,7 +86,7 @@ void MyScriptCompiler::onInclude(int32_t slot) {
     std::string path, text;
     if (!operand->value.getString(path) || path.empty()) return;
     const std::string resolved = resolveIncludePath(path);
-    if (includeDepth_ >= kMaxIncludeDepth || isCompiling(fileKey(resolved))) return;
+    if (includeDepth_ >= kMaxCompileIncludeDepth || isCompiling(fileKey(resolved))) return;
     if (!readFileToString(resolved.c_str(), text)) return;
     compileInclude(text, &resolved);
   } catch (...) {

@@ -22,8 +22,9 @@ namespace {
 
 // The most run-time includes one thread nests. Every level is a whole compile and a runner
 // of its own; a text that includes itself would otherwise recurse until the stack runs out,
-// and no page nests includes on purpose more than a few levels deep.
-constexpr int kMaxIncludeDepth = 16;
+// and no page nests includes on purpose more than a few levels deep. (The include statement
+// has its own bound at compile time, MyScriptCompiler::kMaxCompileIncludeDepth.)
+constexpr int kMaxRunIncludeDepth = 16;
 
 thread_local int t_includeDepth = 0;
 
@@ -89,10 +90,10 @@ uint8_t MyScriptRunner::runtimeInclude(ScriptFrame& frame, YUB_CallRecord* recor
   if (frame.function == nullptr || record->argc == 0 || record->argv[0] == nullptr) return 0;
   std::string path, text;
   if (!record->argv[0]->getString(path)) return 0;
-  if (t_includeDepth >= kMaxIncludeDepth) {
+  if (t_includeDepth >= kMaxRunIncludeDepth) {
     try {
       platform::debugOutput("YUB Script Err-- run-time includes nested deeper than " +
-                            std::to_string(kMaxIncludeDepth) + ", not run: " + path + "\n");
+                            std::to_string(kMaxRunIncludeDepth) + ", not run: " + path + "\n");
     } catch (...) {
     }
     return 0;

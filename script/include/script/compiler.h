@@ -101,8 +101,9 @@ public:
   // `include 'path';`: resolves the path (resolveIncludePath), reads the file and compiles
   // it into the program (compileInclude). Skipped without a message when the operand is not
   // a string known at compile time, the file cannot be read, it is already being compiled
-  // by this compile or an including one, the includes nest deeper than kMaxIncludeDepth, or
-  // the text does not compile; the including compile goes on either way.
+  // by this compile or an including one, the includes nest deeper than
+  // kMaxCompileIncludeDepth, or the text does not compile; the including compile goes on
+  // either way.
   void onInclude(int32_t path) override;
   // The file an include path names: "/x" or "\x" under the web root; with a current file,
   // any path without a drive ("X:...") taken from the folder of the current file (itself
@@ -110,10 +111,11 @@ public:
   // places a relative one under the program folder).
   std::string resolveIncludePath(const std::string& path) const;
 
-  // Nested includes deeper than this fail: enough for any layering of libraries, and it
-  // bounds the native stack a chain of includes can take (each level is a parser and a
-  // scanner on it).
-  static constexpr int kMaxIncludeDepth = 32;
+  // Include statements nested deeper than this fail at compile time: enough for any layering
+  // of libraries, and it bounds the native stack a chain of includes can take (each level is
+  // a parser and a scanner on it). Run-time includes have a bound of their own
+  // (runner_services.cpp, kMaxRunIncludeDepth).
+  static constexpr int kMaxCompileIncludeDepth = 32;
 
   // ---- references and callee constants ----------------------------------------------------
   int32_t onArrow(int32_t ref, int32_t name) override;
