@@ -1,7 +1,15 @@
-// The budgets that keep one page, file or server from taking the whole machine, in one
-// place. Each is far above what the system's own pages and data need, and a request past it
-// fails as the same request fails when memory runs out: the call answers its failure and
-// leaves its result as it was.
+// The budgets that keep one page, file or server from taking the whole machine and that
+// several parts of the system must agree on: the longest text (which the text services, the
+// file readers and the compiler all take), what a reader turning text into objects may make,
+// a download. Each is far above what the system's own pages and data need, and a request
+// past it fails as the same request fails when memory runs out: the call answers its failure
+// and leaves its result as it was.
+//
+// A bound that belongs to one part alone lives beside the code it bounds, with its reason:
+// a container's elements and deep copies (objmodel/container.h), a workbook's cells and rows
+// (the workbook readers), nesting and include depths (the script compiler and runner), an
+// image's pixels, a formatted field. The pace of long work (how much between two stop
+// checks) is no budget; it lives in long_work.h.
 #pragma once
 #include <cstdint>
 
