@@ -9,6 +9,7 @@
 
 #include "gui/export.h"
 #include "gui/geometry.h"
+#include "platform/limits.h"
 
 namespace gui {
 
@@ -48,9 +49,8 @@ private:
   std::unique_ptr<Impl> impl_;
 };
 
-// Decoded images larger than this are refused: 256 MB is a 8192 x 8192 ARGB picture, far
-// above any page's needs, and keeps a crafted file from exhausting memory.
-inline constexpr int64_t kMaxImageBytes = int64_t(256) << 20;
+// Decoded images larger than this are refused (platform/limits.h: the pixels of a picture).
+inline constexpr int64_t kMaxImageBytes = platform::limits::kImageBytes;
 
 // Decodes the image file at a system path (GBK, drive form or relative to the current
 // folder): BMP, PNG, JPEG, GIF (first frame), ICO (the largest entry) and TIFF. A program or

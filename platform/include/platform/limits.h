@@ -1,14 +1,15 @@
 // The budgets that keep one page, file or server from taking the whole machine and that
 // several parts of the system must agree on: the longest text (which the text services, the
 // file readers and the compiler all take), what a reader turning text into objects may make,
-// a download. Each is far above what the system's own pages and data need, and a request
+// a download, a picture's pixels (decoded by the drawing layer, held by the page's image
+// objects). Each is far above what the system's own pages and data need, and a request
 // past it fails as the same request fails when memory runs out: the call answers its failure
 // and leaves its result as it was.
 //
 // A bound that belongs to one part alone lives beside the code it bounds, with its reason:
 // a container's elements and deep copies (objmodel/container.h), a workbook's cells and rows
-// (the workbook readers), nesting and include depths (the script compiler and runner), an
-// image's pixels, a formatted field. The pace of long work (how much between two stop
+// (the workbook readers), nesting and include depths (the script compiler and runner), a
+// formatted field. The pace of long work (how much between two stop
 // checks) is no budget; it lives in long_work.h.
 #pragma once
 #include <cstdint>
@@ -34,5 +35,11 @@ inline constexpr int64_t kReaderMemory = int64_t{1} << 30;
 inline constexpr int64_t kDownloadBytes = int64_t{1} << 30;
 inline constexpr long kDownloadStallSeconds = 30;
 inline constexpr long kDownloadConnectSeconds = 30;
+
+// The pixels of one picture, four bytes each: 256 MiB, an 8192 x 8192 ARGB picture, far
+// above any page's needs. A decoded image file past it is refused (a crafted file cannot
+// exhaust memory), and so is an image object of more pixels, so that every picture the
+// drawing layer decodes fits an image object.
+inline constexpr int64_t kImageBytes = int64_t{256} << 20;
 
 }  // namespace platform::limits

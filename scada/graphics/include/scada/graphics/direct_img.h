@@ -8,14 +8,15 @@
 
 #include "objmodel/abi.h"
 #include "objmodel/script_object.h"
+#include "platform/limits.h"
 
 class YUB_Container;
 
 class OQ_DirectImg final : public objmodel::ScriptObject {
 public:
-  // Most pixels an image holds (256 MB of pixels). Larger requests fail like memory that
-  // cannot be obtained: the image is left empty.
-  static constexpr int64_t kMaxPixels = int64_t{1} << 26;
+  // Most pixels an image holds (platform/limits.h: 256 MB of pixels, 64 Mi). Larger
+  // requests fail like memory that cannot be obtained: the image is left empty.
+  static constexpr int64_t kMaxPixels = platform::limits::kImageBytes / 4;
 
   OQ_DirectImg() noexcept;
   ~OQ_DirectImg();
