@@ -55,7 +55,8 @@ public:
     // The work reads or changes script values (a container being sorted or copied, an
     // image): the script lock stays held throughout, neither let go nor handed over, since
     // another thread given it could see or change the values half-way. Only the stop is
-    // checked (and the slow-script question served, whose asker takes the lock for itself).
+    // checked and the slow-script question served (the page's events wait while it is
+    // open, see script_watch.h).
     Keep,
   };
 
