@@ -15,6 +15,7 @@
 #include "platform/debug.h"
 #include "script/runner.h"
 #include "yubtest/loaded_runtime.h"
+#include "yubtest/values.h"
 
 namespace script::test {
 
@@ -119,10 +120,6 @@ public:
   YUB_IEntry* kernel = nullptr;
 };
 
-// The int a value holds; -999 when it holds none.
-inline int32_t intOf(const YUB_X& value) {
-  int32_t out = -999;
-  return value.getInt(out) ? out : -999;
-}
+using yubtest::intOf;
 
 }  // namespace script::test

@@ -15,16 +15,13 @@
 #include "objmodel/value.h"
 #include "yubtest/call.h"
 #include "yubtest/loaded_runtime.h"
+#include "yubtest/values.h"
 
 namespace five_test {
 
 using yubtest::call;
 
-// The int an int value holds; -999 for any other kind.
-inline int32_t intOf(const YUB_IX& v) {
-  int32_t out = -999;
-  return v.isInt() && v.getInt(out) ? out : -999;
-}
+using yubtest::intOf;
 
 // The key of a grid with the given side to move; a failure to write it fails the test.
 inline std::string keyOf(const five::Grid& grid, int32_t side) {

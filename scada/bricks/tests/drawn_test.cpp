@@ -10,6 +10,7 @@
 #include "gui/image_dc.h"
 #include "gui/recording_dc.h"
 #include "scada/bricks/drawn.h"
+#include "yubtest/values.h"
 
 namespace bricks_test {
 namespace {
@@ -40,11 +41,7 @@ std::vector<std::string> callsStarting(const gui::RecordingDc& dc,
   return out;
 }
 
-int32_t intOf(const YUB_X& value) {
-  int32_t n = 0;
-  value.getInt(n);
-  return n;
-}
+using yubtest::intOf;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

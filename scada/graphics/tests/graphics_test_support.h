@@ -14,21 +14,14 @@
 #include "objmodel/value.h"
 #include "yubtest/call.h"
 #include "yubtest/loaded_runtime.h"
+#include "yubtest/values.h"
 
 namespace gfx_test {
 
 using yubtest::call;
 
-// The int an int value holds; -999 for any other kind.
-inline int32_t intOf(const YUB_IX& v) {
-  int32_t out = -999;
-  return v.isInt() && v.getInt(out) ? out : -999;
-}
-// The real a real value holds; -999 for any other kind.
-inline double realOf(const YUB_IX& v) {
-  double out = -999;
-  return v.isReal() && v.getReal(out) ? out : -999;
-}
+using yubtest::intOf;
+using yubtest::realOf;
 
 using Rows = std::vector<std::vector<uint32_t>>;
 

@@ -14,6 +14,7 @@
 #include "objmodel/value.h"
 #include "platform/dylib.h"
 #include "scada_module.h"
+#include "yubtest/values.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ uint8_t call(YUB_IEntry* target, const char* name, YUB_X* result, std::vector<YU
   return target->entry(&record);
 }
 
-int32_t intOf(const YUB_IX& v) {
-  int32_t out = -999;
-  return v.isInt() && v.getInt(out) ? out : -999;
-}
+using yubtest::intOf;
 
 // A runtime entry that only records the names it is sent.
 class RecordingRuntime final : public YUB_IEntry {

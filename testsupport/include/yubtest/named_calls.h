@@ -18,6 +18,7 @@
 #include "objmodel/abi.h"
 #include "objmodel/named_call.h"
 #include "objmodel/value.h"
+#include "yubtest/values.h"
 
 namespace runtime_test {
 
@@ -48,16 +49,8 @@ inline std::string show(const YUB_IX& v) {
   return "data";
 }
 
-// The int an int value holds; -999 for every other kind.
-inline int32_t intOf(const YUB_IX& v) {
-  int32_t out = -999;
-  return v.isInt() && v.getInt(out) ? out : -999;
-}
-
-// The text of a string value; "<no text>" for every other kind.
-inline std::string textOf(const YUB_IX& v) {
-  return v.isString() && v.getCStr() ? v.getCStr() : "<no text>";
-}
+using yubtest::intOf;
+using yubtest::textOf;
 
 // Element count of a list value ("getSize"); -1 when it holds no object or gives no count.
 inline int32_t sizeOf(const YUB_X& list) {

@@ -5,6 +5,7 @@
 #include "gui/window_styles.h"
 #include "platform/debug.h"
 #include "wnd_host.h"
+#include "yubtest/values.h"
 
 namespace bricks_test {
 namespace {
@@ -12,11 +13,7 @@ namespace {
 using WndMethods = WndHost;
 using Command = scada::testing::FakePageWindow::Command;
 
-int32_t intOf(const YUB_X& v) {
-  int32_t n = -999;
-  v.getInt(n);
-  return n;
-}
+using yubtest::intOf;
 
 TEST_F(WndMethods, WindowTextAndFocusMethods) {
   loadSons("[]\te\r\n", "%\te\r\n[type]\tbrick_Edit\r\n(text)\tstart\r\n");
