@@ -129,6 +129,24 @@ TEST_F(StartupTest, WithoutARuntimeTheProgramSaysSoAndEndsWithStatusOne) {
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "ERROR: load YUB runtime faile!\n");
 }
 
+// With a window system that cannot start (xcb with no display) the program says so in one
+// line and ends with status 1 instead of an abort.
+TEST_F(StartupTest, WithoutAWindowSystemTheProgramSaysSoAndEndsWithStatusOne) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(EDITOR_PROGRAM), {});
+  ASSERT_TRUE(process.waitForFinished(30000));
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 1);
+  EXPECT_TRUE(process.readAllStandardError().toStdString().ends_with(
+      "yubSCADA_Tool: the window system cannot start (QT_QPA_PLATFORM=xcb, DISPLAY not set); "
+      "without a display set QT_QPA_PLATFORM=offscreen\n"));
+}
+
 TEST_F(StartupTest, ABackslashPathIsAPageOfTheWebRoot) {
   program.write("wwwroot/pages/red.sca", kRedPage);
   pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));
