@@ -111,13 +111,15 @@ const char* g_startingProgram = nullptr;
 [[noreturn]] void endWithoutWindowSystem() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   const char* display = std::getenv("DISPLAY");
+  const bool named = platform != nullptr && *platform != '\0';
+  const bool shown = display != nullptr && *display != '\0';
   std::fflush(stdout);
   std::fprintf(stderr,
-               "%s: the window system cannot start (QT_QPA_PLATFORM=%s, %s%s); "
+               "%s: the window system cannot start (%s%s, %s%s); "
                "without a display set QT_QPA_PLATFORM=offscreen\n",
-               g_startingProgram, platform != nullptr ? platform : "",
-               display != nullptr && *display != '\0' ? "DISPLAY=" : "DISPLAY not set",
-               display != nullptr ? display : "");
+               g_startingProgram, named ? "QT_QPA_PLATFORM=" : "no QT_QPA_PLATFORM",
+               named ? platform : "", shown ? "DISPLAY=" : "DISPLAY not set",
+               shown ? display : "");
   std::fflush(stderr);
   std::_Exit(1);
 }
