@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QCoreApplication>
 #include <QImage>
@@ -449,6 +450,44 @@ TEST(DataTreePropertyPages, OkKeepsTheMembersThePageDoesNotShow) {
     call(window.getObject(), "delete", &none);
     top.destroy();
   }
+}
+
+// The notes page: two lines pasted into its one-line box show as one line, and what the box
+// shows is what the page keeps, one note ("买菜" is the first shipped note after it).
+TEST(DataTreeNotes, TwoPastedLinesAreTheOneNoteTheBoxShows) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 640, 320}, gui::win::WS_VISIBLE, nullptr);
+  YUB_X window, made, handle, none;
+  ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &window), 1);
+  YUB_X parent(top.handle()), id(100), file("/private/notes.sca"), loaded;
+  ASSERT_EQ(call(window.getObject(), "createWnd", &made, {&parent, &id}), 1);
+  ASSERT_EQ(call(window.getObject(), "getWndHandle", &handle), 1);
+  gui::Window pageWindow(intOf(handle));
+  pageWindow.move({0, 0, 640, 320});
+  ASSERT_EQ(call(window.getObject(), "loadScadaFile", &loaded, {&file}), 1);
+  QWidget* page = gui::qtWidget(pageWindow.handle());
+  ASSERT_NE(page, nullptr);
+  auto* box = page->findChild<QLineEdit*>();
+  auto* add = page->findChild<QAbstractButton*>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(add, nullptr);
+
+  box->setFocus();
+  box->selectAll();
+  QApplication::clipboard()->setText(QStringLiteral("buy milk\r\ncall home"));
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->displayText(), QStringLiteral("buy milk call home"));
+  EXPECT_EQ(box->text(), box->displayText());
+
+  YUB_X name("$$I"), root, sonsName("sons"), sons, notesName("notes"), notes;
+  call(window.getObject(), "get", &root, {&name});
+  call(root.getObject(), "get", &sons, {&sonsName});
+  call(sons.getObject(), "get", &notes, {&notesName});
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return memberText(notes, "text").starts_with("buy"); }, 60000));
+  EXPECT_TRUE(memberText(notes, "text").starts_with("buy milk call home\n\xC2\xF2\xB2\xCB\n"))
+      << memberText(notes, "text");
+  call(window.getObject(), "delete", &none);
+  top.destroy();
 }
 
 // Pixels of an area clearly unlike a colour (a gradient's small steps do not count): the

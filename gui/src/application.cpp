@@ -51,7 +51,10 @@ extern "C" GUI_API int YUB_makeHostApplication(const char *programName) {
   static char name[64] = {};
   static char *argv[] = {name, nullptr};
   std::snprintf(name, sizeof name, "%s", programName != nullptr ? programName : "");
-  gui::g_hostApplication = new QApplication(argc, argv);
+  {
+    gui::WindowSystemStart starting(name);
+    gui::g_hostApplication = new QApplication(argc, argv);
+  }
   gui::installQtTranslations();
   return 1;
 }

@@ -2,6 +2,7 @@
 #include "gui/gbk_input.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,22 +25,64 @@ bool holds(const QChar* units, qsizetype count) {
       platform::CodePage::Gbk, bytes);
 }
 
-// The number of characters of `text` GBK lacks (each time it occurs).
-int lackingCount(const QString& text) {
-  if (gbkHolds(text)) return 0;
-  int count = 0;
+// Calls `visit` with each character of `text` in order (a surrogate pair is one character).
+template <typename Visit>
+void forEachLetter(const QString& text, Visit visit) {
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype n =
         text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-    if (!holds(text.constData() + i, n)) ++count;
+    visit(text.mid(i, n));
     i += n;
   }
-  return count;
 }
 
-// The one-line boxes' guard. A box may hold `allowed_` letters GBK lacks (the program put them
-// there); a text with more is refused, and the letters of the last refused text wait for
-// the box's inputRejected signal, which shows them in the note.
+// Each character of `text` GBK lacks (a lone surrogate counts as one), with how often it occurs.
+QHash<QString, int> lackingLetters(const QString& text) {
+  QHash<QString, int> letters;
+  if (gbkHolds(text)) return letters;
+  forEachLetter(text, [&](const QString& letter) {
+    if (!holds(letter.constData(), letter.size())) ++letters[letter];
+  });
+  return letters;
+}
+
+// A one-line box shows each control character but the tab as a blank; what comes in by the
+// user's hand (typed, pasted, dropped) holds the blank, so that what the box shows is what it
+// holds: a line break pasted into it (CR LF counts as one) is a blank between the words, not
+// a second line the box does not show. `text` is the box's new text, `before` the one it held:
+// only what came between their common start and end is folded, so the program's own text
+// stays as it was given. `pos` (the caret) moves with the text.
+void foldControls(const QString& before, QString& text, int& pos) {
+  qsizetype from = 0;
+  while (from < before.size() && from < text.size() && before[from] == text[from]) ++from;
+  qsizetype tail = 0;
+  while (tail < before.size() - from && tail < text.size() - from &&
+         before[before.size() - 1 - tail] == text[text.size() - 1 - tail])
+    ++tail;
+  const qsizetype to = text.size() - tail;
+  qsizetype i = from;
+  while (i < to && (text[i].unicode() >= 0x20 || text[i] == u'\t')) ++i;
+  if (i == to) return;
+  QString folded = text.left(i);
+  int caret = pos;
+  for (; i < to; ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' && i + 1 < to && text[i + 1] == u'\n') {
+      if (i < pos) --caret;  // the pair becomes one blank, made by its LF
+      continue;
+    }
+    folded += c.unicode() < 0x20 && c != u'\t' ? QChar(u' ') : c;
+  }
+  folded += text.mid(to);
+  text = folded;
+  pos = caret;
+}
+
+// The one-line boxes' guard. A box may hold the letters GBK lacks that the program put
+// there, each as often as the program's text held it (`allowed_`); a text holding any other,
+// or one of them once more, is refused, and the refused letters wait for the box's
+// inputRejected signal, which shows them in the note. Off (the owner reads the box as
+// Unicode), it takes every letter; on or off, what the user brings in stays on one line.
 class GbkValidator final : public QValidator {
 public:
   explicit GbkValidator(QLineEdit* box) : QValidator(box), box_(box) {
@@ -50,21 +93,39 @@ public:
     });
   }
 
-  State validate(QString& input, int&) const override {
-    const int lacking = lackingCount(input);
-    if (lacking > allowed_) {
-      refused_ = lettersGbkLacks(input);
+  State validate(QString& input, int& pos) const override {
+    foldControls(accepted_, input, pos);
+    if (!gbkOnly_) {
+      accepted_ = input;
+      return Acceptable;
+    }
+    const QHash<QString, int> lacking = lackingLetters(input);
+    QString refused;  // in the text's order, each once; the program's own left out
+    forEachLetter(lettersGbkLacks(input), [&](const QString& letter) {
+      if (lacking.value(letter) > allowed_.value(letter)) refused += letter;
+    });
+    if (!refused.isEmpty()) {
+      refused_ = refused;
       return Invalid;
     }
     allowed_ = lacking;  // a letter the user took out does not come back by typing
+    accepted_ = input;
     return Acceptable;
   }
 
-  void allow(const QString& text) { allowed_ = lackingCount(text); }
+  // The program sets `text`: taken as it is.
+  void allow(const QString& text) {
+    allowed_ = lackingLetters(text);
+    accepted_ = text;
+  }
+  void setGbkOnly(bool on) { gbkOnly_ = on; }
+  bool gbkOnly() const { return gbkOnly_; }
 
 private:
   QLineEdit* box_;
-  mutable int allowed_ = 0;
+  bool gbkOnly_ = true;
+  mutable QHash<QString, int> allowed_;
+  mutable QString accepted_;  // the text the box held after its last edit
   mutable QString refused_;
 };
 
@@ -131,13 +192,9 @@ bool gbkHolds(const QString& text) { return holds(text.constData(), text.size())
 QString lettersGbkLacks(const QString& text) {
   QString out;
   if (gbkHolds(text)) return out;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype n =
-        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-    const QString letter = text.mid(i, n);
-    if (!holds(letter.constData(), n) && !out.contains(letter)) out += letter;
-    i += n;
-  }
+  forEachLetter(text, [&](const QString& letter) {
+    if (!holds(letter.constData(), letter.size()) && !out.contains(letter)) out += letter;
+  });
   return out;
 }
 
@@ -157,20 +214,27 @@ void showGbkRefusal(QWidget* box, const QString& refused) {
 }
 
 void keepGbk(QLineEdit* box) {
-  if (box == nullptr || box->validator() != nullptr) return;  // digits only, or guarded
+  if (GbkValidator* guard = guardOf(box)) {
+    if (!guard->gbkOnly()) {
+      guard->allow(box->text());
+      guard->setGbkOnly(true);
+    }
+    return;
+  }
+  if (box == nullptr || box->validator() != nullptr) return;  // digits only
   auto* guard = new GbkValidator(box);
   guard->allow(box->text());
   box->setValidator(guard);
 }
 
 void acceptAnyLetter(QLineEdit* box) {
-  if (GbkValidator* guard = guardOf(box)) {
-    box->setValidator(nullptr);
-    delete guard;
-  }
+  if (GbkValidator* guard = guardOf(box)) guard->setGbkOnly(false);
 }
 
-bool keepsGbk(const QLineEdit* box) { return guardOf(box) != nullptr; }
+bool keepsGbk(const QLineEdit* box) {
+  const GbkValidator* guard = guardOf(box);
+  return guard != nullptr && guard->gbkOnly();
+}
 
 void allowGbkLacking(QLineEdit* box, const QString& text) {
   if (GbkValidator* guard = guardOf(box)) guard->allow(text);

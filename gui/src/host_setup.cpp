@@ -102,9 +102,32 @@ bool isWebEngineGlNote(QtMsgType type, const QString& message) {
           message.trimmed() == QLatin1String("No suitable graphics backend found"));
 }
 
+// The program whose application is being made (a WindowSystemStart lives), or null.
+const char* g_startingProgram = nullptr;
+
+// Qt ends a program whose window system cannot start with a fatal message (and abort): the
+// program says so in one line, what the user chose and how to run without a display, and
+// ends with status 1 instead. What the program wrote so far is kept.
+[[noreturn]] void endWithoutWindowSystem() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  const bool named = platform != nullptr && *platform != '\0';
+  const bool shown = display != nullptr && *display != '\0';
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "%s: the window system cannot start (%s%s, %s%s); "
+               "without a display set QT_QPA_PLATFORM=offscreen\n",
+               g_startingProgram, named ? "QT_QPA_PLATFORM=" : "no QT_QPA_PLATFORM",
+               named ? platform : "", shown ? "DISPLAY=" : "DISPLAY not set",
+               shown ? display : "");
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 // Qt's messages as Qt would format them (QT_MESSAGE_PATTERN holds), one line each.
 void toDebugOutput(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (isWebEngineGlNote(type, message)) return;
+  if (type == QtFatalMsg && g_startingProgram != nullptr) endWithoutWindowSystem();
   const QByteArray line = (qFormatLogMessage(type, context, message) + '\n').toLocal8Bit();
   platform::debugOutput(std::string_view(line.constData(), static_cast<size_t>(line.size())));
   // Qt ends the program after a fatal message: the user learns why.
@@ -112,6 +135,12 @@ void toDebugOutput(QtMsgType type, const QMessageLogContext& context, const QStr
 }
 
 }  // namespace
+
+WindowSystemStart::WindowSystemStart(const char* programName) {
+  g_startingProgram = programName != nullptr ? programName : "";
+}
+
+WindowSystemStart::~WindowSystemStart() { g_startingProgram = nullptr; }
 
 void prepareQtHost() {
   if (!isSet("XDG_RUNTIME_DIR")) {

@@ -230,3 +230,96 @@ TEST(GbkInput, TheNoteIsChineseAndNamesTheLetters) {
             QStringLiteral("\u201c\u00df\u201d\u4e0d\u5728 GBK \u5b57\u7b26\u96c6\u91cc\uff0c"
                            "\u4e0d\u80fd\u8f93\u5165"));
 }
+
+// The program's own letters GBK lacks stay allowed, each as often as the program set it;
+// any other such letter, or one of the program's once more, is refused however it comes in
+// (typed over the program's letter, pasted over it). A one-line box holds what it shows:
+// pasted line breaks become the blanks it shows, the caret after them; the program's text
+// is taken as given.
+TEST(GbkInput, AOneLineBoxAllowsTheProgramsOwnLettersAndNoOther) {
+  const QString fffd(QChar(0xFFFD));
+  struct Row {
+    const char* name;
+    QString program;                     // the text the program sets
+    std::function<void(QLineEdit*)> edit;  // what the user does next
+    QString shown;                       // the box's text after it
+    QString note;                        // the letters the note names; empty: no note
+  };
+  const Row rows[] = {
+      {"typing over the program's U+FFFD", QStringLiteral("ab") + fffd,
+       [](QLineEdit* box) {
+         box->setSelection(2, 1);
+         typeText(box, QStringLiteral("\u00ef"));
+       },
+       QStringLiteral("ab") + fffd, QStringLiteral("\u00ef")},
+      {"typing over one of two", QStringLiteral("x") + fffd + fffd,
+       [](QLineEdit* box) {
+         box->setSelection(1, 1);
+         typeText(box, QStringLiteral("\u00ef"));
+       },
+       QStringLiteral("x") + fffd + fffd, QStringLiteral("\u00ef")},
+      {"one of the program's letters over another",
+       QStringLiteral("\u00ef\U0001F600"),
+       [](QLineEdit* box) {
+         box->setSelection(0, 1);
+         paste(box, QStringLiteral("\U0001F600"));
+       },
+       QStringLiteral("\u00ef\U0001F600"), QStringLiteral("\U0001F600")},
+      {"one more of the program's own", QStringLiteral("ab") + fffd,
+       [fffd](QLineEdit* box) {
+         box->end(false);
+         paste(box, fffd);
+       },
+       QStringLiteral("ab") + fffd, fffd},
+      {"the program's letter, once taken out, does not come back", QStringLiteral("ab") + fffd,
+       [fffd](QLineEdit* box) {
+         box->end(false);
+         box->backspace();
+         paste(box, fffd);
+       },
+       QStringLiteral("ab"), fffd},
+      {"GBK letters around the program's own", QStringLiteral("ab") + fffd,
+       [](QLineEdit* box) {
+         box->setSelection(0, 2);
+         typeText(box, QStringLiteral("\u4e2d"));
+         box->end(false);
+         typeText(box, QStringLiteral("c"));
+       },
+       QStringLiteral("\u4e2d") + fffd + QStringLiteral("c"), QString()},
+      {"two lines pasted", QString(),
+       [](QLineEdit* box) { paste(box, QStringLiteral("buy milk\r\ncall home\nread")); },
+       QStringLiteral("buy milk call home read"), QString()},
+      {"a line break pasted between the program's words", QStringLiteral("ab") + fffd,
+       [](QLineEdit* box) {
+         box->setCursorPosition(1);
+         paste(box, QStringLiteral("\n"));
+       },
+       QStringLiteral("a b") + fffd, QString()},
+      {"the program's own line break stays as given", QStringLiteral("x\r\ny"),
+       [](QLineEdit* box) {
+         box->end(false);
+         paste(box, QStringLiteral("z\n"));
+       },
+       QStringLiteral("x\r\nyz "), QString()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    PageFixture fixture;
+    auto box = std::make_unique<QLineEdit>(widgetOf(fixture.page.handle()));
+    box->show();
+    keepGbk(box.get());
+    allowGbkLacking(box.get(), row.program);
+    box->setText(row.program);
+    box->setFocus();
+    row.edit(box.get());
+    EXPECT_EQ(box->text(), row.shown);
+    if (!row.program.contains(u'\n')) {
+      EXPECT_EQ(box->displayText(), row.shown);  // what it shows is what it holds
+    }
+    EXPECT_EQ(noteShown(box.get()),
+              row.note.isEmpty() ? QString() : gbkRefusalText(row.note));
+    if (row.note.isEmpty() && row.program.isEmpty()) {
+      EXPECT_EQ(box->cursorPosition(), row.shown.size());
+    }
+  }
+}

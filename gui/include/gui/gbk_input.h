@@ -34,14 +34,19 @@ GUI_API void showGbkRefusal(QWidget* box, const QString& refused);
 // Makes a one-line box refuse what GBK cannot hold (a validator; a box with a validator of its
 // own, digits only say, keeps it). A program that sets a text holding such letters itself
 // (bytes no code page decodes show as U+FFFD) calls allowGbkLacking first, or the box would
-// refuse every later edit.
+// refuse every later edit. The guarded box also holds what it shows: a line break (or another
+// control character but the tab) the user brings in becomes the blank the box shows for it;
+// the program's text is taken as it is.
 GUI_API void keepGbk(QLineEdit* box);
-// Lifts keepGbk: the box takes every letter (its owner reads the text as Unicode itself).
+// Lifts keepGbk's refusal: the box takes every letter (its owner reads the text as Unicode
+// itself); it still holds one line.
 GUI_API void acceptAnyLetter(QLineEdit* box);
-// True when keepGbk is in force on the box.
+// True when keepGbk's refusal is in force on the box.
 GUI_API bool keepsGbk(const QLineEdit* box);
-// The program is about to set `text`: the letters it holds that GBK lacks stay allowed
-// until the user removes them; typed ones are still refused.
+// The program is about to set `text`: the letters it holds that GBK lacks stay allowed, each
+// as often as `text` holds it, until the user removes them. Any other such letter, and one
+// more of the program's own, is refused as it comes in: typing over the program's U+FFFD
+// with "ï" is refused as typing "ï" anywhere is.
 GUI_API void allowGbkLacking(QLineEdit* box, const QString& text);
 
 // A multi-line box that refuses, by default, what GBK cannot hold: typed keys, input-method

@@ -25,4 +25,16 @@ namespace gui {
 //   are not written at all.
 GUI_API void prepareQtHost();
 
+// Held while the program makes its application (after prepareQtHost). When no window system
+// the user named can start (QT_QPA_PLATFORM=xcb without a display, say), Qt would end the
+// program with abort; it ends instead with one line on standard error that names the choice
+// and how to run without a display, and exit status 1 (standard output flushed first).
+class GUI_API WindowSystemStart {
+public:
+  explicit WindowSystemStart(const char* programName);  // outlives this object
+  ~WindowSystemStart();
+  WindowSystemStart(const WindowSystemStart&) = delete;
+  WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+};
+
 }  // namespace gui

@@ -284,6 +284,36 @@ TEST(ConsoleGui, AMessageBoxWithoutADisplayGoesToStandardErrorAndReturns) {
   }
 }
 
+// A window system the user named that cannot start (xcb with no display, or a display nobody
+// answers on) ends the run with one line that says so and status 1, not an abort; what the
+// script printed before is kept.
+TEST(ConsoleGui, ANamedWindowSystemThatCannotStartEndsWithALine) {
+  ASSERT_TRUE(binHas("yubScriptEngine.so") && binHas("yubSCADA.so")) << kBinFolder;
+  yubtest::TempFolder folder;
+  // The message box makes the application when it runs, after the first line.
+  folder.write("window.yub",
+               "printLn \"before\";\nUtil::messageBox(0, \"boxed\", \"cap\");\nprintLn \"after\";\n");
+  struct Case {
+    const char* display;  // null: unset
+    const char* line;
+  } cases[] = {
+      {nullptr, "yubConsole: the window system cannot start (QT_QPA_PLATFORM=xcb, DISPLAY not "
+                "set); without a display set QT_QPA_PLATFORM=offscreen\n"},
+      {":987", "yubConsole: the window system cannot start (QT_QPA_PLATFORM=xcb, DISPLAY=:987); "
+               "without a display set QT_QPA_PLATFORM=offscreen\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display ? c.display : "-");
+    ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", nullptr),
+        qpa("QT_QPA_PLATFORM", "xcb");
+    golden::ProcessResult run = golden::runProgram(kConsole, {"window.yub"}, folder.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "before\n");
+    EXPECT_TRUE(run.err.ends_with(c.line)) << run.err;
+    EXPECT_EQ(run.err.find("abort"), std::string::npos) << run.err;
+  }
+}
+
 // Standard error holds what the script wrote, and an empty script writes nothing, also when
 // a script makes a page window (and so Qt's application): the host gives Qt a private runtime
 // folder when XDG_RUNTIME_DIR is missing (instead of Qt's warning), in the temporary folder,

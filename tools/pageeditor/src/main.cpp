@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 #include "gui/host_setup.h"
 #include "gui/translations.h"
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
   // Scripts print to standard output; when that is a pipe whose reader has gone, a print
   // fails instead of ending the program, and the user's unsaved work with it.
   std::signal(SIGPIPE, SIG_IGN);
+  // Without a window system to start (no display) the program says so and ends with status 1.
+  std::optional<gui::WindowSystemStart> starting(std::in_place, "yubSCADA_Tool");
   QApplication application(argc, argv);
+  starting.reset();
   hostgui::readStyleIconsAsPng();
   gui::installQtTranslations();
   // A script that holds the GUI thread for long is offered to be stopped (once for a page's

@@ -480,6 +480,15 @@ bool PageView::sourceBytes(std::string& text) {
   return true;
 }
 
+bool PageView::editHolds(const std::string& bytes) const {
+  if (sourceAltered_ || edit_ == nullptr) return false;
+  const QString typed = edit_->toPlainText();
+  std::string text = gui::gbkText(typed);
+  if (gui::qtText(text) != typed) return false;
+  if (crlf_) text = replaceAll(text, "\n", "\r\n");
+  return text == bytes;
+}
+
 bool PageView::needsName() const {
   return document_->path.empty() || isDefaultPage(document_->path);
 }
@@ -545,6 +554,12 @@ bool PageView::saveVisualDesign() {
 }
 
 bool PageView::save(const SavePlan& plan, const std::string& path) {
+  // What the user agreed to lose holds for this save only.
+  lossAgreed_.clear();
+  struct Forget {
+    std::set<DesignKey>& agreed;
+    ~Forget() { agreed.clear(); }
+  } forget{lossAgreed_};
   if (plan.writes == SavePlan::Writes::refused) {
     message(texts::kNotEditing);
     return false;
@@ -565,7 +580,7 @@ bool PageView::save(const SavePlan& plan, const std::string& path) {
     return false;
   }
   if (!writeFile(path, text)) return false;
-  afterSave(plan, path, written);
+  afterSave(plan, path, written, text);
   return true;
 }
 
@@ -607,8 +622,10 @@ bool PageView::pageTextWithDesign(const SavePlan& plan, const std::string& path,
 }
 
 void PageView::afterSave(const SavePlan& plan, const std::string& path,
-                         const std::string& written) {
-  if (plan.sourceLoaded) sourceLoaded();
+                         const std::string& written, const std::string& text) {
+  // A visual save whose source edit touched only the design leaves the edit holding the file.
+  if (plan.sourceLoaded || (!plan.reloadSource && path == pagePath() && editHolds(text)))
+    sourceLoaded();
   if (plan.reloadWindows) {
     loadWindows(path);
   } else {
@@ -687,11 +704,15 @@ std::optional<std::string> PageView::designedPageText(PageFile file, const std::
     return loadsBack(written, path, pageCode, expected, form, tell);
   };
   seams.agreeToLose = [this](const std::set<DesignKey>& lines) {
+    if (std::includes(lossAgreed_.begin(), lossAgreed_.end(), lines.begin(), lines.end()))
+      return true;  // asked already in this save
     const std::string question =
         texts::kWouldDropLines + describeLostLines(lines) + texts::kWouldDropLinesEnd;
     const std::optional<int> answer =
         gui::messageBox(window_.handle(), question, texts::kAppName, gui::MB_OKCANCEL);
-    return answer && *answer == gui::IDOK;
+    if (!answer || *answer != gui::IDOK) return false;
+    lossAgreed_.insert(lines.begin(), lines.end());
+    return true;
   };
   seams.refuse = [this](SpliceFault fault) { message(faultText(fault)); };
   return save_.pageText(request, seams);

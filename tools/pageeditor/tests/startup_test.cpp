@@ -129,6 +129,37 @@ TEST_F(StartupTest, WithoutARuntimeTheProgramSaysSoAndEndsWithStatusOne) {
   EXPECT_EQ(process.readAllStandardOutput().toStdString(), "ERROR: load YUB runtime faile!\n");
 }
 
+// With a window system that cannot start (xcb, named or Qt's default, with no display) the
+// program says so in one line and ends with status 1 instead of an abort.
+TEST_F(StartupTest, WithoutAWindowSystemTheProgramSaysSoAndEndsWithStatusOne) {
+  struct Row {
+    const char* platform;  // null: unset
+    const char* line;
+  } rows[] = {
+      {"xcb", "yubSCADA_Tool: the window system cannot start (QT_QPA_PLATFORM=xcb, DISPLAY not "
+              "set); without a display set QT_QPA_PLATFORM=offscreen\n"},
+      {nullptr, "yubSCADA_Tool: the window system cannot start (no QT_QPA_PLATFORM, DISPLAY not "
+                "set); without a display set QT_QPA_PLATFORM=offscreen\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.platform != nullptr ? row.platform : "unset");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (row.platform != nullptr)
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromUtf8(row.platform));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(EDITOR_PROGRAM), {});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_TRUE(err.ends_with(row.line)) << err;
+  }
+}
+
 TEST_F(StartupTest, ABackslashPathIsAPageOfTheWebRoot) {
   program.write("wwwroot/pages/red.sca", kRedPage);
   pageeditor::EditorApp editor(platform::fromOsPath(YUB_BIN_FOLDER));

@@ -216,28 +216,66 @@ TEST_F(ViewTest, SaveVisualDesignWritesTheDesignAndTheSourceTabKeepsIt) {
 
 // A design edit made in the source tab and shown by the design window once the tab was left
 // is the design "保存可视化设计" writes, in the author's own lines, with a move made after it;
-// the rest of the unsaved source stays unsaved.
+// the rest of the unsaved source stays unsaved. A source edit that touched only the design
+// is saved with it: the page is no longer marked modified.
 TEST_F(ViewTest, SaveVisualDesignWritesTheDesignTheSourceGaveIt) {
-  for (bool movedToo : {false, true}) {
-    SCOPED_TRACE(movedToo ? "moved too" : "source only");
-    open(writePage("red.sca", kRedPage));
+  for (bool movedToo : {false, true})
+    for (bool scriptToo : {true, false}) {
+      SCOPED_TRACE(std::string(movedToo ? "moved too" : "source only") +
+                   (scriptToo ? ", script edited" : ", design edited only"));
+      open(writePage("red.sca", kRedPage));
+      view->showTab(PageView::kSourceTab);
+      QString edited = view->edit()->toPlainText().replace(QStringLiteral("[bgn.color]\tRed"),
+                                                           QStringLiteral("[bgn.color]\tBlue"));
+      if (scriptToo) edited.replace(QStringLiteral("$b = 2;"), QStringLiteral("$b = 3;"));
+      view->edit()->setPlainText(edited);
+      view->showTab(PageView::kDesignTab);
+      ASSERT_NE(text(view->designWindow(), "getDesignCode").find("Blue"), std::string::npos);
+      if (movedToo) nudgeBrickAt({20, 20});
+      ASSERT_TRUE(view->modified());
+      ASSERT_TRUE(view->saveVisualDesign());
+      std::string saved = kRedPage;
+      saved.replace(saved.find("Red\r\n"), 3, "Blue");
+      if (movedToo) saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
+      EXPECT_EQ(savedPage("red.sca"), saved);
+      std::string source = saved;
+      if (scriptToo) source.replace(source.find("$b = 2;"), 7, "$b = 3;");
+      EXPECT_EQ(editAsFile(), source);
+      EXPECT_EQ(view->modified(), scriptToo);
+      EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+      view.reset();
+    }
+}
+
+// "保存可视化设计" with both panes changed puts the design into the file's text and into the
+// edit's: when that drops the author's lines, the user is asked once, and Cancel writes
+// nothing.
+TEST_F(ViewTest, AVisualSaveWithBothPanesChangedAsksOnceAboutLinesItDrops) {
+  std::string page = kRedPage;
+  page.replace(page.find("[type]\tbrick\r\n"), 14,
+               "[type]\tbrick_Buton\r\n(text)\tbutton\r\n[x]\t10\r\n");
+  for (bool agree : {true, false}) {
+    SCOPED_TRACE(agree ? "OK" : "Cancel");
+    chooser->shown.clear();
+    // The box naming the unknown type as the page opens, then the question.
+    chooser->answers = {gui::IDOK, agree ? gui::IDOK : gui::IDCANCEL, gui::IDCANCEL};
+    open(writePage("both.sca", page));
     view->showTab(PageView::kSourceTab);
-    view->edit()->setPlainText(
-        view->edit()->toPlainText()
-            .replace(QStringLiteral("[bgn.color]\tRed"), QStringLiteral("[bgn.color]\tBlue"))
-            .replace(QStringLiteral("$b = 2;"), QStringLiteral("$b = 3;")));
+    view->edit()->setPlainText(view->edit()->toPlainText().replace(QStringLiteral("$b = 2;"),
+                                                                    QStringLiteral("$b = 3;")));
     view->showTab(PageView::kDesignTab);
-    ASSERT_NE(text(view->designWindow(), "getDesignCode").find("Blue"), std::string::npos);
-    if (movedToo) nudgeBrickAt({20, 20});
-    ASSERT_TRUE(view->saveVisualDesign());
-    std::string saved = kRedPage;
-    saved.replace(saved.find("Red\r\n"), 3, "Blue");
-    if (movedToo) saved.replace(saved.find("(x)\t10"), 6, "(x)\t15");
-    EXPECT_EQ(savedPage("red.sca"), saved);
-    std::string source = saved;
-    source.replace(source.find("$b = 2;"), 7, "$b = 3;");
-    EXPECT_EQ(editAsFile(), source);
-    EXPECT_TRUE(chooser->shown.empty()) << testing::PrintToString(chooser->shown);
+    nudgeBrickAt({20, 20});
+    EXPECT_EQ(view->saveVisualDesign(), agree);
+    ASSERT_EQ(chooser->shown.size(), 2u) << testing::PrintToString(chooser->shown);
+    EXPECT_EQ(chooser->shown[1], std::string(texts::kWouldDropLines) + "$red: [type] brick_Buton" +
+                                     texts::kWouldDropLinesEnd);
+    const std::string now = readPage("both.sca");
+    EXPECT_EQ(now == page, !agree);
+    if (agree) {
+      EXPECT_EQ(now.find("brick_Buton"), std::string::npos) << now;
+      EXPECT_EQ(editBytes().find("brick_Buton"), std::string::npos);
+      EXPECT_NE(editBytes().find("$b = 3;"), std::string::npos);
+    }
     view.reset();
   }
 }

@@ -135,8 +135,13 @@ private:
   // written (the default page, a design that lost the file's bricks).
   bool pageTextWithDesign(const SavePlan& plan, const std::string& path, std::string& text);
   // The after-save step, as `plan` says: the edit counted as loaded; the windows loaded
-  // again, or else the design `written` counted as loaded; the edit loaded again.
-  void afterSave(const SavePlan& plan, const std::string& path, const std::string& written);
+  // again, or else the design `written` counted as loaded; the edit loaded again. An edit
+  // that holds the very bytes written (`text`) counts as loaded whatever the plan: its changes
+  // are saved.
+  void afterSave(const SavePlan& plan, const std::string& path, const std::string& written,
+                 const std::string& text);
+  // Whether the edit's text, as the file's bytes, is `bytes` (said nowhere when it cannot be).
+  bool editHolds(const std::string& bytes) const;
   // The page text with the design a save writes, by the save rule (design_save.h): `text`
   // itself when the design is unchanged, else the author's section with the user's changes,
   // else (asked) the whole section; checked by loading it back. None, said, when nothing may
@@ -210,6 +215,9 @@ private:
   // The page file as the view last read or wrote it.
   PageFile diskFile_ = PageFile::missing;
   std::string diskText_;
+  // The lines the user agreed to lose in the save under way: a save that puts the design
+  // into two texts (the file's, then the edit's) asks about the same lines once.
+  std::set<DesignKey> lossAgreed_;
   QString sourceLoadedText_;      // the edit's text as last loaded or saved
   QString sourceInDesign_;        // the edit's text the design window shows
   int shownTab_ = kDesignTab;
