@@ -53,7 +53,10 @@ int main(int argc, char** argv) {
   // Scripts print to standard output; when that is a pipe whose reader has gone, a print
   // fails instead of ending the program, and the user's unsaved work with it.
   std::signal(SIGPIPE, SIG_IGN);
+  // A display that is named but cannot be reached: one line and status 1, not an abort.
+  std::optional<gui::WindowSystemStart> starting(std::in_place, "yubBrowser");
   QApplication application(argc, argv);
+  starting.reset();
   gui::installQtTranslations();
   // A script that holds the GUI thread for long is offered to be stopped.
   gui::watchSlowScripts();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
 
 #include "gui/host_setup.h"
 #include "gui/slow_script.h"
@@ -23,7 +24,10 @@ int main(int argc, char** argv) {
   // Scripts print to standard output; when that is a pipe whose reader has gone, a print
   // fails instead of ending the program, and the user's unsaved work with it.
   std::signal(SIGPIPE, SIG_IGN);
+  // Without a window system to start (no display) the program says so and ends with status 1.
+  std::optional<gui::WindowSystemStart> starting(std::in_place, "yubScriptTool");
   QApplication application(argc, argv);
+  starting.reset();
   // The web engine is this program's own library, set up with the application as in the
   // browser, before any module that may load it; its view serves the modules' pages.
   gui::useQtWebView();
