@@ -9,6 +9,7 @@
 
 #include "frame.h"
 #include "objmodel/named_call.h"
+#include "objmodel/script_lock_assert.h"
 #include "objmodel/value.h"
 #include "platform/script_lock.h"
 #include "script/program.h"
@@ -23,6 +24,7 @@ ClassMethodTable::ClassMethodTable(MyScriptRunner& owner, std::string_view name)
 
 ClassMethodTable::Method* ClassMethodTable::method(MyScriptRunner& owner,
                                                    std::string_view name) noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   Methods::iterator found = lastMethod;
   try {
     if (found == methods.end() || found->first != name) {
@@ -47,15 +49,21 @@ ClassMethodTable::Method* ClassMethodTable::method(MyScriptRunner& owner,
 }
 
 ClassTableRef::ClassTableRef(ClassMethodTable* table) noexcept : table_(table) {
-  if (table_ != nullptr) ++table_->holders;
+  if (table_ == nullptr) return;
+  YUB_ASSERT_SCRIPT_LOCK();
+  ++table_->holders;
 }
 
 ClassTableRef::ClassTableRef(const ClassTableRef& other) noexcept : table_(other.table_) {
-  if (table_ != nullptr) ++table_->holders;
+  if (table_ == nullptr) return;
+  YUB_ASSERT_SCRIPT_LOCK();
+  ++table_->holders;
 }
 
 ClassTableRef::~ClassTableRef() {
-  if (table_ != nullptr && --table_->holders == 0) delete table_;
+  if (table_ == nullptr) return;
+  YUB_ASSERT_SCRIPT_LOCK();
+  if (--table_->holders == 0) delete table_;
 }
 
 // ---- the instance ------------------------------------------------------------------------
@@ -63,16 +71,27 @@ ClassTableRef::~ClassTableRef() {
 ScriptClassObject::ScriptClassObject(ClassTableRef table) noexcept
     : YUB_Container(firstUnits), class_(std::move(table)) {
   setOwnExtension(&face_);  // part of the instance: never listed, never counted
+  YUB_ASSERT_SCRIPT_LOCK();
   ++live_;
 }
 
 ScriptClassObject::~ScriptClassObject() {
   dropOwnExtension(&face_);
+  YUB_ASSERT_SCRIPT_LOCK();
   --live_;
+}
+
+// The last value of an instance may be let go by any thread, holding the script lock or not
+// (a host freeing what its runtime still lists at its end, say): the instance's class table,
+// shared with its runner and the class's other instances, is let go under the lock.
+void ScriptClassObject::destroy() noexcept {
+  platform::ScriptLock::Hold hold;
+  delete this;
 }
 
 ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
                                              std::string_view className) noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   try {
     auto& tables = runner.classTables_;
     auto at = runner.lastClass_;
@@ -91,6 +110,7 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
 }
 
 void ScriptClassObject::detachAll(MyScriptRunner& runner) noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   for (auto& [name, table] : runner.classTables_) table->runner.store(nullptr);
   runner.classTables_.clear();
   runner.lastClass_ = runner.classTables_.end();

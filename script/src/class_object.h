@@ -43,14 +43,16 @@ struct ClassMethodTable {
   // (made on first use); null when memory runs out.
   Method* method(MyScriptRunner& owner, std::string_view name) noexcept;
 
-  // Not owned, not counted; null once the runner is gone. Read from any thread (an instance
-  // may be called from another runner's thread), cleared by the runner's own.
+  // Not owned, not counted; null once the runner has ended. Read by every thread that calls
+  // an instance (another runner's thread among them) and cleared by the runner's end, all
+  // under the script lock.
   std::atomic<MyScriptRunner*> runner;
   std::string className;
   Methods methods;
   // The entry of the method called last: a loop calls the same method again and again.
   Methods::iterator lastMethod;
-  // Holds of ClassTableRef: the table goes with the last.
+  // Holds of ClassTableRef: the table goes with the last. Like the whole table, changed
+  // only under the script lock.
   int32_t holders = 0;
 };
 
@@ -127,6 +129,8 @@ public:
   static int32_t liveCount() noexcept { return live_; }
 
   ~ScriptClassObject();
+  // The destructor and the memory, under the script lock.
+  void destroy() noexcept override;
 
 private:
   // The extension face: the container forwards the names it does not answer here.
@@ -149,7 +153,8 @@ private:
   Face face_{*this};
   ClassTableRef class_;
 
-  // Made and destroyed only under the script lock, as the class tables are held.
+  // Made and destroyed only under the script lock, as the class tables are held (checked
+  // where it changes).
   static inline int32_t live_ = 0;
 };
 

@@ -70,10 +70,13 @@ uint8_t compileAndRun(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     const bool compiled =
         kind == Kind::PageTemplate ? compiler.compileYubx(text) : compiler.compile(text);
     if (!compiled) return 0;
-    script::MyScriptRunner runner;  // the compile has linked the program
-    runner.setSourceName(std::move(name));
-    runner.takeProgram(compiler.takeProgram());
-    runner.runMain(variables, r->result);
+    // The runner ends with the call, but not before code of it that another thread runs has
+    // stopped (a worker inside a method of one of its classes): see MyScriptRunner::release.
+    script::MyScriptRunner::Owned runner = script::MyScriptRunner::make();
+    if (!runner) return 0;
+    runner->setSourceName(std::move(name));
+    runner->takeProgram(compiler.takeProgram());  // the compile has linked the program
+    runner->runMain(variables, r->result);
     return 1;
   } catch (...) {
     return 0;  // out of memory while compiling
@@ -88,7 +91,7 @@ uint8_t newScriptRunner(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   auto* runner = new (std::nothrow) script::MyScriptRunner();
   if (runner == nullptr) return 0;
   if (r->result->setObject(runner) != 1) {
-    delete runner;
+    runner->release();
     return 0;
   }
   objmodel::sendRuntime_putObjIntoLC(r->result);

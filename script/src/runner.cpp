@@ -2,13 +2,16 @@
 // context and host objects.
 #include "script/runner.h"
 
+#include <cassert>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "class_object.h"
 #include "frame.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "objmodel/script_lock_assert.h"
 #include "platform/gbk.h"
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
@@ -50,7 +53,14 @@ void copyDollarMembers(YUB_IEntry* source, YUB_IEntry* target) noexcept {
 
 MyScriptRunner::MyScriptRunner() noexcept = default;
 
+MyScriptRunner::Owned MyScriptRunner::make() noexcept {
+  return Owned(new (std::nothrow) MyScriptRunner());
+}
+
 MyScriptRunner::~MyScriptRunner() {
+  YUB_ASSERT_SCRIPT_LOCK();
+  // Nothing runs in it: its end waited for the last call into it.
+  assert(scopes_ == 0 && running_ == 0);
   // First: releasing the context below may end instances, which must not reach back.
   ScriptClassObject::detachAll(*this);
   freeProgram(ScriptProgram{std::move(main_), std::move(functions_), std::move(classes_)});
@@ -78,6 +88,7 @@ MyScriptRunner::Scope::~Scope() {
 // that arrived meanwhile. The releases count as a call into the runner, so code they run
 // cannot finish it a second time.
 void MyScriptRunner::leave() noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   if (scopes_ > 1) {
     --scopes_;
     return;
@@ -95,6 +106,7 @@ void MyScriptRunner::leave() noexcept {
 
 // Programs and contexts that frames still use are retired (freed when the runner goes idle).
 void MyScriptRunner::endContent() noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   if (isRunning()) requestCancel();
   ScriptClassObject::detachAll(*this);
   takeProgram(ScriptProgram{});
@@ -102,11 +114,24 @@ void MyScriptRunner::endContent() noexcept {
 }
 
 void MyScriptRunner::destroy() noexcept {
+  YUB_ASSERT_SCRIPT_LOCK();
   if (scopes_ > 0) {
     deletePending_ = true;
     return;
   }
   delete this;
+}
+
+// A host's runner ends as "delete" ends a registered one, and goes as an unregistered one
+// does: code of it running on another thread keeps it, its frames' programs and its context
+// until that code has stopped. Counted as a call into the runner for the end itself, whose
+// releases may run code.
+void MyScriptRunner::release() noexcept {
+  platform::ScriptLock::Hold hold;
+  ++scopes_;
+  endContent();
+  deletePending_ = true;
+  leave();  // the runner may be gone from here on
 }
 
 // ---- script methods ----------------------------------------------------------------------------

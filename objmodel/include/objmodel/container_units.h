@@ -106,7 +106,11 @@ struct ContainerUnit {
   YUB_X value;
 };
 
-// The units of one container. Not thread-safe; owned by its container.
+// The units of one container. Not thread-safe; owned by its container and guarded as it is:
+// a container scripts share is touched only under the script lock, one a thread made for
+// itself (a host before any script runs, a long work's private result) by that thread alone.
+// The pool therefore checks no lock itself (objmodel/script_lock_assert.h): shared
+// structures with a life of their own (script class tables, instance counts) do.
 class UnitPool {
   struct Chunk;
 

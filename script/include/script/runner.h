@@ -26,7 +26,8 @@ class ScriptFrame;
 // A hold on a class's method table (class_object.h), which the runner that made the class's
 // instances and every instance share; an instance may outlive its runner. Counted without
 // atomics: tables are held and let go only by threads that hold the script lock, as every
-// script value and the runtime's life-cycle counts are.
+// script value and the runtime's life-cycle counts are (checked in debug and sanitized
+// builds: the runner's end and an instance's destruction take the lock themselves).
 class ClassTableRef {
 public:
   ClassTableRef() noexcept = default;
@@ -42,12 +43,15 @@ private:
   ClassMethodTable* table_ = nullptr;
 };
 
-// Made with new. A registered runner is ended by "delete" (objmodel::ScriptObject): its
-// program, context and class instances are let go, code of it that is running stops at its
-// next instruction, and later calls answer 0; the runner itself goes when the runtime sends
-// the final "delete". An unregistered one is destroyed by "delete" (or, for a runner a host
-// keeps to itself, with delete while none of its methods runs). Destroying while the
-// runner's code is running only marks it: the runner goes when the outermost call into it
+// Made with new, never destroyed by its owner directly: code of a runner may run on another
+// thread than its owner's (a page window's worker inside a method of one of its classes), so
+// every end is an operation under the script lock that frees nothing such code still uses.
+// A registered runner is ended by "delete" (objmodel::ScriptObject): its program, context
+// and class instances are let go, code of it that is running stops at its next instruction,
+// and later calls answer 0; the runner itself goes when the runtime sends the final
+// "delete". An unregistered one is destroyed by "delete"; a runner a host keeps to itself
+// ends with release() (or Owned). Destroying while a call into the runner is in progress,
+// on any thread, only marks it: the runner and its programs go when the last such call
 // returns.
 //
 // Methods, compared byte for byte in this order: "delete", "loadScript"(text),
@@ -60,9 +64,23 @@ private:
 class MyScriptRunner final : public objmodel::ScriptObject {
 public:
   MyScriptRunner() noexcept;
-  ~MyScriptRunner();
   MyScriptRunner(const MyScriptRunner&) = delete;
   MyScriptRunner& operator=(const MyScriptRunner&) = delete;
+
+  // Ends a runner a host keeps to itself (the one "SE::compile" runs its text in, say) under
+  // the script lock, taken here: code of it still running on any thread stops at its next
+  // instruction, the instances of its classes answer their methods 0 from now on, and the
+  // runner goes with its programs and context once no call into it is in progress: at once
+  // when none is, else when the last one returns, on that call's thread. Nothing of the
+  // runner may be touched afterwards.
+  void release() noexcept;
+  struct Release {
+    void operator()(MyScriptRunner* runner) const noexcept { runner->release(); }
+  };
+  // A runner its owner releases at the end of a scope.
+  using Owned = std::unique_ptr<MyScriptRunner, Release>;
+  // A new, empty runner so owned; null when memory runs out.
+  static Owned make() noexcept;
 
   uint8_t entry(YUB_CallRecord* record) noexcept override;
 
@@ -180,6 +198,9 @@ private:
   friend class ScriptClassObject;
   friend class ScriptFrame;
 
+  // Only the runner's end runs it (leave, destroy), under the script lock.
+  ~MyScriptRunner();
+
   enum : uint32_t { kCancel = 1u, kYield = 2u };
 
   void endContent() noexcept override;
@@ -238,8 +259,10 @@ private:
   YUB_IEntry* runtimeEntry_ = nullptr;  // set by every successful load
   uint32_t contextEpoch_ = 0;
   uint64_t programEpoch_ = 0;
-  int32_t running_ = 0;                 // live frames of this runner
-  int32_t scopes_ = 0;                  // calls into the runner in progress
+  // Live frames of this runner, and calls into it in progress, on every thread: both change
+  // only under the script lock.
+  int32_t running_ = 0;
+  int32_t scopes_ = 0;
   bool deletePending_ = false;
   std::vector<ScriptProgram> retiredPrograms_;
   std::vector<YUB_X> retiredContexts_;

@@ -89,6 +89,39 @@ TEST(GoldenExpectations, StandardErrorWhereStated) {
   }
 }
 
+// "{...}" in an expected line stands for any text, on standard output and standard error:
+// what differs between build types (which limit ends a deep nesting) is left open, the rest
+// of the line is still compared.
+TEST(GoldenExpectations, AnyTextWhereBuildsDiffer) {
+  struct Case {
+    const char* expected;
+    const char* line;
+    bool matches;
+  } cases[] = {
+      {"nested deeper than {...}, not run: f", "nested deeper than 1000, not run: f", true},
+      {"nested deeper than {...}, not run: f", "nested deeper than the stack allows, not run: f",
+       true},
+      {"nested deeper than {...}, not run: f", "nested deeper than 1000, not run: g", false},
+      {"nested deeper than {...}, not run: f", "nested deeper than , not run: f", true},
+      {"{...}", "", true},
+      {"a{...}b{...}c", "a1b2c", true},
+      {"a{...}b{...}c", "a1c2b", false},
+      {"ab{...}ba", "aba", false},  // the pieces do not overlap
+      {"x{...}", "yx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.expected) + " / " + c.line);
+    const golden::Expectations out = golden::readExpectations(
+        std::string("printLn 1; // expect: ") + c.expected + "\n");
+    EXPECT_EQ(golden::compareRun(out, std::string(c.line) + "\n", 0, "t.yub").empty(),
+              c.matches);
+    const golden::Expectations err = golden::readExpectations(
+        std::string("// expect-stderr: ") + c.expected + "\n");
+    EXPECT_EQ(golden::compareRun(err, "", std::string(c.line) + "\n", 0, "t.yub").empty(),
+              c.matches);
+  }
+}
+
 TEST(GoldenExpectations, ComparisonNamesEachDifference) {
   const golden::Expectations expected =
       golden::readExpectations("printLn 3; // expect: 3\n\nprintLn 4; // expect: 4\n");

@@ -13,6 +13,7 @@ constexpr std::string_view kBlockMarker = "/* expect:";
 constexpr std::string_view kBlockEnd = "*/";
 constexpr std::string_view kExitMarker = "// expect-exit:";
 constexpr std::string_view kErrorMarker = "// expect-stderr:";
+constexpr std::string_view kAnyText = "{...}";
 
 std::vector<std::string_view> splitLines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -32,6 +33,26 @@ std::string_view afterMarker(std::string_view line, std::size_t at, std::string_
 }
 
 std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Whether the line is the expected one, each kAnyText in it standing for any text.
+bool lineMatches(std::string_view expected, std::string_view actual) {
+  std::size_t at = expected.find(kAnyText);
+  if (at == std::string_view::npos) return expected == actual;
+  if (actual.substr(0, at) != expected.substr(0, at)) return false;
+  actual.remove_prefix(at);
+  expected.remove_prefix(at + kAnyText.size());
+  // Each later piece where it first fits; the last one at the end of the line.
+  for (;;) {
+    at = expected.find(kAnyText);
+    if (at == std::string_view::npos)
+      return actual.size() >= expected.size() &&
+             actual.substr(actual.size() - expected.size()) == expected;
+    const std::size_t found = actual.find(expected.substr(0, at));
+    if (found == std::string_view::npos) return false;
+    actual.remove_prefix(found + at);
+    expected.remove_prefix(at + kAnyText.size());
+  }
+}
 
 }  // namespace
 
@@ -87,7 +108,7 @@ std::vector<std::string> compareRun(const Expectations& expected, std::string_vi
     } else if (i >= expected.errorLines.size()) {
       failures.push_back(where + " unexpected standard error line " + std::to_string(i + 1) +
                          ": " + quoted(actual[i]));
-    } else if (expected.errorLines[i].text != actual[i]) {
+    } else if (!lineMatches(expected.errorLines[i].text, actual[i])) {
       failures.push_back(where + std::to_string(expected.errorLines[i].sourceLine) +
                          ": expected on standard error " + quoted(expected.errorLines[i].text) +
                          ", got " + quoted(actual[i]));
@@ -104,7 +125,7 @@ std::vector<std::string> compareRun(const Expectations& expected, std::string_vi
   std::size_t i = 0;
   for (; i < expected.lines.size() && i < actual.size(); ++i) {
     const ExpectedLine& line = expected.lines[i];
-    if (line.text != actual[i])
+    if (!lineMatches(line.text, actual[i]))
       failures.push_back(where + std::to_string(line.sourceLine) + ": expected " +
                          quoted(line.text) + ", got " + quoted(actual[i]));
   }

@@ -6,7 +6,9 @@
 //   // expect-stderr: text    (a line of standard error)
 //
 // Expected lines are collected in file order; the text is everything after "expect:" and
-// one blank, up to the line end (for the block form, up to " */"). Standard error is compared
+// one blank, up to the line end (for the block form, up to " */"). In an expected line,
+// "{...}" stands for any text: the part of a line that differs between builds (which of two
+// limits a deep nesting meets first, say), so that a script holds on every build type. Standard error is compared
 // only when the script states at least one line of it; then it must be exactly those lines.
 // An exit expectation that is not one decimal number, or a second one, makes the script
 // malformed.
