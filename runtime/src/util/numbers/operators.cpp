@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
@@ -33,9 +33,12 @@ std::string_view bytesOf(const YUB_IX* v) noexcept {
 uint8_t setJoined(YUB_IX* result, std::string_view a, std::string_view b) noexcept {
   if (a.size() + b.size() > text::kMaxBuiltText) {
     try {
-      platform::debugOutput("YUB Call Err-- Util::add: a text of " +
-                            std::to_string(a.size() + b.size()) + " bytes would pass the " +
-                            std::to_string(text::kMaxBuiltText) + " a text may have, refused\n");
+      // One site whatever the size: a loop that keeps joining past the limit only counts.
+      platform::debugOutputCounted(
+          "YUB Call Err-- Util::add: text limit",
+          "YUB Call Err-- Util::add: a text of " + std::to_string(a.size() + b.size()) +
+              " bytes would pass the " + std::to_string(text::kMaxBuiltText) +
+              " a text may have, refused\n");
     } catch (...) {
     }
     return 0;
