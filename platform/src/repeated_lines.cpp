@@ -13,29 +13,27 @@ namespace platform {
 namespace {
 
 struct Site {
-  std::string key;
-  std::string line;  // the first line, as written
+  std::string line;  // as written
   uint64_t count = 0;
 };
 
 struct RunLines {
   std::vector<Site> sites;  // in the order they first wrote
-  std::size_t bytes = 0;    // of their keys and lines
+  std::size_t bytes = 0;    // of their lines
   uint64_t elsewhere = 0;   // lines of sites beyond the limits
 };
 
 thread_local RunLines tRun;
 
 // The site's record in this run; null when the run keeps no more sites.
-Site* siteOf(std::string_view key, std::string_view line, bool& made) {
+Site* siteOf(std::string_view line, bool& made) {
   made = false;
   for (Site& site : tRun.sites)
-    if (site.key == key) return &site;
-  const std::size_t bytes = key.size() + line.size();
-  if (tRun.sites.size() >= kMaxRepeatedSites || bytes > kMaxRepeatedBytes - tRun.bytes)
+    if (site.line == line) return &site;
+  if (tRun.sites.size() >= kMaxRepeatedSites || line.size() > kMaxRepeatedBytes - tRun.bytes)
     return nullptr;
-  tRun.sites.push_back({std::string(key), std::string(line), 0});
-  tRun.bytes += bytes;
+  tRun.sites.push_back({std::string(line), 0});
+  tRun.bytes += line.size();
   made = true;
   return &tRun.sites.back();
 }
@@ -51,33 +49,24 @@ std::string summaryOf(const Site& site) {
   return summary;
 }
 
-// One more line at the site; written when write and it is the site's first in the run.
-void note(std::string_view key, std::string_view line, bool write) noexcept {
+}  // namespace
+
+void debugOutputCounted(std::string_view line) noexcept {
   try {
     if (runningScript() == nullptr) {
-      if (write) debugOutput(line);
+      debugOutput(line);
       return;
     }
     bool made = false;
-    Site* site = siteOf(key, line, made);
+    Site* site = siteOf(line, made);
     if (site == nullptr) {
       ++tRun.elsewhere;
       return;
     }
     ++site->count;
-    if (made && write) debugOutput(line);
+    if (made) debugOutput(line);
   } catch (...) {
   }
-}
-
-}  // namespace
-
-void debugOutputCounted(std::string_view site, std::string_view line) noexcept {
-  note(site, line, true);
-}
-
-void countRepeatedLine(std::string_view site, std::string_view line) noexcept {
-  note(site, line, false);
 }
 
 void endRepeatedLinesRun() noexcept {

@@ -23,21 +23,20 @@ TEST(RepeatedLines, ARunWritesEachSitesFirstLineAndItsCountAtTheEnd) {
     {
       platform::RunningScriptScope inner(&runner);  // a runner called from the script
       platform::debugOutputCounted("E-- no find func: Util::f");
-      for (int i = 0; i < 4; ++i)
-        platform::debugOutputCounted("E-- too long", "E-- a text of " + std::to_string(i) + "\n");
+      for (int i = 0; i < 4; ++i) platform::debugOutputCounted("E-- a text of 7\n");
     }
-    platform::countRepeatedLine("E-- no find func: Util::g", "E-- no find func: Util::g");
+    platform::debugOutputCounted("E-- no find func: Util::g");
     EXPECT_EQ(debug.text(),
               "E-- no find func: Util::f"
               "E-- no find func: Util::g"
-              "E-- a text of 0\n");
+              "E-- a text of 7\n");
     debug.clear();
   }
   // The summaries, in the order the sites first wrote, each in its first line's form.
   EXPECT_EQ(debug.text(),
             "E-- no find func: Util::f (1001 times in this run)"
             "E-- no find func: Util::g (2 times in this run)"
-            "E-- a text of 0 (4 times in this run)\n");
+            "E-- a text of 7 (4 times in this run)\n");
 
   // A new run starts counting anew.
   debug.clear();
@@ -48,11 +47,10 @@ TEST(RepeatedLines, ARunWritesEachSitesFirstLineAndItsCountAtTheEnd) {
   EXPECT_EQ(debug.text(), "E-- no find func: Util::f");
 }
 
-TEST(RepeatedLines, OutsideARunEveryLineIsWrittenAndRepeatsAreNotCounted) {
+TEST(RepeatedLines, OutsideARunEveryLineIsWrittenAndNoneIsCounted) {
   platform::DebugCapture debug;
   platform::debugOutputCounted("a\n");
   platform::debugOutputCounted("a\n");
-  platform::countRepeatedLine("a\n", "a\n");
   platform::endRepeatedLinesRun();
   EXPECT_EQ(debug.text(), "a\na\n");
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -293,10 +292,8 @@ TEST_F(FrameTest, AServiceThatBranchesIntoItselfIsCutWhole) {
   g_fanOut = nullptr;
   EXPECT_GT(fanOut.deepest, 16);  // it did nest until the stack ran short
   EXPECT_LE(fanOut.calls, 4 * fanOut.deepest + 4) << "deepest " << fanOut.deepest;
-  EXPECT_TRUE(std::regex_match(debug.text(),
-                               std::regex("YUB Call Err-- service calls nested too deep, not run "
-                                          "\\([0-9]+ times in this run\\)\n")))
-      << debug.text();
+  // One refusal for each element of the outermost merge.
+  EXPECT_EQ(debug.text(), "YUB Call Err-- service calls nested too deep, not run (2 times in this run)\n");
 
   // The refusal ended with the call that met it: services call services again.
   ASSERT_EQ(inject("Util::toString", toString.getMethod()), 1);
@@ -315,6 +312,14 @@ TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
   YUB_X lock, event;
   ASSERT_EQ(call("Util::newLock", &lock), 1);
   ASSERT_EQ(call("Util::newEvent", &event), 1);
+  // A table that holds the kernel names' forwarding handler hands a call back to itself.
+  YUB_X askedLife("Runtime::putObjIntoLC"), lifeEntry, forwarder, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&askedLife, &lifeEntry, &forwarder}), 1);
+  struct Table final : YUB_IEntry {
+    YUB_Handler handler = nullptr;
+    uint8_t entry(YUB_CallRecord* r) noexcept override { return handler(this, r); }
+  } table;
+  table.handler = forwarder.getMethod();
   const std::string longText(platform::limits::kTextBytes / 2 + 1, 'x');
   YUB_X half(longText);
   struct Row {
@@ -328,6 +333,12 @@ TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
        "ERR:: RT_Lock::entry(), no find function:Lock"},
       {"event method", [&] { objmodel::sendCall(event.getObject(), "wait", nullptr); },
        "ERR:: RT_Event::entry(), no find function:wait"},
+      {"handed back",
+       [&] {
+         YUB_CallRecord loop{"Util::loop", nullptr, 0, {}};
+         table.handler(&table, &loop);
+       },
+       "YUB Call Err-- call handed back to itself, not run: Util::loop\n"},
       {"text limit", [&] { YUB_X sum; call("Util::add", &sum, {&half, &half}); },
        "YUB Call Err-- Util::add: a text of " + std::to_string(2 * longText.size()) +
            " bytes would pass the " + std::to_string(platform::limits::kTextBytes) +

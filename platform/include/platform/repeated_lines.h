@@ -5,11 +5,10 @@
 //   YUB Call Err-- no find func: Util::noSuch (200000 times in this run)
 // as the script engine does for a call refused at its level limit.
 //
-// A site is the place that writes the line together with what the line names (the unknown
-// name, the refused service), given as one text; a line whose text varies with something
-// else (a size) names its site apart from its text. A run lasts from the thread's outermost
-// running script (running_script.h) until it returns. Outside any run (a host's own call)
-// every line is written: there is no end to report the count at.
+// A site is the line's text: the place that writes it (its words) together with what it
+// names (the unknown name, the refused service, the size refused). A run lasts from the
+// thread's outermost running script (running_script.h) until that returns. Outside any run
+// (a host's own call) every line is written: there is no end to report the count at.
 //
 // A run keeps at most kMaxRepeatedSites sites (and kMaxRepeatedBytes of their texts); lines
 // of further sites are counted together, not written, and reported as
@@ -25,15 +24,9 @@ namespace platform {
 inline constexpr std::size_t kMaxRepeatedSites = 64;
 inline constexpr std::size_t kMaxRepeatedBytes = std::size_t{256} << 10;
 
-// Writes line to the debugger output unless its site already wrote in the thread's run,
-// which then only counts it.
-PLATFORM_API void debugOutputCounted(std::string_view site, std::string_view line) noexcept;
-inline void debugOutputCounted(std::string_view line) noexcept { debugOutputCounted(line, line); }
-
-// Counts one more time for a line that holds on without being written again (a refusal that
-// lasts until the stack unwinds): in a run as debugOutputCounted counts a repeat; outside a
-// run nothing.
-PLATFORM_API void countRepeatedLine(std::string_view site, std::string_view line) noexcept;
+// Writes line to the debugger output unless the same line was already written in the
+// thread's run, which then only counts it.
+PLATFORM_API void debugOutputCounted(std::string_view line) noexcept;
 
 // Ends the calling thread's run: writes the counts of its sites that wrote more than once
 // and forgets them. RunningScriptScope calls it when the thread's outermost scope ends.

@@ -97,10 +97,6 @@ constexpr Row kRows[] = {
     {"Util::enumAPIs", &enumAPIs},
 };
 
-}  // namespace
-
-namespace {
-
 // The calls by name in progress on this thread, and whether they are refused until the
 // outermost has returned.
 thread_local uint32_t t_serviceCalls = 0;
@@ -112,13 +108,10 @@ constexpr std::string_view kTooDeep = "YUB Call Err-- service calls nested too d
 
 }  // namespace
 
+// One line per refusal, however many calls it refuses until it ends.
 ServiceCall::ServiceCall() noexcept : refused_(t_serviceCallsRefused) {
   ++t_serviceCalls;
-  if (refused_) [[unlikely]] {
-    platform::countRepeatedLine(kTooDeep, kTooDeep);
-    return;
-  }
-  if (!platform::stackShort(platform::stackFloor())) [[likely]] return;
+  if (refused_ || !platform::stackShort(platform::stackFloor())) [[likely]] return;
   refused_ = t_serviceCallsRefused = true;
   platform::debugOutputCounted(kTooDeep);
 }
