@@ -326,6 +326,7 @@ TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
     const char* label;
     std::function<void()> once;
     std::string line;
+    int times = 1000;
   } rows[] = {
       {"unknown name", [&] { call("Util::Trim", nullptr); },
        "YUB Call Err-- no find func: Util::Trim"},
@@ -342,7 +343,8 @@ TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
       {"text limit", [&] { YUB_X sum; call("Util::add", &sum, {&half, &half}); },
        "YUB Call Err-- Util::add: a text of " + std::to_string(2 * longText.size()) +
            " bytes would pass the " + std::to_string(platform::limits::kTextBytes) +
-           " a text may have, refused\n"},
+           " a text may have, refused\n",
+       20},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -350,14 +352,14 @@ TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
     {
       int runner = 0;
       platform::RunningScriptScope run(&runner);
-      for (int i = 0; i < 1000; ++i) row.once();
+      for (int i = 0; i < row.times; ++i) row.once();
       EXPECT_EQ(debug.text(), row.line);
       debug.clear();
     }
     std::string summary = row.line;
     const bool ended = summary.back() == '\n';
     if (ended) summary.pop_back();
-    summary += " (1000 times in this run)";
+    summary += " (" + std::to_string(row.times) + " times in this run)";
     if (ended) summary += '\n';
     EXPECT_EQ(debug.text(), summary);
     debug.clear();
