@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/debug.h"
 #include "platform/limits.h"
 #include "platform/running_script.h"
+#include "platform/thread_stop.h"
 #include "yubtest/runtime_host.h"
 
 namespace runtime_test {
@@ -238,6 +240,8 @@ struct FanOut {
   int64_t depth = 0;
   int64_t deepest = 0;
   int64_t giveUpAfter = 0;  // 0: not yet known
+  int64_t stopAfter = 0;    // 0: never
+  platform::ThreadStop* stop = nullptr;
 };
 FanOut* g_fanOut = nullptr;
 
@@ -248,6 +252,7 @@ uint8_t countedMerge(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   // 16 times the depth more are run, and the count shows the rest refused here.
   if (f.giveUpAfter == 0 && f.depth < f.deepest) f.giveUpAfter = f.calls + 16 * f.deepest;
   ++f.calls;
+  if (f.stopAfter != 0 && f.calls == f.stopAfter) f.stop->request();
   if (f.giveUpAfter != 0 && f.calls > f.giveUpAfter) return 0;
   f.deepest = std::max(f.deepest, ++f.depth);
   const uint8_t answer = f.merge(self, r);
@@ -303,6 +308,37 @@ TEST_F(FrameTest, AServiceThatBranchesIntoItselfIsCutWhole) {
   list->appendUnit(&b);
   EXPECT_EQ(call("Util::mergeToString", &text, {&self}), 1);
   EXPECT_STREQ(text.getCStr(), "ab");
+}
+
+// A list that holds itself many times makes each level of the same tree as wide as the list:
+// cut whole at the short stack, each element of the outermost merge still goes down once, and
+// the refused calls at each level are as many as the elements. A stop ends it: once the
+// thread's stop is set, no more calls by name are made.
+TEST_F(FrameTest, AStopEndsAWideLoopOfServiceCalls) {
+  FanOut fanOut;
+  g_fanOut = &fanOut;
+  YUB_X asked("Util::mergeToString"), entry, merge, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &entry, &merge}), 1);
+  fanOut.merge = merge.getMethod();
+  ASSERT_EQ(inject("Util::toString", &countedMerge), 1);
+  auto* list = new YUB_Container();
+  YUB_X self(static_cast<YUB_IEntry*>(list));
+  objmodel::sendRuntime_putObjIntoLC(&self);
+  for (int i = 0; i < 16; ++i) list->appendUnit(&self);
+
+  // Stopped after 100 calls; without the stop the tree would take many more, and is given up
+  // at 100 000.
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope installed(stop);
+  fanOut.giveUpAfter = 100000;
+  fanOut.stopAfter = 100;
+  fanOut.stop = stop.get();
+  platform::DebugCapture debug;
+  YUB_X merged;
+  call("Util::mergeToString", &merged, {&self});
+  g_fanOut = nullptr;
+  EXPECT_EQ(fanOut.calls, 100);
+  stop->withdraw();
 }
 
 // Every diagnostic line a script can make the runtime repeat without bound: written the first

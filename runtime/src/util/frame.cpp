@@ -8,6 +8,7 @@
 #include "handler.h"
 #include "platform/repeated_lines.h"
 #include "platform/running_script.h"
+#include "platform/thread_stop.h"
 
 namespace util {
 namespace {
@@ -108,10 +109,18 @@ constexpr std::string_view kTooDeep = "YUB Call Err-- service calls nested too d
 
 }  // namespace
 
-// One line per refusal, however many calls it refuses until it ends.
+// One line per refusal for the stack, however many calls it refuses until it ends.
 ServiceCall::ServiceCall() noexcept : refused_(t_serviceCallsRefused) {
   ++t_serviceCalls;
-  if (refused_ || !platform::stackShort(platform::stackFloor())) [[likely]] return;
+  if (refused_) return;
+  // Each call by name is also a check point, as a native wait's slice is: the GUI thread's
+  // slow-script question is put from here, and a stopped thread makes no more such calls,
+  // so that a loop of them as wide as its input ends at the stop.
+  if (platform::stopRequestedInWait()) [[unlikely]] {
+    refused_ = true;
+    return;
+  }
+  if (!platform::stackShort(platform::stackFloor())) [[likely]] return;
   refused_ = t_serviceCallsRefused = true;
   platform::debugOutputCounted(kTooDeep);
 }

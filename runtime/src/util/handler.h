@@ -94,7 +94,8 @@ inline uint8_t answerObject(YUB_CallRecord* r, YUB_IEntry* object) noexcept {
 // calls are refused once the thread's stack runs short, with one counted line
 // (platform/repeated_lines.h); the refusal then holds for every call by name on the thread
 // until the outermost one in progress has returned, so that a branching loop is cut whole
-// instead of meeting the short stack again at each of its branches.
+// instead of meeting the short stack again at each of its branches. A call by name is also a
+// check point (the slow-script question is put there), and a stopped thread's are refused.
 class ServiceCall {
 public:
   ServiceCall() noexcept;
