@@ -232,8 +232,8 @@ TEST_F(FrameTest, EnumListsTheTableInRegistrationOrder) {
   EXPECT_EQ(list->unitAt(0)->name, "PhyModule::queryLogicModules");
 }
 
-// What the kernel hands "Util::toString" in the test below: the merge service, through a
-// counter of calls and of how deeply they nest.
+// What the kernel hands "Util::toString" in the tests below: the merge service, through a
+// counter of calls and of how deeply they nest, which can stop the thread or give up.
 struct FanOut {
   YUB_Handler merge = nullptr;
   int64_t calls = 0;
@@ -298,7 +298,8 @@ TEST_F(FrameTest, AServiceThatBranchesIntoItselfIsCutWhole) {
   EXPECT_GT(fanOut.deepest, 16);  // it did nest until the stack ran short
   EXPECT_LE(fanOut.calls, 4 * fanOut.deepest + 4) << "deepest " << fanOut.deepest;
   // One refusal for each element of the outermost merge.
-  EXPECT_EQ(debug.text(), "YUB Call Err-- service calls nested too deep, not run (2 times in this run)\n");
+  EXPECT_EQ(debug.text(),
+            "YUB Call Err-- service calls nested too deep, not run (2 times in this run)\n");
 
   // The refusal ended with the call that met it: services call services again.
   ASSERT_EQ(inject("Util::toString", toString.getMethod()), 1);
