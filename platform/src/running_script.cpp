@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/repeated_lines.h"
+
 namespace platform {
 namespace {
 
@@ -15,6 +17,10 @@ void* runningScript() noexcept { return tRunning; }
 RunningScriptScope::RunningScriptScope(void* runner) noexcept
     : previous_(std::exchange(tRunning, runner)) {}
 
-RunningScriptScope::~RunningScriptScope() { tRunning = previous_; }
+RunningScriptScope::~RunningScriptScope() {
+  const void* ended = std::exchange(tRunning, previous_);
+  // The thread's outermost run is over: its counted lines tell their counts.
+  if (previous_ == nullptr && ended != nullptr) endRepeatedLinesRun();
+}
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 
 #include "kernel.h"
 #include "objmodel/named_call.h"
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 
 namespace runtime {
 namespace {
@@ -64,8 +64,9 @@ uint8_t toScriptFace(YUB_IEntry* face, YUB_CallRecord* r) noexcept {
   for (const Forwarding* f = t_forwarding; f != nullptr && f->record == r; f = f->outer) {
     if (f->face != face) continue;
     try {
-      platform::debugOutput(std::string("YUB Call Err-- call handed back to itself, not run: ") +
-                            (r != nullptr && r->name != nullptr ? r->name : "") + "\n");
+      platform::debugOutputCounted(
+          std::string("YUB Call Err-- call handed back to itself, not run: ") +
+          (r != nullptr && r->name != nullptr ? r->name : "") + "\n");
     } catch (...) {
     }
     return 0;
@@ -143,11 +144,6 @@ uint8_t decReferCountTo0(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return answerFlag(r, kernelOf(self).deleteNow(r->argv[0]->getObject()));
 }
 
-struct NameRow {
-  const char* name;
-  YUB_Handler handler;
-};
-
 // ---- the life-cycle names as a script sends them ---------------------------------------
 // A script holds objects only through values, which keep their own counts. Whatever it
 // sends, no count a value holds is given back, no listed object leaves the list and no
@@ -203,7 +199,7 @@ uint8_t scriptUnAmountModule(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   return unAmountModule(self, r);
 }
 
-constexpr NameRow kScriptLifeNames[] = {
+constexpr objmodel::NamedHandler kScriptLifeNames[] = {
     {"Runtime::amountModule", &scriptAmountModule},
     {"Runtime::unAmountModule", &scriptUnAmountModule},
     {"Runtime::putObjIntoLC", &scriptPutObjIntoLC},
@@ -213,7 +209,7 @@ constexpr NameRow kScriptLifeNames[] = {
     {"Runtime::bindingLife", &scriptBindingLife},
 };
 
-constexpr NameRow kRuntimeNames[] = {
+constexpr objmodel::NamedHandler kRuntimeNames[] = {
     {"Runtime::amountModule", &amountModule},
     {"Runtime::unAmountModule", &unAmountModule},
     {"Runtime::getDirectCallInfo", &getDirectCallInfo},
@@ -232,14 +228,15 @@ constexpr NameRow kRuntimeNames[] = {
 bool forwardsRecord(YUB_Handler handler) noexcept { return handler == &toScriptFace; }
 
 void registerRuntimeNames(YUB_Container& table) noexcept {
-  for (const NameRow& row : kRuntimeNames) table.registerMethod(row.name, row.handler);
+  for (const objmodel::NamedHandler& row : kRuntimeNames)
+    table.registerMethod(row.name, row.handler);
 }
 
 }  // namespace runtime
 
 uint8_t RuntimeScriptFace::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
-  for (const runtime::NameRow& row : runtime::kScriptLifeNames)
+  for (const objmodel::NamedHandler& row : runtime::kScriptLifeNames)
     if (std::strcmp(record->name, row.name) == 0) return row.handler(&kernel, record);
   return kernel.entry(record);
 }

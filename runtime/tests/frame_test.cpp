@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "objmodel/container.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
+#include "platform/limits.h"
+#include "platform/running_script.h"
+#include "platform/thread_stop.h"
 #include "yubtest/runtime_host.h"
 
 namespace runtime_test {
@@ -225,6 +230,180 @@ TEST_F(FrameTest, EnumListsTheTableInRegistrationOrder) {
   EXPECT_EQ(result.getObject(), list);
   EXPECT_EQ(static_cast<size_t>(list->unitCount()), names.size());
   EXPECT_EQ(list->unitAt(0)->name, "PhyModule::queryLogicModules");
+}
+
+// What the kernel hands "Util::toString" in the tests below: the merge service, through a
+// counter of calls and of how deeply they nest, which can stop the thread or give up.
+struct FanOut {
+  YUB_Handler merge = nullptr;
+  int64_t calls = 0;
+  int64_t depth = 0;
+  int64_t deepest = 0;
+  int64_t giveUpAfter = 0;  // 0: not yet known
+  int64_t stopAfter = 0;    // 0: never
+  platform::ThreadStop* stop = nullptr;
+};
+FanOut* g_fanOut = nullptr;
+
+uint8_t countedMerge(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
+  FanOut& f = *g_fanOut;
+  // The first branch goes straight down to the short stack, which gives the depth. Without a
+  // bound on the tree its calls would go on for ever: once a second branch starts, at most
+  // 16 times the depth more are run, and the count shows the rest refused here.
+  if (f.giveUpAfter == 0 && f.depth < f.deepest) f.giveUpAfter = f.calls + 16 * f.deepest;
+  ++f.calls;
+  if (f.stopAfter != 0 && f.calls == f.stopAfter) f.stop->request();
+  if (f.giveUpAfter != 0 && f.calls > f.giveUpAfter) return 0;
+  f.deepest = std::max(f.deepest, ++f.depth);
+  const uint8_t answer = f.merge(self, r);
+  --f.depth;
+  return answer;
+}
+
+// The merge service put in as "Util::toString" (the module's own handler, which a script may
+// inject) and asked to merge a list that holds itself twice: each element's text is the merge
+// of the same list, a tree of calls by name with two branches at every level. Once the stack
+// runs short the refusal holds until the outermost call by name has returned, so the calls
+// are a few times the depth, not two to the power of it; the run writes one line, and one
+// with the count at its end.
+TEST_F(FrameTest, AServiceThatBranchesIntoItselfIsCutWhole) {
+  FanOut fanOut;
+  g_fanOut = &fanOut;
+  YUB_X asked("Util::mergeToString"), entry, merge, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &entry, &merge}), 1);
+  fanOut.merge = merge.getMethod();
+  YUB_X askedText("Util::toString"), toString;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&askedText, &entry, &toString}), 1);
+  ASSERT_EQ(inject("Util::toString", &countedMerge), 1);
+
+  auto* list = new YUB_Container();
+  YUB_X self(static_cast<YUB_IEntry*>(list));
+  objmodel::sendRuntime_putObjIntoLC(&self);
+  list->appendUnit(&self);
+  list->appendUnit(&self);
+
+  platform::DebugCapture debug;
+  {
+    int runner = 0;
+    platform::RunningScriptScope run(&runner);
+    YUB_X merged;
+    EXPECT_EQ(call("Util::mergeToString", &merged, {&self}), 1);
+    const std::string& lines = debug.text();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+    EXPECT_EQ(lines.substr(0, lines.find('\n') + 1),
+              "YUB Call Err-- service calls nested too deep, not run\n");
+    debug.clear();
+  }
+  g_fanOut = nullptr;
+  EXPECT_GT(fanOut.deepest, 16);  // it did nest until the stack ran short
+  EXPECT_LE(fanOut.calls, 4 * fanOut.deepest + 4) << "deepest " << fanOut.deepest;
+  // One refusal for each element of the outermost merge.
+  EXPECT_EQ(debug.text(),
+            "YUB Call Err-- service calls nested too deep, not run (2 times in this run)\n");
+
+  // The refusal ended with the call that met it: services call services again.
+  ASSERT_EQ(inject("Util::toString", toString.getMethod()), 1);
+  YUB_X a("a"), b("b"), text;
+  list->removeAll();
+  list->appendUnit(&a);
+  list->appendUnit(&b);
+  EXPECT_EQ(call("Util::mergeToString", &text, {&self}), 1);
+  EXPECT_STREQ(text.getCStr(), "ab");
+}
+
+// A list that holds itself many times makes each level of the same tree as wide as the list:
+// cut whole at the short stack, each element of the outermost merge still goes down once, and
+// the refused calls at each level are as many as the elements. A stop ends it: once the
+// thread's stop is set, no more calls by name are made.
+TEST_F(FrameTest, AStopEndsAWideLoopOfServiceCalls) {
+  FanOut fanOut;
+  g_fanOut = &fanOut;
+  YUB_X asked("Util::mergeToString"), entry, merge, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&asked, &entry, &merge}), 1);
+  fanOut.merge = merge.getMethod();
+  ASSERT_EQ(inject("Util::toString", &countedMerge), 1);
+  auto* list = new YUB_Container();
+  YUB_X self(static_cast<YUB_IEntry*>(list));
+  objmodel::sendRuntime_putObjIntoLC(&self);
+  for (int i = 0; i < 16; ++i) list->appendUnit(&self);
+
+  // Stopped after 100 calls; without the stop the tree would take many more, and is given up
+  // at 100 000.
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope installed(stop);
+  fanOut.giveUpAfter = 100000;
+  fanOut.stopAfter = 100;
+  fanOut.stop = stop.get();
+  platform::DebugCapture debug;
+  YUB_X merged;
+  call("Util::mergeToString", &merged, {&self});
+  g_fanOut = nullptr;
+  EXPECT_EQ(fanOut.calls, 100);
+  stop->withdraw();
+}
+
+// Every diagnostic line a script can make the runtime repeat without bound: written the first
+// time in a run, then counted, the count written when the run ends; outside a run each is
+// written.
+TEST_F(FrameTest, RepeatedDiagnosticsAreCountedPerSiteAndRun) {
+  YUB_X lock, event;
+  ASSERT_EQ(call("Util::newLock", &lock), 1);
+  ASSERT_EQ(call("Util::newEvent", &event), 1);
+  // A table that holds the kernel names' forwarding handler hands a call back to itself.
+  YUB_X askedLife("Runtime::putObjIntoLC"), lifeEntry, forwarder, found;
+  ASSERT_EQ(call("Runtime::getDirectCallInfo", &found, {&askedLife, &lifeEntry, &forwarder}), 1);
+  struct Table final : YUB_IEntry {
+    YUB_Handler handler = nullptr;
+    uint8_t entry(YUB_CallRecord* r) noexcept override { return handler(this, r); }
+  } table;
+  table.handler = forwarder.getMethod();
+  const std::string longText(platform::limits::kTextBytes / 2 + 1, 'x');
+  YUB_X half(longText);
+  struct Row {
+    const char* label;
+    std::function<void()> once;
+    std::string line;
+    int times = 1000;
+  } rows[] = {
+      {"unknown name", [&] { call("Util::Trim", nullptr); },
+       "YUB Call Err-- no find func: Util::Trim"},
+      {"lock method", [&] { objmodel::sendCall(lock.getObject(), "Lock", nullptr); },
+       "ERR:: RT_Lock::entry(), no find function:Lock"},
+      {"event method", [&] { objmodel::sendCall(event.getObject(), "wait", nullptr); },
+       "ERR:: RT_Event::entry(), no find function:wait"},
+      {"handed back",
+       [&] {
+         YUB_CallRecord loop{"Util::loop", nullptr, 0, {}};
+         table.handler(&table, &loop);
+       },
+       "YUB Call Err-- call handed back to itself, not run: Util::loop\n"},
+      {"text limit", [&] { YUB_X sum; call("Util::add", &sum, {&half, &half}); },
+       "YUB Call Err-- Util::add: a text of " + std::to_string(2 * longText.size()) +
+           " bytes would pass the " + std::to_string(platform::limits::kTextBytes) +
+           " a text may have, refused\n",
+       20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    platform::DebugCapture debug;
+    {
+      int runner = 0;
+      platform::RunningScriptScope run(&runner);
+      for (int i = 0; i < row.times; ++i) row.once();
+      EXPECT_EQ(debug.text(), row.line);
+      debug.clear();
+    }
+    std::string summary = row.line;
+    const bool ended = summary.back() == '\n';
+    if (ended) summary.pop_back();
+    summary += " (" + std::to_string(row.times) + " times in this run)";
+    if (ended) summary += '\n';
+    EXPECT_EQ(debug.text(), summary);
+    debug.clear();
+    row.once();
+    row.once();
+    EXPECT_EQ(debug.text(), row.line + row.line);
+  }
 }
 
 }  // namespace

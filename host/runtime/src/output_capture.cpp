@@ -113,12 +113,7 @@ uint8_t appendArguments(YUB_CallRecord* r, bool lineEnd) {
   return 1;
 }
 
-struct Injection {
-  const char* name;
-  YUB_Handler handler;
-};
-
-constexpr Injection kInjections[] = {
+constexpr objmodel::NamedHandler kInjections[] = {
     {"Util::print", &utilPrint},
     {"Util::echo", &utilPrint},
     {"Util::printLine", &utilPrintLine},
@@ -241,7 +236,7 @@ uint8_t utilGetSep(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 bool installPrintHandlers() noexcept {
   if (objmodel::runtimeEntry() == nullptr) return false;
   bool all = true;
-  for (const Injection& row : kInjections) {
+  for (const objmodel::NamedHandler& row : kInjections) {
     YUB_X name(row.name), handler;
     handler.setMethod(row.handler);
     all = objmodel::sendRuntime("Util::injectAPI", nullptr, {&name, &handler}) == 1 && all;

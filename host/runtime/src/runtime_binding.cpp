@@ -8,16 +8,10 @@
 #include "platform/numtext.h"
 
 namespace hostkit {
-namespace {
-
-std::string withSlashes(const std::string& path) { return platform::gbk::withSlashes(path); }
-
-}  // namespace
-
 std::string moduleLibraryPath(const std::string& programFolder, const char* tableName) {
   const std::string windowsName = programFolder + tableName;
   std::optional<std::string> found = platform::findModuleFile(windowsName);
-  return found ? *found : withSlashes(platform::libraryFileName(windowsName));
+  return found ? *found : platform::gbk::withSlashes(platform::libraryFileName(windowsName));
 }
 
 bool RuntimeBinding::loadRuntimeAndModules(const std::string& programFolder) {

@@ -46,6 +46,18 @@ static_assert(sizeof(YUB_CallRecord) == 104);
 // Stored in name tables as a method value; nothing throws across it.
 using YUB_Handler = uint8_t (*)(YUB_IEntry* self, YUB_CallRecord* record) noexcept;
 
+namespace objmodel {
+
+// One row of a name table as code writes it: a call name (GBK bytes) and its handler. Every
+// table of rows (a module's, a class's, the utility families', the container's methods, a
+// host's injections) is made of these.
+struct NamedHandler {
+  const char* name;
+  YUB_Handler handler;
+};
+
+}  // namespace objmodel
+
 // The exports through which libraries meet. Each has exactly this signature in every
 // library; hosts and the runtime bind them by name with dlsym.
 #define YUB_EXPORT extern "C" __attribute__((visibility("default")))

@@ -12,12 +12,6 @@ class YUB_Container;
 
 namespace objmodel {
 
-// One row of a module's name table: a call name and its handler.
-struct NamedHandler {
-  const char* name;
-  YUB_Handler handler;
-};
-
 // A new name table holding the rows in their order; null when memory is short.
 YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept;
 

@@ -2,7 +2,8 @@
 // a script and ties it to that script's page asks here (a media player stops when the runner
 // of the page that made it goes). The script engine marks every call into a runner with a
 // RunningScriptScope; scopes nest, so a runner called from another runner's script is the
-// running one until it returns, and the outer one is back afterwards.
+// running one until it returns, and the outer one is back afterwards. The end of a thread's
+// outermost scope ends its run (the counted debugger lines of repeated_lines.h report there).
 #pragma once
 #include "platform/export.h"
 

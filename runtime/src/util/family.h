@@ -11,10 +11,9 @@
 
 namespace util {
 
-struct Row {
-  const char* name;      // full name, e.g. "Util::trim" (GBK bytes)
-  YUB_Handler handler;   // called with (the utility module, the record)
-};
+// A family's row: the full name, e.g. "Util::trim" (GBK bytes), and its handler, called
+// with (the utility module, the record).
+using Row = objmodel::NamedHandler;
 
 // Every family's rows, joined; defined in families.cpp, which lists the families.
 std::span<const std::span<const Row>> allFamilies();

@@ -1,12 +1,14 @@
 // The module frame's own names: the namespace answer the kernel asks for at mounting, the
 // direct-call lookup, and listing and extending the name table while the process runs.
 #include <string>
+#include <string_view>
 
 #include "kernel.h"
 #include "family.h"
 #include "handler.h"
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 #include "platform/running_script.h"
+#include "platform/thread_stop.h"
 
 namespace util {
 namespace {
@@ -96,17 +98,35 @@ constexpr Row kRows[] = {
     {"Util::enumAPIs", &enumAPIs},
 };
 
-}  // namespace
+// The calls by name in progress on this thread, and whether they are refused until the
+// outermost has returned.
+thread_local uint32_t t_serviceCalls = 0;
+thread_local bool t_serviceCallsRefused = false;
 
 // The line does not name the service: which name of a loop meets the short stack depends
 // on the frames' sizes, which differ from build to build.
-bool serviceStackShort() noexcept {
-  if (!platform::stackShort(platform::stackFloor())) [[likely]] return false;
-  try {
-    platform::debugOutput("YUB Call Err-- service calls nested too deep, not run\n");
-  } catch (...) {
+constexpr std::string_view kTooDeep = "YUB Call Err-- service calls nested too deep, not run\n";
+
+}  // namespace
+
+// One line per refusal for the stack, however many calls it refuses until it ends.
+ServiceCall::ServiceCall() noexcept : refused_(t_serviceCallsRefused) {
+  ++t_serviceCalls;
+  if (refused_) return;
+  // Each call by name is also a check point, as a native wait's slice is: the GUI thread's
+  // slow-script question is put from here, and a stopped thread makes no more such calls,
+  // so that a loop of them as wide as its input ends at the stop.
+  if (platform::stopRequestedInWait()) [[unlikely]] {
+    refused_ = true;
+    return;
   }
-  return true;
+  if (!platform::stackShort(platform::stackFloor())) [[likely]] return;
+  refused_ = t_serviceCallsRefused = true;
+  platform::debugOutputCounted(kTooDeep);
+}
+
+ServiceCall::~ServiceCall() {
+  if (--t_serviceCalls == 0) t_serviceCallsRefused = false;
 }
 
 std::span<const Row> frameRows() { return kRows; }

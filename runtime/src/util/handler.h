@@ -85,27 +85,46 @@ inline uint8_t answerObject(YUB_CallRecord* r, YUB_IEntry* object) noexcept {
   return r->result ? r->result->setObject(object) : 1;
 }
 
-// Whether the thread's stack is too short for a service to call another by name: what
+// A call of one service by another, by name, in progress on the calling thread. What
 // "Util::injectAPI" puts under a service's name can be a handler that calls that very name
 // again (the list service as "Util::newObject" asks "Util::assureObject", which asks
 // "Util::newObject"; a print as "Util::toString" prints its argument's text), a loop through
-// the kernel that no script level counts. Such a call is refused with one line.
-bool serviceStackShort() noexcept;
+// the kernel that no script level counts, and one that may branch (the merge service as
+// "Util::toString", over a list that holds itself twice, asks for each element's text). Such
+// calls are refused once the thread's stack runs short, with one counted line
+// (platform/repeated_lines.h); the refusal then holds for every call by name on the thread
+// until the outermost one in progress has returned, so that a branching loop is cut whole
+// instead of meeting the short stack again at each of its branches. A call by name is also a
+// check point (the slow-script question is put there), and a stopped thread's are refused.
+class ServiceCall {
+public:
+  ServiceCall() noexcept;
+  ~ServiceCall();
+  ServiceCall(const ServiceCall&) = delete;
+  ServiceCall& operator=(const ServiceCall&) = delete;
+  // The call must not be made.
+  bool refused() const noexcept { return refused_; }
+
+private:
+  bool refused_;
+};
 
 // Another service by its full name, sent through the kernel so that a service replaced
 // with "Util::injectAPI" is used by every other one too. 0 while no kernel is bound, and
-// when the thread's stack is too short to go on (serviceStackShort).
+// when calls by name are refused on the thread (ServiceCall).
 inline uint8_t callService(const char* name, YUB_X* result,
                            std::initializer_list<YUB_X*> args = {}) noexcept {
-  if (serviceStackShort()) return 0;
+  const ServiceCall call;
+  if (call.refused()) return 0;
   return objmodel::sendRuntime(name, result, args);
 }
 
 // The text of a value as "Util::toString" gives it (every print, trace, join and
 // concatenation goes through it). False when the service refuses (text emptied) or gives
-// no string, or the stack is too short for it (serviceStackShort).
+// no string, or calls by name are refused on the thread (ServiceCall).
 inline bool textOf(YUB_X* value, std::string& text) noexcept {
-  if (serviceStackShort()) {
+  const ServiceCall call;
+  if (call.refused()) {
     text.clear();
     return false;
   }

@@ -10,7 +10,7 @@
 #include "objmodel/named_call.h"
 #include "platform/builtin_ops.h"
 #include "platform/crtrand.h"
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 #include "util/desktop/speech_engine.h"
 
 YUB_Module::YUB_Module() {
@@ -44,11 +44,12 @@ YUB_Module::~YUB_Module() {
 uint8_t YUB_Module::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   if (YUB_Handler handler = table->findMethod(record->name)) return handler(this, record);
-  // The whole name is written, however long: the line is built to fit it.
+  // The whole name is written, however long: the line is built to fit it. A script that calls
+  // the name again in the same run (a misspelt name in a loop) only counts.
   try {
     std::string line = "YUB Call Err-- no find func: ";
     line += record->name;
-    platform::debugOutput(line);
+    platform::debugOutputCounted(line);
   } catch (...) {
   }
   return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/numbers/operands.h"
@@ -28,14 +28,15 @@ std::string_view bytesOf(const YUB_IX* v) noexcept {
 
 // Concatenation of two texts into the result, written there directly (the result may be one
 // of the operands, "+=": the value takes care of that). Every value is a YUB_X. A text past
-// the text limit is refused with one debug line, the result left as it was (the script
-// engine then leaves the target of `$s = $s + 'y'` as it was too).
+// the text limit is refused with one debug line (counted when a run repeats it), the result
+// left as it was (the script engine then leaves the target of `$s = $s + 'y'` as it was too).
 uint8_t setJoined(YUB_IX* result, std::string_view a, std::string_view b) noexcept {
   if (a.size() + b.size() > text::kMaxBuiltText) {
     try {
-      platform::debugOutput("YUB Call Err-- Util::add: a text of " +
-                            std::to_string(a.size() + b.size()) + " bytes would pass the " +
-                            std::to_string(text::kMaxBuiltText) + " a text may have, refused\n");
+      platform::debugOutputCounted("YUB Call Err-- Util::add: a text of " +
+                                   std::to_string(a.size() + b.size()) + " bytes would pass the " +
+                                   std::to_string(text::kMaxBuiltText) +
+                                   " a text may have, refused\n");
     } catch (...) {
     }
     return 0;

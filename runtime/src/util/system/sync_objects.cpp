@@ -10,7 +10,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/blocking_region.h"
-#include "platform/debug.h"
+#include "platform/repeated_lines.h"
 #include "platform/thread_stop.h"
 #include "util/family.h"
 #include "util/handler.h"
@@ -76,7 +76,7 @@ uint8_t dispatch(YUB_IEntry* self, const YUB_Container& table, const char* compl
   if (object->ended()) return object->answerEnded(r);
   if (YUB_Handler handler = table.findMethod(r->name)) return handler(self, r);
   try {
-    platform::debugOutput(std::string(complaint) + r->name);
+    platform::debugOutputCounted(std::string(complaint) + r->name);
   } catch (...) {
   }
   return 0;
