@@ -57,7 +57,7 @@ TEST_F(WndMethods, WindowTextAndFocusMethods) {
   EXPECT_EQ(call(e, "noSuchMethod", &got), 0);
 }
 
-TEST_F(WndMethods, StyleExportsAndPropertyTextsMatchFieldsWhole) {
+TEST_F(WndMethods, StyleExportsShareBitsPropertyTextsMatchFieldsWhole) {
   loadSons("[]\tc\r\n[]\tt\r\n",
            "%\tc\r\n[type]\tbrick_Button\r\n(style)\tcheckBox\r\n(font.name)\tArial\r\n"
            "(font.size)\t14\r\n"
@@ -73,11 +73,15 @@ TEST_F(WndMethods, StyleExportsAndPropertyTextsMatchFieldsWhole) {
     objmodel::sendCall(row.getObject(), "get", &flag, {&one});
     if (intOf(flag) == 1) set.push_back(text(name));
   }
-  EXPECT_EQ(set, (std::vector<std::string>{"BS_AUTOCHECKBOX", "WS_VISIBLE"}));
+  // The style rows mark every type sharing a bit with the check box (3)...
+  EXPECT_EQ(set, (std::vector<std::string>{"BS_AUTOCHECKBOX", "BS_AUTORADIOBUTTON",
+                                           "BS_AUTO3STATE", "BS_DEFPUSHBUTTON", "BS_3STATE",
+                                           "WS_VISIBLE"}));
   YUB_X untouched(42);
   EXPECT_EQ(call(c, "enumWndExtStyles", &untouched), 1);  // buttons have no such table
   EXPECT_EQ(intOf(untouched), 42);
 
+  // ...while the property texts name the type field whole.
   auto* button = static_cast<ScadaBrick_Button*>(c);
   const struct {
     const char* prop;
