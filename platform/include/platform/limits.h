@@ -27,4 +27,11 @@ inline constexpr int64_t kDownloadBytes = int64_t{1} << 30;
 inline constexpr long kDownloadStallSeconds = 30;
 inline constexpr long kDownloadConnectSeconds = 30;
 
+// The longest text a control takes (a window's text, a list, combo, tab or tree item):
+// 1 MiB of GBK, far more than a box can show. The controls lay their text out whole on the
+// GUI thread, where nothing can stop the work (a megabyte takes a fraction of a second, ten
+// take seconds); a longer text is refused before it is converted, and the control keeps what
+// it had.
+inline constexpr int64_t kControlTextBytes = int64_t{1} << 20;
+
 }  // namespace platform::limits

@@ -4,6 +4,7 @@
 
 #include "gui/window_styles.h"
 #include "platform/debug.h"
+#include "platform/limits.h"
 #include "wnd_host.h"
 
 namespace bricks_test {
@@ -40,6 +41,10 @@ TEST_F(WndMethods, WindowTextAndFocusMethods) {
     EXPECT_EQ(e->properties.getObject()->entry(&r), c.answer);
     EXPECT_EQ(ctl(e).text(), c.textAfter);
   }
+  // A text longer than a control takes is refused before it reaches the control.
+  YUB_X tooLong(std::string(platform::limits::kControlTextBytes + 1, 'x'));
+  EXPECT_EQ(call(e, "setText", nullptr, {&tooLong}), 0);
+  EXPECT_EQ(ctl(e).text(), "a");
   for (size_t length : {500u, 5000u}) {  // read whole, at any length
     YUB_X longText(std::string(length, 'x'));
     call(e, "setText", nullptr, {&longText});
