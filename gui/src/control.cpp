@@ -203,6 +203,7 @@ int Control::addItem(std::string_view gbk) {
       combo->insertItem(at, text);
       if (combo->isEditable()) combo->setEditText(edited);
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      if (tabs->count() >= platform::limits::kTabBarTabs) return -1;
       tabs->insertTab(at, text);
     } else {
       return -1;

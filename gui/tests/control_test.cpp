@@ -215,7 +215,7 @@ TEST(Control, GivenTextShowsFromItsStart) {
 // A text longer than a control takes is refused before anything is converted or laid out
 // (a control lays its text out whole on the GUI thread, where nothing can stop it): the text
 // and the items stay as they were; a control made with such a text starts empty.
-TEST(Control, TextsPastTheControlLimitAreRefused) {
+TEST(Control, TextsAndTabsPastTheControlLimitsAreRefused) {
   PageFixture fixture;
   const std::string tooLong(platform::limits::kControlTextBytes + 1, 'x');
   const struct {
@@ -249,6 +249,11 @@ TEST(Control, TextsPastTheControlLimitAreRefused) {
   Control tree = fixture.control(ControlKind::Tree, 0, 6001);
   EXPECT_EQ(tree.addTreeItem(0, tooLong), 0);
   EXPECT_EQ(tree.addTreeItem(0, "first"), 1);
+  // A tab bar, which lays every tab out again for each one added, takes so many tabs.
+  Control tabs = fixture.control(ControlKind::TabBar, 0, 6002);
+  for (int i = 0; i < platform::limits::kTabBarTabs; ++i) ASSERT_EQ(tabs.addItem("t"), i);
+  EXPECT_EQ(tabs.addItem("one more"), -1);
+  EXPECT_EQ(tabs.itemCount(), platform::limits::kTabBarTabs);
 }
 
 TEST(Control, EditsSelectAllAndNone) {

@@ -63,7 +63,8 @@ public:
 
   // List boxes, combo boxes, tab bars: items in GBK. addItem answers the index the item got
   // (a sorted list inserts case-insensitively after equal items), -1 on failure and for an
-  // item longer than a control's text may be (platform::limits::kControlTextBytes).
+  // item longer than a control's text may be (platform::limits::kControlTextBytes) or a tab
+  // past the most a tab bar takes (platform::limits::kTabBarTabs).
   int addItem(std::string_view gbk);
   int itemCount() const;
   std::string itemText(int index) const;  // empty outside the list

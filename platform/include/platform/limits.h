@@ -33,5 +33,9 @@ inline constexpr long kDownloadConnectSeconds = 30;
 // take seconds); a longer text is refused before it is converted, and the control keeps what
 // it had.
 inline constexpr int64_t kControlTextBytes = int64_t{1} << 20;
+// The most tabs a tab bar takes: a tab bar lays every tab out again for each tab added, so
+// its filling grows with the square of its tabs (a thousand take a fraction of a second, ten
+// thousand a minute). A tab past it is refused.
+inline constexpr int kTabBarTabs = 1024;
 
 }  // namespace platform::limits

@@ -2,7 +2,12 @@
 // copies.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gui/window_styles.h"
+#include "platform/limits.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 #include "wnd_host.h"
 
 namespace bricks_test {
@@ -299,6 +304,53 @@ TEST_F(WndBricks, AutoSizedFontsFitTheirWindowAfterAMove) {
     b->height = 20;  // a lower box: a smaller font
     b->moveChildWindow();
     EXPECT_LT(b->font->desc()->height, first);
+  }
+}
+
+// Filling a control with many items is long work: between items the slow-script question is
+// served, and Stop ends the filling with the items added so far; unasked, every item is there.
+TEST_F(WndBricks, FillingManyItemsStopsWhenTheQuestionSaysStop) {
+  constexpr int32_t kItems = 2500;
+  std::string items;
+  for (int32_t i = 0; i < kItems; ++i) items += "[]\titem" + std::to_string(i) + "\r\n";
+  const struct {
+    const char* kind;
+    int32_t full;  // a tab bar takes so many tabs at most
+  } cases[] = {{"brick_ListBox", kItems},
+               {"brick_ComboBox", kItems},
+               {"brick_TabControl", platform::limits::kTabBarTabs}};
+  for (const auto& [kind, full] : cases) {
+    SCOPED_TRACE(kind);
+    root.reset();
+    objmodel::sendCall(page->pageContext(), "clear", nullptr);
+    YUB_X context(static_cast<YUB_IEntry*>(page->pageContext()));
+    YUB_X source("%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tl\r\n%\tl\r\n"
+                 "[type]\t" + std::string(kind) + "\r\n%\tl.texts\r\n" + items);
+    ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+    int questions = 0;
+    {
+      // The watchdog's question stays asked; the user answers Stop the third time.
+      auto stop = std::make_shared<platform::ThreadStop>();
+      platform::ThreadStopScope scope(stop);
+      stop->requestAsk();
+      struct Asked {
+        int* times;
+        platform::ThreadStop* stop;
+      } asked{&questions, stop.get()};
+      platform::SlowRunAskerScope asker(
+          [](void* context) noexcept {
+            auto* a = static_cast<Asked*>(context);
+            if (++*a->times == 3) a->stop->request();
+          },
+          &asked);
+      buildRoot(context);
+    }
+    EXPECT_EQ(questions, 3);
+    const int32_t stopped = ctl(root->findByName("l")).itemCount();
+    EXPECT_LT(stopped, full);
+    EXPECT_GT(stopped, 0);
+    buildRoot(context);
+    EXPECT_EQ(ctl(root->findByName("l")).itemCount(), full);
   }
 }
 
