@@ -195,7 +195,7 @@ bool itemText(YUB_X& value, std::string& out) {
 
 bool ItemWork::stop() noexcept {
   if (stopped_) return true;
-  if (++count_ < kItemsPerCheck) return false;
+  if (++count_ < perCheck_) return false;
   count_ = 0;
   stopped_ = platform::stopRequestedInWait();
   return stopped_;

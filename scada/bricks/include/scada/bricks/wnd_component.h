@@ -110,13 +110,16 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
 // once it must, the filling gives up. The script lock stays held: the items come from script
 // values and the brick must not change under the loop. Each item is a short GUI-thread call
 // of its own, so a worker filling a list never holds the GUI thread long.
+// A page's sons are built so too, a check every few dozen (each makes a control or more).
 class ItemWork {
 public:
   static constexpr int32_t kItemsPerCheck = 1024;
+  explicit ItemWork(int32_t perCheck = kItemsPerCheck) noexcept : perCheck_(perCheck) {}
   // Counts one item; true, for good, once a check found that the thread must stop.
   bool stop() noexcept;
 
 private:
+  int32_t perCheck_;
   int32_t count_ = 0;
   bool stopped_ = false;
 };
