@@ -27,6 +27,7 @@
 #include "gui/qt_interop.h"
 #include "window_text.h"
 #include "platform/gui_demand.h"
+#include "platform/limits.h"
 
 namespace gui {
 
@@ -42,24 +43,38 @@ bool sortedList(QWidget* widget) {
   return record->style & win::LBS_SORT;
 }
 
-// Where a sorted list puts `text`: after every item that compares equal or less, without
-// regard to case.
-int sortedPosition(const QStringList& items, const QString& text) {
-  int at = 0;
-  while (at < items.size() && QString::compare(items[at], text, Qt::CaseInsensitive) <= 0) ++at;
-  return at;
+// The text of a list's, combo box's or tab bar's item; empty for other widgets.
+QString itemTextOf(QWidget* widget, int index) {
+  if (auto* list = qobject_cast<QListWidget*>(widget)) return list->item(index)->text();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->itemText(index);
+  if (auto* tabs = qobject_cast<QTabBar*>(widget)) return tabs->tabText(index);
+  return {};
 }
 
-QStringList itemsOf(QWidget* widget) {
-  QStringList items;
-  if (auto* list = qobject_cast<QListWidget*>(widget)) {
-    for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
-  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
-  } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
-    for (int i = 0; i < tabs->count(); ++i) items << tabs->tabText(i);
+int itemCountOf(QWidget* widget) {
+  if (auto* list = qobject_cast<QListWidget*>(widget)) return list->count();
+  if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->count();
+  if (auto* tabs = qobject_cast<QTabBar*>(widget)) return tabs->count();
+  return 0;
+}
+
+// Where a sorted list puts `text`: after every item that compares equal or less, without
+// regard to case. The items are in that order (every one came through addItem), so the
+// place is found by halving: filling a list of many items costs no pass over it per item.
+int sortedPosition(QWidget* widget, const QString& text) {
+  int low = 0, high = itemCountOf(widget);
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (QString::compare(itemTextOf(widget, middle), text, Qt::CaseInsensitive) <= 0)
+      low = middle + 1;
+    else
+      high = middle;
   }
-  return items;
+  return low;
+}
+
+bool fitsControl(std::string_view gbk) {
+  return static_cast<int64_t>(gbk.size()) <= platform::limits::kControlTextBytes;
 }
 
 QTreeWidgetItem* treeItem(QTreeWidget* tree, int item) {
@@ -86,7 +101,7 @@ Control Control::create(ControlKind kind, uint32_t style, uint32_t exStyle, int 
       return;
     }
     detail::applyFrame(widget, style, exStyle);
-    {
+    if (fitsControl(gbkText)) {
       QuietScope quiet(widget);
       detail::setWidgetText(widget, qtText(gbkText));
     }
@@ -171,11 +186,11 @@ bool Control::selectNone() {
 }
 
 int Control::addItem(std::string_view gbk) {
+  if (!fitsControl(gbk)) return -1;
   return onWidget(handle_, -1, [&](QWidget* widget) {
     QString text = qtText(gbk);
     QuietScope quiet(widget);
-    QStringList items = itemsOf(widget);
-    int at = sortedList(widget) ? sortedPosition(items, text) : static_cast<int>(items.size());
+    const int at = sortedList(widget) ? sortedPosition(widget, text) : itemCountOf(widget);
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
       auto* item = new QListWidgetItem(text);
       if (list->property("yub.checkList").toBool()) {
@@ -188,6 +203,7 @@ int Control::addItem(std::string_view gbk) {
       combo->insertItem(at, text);
       if (combo->isEditable()) combo->setEditText(edited);
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      if (tabs->count() >= platform::limits::kTabBarTabs) return -1;
       tabs->insertTab(at, text);
     } else {
       return -1;
@@ -197,13 +213,13 @@ int Control::addItem(std::string_view gbk) {
 }
 
 int Control::itemCount() const {
-  return onWidget(handle_, 0, [](QWidget* widget) { return static_cast<int>(itemsOf(widget).size()); });
+  return onWidget(handle_, 0, [](QWidget* widget) { return itemCountOf(widget); });
 }
 
 std::string Control::itemText(int index) const {
   return onWidget(handle_, std::string(), [&](QWidget* widget) {
-    QStringList items = itemsOf(widget);
-    return index >= 0 && index < items.size() ? gbkText(items[index]) : std::string();
+    return index >= 0 && index < itemCountOf(widget) ? gbkText(itemTextOf(widget, index))
+                                                     : std::string();
   });
 }
 
@@ -311,6 +327,7 @@ int Control::position() const {
 }
 
 int Control::addTreeItem(int parentItem, std::string_view gbk) {
+  if (!fitsControl(gbk)) return 0;
   return onWidget(handle_, 0, [&](QWidget* widget) {
     auto* tree = qobject_cast<QTreeWidget*>(widget);
     if (tree == nullptr) return 0;

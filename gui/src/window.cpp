@@ -15,6 +15,7 @@
 #include "gui/qt_interop.h"
 #include "window_text.h"
 #include "platform/gui_demand.h"
+#include "platform/limits.h"
 
 namespace gui {
 
@@ -192,6 +193,7 @@ std::string Window::text() const {
 }
 
 bool Window::setText(std::string_view gbk) {
+  if (static_cast<int64_t>(gbk.size()) > platform::limits::kControlTextBytes) return false;
   return detail::onWidget(handle_, false, [&](QWidget* widget) {
     detail::setWidgetText(widget, qtText(gbk));
     return true;

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <string>
 
+#include "platform/limits.h"
 #include "window_fixture.h"
 #include "yubtest/review_picture.h"
 
@@ -209,6 +210,50 @@ TEST(Control, GivenTextShowsFromItsStart) {
       EXPECT_EQ(static_cast<QPlainTextEdit*>(widget)->textCursor().position(), 0);
     edit.destroy();
   }
+}
+
+// A text longer than a control takes is refused before anything is converted or laid out
+// (a control lays its text out whole on the GUI thread, where nothing can stop it): the text
+// and the items stay as they were; a control made with such a text starts empty.
+TEST(Control, TextsAndTabsPastTheControlLimitsAreRefused) {
+  PageFixture fixture;
+  const std::string tooLong(platform::limits::kControlTextBytes + 1, 'x');
+  const struct {
+    const char* name;
+    ControlKind kind;
+    uint32_t style;
+  } cases[] = {
+      {"edit", ControlKind::Edit, ES_AUTOHSCROLL},
+      {"multi-line edit", ControlKind::Edit, ES_MULTILINE},
+      {"button", ControlKind::Button, BS_PUSHBUTTON},
+      {"static", ControlKind::Static, SS_LEFT},
+      {"combo", ControlKind::ComboBox, CBS_DROPDOWN},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Control control = fixture.control(c.kind, c.style, 1);
+    ASSERT_TRUE(control.setText("kept"));
+    EXPECT_FALSE(control.setText(tooLong));
+    EXPECT_EQ(control.text(), "kept");
+    control.destroy();
+    Control made = Control::create(c.kind, c.style | WS_CHILD | WS_VISIBLE, 0, 2, fixture.page.handle(),
+                                   {0, 0, 80, 24}, tooLong);
+    ASSERT_NE(made.handle(), 0);
+    EXPECT_EQ(made.text(), "");
+    made.destroy();
+  }
+  Control list = fixture.control(ControlKind::ListBox, LBS_SORT, 6000);
+  EXPECT_EQ(list.addItem("a"), 0);
+  EXPECT_EQ(list.addItem(tooLong), -1);
+  EXPECT_EQ(list.itemCount(), 1);
+  Control tree = fixture.control(ControlKind::Tree, 0, 6001);
+  EXPECT_EQ(tree.addTreeItem(0, tooLong), 0);
+  EXPECT_EQ(tree.addTreeItem(0, "first"), 1);
+  // A tab bar, which lays every tab out again for each one added, takes so many tabs.
+  Control tabs = fixture.control(ControlKind::TabBar, 0, 6002);
+  for (int i = 0; i < platform::limits::kTabBarTabs; ++i) ASSERT_EQ(tabs.addItem("t"), i);
+  EXPECT_EQ(tabs.addItem("one more"), -1);
+  EXPECT_EQ(tabs.itemCount(), platform::limits::kTabBarTabs);
 }
 
 TEST(Control, EditsSelectAllAndNone) {

@@ -40,7 +40,8 @@ public:
 
   // Creates the control as a child of `parent` over `rect`. Hidden unless the style has
   // WS_VISIBLE; disabled (and passing the mouse through) with WS_DISABLED. A dead parent
-  // or no GUI application gives a control whose handle is 0.
+  // or no GUI application gives a control whose handle is 0. A text longer than a control
+  // takes (Window::setText) leaves it empty.
   static Control create(ControlKind kind, uint32_t style, uint32_t exStyle, int id,
                         int32_t parent, WindowRect rect = {}, std::string_view gbkText = {});
 
@@ -61,7 +62,9 @@ public:
   bool setGbkOnly(bool on);
 
   // List boxes, combo boxes, tab bars: items in GBK. addItem answers the index the item got
-  // (a sorted list inserts case-insensitively after equal items), -1 on failure.
+  // (a sorted list inserts case-insensitively after equal items), -1 on failure and for an
+  // item longer than a control's text may be (platform::limits::kControlTextBytes) or a tab
+  // past the most a tab bar takes (platform::limits::kTabBarTabs).
   int addItem(std::string_view gbk);
   int itemCount() const;
   std::string itemText(int index) const;  // empty outside the list
@@ -79,7 +82,8 @@ public:
   int position() const;
 
   // Trees: items are numbered from 1 within their tree; parent 0 is the root. The new
-  // item is its parent's last child; 0 on failure.
+  // item is its parent's last child; 0 on failure and for an item longer than a control's
+  // text may be.
   int addTreeItem(int parentItem, std::string_view gbk);
   bool expandTreeItem(int item);
   bool isTreeItemExpanded(int item) const;

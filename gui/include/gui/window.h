@@ -108,7 +108,8 @@ public:
   std::optional<WindowPoint> clientToScreen(WindowPoint point) const;
   std::optional<WindowPoint> screenToClient(WindowPoint point) const;
 
-  // The window text in GBK (for a multi-line edit with CR LF line breaks).
+  // The window text in GBK (for a multi-line edit with CR LF line breaks). A text longer
+  // than platform::limits::kControlTextBytes is refused (false, the text unchanged).
   std::string text() const;
   bool setText(std::string_view gbk);
 

@@ -42,4 +42,15 @@ inline constexpr long kDownloadConnectSeconds = 30;
 // drawing layer decodes fits an image object.
 inline constexpr int64_t kImageBytes = int64_t{256} << 20;
 
+// The longest text a control takes (a window's text, a list, combo, tab or tree item):
+// 1 MiB of GBK, far more than a box can show. The controls lay their text out whole on the
+// GUI thread, where nothing can stop the work (a megabyte takes a fraction of a second, ten
+// take seconds); a longer text is refused before it is converted, and the control keeps what
+// it had.
+inline constexpr int64_t kControlTextBytes = int64_t{1} << 20;
+// The most tabs a tab bar takes: a tab bar lays every tab out again for each tab added, so
+// its filling grows with the square of its tabs (a thousand take a fraction of a second, ten
+// thousand a minute). A tab past it is refused.
+inline constexpr int kTabBarTabs = 1024;
+
 }  // namespace platform::limits

@@ -9,6 +9,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/hosted_bricks.h"
 #include "scada/bricks/page_window.h"
+#include "scada/bricks/wnd_component.h"
 #include "platform/debug.h"
 
 using objmodel::sendCall;
@@ -19,6 +20,8 @@ namespace {
 // painting, searches, design text, the end) recurses once per level, so a page nested
 // deeper than any designed one could overflow the stack.
 constexpr std::size_t kMaxGroupNesting = 256;
+// Sons built between two stop checks: each may make a control, a fraction of a millisecond.
+constexpr int32_t kSonsPerCheck = 64;
 
 // The objects of the groups the calling thread is building, outermost first: a son that is
 // one of them (a design whose "sons" list the group itself or an ancestor) would nest for
@@ -58,7 +61,10 @@ bool ScadaBrick_Combination::initFromObject(scada::PageWindow* page, const YUB_X
   YUB_X size;
   int32_t n = 0;
   if (sendCall(sonsValue.getObject(), "getSize", &size) != 1 || !size.getInt(n)) return true;
-  for (int32_t i = 0; i < n; ++i) buildSon(page, sonsValue, i);
+  // A page may hold any number of sons: building them is long work, which a stop ends with
+  // the sons built so far.
+  scada_wnd::ItemWork work(kSonsPerCheck);
+  for (int32_t i = 0; i < n && !work.stop(); ++i) buildSon(page, sonsValue, i);
   return true;
 }
 

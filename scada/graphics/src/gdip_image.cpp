@@ -3,12 +3,14 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <iterator>
 
 #include "scada/graphics/args.h"
 #include "scada/graphics/direct_img.h"
 #include "gif_delays.h"
 #include "gui/qt_interop.h"
+#include "platform/long_work.h"
 #include "platform/ospath.h"
 
 namespace {
@@ -49,6 +51,12 @@ static_assert(std::size(kMethods) + 2 == 7);
 
 // Files are outside input: all frames together may hold no more pixels than one pixel image.
 constexpr int64_t kMaxFramePixels = OQ_DirectImg::kMaxPixels;
+// A frame costs at least this many pixels of that budget, whatever its size: a file of
+// millions of one-pixel frames is refused after some thousands, not held as millions.
+constexpr int64_t kLeastFramePixels = 4096;
+// A file larger than the most pixels its frames may hold, uncompressed, with room for its
+// headers, is refused unread: the reader would walk all of it in one uninterruptible call.
+constexpr int64_t kMaxFileBytes = kMaxFramePixels * 4 + (int64_t{1} << 20);
 
 }  // namespace
 
@@ -66,26 +74,34 @@ GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(ima
     QImageReader::setAllocationLimit(static_cast<int>(kMaxFramePixels * 4 / (1024 * 1024)));
     // Only a regular file, opened without waiting: a FIFO never holds the script.
     const std::unique_ptr<QFile> file = gui::openRegularQtFile(*osPath);
-    if (!file) return;
+    if (!file || file->size() > kMaxFileBytes) return;
     QImageReader reader(file.get(), gui::formatOfName(*osPath));
     const QSize declared = reader.size();
     if (declared.isValid() && int64_t{declared.width()} * declared.height() > kMaxFramePixels)
       return;
     const int declaredCount = reader.imageCount();
     int64_t pixels = 0;
-    for (;;) {
+    // Frame by frame as long work: the reading touches no script value (the object is not
+    // yet a script's), so the script lock is let go meanwhile; a stop makes no image.
+    const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
       QImage decoded = reader.read();
-      if (decoded.isNull()) break;
-      pixels += int64_t{decoded.width()} * decoded.height();
-      if (pixels > kMaxFramePixels) break;
+      if (decoded.isNull()) return platform::ChunkStep::Done;
+      pixels += std::max(int64_t{decoded.width()} * decoded.height(), kLeastFramePixels);
+      if (pixels > kMaxFramePixels) return platform::ChunkStep::Done;
       frames_.push_back(decoded.convertToFormat(QImage::Format_ARGB32));
       delays_.push_back(reader.nextImageDelay());
-      if (!reader.supportsAnimation() && declaredCount <= 1) break;
+      if (!reader.supportsAnimation() && declaredCount <= 1) return platform::ChunkStep::Done;
+      return platform::ChunkStep::More;
+    });
+    if (end != platform::WorkEnd::Done) {
+      frames_.clear();
+      delays_.clear();
+      return;
     }
     frameCount_ = frames_.empty() ? 0 : std::max<int>(declaredCount, int(frames_.size()));
     // A GIF's delays are the file's own, 0 included (Qt answers a default for 0).
     if (!frames_.empty())
-      if (std::optional<std::vector<int>> gif = gifFrameDelays(*file)) {
+      if (std::optional<std::vector<int>> gif = gifFrameDelays(*file, std::size_t(frameCount_))) {
         delays_.clear();
         for (int hundredths : *gif) delays_.push_back(hundredths * 10);
       }

@@ -18,7 +18,7 @@ bool skipSubBlocks(QIODevice& file) {
 
 }  // namespace
 
-std::optional<std::vector<int>> gifFrameDelays(QIODevice& file) {
+std::optional<std::vector<int>> gifFrameDelays(QIODevice& file, std::size_t images) {
   if (!file.isOpen() || !file.seek(0)) return std::nullopt;
   const QByteArray head = file.read(13);
   if (head.size() < 13 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a")))
@@ -30,7 +30,7 @@ std::optional<std::vector<int>> gifFrameDelays(QIODevice& file) {
   std::vector<int> delays;
   int pending = 0;  // the delay of the next image, from the extension before it
   char introducer = 0;
-  while (file.getChar(&introducer)) {
+  while (delays.size() < images && file.getChar(&introducer)) {
     if (introducer == 0x3B) break;  // trailer
     if (introducer == 0x21) {
       char label = 0;

@@ -1,7 +1,9 @@
 // Graphics methods for text, images, device-context drawing (frame controls and edges) and
 // the copy into a pixel image.
+#include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "scada/graphics/args.h"
@@ -14,10 +16,13 @@
 #include "scada/graphics/gdip_point.h"
 #include "scada/graphics/gdip_rect.h"
 #include "graphics_handlers.h"
+#include "text_pieces.h"
 #include "gui/dc.h"
 #include "gui/qt_interop.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
+#include "platform/long_work.h"
+#include "platform/thread_stop.h"
 #include "scada/bricks/records/tables.h"
 
 namespace graphics::draw {
@@ -63,7 +68,8 @@ bool colourKey(const YUB_CallRecord* r, int index, uint32_t& key) noexcept {
 
 }  // namespace
 
-// (text, font, x, y, brush): answers 1 once the arguments fit, also when nothing can draw.
+// (text, font, x, y, brush): answers 1 once the arguments fit, also when nothing can draw;
+// 0 when a stop ended the drawing of a long text (what was drawn before it stays).
 uint8_t drawString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string text;
   float x = 0, y = 0;
@@ -73,16 +79,69 @@ uint8_t drawString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   GDIP_Brush* brush = GDIP_Brush::fromObject(objectArg(r, 4));
   if (brush == nullptr) return 0;
   if (!font->usable() || text.empty()) return 1;
-  graphicsOf(self).paint([&](QPainter& p) {
-    p.setFont(font->qtFont());
-    p.setPen(QPen(brush->qtBrush(p), 1));
-    p.drawText(QRectF(x, y, 0, 0), kTextFlags, gui::qtText(text));
-  });
+  GDIP_Graphics& g = graphicsOf(self);
+  if (text.size() <= text::kTextPieceBytes) {
+    g.paint([&](QPainter& p) {
+      p.setFont(font->qtFont());
+      p.setPen(QPen(brush->qtBrush(p), 1));
+      p.drawText(QRectF(x, y, 0, 0), kTextFlags, gui::qtText(text));
+    });
+    return 1;
+  }
+  // A long text piece by piece, each placed by the boxes of those before it. The script
+  // lock stays held: the bitmap, the font and the brush belong to script objects that
+  // another thread could change or delete between two pieces.
+  try {
+    text::TextPieces pieces(text);
+    text::PieceLayout layout(QFontMetricsF(font->qtFont()).leading());
+    text::Piece piece;
+    while (pieces.next(piece)) {
+      if (platform::stopRequestedInWait()) return 0;
+      const QPointF at = layout.origin(piece);
+      const QString part = gui::qtText(piece.bytes);
+      QRectF box;
+      const bool drawn = g.paint([&](QPainter& p) {
+        p.setFont(font->qtFont());
+        p.setPen(QPen(brush->qtBrush(p), 1));
+        p.drawText(QRectF(x + at.x(), y + at.y(), 0, 0), kTextFlags, part, &box);
+      });
+      if (!drawn) break;  // the surface went: nothing more can draw
+      layout.add(piece, box.size());
+    }
+  } catch (...) {
+  }
   return 1;
 }
 
+namespace {
+
+// The size of the text's box laid out with the font: whole when the text is one piece, else
+// piece by piece as long work. That work reads only its own copies of the text and the font,
+// so the script lock is let go meanwhile. Nothing once a stop ended it.
+std::optional<QSizeF> textSize(const QFont& font, const std::string& text) {
+  const QFontMetricsF metrics(font);
+  auto boxOf = [&](std::string_view bytes) {
+    return metrics.boundingRect(QRectF(0, 0, 0, 0), kTextFlags, gui::qtText(bytes)).size();
+  };
+  if (text.size() <= text::kTextPieceBytes) return boxOf(text);
+  text::TextPieces pieces(text);
+  text::PieceLayout layout(metrics.leading());
+  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+    text::Piece piece;
+    if (!pieces.next(piece)) return platform::ChunkStep::Done;
+    layout.origin(piece);
+    layout.add(piece, boxOf(piece.bytes));
+    return platform::ChunkStep::More;
+  });
+  if (end != platform::WorkEnd::Done) return std::nullopt;
+  return layout.size();
+}
+
+}  // namespace
+
 // (text, font, object): the object (made one when the value held none) gets cx and cy, the
-// size of the text's box; the result is 1 when measured, else 0.
+// size of the text's box; the result is 1 when measured, else 0 (also when a stop ended the
+// measuring of a long text).
 uint8_t measureString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string text;
   if (!argsAre(r, 3) || !textArg(r, 0, text)) return 0;
@@ -92,20 +151,27 @@ uint8_t measureString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   objmodel::sendUtil_assureObject(static_cast<YUB_X*>(r->argv[2]->deref()));
   YUB_IEntry* target = objectArg(r, 2);
   if (target == nullptr) return 0;
-  Wrapper_YUB_IContainer out(target);
   YUB_X cxKey("cx"), cyKey("cy"), zero(0.0);
-  out.clear();
-  out.set(&cxKey, &zero);
-  out.set(&cyKey, &zero);
+  {
+    Wrapper_YUB_IContainer out(target);
+    out.clear();
+    out.set(&cxKey, &zero);
+    out.set(&cyKey, &zero);
+  }
   int32_t measured = 0;
   if (graphicsOf(self).hasGraphics() && font->usable()) {
     try {
-      const QRectF box = QFontMetricsF(font->qtFont())
-                             .boundingRect(QRectF(0, 0, 0, 0), kTextFlags, gui::qtText(text));
-      YUB_X cx(box.width()), cy(box.height());
-      out.set(&cxKey, &cx);
-      out.set(&cyKey, &cy);
-      measured = 1;
+      const std::optional<QSizeF> box = textSize(QFont(font->qtFont()), text);
+      // A long measure let the script lock go: the argument is read again, as another
+      // thread may have given its variable another value meanwhile.
+      target = objectArg(r, 2);
+      if (box && target != nullptr) {
+        Wrapper_YUB_IContainer out(target);
+        YUB_X cx(box->width()), cy(box->height());
+        out.set(&cxKey, &cx);
+        out.set(&cyKey, &cy);
+        measured = 1;
+      }
     } catch (...) {
     }
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/thread_stop.h"
 #include "scada/graphics/gdip_pen.h"
 
 namespace {
@@ -126,6 +127,67 @@ QPainterPath capShape(int cap, QPointF e, QPointF d, double w) {
 // line ends where the arrow has grown as wide as the line.
 double shortenedBy(int cap, double w) noexcept { return cap == kArrowAnchor ? w : 0; }
 
+// Dashes of one line at most: far more than a surface shows apart. A line that needs more
+// where it can show (a pattern of hundredths of a pixel, or a line millions of pixels long)
+// is drawn there as one solid dash, as its dashes would look from any distance.
+constexpr double kMaxDashes = 10000;
+// Pieces of a stroke made or joined between two stop checks.
+constexpr std::size_t kPiecesPerCheck = 256;
+
+// The distances along the polyline between which it runs through `area` (an axis-aligned
+// rectangle): from the first distance inside to the last, or nothing when it never enters.
+std::optional<std::pair<double, double>> spanWithin(const QPolygonF& line, const QRectF& area) {
+  std::optional<std::pair<double, double>> span;
+  double at = 0;
+  for (int i = 1; i < line.size(); ++i) {
+    const QPointF p = line[i - 1], d = line[i] - p;
+    const double len = length(d);
+    // The part of the segment p + t d (t in 0..1) inside the rectangle, clipped against one
+    // pair of edges after the other.
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double from, double step, double low, double high) {
+      if (step == 0) return from >= low && from <= high;
+      double a = (low - from) / step, b = (high - from) / step;
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a), t1 = std::min(t1, b);
+      return t0 <= t1;
+    };
+    if (clip(p.x(), d.x(), area.left(), area.right()) &&
+        clip(p.y(), d.y(), area.top(), area.bottom())) {
+      const double a = at + t0 * len, b = at + t1 * len;
+      span = span ? std::pair(std::min(span->first, a), std::max(span->second, b))
+                  : std::pair(a, b);
+    }
+    at += len;
+  }
+  return span;
+}
+
+// The dashes of a line of the given length as distances along it, the pattern repeated from
+// its start; only those reaching into [from, to] are made.
+std::vector<std::pair<double, double>> dashesOf(const std::vector<double>& pattern,
+                                                double total, double from, double to) {
+  std::vector<std::pair<double, double>> dashes;
+  double cycle = 0;
+  for (double v : pattern) cycle += v;
+  from = std::max(from, 0.0), to = std::min(to, total);
+  if (to < from) return dashes;
+  // Past a trillion cycles from the start a step of the pattern may no longer move a double.
+  if ((to - from) / cycle * (pattern.size() / 2) > kMaxDashes || to / cycle > 1e12) {
+    dashes.emplace_back(from, to);
+    return dashes;
+  }
+  // Whole cycles before `from` are stepped over at once; the dashes from there on are the
+  // ones the pattern puts there from the line's start.
+  double at = from > 0 ? std::floor(from / cycle) * cycle : 0;
+  for (std::size_t i = 0; at < to; i = (i + 1) % pattern.size()) {
+    if (i % 2 == 0 && at + pattern[i] >= from)
+      dashes.emplace_back(at, std::min(total, at + pattern[i]));
+    at += pattern[i];
+  }
+  return dashes;
+}
+
 }  // namespace
 
 Qt::PenCapStyle GDIP_Pen::qtCap(bool closedShape) const noexcept {
@@ -189,6 +251,14 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
   // its flattened outline; a path of one figure has them (Qt's angles turn counter-clockwise
   // with y up).
   const QList<QPolygonF> figures = path.toSubpathPolygons();
+  // What the surface shows, in the path's terms, with room for the widest cap or anchor.
+  QRectF visible(-1e300, -1e300, 2e300, 2e300);
+  if (p.device() != nullptr && p.combinedTransform().isInvertible()) {
+    const QRectF device(0, 0, p.device()->width(), p.device()->height());
+    const double margin = 4 * std::max(w, 2.0) + 2;
+    visible = p.combinedTransform().inverted().mapRect(device).adjusted(-margin, -margin, margin,
+                                                                         margin);
+  }
   std::optional<QPointF> leavingStart, leavingEnd;
   if (figures.size() == 1) {
     auto direction = [&](qreal percent) {
@@ -200,7 +270,7 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
 
   for (const QPolygonF& line : figures) {
     const double total = polylineLength(line);
-    if (line.size() < 2 || total <= 0) continue;
+    if (line.size() < 2 || !(total > 0) || !std::isfinite(total)) continue;
     const bool closed = closedShape || line.isClosed();
     if (pattern.empty() && closed) {
       QPainterPath ring;
@@ -209,18 +279,20 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
       pieces.push_back(stroker.createStroke(ring));
       continue;
     }
-    // The dashes as distances along the line; a solid line is one dash.
+    // The dashes as distances along the line; a solid line is one dash. Of a line that
+    // leaves the surface only the dashes where it can show are made (a line may be far
+    // longer than any surface).
     std::vector<std::pair<double, double>> dashes;
     if (pattern.empty()) {
       dashes.emplace_back(0, total);
     } else {
-      double at = 0;
-      for (std::size_t i = 0; at < total; i = (i + 1) % pattern.size()) {
-        if (i % 2 == 0) dashes.emplace_back(at, std::min(total, at + pattern[i]));
-        at += pattern[i];
-      }
+      std::optional<std::pair<double, double>> shown(std::in_place, 0.0, total);
+      if (!visible.contains(line.boundingRect())) shown = spanWithin(line, visible);
+      if (shown) dashes = dashesOf(pattern, total, shown->first, shown->second);
     }
+    std::size_t made = 0;
     for (auto [a, b] : dashes) {
+      if (++made % kPiecesPerCheck == 0 && platform::stopRequestedInWait()) return;
       const bool lineStart = !closed && a == 0, lineEnd = !closed && b == total;
       const int startCap = lineStart ? spec_.startCap : spec_.dashCap;
       const int endCap = lineEnd ? spec_.endCap : spec_.dashCap;
@@ -245,6 +317,9 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
   }
   // A translucent pen covers each pixel once, where its pieces overlap too.
   QPainterPath all;
-  for (const QPainterPath& ink : pieces) all = all.united(ink);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if ((i + 1) % kPiecesPerCheck == 0 && platform::stopRequestedInWait()) return;
+    all = all.united(pieces[i]);
+  }
   p.fillPath(all, colour);
 }

@@ -2,11 +2,14 @@
 // own record, and points (references to their members, their text).
 #include <QImage>
 #include <fstream>
+#include <memory>
 
 #include "gdip_test_support.h"
 #include "scada/graphics/factories.h"
 #include "scada/graphics/gdip_pen.h"
 #include "scada/graphics/gdip_point.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 #include "yubtest/temp_folder.h"
 
 namespace {
@@ -107,6 +110,52 @@ TEST_F(ImagePenPointTest, AnimatedFramesAndDelays) {
     ASSERT_EQ(send(graphics, "drawImage", {held, YUB_X(0), YUB_X(0)}), 1);
     EXPECT_EQ(at(graphics, 1, 1), colour);
   }
+}
+
+// An image file is read frame by frame as long work: the slow-script question is served
+// between frames, and Stop makes an image without frames. Each frame counts at least 4096
+// pixels against the frames' budget of one pixel image (64 Mi), so a file of many tiny frames
+// keeps its first 16384 only.
+TEST_F(ImagePenPointTest, ImageFilesAreReadFrameByFrameAsLongWork) {
+  yubtest::ProgramTempFolder folder("bin");
+  folder.write("bin/some.gif", animatedGif(std::vector<std::pair<int, int>>(20, {0, 1})));
+  int questions = 0;
+  YUB_X stopped;
+  {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    platform::ThreadStopScope scope(stop);
+    stop->requestAsk();
+    struct Asked {
+      int* times;
+      platform::ThreadStop* stop;
+    } asked{&questions, stop.get()};
+    platform::SlowRunAskerScope asker(
+        [](void* context) noexcept {
+          auto* a = static_cast<Asked*>(context);
+          if (++*a->times == 3) a->stop->request();
+        },
+        &asked);
+    make(stopped, "GDI::newImage", {YUB_X(folder.sys("bin/some.gif"))});
+  }
+  EXPECT_EQ(questions, 3);
+  EXPECT_EQ(intCall(stopped.getObject(), "getFrameCount"), 0);
+  YUB_X whole;
+  EXPECT_EQ(intCall(make(whole, "GDI::newImage", {YUB_X(folder.sys("bin/some.gif"))}),
+                    "getFrameCount"),
+            20);
+
+  std::vector<std::pair<int, int>> tiny;
+  for (int i = 0; i < 16384 + 8; ++i) tiny.push_back({i % 3, 0});
+  folder.write("bin/tiny.gif", animatedGif(tiny));
+  YUB_X held, g;
+  YUB_IEntry* image = make(held, "GDI::newImage", {YUB_X(folder.sys("bin/tiny.gif"))});
+  YUB_IEntry* graphics = memGraphics(g, 2, 2);
+  for (int32_t index : {16383, 16387}) {  // red, then a green frame past the budget: still red
+    YUB_X i(index);
+    EXPECT_EQ(call(image, "selectActiveFrame", nullptr, {&i}), 1);
+  }
+  ASSERT_EQ(send(graphics, "drawImage", {held, YUB_X(0), YUB_X(0)}), 1);
+  EXPECT_EQ(at(graphics, 1, 1), kRed);
 }
 
 // The delays are the file's own: a frame written with delay 0 answers 0, not a reader's

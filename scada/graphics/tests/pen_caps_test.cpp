@@ -2,6 +2,7 @@
 // the four directions, turned along the line, the other end left flat; an anchor at the end of
 // an arc; dash caps on every dash but not on the line's own ends.
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -148,6 +149,40 @@ TEST_F(PenCapsTest, TheDashCapEndsEveryDash) {
     for (const auto& [x, ink] : c.probes) EXPECT_EQ(inked(graphics, x, 30.5), ink) << x;
     grab(graphics, std::string("dash-") + c.dashCap);
   }
+}
+
+// A dashed line far longer than the surface makes only the dashes the surface shows, placed
+// as the pattern runs from the line's start; dashes too fine to tell apart draw as a solid
+// line. (Drawn with the caps Qt does not have, where the dashes are walked one by one.)
+TEST_F(PenCapsTest, OnlyTheDashesTheSurfaceShowsAreMade) {
+  auto row = [&](YUB_IEntry* graphics) {
+    std::vector<bool> ink;
+    for (int x = 0; x < 64; ++x) ink.push_back(inked(graphics, x + 0.5, 30.5));
+    return ink;
+  };
+  // The pattern (12 on, 4 off) is in phase at every multiple of 16, so a line from -16 and
+  // one from -2^29 dash alike over the surface.
+  std::vector<bool> shortLine, longLine;
+  for (double from : {-16.0, -536870912.0}) {
+    YUB_X g, p;
+    YUB_IEntry* graphics = memGraphics(g, 64, 40);
+    YUB_IEntry* dashed = pen(p, kInk, 4);
+    ASSERT_EQ(send(dashed, "setDashStyle", {YUB_X("dash")}), 1);
+    ASSERT_EQ(send(dashed, "setStartCap", {YUB_X("round")}), 1);
+    ASSERT_EQ(send(graphics, "drawLine", {p, YUB_X(from), YUB_X(30), YUB_X(-from + 64), YUB_X(30)}),
+              1);
+    (from == -16.0 ? shortLine : longLine) = row(graphics);
+  }
+  EXPECT_EQ(longLine, shortLine);
+  EXPECT_NE(std::count(shortLine.begin(), shortLine.end(), false), 0);
+
+  YUB_X g, p;
+  YUB_IEntry* graphics = memGraphics(g, 64, 40);
+  YUB_IEntry* fine = pen(p, kInk, 4);
+  ASSERT_EQ(send(fine, "setDashPattern", {YUB_X(0.0001), YUB_X(0.0001)}), 1);
+  ASSERT_EQ(send(fine, "setStartCap", {YUB_X("round")}), 1);
+  ASSERT_EQ(send(graphics, "drawLine", {p, YUB_X(10), YUB_X(30), YUB_X(60), YUB_X(30)}), 1);
+  for (double x : {12.5, 30.5, 58.5}) EXPECT_TRUE(inked(graphics, x, 30.5)) << x;
 }
 
 }  // namespace

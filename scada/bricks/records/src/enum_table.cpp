@@ -97,7 +97,7 @@ bool scadaStyleTable::exportNames(YUB_X& value, int32_t style) const {
   for (const Entry& e : entries_) {
     YUB_X row;
     if (objmodel::sendUtil_newObject(&row) != 1 || !row.isObject()) return false;
-    YUB_X name(e.name), set(int32_t(e.matches(style) ? 1 : 0));
+    YUB_X name(e.name), set(int32_t((style & e.flag) != 0 ? 1 : 0));
     objmodel::sendCall(row.getObject(), "add", nullptr, {&name});
     objmodel::sendCall(row.getObject(), "add", nullptr, {&set});
     objmodel::sendCall(object, "add", nullptr, {&row});

@@ -131,27 +131,46 @@ TEST(StyleTables, BitwiseAndFieldAwareNaming) {
   EXPECT_EQ(scadaEnum::editStyles().findByName("ES_MULTI"), nullptr);
 }
 
-TEST(StyleTables, ExportNamesGivesOneRowPerEntry) {
-  YUB_X rows(7);  // made an object in place
-  ASSERT_TRUE(scadaEnum::editStyles().exportNames(rows, 0x10000804));
-  YUB_X size;
-  objmodel::sendCall(rows.getObject(), "getSize", &size);
-  int32_t n = 0;
-  size.getInt(n);
-  ASSERT_EQ(n, 17);
-  std::vector<std::string> set;
-  for (int32_t i = 0; i < n; ++i) {
-    YUB_X index(i), row, name, flag;
-    objmodel::sendCall(rows.getObject(), "get", &row, {&index});
-    YUB_X zero(0), one(1);
-    objmodel::sendCall(row.getObject(), "get", &name, {&zero});
-    objmodel::sendCall(row.getObject(), "get", &flag, {&one});
-    int32_t f = -1;
-    flag.getInt(f);
-    if (f == 1) set.push_back(name.getCStr());
-    else EXPECT_EQ(f, 0);
+// One row per entry, marked 1 when the entry's flag shares a bit with the style: a check box
+// (3) marks every button type holding bit 1 or 2, never the zero row.
+TEST(StyleTables, ExportNamesMarksEveryRowSharingABit) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const scadaStyleTable& table;
+    int32_t style;
+    int32_t rows;
+    Names marked;
+  } cases[] = {
+      {scadaEnum::editStyles(), 0x10000804, 17, {"ES_MULTILINE", "ES_READONLY", "WS_VISIBLE"}},
+      {scadaEnum::buttonStyles(), 0x10000003, 8,
+       {"BS_AUTOCHECKBOX", "BS_AUTORADIOBUTTON", "BS_AUTO3STATE", "BS_DEFPUSHBUTTON", "BS_3STATE",
+        "WS_VISIBLE"}},
+      {scadaEnum::buttonStyles(), 0, 8, {}},
+      {scadaEnum::staticStyles(), 0x4000, 11, {"SS_ENDELLIPSIS", "SS_ELLIPSISMASK"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    YUB_X rows(7);  // made an object in place
+    ASSERT_TRUE(c.table.exportNames(rows, c.style));
+    YUB_X size;
+    objmodel::sendCall(rows.getObject(), "getSize", &size);
+    int32_t n = 0;
+    size.getInt(n);
+    ASSERT_EQ(n, c.rows);
+    Names set;
+    for (int32_t i = 0; i < n; ++i) {
+      YUB_X index(i), row, name, flag;
+      objmodel::sendCall(rows.getObject(), "get", &row, {&index});
+      YUB_X zero(0), one(1);
+      objmodel::sendCall(row.getObject(), "get", &name, {&zero});
+      objmodel::sendCall(row.getObject(), "get", &flag, {&one});
+      int32_t f = -1;
+      flag.getInt(f);
+      if (f == 1) set.push_back(name.getCStr());
+      else EXPECT_EQ(f, 0);
+    }
+    EXPECT_EQ(set, c.marked);
   }
-  EXPECT_EQ(set, (std::vector<std::string>{"ES_MULTILINE", "ES_READONLY", "WS_VISIBLE"}));
 }
 
 TEST(NameTables, EnumNamesListsTheShownNames) {

@@ -63,8 +63,7 @@ void ScadaBrick_ComboBox::build(scada::PageWindow* page, const YUB_X&,
   // A "text" that is no text gives the empty window text.
   YUB_X value;
   if (getProp(value, "text")) control.window.setText(propText("text"));
-  for (const std::string& item : scada_wnd::textElements(*this, "texts"))
-    control.window.addItem(item);
+  scada_wnd::addItems(control.window, scada_wnd::textElements(*this, "texts"));
   control.window.show(true);
   applyFont();
 }

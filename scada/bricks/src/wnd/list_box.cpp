@@ -62,8 +62,7 @@ void ScadaBrick_ListBox::build(scada::PageWindow* page, const YUB_X&,
     if (value.isString()) value.getString(path);
     loadDataFile(path);
   } else {
-    for (const std::string& item : scada_wnd::textElements(*this, "texts"))
-      control.window.addItem(item);
+    scada_wnd::addItems(control.window, scada_wnd::textElements(*this, "texts"));
   }
   control.window.show(true);
 }
@@ -75,7 +74,9 @@ bool ScadaBrick_ListBox::loadDataFile(const std::string& path) {
   dataFile = path;
   objmodel::sendUtil_loadLISTFile(path.c_str(), &boundData);
   const int32_t n = scada_wnd::sizeOf(boundData);
+  scada_wnd::ItemWork work;
   for (int32_t i = 0; i < n; ++i) {
+    if (work.stop()) return false;
     YUB_X record, first;
     std::string text;
     if (scada_wnd::elementOf(boundData, i, record) && record.getObject() != nullptr &&

@@ -33,8 +33,7 @@ void ScadaBrick_TabCtrl::build(scada::PageWindow* page, const YUB_X&,
                                const scada_wnd::StyleWords* forced) {
   create(control, page, gui::ControlKind::TabBar, kBrickTabCtrl, kFramed, forced);
   // Elements that are neither texts nor numbers take no tab position.
-  for (const std::string& text : scada_wnd::textElements(*this, "texts"))
-    control.window.addItem(text);
+  scada_wnd::addItems(control.window, scada_wnd::textElements(*this, "texts"));
 }
 
 bool ScadaBrick_TabCtrl::writeOwnDesignCode(std::string& out) {

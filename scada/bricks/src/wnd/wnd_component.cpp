@@ -7,6 +7,7 @@
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/numtext.h"
+#include "platform/thread_stop.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/page_window.h"
 #include "scada/bricks/records/enum_table.h"
@@ -192,12 +193,30 @@ bool itemText(YUB_X& value, std::string& out) {
   return false;
 }
 
+bool ItemWork::stop() noexcept {
+  if (stopped_) return true;
+  if (++count_ < perCheck_) return false;
+  count_ = 0;
+  stopped_ = platform::stopRequestedInWait();
+  return stopped_;
+}
+
+bool addItems(gui::Control& control, const std::vector<std::string>& items) {
+  ItemWork work;
+  for (const std::string& item : items) {
+    if (work.stop()) return false;
+    control.addItem(item);
+  }
+  return true;
+}
+
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key) {
   std::vector<std::string> texts;
   YUB_X list;
   if (!brick.getProp(list, key) || list.getObject() == nullptr) return texts;
   const int32_t n = sizeOf(list);
-  for (int32_t i = 0; i < n; ++i) {
+  ItemWork work;
+  for (int32_t i = 0; i < n && !work.stop(); ++i) {
     // Every element is an item, so that item i keeps command i: one a script put there that
     // is no text or number (an object, nothing) shows as the text the system gives it, an
     // empty item when it gives none.

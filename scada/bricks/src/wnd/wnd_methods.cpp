@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "objmodel/named_call.h"
+#include "platform/limits.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/wnd_component.h"
 #include "scada/bricks/records/enum_table.h"
@@ -43,11 +44,13 @@ uint8_t getText(Component& c, YUB_CallRecord* r) {
   return 1;
 }
 
-// A value that is no text sets the empty text.
+// A value that is no text sets the empty text. A text longer than a control takes
+// (platform::limits::kControlTextBytes) is refused with 0, the control's text unchanged.
 uint8_t setText(Component& c, YUB_CallRecord* r) {
   if (!objmodel::argcIs(r, 1) || !objmodel::argsPresent(r)) return 0;
   std::string text;
   if (r->argv[0]->isString()) r->argv[0]->getString(text);
+  if (static_cast<int64_t>(text.size()) > platform::limits::kControlTextBytes) return 0;
   gui::Control control = c.childControl();
   if (control.alive()) control.setText(text);
   return 1;

@@ -2,7 +2,13 @@
 // copies.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "gui/window_styles.h"
+#include "platform/limits.h"
+#include "platform/script_watch.h"
+#include "platform/thread_stop.h"
 #include "wnd_host.h"
 
 namespace bricks_test {
@@ -300,6 +306,77 @@ TEST_F(WndBricks, AutoSizedFontsFitTheirWindowAfterAMove) {
     b->moveChildWindow();
     EXPECT_LT(b->font->desc()->height, first);
   }
+}
+
+// Runs the work with the slow-script question asked all along (as the watchdog asks about a
+// script that holds the GUI thread), the user answering Stop the third time; how often it
+// was asked.
+int questionsUntilStop(const std::function<void()>& work) {
+  int questions = 0;
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope scope(stop);
+  stop->requestAsk();
+  struct Asked {
+    int* times;
+    platform::ThreadStop* stop;
+  } asked{&questions, stop.get()};
+  platform::SlowRunAskerScope asker(
+      [](void* context) noexcept {
+        auto* a = static_cast<Asked*>(context);
+        if (++*a->times == 3) a->stop->request();
+      },
+      &asked);
+  work();
+  return questions;
+}
+
+// Filling a control with many items is long work: between items the slow-script question is
+// served, and Stop ends the filling with the items added so far; unasked, every item is there.
+TEST_F(WndBricks, FillingManyItemsStopsWhenTheQuestionSaysStop) {
+  constexpr int32_t kItems = 2500;
+  std::string items;
+  for (int32_t i = 0; i < kItems; ++i) items += "[]\titem" + std::to_string(i) + "\r\n";
+  const struct {
+    const char* kind;
+    int32_t full;  // a tab bar takes so many tabs at most
+  } cases[] = {{"brick_ListBox", kItems},
+               {"brick_ComboBox", kItems},
+               {"brick_TabControl", platform::limits::kTabBarTabs}};
+  for (const auto& [kind, full] : cases) {
+    SCOPED_TRACE(kind);
+    root.reset();
+    objmodel::sendCall(page->pageContext(), "clear", nullptr);
+    YUB_X context(static_cast<YUB_IEntry*>(page->pageContext()));
+    YUB_X source("%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n[]\tl\r\n%\tl\r\n"
+                 "[type]\t" + std::string(kind) + "\r\n%\tl.texts\r\n" + items);
+    ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+    EXPECT_EQ(questionsUntilStop([&] { buildRoot(context); }), 3);
+    const int32_t stopped = ctl(root->findByName("l")).itemCount();
+    EXPECT_LT(stopped, full);
+    EXPECT_GT(stopped, 0);
+    buildRoot(context);
+    EXPECT_EQ(ctl(root->findByName("l")).itemCount(), full);
+  }
+}
+
+// A page's sons are built as long work too: Stop ends the building with the sons built so far.
+TEST_F(WndBricks, BuildingManySonsStopsWhenTheQuestionSaysStop) {
+  constexpr int kSons = 400;
+  std::string list, sections;
+  for (int i = 0; i < kSons; ++i) {
+    list += "[]\tr" + std::to_string(i) + "\r\n";
+    sections += "%\tr" + std::to_string(i) + "\r\n[type]\tbrick_Rect\r\n";
+  }
+  root.reset();
+  objmodel::sendCall(page->pageContext(), "clear", nullptr);
+  YUB_X context(static_cast<YUB_IEntry*>(page->pageContext()));
+  YUB_X source("%\t$$I\r\n[type]\tbrick_combination\r\n%\t$$I.sons\r\n" + list + sections);
+  ASSERT_EQ(objmodel::sendRuntime("Util::loadLDLString", nullptr, {&source, &context}), 1);
+  EXPECT_EQ(questionsUntilStop([&] { buildRoot(context); }), 3);
+  EXPECT_LT(root->sons.size(), std::size_t(kSons));
+  EXPECT_GT(root->sons.size(), 0u);
+  buildRoot(context);
+  EXPECT_EQ(root->sons.size(), std::size_t(kSons));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gui/window_styles.h"
 #include "platform/debug.h"
+#include "platform/limits.h"
 #include "wnd_host.h"
 #include "yubtest/values.h"
 
@@ -37,6 +38,10 @@ TEST_F(WndMethods, WindowTextAndFocusMethods) {
     EXPECT_EQ(e->properties.getObject()->entry(&r), c.answer);
     EXPECT_EQ(ctl(e).text(), c.textAfter);
   }
+  // A text longer than a control takes is refused before it reaches the control.
+  YUB_X tooLong(std::string(platform::limits::kControlTextBytes + 1, 'x'));
+  EXPECT_EQ(call(e, "setText", nullptr, {&tooLong}), 0);
+  EXPECT_EQ(ctl(e).text(), "a");
   for (size_t length : {500u, 5000u}) {  // read whole, at any length
     YUB_X longText(std::string(length, 'x'));
     call(e, "setText", nullptr, {&longText});
@@ -54,7 +59,7 @@ TEST_F(WndMethods, WindowTextAndFocusMethods) {
   EXPECT_EQ(call(e, "noSuchMethod", &got), 0);
 }
 
-TEST_F(WndMethods, StyleExportsAndPropertyTextsMatchFieldsWhole) {
+TEST_F(WndMethods, StyleExportsShareBitsPropertyTextsMatchFieldsWhole) {
   loadSons("[]\tc\r\n[]\tt\r\n",
            "%\tc\r\n[type]\tbrick_Button\r\n(style)\tcheckBox\r\n(font.name)\tArial\r\n"
            "(font.size)\t14\r\n"
@@ -70,11 +75,15 @@ TEST_F(WndMethods, StyleExportsAndPropertyTextsMatchFieldsWhole) {
     objmodel::sendCall(row.getObject(), "get", &flag, {&one});
     if (intOf(flag) == 1) set.push_back(text(name));
   }
-  EXPECT_EQ(set, (std::vector<std::string>{"BS_AUTOCHECKBOX", "WS_VISIBLE"}));
+  // The style rows mark every type sharing a bit with the check box (3)...
+  EXPECT_EQ(set, (std::vector<std::string>{"BS_AUTOCHECKBOX", "BS_AUTORADIOBUTTON",
+                                           "BS_AUTO3STATE", "BS_DEFPUSHBUTTON", "BS_3STATE",
+                                           "WS_VISIBLE"}));
   YUB_X untouched(42);
   EXPECT_EQ(call(c, "enumWndExtStyles", &untouched), 1);  // buttons have no such table
   EXPECT_EQ(intOf(untouched), 42);
 
+  // ...while the property texts name the type field whole.
   auto* button = static_cast<ScadaBrick_Button*>(c);
   const struct {
     const char* prop;

@@ -22,8 +22,8 @@ public:
   // when it has none.
   bool commandOf(int32_t index, std::string& out);
   // Empties the list, reads the LIST file into the bound records and adds element 0 of
-  // every record that is a text. False only without a control; an unreadable file leaves
-  // an empty list.
+  // every record that is a text, as long work (scada_wnd::ItemWork). False without a
+  // control and when a stop ended the filling; an unreadable file leaves an empty list.
   bool loadDataFile(const std::string& path);
   // The design tool "listBox" (flag 0) or "checkListBox" (flag 1).
   void createForTool(int32_t checkList, scada::PageWindow* page, int32_t x, int32_t y);

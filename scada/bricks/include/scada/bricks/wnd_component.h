@@ -100,8 +100,32 @@ void followVisibility(ScadaBrick& brick, gui::Control& control);
 bool itemText(YUB_X& value, std::string& out);
 // The items of the object's member `key`, in order, one for every element: a text or a number
 // as itemText gives it, any other value as "Util::toString" gives it (empty when it gives
-// none), so that a list's item i and command i stay together.
+// none), so that a list's item i and command i stay together. Read as long work (ItemWork):
+// a stop ends the reading with the items read so far.
 std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
+// Filling a control with items is long work: a page may hand a list thousands or millions of
+// them (its "texts", the records of a bound file). Every kItemsPerCheck items the filling loop
+// checks, as a native wait does at its slices, whether the thread must stop
+// (platform::stopRequestedInWait, where the slow-script question is served on the GUI thread);
+// once it must, the filling gives up. The script lock stays held: the items come from script
+// values and the brick must not change under the loop. Each item is a short GUI-thread call
+// of its own, so a worker filling a list never holds the GUI thread long.
+// A page's sons are built so too, a check every few dozen (each makes a control or more).
+class ItemWork {
+public:
+  static constexpr int32_t kItemsPerCheck = 1024;
+  explicit ItemWork(int32_t perCheck = kItemsPerCheck) noexcept : perCheck_(perCheck) {}
+  // Counts one item; true, for good, once a check found that the thread must stop.
+  bool stop() noexcept;
+
+private:
+  int32_t perCheck_;
+  int32_t count_ = 0;
+  bool stopped_ = false;
+};
+// Adds the items in order as long work; false when a stop ended it (the items added before
+// stay).
+bool addItems(gui::Control& control, const std::vector<std::string>& items);
 // Those items as design lines "[key[0]]\titem", "[key[1]]\titem", ... (the text form, so
 // that an item such as "12" reads back as a text and is shown again).
 std::string textElementLines(ScadaBrick& brick, const char* key);

@@ -66,7 +66,8 @@ public:
 
   // Bit-wise naming, kept as the page tools know it: every entry whose flag shares a bit with
   // the style, in table order (a check box, 3, is named by all five button types holding bit
-  // 1 or 2). Writers use namesMatching instead.
+  // 1 or 2), as the scripts' style rows (exportNames) mark them. Writers use namesMatching
+  // instead.
   std::vector<std::string> namesOfSet(int32_t style) const;
   // The field-aware naming: every entry whose field holds exactly its flag, in table order.
   std::vector<std::string> namesMatching(int32_t style) const;
@@ -76,8 +77,8 @@ public:
   // First entry whose name equals the given one without regard to case; null when none.
   const Entry* findByName(std::string_view name) const;
   // Makes value an object, clears it, and appends per entry a row object of two elements:
-  // the name and 1 when the style holds the entry's field value (as namesMatching), else 0.
-  // Needs the runtime.
+  // the name and 1 when the entry's flag shares a bit with the style (as namesOfSet: a
+  // check box marks all five button types holding bit 1 or 2), else 0. Needs the runtime.
   bool exportNames(YUB_X& value, int32_t style) const;
 
   const std::vector<Entry>& entries() const { return entries_; }
