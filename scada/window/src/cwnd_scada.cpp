@@ -209,10 +209,12 @@ bool CwndSCADA::runScriptText(const char* text) {
   // the script returns.
   std::optional<RunScope> scope;
   std::optional<platform::ScriptLock::Hold> hold;
-  if (yub_WorkThread::current() == nullptr)
-    scope.emplace(this);
-  else
+  if (yub_WorkThread::current() == nullptr) {
+    scope.emplace(this, kInputWait);
+    if (!scope->entered()) return false;
+  } else {
     hold.emplace();
+  }
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;
@@ -240,7 +242,8 @@ bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* object) {
   if (object == nullptr || eventName.empty() || design_.on() || stopped()) return false;
   const std::string nameText(eventName);
   const char* name = nameText.c_str();
-  RunScope scope(this);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return false;
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
   std::string script;
@@ -286,9 +289,11 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
 void CwndSCADA::windowGone() {
   window_ = gui::Window();
   captured_ = false;
-  // Closing: the threads' calls that the stop serves start nothing of this window.
-  RunScope scope(this, scada::PagePhase::Kind::Close);
-  fireWndEvent("onDestroy");
+  // Closing: the threads' calls that the stop serves start nothing of this window. A worker
+  // whose native call keeps the script lock past the wait does not keep the window: it
+  // closes without its last event, and the stop below ends the worker.
+  RunScope scope(this, scada::PagePhase::Kind::Close, kCloseWait);
+  if (scope.entered()) fireWndEvent("onDestroy");
   stopAllThreads();
 }
 
@@ -310,7 +315,8 @@ void CwndSCADA::layoutRoot() {
 
 void CwndSCADA::onSize(int, int) {
   if (stopped()) return;
-  RunScope scope(this);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   layoutRoot();
 }
 
@@ -320,7 +326,10 @@ void CwndSCADA::onTimer(int id) {
   // work waits: a timeout or a reload would run inside the paused script. The timeouts stay
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
-  RunScope scope(this);
+  // A worker's native call that keeps the script lock pauses the page's ticks, never the
+  // GUI thread: the tick gives up and the next one tries again.
+  RunScope scope(this, kTickWait);
+  if (!scope.entered()) return;
   // The loads asked for wait while a load or a close of the window is under way (a modal
   // loop of its script ticks): they run after it, never inside it.
   if (!phase_.busy() && queuedLoad_)
@@ -333,7 +342,8 @@ void CwndSCADA::onTimer(int id) {
 
 void CwndSCADA::runDueTimeouts() {
   if (stopped()) return;
-  RunScope scope(this);
+  RunScope scope(this, kTickWait);
+  if (!scope.entered()) return;
   const uint64_t page = generation_;
   timeouts_.runDue([&](const std::string& script) {
     runScriptText(script.c_str());

@@ -56,6 +56,10 @@ public:
   // is cancelled (see above). When that would wait on the caller (waitsOnCaller) it only
   // marks it to stop.
   virtual void stop(int32_t timeoutMs);
+  // Raises the cancellation of a run that has not ended (as a stop that gave up polling
+  // does) without waiting for it: a caller stopping several threads asks them all before it
+  // waits for the script lock again, which one of them may hold in a native call.
+  void cancel();
   // The thread body; its result is the thread's exit code.
   virtual int run() = 0;
 
