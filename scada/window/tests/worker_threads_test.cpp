@@ -866,4 +866,28 @@ TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
   top.destroy();
 }
 
+// The program's end (the application's last event loop returning) cancels every worker of
+// the module's windows at once, before any window closes: a worker whose native call keeps
+// the script lock ends by its stop, so the windows' closes that follow never wait for it.
+TEST_F(WorkerThreadTest, TheProgramsEndCancelsEveryWorkerBeforeItsWindowsClose) {
+  LockKeeper keeper;
+  YUB_X made;
+  ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &made), 1);
+  YUB_IEntry* page = made.getObject();
+  ASSERT_NE(page, nullptr);
+  YUB_X file(pageFile("empty.sca", ""));
+  ASSERT_EQ(call(page, "loadScadaFile", nullptr, {&file}), 1);
+  YUB_X native, name("$$keeper"), script("$$keeper->keep();");
+  native.setObject(&keeper);
+  ASSERT_EQ(call(page, "setExternVar", nullptr, {&name, &native}), 1);
+  ASSERT_EQ(call(page, "asynRunScript", nullptr, {&script}), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
+  // The program's event loop, ended at once: its end is the program's.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !keeper.holding(); }, kWaitMs));
+  EXPECT_TRUE(keeper.endedByStop());
+  made.clear();
+}
+
 }  // namespace

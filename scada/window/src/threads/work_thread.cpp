@@ -1,4 +1,7 @@
 // The worker-thread base: start, the stop polls, cancellation and abandonment.
+#include <QCoreApplication>
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -170,6 +173,20 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
 
 void yub_WorkThread::cancel() {
   if (hasHandle() && run_ != nullptr) run_->stop->request();
+}
+
+void yub_WorkThread::cancelAllRuns() {
+  LiveRuns& runs = liveRuns();
+  std::lock_guard<std::mutex> hold(runs.guard);
+  for (const auto& stop : runs.stops) stop->request();
+}
+
+std::shared_ptr<void> yub_WorkThread::cancelRunsAtProgramEnd() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return nullptr;
+  auto* watch = new QObject();
+  QObject::connect(application, &QCoreApplication::aboutToQuit, watch, [] { cancelAllRuns(); });
+  return std::shared_ptr<void>(watch, [](void* object) { delete static_cast<QObject*>(object); });
 }
 
 void yub_WorkThread::endAllRuns() {
