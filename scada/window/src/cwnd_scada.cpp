@@ -209,12 +209,10 @@ bool CwndSCADA::runScriptText(const char* text) {
   // the script returns.
   std::optional<RunScope> scope;
   std::optional<platform::ScriptLock::Hold> hold;
-  if (yub_WorkThread::current() == nullptr) {
-    scope.emplace(this, kInputWait);
-    if (!scope->entered()) return false;
-  } else {
+  if (yub_WorkThread::current() == nullptr)
+    scope.emplace(this);
+  else
     hold.emplace();
-  }
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;
@@ -242,8 +240,7 @@ bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* object) {
   if (object == nullptr || eventName.empty() || design_.on() || stopped()) return false;
   const std::string nameText(eventName);
   const char* name = nameText.c_str();
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return false;
+  RunScope scope(this);
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
   std::string script;
@@ -342,8 +339,7 @@ void CwndSCADA::onTimer(int id) {
 
 void CwndSCADA::runDueTimeouts() {
   if (stopped()) return;
-  RunScope scope(this, kTickWait);
-  if (!scope.entered()) return;
+  RunScope scope(this);  // within the tick's own
   const uint64_t page = generation_;
   timeouts_.runDue([&](const std::string& script) {
     runScriptText(script.c_str());
