@@ -18,6 +18,7 @@ Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
 import os
 import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -50,7 +51,7 @@ def fail(message):
 
 
 browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
-call = LONG_CALL.format(input=make_input(os.path.join(work, "run")))
+call = LONG_CALL.replace("{input}", make_input(os.path.join(work, "run")))
 log = os.path.join(work, "marks.log")
 DESIGN = ["#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination", "</LDL>",
           "#end design scada"]
@@ -126,8 +127,10 @@ def close_by_alt_f4(browser, page):
     """Alt+F4 on the browser's window; the browser must end, cleanly."""
     frame = wait(lambda: browser_screen.frame_window(x), page + ": the browser's window", page)
     subprocess.run(["xdotool", "windowfocus", "--sync", frame], capture_output=True)
+    closed = time.monotonic()
     x.key("alt+F4")
     wait(lambda: browser.poll() is not None, page + ": the browser's end after Alt+F4", page)
+    print("%s: the browser ended %.1f s after Alt+F4" % (page, time.monotonic() - closed))
     with open(os.path.join(work, "stderr-" + page), "rb") as f:
         problem, errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))
     if problem:

@@ -118,7 +118,7 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   // The file is looked at once, here, before anything of the load runs: the load takes what
   // was found, and so does a caller's platform::FileProbeCapture (the browser's page tells
   // from it why a load failed).
-  if (windowOf(self)->phase().closing()) {
+  if (windowOf(self)->phase().closing() || windowOf(self)->stopped()) {
     putInt(r, 0);
     return 1;
   }
@@ -134,7 +134,8 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t reloadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string file;
   if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
-  if (!windowOf(self)->phase().mayAskReload()) {  // closing: no reload, answered 0
+  // Closing, or its page let go: no reload, answered 0.
+  if (!windowOf(self)->phase().mayAskReload() || windowOf(self)->stopped()) {
     putInt(r, 0);
     return 1;
   }
