@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cassert>
+#include <chrono>
 #include <optional>
 
 #include "gui/cursor.h"
@@ -324,9 +325,15 @@ void CwndSCADA::onTimer(int id) {
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
   // A worker's native call that keeps the script lock pauses the page's ticks, never the
-  // GUI thread: the tick gives up and the next one tries again.
+  // GUI thread: the tick gives up and the ticks after it try again a little later.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point ticksResume;  // GUI thread only
+  if (Clock::now() < ticksResume) return;
   RunScope scope(this, kTickWait);
-  if (!scope.entered()) return;
+  if (!scope.entered()) {
+    ticksResume = Clock::now() + kTickBackOff;
+    return;
+  }
   // The loads asked for wait while a load or a close of the window is under way (a modal
   // loop of its script ticks): they run after it, never inside it.
   if (!phase_.busy() && queuedLoad_)

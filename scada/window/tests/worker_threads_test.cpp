@@ -831,9 +831,18 @@ TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
     // Queued as "setTimeout" would (a host's call would be refused by now), due at once.
     ASSERT_TRUE(window.timeouts().queue(0, "$$probe.timed = 1;"));
 
-    window.onTimer(1);
     gui::ImageDc buffer(20, 20);
-    const bool painted = window.paintPage(buffer, 20, 20);
+    bool painted = false;
+    if (c.keepsLock) {
+      window.onTimer(1);
+      painted = window.paintPage(buffer, 20, 20);
+    } else {  // each as often as a loaded machine's hand-over may need
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        window.onTimer(1);
+        return probed("timed") == 1;
+      }, kWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return painted = window.paintPage(buffer, 20, 20); }, kWaitMs));
+    }
     YUB_X shown, size;
     EXPECT_EQ(call(&window, "getWndHandle", &shown), 1);
     EXPECT_EQ(intOf(shown), handle);

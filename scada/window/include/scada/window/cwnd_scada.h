@@ -184,6 +184,10 @@ public:
   // host's call are dropped, so theirs is longer than any hand-over of a busy machine; a
   // close goes on without its last event.
   static constexpr std::chrono::milliseconds kTickWait{50};
+  // After a tick gave up, every window's ticks skip without waiting for this long: a page
+  // and its toolbars tick every 10 ms, and a wait each would leave the GUI thread little
+  // time for the user's keys and clicks.
+  static constexpr std::chrono::milliseconds kTickBackOff{200};
   static constexpr std::chrono::milliseconds kPaintWait{100};
   static constexpr std::chrono::milliseconds kInputWait{1000};
   static constexpr std::chrono::milliseconds kCloseWait{1000};
