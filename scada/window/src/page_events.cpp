@@ -69,7 +69,8 @@ void CwndSCADA::fireWndEventWithInfo(
 
 void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
   if (stopped()) return;
-  RunScope scope(this, kInputWait);
+  // A move comes again with the next one, as a tick does.
+  RunScope scope(this, action == gui::MouseAction::Move ? kTickWait : kInputWait);
   if (!scope.entered()) return;
   if (design_.mouse(action, button, at)) return;
   using gui::MouseAction;

@@ -180,9 +180,9 @@ public:
     std::optional<scada::PagePhase::Scope> phase_;
   };
   // How long the GUI thread's own work waits for the script lock (see RunScope). A tick
-  // comes again 10 ms later, a paint is asked for again, so theirs are short; input and a
-  // host's call are dropped, so theirs is longer than any hand-over of a busy machine; a
-  // close goes on without its last event.
+  // comes again 10 ms later, a paint is asked for again, a mouse move comes with the next,
+  // so theirs are short; other input and a host's call are dropped, so theirs is longer than
+  // any hand-over of a busy machine; a close goes on without its last event.
   static constexpr std::chrono::milliseconds kTickWait{50};
   // After a tick gave up, every window's ticks skip without waiting for this long: a page
   // and its toolbars tick every 10 ms, and a wait each would leave the GUI thread little
