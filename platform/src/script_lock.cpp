@@ -61,9 +61,8 @@ bool ScriptLock::lockWithin(std::chrono::milliseconds limit) noexcept {
     return true;
   }
   ensureThreadStop();
-  const auto until = std::chrono::steady_clock::now() + limit;
   const std::shared_ptr<ThreadStop> stop = currentThreadStop();
-  if (!acquire(1, Take::first, stop.get(), &until)) return false;
+  if (!acquire(1, Take::first, stop.get(), &limit)) return false;
   noteHeld(this);
   return true;
 }
@@ -161,13 +160,16 @@ ScriptLock::ModalLoop::~ModalLoop() {
 }
 
 bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn,
-                         const std::chrono::steady_clock::time_point* until) {
+                         const std::chrono::milliseconds* patience) {
   const bool endingLend = take == Take::endLend;
   const std::thread::id me = std::this_thread::get_id();
   const bool priority = isPriority();
   std::unique_lock<std::mutex> hold(guard_);
   ++waiting_;
   if (priority) ++priorityWaiting_;
+  // With patience: the time it gives up, put off whenever it ran work handed to it.
+  std::chrono::steady_clock::time_point until;
+  if (patience != nullptr) until = std::chrono::steady_clock::now() + *patience;
   const auto giveUp = [&] {
     // Out of the queue: a thread that yielded to this one may take it back now.
     --waiting_;
@@ -186,21 +188,25 @@ bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn,
     else
       mayTake = priority || (priorityWaiting_ == 0 && !(yielder_ == me && waiting_ > 1));
     if (free && mayTake) break;
-    if (until != nullptr && std::chrono::steady_clock::now() >= *until) return giveUp();
+    if (patience != nullptr && std::chrono::steady_clock::now() >= until) return giveUp();
     if (priority && !tServingLent) {
       // The holder may be waiting for work it handed to this thread: run it meanwhile.
       if (WaitService serve = serve_.load()) {
         hold.unlock();
         const bool ran = serve();
         hold.lock();
-        if (ran) continue;
+        if (ran) {
+          // The holder waits for this thread, which is no holder that never hands over.
+          if (patience != nullptr) until = std::chrono::steady_clock::now() + *patience;
+          continue;
+        }
       }
     }
     // A holder lets go at its next quiet instruction boundary or wait; another thread
     // asking is served the same way, at most 50 ms later.
     if (!free && holderStop_) holderStop_->requestYield();
     auto step = std::chrono::steady_clock::now() + std::chrono::milliseconds(priority ? 5 : 50);
-    if (until != nullptr && *until < step) step = *until;
+    if (patience != nullptr && until < step) step = until;
     changed_.wait_until(hold, step);
   }
   --waiting_;

@@ -48,8 +48,9 @@ public:
   // asked to stop first): then it gives up, holds nothing and answers false. What the GUI
   // thread's own work takes when it may be left undone (a page's tick, paint or input, a
   // close): a holder that neither hands over nor lets go (native work that never reaches a
-  // hand-over) keeps that work waiting, never the thread. A thread that already holds it
-  // just counts another level.
+  // hand-over) keeps that work waiting, never the thread. Work handed to the waiting thread
+  // meanwhile (its wait service) starts the limit again: a holder waiting for that thread is
+  // no such holder. A thread that already holds it just counts another level.
   bool lockWithin(std::chrono::milliseconds limit) noexcept;
   void unlock() noexcept;
   // True when the calling thread holds it (or holds it lent).
@@ -159,10 +160,10 @@ private:
   // let go of (retake), or the lender taking its lock back (endLend).
   enum class Take { first, retake, endLend };
   // Waits for the lock and takes it with `depth` levels; with `giveUpOn`, gives up once
-  // that stop request is set, with `until`, once that time has come (answers false, nothing
-  // taken).
+  // that stop request is set, with `patience`, once it waited that long since it began or
+  // last ran work handed to it (answers false, nothing taken).
   bool acquire(int depth, Take take, const ThreadStop* giveUpOn = nullptr,
-               const std::chrono::steady_clock::time_point* until = nullptr);
+               const std::chrono::milliseconds* patience = nullptr);
   void releaseLocked();
 
   mutable std::mutex guard_;
