@@ -433,6 +433,51 @@ TEST(ScriptLock, TheGuiThreadsBoundedTakeGivesUpOnAHolderThatNeverHandsOver) {
   gPriority = std::thread::id();
 }
 
+// Work handed to the waiting GUI thread starts its limit again: a holder that waits for that
+// work is no holder that never hands over. Here the waiting thread runs ten pieces of 10 ms
+// (each one is handed over while the holder keeps the lock, far past the 30 ms limit); the
+// holder lets go once the last has begun, which ends when it has: the bounded take gets the
+// lock.
+std::atomic<int> gHandedLeft{0};
+std::atomic<bool> gHandedDone{false}, gHolderLetGo{false};
+bool serveHandedWork() {
+  if (gHandedLeft.load() == 0) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (--gHandedLeft == 0) {
+    gHandedDone = true;
+    EXPECT_TRUE(eventually([] { return gHolderLetGo.load(); }));
+  }
+  return true;
+}
+
+TEST(ScriptLock, WorkHandedToTheWaitingGuiThreadStartsItsBoundAgain) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &serveHandedWork);
+  gHandedLeft = 10;
+  gHandedDone = false;
+  gHolderLetGo = false;
+  std::atomic<bool> holding{false};
+  std::thread holder([&] {
+    lock.lock();
+    holding = true;
+    EXPECT_TRUE(eventually([&] { return gHandedDone.load(); }));
+    lock.unlock();
+    gHolderLetGo = true;
+  });
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    const bool taken = lock.lockWithin(std::chrono::milliseconds(30));
+    EXPECT_TRUE(taken);
+    if (taken) lock.unlock();
+  });
+  priority.join();
+  holder.join();
+  EXPECT_EQ(gHandedLeft.load(), 0);
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
 // Lent work on the priority thread that waits (a blocking region: it stops a thread, say)
 // opens the lend to every thread until the wait ends, whether or not it holds the lock at
 // that moment, and nested waits keep it open until the outermost ends: the threads it
