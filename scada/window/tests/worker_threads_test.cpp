@@ -24,6 +24,7 @@
 #include "objmodel/named_call.h"
 #include "platform/blocking_region.h"
 #include "platform/debug.h"
+#include "platform/script_lock.h"
 #include "platform/thread_stop.h"
 #include "gui/image_dc.h"
 #include "gui/qt_interop.h"
@@ -897,6 +898,29 @@ TEST_F(WorkerThreadTest, TheProgramsEndCancelsEveryWorkerBeforeItsWindowsClose) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return !keeper.holding(); }, kWaitMs));
   EXPECT_TRUE(keeper.endedByStop());
   made.clear();
+}
+
+// Once its window has let its page go, the page's "$$scadaWnd" answers on the calling thread:
+// a stopped worker, which the GUI thread no longer serves, still releases it ("delete") and
+// gets 0 for anything else.
+TEST_F(WorkerThreadTest, AGoneWindowsFaceAnswersAStoppedWorkerByItself) {
+  YUB_X face;
+  ASSERT_TRUE(window.getContextEntry("$$scadaWnd", &face));
+  ASSERT_NE(face.getObject(), nullptr);
+  window.releasePage();
+  uint8_t sized = 9, deleted = 9;
+  std::thread worker([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    stop->request();
+    platform::ThreadStopScope scope(stop);
+    platform::ScriptLock::Hold hold;
+    YUB_X size;
+    sized = call(face.getObject(), "getSize", &size);
+    deleted = call(face.getObject(), "delete", nullptr);
+  });
+  worker.join();  // the GUI thread serves nothing meanwhile
+  EXPECT_EQ(sized, 0);
+  EXPECT_EQ(deleted, 1);
 }
 
 }  // namespace
