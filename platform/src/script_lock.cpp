@@ -55,6 +55,18 @@ bool ScriptLock::lockUnlessStopped() noexcept {
   return true;
 }
 
+bool ScriptLock::lockWithin(std::chrono::milliseconds limit) noexcept {
+  if (owner_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    ++depth_;
+    return true;
+  }
+  ensureThreadStop();
+  const std::shared_ptr<ThreadStop> stop = currentThreadStop();
+  if (!acquire(1, Take::first, stop.get(), &limit)) return false;
+  noteHeld(this);
+  return true;
+}
+
 void ScriptLock::unlock() noexcept {
   // Only its holder gives a level back: every unlock pairs with a lock of the same thread,
   // and a blocking region or a lend that let it go takes it back before the thread goes on.
@@ -147,21 +159,26 @@ ScriptLock::ModalLoop::~ModalLoop() {
   --lock.modalOpen_;  // the lender waits for this work, so its lend is still on
 }
 
-bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn) {
+bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn,
+                         const std::chrono::milliseconds* patience) {
   const bool endingLend = take == Take::endLend;
   const std::thread::id me = std::this_thread::get_id();
   const bool priority = isPriority();
   std::unique_lock<std::mutex> hold(guard_);
   ++waiting_;
   if (priority) ++priorityWaiting_;
+  // With patience: the time it gives up, put off whenever it ran work handed to it.
+  std::chrono::steady_clock::time_point until;
+  if (patience != nullptr) until = std::chrono::steady_clock::now() + *patience;
+  const auto giveUp = [&] {
+    // Out of the queue: a thread that yielded to this one may take it back now.
+    --waiting_;
+    if (priority) --priorityWaiting_;
+    changed_.notify_all();
+    return false;
+  };
   for (;;) {
-    if (giveUpOn != nullptr && giveUpOn->requested()) {
-      // Out of the queue: a thread that yielded to this one may take it back now.
-      --waiting_;
-      if (priority) --priorityWaiting_;
-      changed_.notify_all();
-      return false;
-    }
+    if (giveUpOn != nullptr && giveUpOn->requested()) return giveUp();
     const bool free = owner_.load(std::memory_order_relaxed) == std::thread::id();
     bool mayTake = false;
     if (endingLend || (lent_ && (lentOpen_ > 0 || modalOpen_ > 0)))
@@ -171,19 +188,26 @@ bool ScriptLock::acquire(int depth, Take take, const ThreadStop* giveUpOn) {
     else
       mayTake = priority || (priorityWaiting_ == 0 && !(yielder_ == me && waiting_ > 1));
     if (free && mayTake) break;
+    if (patience != nullptr && std::chrono::steady_clock::now() >= until) return giveUp();
     if (priority && !tServingLent) {
       // The holder may be waiting for work it handed to this thread: run it meanwhile.
       if (WaitService serve = serve_.load()) {
         hold.unlock();
         const bool ran = serve();
         hold.lock();
-        if (ran) continue;
+        if (ran) {
+          // The holder waits for this thread, which is no holder that never hands over.
+          if (patience != nullptr) until = std::chrono::steady_clock::now() + *patience;
+          continue;
+        }
       }
     }
     // A holder lets go at its next quiet instruction boundary or wait; another thread
     // asking is served the same way, at most 50 ms later.
     if (!free && holderStop_) holderStop_->requestYield();
-    changed_.wait_for(hold, std::chrono::milliseconds(priority ? 5 : 50));
+    auto step = std::chrono::steady_clock::now() + std::chrono::milliseconds(priority ? 5 : 50);
+    if (patience != nullptr && until < step) step = until;
+    changed_.wait_until(hold, step);
   }
   --waiting_;
   if (priority) --priorityWaiting_;

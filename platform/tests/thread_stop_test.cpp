@@ -387,6 +387,97 @@ TEST(ScriptLock, AWaitGivesUpWhenItsThreadIsAskedToStop) {
   }
 }
 
+// The GUI thread's bounded take: a holder that never reaches a hand-over (native work that
+// does not look at it) keeps it only for the limit; it answers false, holds nothing, and a
+// plain waiter behind it gets the lock once the holder lets go (its wait as the priority
+// thread is over). A free lock, or one the caller holds, is taken at once.
+TEST(ScriptLock, TheGuiThreadsBoundedTakeGivesUpOnAHolderThatNeverHandsOver) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  std::atomic<bool> holding{false}, release{false}, gaveUp{false}, otherHeld{false};
+  std::thread holder([&] {
+    lock.lock();
+    holding = true;
+    // Never at a check point: the hand-over asked for is not served.
+    EXPECT_TRUE(eventually([&] { return release.load(); }));
+    lock.unlock();
+  });
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    EXPECT_FALSE(lock.lockWithin(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(lock.heldByCaller());
+    gaveUp = true;
+  });
+  priority.join();
+  EXPECT_TRUE(gaveUp.load());
+  std::thread other([&] {
+    lock.lock();
+    otherHeld = true;
+    lock.unlock();
+  });
+  release = true;
+  holder.join();
+  other.join();
+  EXPECT_TRUE(otherHeld.load());
+  std::thread again([&] {
+    gPriority = std::this_thread::get_id();
+    ASSERT_TRUE(lock.lockWithin(std::chrono::milliseconds(0)));  // free
+    EXPECT_TRUE(lock.lockWithin(std::chrono::milliseconds(0)));  // its own: one more level
+    lock.unlock();
+    lock.unlock();
+    EXPECT_FALSE(lock.heldByCaller());
+  });
+  again.join();
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
+// Work handed to the waiting GUI thread starts its limit again: a holder that waits for that
+// work is no holder that never hands over. Here the waiting thread runs ten pieces of 10 ms
+// (each one is handed over while the holder keeps the lock, far past the 30 ms limit); the
+// holder lets go once the last has begun, which ends when it has: the bounded take gets the
+// lock.
+std::atomic<int> gHandedLeft{0};
+std::atomic<bool> gHandedDone{false}, gHolderLetGo{false};
+bool serveHandedWork() {
+  if (gHandedLeft.load() == 0) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (--gHandedLeft == 0) {
+    gHandedDone = true;
+    EXPECT_TRUE(eventually([] { return gHolderLetGo.load(); }));
+  }
+  return true;
+}
+
+TEST(ScriptLock, WorkHandedToTheWaitingGuiThreadStartsItsBoundAgain) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &serveHandedWork);
+  gHandedLeft = 10;
+  gHandedDone = false;
+  gHolderLetGo = false;
+  std::atomic<bool> holding{false};
+  std::thread holder([&] {
+    lock.lock();
+    holding = true;
+    EXPECT_TRUE(eventually([&] { return gHandedDone.load(); }));
+    lock.unlock();
+    gHolderLetGo = true;
+  });
+  ASSERT_TRUE(eventually([&] { return holding.load(); }));
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    const bool taken = lock.lockWithin(std::chrono::milliseconds(30));
+    EXPECT_TRUE(taken);
+    if (taken) lock.unlock();
+  });
+  priority.join();
+  holder.join();
+  EXPECT_EQ(gHandedLeft.load(), 0);
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}
+
 // Lent work on the priority thread that waits (a blocking region: it stops a thread, say)
 // opens the lend to every thread until the wait ends, whether or not it holds the lock at
 // that moment, and nested waits keep it open until the outermost ends: the threads it

@@ -20,6 +20,7 @@
 //   between the events of the main loop (ModalLoop, below).
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,14 @@ public:
   // long holder can always be stopped and joined. Giving up keeps the hand-over order of
   // the others; a thread that already holds it just counts another level.
   bool lockUnlessStopped() noexcept;
+  // Takes it as lock() does unless it cannot be had within `limit` (or the calling thread is
+  // asked to stop first): then it gives up, holds nothing and answers false. What the GUI
+  // thread's own work takes when it may be left undone (a page's tick, paint or input, a
+  // close): a holder that neither hands over nor lets go (native work that never reaches a
+  // hand-over) keeps that work waiting, never the thread. Work handed to the waiting thread
+  // meanwhile (its wait service) starts the limit again: a holder waiting for that thread is
+  // no such holder. A thread that already holds it just counts another level.
+  bool lockWithin(std::chrono::milliseconds limit) noexcept;
   void unlock() noexcept;
   // True when the calling thread holds it (or holds it lent).
   bool heldByCaller() const noexcept;
@@ -118,6 +127,23 @@ public:
     bool held_;
   };
 
+  // Holds the lock for a scope when it can be had within the limit (see lockWithin): check
+  // held().
+  class HoldWithin {
+  public:
+    explicit HoldWithin(std::chrono::milliseconds limit) noexcept
+        : held_(instance().lockWithin(limit)) {}
+    ~HoldWithin() {
+      if (held_) instance().unlock();
+    }
+    bool held() const noexcept { return held_; }
+    HoldWithin(const HoldWithin&) = delete;
+    HoldWithin& operator=(const HoldWithin&) = delete;
+
+  private:
+    bool held_;
+  };
+
   // Holds the lock for a scope.
   class Hold {
   public:
@@ -134,8 +160,10 @@ private:
   // let go of (retake), or the lender taking its lock back (endLend).
   enum class Take { first, retake, endLend };
   // Waits for the lock and takes it with `depth` levels; with `giveUpOn`, gives up once
-  // that stop request is set (answers false, nothing taken).
-  bool acquire(int depth, Take take, const ThreadStop* giveUpOn = nullptr);
+  // that stop request is set, with `patience`, once it waited that long since it began or
+  // last ran work handed to it (answers false, nothing taken).
+  bool acquire(int depth, Take take, const ThreadStop* giveUpOn = nullptr,
+               const std::chrono::milliseconds* patience = nullptr);
   void releaseLocked();
 
   mutable std::mutex guard_;

@@ -78,9 +78,15 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 }  // namespace
 
-YUB_Module_SCADA::YUB_Module_SCADA() noexcept { gui::useQtWebViewOnDemand(); }
+YUB_Module_SCADA::YUB_Module_SCADA() noexcept
+    : programEnd_(yub_WorkThread::cancelRunsAtProgramEnd()) {
+  gui::useQtWebViewOnDemand();
+}
 
-YUB_Module_SCADA::~YUB_Module_SCADA() { yub_WorkThread::endAllRuns(); }
+YUB_Module_SCADA::~YUB_Module_SCADA() {
+  programEnd_.reset();
+  yub_WorkThread::endAllRuns();
+}
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {
   static const objmodel::NamedHandler rows[] = {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cassert>
+#include <chrono>
 #include <optional>
 
 #include "gui/cursor.h"
@@ -286,9 +287,11 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
 void CwndSCADA::windowGone() {
   window_ = gui::Window();
   captured_ = false;
-  // Closing: the threads' calls that the stop serves start nothing of this window.
-  RunScope scope(this, scada::PagePhase::Kind::Close);
-  fireWndEvent("onDestroy");
+  // Closing: the threads' calls that the stop serves start nothing of this window. A worker
+  // whose native call keeps the script lock past the wait does not keep the window: it
+  // closes without its last event, and the stop below ends the worker.
+  RunScope scope(this, scada::PagePhase::Kind::Close, kCloseWait);
+  if (scope.entered()) fireWndEvent("onDestroy");
   stopAllThreads();
 }
 
@@ -310,7 +313,8 @@ void CwndSCADA::layoutRoot() {
 
 void CwndSCADA::onSize(int, int) {
   if (stopped()) return;
-  RunScope scope(this);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   layoutRoot();
 }
 
@@ -320,7 +324,16 @@ void CwndSCADA::onTimer(int id) {
   // work waits: a timeout or a reload would run inside the paused script. The timeouts stay
   // queued and run at the first tick after the answer.
   if (platform::ScriptWatch::instance().paused(objectOf(runner_))) return;
-  RunScope scope(this);
+  // A worker's native call that keeps the script lock pauses the page's ticks, never the
+  // GUI thread: the tick gives up and the ticks after it try again a little later.
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point ticksResume;  // GUI thread only
+  if (Clock::now() < ticksResume) return;
+  RunScope scope(this, kTickWait);
+  if (!scope.entered()) {
+    ticksResume = Clock::now() + kTickBackOff;
+    return;
+  }
   // The loads asked for wait while a load or a close of the window is under way (a modal
   // loop of its script ticks): they run after it, never inside it.
   if (!phase_.busy() && queuedLoad_)
@@ -333,7 +346,7 @@ void CwndSCADA::onTimer(int id) {
 
 void CwndSCADA::runDueTimeouts() {
   if (stopped()) return;
-  RunScope scope(this);
+  RunScope scope(this);  // within the tick's own
   const uint64_t page = generation_;
   timeouts_.runDue([&](const std::string& script) {
     runScriptText(script.c_str());

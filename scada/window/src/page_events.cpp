@@ -47,9 +47,10 @@ void CwndSCADA::fireWndEventWithInfo(
     const char* name, const char* var,
     std::initializer_list<std::pair<const char*, int32_t>> entries) {
   if (design_.on()) return;
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
-  RunScope scope(this);
   YUB_X info;
   objmodel::sendUtil_assureObject(&info);
   for (const auto& [key, number] : entries) {
@@ -68,7 +69,9 @@ void CwndSCADA::fireWndEventWithInfo(
 
 void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
   if (stopped()) return;
-  RunScope scope(this);
+  // A move comes again with the next one, as a tick does.
+  RunScope scope(this, action == gui::MouseAction::Move ? kTickWait : kInputWait);
+  if (!scope.entered()) return;
   if (design_.mouse(action, button, at)) return;
   using gui::MouseAction;
   const bool left = button == gui::win::MK_LBUTTON, right = button == gui::win::MK_RBUTTON;
@@ -182,8 +185,8 @@ void CwndSCADA::onWheel(int delta, int keyState, gui::WindowPoint) {
 void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) {
   if (action != gui::KeyAction::Down || stopped()) return;
   if (design_.on()) {
-    RunScope scope(this);
-    design_.keyNow(virtualKey);
+    RunScope scope(this, kInputWait);
+    if (scope.entered()) design_.keyNow(virtualKey);
     return;
   }
   fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",
@@ -192,16 +195,18 @@ void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int fla
 
 bool CwndSCADA::onEnterKey(int32_t focused) {
   if (stopped()) return false;
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return false;
   ScadaBrick* owner = root_.findByChildHwnd(focused);
   if (owner == nullptr) return false;
-  RunScope scope(this);
   return fireBrickEvent("onReturn", objectOf(owner->properties));
 }
 
 void CwndSCADA::onFocus(bool gained) {
   if (stopped()) return;
-  RunScope scope(this);
   if (!gained) setCapture(false);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   fireWndEvent(gained ? "onSetFocus" : "onKillFocus");
 }
 
@@ -209,7 +214,8 @@ void CwndSCADA::onFocus(bool gained) {
 
 void CwndSCADA::onMessage(uint32_t message, uint64_t wParam, int64_t) {
   if (stopped()) return;
-  RunScope scope(this);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   if (message == gui::win::WM_COMMAND)
     onControlCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
   else if (message == kMciNotify)
@@ -232,7 +238,8 @@ void CwndSCADA::routeNewWindow(const std::string& address, int flags) {
   if (!getContextEntry("$$main", &host)) return;
   YUB_IEntry* main = objectOf(host);
   if (main == nullptr) return;
-  RunScope scope(this);
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return;
   YUB_X text(address);
   objmodel::sendCall(main, "onCmd", nullptr, {&text});
 }

@@ -26,16 +26,18 @@ void CwndSCADA::runEventWithGraph(const char* name, int32_t dcHandle) {
   send(runner, "eraseExternVar", nullptr, {&key});
 }
 
-void CwndSCADA::paintPage(gui::Dc& dc, int width, int height) {
-  if (stopped()) return;
-  RunScope scope(this);
+bool CwndSCADA::paintPage(gui::Dc& dc, int width, int height) {
+  if (stopped()) return true;
+  RunScope scope(this, kPaintWait);
+  if (!scope.entered()) return false;
   gui::ScopedDcHandle handle(dc);
   const gui::Rect client{0, 0, width, height};
   if (bgnTransparent_ == 0)
     dc.fillArgb(gui::RectF{0, 0, double(width), double(height)}, 0xFFFFFFFF);
   runEventWithGraph("onPaintBgn", handle.id());
-  if (stopped()) return;  // the script ended the window: nothing more to paint
+  if (stopped()) return true;  // the script ended the window: nothing more to paint
   root_.paint(dc);
   if (design_.on()) dc.drawFocusRect(client);
   runEventWithGraph("onPaint", handle.id());
+  return true;
 }

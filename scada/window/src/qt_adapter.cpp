@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
@@ -18,6 +19,9 @@
 
 namespace scada {
 namespace {
+
+// How soon a paint the page could not make is asked for again (milliseconds).
+constexpr int kRepaintDelay = 200;
 
 class QtPageAdapter final : public QObject, public PageWidgetAdapter {
 public:
@@ -54,12 +58,20 @@ public:
     const int width = widget->width(), height = widget->height();
     // Held here too: a script of the paint may end the window, and this adapter with it.
     std::shared_ptr<gui::Image> buffer = backBuffer(width, height);
+    bool painted = false;
     {
       gui::ImageDc dc(*buffer);
-      window_->paintPage(dc, width, height);
+      painted = window_->paintPage(dc, width, height);
     }
-    // A script of the paint may have deleted the widget.
+    // A script of the paint (or a call served while the page waited) may have deleted the
+    // widget.
     if (widget.isNull()) return true;
+    if (!painted) {
+      // The page's scripts are busy elsewhere: the widget keeps the picture it shows (an
+      // opaque widget's last paint stays on screen) and asks again shortly.
+      QTimer::singleShot(kRepaintDelay, widget, [widget]() { widget->update(); });
+      return true;
+    }
     QPainter painter(widget);
     painter.drawImage(0, 0, gui::qtImage(*buffer));
     return true;

@@ -113,11 +113,15 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_IX* context = r->argc == 2 ? valueAt(r, 1) : nullptr;
   YUB_IEntry* contextObject = context != nullptr ? context->getObject() : nullptr;
   // A page past the budget of a text fails as a call past any budget does: no result,
-  // the window's page as it was, one debug line. A closing window loads nothing.
+  // the window's page as it was, one debug line. A closing window loads nothing and
+  // answers 0.
   // The file is looked at once, here, before anything of the load runs: the load takes what
   // was found, and so does a caller's platform::FileProbeCapture (the browser's page tells
   // from it why a load failed).
-  if (windowOf(self)->phase().closing()) return 0;
+  if (windowOf(self)->phase().closing() || windowOf(self)->stopped()) {
+    putInt(r, 0);
+    return 1;
+  }
   const platform::FileProbe probe = objmodel::probePageFile(file.c_str());
   if (!scada::pageFileWithinBudget(probe)) return 0;
   // The result is written first: the load may replace the window's whole page, and the
@@ -130,7 +134,11 @@ uint8_t loadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 uint8_t reloadScadaFile(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   std::string file;
   if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return 0;
-  if (!windowOf(self)->phase().mayAskReload()) return 0;  // closing
+  // Closing, or its page let go: no reload, answered 0.
+  if (!windowOf(self)->phase().mayAskReload() || windowOf(self)->stopped()) {
+    putInt(r, 0);
+    return 1;
+  }
   windowOf(self)->timeouts().askReload(file);
   putInt(r, 1);
   return 1;
@@ -204,6 +212,12 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 static_assert(std::size(kMethods) == 33);
 
+// The methods that read the widget and nothing scripts share.
+bool readsOnlyTheWidget(const char* name) {
+  return std::strcmp(name, "getWndHandle") == 0 || std::strcmp(name, "isActiveWindow") == 0 ||
+         std::strcmp(name, "isFocus") == 0;
+}
+
 // Shared by every window; a static object, so unloading the library frees it.
 const YUB_Container* methodTable() noexcept {
   static const objmodel::NameTable table(kMethods);
@@ -219,8 +233,15 @@ uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (doomed_) return 0;
   if (ended()) return answerEnded(record);
   if (std::strcmp(record->name, "delete") == 0) return deleteWindow(record);
-  RunScope scope(this);
   const YUB_Container* table = methodTable();
+  // What reads only the widget answers without the script lock: a host finds its page's
+  // widget (to show, fit or close it) while a worker's native call keeps the lock.
+  if (readsOnlyTheWidget(record->name) && table != nullptr)
+    return objmodel::dispatchByName(this, table, record);
+  // A host's call waits for the lock a bounded time (a call from a page script holds it
+  // already); past it the call is refused, as a window that cannot answer now.
+  RunScope scope(this, kInputWait);
+  if (!scope.entered()) return 0;
   if (table != nullptr && table->findMethod(record->name) != nullptr)
     return objmodel::dispatchByName(this, table, record);
   // The unchanged record to the page context: its container methods and its extension.

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "gui/qt_window.h"
 #include "gui/window.h"
@@ -22,6 +24,10 @@
 #include "objmodel/named_call.h"
 #include "platform/blocking_region.h"
 #include "platform/debug.h"
+#include "platform/script_lock.h"
+#include "platform/thread_stop.h"
+#include "gui/image_dc.h"
+#include "gui/qt_interop.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
 #include "scada/window/testing/window_test_support.h"
@@ -68,6 +74,34 @@ private:
   std::mutex guard_;
   std::condition_variable changed_;
   bool entered_ = false, open_ = false;
+};
+
+uint32_t pixel(const gui::ImageDc& dc, int x, int y) {
+  return gui::qtImage(dc.image()).pixel(x, y);
+}
+
+// A native call that keeps the script lock the worker called it with and never reaches a
+// hand-over, looking only at its thread's stop request: what a worker in long native work
+// that does not hand the lock over looks like. A deadline stands for the test's failure, so a
+// GUI thread that waits for the lock fails the test instead of hanging it.
+class LockKeeper final : public YUB_IEntry {
+public:
+  uint8_t entry(YUB_CallRecord*) noexcept override {
+    const auto until = Clock::now() + kDeadline;
+    holding_ = true;
+    while (!platform::stopRequested() && Clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the lock stays held
+    stopped_ = platform::stopRequested();
+    holding_ = false;
+    return 1;
+  }
+  bool holding() const { return holding_; }
+  // Whether its last call ended by its thread's stop (not by the deadline).
+  bool endedByStop() const { return stopped_; }
+
+private:
+  static constexpr std::chrono::seconds kDeadline{30};
+  std::atomic<bool> holding_{false}, stopped_{false};
 };
 
 class WorkerThreadTest : public ::testing::Test {
@@ -579,7 +613,9 @@ TEST_F(WorkerThreadTest, AClosingWindowOrALoadStartsNothingTheOldWorkersAskFor) 
     bool (*nothingStarted)(CwndSCADA& window, const YUB_X& box);
   } cases[] = {
       {"a load, closing",
-       "$c = newObject(); $c->set('$$box', $$box); $$scadaWnd->loadScadaFile($$next, $c);", true,
+       "$c = newObject(); $c->set('$$box', $$box);"
+       " $$box.answer = $$scadaWnd->loadScadaFile($$next, $c);",
+       true,
        [](CwndSCADA& w, const YUB_X& box) {
          return memberInt(box, "next") == -999 && !w.hasQueuedLoad();
        }},
@@ -587,7 +623,7 @@ TEST_F(WorkerThreadTest, AClosingWindowOrALoadStartsNothingTheOldWorkersAskFor) 
        [](CwndSCADA& w, const YUB_X&) { return w.threads().empty(); }},
       {"a widget, closing", "$$scadaWnd->createWnd($$parent, 101);", true,
        [](CwndSCADA& w, const YUB_X&) { return w.windowHandle() == 0; }},
-      {"a reload, closing", "$$scadaWnd->reloadScadaFile($$next);", true,
+      {"a reload, closing", "$$box.answer = $$scadaWnd->reloadScadaFile($$next);", true,
        [](CwndSCADA& w, const YUB_X&) { return w.timeouts().pendingReload().empty(); }},
       {"a load, loading",
        "$c = newObject(); $c->set('$$box', $$box); $$scadaWnd->loadScadaFile($$next, $c);", false,
@@ -617,6 +653,10 @@ TEST_F(WorkerThreadTest, AClosingWindowOrALoadStartsNothingTheOldWorkersAskFor) 
       window.loadPage(static_cast<const char*>(nullptr), nullptr);
     EXPECT_EQ(memberInt(box, "asked"), 1);  // asked inside the close's or the load's wait
     EXPECT_TRUE(c.nothingStarted(window, box));
+    // A closing window's load and reload answer 0, a value the script can read.
+    if (c.close && std::strstr(c.ask, "$$box.answer") != nullptr) {
+      EXPECT_EQ(memberInt(box, "answer"), 0);
+    }
     // The worker ends; nothing it asked for shows later either.
     EXPECT_TRUE(QTest::qWaitFor([&] { return yub_WorkThread::alive() == baseline; }, kWaitMs));
     EXPECT_TRUE(c.nothingStarted(window, box));
@@ -751,6 +791,136 @@ TEST_F(WorkerThreadTest, AWorkersLongQueryLeavesThePageTickingAndEndsWithItsThre
     probe = newObject();
     window.setRunnerExternVar("$$probe", &probe);
   }
+}
+
+// Whatever a worker does, the GUI thread never waits for the script lock without a bound. A
+// worker whose native call keeps the lock (looking only at its stop) pauses its page: a tick
+// gives up and leaves its timeouts queued, a paint leaves the buffer as it was, a host's call
+// that needs the page is refused, one that reads only the widget answers; closing the window
+// ends the worker's call by its stop and returns, the worker's script going no further. A
+// worker in a plain script loop hands the lock over: the ticks run and the close ends it too.
+TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  LockKeeper keeper;
+  struct Case {
+    const char* what;
+    const char* script;
+    bool keepsLock;
+  } cases[] = {
+      {"a native call keeping the lock", "$$probe.go = 1; $$keeper->keep(); $$probe.after = 1;",
+       true},
+      {"a plain script loop", "$$probe.go = 1; while (1) { $$probe.n = 1; } $$probe.after = 1;",
+       false},
+  };
+  int id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    window.loadPage(static_cast<const char*>(nullptr), nullptr);
+    probe = newObject();
+    window.setRunnerExternVar("$$probe", &probe);
+    YUB_X native, parent(top.handle()), ctrlId(++id);
+    native.setObject(&keeper);
+    window.setRunnerExternVar("$$keeper", &native);
+    ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &ctrlId}), 1);
+    const int32_t handle = window.windowHandle();
+    startThread(c.script);
+    waitProbed("go");
+    if (c.keepsLock) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
+    }
+    // Queued as "setTimeout" would (a host's call would be refused by now), due at once.
+    ASSERT_TRUE(window.timeouts().queue(0, "$$probe.timed = 1;"));
+
+    gui::ImageDc buffer(20, 20);
+    bool painted = false;
+    if (c.keepsLock) {
+      window.onTimer(1);
+      painted = window.paintPage(buffer, 20, 20);
+    } else {  // each as often as a loaded machine's hand-over may need
+      EXPECT_TRUE(QTest::qWaitFor([&] {
+        window.onTimer(1);
+        return probed("timed") == 1;
+      }, kWaitMs));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return painted = window.paintPage(buffer, 20, 20); }, kWaitMs));
+    }
+    YUB_X shown, size;
+    EXPECT_EQ(call(&window, "getWndHandle", &shown), 1);
+    EXPECT_EQ(intOf(shown), handle);
+    const uint8_t sized = call(&window, "getSize", &size);
+    if (c.keepsLock) {
+      EXPECT_TRUE(keeper.holding());  // all of that while the worker kept the lock
+      EXPECT_EQ(probed("timed"), -999);  // still queued
+      EXPECT_FALSE(painted);
+      EXPECT_EQ(pixel(buffer, 5, 5), 0xFF000000u);
+      EXPECT_EQ(sized, 0);
+    } else {
+      EXPECT_EQ(probed("timed"), 1);
+      EXPECT_TRUE(painted);
+      EXPECT_EQ(pixel(buffer, 5, 5), 0xFFFFFFFFu);
+      EXPECT_EQ(sized, 1);
+    }
+
+    // Closing the window: the worker is stopped, its native call by the stop, and the
+    // close returns while nothing of the window is held.
+    gui::Window(handle).destroy();
+    EXPECT_EQ(window.windowHandle(), 0);
+    if (c.keepsLock) {
+      EXPECT_FALSE(keeper.holding());
+      EXPECT_TRUE(keeper.endedByStop());
+    }
+    EXPECT_TRUE(window.threads().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return yub_WorkThread::alive() == baseline; }, kWaitMs));
+    EXPECT_EQ(probed("after"), -999);  // the stop ended its script there
+  }
+  top.destroy();
+}
+
+// The program's end (the application's last event loop returning) cancels every worker of
+// the module's windows at once, before any window closes: a worker whose native call keeps
+// the script lock ends by its stop, so the windows' closes that follow never wait for it.
+TEST_F(WorkerThreadTest, TheProgramsEndCancelsEveryWorkerBeforeItsWindowsClose) {
+  LockKeeper keeper;
+  YUB_X made;
+  ASSERT_EQ(call(kernel(), "SCADA::newScadaObj", &made), 1);
+  YUB_IEntry* page = made.getObject();
+  ASSERT_NE(page, nullptr);
+  YUB_X file(pageFile("empty.sca", ""));
+  ASSERT_EQ(call(page, "loadScadaFile", nullptr, {&file}), 1);
+  YUB_X native, name("$$keeper"), script("$$keeper->keep();");
+  native.setObject(&keeper);
+  ASSERT_EQ(call(page, "setExternVar", nullptr, {&name, &native}), 1);
+  ASSERT_EQ(call(page, "asynRunScript", nullptr, {&script}), 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
+  // The program's event loop, ended at once: its end is the program's.
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !keeper.holding(); }, kWaitMs));
+  EXPECT_TRUE(keeper.endedByStop());
+  made.clear();
+}
+
+// Once its window has let its page go, the page's "$$scadaWnd" answers on the calling thread:
+// a stopped worker, which the GUI thread no longer serves, still releases it ("delete") and
+// gets 0 for anything else.
+TEST_F(WorkerThreadTest, AGoneWindowsFaceAnswersAStoppedWorkerByItself) {
+  YUB_X face;
+  ASSERT_TRUE(window.getContextEntry("$$scadaWnd", &face));
+  ASSERT_NE(face.getObject(), nullptr);
+  window.releasePage();
+  uint8_t sized = 9, deleted = 9;
+  std::thread worker([&] {
+    auto stop = std::make_shared<platform::ThreadStop>();
+    stop->request();
+    platform::ThreadStopScope scope(stop);
+    platform::ScriptLock::Hold hold;
+    YUB_X size;
+    sized = call(face.getObject(), "getSize", &size);
+    deleted = call(face.getObject(), "delete", nullptr);
+  });
+  worker.join();  // the GUI thread serves nothing meanwhile
+  EXPECT_EQ(sized, 0);
+  EXPECT_EQ(deleted, 1);
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace {
 
 constexpr auto kGrace = std::chrono::milliseconds(1000);
 constexpr auto kGraceStep = std::chrono::milliseconds(20);
+// How long cancelled threads are given before each is stopped in turn (as a stop's own
+// cancellation waits).
+constexpr auto kCancelWait = std::chrono::milliseconds(200);
 
 bool runs(const CwndScadaThread* thread) { return thread->hasHandle() && thread->state() == 1; }
 
@@ -62,11 +65,22 @@ void CwndSCADA::stopAllThreads() {
     // threads sit idle takes no time); the script lock is let go meanwhile and the threads'
     // calls to the GUI thread are served.
     platform::BlockingRegion region;
-    const auto until = std::chrono::steady_clock::now() + kGrace;
-    for (auto now = std::chrono::steady_clock::now(); now < until && anyRunning();
-         now = std::chrono::steady_clock::now())
-      gui::waitServingHandedCalls(std::min<std::chrono::milliseconds>(
-          kGraceStep, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
+    const auto waitWhileRunning = [&](std::chrono::milliseconds limit) {
+      const auto until = std::chrono::steady_clock::now() + limit;
+      for (auto now = std::chrono::steady_clock::now(); now < until && anyRunning();
+           now = std::chrono::steady_clock::now())
+        gui::waitServingHandedCalls(std::min<std::chrono::milliseconds>(
+            kGraceStep, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
+    };
+    waitWhileRunning(kGrace);
+    // Past the grace every thread still running is cancelled before the lock is taken back:
+    // one whose native call keeps the script lock (looking only at the stop) would keep
+    // this thread waiting for it. The stops below then find them ended.
+    if (anyRunning()) {
+      for (const auto& thread : owned) thread->cancel();
+      for (CwndScadaThread* thread : removed) thread->cancel();
+      waitWhileRunning(kCancelWait);
+    }
   }
   for (auto& thread : owned) {
     thread->stop(0);

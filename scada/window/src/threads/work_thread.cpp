@@ -1,4 +1,7 @@
 // The worker-thread base: start, the stop polls, cancellation and abandonment.
+#include <QCoreApplication>
+#include <QObject>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -146,22 +149,44 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
     run_->stop->request();
     return;
   }
-  if (state() >= 0) {
-    setState(0);
-    // The polls let go of the caller's script lock: the thread may need it to reach its end.
-    // A caller being stopped (or whose user stopped it at the slow-script question, which
-    // the wait check puts) gives up polling: the thread is cancelled at once.
+  {
+    // The polls and the cancellation let go of the caller's script lock: the thread may need
+    // it to reach its end. One region for both: a thread whose native call keeps the lock
+    // (checking only the stop) is cancelled before the caller waits for the lock again.
     platform::BlockingRegion region;
-    for (int32_t waited = 0; waited < kPollLimit;) {
-      // On the GUI thread the thread's own calls to it are served meanwhile.
-      gui::waitServingHandedCalls(std::chrono::milliseconds(kPoll));
-      waited += kPoll;
-      if ((timeoutMs >= 0 && waited > timeoutMs) || state() < 0) break;
-      if (platform::stopRequestedInWait()) break;
+    if (state() >= 0) {
+      setState(0);
+      // A caller being stopped (or whose user stopped it at the slow-script question, which
+      // the wait check puts) gives up polling: the thread is cancelled at once.
+      for (int32_t waited = 0; waited < kPollLimit;) {
+        // On the GUI thread the thread's own calls to it are served meanwhile.
+        gui::waitServingHandedCalls(std::chrono::milliseconds(kPoll));
+        waited += kPoll;
+        if ((timeoutMs >= 0 && waited > timeoutMs) || state() < 0) break;
+        if (platform::stopRequestedInWait()) break;
+      }
     }
+    if (state() >= 0) forceEnd();
   }
-  if (state() >= 0) forceEnd();
   closeHandle();
+}
+
+void yub_WorkThread::cancel() {
+  if (hasHandle() && run_ != nullptr) run_->stop->request();
+}
+
+void yub_WorkThread::cancelAllRuns() {
+  LiveRuns& runs = liveRuns();
+  std::lock_guard<std::mutex> hold(runs.guard);
+  for (const auto& stop : runs.stops) stop->request();
+}
+
+std::shared_ptr<void> yub_WorkThread::cancelRunsAtProgramEnd() {
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application == nullptr) return nullptr;
+  auto* watch = new QObject();
+  QObject::connect(application, &QCoreApplication::aboutToQuit, watch, [] { cancelAllRuns(); });
+  return std::shared_ptr<void>(watch, [](void* object) { delete static_cast<QObject*>(object); });
 }
 
 void yub_WorkThread::endAllRuns() {

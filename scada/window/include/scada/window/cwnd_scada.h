@@ -4,6 +4,7 @@
 // plain C++ over the window layer's handles (gui::Window); the Qt adapter (qt_adapter.h)
 // only hands it paints and the widget's end.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -137,6 +138,12 @@ public:
   // A load's or a close's scope marks that phase too (scada::PagePhase), under the lock like
   // everything scripts share: a load a handed call asks for while the lock is waited for runs
   // whole before this one starts, never inside it.
+  //
+  // Work the GUI thread starts on its own (a tick, a paint, input, a host's call, a close)
+  // waits for the lock at most `within` (the kinds below): a worker's native call that
+  // never hands the lock over keeps that work undone, never the GUI thread. Then entered()
+  // is false and the stretch runs no page code: it returns at once (the scope still carries
+  // out a deferred end when it goes). A close's phase is marked either way.
   class RunScope {
   public:
     explicit RunScope(CwndSCADA* window) : window_(window) {
@@ -148,18 +155,42 @@ public:
       platform::ScriptLock::instance().lock();
       phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
     }
+    RunScope(CwndSCADA* window, std::chrono::milliseconds within) : window_(window) {
+      ++window_->busy_;
+      held_ = platform::ScriptLock::instance().lockWithin(within);
+    }
+    RunScope(CwndSCADA* window, scada::PagePhase::Kind phase, std::chrono::milliseconds within)
+        : window_(window) {
+      ++window_->busy_;
+      held_ = platform::ScriptLock::instance().lockWithin(within);
+      phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
+    }
     ~RunScope() {
       phase_.reset();       // before the window may end
       window_->leaveRun();  // may end the window
-      platform::ScriptLock::instance().unlock();
+      if (held_) platform::ScriptLock::instance().unlock();
     }
+    bool entered() const { return held_; }
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
   private:
     CwndSCADA* window_;
+    bool held_ = true;
     std::optional<scada::PagePhase::Scope> phase_;
   };
+  // How long the GUI thread's own work waits for the script lock (see RunScope). A tick
+  // comes again 10 ms later, a paint is asked for again, a mouse move comes with the next,
+  // so theirs are short; other input and a host's call are dropped, so theirs is longer than
+  // any hand-over of a busy machine; a close goes on without its last event.
+  static constexpr std::chrono::milliseconds kTickWait{50};
+  // After a tick gave up, every window's ticks skip without waiting for this long: a page
+  // and its toolbars tick every 10 ms, and a wait each would leave the GUI thread little
+  // time for the user's keys and clicks.
+  static constexpr std::chrono::milliseconds kTickBackOff{200};
+  static constexpr std::chrono::milliseconds kPaintWait{100};
+  static constexpr std::chrono::milliseconds kInputWait{1000};
+  static constexpr std::chrono::milliseconds kCloseWait{1000};
 
   // The runtime's final "delete" reached the window's forwarding face while the window
   // lives (the runtime's end lets go of every object it lists): the window forgets it.
@@ -197,8 +228,8 @@ public:
   // The whole paint into `dc`, a back buffer of width x height: white (unless the
   // background is transparent), "onPaintBgn", the bricks, the design-mode focus rectangle,
   // "onPaint", so each layer lies over the one before. The DC's handle lives for this call
-  // only.
-  void paintPage(gui::Dc& dc, int width, int height) override;
+  // only. False, nothing drawn, when the script lock cannot be had within kPaintWait.
+  bool paintPage(gui::Dc& dc, int width, int height) override;
   // The widget behind the window went (a parent deleted it, or destroy): forget the handle.
   void windowGone() override;
   // The window's own hover handling that keeps the tool tip in step with the bricks.

@@ -11,8 +11,10 @@ namespace scada {
 
 class PaintedPage : public gui::WindowEvents {
 public:
-  // The whole paint into `dc`, a back buffer of width x height.
-  virtual void paintPage(gui::Dc& dc, int width, int height) = 0;
+  // The whole paint into `dc`, a back buffer of width x height. False when the page cannot
+  // be painted now (a worker's native call keeps what it paints): `dc` is left as it was,
+  // the widget keeps the picture it shows and asks again a little later.
+  virtual bool paintPage(gui::Dc& dc, int width, int height) = 0;
   // The widget went (a parent deleted it, or destroy).
   virtual void windowGone() = 0;
 

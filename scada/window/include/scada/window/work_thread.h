@@ -56,6 +56,10 @@ public:
   // is cancelled (see above). When that would wait on the caller (waitsOnCaller) it only
   // marks it to stop.
   virtual void stop(int32_t timeoutMs);
+  // Raises the cancellation of a run that has not ended (as a stop that gave up polling
+  // does) without waiting for it: a caller stopping several threads asks them all before it
+  // waits for the script lock again, which one of them may hold in a native call.
+  void cancel();
   // The thread body; its result is the thread's exit code.
   virtual int run() = 0;
 
@@ -104,6 +108,13 @@ public:
   // The calling thread's script lock is let go meanwhile and, on the GUI thread, the runs'
   // calls to it are served.
   static void endAllRuns();
+  // Asks every run of the process that has not ended to stop, without waiting for them.
+  static void cancelAllRuns();
+  // While the answer lives, the program's end (the application's aboutToQuit: its last
+  // window closed, or exit) cancels every run at once: the windows go next, and each close
+  // waits for the script lock, which a worker's native call may hold until it looks at its
+  // stop. Null without an application (a console host). Made and let go on the GUI thread.
+  static std::shared_ptr<void> cancelRunsAtProgramEnd();
 
   // Test seam: when set, making a thread fails as the system would refuse it.
   static std::atomic<bool> refuseCreation;
