@@ -1,0 +1,136 @@
+// Long lines as rows of an edit window: cut into rows of bounded length whatever pieces they
+// come in, read back whole, and kept whole or broken as the user edits them.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <string>
+#include <vector>
+
+#include "gui/text_rows.h"
+
+namespace {
+
+// Puts a text into the edit's document in the given pieces, as a loader does: each piece
+// folded and inserted at the end, its rows marked.
+void load(QPlainTextEdit& edit, const std::vector<std::u16string>& pieces, std::size_t rowUnits) {
+  gui::RowFolder folder(rowUnits);
+  QTextDocument& document = *edit.document();
+  for (const std::u16string& piece : pieces) {
+    std::u16string out;
+    std::vector<gui::RowMark> marks;
+    folder.fold(piece, out, marks);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    const int first = cursor.blockNumber();
+    cursor.insertText(QString::fromStdU16String(out));
+    gui::markRows(document, first, marks);
+  }
+}
+
+std::vector<int> rowLengths(const QTextDocument& document) {
+  std::vector<int> lengths;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    lengths.push_back(block.length() - 1);
+  return lengths;
+}
+
+std::u16string repeated(std::size_t units) {
+  std::u16string text;
+  for (std::size_t i = 0; i < units; ++i) text += static_cast<char16_t>(u'a' + i % 26);
+  return text;
+}
+
+}  // namespace
+
+// One line without a line end, in any pieces: rows of at most the bound, the text read back
+// exactly; lines that fit stay one row each; a surrogate pair is never cut.
+TEST(TextRows, ALongLineInAnyPiecesBecomesBoundedRowsAndReadsBackWhole) {
+  const std::u16string line = repeated(25);
+  const std::u16string pair = u"\U0001F600";
+  const struct {
+    const char* name;
+    std::vector<std::u16string> pieces;
+    std::vector<int> rows;
+  } cases[] = {
+      {"one piece", {line}, {10, 10, 5}},
+      {"pieces cut anywhere", {line.substr(0, 3), line.substr(3, 14), line.substr(17)}, {10, 10, 5}},
+      {"a line of exactly one row", {line.substr(0, 10)}, {10}},
+      {"short lines", {u"ab\ncd\n"}, {2, 2, 0}},
+      {"long and short lines", {line + u"\nxy\n" + line}, {10, 10, 5, 2, 10, 10, 5}},
+      {"a line that ends as its piece does", {line.substr(0, 20), u"\nz"}, {10, 10, 1}},
+      {"a surrogate pair at the bound", {repeated(9) + pair + u"b"}, {11, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPlainTextEdit edit;
+    load(edit, c.pieces, 10);
+    std::u16string whole;
+    for (const std::u16string& piece : c.pieces) whole += piece;
+    EXPECT_EQ(rowLengths(*edit.document()), c.rows);
+    EXPECT_EQ(gui::unfoldedText(*edit.document()).toStdU16String(), whole);
+  }
+}
+
+// The user's edits: Enter or a pasted line end in a row is a line end of the text; deleting
+// the break between two rows deletes no character; undo gives the rows back as they were.
+TEST(TextRows, EditsOfRowsChangeTheTextAsTheyChangeWhatIsShown) {
+  const std::u16string line = repeated(30);
+  QPlainTextEdit edit;
+  edit.document()->setUndoRedoEnabled(false);
+  load(edit, {line}, 10);
+  edit.document()->setUndoRedoEnabled(true);
+  QTextDocument& document = *edit.document();
+  const QString whole = QString::fromStdU16String(line);
+
+  QTextCursor cursor(document.findBlockByNumber(1));
+  cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 4);
+  edit.setTextCursor(cursor);
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_EQ(gui::unfoldedText(document), whole.left(14) + "\n" + whole.mid(14));
+  edit.textCursor().insertText("x\ny");
+  EXPECT_EQ(gui::unfoldedText(document), whole.left(14) + "\nx\ny" + whole.mid(14));
+  edit.undo();
+  edit.undo();
+  EXPECT_EQ(gui::unfoldedText(document), whole);
+
+  // Enter at a row's end, then Backspace: the text as it was.
+  QTextCursor end(document.findBlockByNumber(0));
+  end.movePosition(QTextCursor::EndOfBlock);
+  edit.setTextCursor(end);
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_EQ(gui::unfoldedText(document), whole.left(10) + "\n" + whole.mid(10));
+  QTest::keyClick(&edit, Qt::Key_Backspace);
+  EXPECT_EQ(gui::unfoldedText(document), whole);
+
+  // The break between rows deleted from either side, and a selection across rows of two
+  // lines: nothing but the selected characters goes.
+  for (const bool forward : {false, true}) {
+    SCOPED_TRACE(forward ? "Delete" : "Backspace");
+    QTextCursor at(document.findBlockByNumber(forward ? 0 : 1));
+    at.movePosition(forward ? QTextCursor::EndOfBlock : QTextCursor::StartOfBlock);
+    edit.setTextCursor(at);
+    QTest::keyClick(&edit, forward ? Qt::Key_Delete : Qt::Key_Backspace);
+    EXPECT_EQ(gui::unfoldedText(document), whole);
+    edit.undo();
+    EXPECT_EQ(gui::unfoldedText(document), whole);
+    EXPECT_EQ(document.blockCount(), 3);
+  }
+  QTextCursor across(document.findBlockByNumber(0));
+  across.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+  across.setPosition(document.findBlockByNumber(2).position() + 3, QTextCursor::KeepAnchor);
+  across.removeSelectedText();
+  EXPECT_EQ(gui::unfoldedText(document), whole.left(5) + whole.mid(23));
+
+  // From a row of one long line into a row of the next: their rest stays one line.
+  QPlainTextEdit two;
+  load(two, {line + u"\n" + line}, 10);
+  QTextCursor span(two.document()->findBlockByNumber(1));
+  span.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+  span.setPosition(two.document()->findBlockByNumber(4).position() + 3, QTextCursor::KeepAnchor);
+  span.removeSelectedText();
+  EXPECT_EQ(gui::unfoldedText(*two.document()), whole.left(15) + whole.mid(13));
+}
