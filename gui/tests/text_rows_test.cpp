@@ -62,6 +62,9 @@ TEST(TextRows, ALongLineInAnyPiecesBecomesBoundedRowsAndReadsBackWhole) {
       {"short lines", {u"ab\ncd\n"}, {2, 2, 0}},
       {"long and short lines", {line + u"\nxy\n" + line}, {10, 10, 5, 2, 10, 10, 5}},
       {"a line that ends as its piece does", {line.substr(0, 20), u"\nz"}, {10, 10, 1}},
+      {"a piece going on from a cut line, then more lines",
+       {line.substr(0, 15), line.substr(15) + u"\nab\n" + line + u"\nc"},
+       {10, 10, 5, 2, 10, 10, 5, 1}},
       {"a surrogate pair at the bound", {repeated(9) + pair + u"b"}, {11, 1}},
   };
   for (const auto& c : cases) {

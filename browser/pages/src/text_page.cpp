@@ -17,6 +17,7 @@
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/text_rows.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "objmodel/page_file.h"
@@ -137,6 +138,7 @@ struct CyubPage_TXT::Load {
   std::string bytes;    // the file's text (a zero byte and what follows it left out)
   std::size_t at = 0;   // the next byte to go in (after the mark)
   std::size_t from = 0; // where the text starts (after the mark)
+  gui::RowFolder rows;  // long lines cut into rows the window lays out quickly
   // The context of the next turn: gone with the load, so that no turn runs after it.
   std::unique_ptr<QObject> turns = std::make_unique<QObject>();
 };
@@ -266,13 +268,9 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   Load& load = *load_;
   QPlainTextEdit* lines = plainEdit(edit_);
   if (lines == nullptr) return;
-  std::size_t end = std::min(load.bytes.size(), load.at + count);
-  if (end < load.bytes.size()) {
-    // Up to a line end: a CR LF, a character of either encoding stays whole (0x0A is no
-    // byte of a longer character in UTF-8 or GBK).
-    const std::size_t lf = load.bytes.find('\n', end - 1);
-    end = lf == std::string::npos ? load.bytes.size() : lf + 1;
-  }
+  // Up to a near line end, or between two characters of a line too long to wait for its
+  // end (a file of one line goes in in parts too).
+  const std::size_t end = partEnd(load.bytes, load.at, count, form_.utf8);
   const std::string_view part(load.bytes.data() + load.at, end - load.at);
   const platform::CodePage coding = form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk;
   std::u16string text;
@@ -306,6 +304,13 @@ void CyubPage_TXT::loadSome(std::size_t count) {
     text[kept++] = unit;
   }
   text.resize(kept);
+  // A line longer than a row goes in as rows that join again when the text is saved.
+  std::u16string folded;
+  std::vector<gui::RowMark> marks;
+  std::vector<std::size_t> lineBlocks;
+  load.rows.fold(text, folded, marks, own.empty() ? nullptr : &lineBlocks);
+  text.clear();
+  text.shrink_to_fit();
   QTextDocument* document = lines->document();
   QTextCursor cursor(document);
   cursor.movePosition(QTextCursor::End);
@@ -314,13 +319,21 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   // cursor would otherwise be carried along behind the first part inserted.
   const bool firstPart = document->isEmpty();
   // New lines take the format of the line they are put after: the common end.
-  if (cursor.blockFormat().hasProperty(kLineEndProperty)) cursor.setBlockFormat(QTextBlockFormat());
-  cursor.insertText(QString::fromStdU16String(text));
+  if (QTextBlockFormat format = cursor.blockFormat(); format.hasProperty(kLineEndProperty)) {
+    format.clearProperty(kLineEndProperty);
+    cursor.setBlockFormat(format);
+  }
+  cursor.insertText(QString::fromStdU16String(folded));
+  gui::markRows(*document, first, marks);
+  QTextBlock place = document->findBlockByNumber(first);
+  std::size_t placeAt = 0;
   for (const auto& [at, end] : own) {
-    QTextCursor place(document->findBlockByNumber(first + static_cast<int>(at)));
+    // A line ends in its last row.
+    for (const std::size_t block = lineBlocks[at]; placeAt < block && place.isValid(); ++placeAt)
+      place = place.next();
     QTextBlockFormat format;
     format.setProperty(kLineEndProperty, static_cast<int>(end));
-    place.setBlockFormat(format);
+    QTextCursor(place).mergeBlockFormat(format);
   }
   if (firstPart) lines->moveCursor(QTextCursor::Start);
   load.at = end;
@@ -387,7 +400,8 @@ std::optional<std::string> CyubPage_TXT::fileBytes(std::string* problem) const {
     const QString text = block.text();
     batch.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
     const QTextBlock next = block.next();
-    if (next.isValid()) {
+    // The rows of a long line join without an end.
+    if (next.isValid() && !gui::joinsNext(block)) {
       for (const char c : lineEndBytes(lineEndOf(block, form_.lineEnd))) batch += char16_t(c);
       ++line;
     }
