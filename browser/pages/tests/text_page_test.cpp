@@ -24,7 +24,9 @@
 #include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/text_rows.h"
 #include "browser/pages/testing/pages_fixture.h"
+#include "platform/codec.h"
 #include "platform/file_replace.h"
 #include "yubtest/small_disk.h"
 
@@ -742,6 +744,69 @@ TEST_F(TextPageTest, ALargeFileGoesInBitByBitAndEscStopsIt) {
   // Nothing of the loading runs after the stop.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
   EXPECT_LT(part->document()->blockCount(), 40001);
+}
+
+// A file whose first line has no end for most of its length goes in in parts all the same,
+// as rows of bounded length (a GBK pair never cut between parts); the rows join again: the
+// file saves byte for byte, and a line end typed in a row is the one line end added. Esc
+// stops it with the part shown, the start of the file's text.
+TEST_F(TextPageTest, ALineWithoutEndsGoesInInPartsAndSavesWhole) {
+  std::string line;
+  // "a line without end " and 中文, in GBK.
+  while (line.size() < 8 * browser::kFirstLoadBytes) line += "a line without end \xd6\xd0\xce\xc4 ";
+  const std::string bytes = line + "\r\nlast";
+  writeWeb("one.txt", bytes);
+  const QString shown = QString::fromStdU16String(platform::toUtf16Lossy(line, platform::CodePage::Gbk));
+  auto rowsBounded = [](const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      if (static_cast<std::size_t>(block.length()) > gui::kRowUnits + 2) return false;
+    return true;
+  };
+
+  CyubPage& page = open("edit:///one.txt");
+  browser::CyubPage_TXT& text = *page.textPage();
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(text.loading()) << "the rest of the line goes in later";
+  EXPECT_TRUE(shown.startsWith(lines->document()->firstBlock().text()));
+  EXPECT_LT(lines->document()->characterCount(), shown.size() / 2);
+  EXPECT_TRUE(rowsBounded(*lines->document()));
+  QElapsedTimer clock;
+  clock.start();
+  while (text.loading() && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(text.loading());
+  EXPECT_TRUE(rowsBounded(*lines->document()));
+  EXPECT_GT(lines->document()->blockCount(), 8);
+  EXPECT_EQ(gui::unfoldedText(*lines->document()), shown + "\nlast");
+  ASSERT_TRUE(page.save()) << text.saveProblem();
+  EXPECT_EQ(fileBytes("one.txt"), bytes) << "saved unchanged: byte for byte";
+  QTextCursor row(lines->document()->findBlockByNumber(2));
+  row.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+  lines->setTextCursor(row);
+  QTest::keyClick(lines, Qt::Key_Return);
+  // Where the Enter went in the file's bytes: after the GBK form of what comes before it.
+  std::string before;
+  ASSERT_TRUE(platform::fromUtf16(shown.left(2 * gui::kRowUnits + 5).toStdU16String(),
+                                  platform::CodePage::Gbk, before));
+  const std::size_t split = before.size();
+  ASSERT_TRUE(page.save()) << text.saveProblem();
+  EXPECT_EQ(fileBytes("one.txt"), line.substr(0, split) + "\r\n" + line.substr(split) + "\r\nlast");
+  closePage(page);
+
+  writeWeb("one.txt", bytes);
+  CyubPage& stopped = open("edit:///one.txt");
+  auto* part = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(stopped).handle()));
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(stopped.textPage()->loading());
+  QTest::keyClick(part, Qt::Key_Escape);
+  EXPECT_FALSE(stopped.textPage()->loading());
+  const QString held = gui::unfoldedText(*part->document());
+  EXPECT_FALSE(held.isEmpty());
+  EXPECT_LT(held.size(), shown.size());
+  EXPECT_TRUE(shown.startsWith(held));
+  EXPECT_FALSE(stopped.save());
+  EXPECT_EQ(stopped.textPage()->saveProblem(), browser::kNotSavedPartText);
 }
 
 // Every other way a modified text page leaves its holder asks the same question first: a new
