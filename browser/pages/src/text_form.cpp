@@ -161,7 +161,8 @@ TextForm textFormOf(std::string_view bytes) {
   TextForm form;
   form.utf8 = fileIsUtf8(bytes);
   form.byteOrderMark = form.utf8 && bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-  form.alsoUtf8 = !form.utf8 && beyondAscii(bytes) && validUtf8(bytes);
+  form.ascii = !beyondAscii(bytes);
+  form.alsoUtf8 = !form.utf8 && !form.ascii && validUtf8(bytes);
   std::size_t counts[4] = {0, 0, 0, 0};
   LineEnd first[3] = {LineEnd::None, LineEnd::None, LineEnd::None};
   std::size_t seen = 0;

@@ -212,6 +212,7 @@ void CyubPage_TXT::refresh() {
 
 void CyubPage_TXT::loadFile(const std::string& path) {
   load_.reset();
+  if (path != filePath_) gbkAgreed_ = false;
   filePath_ = path;
   read_ = saveable_ = stopped_ = false;
   heldProblem_.clear();
@@ -423,14 +424,32 @@ bool CyubPage_TXT::save() {
   else if (!saveable_) saveProblem_ = kNotSavedUnreadText;
   if (!saveProblem_.empty()) return false;
   std::optional<std::string> bytes = fileBytes(&saveProblem_);
+  if (!bytes && !form_.utf8 && form_.ascii) {
+    // GBK cannot hold a character typed into ASCII text, which reads the same as UTF-8:
+    // UTF-8 holds every character, and the file is kept so from then on when the user agrees.
+    const std::optional<int> answer = gui::messageBox(
+        parent_, platform::shownPath(filePath_) + "\n" + saveProblem_ + "\n" + kSaveAsUtf8Text,
+        kSaveAsUtf8Caption, gui::MB_OKCANCEL);
+    if (answer && *answer != gui::IDOK) {
+      saveProblem_.clear();
+      return false;
+    }
+    form_.utf8 = true;
+    form_.alsoUtf8 = false;
+    saveProblem_.clear();
+    tellStatus();
+    bytes = fileBytes(&saveProblem_);
+  }
   if (!bytes) return false;
   // Read as GBK, but also valid UTF-8: GBK written into it (a character typed beyond ASCII)
-  // ends that, which the user may not want if the file was UTF-8 after all.
-  if (form_.alsoUtf8 && !validUtf8(*bytes)) {
+  // ends that, which the user may not want if the file was UTF-8 after all. Once agreed, a
+  // later save of the page does not ask again.
+  if (form_.alsoUtf8 && !gbkAgreed_ && !validUtf8(*bytes)) {
     const std::optional<int> answer =
         gui::messageBox(parent_, platform::shownPath(filePath_) + "\n" + kNoLongerUtf8Text,
                         kNoLongerUtf8Caption, gui::MB_OKCANCEL);
     if (answer && *answer != gui::IDOK) return false;
+    gbkAgreed_ = true;
   }
   // Another program changed (or removed) the file since it was read: overwrite only when
   // the user says so.
@@ -451,7 +470,8 @@ bool CyubPage_TXT::save() {
     return false;
   }
   onDisk_ = digestOf(*bytes);
-  form_.alsoUtf8 = !form_.utf8 && beyondAscii(*bytes) && validUtf8(*bytes);
+  form_.ascii = !beyondAscii(*bytes);
+  form_.alsoUtf8 = !form_.utf8 && !form_.ascii && validUtf8(*bytes);
   if (QTextDocument* document = documentOf(edit_)) document->setModified(false);
   return true;
 }

@@ -395,6 +395,90 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
   EXPECT_TRUE(page.textPage()->modified()) << "the edits are kept";
 }
 
+// A letter GBK lacks typed into ASCII text (or an empty file) read as GBK: the save offers
+// UTF-8, which reads the old text the same; agreed, the file is UTF-8 from then on (later
+// saves ask nothing), declined, nothing is written. A file with GBK Chinese is refused as
+// before. A GBK file that is also valid UTF-8 asks once a page whether it may stop being so.
+TEST_F(TextPageTest, ALetterGbkLacksMakesAnAsciiFileUtf8WhenTheUserAgrees) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  const std::string offer = std::string(browser::kSaveAsUtf8Caption) + "|/";
+  // Typed at the text's end (letters no key of the test's keyboard gives).
+  auto type = [this](CyubPage& page, const char* utf8) {
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    lines->moveCursor(QTextCursor::End);
+    lines->textCursor().insertText(QString::fromUtf8(utf8));
+  };
+  auto unheld = [](const char* coding, const char* code, std::size_t line) {
+    char text[256];
+    std::snprintf(text, sizeof text, browser::kNotSavedCharFormat, coding, code, line);
+    return std::string(text);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int answer;
+    bool saved;
+    std::string file;     // after the save
+    std::string problem;  // said after it
+    bool asked;
+  } cases[] = {
+      {"ascii.txt", "plain\r\n", gui::IDOK, true, "plain\r\nStra\xc3\x9f" "e", "", true},
+      {"empty.txt", "", gui::IDOK, true, "Stra\xc3\x9f" "e", "", true},
+      {"declined.txt", "plain\n", gui::IDCANCEL, false, "plain\n", "", true},
+      {"chinese.txt", "\xd6\xd0\r\n", gui::IDOK, false, "\xd6\xd0\r\n",
+       unheld("GBK", "U+00DF", 2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb(c.name, c.bytes);
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    ASSERT_FALSE(page.textPage()->utf8());
+    type(page, "Stra\xc3\x9f" "e");
+    chooser->boxes.clear();
+    chooser->answers = {c.answer};
+    EXPECT_EQ(page.save(), c.saved);
+    EXPECT_EQ(fileBytes(c.name), c.file);
+    EXPECT_EQ(page.textPage()->saveProblem(), c.problem);
+    ASSERT_EQ(chooser->boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(chooser->boxes[0], offer + c.name + "\n" +
+                                       unheld("GBK", "U+00DF", c.bytes.empty() ? 1 : 2) + "\n" +
+                                       browser::kSaveAsUtf8Text);
+    }
+    EXPECT_EQ(page.textPage()->utf8(), c.saved);
+    EXPECT_EQ(page.statusText(),
+              std::string(browser::kEncodingLabel) + (c.saved ? "UTF-8" : "GBK"));
+    if (c.saved) {
+      type(page, "\xe4\xb8\xad");
+      chooser->boxes.clear();
+      ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
+      EXPECT_EQ(fileBytes(c.name), c.file + "\xe4\xb8\xad") << "UTF-8 from then on";
+      EXPECT_TRUE(chooser->boxes.empty());
+    }
+    closePage(page);
+  }
+
+  // Chinese GBK that is also valid UTF-8 (猫茅): asked at the first save that would end that,
+  // not at a later one of the same page.
+  writeWeb("cat.txt", "\xc3\xa8\xc3\xa9\n");
+  CyubPage& page = open("edit:///cat.txt");
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  chooser->boxes.clear();
+  chooser->answers = {gui::IDOK, gui::IDOK, gui::IDOK};
+  type(page, "\xe4\xb8\xad");
+  ASSERT_TRUE(page.save());
+  QTest::keyClick(lines, Qt::Key_Backspace);
+  ASSERT_TRUE(page.save());
+  EXPECT_EQ(fileBytes("cat.txt"), "\xc3\xa8\xc3\xa9\n");
+  type(page, "\xe4\xb8\xad");
+  ASSERT_TRUE(page.save());
+  EXPECT_EQ(fileBytes("cat.txt"), "\xc3\xa8\xc3\xa9\n\xd6\xd0");
+  EXPECT_EQ(chooser->boxes.size(), 1u) << "asked once";
+}
+
 TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile) {
   writeWeb("folder/x.txt", "x");
   const struct {

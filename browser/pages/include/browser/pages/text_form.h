@@ -26,6 +26,8 @@ struct TextForm {
   // Read as GBK although the bytes are also valid UTF-8 beyond ASCII: a save that would make
   // them invalid UTF-8 asks first (the file may be UTF-8 text that looks like Chinese).
   bool alsoUtf8 = false;
+  // No byte beyond ASCII (the empty file too): the same text in GBK and in UTF-8.
+  bool ascii = true;
   // The most common line end (the first one seen among equals); CR LF for a file without
   // any: what a line added after the last line end ends with.
   LineEnd lineEnd = LineEnd::CrLf;
