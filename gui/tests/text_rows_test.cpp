@@ -2,6 +2,8 @@
 // come in, read back whole, and kept whole or broken as the user edits them.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -136,4 +138,23 @@ TEST(TextRows, EditsOfRowsChangeTheTextAsTheyChangeWhatIsShown) {
   span.setPosition(two.document()->findBlockByNumber(4).position() + 3, QTextCursor::KeepAnchor);
   span.removeSelectedText();
   EXPECT_EQ(gui::unfoldedText(*two.document()), whole.left(15) + whole.mid(13));
+}
+
+// Copy and Cut of a selection across rows put the lines on the clipboard as the text holds
+// them: no break between the rows of a line, a line end where the text has one.
+TEST(TextRows, CopyAndCutTakeLinesWhole) {
+  const std::u16string line = repeated(25);
+  QPlainTextEdit edit;
+  load(edit, {line + u"\nxy"}, 10);
+  gui::copyLinesWhole(edit);
+  const QString whole = QString::fromStdU16String(line);
+  QTextCursor cursor(edit.document());
+  cursor.setPosition(3);
+  cursor.setPosition(edit.document()->findBlockByNumber(3).position() + 1, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+  QTest::keySequence(&edit, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");
+  QTest::keySequence(&edit, QKeySequence::Cut);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");
+  EXPECT_EQ(gui::unfoldedText(*edit.document()), whole.left(3) + "y");
 }

@@ -186,6 +186,8 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     self_ = std::make_shared<CyubPage_TXT*>(this);
     widget->installEventFilter(new EscapeStopsLoading(widget, self_));
   }
+  // A long line's rows copy as the one line they are.
+  if (QPlainTextEdit* lines = plainEdit(edit_)) gui::copyLinesWhole(*lines);
   // The tab's mark follows the document's modified flag (set by edits, cleared when the
   // text is loaded, saved or discarded, or undone to what was saved).
   if (QTextDocument* document = documentOf(edit_))

@@ -21,7 +21,9 @@
 
 #include "gui/export.h"
 
+class QPlainTextEdit;
 class QTextBlock;
+class QTextCursor;
 class QTextDocument;
 
 namespace gui {
@@ -67,5 +69,12 @@ GUI_API bool joinsNext(const QTextBlock& block);
 // The document's text with each line whole: paragraphs joined by '\n' except the rows of one
 // line.
 GUI_API QString unfoldedText(const QTextDocument& document);
+
+// The selection's text with each line whole (as unfoldedText).
+GUI_API QString unfoldedSelection(const QTextCursor& cursor);
+
+// Copy and Cut in the edit (their keys and the context menu's items) put the selection on
+// the clipboard with each line whole, as the file holds it.
+GUI_API void copyLinesWhole(QPlainTextEdit& edit);
 
 }  // namespace gui
