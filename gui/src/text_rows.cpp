@@ -1,17 +1,13 @@
 // Rows of long lines in a plain-text edit window.
 #include "gui/text_rows.h"
 
-#include <QAction>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <algorithm>
 
 namespace gui {
@@ -23,53 +19,29 @@ constexpr int kRowGoesOnProperty = QTextFormat::UserProperty + 41;
 
 bool lowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-// The edit's Copy and Cut with each line whole: keys on the edit, the context menu (asked
-// for on the edit by the menu key, on its viewport by the mouse) built as the edit builds it
-// with those two items taken over.
+// The edit's copies with each line whole. Whatever copies (the edit's keys, its context
+// menu, a frame's accelerator calling its copy slot, Cut), the edit puts its selection on
+// the clipboard as a text fragment gives it, a row break as a line end: when the clipboard
+// then holds just that and the selection crosses rows of a line, the whole lines replace it
+// (still within the copy, before a cut removes the selection). Whoever put it there, the
+// clipboard holding just the selection's rows is meant to hold its lines.
 class WholeLinesCopy final : public QObject {
 public:
   explicit WholeLinesCopy(QPlainTextEdit& edit) : QObject(&edit), edit_(&edit) {
-    edit.installEventFilter(this);
-    edit.viewport()->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->matches(QKeySequence::Copy)) return copy(false);
-      if (key->matches(QKeySequence::Cut)) return copy(true);
-    } else if (event->type() == QEvent::ContextMenu) {
-      menu(static_cast<QContextMenuEvent*>(event));
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard != nullptr)
+      QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { copied(); });
   }
 
 private:
-  // True: done here (a selection to copy; nothing to do otherwise either).
-  bool copy(bool cut) {
-    QTextCursor cursor = edit_->textCursor();
-    if (!cursor.hasSelection()) return true;
-    QGuiApplication::clipboard()->setText(unfoldedSelection(cursor));
-    if (cut && !edit_->isReadOnly()) {
-      cursor.removeSelectedText();
-      edit_->setTextCursor(cursor);
-    }
-    return true;
-  }
-
-  void menu(QContextMenuEvent* event) {
-    QPointer<QMenu> menu = edit_->createStandardContextMenu(edit_->viewport()->mapFromGlobal(event->globalPos()));
-    if (menu == nullptr) return;
-    for (QAction* action : menu->actions()) {
-      const bool cut = action->objectName() == QLatin1String("edit-cut");
-      if (!cut && action->objectName() != QLatin1String("edit-copy")) continue;
-      QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
-      QObject::connect(action, &QAction::triggered, this, [this, cut] { copy(cut); });
-    }
-    menu->exec(event->globalPos());
-    delete menu;
+  void copied() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QTextCursor cursor = edit_->textCursor();
+    if (!cursor.hasSelection()) return;
+    const QString whole = unfoldedSelection(cursor);
+    const QString text = clipboard->text();
+    if (text == whole || text != cursor.selection().toPlainText()) return;
+    clipboard->setText(whole);
   }
 
   QPlainTextEdit* edit_;

@@ -140,8 +140,9 @@ TEST(TextRows, EditsOfRowsChangeTheTextAsTheyChangeWhatIsShown) {
   EXPECT_EQ(gui::unfoldedText(*two.document()), whole.left(15) + whole.mid(13));
 }
 
-// Copy and Cut of a selection across rows put the lines on the clipboard as the text holds
-// them: no break between the rows of a line, a line end where the text has one.
+// Copy and Cut of a selection across rows, by key or by the edit's slots, put the lines on the
+// clipboard as the text holds them: no break between the rows of a line, a line end where
+// the text has one.
 TEST(TextRows, CopyAndCutTakeLinesWhole) {
   const std::u16string line = repeated(25);
   QPlainTextEdit edit;
@@ -153,6 +154,9 @@ TEST(TextRows, CopyAndCutTakeLinesWhole) {
   cursor.setPosition(edit.document()->findBlockByNumber(3).position() + 1, QTextCursor::KeepAnchor);
   edit.setTextCursor(cursor);
   QTest::keySequence(&edit, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");
+  QGuiApplication::clipboard()->clear();
+  edit.copy();  // as a frame's accelerator or the context menu asks
   EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");
   QTest::keySequence(&edit, QKeySequence::Cut);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");

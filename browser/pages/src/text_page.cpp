@@ -264,6 +264,9 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   }
   // The rest at the next turns of the event loop; typing waits for it.
   lines->setReadOnly(true);
+  // ... but what is in may be read with the keys as with the mouse: moved through, selected
+  // and copied (also once the loading is stopped).
+  lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
 }
 

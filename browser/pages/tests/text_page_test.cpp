@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -885,6 +887,11 @@ TEST_F(TextPageTest, ALineWithoutEndsGoesInInPartsAndSavesWhole) {
   ASSERT_TRUE(stopped.textPage()->loading());
   QTest::keyClick(part, Qt::Key_Escape);
   EXPECT_FALSE(stopped.textPage()->loading());
+  // What is in is read with the keys: selected and copied whole.
+  QTest::keyClick(part, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(part, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keySequence(part, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), gui::unfoldedText(*part->document()));
   const QString held = gui::unfoldedText(*part->document());
   EXPECT_FALSE(held.isEmpty());
   EXPECT_LT(held.size(), shown.size());

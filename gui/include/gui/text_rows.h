@@ -73,8 +73,8 @@ GUI_API QString unfoldedText(const QTextDocument& document);
 // The selection's text with each line whole (as unfoldedText).
 GUI_API QString unfoldedSelection(const QTextCursor& cursor);
 
-// Copy and Cut in the edit (their keys and the context menu's items) put the selection on
-// the clipboard with each line whole, as the file holds it.
+// Copy and Cut in the edit (however asked for) put the selection on the clipboard with each
+// line whole, as unfoldedText reads it.
 GUI_API void copyLinesWhole(QPlainTextEdit& edit);
 
 }  // namespace gui
