@@ -104,7 +104,6 @@ try:
 
     # 2. Esc: the page keeps a start of the file, and no more goes in.
     x.key("Escape")
-    x.settled().save(os.path.join(pictures, "long-stopped.png"))
     held = copied(["ctrl+a", "ctrl+c"], lambda held: len(held) > len(first) or held == CONTENT,
                   "the page's whole text", "long-whole")
     if held == CONTENT:
@@ -119,6 +118,7 @@ try:
                    "long-still")
     if again != held:
         fail("the page went on loading after Esc: %d characters, then %d" % (len(held), len(again)))
+    x.settled().save(os.path.join(pictures, "long-stopped.png"))
     print("the page kept %d of %d characters" % (len(held), len(CONTENT)))
 
     # 3. The browser answers: another file opens, Alt+F4 ends it.
