@@ -1,17 +1,22 @@
 // Long lines as rows of an edit window: cut into rows of bounded length whatever pieces they
-// come in, read back whole, and kept whole or broken as the user edits them.
+// come in, read back whole, kept whole or broken as the user edits them, copied whole; a text
+// fed into a window in parts.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/text_feed.h"
 #include "gui/text_rows.h"
 
 namespace {
@@ -161,4 +166,42 @@ TEST(TextRows, CopyAndCutTakeLinesWhole) {
   QTest::keySequence(&edit, QKeySequence::Cut);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), whole.mid(3) + "\nx");
   EXPECT_EQ(gui::unfoldedText(*edit.document()), whole.left(3) + "y");
+}
+
+// A one-line text fed into an edit: its start at once, in bounded rows, while the rest still
+// goes in; then all of it, editable again; Esc stops it with a start of the text kept,
+// read-only.
+TEST(TextRows, AFeedPutsALongLineInInPartsAndEscStopsIt) {
+  const QString text = QString::fromStdU16String(repeated(5 * gui::kFeedFirstUnits));
+  QPlainTextEdit edit;
+  std::vector<bool> told;
+  auto feed = std::make_unique<gui::TextFeed>(edit, text, [&](bool whole) { told.push_back(whole); });
+  ASSERT_TRUE(feed->feeding());
+  EXPECT_TRUE(edit.isReadOnly());
+  EXPECT_TRUE(text.startsWith(gui::unfoldedText(*edit.document())));
+  EXPECT_LT(edit.document()->characterCount(), text.size() / 2);
+  EXPECT_LE(edit.document()->firstBlock().length(), static_cast<int>(gui::kRowUnits) + 1);
+  QElapsedTimer clock;
+  clock.start();
+  while (feed->feeding() && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(told, std::vector<bool>{true});
+  EXPECT_EQ(gui::unfoldedText(*edit.document()), text);
+  EXPECT_FALSE(edit.isReadOnly());
+  EXPECT_FALSE(edit.document()->isModified());
+  EXPECT_FALSE(edit.document()->isUndoAvailable());
+
+  told.clear();
+  feed = std::make_unique<gui::TextFeed>(edit, text, [&](bool whole) { told.push_back(whole); });
+  ASSERT_TRUE(feed->feeding());
+  QTest::keyClick(&edit, Qt::Key_Escape);
+  EXPECT_FALSE(feed->feeding());
+  EXPECT_TRUE(feed->stopped());
+  EXPECT_EQ(told, std::vector<bool>{false});
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  const QString held = gui::unfoldedText(*edit.document());
+  EXPECT_FALSE(held.isEmpty());
+  EXPECT_LT(held.size(), text.size());
+  EXPECT_TRUE(text.startsWith(held));
+  EXPECT_TRUE(edit.isReadOnly());
 }
