@@ -120,6 +120,8 @@ void ToolDialog::buildControls() {
   output_ = new QPlainTextEdit(client_);
   output_->setReadOnly(true);
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  gui::copyLinesWhole(*editor_);
+  gui::copyLinesWhole(*output_);
   layoutControls();
 }
 
@@ -139,7 +141,9 @@ void ToolDialog::layoutControls() {
 void ToolDialog::flushOutput() {
   std::optional<std::string> text = tool_.flushOutput();
   if (!text) return;
-  output_->setPlainText(gui::qtText(toEditorText(*text)));
+  // A long printed line goes in as rows, bit by bit: the pane never holds the tool up.
+  outputFeed_.reset();
+  outputFeed_ = std::make_unique<gui::TextFeed>(*output_, gui::qtText(toEditorText(*text)));
   if (onOutputShown) onOutputShown();
 }
 

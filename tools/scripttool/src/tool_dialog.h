@@ -60,7 +60,8 @@ public:
   QAction* command(Command id) const { return commands_.at(id); }
   QWidget* client() const { return client_; }
 
-  // Timer 1: the pane takes the buffer's text when it changed; otherwise it is not touched.
+  // Timer 1: the pane takes the buffer's text when it changed (bit by bit, long lines as
+  // rows); otherwise it is not touched.
   void flushOutput();
 
   // Told each time the output pane has taken new text (the inspection hook listens here).
@@ -113,6 +114,7 @@ private:
   QTimer flushTimer_;
   QString fileText_;  // the editor's text as last loaded from or saved to a file
   std::unique_ptr<gui::TextFeed> feed_;  // the last file's text on its way into the editor
+  std::unique_ptr<gui::TextFeed> outputFeed_;  // the output buffer on its way into the pane
   int shownRow_ = -1;  // the API list's row whose script the editor was given
 };
 

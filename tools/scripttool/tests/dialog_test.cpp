@@ -17,6 +17,7 @@
 
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
+#include "gui/text_rows.h"
 #include "objmodel/named_call.h"
 #include "layout.h"
 #include "tool_dialog.h"
@@ -263,6 +264,21 @@ TEST_F(DialogTest, AOneLineScriptGoesInWhileTheToolAnswersAndEscStopsIt) {
   d.reject();
   EXPECT_TRUE(prompts.questions.empty());
   EXPECT_FALSE(d.isVisible());
+}
+
+// A long line printed goes into the output pane the same way: its start at once, in rows,
+// all of it once the tool has answered a while.
+TEST_F(DialogTest, ALongPrintedLineGoesIntoThePaneInParts) {
+  scripttool::ToolDialog& d = open();
+  const std::string line(600 * 1024, 'p');
+  tool->capture().appendLine(line);
+  d.flushOutput();
+  EXPECT_LT(d.output()->document()->characterCount(), static_cast<int>(line.size() / 2));
+  EXPECT_TRUE(QString::fromStdString(line).startsWith(gui::unfoldedText(*d.output()->document())));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return gui::unfoldedText(*d.output()->document()).startsWith(QString::fromStdString(line)); },
+      120000));
+  EXPECT_GT(d.output()->document()->blockCount(), 500) << "rows";
 }
 
 // The typed script and the new API's name are GBK text on their way to the files and the
