@@ -44,6 +44,8 @@ constexpr std::size_t kSchemeAndSlashes = 7;
 constexpr uint32_t kAutoVScroll = 0x40, kWantReturn = 0x1000;
 // How long one turn of the loading may hold the event loop.
 constexpr std::chrono::milliseconds kLoadTurn{40};
+// The bytes put into the window that are let go at once from the front of the file's.
+constexpr std::size_t kDropBytes = 1024 * 1024;
 // The units of the text given to the converter at once when the file's bytes are made.
 constexpr std::size_t kSaveBatch = 64 * 1024;
 
@@ -135,9 +137,12 @@ private:
 
 // The file's content on its way into the window.
 struct CyubPage_TXT::Load {
-  std::string bytes;    // the file's text (a zero byte and what follows it left out)
+  // The file's text (a zero byte and what follows it left out), from the first byte not let
+  // go (see kDropBytes).
+  std::string bytes;
   std::size_t at = 0;   // the next byte to go in (after the mark)
   std::size_t from = 0; // where the text starts (after the mark)
+  std::size_t dropped = 0;  // bytes already in the window and let go from the front
   gui::RowFolder rows;  // long lines cut into rows the window lays out quickly
   // The context of the next turn: gone with the load, so that no turn runs after it.
   std::unique_ptr<QObject> turns = std::make_unique<QObject>();
@@ -148,8 +153,8 @@ CyubPage_TXT::CyubPage_TXT() = default;
 std::string CyubPage_TXT::encodingNote() const {
   if (!read_) return {};
   if (load_) {
-    const std::size_t all = load_->bytes.size() - load_->from;
-    const std::size_t done = load_->at - load_->from;
+    const std::size_t all = load_->dropped + load_->bytes.size() - load_->from;
+    const std::size_t done = load_->dropped + load_->at - load_->from;
     const unsigned percent = all == 0 ? 100u : static_cast<unsigned>(done * 100 / all);
     return std::string(kLoadingBefore) + std::to_string(percent) + kLoadingAfter;
   }
@@ -343,6 +348,14 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   }
   if (firstPart) lines->moveCursor(QTextCursor::Start);
   load.at = end;
+  // What is in the window is let go once it is most of what is held: the file is not held
+  // twice, as bytes and as the window's text.
+  if (load.at >= kDropBytes && load.at > load.bytes.size() / 2) {
+    load.dropped += load.at;
+    load.bytes.erase(0, load.at);
+    load.bytes.shrink_to_fit();
+    load.at = 0;
+  }
 }
 
 void CyubPage_TXT::loadTurn() {
