@@ -17,6 +17,7 @@
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/text_rows.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
 #include "objmodel/page_file.h"
@@ -43,6 +44,8 @@ constexpr std::size_t kSchemeAndSlashes = 7;
 constexpr uint32_t kAutoVScroll = 0x40, kWantReturn = 0x1000;
 // How long one turn of the loading may hold the event loop.
 constexpr std::chrono::milliseconds kLoadTurn{40};
+// The bytes put into the window that are let go at once from the front of the file's.
+constexpr std::size_t kDropBytes = 1024 * 1024;
 // The units of the text given to the converter at once when the file's bytes are made.
 constexpr std::size_t kSaveBatch = 64 * 1024;
 
@@ -134,9 +137,13 @@ private:
 
 // The file's content on its way into the window.
 struct CyubPage_TXT::Load {
-  std::string bytes;    // the file's text (a zero byte and what follows it left out)
+  // The file's text (a zero byte and what follows it left out), from the first byte not let
+  // go (see kDropBytes).
+  std::string bytes;
   std::size_t at = 0;   // the next byte to go in (after the mark)
   std::size_t from = 0; // where the text starts (after the mark)
+  std::size_t dropped = 0;  // bytes already in the window and let go from the front
+  gui::RowFolder rows;  // long lines cut into rows the window lays out quickly
   // The context of the next turn: gone with the load, so that no turn runs after it.
   std::unique_ptr<QObject> turns = std::make_unique<QObject>();
 };
@@ -146,8 +153,8 @@ CyubPage_TXT::CyubPage_TXT() = default;
 std::string CyubPage_TXT::encodingNote() const {
   if (!read_) return {};
   if (load_) {
-    const std::size_t all = load_->bytes.size() - load_->from;
-    const std::size_t done = load_->at - load_->from;
+    const std::size_t all = load_->dropped + load_->bytes.size() - load_->from;
+    const std::size_t done = load_->dropped + load_->at - load_->from;
     const unsigned percent = all == 0 ? 100u : static_cast<unsigned>(done * 100 / all);
     return std::string(kLoadingBefore) + std::to_string(percent) + kLoadingAfter;
   }
@@ -184,6 +191,8 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     self_ = std::make_shared<CyubPage_TXT*>(this);
     widget->installEventFilter(new EscapeStopsLoading(widget, self_));
   }
+  // A long line's rows copy as the one line they are.
+  if (QPlainTextEdit* lines = plainEdit(edit_)) gui::copyLinesWhole(*lines);
   // The tab's mark follows the document's modified flag (set by edits, cleared when the
   // text is loaded, saved or discarded, or undone to what was saved).
   if (QTextDocument* document = documentOf(edit_))
@@ -210,6 +219,7 @@ void CyubPage_TXT::refresh() {
 
 void CyubPage_TXT::loadFile(const std::string& path) {
   load_.reset();
+  if (path != filePath_) gbkAgreed_ = false;
   filePath_ = path;
   read_ = saveable_ = stopped_ = false;
   heldProblem_.clear();
@@ -259,6 +269,9 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   }
   // The rest at the next turns of the event loop; typing waits for it.
   lines->setReadOnly(true);
+  // ... but what is in may be read with the keys as with the mouse: moved through, selected
+  // and copied (also once the loading is stopped).
+  lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
 }
 
@@ -266,13 +279,9 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   Load& load = *load_;
   QPlainTextEdit* lines = plainEdit(edit_);
   if (lines == nullptr) return;
-  std::size_t end = std::min(load.bytes.size(), load.at + count);
-  if (end < load.bytes.size()) {
-    // Up to a line end: a CR LF, a character of either encoding stays whole (0x0A is no
-    // byte of a longer character in UTF-8 or GBK).
-    const std::size_t lf = load.bytes.find('\n', end - 1);
-    end = lf == std::string::npos ? load.bytes.size() : lf + 1;
-  }
+  // Up to a near line end, or between two characters of a line too long to wait for its
+  // end (a file of one line goes in in parts too).
+  const std::size_t end = partEnd(load.bytes, load.at, count, form_.utf8);
   const std::string_view part(load.bytes.data() + load.at, end - load.at);
   const platform::CodePage coding = form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk;
   std::u16string text;
@@ -306,6 +315,13 @@ void CyubPage_TXT::loadSome(std::size_t count) {
     text[kept++] = unit;
   }
   text.resize(kept);
+  // A line longer than a row goes in as rows that join again when the text is saved.
+  std::u16string folded;
+  std::vector<gui::RowMark> marks;
+  std::vector<std::size_t> lineBlocks;
+  load.rows.fold(text, folded, marks, own.empty() ? nullptr : &lineBlocks);
+  text.clear();
+  text.shrink_to_fit();
   QTextDocument* document = lines->document();
   QTextCursor cursor(document);
   cursor.movePosition(QTextCursor::End);
@@ -314,16 +330,32 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   // cursor would otherwise be carried along behind the first part inserted.
   const bool firstPart = document->isEmpty();
   // New lines take the format of the line they are put after: the common end.
-  if (cursor.blockFormat().hasProperty(kLineEndProperty)) cursor.setBlockFormat(QTextBlockFormat());
-  cursor.insertText(QString::fromStdU16String(text));
+  if (QTextBlockFormat format = cursor.blockFormat(); format.hasProperty(kLineEndProperty)) {
+    format.clearProperty(kLineEndProperty);
+    cursor.setBlockFormat(format);
+  }
+  cursor.insertText(QString::fromStdU16String(folded));
+  gui::markRows(*document, first, marks);
+  QTextBlock place = document->findBlockByNumber(first);
+  std::size_t placeAt = 0;
   for (const auto& [at, end] : own) {
-    QTextCursor place(document->findBlockByNumber(first + static_cast<int>(at)));
+    // A line ends in its last row.
+    for (const std::size_t block = lineBlocks[at]; placeAt < block && place.isValid(); ++placeAt)
+      place = place.next();
     QTextBlockFormat format;
     format.setProperty(kLineEndProperty, static_cast<int>(end));
-    place.setBlockFormat(format);
+    QTextCursor(place).mergeBlockFormat(format);
   }
   if (firstPart) lines->moveCursor(QTextCursor::Start);
   load.at = end;
+  // What is in the window is let go once it is most of what is held: the file is not held
+  // twice, as bytes and as the window's text.
+  if (load.at >= kDropBytes && load.at > load.bytes.size() / 2) {
+    load.dropped += load.at;
+    load.bytes.erase(0, load.at);
+    load.bytes.shrink_to_fit();
+    load.at = 0;
+  }
 }
 
 void CyubPage_TXT::loadTurn() {
@@ -387,7 +419,8 @@ std::optional<std::string> CyubPage_TXT::fileBytes(std::string* problem) const {
     const QString text = block.text();
     batch.append(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
     const QTextBlock next = block.next();
-    if (next.isValid()) {
+    // The rows of a long line join without an end.
+    if (next.isValid() && !gui::joinsNext(block)) {
       for (const char c : lineEndBytes(lineEndOf(block, form_.lineEnd))) batch += char16_t(c);
       ++line;
     }
@@ -409,14 +442,32 @@ bool CyubPage_TXT::save() {
   else if (!saveable_) saveProblem_ = kNotSavedUnreadText;
   if (!saveProblem_.empty()) return false;
   std::optional<std::string> bytes = fileBytes(&saveProblem_);
+  if (!bytes && !form_.utf8 && form_.ascii) {
+    // GBK cannot hold a character typed into ASCII text, which reads the same as UTF-8:
+    // UTF-8 holds every character, and the file is kept so from then on when the user agrees.
+    const std::optional<int> answer = gui::messageBox(
+        parent_, platform::shownPath(filePath_) + "\n" + saveProblem_ + "\n" + kSaveAsUtf8Text,
+        kSaveAsUtf8Caption, gui::MB_OKCANCEL);
+    if (answer && *answer != gui::IDOK) {
+      saveProblem_.clear();
+      return false;
+    }
+    form_.utf8 = true;
+    form_.alsoUtf8 = false;
+    saveProblem_.clear();
+    tellStatus();
+    bytes = fileBytes(&saveProblem_);
+  }
   if (!bytes) return false;
   // Read as GBK, but also valid UTF-8: GBK written into it (a character typed beyond ASCII)
-  // ends that, which the user may not want if the file was UTF-8 after all.
-  if (form_.alsoUtf8 && !validUtf8(*bytes)) {
+  // ends that, which the user may not want if the file was UTF-8 after all. Once agreed, a
+  // later save of the page does not ask again.
+  if (form_.alsoUtf8 && !gbkAgreed_ && !validUtf8(*bytes)) {
     const std::optional<int> answer =
         gui::messageBox(parent_, platform::shownPath(filePath_) + "\n" + kNoLongerUtf8Text,
                         kNoLongerUtf8Caption, gui::MB_OKCANCEL);
     if (answer && *answer != gui::IDOK) return false;
+    gbkAgreed_ = true;
   }
   // Another program changed (or removed) the file since it was read: overwrite only when
   // the user says so.
@@ -437,7 +488,8 @@ bool CyubPage_TXT::save() {
     return false;
   }
   onDisk_ = digestOf(*bytes);
-  form_.alsoUtf8 = !form_.utf8 && beyondAscii(*bytes) && validUtf8(*bytes);
+  form_.ascii = !beyondAscii(*bytes);
+  form_.alsoUtf8 = !form_.utf8 && !form_.ascii && validUtf8(*bytes);
   if (QTextDocument* document = documentOf(edit_)) document->setModified(false);
   return true;
 }

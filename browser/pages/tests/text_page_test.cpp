@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -24,7 +26,9 @@
 #include "gui/chooser.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/text_rows.h"
 #include "browser/pages/testing/pages_fixture.h"
+#include "platform/codec.h"
 #include "platform/file_replace.h"
 #include "yubtest/small_disk.h"
 
@@ -393,6 +397,90 @@ TEST_F(TextPageTest, EachFileIsShownAndSavedInItsOwnEncoding) {
   EXPECT_TRUE(page.textPage()->modified()) << "the edits are kept";
 }
 
+// A letter GBK lacks typed into ASCII text (or an empty file) read as GBK: the save offers
+// UTF-8, which reads the old text the same; agreed, the file is UTF-8 from then on (later
+// saves ask nothing), declined, nothing is written. A file with GBK Chinese is refused as
+// before. A GBK file that is also valid UTF-8 asks once a page whether it may stop being so.
+TEST_F(TextPageTest, ALetterGbkLacksMakesAnAsciiFileUtf8WhenTheUserAgrees) {
+  auto chooser = std::make_shared<AnsweringChooser>();
+  ChooserScope scope(chooser);
+  const std::string offer = std::string(browser::kSaveAsUtf8Caption) + "|/";
+  // Typed at the text's end (letters no key of the test's keyboard gives).
+  auto type = [this](CyubPage& page, const char* utf8) {
+    auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+    ASSERT_NE(lines, nullptr);
+    lines->moveCursor(QTextCursor::End);
+    lines->textCursor().insertText(QString::fromUtf8(utf8));
+  };
+  auto unheld = [](const char* coding, const char* code, std::size_t line) {
+    char text[256];
+    std::snprintf(text, sizeof text, browser::kNotSavedCharFormat, coding, code, line);
+    return std::string(text);
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int answer;
+    bool saved;
+    std::string file;     // after the save
+    std::string problem;  // said after it
+    bool asked;
+  } cases[] = {
+      {"ascii.txt", "plain\r\n", gui::IDOK, true, "plain\r\nStra\xc3\x9f" "e", "", true},
+      {"empty.txt", "", gui::IDOK, true, "Stra\xc3\x9f" "e", "", true},
+      {"declined.txt", "plain\n", gui::IDCANCEL, false, "plain\n", "", true},
+      {"chinese.txt", "\xd6\xd0\r\n", gui::IDOK, false, "\xd6\xd0\r\n",
+       unheld("GBK", "U+00DF", 2), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeWeb(c.name, c.bytes);
+    CyubPage& page = open(std::string("edit:///") + c.name);
+    ASSERT_FALSE(page.textPage()->utf8());
+    type(page, "Stra\xc3\x9f" "e");
+    chooser->boxes.clear();
+    chooser->answers = {c.answer};
+    EXPECT_EQ(page.save(), c.saved);
+    EXPECT_EQ(fileBytes(c.name), c.file);
+    EXPECT_EQ(page.textPage()->saveProblem(), c.problem);
+    ASSERT_EQ(chooser->boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(chooser->boxes[0], offer + c.name + "\n" +
+                                       unheld("GBK", "U+00DF", c.bytes.empty() ? 1 : 2) + "\n" +
+                                       browser::kSaveAsUtf8Text);
+    }
+    EXPECT_EQ(page.textPage()->utf8(), c.saved);
+    EXPECT_EQ(page.statusText(),
+              std::string(browser::kEncodingLabel) + (c.saved ? "UTF-8" : "GBK"));
+    if (c.saved) {
+      type(page, "\xe4\xb8\xad");
+      chooser->boxes.clear();
+      ASSERT_TRUE(page.save()) << page.textPage()->saveProblem();
+      EXPECT_EQ(fileBytes(c.name), c.file + "\xe4\xb8\xad") << "UTF-8 from then on";
+      EXPECT_TRUE(chooser->boxes.empty());
+    }
+    closePage(page);
+  }
+
+  // Chinese GBK that is also valid UTF-8 (猫茅): asked at the first save that would end that,
+  // not at a later one of the same page.
+  writeWeb("cat.txt", "\xc3\xa8\xc3\xa9\n");
+  CyubPage& page = open("edit:///cat.txt");
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  chooser->boxes.clear();
+  chooser->answers = {gui::IDOK, gui::IDOK, gui::IDOK};
+  type(page, "\xe4\xb8\xad");
+  ASSERT_TRUE(page.save());
+  QTest::keyClick(lines, Qt::Key_Backspace);
+  ASSERT_TRUE(page.save());
+  EXPECT_EQ(fileBytes("cat.txt"), "\xc3\xa8\xc3\xa9\n");
+  type(page, "\xe4\xb8\xad");
+  ASSERT_TRUE(page.save());
+  EXPECT_EQ(fileBytes("cat.txt"), "\xc3\xa8\xc3\xa9\n\xd6\xd0");
+  EXPECT_EQ(chooser->boxes.size(), 1u) << "asked once";
+}
+
 TEST_F(TextPageTest, AFailedLoadIsToldBesideTheEmptyTextAndNeverReplacesTheFile) {
   writeWeb("folder/x.txt", "x");
   const struct {
@@ -742,6 +830,74 @@ TEST_F(TextPageTest, ALargeFileGoesInBitByBitAndEscStopsIt) {
   // Nothing of the loading runs after the stop.
   QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
   EXPECT_LT(part->document()->blockCount(), 40001);
+}
+
+// A file whose first line has no end for most of its length goes in in parts all the same,
+// as rows of bounded length (a GBK pair never cut between parts); the rows join again: the
+// file saves byte for byte, and a line end typed in a row is the one line end added. Esc
+// stops it with the part shown, the start of the file's text.
+TEST_F(TextPageTest, ALineWithoutEndsGoesInInPartsAndSavesWhole) {
+  std::string line;
+  // "a line without end " and 中文, in GBK.
+  while (line.size() < 8 * browser::kFirstLoadBytes) line += "a line without end \xd6\xd0\xce\xc4 ";
+  const std::string bytes = line + "\r\nlast";
+  writeWeb("one.txt", bytes);
+  const QString shown = QString::fromStdU16String(platform::toUtf16Lossy(line, platform::CodePage::Gbk));
+  auto rowsBounded = [](const QTextDocument& document) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+      if (static_cast<std::size_t>(block.length()) > gui::kRowUnits + 2) return false;
+    return true;
+  };
+
+  CyubPage& page = open("edit:///one.txt");
+  browser::CyubPage_TXT& text = *page.textPage();
+  auto* lines = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(page).handle()));
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(text.loading()) << "the rest of the line goes in later";
+  EXPECT_TRUE(shown.startsWith(lines->document()->firstBlock().text()));
+  EXPECT_LT(lines->document()->characterCount(), shown.size() / 2);
+  EXPECT_TRUE(rowsBounded(*lines->document()));
+  QElapsedTimer clock;
+  clock.start();
+  while (text.loading() && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(text.loading());
+  EXPECT_TRUE(rowsBounded(*lines->document()));
+  EXPECT_GT(lines->document()->blockCount(), 8);
+  EXPECT_EQ(gui::unfoldedText(*lines->document()), shown + "\nlast");
+  ASSERT_TRUE(page.save()) << text.saveProblem();
+  EXPECT_EQ(fileBytes("one.txt"), bytes) << "saved unchanged: byte for byte";
+  QTextCursor row(lines->document()->findBlockByNumber(2));
+  row.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+  lines->setTextCursor(row);
+  QTest::keyClick(lines, Qt::Key_Return);
+  // Where the Enter went in the file's bytes: after the GBK form of what comes before it.
+  std::string before;
+  ASSERT_TRUE(platform::fromUtf16(shown.left(2 * gui::kRowUnits + 5).toStdU16String(),
+                                  platform::CodePage::Gbk, before));
+  const std::size_t split = before.size();
+  ASSERT_TRUE(page.save()) << text.saveProblem();
+  EXPECT_EQ(fileBytes("one.txt"), line.substr(0, split) + "\r\n" + line.substr(split) + "\r\nlast");
+  closePage(page);
+
+  writeWeb("one.txt", bytes);
+  CyubPage& stopped = open("edit:///one.txt");
+  auto* part = qobject_cast<QPlainTextEdit*>(gui::qtWidget(edit(stopped).handle()));
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(stopped.textPage()->loading());
+  QTest::keyClick(part, Qt::Key_Escape);
+  EXPECT_FALSE(stopped.textPage()->loading());
+  // What is in is read with the keys: selected and copied whole.
+  QTest::keyClick(part, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(part, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keySequence(part, QKeySequence::Copy);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), gui::unfoldedText(*part->document()));
+  const QString held = gui::unfoldedText(*part->document());
+  EXPECT_FALSE(held.isEmpty());
+  EXPECT_LT(held.size(), shown.size());
+  EXPECT_TRUE(shown.startsWith(held));
+  EXPECT_FALSE(stopped.save());
+  EXPECT_EQ(stopped.textPage()->saveProblem(), browser::kNotSavedPartText);
 }
 
 // Every other way a modified text page leaves its holder asks the same question first: a new

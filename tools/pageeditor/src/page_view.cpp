@@ -19,6 +19,8 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "gui/text_feed.h"
+#include "gui/text_rows.h"
 #include "host/runtime/engine_report.h"
 #include "objmodel/named_call.h"
 #include "objmodel/paths.h"
@@ -236,6 +238,8 @@ void PageView::initialUpdate() {
     QFont qtFont = gui::qtFont(font);
     qtFont.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     edit_->setFont(qtFont);
+    // A long line's rows copy as the one line they are.
+    gui::copyLinesWhole(*edit_);
   }
   if (paneOf(design_).handle() == 0)
     Wrapper_YUB_IScadaWnd(design_).createWnd(window_.handle(), kDesignId);
@@ -299,7 +303,7 @@ bool PageView::leaveTab(int tab) {
   // The edit cannot hold the file's bytes: its text is never written, and nothing is carried.
   if (sourceAltered_) return true;
   if (tab == kDesignTab && designChanged_) return carryDesignIntoSource();
-  if (tab == kSourceTab && edit_->toPlainText() != sourceInDesign_) return carrySourceIntoDesign();
+  if (tab == kSourceTab && sourceText() != sourceInDesign_) return carrySourceIntoDesign();
   return true;
 }
 
@@ -311,8 +315,8 @@ bool PageView::carryDesignIntoSource() {
   const std::optional<std::string> carried =
       designedPageText(PageFile::read, text, pagePath(), isTemplatePath(pagePath()));
   if (!carried) return false;
-  edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(*carried, "\r\n", "\n") : *carried));
-  sourceInDesign_ = edit_->toPlainText();
+  showSource(gui::qtText(crlf_ ? replaceAll(*carried, "\r\n", "\n") : *carried));
+  sourceInDesign_ = sourceText();
   // The design is in the source now, and what later saves start from.
   save_.saved(written, designCode(design_, false));
   designLoaded();
@@ -334,7 +338,7 @@ bool PageView::carrySourceIntoDesign() {
   compileReport_ = namingPage(compileReport_, file->osPath(), path);
   tellCompileReport();
   tellUnknownTypes();
-  sourceInDesign_ = edit_->toPlainText();
+  sourceInDesign_ = sourceText();
   return true;
 }
 
@@ -386,7 +390,7 @@ void PageView::loadPage() {
   const std::string path = pagePath();
   loadWindows(path);
   loadSource(path);
-  if (edit_ != nullptr) sourceInDesign_ = edit_->toPlainText();
+  if (edit_ != nullptr) sourceInDesign_ = sourceText();
   layout();
 }
 
@@ -457,18 +461,39 @@ void PageView::loadSource(const std::string& path) {
   rememberDisk(file, text);
   if (file != PageFile::read || edit_ == nullptr) return;
   crlf_ = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
-  edit_->setPlainText(gui::qtText(crlf_ ? replaceAll(text, "\r\n", "\n") : text));
-  std::string back = gui::gbkText(edit_->toPlainText());
+  // The edit ends a line at a lone CR too: its text as the edit holds it.
+  QString shown = gui::qtText(crlf_ ? replaceAll(text, "\r\n", "\n") : text);
+  shown.replace(u'\r', u'\n');
+  std::string back = gui::gbkText(shown);
   sourceAltered_ = (crlf_ ? replaceAll(back, "\n", "\r\n") : back) != text;
+  showSource(shown);
   sourceLoaded();
 }
+
+void PageView::showSource(const QString& text) {
+  sourceFeed_.reset();
+  edit_->setReadOnly(false);  // a part stopped earlier was read-only
+  sourceFed_ = text;
+  sourceFeed_ = std::make_unique<gui::TextFeed>(*edit_, text, [this](bool whole) {
+    if (whole) sourceFed_.clear();
+  });
+}
+
+QString PageView::sourceText() const {
+  if (edit_ == nullptr) return {};
+  // Kept until the whole text is in the edit.
+  if (!sourceFed_.isEmpty()) return sourceFed_;
+  return gui::unfoldedText(*edit_->document());
+}
+
+bool PageView::sourceLoading() const { return sourceFeed_ != nullptr && sourceFeed_->feeding(); }
 
 bool PageView::sourceBytes(std::string& text) {
   if (sourceAltered_) {
     message(texts::kNotRoundTrip);
     return false;
   }
-  const QString typed = edit_ != nullptr ? edit_->toPlainText() : QString();
+  const QString typed = sourceText();
   text = gui::gbkText(typed);
   // A character GBK has no code for would be written as "?": the page keeps what was typed
   // only when its bytes read back as the same text.
@@ -677,13 +702,13 @@ void PageView::setDesignChanged(bool changed) {
 void PageView::designLoaded() { setDesignChanged(false); }
 
 void PageView::sourceLoaded() {
-  if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = edit_->toPlainText();
+  if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = sourceText();
   sourceEdited();
 }
 
 void PageView::sourceEdited() {
   const bool was = modified();
-  sourceChanged_ = edit_ != nullptr && edit_->toPlainText() != sourceLoadedText_;
+  sourceChanged_ = edit_ != nullptr && sourceText() != sourceLoadedText_;
   if (was != modified() && onModifiedChanged) onModifiedChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -341,6 +342,42 @@ TEST_F(ViewTest, SourceSaveWritesTheEditAndRefreshDiscardsEdits) {
   view->edit()->setPlainText(QStringLiteral("$c = 3;\n") + view->edit()->toPlainText());
   ASSERT_TRUE(view->saveByTab());
   EXPECT_EQ(savedPage("red.sca"), "$c = 3;\r\n" + kRedPage);
+  EXPECT_TRUE(chooser->shown.empty());
+}
+
+// A page whose script holds one long line: the source goes into the edit bit by bit while the
+// editor answers (read-only meanwhile, the page not modified), then saves each line whole.
+// Esc in the edit stops it: the part stays read-only, the page is still not modified, and
+// the source tab can be left.
+TEST_F(ViewTest, ALongLineGoesIntoTheSourceInPartsAndSavesWhole) {
+  const std::string line = "$long = '" + std::string(600 * 1024, 'a') + "';\r\n";
+  const std::string path = writePage("long.sca", line + kRedPage);
+  open(path);
+  EXPECT_TRUE(view->edit()->isReadOnly()) << "the rest still goes in";
+  EXPECT_LT(view->edit()->document()->characterCount(), static_cast<int>(line.size() / 2));
+  EXPECT_FALSE(view->modified());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view->edit()->isReadOnly(); }, 120000));
+  EXPECT_FALSE(view->modified());
+  EXPECT_GT(view->edit()->document()->blockCount(), 500) << "rows";
+  view->showTab(PageView::kSourceTab);
+  QTextCursor start(view->edit()->document());
+  start.insertText(QStringLiteral("$c = 3;\n"));
+  EXPECT_TRUE(view->modified());
+  ASSERT_TRUE(view->saveByTab());
+  EXPECT_EQ(savedPage("long.sca"), "$c = 3;\r\n" + line + kRedPage);
+  EXPECT_TRUE(chooser->shown.empty());
+
+  view->command(pageeditor::kCmdRefresh);
+  ASSERT_TRUE(view->sourceLoading());
+  QTest::keyClick(view->edit(), Qt::Key_Escape);
+  EXPECT_FALSE(view->sourceLoading());
+  EXPECT_TRUE(view->edit()->isReadOnly());
+  EXPECT_FALSE(view->modified());
+  std::string whole = "$c = 3;\r\n" + line + kRedPage;
+  whole.erase(std::remove(whole.begin(), whole.end(), '\r'), whole.end());
+  EXPECT_EQ(gui::gbkText(view->sourceText()), whole) << "the source is the file's, not the part";
+  view->showTab(PageView::kDesignTab);
+  EXPECT_EQ(view->currentTab(), PageView::kDesignTab);
   EXPECT_TRUE(chooser->shown.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 
+#include "gui/text_rows.h"
 #include "tool_dialog.h"
 
 namespace scripttool {
@@ -15,7 +16,7 @@ void keepOutputShots(ToolDialog& dialog, const std::string& pngFile) {
     dialog.grab().save(png, "PNG");
     QSaveFile text(png + ".txt");
     if (!text.open(QIODevice::WriteOnly)) return;
-    text.write(dialog.output()->toPlainText().toUtf8());
+    text.write(gui::unfoldedText(*dialog.output()->document()).toUtf8());
     text.commit();
   };
 }

@@ -11,12 +11,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include "api_catalog.h"
 #include "gui/gbk_input.h"
 #include "gui/qt_interop.h"
+#include "gui/text_feed.h"
+#include "gui/text_rows.h"
 #include "layout.h"
 #include "script_tool.h"
 #include "tool_face.h"
@@ -119,6 +120,8 @@ void ToolDialog::buildControls() {
   output_ = new QPlainTextEdit(client_);
   output_->setReadOnly(true);
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  gui::copyLinesWhole(*editor_);
+  gui::copyLinesWhole(*output_);
   layoutControls();
 }
 
@@ -138,7 +141,9 @@ void ToolDialog::layoutControls() {
 void ToolDialog::flushOutput() {
   std::optional<std::string> text = tool_.flushOutput();
   if (!text) return;
-  output_->setPlainText(gui::qtText(toEditorText(*text)));
+  // A long printed line goes in as rows, bit by bit: the pane never holds the tool up.
+  outputFeed_.reset();
+  outputFeed_ = std::make_unique<gui::TextFeed>(*output_, gui::qtText(toEditorText(*text)));
   if (onOutputShown) onOutputShown();
 }
 
@@ -168,20 +173,31 @@ void ToolDialog::showCurrentApi() {
 }
 
 void ToolDialog::showScript(const std::string& fileText) {
-  editor_->setPlainText(gui::qtText(toEditorText(fileText)));
-  fileText_ = editor_->toPlainText();
+  feed_.reset();
+  // A part stopped earlier was read-only: the file's text is editable once it is in.
+  editor_->setReadOnly(false);
+  fileText_.clear();
+  feed_ = std::make_unique<gui::TextFeed>(*editor_, gui::qtText(toEditorText(fileText)),
+                                          [this](bool whole) {
+                                            if (whole) fileText_ = editorText();
+                                          });
 }
 
 bool ToolDialog::holdsTypedScript() const {
-  const QString text = editor_->toPlainText();
+  if (editor_->isReadOnly()) return false;
+  const QString text = editorText();
   return !text.isEmpty() && text != fileText_;
 }
 
+QString ToolDialog::editorText() const { return gui::unfoldedText(*editor_->document()); }
+
+bool ToolDialog::loading() const { return feed_ != nullptr && feed_->feeding(); }
+
 bool ToolDialog::mayDropTypedScript(const char* action) {
   if (!holdsTypedScript()) return true;
-  switch (tool_.mayDropTypedScript(toFileText(gui::gbkText(editor_->toPlainText())), action)) {
+  switch (tool_.mayDropTypedScript(toFileText(gui::gbkText(editorText())), action)) {
     case ScriptTool::TypedScript::stays: return false;
-    case ScriptTool::TypedScript::saved: fileText_ = editor_->toPlainText(); return true;
+    case ScriptTool::TypedScript::saved: fileText_ = editorText(); return true;
     case ScriptTool::TypedScript::mayGo: break;
   }
   return true;
@@ -196,11 +212,13 @@ void ToolDialog::addApi() {
 }
 
 void ToolDialog::saveScript() {
+  // A script still going in, or a part of one, would cut the file short.
+  if (editor_->isReadOnly()) return;
   const int row = apiList_->currentRow();
   const std::string text = row >= 0 ? gui::gbkText(apiList_->item(row)->text()) : std::string();
   std::optional<std::string> file = tool_.currentApiFile(subsets_->currentIndex(), row, text);
-  if (file && ScriptTool::saveScript(*file, toFileText(gui::gbkText(editor_->toPlainText()))))
-    fileText_ = editor_->toPlainText();
+  if (file && ScriptTool::saveScript(*file, toFileText(gui::gbkText(editorText()))))
+    fileText_ = editorText();
 }
 
 void ToolDialog::loadScriptFile() {
@@ -215,8 +233,8 @@ void ToolDialog::showAbout() {
 
 std::string ToolDialog::scriptToRun() const {
   const QTextCursor cursor = editor_->textCursor();
-  const QString selected = cursor.selection().toPlainText();
-  return textToRun(gui::gbkText(editor_->toPlainText()), gui::gbkText(selected),
+  const QString selected = gui::unfoldedSelection(cursor);
+  return textToRun(gui::gbkText(editorText()), gui::gbkText(selected),
                    cursor.selectionStart(), cursor.selectionEnd());
 }
 

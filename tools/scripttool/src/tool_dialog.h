@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -15,6 +16,10 @@ class QListWidget;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+
+namespace gui {
+class TextFeed;
+}
 
 namespace scripttool {
 
@@ -55,7 +60,8 @@ public:
   QAction* command(Command id) const { return commands_.at(id); }
   QWidget* client() const { return client_; }
 
-  // Timer 1: the pane takes the buffer's text when it changed; otherwise it is not touched.
+  // Timer 1: the pane takes the buffer's text when it changed (bit by bit, long lines as
+  // rows); otherwise it is not touched.
   void flushOutput();
 
   // Told each time the output pane has taken new text (the inspection hook listens here).
@@ -63,8 +69,13 @@ public:
 
   // Esc, "Exit" and closing the window: asked first when the editor holds typed text.
   void reject() override;
-  // The editor holds text that was typed (not as loaded from or saved to a file).
+  // The editor holds text that was typed (not as loaded from or saved to a file). A script
+  // still going in, or the part of one whose loading Esc stopped, is not (it is read-only).
   bool holdsTypedScript() const;
+  // The editor's text, each line whole (a long line shows as rows).
+  QString editorText() const;
+  // True while a script's file still goes into the editor.
+  bool loading() const;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,7 +94,9 @@ private:
   std::string scriptToRun() const;
   // Typed text may be replaced or dropped (asked when there is any, `action` saying why).
   bool mayDropTypedScript(const char* action);
-  // The editor shows a file's text: it is what counts as not typed.
+  // The editor shows a file's text, put in bit by bit while the tool answers (Esc in the
+  // editor stops it, the part shown then read-only and never saved): once it is all in, it
+  // is what counts as not typed.
   void showScript(const std::string& fileText);
 
   ScriptTool& tool_;
@@ -100,6 +113,8 @@ private:
   QIcon icon_;
   QTimer flushTimer_;
   QString fileText_;  // the editor's text as last loaded from or saved to a file
+  std::unique_ptr<gui::TextFeed> feed_;  // the last file's text on its way into the editor
+  std::unique_ptr<gui::TextFeed> outputFeed_;  // the output buffer on its way into the pane
   int shownRow_ = -1;  // the API list's row whose script the editor was given
 };
 

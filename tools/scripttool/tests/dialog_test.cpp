@@ -17,6 +17,7 @@
 
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
+#include "gui/text_rows.h"
 #include "objmodel/named_call.h"
 #include "layout.h"
 #include "tool_dialog.h"
@@ -231,6 +232,53 @@ TEST_F(DialogTest, TypedScriptIsAskedAboutBeforeItIsDropped) {
   d.reject();
   EXPECT_EQ(prompts.questions.size(), 5u);
   EXPECT_FALSE(d.isVisible());
+}
+
+// A script of one long line goes into the editor bit by bit while the tool answers, read-only
+// meanwhile and never counted as typed; once in, it is the file's text, each line whole. Esc
+// in the editor stops it: the part stays read-only, and closing the tool asks nothing.
+TEST_F(DialogTest, AOneLineScriptGoesInWhileTheToolAnswersAndEscStopsIt) {
+  const std::string line = "<% printLn '" + std::string(600 * 1024, 'a') + "'; %>";
+  writeApi("long.yub", line);
+  scripttool::ToolDialog& d = open();
+  d.show();
+  d.apiList()->setCurrentRow(1);  // long.yub, between abs.yub and trim.yub
+  EXPECT_TRUE(d.editor()->isReadOnly()) << "the rest still goes in";
+  EXPECT_LT(d.editor()->document()->characterCount(), static_cast<int>(line.size() / 2));
+  EXPECT_TRUE(QString::fromStdString(line).startsWith(d.editorText()));
+  EXPECT_FALSE(d.holdsTypedScript());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !d.editor()->isReadOnly(); }, 120000));
+  EXPECT_EQ(d.editorText(), QString::fromStdString(line));
+  EXPECT_GT(d.editor()->document()->blockCount(), 100) << "rows";
+  EXPECT_FALSE(d.holdsTypedScript());
+
+  d.apiList()->setCurrentRow(0);
+  d.apiList()->setCurrentRow(1);
+  ASSERT_TRUE(d.loading());
+  QTest::keyClick(d.editor(), Qt::Key_Escape);
+  EXPECT_FALSE(d.loading());
+  EXPECT_TRUE(d.isVisible()) << "Esc stopped the loading, not the tool";
+  EXPECT_TRUE(d.editor()->isReadOnly());
+  EXPECT_LT(d.editorText().size(), static_cast<qsizetype>(line.size()));
+  EXPECT_TRUE(QString::fromStdString(line).startsWith(d.editorText()));
+  d.reject();
+  EXPECT_TRUE(prompts.questions.empty());
+  EXPECT_FALSE(d.isVisible());
+}
+
+// A long line printed goes into the output pane the same way: its start at once, in rows,
+// all of it once the tool has answered a while.
+TEST_F(DialogTest, ALongPrintedLineGoesIntoThePaneInParts) {
+  scripttool::ToolDialog& d = open();
+  const std::string line(600 * 1024, 'p');
+  tool->capture().appendLine(line);
+  d.flushOutput();
+  EXPECT_LT(d.output()->document()->characterCount(), static_cast<int>(line.size() / 2));
+  EXPECT_TRUE(QString::fromStdString(line).startsWith(gui::unfoldedText(*d.output()->document())));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return gui::unfoldedText(*d.output()->document()).startsWith(QString::fromStdString(line)); },
+      120000));
+  EXPECT_GT(d.output()->document()->blockCount(), 500) << "rows";
 }
 
 // The typed script and the new API's name are GBK text on their way to the files and the

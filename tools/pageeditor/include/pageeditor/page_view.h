@@ -30,6 +30,10 @@ class QScrollArea;
 class QTabBar;
 class QWidget;
 
+namespace gui {
+class TextFeed;
+}
+
 namespace pageeditor {
 
 enum ViewCommand : int {
@@ -99,6 +103,11 @@ public:
   const std::shared_ptr<PageDocument>& document() const { return document_; }
   QTabBar* tabs() const { return tabs_; }
   QPlainTextEdit* edit() const { return edit_; }
+  // The page's source text, each line whole: the edit's, or while a file's text still goes
+  // into the edit (or its loading was stopped with Esc, the edit read-only), that text.
+  QString sourceText() const;
+  // True while a text still goes into the source edit.
+  bool sourceLoading() const;
   YUB_X& previewWindow() { return preview_; }
   YUB_X& designWindow() { return design_; }
 
@@ -119,6 +128,8 @@ private:
   // them as the design window would.
   void keepBricksTheLoadDeleted(const std::string& path, const std::string& text);
   void loadSource(const std::string& path);
+  // The edit shows `text` (lines ended by '\n'), put in bit by bit while the editor answers.
+  void showSource(const QString& text);
   // Leaving a tab: the design's unsaved edits are written into the edit's text, the edit's
   // into the design window (loaded from it). False, said in a message, when they cannot be.
   bool leaveTab(int tab);
@@ -220,6 +231,8 @@ private:
   std::set<DesignKey> lossAgreed_;
   QString sourceLoadedText_;      // the edit's text as last loaded or saved
   QString sourceInDesign_;        // the edit's text the design window shows
+  std::unique_ptr<gui::TextFeed> sourceFeed_;  // a text on its way into the edit
+  QString sourceFed_;             // ... that text, until all of it is in
   int shownTab_ = kDesignTab;
   QObject* designWatch_ = nullptr;  // the event filter on the design window
 };

@@ -26,6 +26,8 @@ struct TextForm {
   // Read as GBK although the bytes are also valid UTF-8 beyond ASCII: a save that would make
   // them invalid UTF-8 asks first (the file may be UTF-8 text that looks like Chinese).
   bool alsoUtf8 = false;
+  // No byte beyond ASCII (the empty file too): the same text in GBK and in UTF-8.
+  bool ascii = true;
   // The most common line end (the first one seen among equals); CR LF for a file without
   // any: what a line added after the last line end ends with.
   LineEnd lineEnd = LineEnd::CrLf;
@@ -47,6 +49,14 @@ TextForm textFormOf(std::string_view bytes);
 // αβγ) or the ASCII letters outnumber the Latin ones beyond ASCII (French, Spanish,
 // German ...). Chinese GBK text decodes to such words only by chance.
 bool fileIsUtf8(std::string_view bytes);
+
+// Where a part of a file's text that starts at `from` (a character's start) and should hold
+// about `count` bytes ends: after the first line end from `from + count - 1` on when one
+// comes within another `count` bytes; otherwise at the start of a character (of UTF-8 or
+// of GBK, as `utf8` says) at `from + count` or just before it (just after it when the part's
+// first character reaches past it), so never between the CR and LF of a line end; the
+// text's end when it is nearer. A part is never empty.
+std::size_t partEnd(std::string_view bytes, std::size_t from, std::size_t count, bool utf8);
 
 // True when the bytes are valid UTF-8 (the empty text and ASCII too).
 bool validUtf8(std::string_view bytes);

@@ -6,8 +6,11 @@
 // survive the trip through the edit window unchanged, and only when its encoding can hold
 // every character of the text; otherwise the save says why, so a save never replaces a file
 // with an error text or a lossy copy (platform::replaceFile: a failed save leaves the file as
-// it was). A file read as GBK although it is also valid UTF-8 is made invalid UTF-8 by a
-// save only when the user says so, and a file another program changed after it was read is
+// it was). A file of ASCII text (or an empty one), read as GBK, that gets a character GBK
+// cannot hold is saved as UTF-8 from then on when the user says so (its bytes so far are the
+// same in both). A file read as GBK although it is also valid UTF-8 is made invalid UTF-8 by
+// a save only when the user says so (asked once a page), and a file another program changed
+// after it was read is
 // overwritten only when the user says so. Unsaved edits mark the tab ("*" before the title)
 // and are asked about before the page closes or is read again (refresh). A large file shows
 // its first screen at once; the rest goes into the window bit by bit while the program
@@ -51,6 +54,15 @@ inline constexpr char kNotSavedCharFormat[] =
     "\xd5\xe2\xb8\xf6\xce\xc4\xbc\xfe\xca\xc7 %s \xb1\xe0\xc2\xeb\xb5\xc4\xa3\xac\xb4\xe6"
     "\xb2\xbb\xcf\xc2\xce\xc4\xb1\xbe\xc0\xef\xb5\xc4\xd7\xd6\xb7\xfb %s\xa3\xa8\xb5\xda "
     "%zu \xd0\xd0\xa3\xa9\xa1\xa3";
+// 改用 UTF-8 编码保存吗？文件里原有的字符在 UTF-8 里不变。: after kNotSavedCharFormat's text
+// when a file of ASCII text read as GBK gets a character GBK cannot hold (确定: saved as
+// UTF-8 from then on, 取消: not saved).
+inline constexpr char kSaveAsUtf8Text[] =
+    "\xb8\xc4\xd3\xc3 UTF-8 \xb1\xe0\xc2\xeb\xb1\xa3\xb4\xe6\xc2\xf0\xa3\xbf\xce\xc4\xbc\xfe"
+    "\xc0\xef\xd4\xad\xd3\xd0\xb5\xc4\xd7\xd6\xb7\xfb\xd4\xda UTF-8 \xc0\xef\xb2\xbb\xb1\xe4"
+    "\xa1\xa3";
+// 改用 UTF-8 保存: its caption.
+inline constexpr char kSaveAsUtf8Caption[] = "\xb8\xc4\xd3\xc3 UTF-8 \xb1\xa3\xb4\xe6";
 // 这个文件没有读出来，不能保存。
 inline constexpr char kNotSavedUnreadText[] =
     "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xC3\xBB\xD3\xD0\xB6\xC1\xB3\xF6\xC0\xB4\xA3\xAC"
@@ -131,9 +143,10 @@ public:
   // The edit window's text written to the file (folders made), in the file's encoding with
   // each line's own end; false without a window, without a file path, while the file is
   // still going into the window, when the file may not be saved (see above), when the text
-  // holds a character the file's encoding cannot hold, when the write failed (saveProblem
-  // says why in these), or when the user chose not to write (a file changed on disk since it
-  // was read, a GBK file that would stop being valid UTF-8; saveProblem empty).
+  // holds a character the file's encoding cannot hold (and it is not an ASCII file the user
+  // lets become UTF-8), when the write failed (saveProblem says why in these), or when the
+  // user chose not to write (a file changed on disk since it was read, a GBK file that would
+  // stop being valid UTF-8 or become UTF-8; saveProblem empty).
   bool save() override;
   int getType() override { return kPageText; }
   // Once: the edit window 60 pixels below the parent's top with the first free id from
@@ -222,6 +235,8 @@ private:
   bool read_ = false;       // the last load read the file
   bool saveable_ = false;   // ... and it may be written back once it is all in the window
   bool stopped_ = false;    // ... but the user stopped the loading
+  // The user let a save of this page's file make it invalid UTF-8: not asked again.
+  bool gbkAgreed_ = false;
   std::string heldProblem_;  // why the file would not survive the window (empty: it would)
   std::string saveProblem_;
   // A digest of the file's bytes as read or last saved, and their count: a file that no
