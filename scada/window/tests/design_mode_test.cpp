@@ -532,6 +532,9 @@ TEST_F(DesignMode, OkOnAWindowBricksPropertyPageKeepsItsStyleOrAppliesTheTypedOn
       {"check box made a radio button", "Button", "(style)\tcheckBox\n", "checkBox",
        "radioButton", 9},
       {"three-state made a group box", "Button", "(BS_AUTO3STATE)\t1\n", "", "groupBox", 7},
+      {"check box by its row made a radio button", "Button", "(BS_AUTOCHECKBOX)\t1\n", "checkBox",
+       "radioButton", 9},
+      {"check box made a push button", "Button", "(style)\tcheckBox\n", "checkBox", "", 0},
       {"combo drop-down", "ComboBox", "(CBS_SORT)\t1\n"},
       {"combo drop-down list", "ComboBox", "(CBS_DROPDOWNLIST)\t1\n(CBS_AUTOHSCROLL)\t1\n"},
       {"combo simple", "ComboBox", "(CBS_SIMPLE)\t1\n"},
@@ -550,13 +553,13 @@ TEST_F(DesignMode, OkOnAWindowBricksPropertyPageKeepsItsStyleOrAppliesTheTypedOn
     SCOPED_TRACE(c.name);
     RealEditorPage editor(std::string("system/scadaLib/editBrick_") + c.kind + ".sca");
     folder.write("styled.sca",
-                 pageText("", std::string("%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n[]\t$w\n"
-                                          "%\t$w\n[type]\tbrick_") +
+                 pageText("", std::string("%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons.w\n"
+                                          "[type]\tbrick_") +
                                   c.kind + "\n(x)\t10\n(y)\t10\n(width)\t120\n(height)\t30\n" +
                                   "(text)\tw\n" + c.lines));
     window.loadPage(folder.sys("styled.sca").c_str(), nullptr);
     window.setDesignMode(true);
-    const std::pair<uint32_t, uint32_t> before = styleWords(brick("$w"));
+    const std::pair<uint32_t, uint32_t> before = styleWords(brick("w"));
     ASSERT_NE(before.first, 0u);
     // Once the page is up, the edit (if any) is typed and OK pressed.
     bool pressed = false, typed = c.from == nullptr;
@@ -584,7 +587,7 @@ TEST_F(DesignMode, OkOnAWindowBricksPropertyPageKeepsItsStyleOrAppliesTheTypedOn
     poll.stop();
     ASSERT_TRUE(pressed);
     ASSERT_TRUE(typed);
-    const std::pair<uint32_t, uint32_t> after = styleWords(brick("$w"));
+    const std::pair<uint32_t, uint32_t> after = styleWords(brick("w"));
     if (c.from == nullptr) {
       EXPECT_EQ(after.first, before.first) << std::hex << before.first << " became " << after.first;
     } else {
