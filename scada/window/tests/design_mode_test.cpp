@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <utility>
 
 #include "gui/qt_window.h"
 #include "gui/window.h"
@@ -21,6 +23,7 @@
 #include "objmodel/paths.h"
 #include "scada/bricks/drawn.h"
 #include "scada/bricks/text_brick.h"
+#include "scada/bricks/wnd_component.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_tool.h"
 #include "scada/window/testing/window_test_support.h"
@@ -423,12 +426,11 @@ TEST_F(DesignMode, PropertyEditorThatDeletesItsBrickChangesNothing) {
   EXPECT_EQ(window.input().selected(), brick("$in"));
 }
 
-// The property page of plain bricks as the data tree holds it, under the web root of a
-// program folder moved into a temporary folder.
+// A property page (by default the one of plain bricks) as the data tree holds it, under the
+// web root of a program folder moved into a temporary folder.
 class RealEditorPage {
 public:
-  RealEditorPage() {
-    const std::string page = "system/scadaLib/editBrick.sca";
+  explicit RealEditorPage(const std::string& page = "system/scadaLib/editBrick.sca") {
     std::filesystem::create_directories(program_.path("wwwroot/system/scadaLib"));
     std::filesystem::copy_file(std::string(YUB_DATA_SOURCE) + "/wwwroot/" + page,
                                program_.path("wwwroot/" + page));
@@ -498,6 +500,101 @@ TEST_F(DesignMode, OkOnAPropertyPageWhoseBrickATimerDeletedChangesNothingAndSays
     // The tools go on with what is left.
     click(150, 20);
     EXPECT_EQ(window.input().selected(), window.rootGroup());
+  }
+}
+
+// The style words of a window brick; none for a brick that is no window.
+std::pair<uint32_t, uint32_t> styleWords(ScadaBrick* brick) {
+  auto* window = dynamic_cast<ScadaBrick_BasicWndComponent*>(brick);
+  if (window == nullptr) return {0, 0};
+  return {window->childControl().style(), window->childControl().exStyle()};
+}
+
+TEST_F(DesignMode, OkOnAWindowBricksPropertyPageKeepsItsStyleOrAppliesTheTypedOne) {
+  // The real property page of each window kind is opened on a page-built brick and
+  // confirmed, unchanged or with one edit box's text typed over (`from` becomes `to`).
+  struct Case {
+    const char* name;
+    const char* kind;  // the brick type, and the page's name after "editBrick_"
+    const char* lines;
+    const char* from = nullptr;
+    const char* to = nullptr;
+    uint32_t typeAfter = 0;  // the low four bits after the edit
+  } cases[] = {
+      {"check box", "Button", "(style)\tcheckBox\n"},
+      {"check box, text on the left", "Button", "(style)\tcheckBox\n(BS_LEFTTEXT)\t1\n"},
+      {"radio button", "Button", "(style)\tradioButton\n"},
+      {"three-state", "Button", "(BS_AUTO3STATE)\t1\n"},
+      {"plain three-state", "Button", "(BS_3STATE)\t1\n"},
+      {"group box", "Button", "(style)\tgroupBox\n"},
+      {"push button", "Button", ""},
+      {"default push button", "Button", "(style)\tdefaultPushButton\n"},
+      {"check box made a radio button", "Button", "(style)\tcheckBox\n", "checkBox",
+       "radioButton", 9},
+      {"three-state made a group box", "Button", "(BS_AUTO3STATE)\t1\n", "", "groupBox", 7},
+      {"check box by its row made a radio button", "Button", "(BS_AUTOCHECKBOX)\t1\n", "checkBox",
+       "radioButton", 9},
+      {"check box made a push button", "Button", "(style)\tcheckBox\n", "checkBox", "", 0},
+      {"combo drop-down", "ComboBox", "(CBS_SORT)\t1\n"},
+      {"combo drop-down list", "ComboBox", "(CBS_DROPDOWNLIST)\t1\n(CBS_AUTOHSCROLL)\t1\n"},
+      {"combo simple", "ComboBox", "(CBS_SIMPLE)\t1\n"},
+      {"static left", "Static", "(staticType)\tSS_LEFT\n"},
+      {"static right", "Static", "(staticType)\tSS_RIGHT\n(WS_BORDER)\t1\n"},
+      {"static center, end ellipsis", "Static",
+       "(staticType)\tSS_CENTER\n(SS_ENDELLIPSIS)\t1\n"},
+      {"static path ellipsis", "Static", "(SS_PATHELLIPSIS)\t1\n"},
+      {"static word ellipsis", "Static", "(SS_ELLIPSISMASK)\t1\n"},
+      {"edit multi-line right", "Edit",
+       "(ES_MULTILINE)\t1\n(ES_RIGHT)\t1\n(ES_AUTOVSCROLL)\t1\n(WS_EX_CLIENTEDGE)\t1\n"},
+      {"edit password centred", "Edit", "(ES_PASSWORD)\t1\n(ES_CENTER)\t1\n(ES_READONLY)\t1\n"},
+      {"list box", "ListBox", "(LBS_SORT)\t1\n(LBS_MULTIPLESEL)\t1\n(LBS_USETABSTOPS)\t1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RealEditorPage editor(std::string("system/scadaLib/editBrick_") + c.kind + ".sca");
+    folder.write("styled.sca",
+                 pageText("", std::string("%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons.w\n"
+                                          "[type]\tbrick_") +
+                                  c.kind + "\n(x)\t10\n(y)\t10\n(width)\t120\n(height)\t30\n" +
+                                  "(text)\tw\n" + c.lines));
+    window.loadPage(folder.sys("styled.sca").c_str(), nullptr);
+    window.setDesignMode(true);
+    const std::pair<uint32_t, uint32_t> before = styleWords(brick("w"));
+    ASSERT_NE(before.first, 0u);
+    // Once the page is up, the edit (if any) is typed and OK pressed.
+    bool pressed = false, typed = c.from == nullptr;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QAbstractButton* ok = pressed ? nullptr : dialogButton("\u786e\u5b9a");
+      if (ok == nullptr) return;
+      // The button page's type box stands 12 left of OK and 344 above it.
+      const QPoint typeBox = ok->mapTo(ok->window(), QPoint(-12, -344));
+      for (QLineEdit* box : ok->window()->findChildren<QLineEdit*>())
+        if (!typed && box->mapTo(ok->window(), QPoint(0, 0)) == typeBox) {
+          EXPECT_EQ(box->text().toStdString(), c.from);
+          box->setText(QString::fromUtf8(c.to));
+          typed = true;
+        }
+      pressed = true;
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start(10);
+    // A dialog nobody could end is closed, so the test ends.
+    QTimer::singleShot(60000, &poll, [] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    window.design().mouse(MouseAction::DoubleClick, win::MK_LBUTTON, {20, 20});
+    poll.stop();
+    ASSERT_TRUE(pressed);
+    ASSERT_TRUE(typed);
+    const std::pair<uint32_t, uint32_t> after = styleWords(brick("w"));
+    if (c.from == nullptr) {
+      EXPECT_EQ(after.first, before.first) << std::hex << before.first << " became " << after.first;
+    } else {
+      EXPECT_EQ(after.first & 0x0Fu, c.typeAfter);
+      EXPECT_EQ(after.first & ~0x0Fu, before.first & ~0x0Fu);
+    }
+    EXPECT_EQ(after.second, before.second);
   }
 }
 
