@@ -94,16 +94,19 @@ int compareNoCaseN(std::string_view a, std::string_view b, int32_t count) {
   return differenceOf(toLower(a), toLower(b), limitOf(count));
 }
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
+std::optional<std::string> replaceAll(std::string_view text, std::string_view from,
+                                      std::string_view to, std::size_t limit) {
+  if (from.empty()) return text.size() <= limit ? std::optional<std::string>(text) : std::nullopt;
   const std::vector<bool> starts = charStarts(text);
   std::string out;
   std::size_t done = 0;
   for (std::size_t pos = findFrom(text, from, starts, 0); pos != std::string_view::npos;
        pos = findFrom(text, from, starts, done)) {
+    if (out.size() + (pos - done) + to.size() > limit) return std::nullopt;
     out.append(text.substr(done, pos - done)).append(to);
     done = pos + from.size();
   }
+  if (out.size() + (text.size() - done) > limit) return std::nullopt;
   out.append(text.substr(done));
   return out;
 }
