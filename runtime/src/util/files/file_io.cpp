@@ -90,20 +90,19 @@ bool InputFile::readExactly(void* into, std::size_t n) noexcept {
 
 std::optional<OwnBytes> readAll(InputFile& file) noexcept {
   if (file.size() < 0 || file.size() > kMaxWholeFile) return std::nullopt;
+  platform::LongWork work(platform::LongWork::Lock::LetGo);
+  if (work.stopBetweenChunks()) return std::nullopt;  // before gigabytes are taken
   OwnBytes bytes;
   bytes.size = static_cast<std::size_t>(file.size());
   // Not zero-filled first: that alone would be a pass over gigabytes before the first check.
   bytes.data.reset(new (std::nothrow) char[bytes.size == 0 ? 1 : bytes.size]);
   if (!bytes.data) return std::nullopt;
-  std::size_t done = 0;
-  const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+  for (std::size_t done = 0; done < bytes.size;) {
     const std::size_t n = std::min(platform::kChunkBytes, bytes.size - done);
-    if (n == 0) return platform::ChunkStep::Done;
-    if (!file.readExactly(bytes.data.get() + done, n)) return platform::ChunkStep::Failed;
+    if (!file.readExactly(bytes.data.get() + done, n)) return std::nullopt;
     done += n;
-    return done == bytes.size ? platform::ChunkStep::Done : platform::ChunkStep::More;
-  });
-  if (end != platform::WorkEnd::Done) return std::nullopt;
+    if (done < bytes.size && work.stopBetweenChunks()) return std::nullopt;
+  }
   return bytes;
 }
 

@@ -54,7 +54,7 @@ private:
 
 // The rest of the open file (its size as opened, at most kMaxWholeFile bytes) into a buffer
 // of the call's own, read as long work: a chunk at a time with the script lock let go
-// (platform::runChunked, LongWork::Lock::LetGo), so a file of gigabytes neither holds other
+// (platform::LongWork::Lock::LetGo), so a file of gigabytes neither holds other
 // threads out nor keeps its thread past a stop or the slow-script question. Null when the
 // file cannot be read whole (it shrank, an error) or a check said stop.
 struct OwnBytes {

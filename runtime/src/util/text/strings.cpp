@@ -74,19 +74,30 @@ uint8_t trimText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // ---- splitting ------------------------------------------------------------------------------------
 
+// Pieces added to the list between two checks of the stop.
+constexpr std::size_t kPiecesPerCheck = 16384;
+
 // Makes the result a list and fills it with the pieces. A result holding no object gets a
 // new one ("Util::newObject"); assure also replaces an object that is not a list
 // ("Util::assureObject"). The list must answer "isObject"; it is cleared and each piece
-// added.
+// added, as long work under the script lock (LongWork::Lock::HandOver): a split may make
+// millions of pieces, and a stop between two of them leaves the list empty and answers 0.
 uint8_t answerPieces(YUB_CallRecord* r, const std::vector<std::string>& pieces, bool assure) {
   if (r->result->getObject() == nullptr && callService("Util::newObject", r->result) == 0)
     return 0;
   if (assure) callService("Util::assureObject", nullptr, {r->result});
   YUB_IEntry* list = r->result->getObject();
   if (!objmodel::answersTrue(list, "isObject")) return 0;
+  YUB_X held;  // counted: between two checks another thread may let go of the result
+  held.setObject(list);
   objmodel::sendCall(list, "clear", nullptr);
-  for (const std::string& piece : pieces) {
-    YUB_X value(piece);
+  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i % kPiecesPerCheck == kPiecesPerCheck - 1 && work.stopBetweenChunks()) {
+      objmodel::sendCall(list, "clear", nullptr);
+      return 0;
+    }
+    YUB_X value(pieces[i]);
     objmodel::sendCall(list, "add", nullptr, {&value});
   }
   return 1;

@@ -40,7 +40,9 @@ public:
         info.uncompressed_size > kMaxPartBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
       return false;
     entryOpen_ = true;
-    return open(QIODevice::ReadOnly);
+    // Unbuffered: the reader asks for bytes as it needs them (a buffered sequential device
+    // reports its end after the first buffer of a long part).
+    return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   }
 
   // Ends the part: true when it was read to its end intact (its CRC checked) within the
