@@ -35,12 +35,15 @@
 #include <thread>
 #include <vector>
 
+#include "objmodel/container.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/debug.h"
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
+#include "scada/graphics/factories.h"
+#include "scada/graphics/gdip_object.h"
 #include "sweep_shapes.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/runtime_host.h"
@@ -122,8 +125,12 @@ public:
     for (int i = 0; i < 2000; ++i) dir_.write("many/f" + std::to_string(i) + ".txt", "x");
   }
 
+  // Objects of other families, each the value of a kind letter of its own (sweep_shapes.h).
+  void addObject(char kind, const YUB_X& object) { objects_[kind] = object; }
+
   // The value of a kind, made (again) when it is missing or was changed by a call.
   YUB_X* value(char kind) {
+    if (auto found = objects_.find(kind); found != objects_.end()) return &found->second;
     Slot& slot = slots_[kind];
     if (!slot.value || !intact(kind, slot)) remake(kind, slot);
     return slot.value.get();
@@ -135,6 +142,7 @@ public:
       if (slot.value && slot.value->isObject() && slot.value->getObject() != nullptr)
         objmodel::sendCall(slot.value->getObject(), "clear", nullptr);
     slots_.clear();
+    objects_.clear();
   }
 
 private:
@@ -250,6 +258,7 @@ private:
   const yubtest::TempFolder& dir_;
   std::string bigText_;
   std::map<char, Slot> slots_;
+  std::map<char, YUB_X> objects_;
 };
 
 // ---- one call under a stop ------------------------------------------------------------------------
@@ -416,7 +425,8 @@ protected:
   }
 
   // Every call of the list with every shape, in both places; the failures named together.
-  void sweep(const std::vector<Swept>& calls, bool gui) {
+  void sweep(const std::vector<Swept>& calls, bool gui,
+             const std::vector<std::string>& shapes = sweep::shapes()) {
     std::vector<std::string> failures;
     std::map<std::string, std::chrono::milliseconds> slowest;
     {
@@ -424,7 +434,7 @@ protected:
       QuietOutput quiet;
       yubtest::CurrentFolder here(dir_.os());
       for (const Swept& swept : calls) {
-        for (const std::string& shape : sweep::shapes()) {
+        for (const std::string& shape : shapes) {
           std::vector<YUB_X*> args;
           std::vector<std::unique_ptr<YUB_X>> targets;  // each V its own fresh value
           for (char kind : shape) {
@@ -501,6 +511,106 @@ protected:
 TEST_P(UtilityCalls, OnTheGuiThread) { sweep(part(), true); }
 TEST_P(UtilityCalls, InAWorker) { sweep(part(), false); }
 INSTANTIATE_TEST_SUITE_P(Part, UtilityCalls, ::testing::Range(0, kParts));
+
+// The graphics family: the "GDI::" factories through the SCADA module, and every method of
+// every graphics object, each class's own table read from an object of the class made here
+// (through the graphics library linked into this program, whose objects are the ones whose
+// tables can be read). The objects are also kinds of the shapes, so that a method taking a
+// text and a font, or an image and a brush, is driven with them.
+class GraphicsCalls : public CallSweep, public ::testing::WithParamInterface<int> {
+protected:
+  void SetUp() override {
+    CallSweep::SetUp();
+    ASSERT_GE(mount(YUB_SCADA_LIBRARY), 0);
+    makeObjects();
+  }
+  void TearDown() override {
+    made_.clear();
+    CallSweep::TearDown();
+  }
+
+  // One object per factory, from the first ordinary arguments it takes (an int 16, a text
+  // "Sans", a real 1.0, in every order of up to four), the objects made before included.
+  void makeObjects() {
+    static const char kLetters[] = "0123456789!@#$%&";
+    std::vector<YUB_X> ordinary = {YUB_X(16), YUB_X("Sans"), YUB_X(1.0)};
+    std::size_t next = 0;
+    for (const objmodel::NamedHandler& row : graphics::factoryRows()) {
+      YUB_X made;
+      for (int count = 0; count <= 4 && !made.isObject(); ++count) {
+        const std::size_t choices = ordinary.size();
+        std::size_t combinations = 1;
+        for (int i = 0; i < count; ++i) combinations *= choices;
+        for (std::size_t c = 0; c < combinations && !made.isObject(); ++c) {
+          YUB_CallRecord record{};
+          record.name = row.name;
+          record.result = &made;
+          record.argc = static_cast<uint16_t>(count);
+          for (int i = 0, rest = static_cast<int>(c); i < count; ++i, rest /= static_cast<int>(choices))
+            record.argv[i] = &ordinary[static_cast<std::size_t>(rest) % choices];
+          if (row.handler(nullptr, &record) != 1 || !made.isObject()) made = YUB_X();
+        }
+      }
+      if (!made.isObject() || made.getObject() == nullptr) {
+        std::printf("sweep: %s made no object from ordinary arguments\n", row.name);
+        continue;
+      }
+      const char kind = kLetters[next++];
+      fixtures_.addObject(kind, made);
+      objectKinds_ += kind;
+      made_.push_back({row.name, made});
+    }
+  }
+
+  // The factories by their full names, sent to the kernel.
+  std::vector<Swept> factories() {
+    std::vector<Swept> calls;
+    for (const objmodel::NamedHandler& row : graphics::factoryRows()) calls.push_back({row.name, kernel});
+    return calls;
+  }
+
+  // Every method of every graphics object made, one name per handler of its class.
+  std::vector<Swept> methods() {
+    std::vector<Swept> calls;
+    for (const auto& [factory, object] : made_) {
+      YUB_IEntry* entry = object.getObject();
+      auto* gdip = dynamic_cast<GDIP_Object*>(static_cast<objmodel::ScriptObject*>(entry));
+      if (gdip == nullptr) {
+        std::printf("sweep: the methods of what %s makes have no table this test reads\n", factory.c_str());
+        continue;
+      }
+      const YUB_Container* table = gdip->gdipClass().table.get();
+      std::set<YUB_Handler> seen;
+      for (int32_t i = 0; i < table->unitCount(); ++i) {
+        const char* name = table->unitAt(i)->name.c_str();
+        if (seen.insert(table->findMethod(name)).second) calls.push_back({name, entry});
+      }
+    }
+    return calls;
+  }
+
+  std::vector<std::string> shapes() const { return sweep::withObjects(objectKinds_); }
+
+  std::string objectKinds_;
+  std::vector<std::pair<std::string, YUB_X>> made_;
+};
+
+TEST_F(GraphicsCalls, FactoriesOnTheGuiThread) { sweep(factories(), true, shapes()); }
+TEST_F(GraphicsCalls, FactoriesInAWorker) { sweep(factories(), false, shapes()); }
+
+class GraphicsMethods : public GraphicsCalls {
+protected:
+  std::vector<Swept> part() {
+    std::vector<Swept> all = methods(), mine;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
+    return mine;
+  }
+};
+
+TEST_P(GraphicsMethods, OnTheGuiThread) { sweep(part(), true, shapes()); }
+TEST_P(GraphicsMethods, InAWorker) { sweep(part(), false, shapes()); }
+INSTANTIATE_TEST_SUITE_P(Part, GraphicsMethods, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace runtime_test

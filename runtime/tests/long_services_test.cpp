@@ -119,11 +119,16 @@ TEST_F(LongServices, AskedAboutAndStoppedMidWay) {
   std::string chinese;
   while (chinese.size() < (std::size_t{24} << 20)) chinese += "\xD6\xD0\xCE\xC4";  // 中文
   YUB_X longText(chinese);
+  YUB_X holder, pointer, made;
+  ASSERT_EQ(objmodel::sendUtil_newObject(&holder), 1);
+  YUB_X bufferSize(int32_t{40} << 20);
+  objmodel::sendCall(holder.getObject(), "newByteBuffer", &made, {&bufferSize});
+  objmodel::sendCall(holder.getObject(), "getByteBufferPtr", &pointer);
 
   struct Case {
     const char* service;
     std::vector<YUB_X> args;
-    bool targetFilled;  // the second argument is a target that must not be filled
+    bool targetFilled;  // the last argument is a target that must not be filled
   } cases[] = {
       {"Util::readExcelFile", {YUB_X(dir.sys("book.xlsx")), YUB_X()}, true},
       {"Util::readExcelFileAndCellToString", {YUB_X(dir.sys("book.xlsx")), YUB_X()}, true},
@@ -132,6 +137,7 @@ TEST_F(LongServices, AskedAboutAndStoppedMidWay) {
       {"Util::mergeToString", {list, YUB_X(",")}, false},
       {"Util::gbToBig5", {longText}, false},
       {"Util::gbjtToGbft", {longText}, false},
+      {"Util::compress", {pointer, bufferSize, YUB_X()}, true},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.service);
@@ -151,7 +157,7 @@ TEST_F(LongServices, AskedAboutAndStoppedMidWay) {
     if (c.targetFilled) {
       EXPECT_EQ(answer, 1);
       EXPECT_EQ(intOf(result), 0);
-      EXPECT_LE(sizeOf(c.args[1]), 0);  // an empty container, or no container at all
+      EXPECT_LE(sizeOf(c.args.back()), 0);  // an empty container, or no container at all
     } else {
       EXPECT_EQ(answer, 0);
       EXPECT_EQ(intOf(result), -1);  // untouched

@@ -56,4 +56,25 @@ inline const std::vector<std::string>& shapes() {
   return all;
 }
 
+// The shapes above, and the shapes of calls on objects of other families: each object kind
+// (a letter of `objects`) after the big text ("To", "ToV", "ToRR", "ToRRo'", "Too'") and
+// first ("o", "oR", "oRR", "oRRRR"), every pair of objects in turn.
+inline std::vector<std::string> withObjects(const std::string& objects) {
+  std::vector<std::string> out = shapes();
+  std::set<std::string> seen(out.begin(), out.end());
+  auto add = [&](const std::string& shape) {
+    if (seen.insert(shape).second) out.push_back(shape);
+  };
+  for (char o : objects) {
+    const std::string one(1, o);
+    for (const char* rest : {"", "V", "RR"}) add("T" + one + rest);
+    for (const char* rest : {"", "R", "RR", "RRRR"}) add(one + rest);
+    for (char o2 : objects) {
+      add("T" + one + "RR" + o2);
+      add("T" + one + o2);
+    }
+  }
+  return out;
+}
+
 }  // namespace runtime_test::sweep

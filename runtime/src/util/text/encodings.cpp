@@ -9,11 +9,13 @@
 #include <string_view>
 
 #include "platform/codec.h"
+#include "platform/gbk.h"
 #include "platform/long_work.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "services/services.h"
 #include "util/text/os_text.h"
+#include "util/text/text_limits.h"
 
 namespace util {
 namespace {
@@ -46,17 +48,11 @@ bool isLead(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isTrail(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Encodes into a code page, putting `replacement` for each character it cannot hold
-// (a surrogate pair is one character, a lone surrogate one more). Long work: a check of the
-// stop between windows (nullopt once it says stop).
-std::optional<std::string> encode(std::u16string_view text, CodePage to, char replacement,
-                                  platform::LongWork& work) {
+// (a surrogate pair is one character, a lone surrogate one more).
+std::string encode(std::u16string_view text, CodePage to, char replacement) {
   std::string out, piece;
-  std::size_t window = kLeastWindow, sinceCheck = 0;
+  std::size_t window = kLeastWindow;
   while (!text.empty()) {
-    if (sinceCheck >= platform::kChunkBytes) {
-      if (work.stopBetweenChunks()) return std::nullopt;
-      sinceCheck = 0;
-    }
     std::size_t n = std::min(window, text.size());
     if (n < text.size() && isLead(text[n - 1]) && isTrail(text[n])) ++n;  // a pair stays whole
     std::size_t stop = 0;
@@ -64,86 +60,102 @@ std::optional<std::string> encode(std::u16string_view text, CodePage to, char re
     out += piece;
     if (whole) {
       text.remove_prefix(n);
-      sinceCheck += n;
       window = std::min(window * 2, kMostWindow);
       continue;
     }
     out += replacement;
     const bool pair = stop + 1 < text.size() && isLead(text[stop]) && isTrail(text[stop + 1]);
     text.remove_prefix(stop + (pair ? 2 : 1));
-    sinceCheck += stop + 1;
     window = kLeastWindow;
   }
   return out;
 }
 
-using Converted = std::optional<std::string>;
-
-Converted gbToBig5(std::string_view gbk, platform::LongWork& work) {
-  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Big5, ' ', work);
+std::string gbToBig5(std::string_view gbk) {
+  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Big5, ' ');
 }
 
-Converted big5ToGb(std::string_view big5, platform::LongWork& work) {
+std::string big5ToGb(std::string_view big5) {
   // Characters GBK lacks become blanks first; the mapping then sees GBK text only.
-  const Converted gbk = encode(decode(big5, CodePage::Big5), CodePage::Gbk, ' ', work);
-  if (!gbk) return std::nullopt;
-  return encode(simplifiedForms(decode(*gbk, CodePage::Gbk)), CodePage::Gbk, ' ', work);
+  const std::string gbk = encode(decode(big5, CodePage::Big5), CodePage::Gbk, ' ');
+  return encode(simplifiedForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, ' ');
 }
 
-Converted gbToUtf8(std::string_view gbk, platform::LongWork&) {
+std::string gbToUtf8(std::string_view gbk) {
   return platform::convertLossy(gbk, CodePage::Gbk, CodePage::Utf8);
 }
 
-Converted big5ToUtf8(std::string_view big5, platform::LongWork&) {
+std::string big5ToUtf8(std::string_view big5) {
   return platform::convertLossy(big5, CodePage::Big5, CodePage::Utf8);
 }
 
-Converted utf8ToGb(std::string_view utf8, platform::LongWork& work) {
-  return encode(decode(utf8, CodePage::Utf8), CodePage::Gbk, '?', work);
+std::string utf8ToGb(std::string_view utf8) {
+  return encode(decode(utf8, CodePage::Utf8), CodePage::Gbk, '?');
 }
 
-Converted utf8ToBig5(std::string_view utf8, platform::LongWork& work) {
-  const Converted gbk = utf8ToGb(utf8, work);
-  if (!gbk) return std::nullopt;
-  return gbToBig5(*gbk, work);
+std::string utf8ToBig5(std::string_view utf8) { return gbToBig5(utf8ToGb(utf8)); }
+
+std::string gbjtToGbft(std::string_view gbk) {
+  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
 }
 
-Converted gbjtToGbft(std::string_view gbk, platform::LongWork& work) {
-  return encode(traditionalForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?', work);
+std::string gbftToGbjt(std::string_view gbk) {
+  return encode(simplifiedForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?');
 }
 
-Converted gbftToGbjt(std::string_view gbk, platform::LongWork& work) {
-  return encode(simplifiedForms(decode(gbk, CodePage::Gbk)), CodePage::Gbk, '?', work);
+// How the source text's characters are cut: GBK and Big5 share their lead bytes
+// (0x81..0xFE), UTF-8 continues with 10xxxxxx bytes.
+enum class Source { DoubleByte, Utf8 };
+
+// The end of the piece that starts at `from`: at most a chunk long, on a character's end.
+std::size_t pieceEnd(std::string_view text, std::size_t from, Source source) {
+  const std::size_t most = std::min(text.size(), from + platform::kChunkBytes);
+  if (most == text.size()) return most;
+  std::size_t end = most;
+  if (source == Source::Utf8) {
+    while (end > from && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  } else {
+    end = platform::gbk::cutBefore(text, end);
+  }
+  return end > from ? end : most;
 }
 
-// One text in, one text out; a string value without storage reads as the empty text. The
-// conversion works on a copy of the text with the script lock let go (it touches no script
-// value), as long work: a stop answers 0 and leaves the result as it was.
-template <Converted (*Convert)(std::string_view, platform::LongWork&)>
+// One text in, one text out; a string value without storage reads as the empty text. Every
+// conversion goes character by character, so the text is converted a piece at a time, as
+// long work on a copy of the text with the script lock let go (it touches no script value):
+// a stop between two pieces answers 0 and leaves the result as it was, and so does a result
+// past the text limit, given up as soon as it passes.
+template <std::string (*Convert)(std::string_view), Source From>
 uint8_t convertText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 1)) return 0;
   if (noResultWanted(r)) return 1;
   if (!r->argv[0]->isString()) return 0;
   return guarded([&]() -> uint8_t {
     const std::string text(stringOf(r->argv[0]));
-    Converted converted;
+    std::string out;
     {
       platform::LongWork work(platform::LongWork::Lock::LetGo);
-      if (!work.stopBetweenChunks()) converted = Convert(text, work);
+      for (std::size_t from = 0; from < text.size();) {
+        if (work.stopBetweenChunks()) return 0;
+        const std::size_t end = pieceEnd(text, from, From);
+        out += Convert(std::string_view(text).substr(from, end - from));
+        if (out.size() > text::kMaxBuiltText) return 0;
+        from = end;
+      }
     }
-    return converted ? answerText(r, *converted) : 0;
+    return answerText(r, out);
   });
 }
 
 constexpr Row kRows[] = {
-    {"Util::gbjtToGbft", &convertText<&gbjtToGbft>},
-    {"Util::gbftToGbjt", &convertText<&gbftToGbjt>},
-    {"Util::gbToBig5", &convertText<&gbToBig5>},
-    {"Util::gbToUtf8", &convertText<&gbToUtf8>},
-    {"Util::big5ToGb", &convertText<&big5ToGb>},
-    {"Util::big5ToUtf8", &convertText<&big5ToUtf8>},
-    {"Util::utf8ToGb", &convertText<&utf8ToGb>},
-    {"Util::utf8ToBig5", &convertText<&utf8ToBig5>},
+    {"Util::gbjtToGbft", &convertText<&gbjtToGbft, Source::DoubleByte>},
+    {"Util::gbftToGbjt", &convertText<&gbftToGbjt, Source::DoubleByte>},
+    {"Util::gbToBig5", &convertText<&gbToBig5, Source::DoubleByte>},
+    {"Util::gbToUtf8", &convertText<&gbToUtf8, Source::DoubleByte>},
+    {"Util::big5ToGb", &convertText<&big5ToGb, Source::DoubleByte>},
+    {"Util::big5ToUtf8", &convertText<&big5ToUtf8, Source::DoubleByte>},
+    {"Util::utf8ToGb", &convertText<&utf8ToGb, Source::Utf8>},
+    {"Util::utf8ToBig5", &convertText<&utf8ToBig5, Source::Utf8>},
 };
 
 }  // namespace
