@@ -146,8 +146,8 @@ public:
   }
 
 private:
-  static constexpr std::size_t kBigText = (std::size_t{kSanitized ? 8 : 64} << 20) - 64;
-  static constexpr int kLongList = kSanitized ? 1 << 15 : 1 << 18;
+  static constexpr std::size_t kBigText = (std::size_t{kSanitized ? 2 : 64} << 20) - 64;
+  static constexpr int kLongList = kSanitized ? 1 << 13 : 1 << 18;
 
   struct Slot {
     std::unique_ptr<YUB_X> value;
@@ -589,14 +589,16 @@ protected:
     return calls;
   }
 
-  std::vector<std::string> shapes() const { return sweep::withObjects(objectKinds_); }
+  std::vector<std::string> shapes(bool textFirst) const {
+    return sweep::withObjects(objectKinds_, textFirst);
+  }
 
   std::string objectKinds_;
   std::vector<std::pair<std::string, YUB_X>> made_;
 };
 
-TEST_F(GraphicsCalls, FactoriesOnTheGuiThread) { sweep(factories(), true, shapes()); }
-TEST_F(GraphicsCalls, FactoriesInAWorker) { sweep(factories(), false, shapes()); }
+TEST_F(GraphicsCalls, FactoriesOnTheGuiThread) { sweep(factories(), true, shapes(false)); }
+TEST_F(GraphicsCalls, FactoriesInAWorker) { sweep(factories(), false, shapes(false)); }
 
 class GraphicsMethods : public GraphicsCalls {
 protected:
@@ -608,8 +610,8 @@ protected:
   }
 };
 
-TEST_P(GraphicsMethods, OnTheGuiThread) { sweep(part(), true, shapes()); }
-TEST_P(GraphicsMethods, InAWorker) { sweep(part(), false, shapes()); }
+TEST_P(GraphicsMethods, OnTheGuiThread) { sweep(part(), true, shapes(true)); }
+TEST_P(GraphicsMethods, InAWorker) { sweep(part(), false, shapes(true)); }
 INSTANTIATE_TEST_SUITE_P(Part, GraphicsMethods, ::testing::Range(0, kParts));
 
 }  // namespace

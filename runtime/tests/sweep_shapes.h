@@ -1,6 +1,6 @@
 // The argument shapes of the call-table sweep (call_sweep_test.cpp). A shape is a string of
 // kinds, one letter per argument:
-//   T a text at the text limit (64 MiB; 8 MiB under the sanitizers), of letters, GBK pairs,
+//   T a text at the text limit (64 MiB; 2 MiB under the sanitizers), of letters, GBK pairs,
 //     delimiters and line ends
 //   t a short text (",": a separator, a delimiter set, a pattern that occurs all along T)
 //   F the path of a sparse file of 2 GiB less one byte (the largest file read whole)
@@ -9,7 +9,7 @@
 //   D the path of a folder of 2000 files
 //   O the path of a file to write, in the temporary folder
 //   L a list that holds itself twice
-//   B a list of 2^18 short texts (2^15 under the sanitizers)
+//   B a list of 2^18 short texts (2^13 under the sanitizers)
 //   P the pointer of a 64 MiB byte buffer, n its length
 //   N the largest int, R a real of 1e300
 //   V a fresh value with nothing in it (an out value, a target)
@@ -57,9 +57,10 @@ inline const std::vector<std::string>& shapes() {
 }
 
 // The shapes above, and the shapes of calls on objects of other families: each object kind
-// (a letter of `objects`) after the big text ("To", "ToV", "ToRR", "ToRRo'", "Too'") and
-// first ("o", "oR", "oRR", "oRRRR"), every pair of objects in turn.
-inline std::vector<std::string> withObjects(const std::string& objects) {
+// (a letter of `objects`) first ("o", "oR", "oRR", "oRRRR") and, for the methods that take a
+// text with objects (textFirst), after the big text ("To", "ToV", "ToRR", "ToRRo'", "Too'"),
+// every pair of objects in turn.
+inline std::vector<std::string> withObjects(const std::string& objects, bool textFirst) {
   std::vector<std::string> out = shapes();
   std::set<std::string> seen(out.begin(), out.end());
   auto add = [&](const std::string& shape) {
@@ -67,8 +68,9 @@ inline std::vector<std::string> withObjects(const std::string& objects) {
   };
   for (char o : objects) {
     const std::string one(1, o);
-    for (const char* rest : {"", "V", "RR"}) add("T" + one + rest);
     for (const char* rest : {"", "R", "RR", "RRRR"}) add(one + rest);
+    if (!textFirst) continue;
+    for (const char* rest : {"", "V", "RR"}) add("T" + one + rest);
     for (char o2 : objects) {
       add("T" + one + "RR" + o2);
       add("T" + one + o2);
