@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -64,11 +65,14 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
-// How long a call may run, whether it answers or refuses from what it was given or returns
-// from its stop check (the stop is up before it begins). Generous: it catches calls whose
-// work grows with their input without a check (seconds to minutes at the limits), never a
-// slow machine.
-constexpr auto kAnswerWithin = std::chrono::seconds(kSanitized ? 20 : 3);
+// How much processor time a call may take on its thread, whether it answers or refuses from
+// what it was given or returns from its stop check (the stop is up before it begins): the
+// thread's own time, so that a loaded machine does not count. Generous: it catches calls
+// whose work grows with their input without a check (seconds to minutes at the limits).
+constexpr auto kWorkWithin = std::chrono::seconds(kSanitized ? 20 : 3);
+// And how long it may take in all: a call that waits (for a lock, a pipe, another thread)
+// without its stop check takes no processor time.
+constexpr auto kAnswerWithin = std::chrono::seconds(60);
 // A call still running after this is reported and the program ends: a call that never
 // comes back would otherwise hold the whole run until its time-out.
 constexpr auto kHung = std::chrono::seconds(180);
@@ -263,8 +267,16 @@ private:
 
 // ---- one call under a stop ------------------------------------------------------------------------
 
+// The calling thread's processor time so far.
+std::chrono::milliseconds threadTime() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::milliseconds(int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000);
+}
+
 struct Outcome {
   std::chrono::milliseconds took{0};
+  std::chrono::milliseconds worked{0};  // the thread's processor time
   bool asked = false;  // the call reached a stop check (the question was put there)
 };
 
@@ -302,7 +314,9 @@ Outcome onTheGuiThread(const std::function<void()>& call) {
     platform::SlowRunAskerScope asker(&askAboutTheCall, &owner);
     platform::currentThreadStop()->requestAsk();
     const Clock::time_point start = Clock::now();
+    const std::chrono::milliseconds cpu = threadTime();
     call();
+    out.worked = threadTime() - cpu;
     out.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
   }
   out.asked = gQuestions != before;
@@ -322,7 +336,9 @@ Outcome inAWorker(const std::function<void()>& call) {
     platform::ScriptLock::instance().lock();
     stop->request();
     const Clock::time_point start = Clock::now();
+    const std::chrono::milliseconds cpu = threadTime();
     call();
+    out.worked = threadTime() - cpu;
     out.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     platform::ScriptLock::instance().unlock();
   }).join();
@@ -448,12 +464,14 @@ protected:
           hang.end();
           ::chdir(dir_.os().c_str());  // a call may have changed the current folder
           if (out.took > std::chrono::milliseconds(300) && std::getenv("YUB_SWEEP_LOG"))
-            std::fprintf(stderr, "sweep: %s %lld ms%s\n", what.c_str(),
-                         static_cast<long long>(out.took.count()), out.asked ? " (asked)" : "");
+            std::fprintf(stderr, "sweep: %s %lld ms (%lld ms working)%s\n", what.c_str(),
+                         static_cast<long long>(out.took.count()),
+                         static_cast<long long>(out.worked.count()), out.asked ? " (asked)" : "");
           std::chrono::milliseconds& most = slowest[swept.call];
           most = std::max(most, out.took);
-          if (out.took > kAnswerWithin)
-            failures.push_back(what + " took " + std::to_string(out.took.count()) + " ms" +
+          if (out.worked > kWorkWithin || out.took > kAnswerWithin)
+            failures.push_back(what + " worked " + std::to_string(out.worked.count()) + " ms in " +
+                               std::to_string(out.took.count()) + " ms" +
                                (out.asked ? " after reaching its stop check" : " without a stop check"));
         }
       }

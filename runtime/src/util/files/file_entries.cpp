@@ -81,6 +81,9 @@ int renameNoReplace(const std::string& from, const std::string& to) noexcept {
 }  // namespace
 
 std::optional<std::string> osPath(std::string_view systemPath) noexcept {
+  // A path longer than the longest the system opens names nothing; it is refused from its
+  // length, before its characters are converted and its folders looked up one by one.
+  if (systemPath.size() > platform::kMaxPath + 2) return std::nullopt;
   try {
     return platform::osPathFor(systemPath);
   } catch (...) {

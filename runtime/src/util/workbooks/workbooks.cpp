@@ -8,6 +8,7 @@
 #include "platform/long_work.h"
 #include "platform/ospath.h"
 #include "util/family.h"
+#include "util/files/file_entries.h"
 #include "util/handler.h"
 #include "util/result_list.h"
 #include "util/text/os_text.h"
@@ -42,7 +43,7 @@ constexpr int64_t kCellsPerCheck = 16384;
 // another thread may have changed it meanwhile. Making the values is long work under the
 // script lock (LongWork::Lock::HandOver): a stop there empties the target again.
 bool fill(YUB_X* argument, const std::string& path, CellValues values) {
-  std::optional<std::string> os = platform::osPathFor(path);
+  std::optional<std::string> os = entries::osPath(path);
   std::optional<workbook::Workbook> read;
   if (os) read = workbook::read(*os);
   YUB_IEntry* book = assuredContainer(static_cast<YUB_X*>(argument->deref()));
