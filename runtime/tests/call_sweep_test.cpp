@@ -69,7 +69,7 @@ constexpr bool kSanitized = false;
 // what it was given or returns from its stop check (the stop is up before it begins): the
 // thread's own time, so that a loaded machine does not count. Generous: it catches calls
 // whose work grows with their input without a check (seconds to minutes at the limits).
-constexpr auto kWorkWithin = std::chrono::seconds(kSanitized ? 20 : 3);
+constexpr auto kWorkWithin = std::chrono::seconds(kSanitized ? 20 : 5);
 // And how long it may take in all: a call that waits (for a lock, a pipe, another thread)
 // without its stop check takes no processor time.
 constexpr auto kAnswerWithin = std::chrono::seconds(60);

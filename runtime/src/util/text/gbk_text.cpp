@@ -20,33 +20,6 @@ std::string mapSingleBytes(std::string_view text, Change change) {
   return out;
 }
 
-// The characters of a trim set (a set text read as any text is: one- and two-byte
-// characters), looked up in constant time, so trimming costs the text's length plus the
-// set's, however long the set.
-class CharSet {
-public:
-  explicit CharSet(std::string_view text) : pairs_(1u << 16, false) {
-    for (std::size_t i = 0; i < text.size();) {
-      const std::size_t n = charLengthAt(text, i);
-      mark(text.substr(i, n));
-      i += n;
-    }
-  }
-  bool has(std::string_view ch) const {
-    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
-    return ch.size() == 1 ? single_[b[0]] : pairs_[(b[0] << 8) | b[1]];
-  }
-
-private:
-  void mark(std::string_view ch) {
-    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
-    if (ch.size() == 1) single_[b[0]] = true;
-    else pairs_[(b[0] << 8) | b[1]] = true;
-  }
-  bool single_[256] = {};
-  std::vector<bool> pairs_;
-};
-
 std::string trimmed(std::string_view text, std::string_view setText, bool left, bool right) {
   const CharSet set(setText.empty() ? kDefaultTrimSet : setText);
   std::size_t first = 0;

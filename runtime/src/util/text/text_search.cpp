@@ -137,14 +137,12 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::vector<std::string> splitTokens(std::string_view text, std::string_view delimiters) {
-  std::vector<std::string_view> set;
-  for (std::size_t i = 0; i < delimiters.size(); i += charLengthAt(delimiters, i))
-    set.push_back(delimiters.substr(i, charLengthAt(delimiters, i)));
+  const CharSet set(delimiters);
   std::vector<std::string> pieces;
   std::size_t pieceStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = charLengthAt(text, i);
-    if (std::find(set.begin(), set.end(), text.substr(i, n)) != set.end()) {
+    if (set.has(text.substr(i, n))) {
       if (i > pieceStart) pieces.emplace_back(text.substr(pieceStart, i - pieceStart));
       pieceStart = i + n;
     }
