@@ -121,7 +121,8 @@ set(YUB_UNITY_SEPARATE
 # TSAN: the program also runs in the thread test build, as "tsan/<name>".
 # SHARDS: a long program runs in the sanitized build as n tests, "<name>/1" to "<name>/n",
 # each a share of its cases (GoogleTest's own sharding), so that its cases run beside the
-# other tests instead of alone at the tail of the run.
+# other tests instead of alone at the tail of the run; with RELEASE also in the release
+# build, as "release/<name>/1" to "release/<name>/n".
 # MODULES: the libraries of the program folder (the runtime, modules, the GUI layer) that the
 # program loads, by path or from the program folder as the programs do. They are built before
 # it (their folders may be read after the test's), YUB_BIN_FOLDER names the program folder, and
@@ -176,10 +177,21 @@ function(yub_test name)
         list(JOIN YUB_RELEASE_KNOWN_FAILURES ":" excluded)
         set(filter --gtest_filter=-${excluded})
       endif()
-      add_test(NAME release/${name} COMMAND ${name} ${filter})
-      set_tests_properties(release/${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES}"
-        LABELS release TIMEOUT 1200)
+      if(T_SHARDS AND T_SHARDS GREATER 1)
+        # In shares here too: "release/<name>/1" to "release/<name>/n".
+        foreach(shard RANGE 1 ${T_SHARDS})
+          math(EXPR index "${shard} - 1")
+          add_test(NAME release/${name}/${shard} COMMAND ${name} ${filter})
+          set_tests_properties(release/${name}/${shard} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}"
+            LABELS release TIMEOUT 1200)
+        endforeach()
+      else()
+        add_test(NAME release/${name} COMMAND ${name} ${filter})
+        set_tests_properties(release/${name} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;YUB_TEST_PICTURES=${YUB_TEST_PICTURES}"
+          LABELS release TIMEOUT 1200)
+      endif()
     endif()
     return()
   endif()

@@ -224,7 +224,7 @@ TEST(TextSearch, TrailByteMatchesArePassedInOneSweep) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(findText(c.text, pattern), c.at);
-    const std::string replaced = replaceAll(c.text, pattern, "=");
+    const std::optional<std::string> replaced = replaceAll(c.text, pattern, "=", npos);
     EXPECT_EQ(replaced, c.at == npos ? c.text : pairs + "=");
     std::string before, after;
     EXPECT_EQ(splitAtFirst(c.text, pattern, before, after), c.at != npos);
@@ -274,7 +274,24 @@ TEST(TextSearch, ReplaceDecomposeAndEscape) {
   };
   for (const Replace& r : replaces) {
     SCOPED_TRACE(r.text);
-    EXPECT_EQ(replaceAll(r.text, r.from, r.to), r.out);
+    EXPECT_EQ(replaceAll(r.text, r.from, r.to, std::string::npos), r.out);
+  }
+  // A result longer than the limit is given up as soon as it would pass it; one exactly as
+  // long is made.
+  struct Bounded {
+    std::string text, from, to;
+    std::size_t limit;
+    std::optional<std::string> out;
+  } bounded[] = {
+      {"aXXbXX", "XX", "--", 6, "a--b--"},
+      {"aXXbXX", "XX", "--", 5, std::nullopt},
+      {"aXXbXX", "XX", "---", 4, std::nullopt},  // past it at the first match already
+      {"abcdef", "XX", "-", 5, std::nullopt},    // no match, the text itself too long
+      {"abc", "", "z", 2, std::nullopt},
+  };
+  for (const Bounded& b : bounded) {
+    SCOPED_TRACE(b.text + " " + std::to_string(b.limit));
+    EXPECT_EQ(replaceAll(b.text, b.from, b.to, b.limit), b.out);
   }
 
   struct Split {

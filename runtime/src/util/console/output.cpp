@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/debug.h"
+#include "platform/long_work.h"
 #include "util/console/standard_output.h"
 #include "util/family.h"
 #include "util/handler.h"
@@ -28,6 +29,22 @@ void write(Channel channel, std::string_view bytes) noexcept {
   }
 }
 
+// Writes a text; one longer than a chunk as long work: a chunk at a time with the script
+// lock let go (the text is the call's own copy, and a write may wait for a slow terminal or
+// a full pipe), the stop checked between chunks. False once a check said stop.
+bool writeText(Channel channel, std::string_view bytes) noexcept {
+  if (bytes.size() <= platform::kChunkBytes) {
+    write(channel, bytes);
+    return true;
+  }
+  platform::LongWork work(platform::LongWork::Lock::LetGo);
+  for (std::size_t at = 0; at < bytes.size(); at += platform::kChunkBytes) {
+    if (work.stopBetweenChunks()) return false;
+    write(channel, bytes.substr(at, platform::kChunkBytes));
+  }
+  return true;
+}
+
 // How a family member lays out its values.
 struct Layout {
   Channel channel;
@@ -37,16 +54,23 @@ struct Layout {
 };
 
 // Writes each argument's text in order. A missing argument or a text "Util::toString"
-// refuses ends the call with 0; what was written before stays written.
+// refuses ends the call with 0, and so does a stop while a long text is written; what was
+// written before stays written.
 uint8_t writeValues(YUB_IEntry* self, YUB_CallRecord* r, const Layout& layout) noexcept {
   if (r->argc > YUB_MAX_ARGS) return 0;
-  const std::string& separator = moduleOf(self).separator;
+  std::string separator;
+  if (layout.separated && !guarded([&]() -> uint8_t {
+        separator = moduleOf(self).separator;  // a copy: the lock may be let go meanwhile
+        return 1;
+      }))
+    return 0;
   for (uint16_t i = 0; i < r->argc; ++i) {
     std::string text;
     if (r->argv[i] == nullptr || !textOf(r->argv[i], text)) return 0;
-    write(layout.channel, text);
+    if (!writeText(layout.channel, text)) return 0;
     bool last = i + 1 == r->argc;
-    if (layout.separated && !(layout.betweenOnly && last)) write(layout.channel, separator);
+    if (layout.separated && !(layout.betweenOnly && last) && !writeText(layout.channel, separator))
+      return 0;
   }
   write(layout.channel, layout.lineEnd);
   return 1;

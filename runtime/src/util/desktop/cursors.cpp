@@ -9,6 +9,7 @@
 #include "platform/ospath.h"
 #include "util/desktop/cursor_backend.h"
 #include "util/family.h"
+#include "util/files/file_entries.h"
 #include "util/files/path_args.h"
 #include "util/handler.h"
 #include "util/text/gbk_text.h"
@@ -95,7 +96,7 @@ uint8_t loadCursorFromFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!textArg(r->argv[0], path)) return 0;
   return guarded([&]() -> uint8_t {
     auto backend = cursorBackend();
-    std::optional<std::string> os = platform::osPathFor(pageRulePath(path));
+    std::optional<std::string> os = entries::osPath(pageRulePath(path));
     if (!os || !backend->available()) return answerInt(r, 0);
     return answerInt(r, backend->loadFile(*os));
   });

@@ -8,6 +8,7 @@
 #include "services/services.h"
 #include "util/desktop/sound_player.h"
 #include "util/family.h"
+#include "util/files/file_entries.h"
 #include "util/files/path_args.h"
 #include "util/handler.h"
 
@@ -20,7 +21,7 @@ constexpr uint64_t kMciNotifySuccessful = 1;
 
 // The operating system's path of a path argument under the path rule.
 std::optional<std::string> soundPath(const std::string& path) {
-  return platform::osPathFor(pageRulePath(path));
+  return entries::osPath(pageRulePath(path));
 }
 
 // (path): starts the wave file and returns at once; result 1, or 0 when it cannot play.

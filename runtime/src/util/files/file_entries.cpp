@@ -81,6 +81,9 @@ int renameNoReplace(const std::string& from, const std::string& to) noexcept {
 }  // namespace
 
 std::optional<std::string> osPath(std::string_view systemPath) noexcept {
+  // A path longer than the longest the system opens names nothing; it is refused from its
+  // length, before its characters are converted and its folders looked up one by one.
+  if (systemPath.size() > platform::kMaxPath + 2) return std::nullopt;
   try {
     return platform::osPathFor(systemPath);
   } catch (...) {
@@ -162,6 +165,7 @@ bool copyFile(std::string_view from, std::string_view to) noexcept {
 }
 
 void makeParentFolders(std::string_view systemPath) noexcept {
+  if (systemPath.size() > platform::kMaxPath + 2) return;  // names nothing (see osPath)
   try {
     platform::createPathFolders(std::string(systemPath).c_str());
   } catch (...) {
@@ -169,7 +173,7 @@ void makeParentFolders(std::string_view systemPath) noexcept {
 }
 
 bool createFolder(std::string_view systemPath) noexcept {
-  if (systemPath.empty()) return false;
+  if (systemPath.empty() || systemPath.size() > platform::kMaxPath + 2) return false;
   try {
     // The folders of a file inside the folder are exactly the folder and its parents.
     // A path ending in a separator gets a second one, which the walk takes as one.

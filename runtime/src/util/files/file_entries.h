@@ -10,7 +10,7 @@
 namespace util::entries {
 
 // The operating system's path for a system path; empty for a path the boundary refuses
-// (invalid GBK, a zero byte).
+// (invalid GBK, a zero byte, longer than the longest path the system opens).
 std::optional<std::string> osPath(std::string_view systemPath) noexcept;
 
 // True when a file or folder of that name exists.

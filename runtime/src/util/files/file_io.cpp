@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "util/files/file_entries.h"
 #include "platform/file_replace.h"
 #include "platform/limits.h"
+#include "platform/long_work.h"
 
 namespace util::fileio {
 namespace {
@@ -83,6 +86,24 @@ bool InputFile::readExactly(void* into, std::size_t n) noexcept {
     n -= static_cast<std::size_t>(got);
   }
   return true;
+}
+
+std::optional<OwnBytes> readAll(InputFile& file) noexcept {
+  if (file.size() < 0 || file.size() > kMaxWholeFile) return std::nullopt;
+  platform::LongWork work(platform::LongWork::Lock::LetGo);
+  if (work.stopBetweenChunks()) return std::nullopt;  // before gigabytes are taken
+  OwnBytes bytes;
+  bytes.size = static_cast<std::size_t>(file.size());
+  // Not zero-filled first: that alone would be a pass over gigabytes before the first check.
+  bytes.data.reset(new (std::nothrow) char[bytes.size == 0 ? 1 : bytes.size]);
+  if (!bytes.data) return std::nullopt;
+  for (std::size_t done = 0; done < bytes.size;) {
+    const std::size_t n = std::min(platform::kChunkBytes, bytes.size - done);
+    if (!file.readExactly(bytes.data.get() + done, n)) return std::nullopt;
+    done += n;
+    if (done < bytes.size && work.stopBetweenChunks()) return std::nullopt;
+  }
+  return bytes;
 }
 
 std::optional<std::string> readText(std::string_view systemPath) noexcept {

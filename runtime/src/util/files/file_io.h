@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,17 @@ private:
   uint64_t dev = 0;
   uint64_t ino = 0;
 };
+
+// The rest of the open file (its size as opened, at most kMaxWholeFile bytes) into a buffer
+// of the call's own, read as long work: a chunk at a time with the script lock let go
+// (platform::LongWork::Lock::LetGo), so a file of gigabytes neither holds other
+// threads out nor keeps its thread past a stop or the slow-script question. Null when the
+// file cannot be read whole (it shrank, an error) or a check said stop.
+struct OwnBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+};
+std::optional<OwnBytes> readAll(InputFile& file) noexcept;
 
 // The file's bytes up to its first zero byte. Empty when the file is missing, a folder,
 // unreadable, 2 GiB or larger, or could not be read whole.

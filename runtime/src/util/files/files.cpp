@@ -1,6 +1,7 @@
 // The file services: whole files read and written as byte buffers or texts, files
 // created, deleted, moved and copied, and what the system knows of a file. Which services
 // apply the path rule and which pass paths unchanged is fixed per service and noted at each.
+#include <cstring>
 #include <string>
 
 #include "util/family.h"
@@ -19,20 +20,22 @@ namespace {
 // ---- content --------------------------------------------------------------------------
 
 // (path unchanged, target): the whole file into the target's byte buffer. Works whether or
-// not a result is wanted: the target is its effect.
+// not a result is wanted: the target is its effect. The file is read first into a buffer of
+// the call's own, as long work with the script lock let go (fileio::readAll); the target is
+// looked at only afterwards, since another thread may have changed it meanwhile. A stop
+// leaves the target as it was.
 uint8_t readFile(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2)) return 0;
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
   fileio::InputFile file;
   if (!file.open(path) || file.size() > fileio::kMaxWholeFile) return answerInt(r, 0);
-  int32_t size = static_cast<int32_t>(file.size());
-  std::optional<bytes::Target> target = bytes::makeBuffer(r->argv[1], size);
+  std::optional<fileio::OwnBytes> bytes = fileio::readAll(file);
+  if (!bytes) return answerInt(r, 0);
+  std::optional<bytes::Target> target =
+      bytes::makeBuffer(r->argv[1], static_cast<int32_t>(bytes->size));
   if (!target) return answerInt(r, 0);
-  if (!file.readExactly(target->data, static_cast<std::size_t>(size))) {
-    bytes::makeBuffer(r->argv[1], 0);  // nothing half-read is left
-    return answerInt(r, 0);
-  }
+  if (bytes->size != 0) std::memcpy(target->data, bytes->data.get(), bytes->size);
   return answerInt(r, 1);
 }
 

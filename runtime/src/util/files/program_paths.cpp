@@ -4,6 +4,7 @@
 
 #include "objmodel/paths.h"
 #include "platform/gbk.h"
+#include "platform/ospath.h"
 #include "util/family.h"
 #include "util/files/path_forms.h"
 #include "util/handler.h"
@@ -93,13 +94,15 @@ std::string fullPathOf(const std::string& path) {
 uint8_t getFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept { return pathForm(r, fullPathOf); }
 
 // (path [, base]): the path rule; a base that is missing, empty or not a text is the
-// program folder.
+// program folder. A path or base longer than the longest path the system opens is refused
+// from its length (answer 0, result untouched): the full path would name nothing.
 uint8_t getYubFullPath(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if ((r->argc != 1 && r->argc != 2) || !objmodel::argsPresent(r)) return 0;
   if (noResultWanted(r)) return 1;
   std::string path, base, full;
   if (!textArg(r->argv[0], path)) return 0;
   if (r->argc == 2 && !textArg(r->argv[1], base)) base.clear();
+  if (path.size() > platform::kMaxPath + 2 || base.size() > platform::kMaxPath + 2) return 0;
   objmodel::resolvePagePath(path.c_str(), full, base.c_str());
   return answerText(r, full);
 }

@@ -20,29 +20,13 @@ std::string mapSingleBytes(std::string_view text, Change change) {
   return out;
 }
 
-// The characters of a text (a trim set is read the same way), each viewed in place.
-std::vector<std::string_view> charactersOf(std::string_view text) {
-  std::vector<std::string_view> chars;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = charLengthAt(text, i);
-    chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  return chars;
-}
-
-bool inSet(const std::vector<std::string_view>& set, std::string_view ch) {
-  return std::find(set.begin(), set.end(), ch) != set.end();
-}
-
-// The text without the characters of the set at the chosen ends.
 std::string trimmed(std::string_view text, std::string_view setText, bool left, bool right) {
-  const std::vector<std::string_view> set = charactersOf(setText.empty() ? kDefaultTrimSet : setText);
+  const CharSet set(setText.empty() ? kDefaultTrimSet : setText);
   std::size_t first = 0;
   if (left) {
     while (first < text.size()) {
       std::size_t n = charLengthAt(text, first);
-      if (!inSet(set, text.substr(first, n))) break;
+      if (!set.has(text.substr(first, n))) break;
       first += n;
     }
   }
@@ -52,7 +36,7 @@ std::string trimmed(std::string_view text, std::string_view setText, bool left, 
     while (last > first) {
       std::size_t start = last - 1;
       while (start > first && !starts[start]) --start;
-      if (!inSet(set, text.substr(start, last - start))) break;
+      if (!set.has(text.substr(start, last - start))) break;
       last = start;
     }
   }
@@ -109,8 +93,13 @@ std::string reverse(std::string_view text) {
 }
 
 std::vector<std::string> splitChars(std::string_view text) {
-  const std::vector<std::string_view> chars = charactersOf(text);
-  return std::vector<std::string>(chars.begin(), chars.end());
+  std::vector<std::string> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = charLengthAt(text, i);
+    chars.emplace_back(text.substr(i, n));
+    i += n;
+  }
+  return chars;
 }
 
 std::string trim(std::string_view text, std::string_view set) {

@@ -15,6 +15,33 @@ namespace util::text {
 using platform::gbk::charLengthAt;
 using platform::gbk::isLeadByte;
 
+// The characters of a set text (a trim set, a delimiter set), read as any text is: one- and
+// two-byte characters, looked up in constant time, so that trimming or splitting costs the
+// text's length plus the set's, however long the set.
+class CharSet {
+public:
+  explicit CharSet(std::string_view text) : pairs_(1u << 16, false) {
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t n = charLengthAt(text, i);
+      mark(text.substr(i, n));
+      i += n;
+    }
+  }
+  bool has(std::string_view ch) const {
+    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
+    return ch.size() == 1 ? single_[b[0]] : pairs_[(b[0] << 8) | b[1]];
+  }
+
+private:
+  void mark(std::string_view ch) {
+    const auto* b = reinterpret_cast<const unsigned char*>(ch.data());
+    if (ch.size() == 1) single_[b[0]] = true;
+    else pairs_[(b[0] << 8) | b[1]] = true;
+  }
+  bool single_[256] = {};
+  std::vector<bool> pairs_;
+};
+
 // For each byte position, whether a character starts there (walking from the start).
 std::vector<bool> charStarts(std::string_view text);
 

@@ -8,10 +8,12 @@
 
 #include "platform/debug.h"
 #include "platform/limits.h"
+#include "platform/long_work.h"
 #include "util/family.h"
 #include "util/handler.h"
 #include "util/text/gbk_text.h"
 #include "util/text/text_layout.h"
+#include "util/text/text_limits.h"
 #include "util/text/text_search.h"
 
 namespace util {
@@ -72,19 +74,30 @@ uint8_t trimText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 
 // ---- splitting ------------------------------------------------------------------------------------
 
+// Pieces added to the list between two checks of the stop.
+constexpr std::size_t kPiecesPerCheck = 16384;
+
 // Makes the result a list and fills it with the pieces. A result holding no object gets a
 // new one ("Util::newObject"); assure also replaces an object that is not a list
 // ("Util::assureObject"). The list must answer "isObject"; it is cleared and each piece
-// added.
+// added, as long work under the script lock (LongWork::Lock::HandOver): a split may make
+// millions of pieces, and a stop between two of them leaves the list empty and answers 0.
 uint8_t answerPieces(YUB_CallRecord* r, const std::vector<std::string>& pieces, bool assure) {
   if (r->result->getObject() == nullptr && callService("Util::newObject", r->result) == 0)
     return 0;
   if (assure) callService("Util::assureObject", nullptr, {r->result});
   YUB_IEntry* list = r->result->getObject();
   if (!objmodel::answersTrue(list, "isObject")) return 0;
+  YUB_X held;  // counted: between two checks another thread may let go of the result
+  held.setObject(list);
   objmodel::sendCall(list, "clear", nullptr);
-  for (const std::string& piece : pieces) {
-    YUB_X value(piece);
+  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i % kPiecesPerCheck == kPiecesPerCheck - 1 && work.stopBetweenChunks()) {
+      objmodel::sendCall(list, "clear", nullptr);
+      return 0;
+    }
+    YUB_X value(pieces[i]);
     objmodel::sendCall(list, "add", nullptr, {&value});
   }
   return 1;
@@ -187,7 +200,8 @@ uint8_t decompose(YUB_IEntry*, YUB_CallRecord* r) noexcept {
 // ---- joining ----------------------------------------------------------------------------------------
 
 // (separator, values...): each value's text with the separator after it, except after the
-// last argument. A value whose "Util::toString" refuses adds nothing.
+// last argument. A value whose "Util::toString" refuses adds nothing. A joined text that
+// would pass the text limit is refused as soon as it would.
 uint8_t joinStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc < 2 || r->argc > YUB_MAX_ARGS) return 0;
   if (noResultWanted(r)) return 1;
@@ -200,15 +214,24 @@ uint8_t joinStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
       if (callService("Util::toString", &text, {r->argv[i]}) == 0) continue;
       piece.clear();
       if (!textArg(&text, piece)) return 0;
+      const std::size_t after = i + 1 < r->argc ? separator.size() : 0;
+      if (joined.size() + piece.size() + after > text::kMaxBuiltText) return 0;  // refused unbuilt
       joined += piece;
-      if (i + 1 < r->argc) joined += separator;
+      if (after != 0) joined += separator;
     }
     return answerText(r, joined);
   });
 }
 
+// Elements merged between two checks of the stop: "Util::toString" of an element may be
+// long work of its own (a container's whole text), so the checks come often.
+constexpr int32_t kElementsPerCheck = 256;
+
 // (object[, separator]): the texts of the object's elements with the separator between
-// them; an element that "get" refuses is skipped together with its separator.
+// them; an element that "get" refuses is skipped together with its separator. The merged
+// text is refused (answer 0, result untouched) as soon as it would pass the text limit,
+// before it grows further. The elements are read under the script lock, as long work that
+// hands the lock over and checks the stop between elements (LongWork::Lock::HandOver).
 uint8_t mergeToString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   if (r->argc != 1 && r->argc != 2) return 0;
   if (!objmodel::argsPresent(r)) return 0;
@@ -219,17 +242,23 @@ uint8_t mergeToString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     std::string separator, merged, piece;
     if (r->argc == 2) r->argv[1]->getString(separator);
     if (!objmodel::answersTrue(object, "isObject")) return 0;
+    YUB_X held;  // counted: between two checks another thread may let go of the argument
+    held.setObject(object);
     YUB_X sizeValue;
     int32_t size = 0;
     objmodel::sendCall(object, "getSize", &sizeValue);
     if (!sizeValue.getInt(size)) size = 0;
+    platform::LongWork work(platform::LongWork::Lock::HandOver);
     for (int32_t i = 0; i < size; ++i) {
+      if (i % kElementsPerCheck == kElementsPerCheck - 1 && work.stopBetweenChunks()) return 0;
       YUB_X index(i), element;
       if (objmodel::sendCall(object, "get", &element, {&index}) == 0) continue;
       piece.clear();
       textOf(&element, piece);
+      const std::size_t after = !separator.empty() && i + 1 < size ? separator.size() : 0;
+      if (merged.size() + piece.size() + after > text::kMaxBuiltText) return 0;
       merged += piece;
-      if (!separator.empty() && i + 1 < size) merged += separator;
+      if (after != 0) merged += separator;
     }
     return answerText(r, merged);
   });
@@ -334,7 +363,9 @@ uint8_t replaceSubStrings(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     std::string text, from, to;
     if (!textArg(r->argv[0], text) || !textArg(r->argv[1], from) || !textArg(r->argv[2], to))
       return 0;
-    return answerText(r, text::replaceAll(text, from, to));
+    std::optional<std::string> replaced = text::replaceAll(text, from, to, text::kMaxBuiltText);
+    if (!replaced) return 0;  // longer than a text may be: refused before it was built
+    return answerText(r, *replaced);
   });
 }
 

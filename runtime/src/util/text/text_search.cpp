@@ -94,16 +94,19 @@ int compareNoCaseN(std::string_view a, std::string_view b, int32_t count) {
   return differenceOf(toLower(a), toLower(b), limitOf(count));
 }
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
+std::optional<std::string> replaceAll(std::string_view text, std::string_view from,
+                                      std::string_view to, std::size_t limit) {
+  if (from.empty()) return text.size() <= limit ? std::optional<std::string>(text) : std::nullopt;
   const std::vector<bool> starts = charStarts(text);
   std::string out;
   std::size_t done = 0;
   for (std::size_t pos = findFrom(text, from, starts, 0); pos != std::string_view::npos;
        pos = findFrom(text, from, starts, done)) {
+    if (out.size() + (pos - done) + to.size() > limit) return std::nullopt;
     out.append(text.substr(done, pos - done)).append(to);
     done = pos + from.size();
   }
+  if (out.size() + (text.size() - done) > limit) return std::nullopt;
   out.append(text.substr(done));
   return out;
 }
@@ -134,14 +137,12 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 
 std::vector<std::string> splitTokens(std::string_view text, std::string_view delimiters) {
-  std::vector<std::string_view> set;
-  for (std::size_t i = 0; i < delimiters.size(); i += charLengthAt(delimiters, i))
-    set.push_back(delimiters.substr(i, charLengthAt(delimiters, i)));
+  const CharSet set(delimiters);
   std::vector<std::string> pieces;
   std::size_t pieceStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = charLengthAt(text, i);
-    if (std::find(set.begin(), set.end(), text.substr(i, n)) != set.end()) {
+    if (set.has(text.substr(i, n))) {
       if (i > pieceStart) pieces.emplace_back(text.substr(pieceStart, i - pieceStart));
       pieceStart = i + n;
     }

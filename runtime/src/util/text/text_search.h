@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,11 @@ int compareN(std::string_view a, std::string_view b, int32_t count);
 int compareNoCaseN(std::string_view a, std::string_view b, int32_t count);
 
 // Every match of from, left to right and without overlapping, replaced by to. An empty
-// from gives the text unchanged.
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+// from gives the text unchanged. nullopt once the result would pass limit bytes: the
+// replacing stops there, so the work and the memory stay within the input and the limit
+// (a text of many matches replaced by a long text never grows past the limit).
+std::optional<std::string> replaceAll(std::string_view text, std::string_view from,
+                                      std::string_view to, std::size_t limit);
 
 // Splits at the first match of separator: true with the parts before and after it; false
 // (both parts empty) when the separator is empty or absent.

@@ -3,6 +3,10 @@
 // double quotes may hold commas, line breaks and doubled quotes (RFC 4180); whole numbers
 // typed as integers, decimal numbers as reals, everything else as text. The text is UTF-8
 // when it carries the UTF-8 mark or is valid UTF-8, else GBK.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -10,7 +14,6 @@
 
 #include "platform/codec.h"
 #include "platform/limits.h"
-#include "platform/whole_file.h"
 #include "util/workbooks/workbook.h"
 
 namespace util::workbook {
@@ -36,13 +39,80 @@ std::string sheetNameOf(const std::string& osPath) {
   return name;
 }
 
+// Whether the bytes are valid UTF-8 (no overlong forms, surrogates or codes past U+10FFFF),
+// checked a chunk at a time; nullopt when a check said stop.
+std::optional<bool> isUtf8(std::string_view bytes, ReadWork& work) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t checked = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (i - checked >= platform::kChunkBytes) {
+      if (!work.step(static_cast<int64_t>(i - checked))) return std::nullopt;
+      checked = i;
+    }
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) length = 2;
+    else if (c >= 0xE0 && c <= 0xEF) length = 3, low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4) length = 4, low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
+    else return false;
+    if (n - i < length || p[i + 1] < low || p[i + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// GBK text as UTF-8, converted a chunk at a time (each chunk ends on a character's end);
+// nullopt when a check said stop.
+std::optional<std::string> gbkToUtf8(std::string_view bytes, ReadWork& work) {
+  std::string out;
+  for (std::size_t from = 0; from < bytes.size();) {
+    std::size_t to = from;
+    while (to < bytes.size() && to - from < platform::kChunkBytes)
+      to += static_cast<unsigned char>(bytes[to]) >= 0x81 && to + 1 < bytes.size() ? 2 : 1;
+    out += platform::convertLossy(bytes.substr(from, to - from), platform::CodePage::Gbk,
+                                  platform::CodePage::Utf8);
+    if (!work.step(static_cast<int64_t>(to - from))) return std::nullopt;
+    from = to;
+  }
+  return out;
+}
+
 // The text as UTF-8: without its mark when it has one, as it is when it is valid UTF-8,
-// else read as GBK.
-std::string asUtf8(std::string bytes) {
+// else read as GBK; nullopt when a check said stop.
+std::optional<std::string> asUtf8(std::string bytes, ReadWork& work) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) return bytes.substr(3);
-  std::u16string ignored;
-  if (platform::toUtf16(bytes, platform::CodePage::Utf8, ignored)) return bytes;
-  return platform::convertLossy(bytes, platform::CodePage::Gbk, platform::CodePage::Utf8);
+  std::optional<bool> utf8 = isUtf8(bytes, work);
+  if (!utf8) return std::nullopt;
+  if (*utf8) return bytes;
+  return gbkToUtf8(bytes, work);
+}
+
+// The whole file (read from its start) a chunk at a time, each counted against the read's
+// bound; false when it cannot be read, holds more than kMaxCsvBytes or the read gives up.
+bool readChunks(int fd, std::string& out, ReadWork& work) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxCsvBytes ||
+      ::lseek(fd, 0, SEEK_SET) != 0)
+    return false;
+  out.reserve(static_cast<std::size_t>(info.st_size));
+  std::string chunk(platform::kChunkBytes, '\0');
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (static_cast<int64_t>(out.size()) + got > kMaxCsvBytes) return false;  // it grew
+    out.append(chunk.data(), static_cast<std::size_t>(got));
+    if (!work.take(got)) return false;
+  }
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -103,7 +173,7 @@ Cell cellOf(std::string&& field) {
 }
 
 // Splits the text into the sheet's cells; false when it passes the grid or the cell budget.
-bool fillSheet(std::string_view text, Sheet& sheet) {
+bool fillSheet(std::string_view text, Sheet& sheet, ReadWork& work) {
   int32_t row = 0, column = 0, lastRow = -1, lastColumn = -1;
   int64_t cells = 0;
   std::string field;
@@ -119,6 +189,7 @@ bool fillSheet(std::string_view text, Sheet& sheet) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n) {
+    const std::size_t fieldStart = i;
     if (text[i] == '"') {  // a quoted field: up to the lone closing quote
       for (++i; i < n; ++i) {
         if (text[i] != '"') {
@@ -136,6 +207,7 @@ bool fillSheet(std::string_view text, Sheet& sheet) {
     const std::size_t stop = text.find_first_of(",\r\n", i);
     const std::size_t end = stop == std::string_view::npos ? n : stop;
     field.append(text.substr(i, end - i));
+    if (!work.step(static_cast<int64_t>(end - fieldStart) + 1)) return false;
     i = end;
     if (!store()) return false;
     if (i >= n) break;
@@ -165,11 +237,14 @@ bool isCsvPath(const std::string& osPath) {
 }
 
 std::optional<Workbook> readCsv(int fd, const std::string& osPath) {
+  ReadWork work;
   std::string bytes;
-  if (!platform::readWholeOpenFile(fd, bytes, kMaxCsvBytes)) return std::nullopt;
+  if (!readChunks(fd, bytes, work)) return std::nullopt;
+  std::optional<std::string> text = asUtf8(std::move(bytes), work);
+  if (!text) return std::nullopt;
   Sheet sheet;
   sheet.name = sheetNameOf(osPath);
-  if (!fillSheet(asUtf8(std::move(bytes)), sheet)) return std::nullopt;
+  if (!fillSheet(*text, sheet, work)) return std::nullopt;
   Workbook book;
   book.sheets.push_back(std::move(sheet));
   return book;

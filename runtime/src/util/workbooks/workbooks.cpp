@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/long_work.h"
 #include "platform/ospath.h"
 #include "util/family.h"
+#include "util/files/file_entries.h"
 #include "util/handler.h"
 #include "util/result_list.h"
 #include "util/text/os_text.h"
@@ -32,16 +34,26 @@ YUB_X rawValue(const workbook::Cell* cell) {
   }
 }
 
+// Cells made into values between two checks of the stop.
+constexpr int64_t kCellsPerCheck = 16384;
+
 // Fills the target (made a container and emptied first); false when the workbook cannot
-// be read, the target then staying an empty container.
-bool fill(YUB_X* target, const std::string& path, CellValues values) {
-  YUB_IEntry* book = assuredContainer(target);
+// be read, the target then staying an empty container. The file is read first, with the
+// script lock let go (workbook::ReadWork); the target is looked at only afterwards, since
+// another thread may have changed it meanwhile. Making the values is long work under the
+// script lock (LongWork::Lock::HandOver): a stop there empties the target again.
+bool fill(YUB_X* argument, const std::string& path, CellValues values) {
+  std::optional<std::string> os = entries::osPath(path);
+  std::optional<workbook::Workbook> read;
+  if (os) read = workbook::read(*os);
+  YUB_IEntry* book = assuredContainer(static_cast<YUB_X*>(argument->deref()));
   if (book == nullptr) return false;
+  YUB_X held;  // counted: between two checks another thread may let go of the target
+  held.setObject(book);
   objmodel::sendCall(book, "clear", nullptr);
-  std::optional<std::string> os = platform::osPathFor(path);
-  if (!os) return false;
-  std::optional<workbook::Workbook> read = workbook::read(*os);
   if (!read) return false;
+  platform::LongWork work(platform::LongWork::Lock::HandOver);
+  int64_t made = 0;
   for (const workbook::Sheet& sheet : read->sheets) {
     ObjectBuilder rows;
     if (!rows.ok()) return false;
@@ -49,6 +61,10 @@ bool fill(YUB_X* target, const std::string& path, CellValues values) {
       ObjectBuilder row;
       if (!row.ok()) return false;
       for (int32_t c = 0; c < sheet.columns; ++c) {
+        if (++made % kCellsPerCheck == 0 && work.stopBetweenChunks()) {
+          objmodel::sendCall(book, "clear", nullptr);
+          return false;
+        }
         const workbook::Cell* cell = sheet.at(r, c);
         YUB_X value = values == CellValues::Raw
                           ? rawValue(cell)
@@ -71,8 +87,7 @@ uint8_t readWorkbook(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   std::string path;
   if (!textArg(r->argv[0], path)) return 0;
   return guarded([&]() -> uint8_t {
-    YUB_X* target = static_cast<YUB_X*>(r->argv[1]->deref());
-    return answerBool(r, fill(target, path, Values));
+    return answerBool(r, fill(r->argv[1], path, Values));
   });
 }
 

@@ -3,6 +3,7 @@
 // gives booleans as the numbers 1 and 0. Dates become serial numbers again, shown in the
 // default date form.
 #include <freexl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -79,6 +80,10 @@ Cell cellOf(const FreeXL_CellValue& value, bool date1904) {
 }  // namespace
 
 std::optional<Workbook> readXls(int fd) {
+  ReadWork work;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size > kMaxXlsBytes || !work.take(info.st_size))
+    return std::nullopt;
   XlsFile file(fd);
   if (!file.ok()) return std::nullopt;
   const void* xls = file.handle();
@@ -106,6 +111,7 @@ std::optional<Workbook> readXls(int fd) {
     for (unsigned int r = 0; r < rows && r < static_cast<unsigned int>(kMaxRows); ++r)
       for (unsigned short c = 0; c < columns; ++c) {
         FreeXL_CellValue value;
+        if (!work.step(kCellCost)) return std::nullopt;
         if (freexl_get_cell_value(xls, r, c, &value) != FREEXL_OK) continue;
         Cell cell = cellOf(value, book.date1904);
         if (cell.kind != Cell::Kind::Empty) sheet.cells[{static_cast<int32_t>(r), c}] = std::move(cell);

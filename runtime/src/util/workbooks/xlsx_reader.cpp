@@ -3,7 +3,7 @@
 // reader. Formulas give their cached values.
 #include <unzip.h>
 
-#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -23,9 +23,68 @@ namespace {
 // ZIP bomb cannot exhaust memory.
 constexpr uint64_t kMaxPartBytes = 512ull << 20;
 
+// One part of the package, inflated as the XML reader asks for it (a QIODevice read in
+// pieces), so that a sheet of hundreds of megabytes is never held whole. Every byte it gives
+// counts against the read's bound (ReadWork): once that says stop, the part ends early and
+// the XML reader reports a document that ends too soon.
+class PartStream : public QIODevice {
+public:
+  PartStream(unzFile zip, ReadWork& work) : zip_(zip), work_(work) {}
+  ~PartStream() override { finish(); }
+
+  // Opens the part; false when it is missing, damaged or declares more than kMaxPartBytes.
+  bool openPart(const std::string& name) {
+    if (unzLocateFile(zip_, name.c_str(), 2) != UNZ_OK) return false;
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
+        info.uncompressed_size > kMaxPartBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
+      return false;
+    entryOpen_ = true;
+    // Unbuffered: the reader asks for bytes as it needs them (a buffered sequential device
+    // reports its end after the first buffer of a long part).
+    return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  }
+
+  // Ends the part: true when it was read to its end intact (its CRC checked) within the
+  // read's bound.
+  bool finish() {
+    if (!entryOpen_) return false;
+    entryOpen_ = false;
+    const bool crcOk = unzCloseCurrentFile(zip_) == UNZ_OK;
+    return crcOk && ended_ && !failed_;
+  }
+
+  bool isSequential() const override { return true; }
+
+protected:
+  qint64 readData(char* into, qint64 most) override {
+    if (failed_ || ended_) return -1;
+    const int n = unzReadCurrentFile(zip_, into, static_cast<unsigned>(std::min<qint64>(most, 1 << 20)));
+    if (n == 0) {
+      ended_ = true;
+      return -1;
+    }
+    given_ += static_cast<uint64_t>(std::max(n, 0));
+    if (n < 0 || given_ > kMaxPartBytes || !work_.take(n)) {
+      failed_ = true;
+      return -1;
+    }
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+  unzFile zip_;
+  ReadWork& work_;
+  uint64_t given_ = 0;
+  bool entryOpen_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+};
+
 class Package {
 public:
-  explicit Package(const int& fd) : zip_(zipfd::openArchive(&fd)) {}
+  Package(const int& fd, ReadWork& work) : zip_(zipfd::openArchive(&fd)), work_(work) {}
   ~Package() {
     if (zip_) unzClose(zip_);
   }
@@ -34,31 +93,37 @@ public:
 
   bool isOpen() const { return zip_ != nullptr; }
 
-  // A part's bytes by name (without a leading "/", compared without regard to case as
-  // package part names are); nullopt when missing, damaged or too large.
-  std::optional<QByteArray> part(std::string name) {
+  // Parses a part by name (without a leading "/", compared without regard to case as
+  // package part names are): parse(reader) runs with an XML reader on its bytes. False when
+  // the part is missing, damaged, too large, passes the read's bound, is stopped, or parse
+  // answers false.
+  template <typename Parse>
+  bool parsePart(std::string name, Parse&& parse) {
     if (!name.empty() && name[0] == '/') name.erase(0, 1);
-    if (unzLocateFile(zip_, name.c_str(), 2) != UNZ_OK) return std::nullopt;
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        info.uncompressed_size > kMaxPartBytes || unzOpenCurrentFile(zip_) != UNZ_OK)
-      return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
-    char buffer[65536];
-    int n;
-    while ((n = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) {
-      bytes.append(buffer, n);
-      if (static_cast<uint64_t>(bytes.size()) > kMaxPartBytes) n = -1;
-      if (n < 0) break;
+    PartStream stream(zip_, work_);
+    if (!stream.openPart(name)) return false;
+    QXmlStreamReader xml(&stream);
+    if (!parse(xml) || xml.hasError()) return false;
+    // What follows the document is read through, so that the CRC is checked on the whole.
+    char rest[4096];
+    while (stream.read(rest, sizeof rest) > 0) {
     }
-    bool crcOk = unzCloseCurrentFile(zip_) == UNZ_OK;
-    if (n < 0 || !crcOk) return std::nullopt;
-    return bytes;
+    return stream.finish();
+  }
+
+  // The size a part declares inflated; 0 when it is missing.
+  uint64_t declaredSize(std::string name) {
+    if (!name.empty() && name[0] == '/') name.erase(0, 1);
+    unz_file_info64 info{};
+    if (unzLocateFile(zip_, name.c_str(), 2) != UNZ_OK ||
+        unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+      return 0;
+    return info.uncompressed_size;
   }
 
 private:
   unzFile zip_;
+  ReadWork& work_;
 };
 
 // A target of a relationship, as a part name, relative to the folder of the part whose
@@ -113,17 +178,17 @@ std::string relationshipId(const QXmlStreamReader& xml) {
 
 std::map<std::string, Relationship> readRelationships(Package& package, const std::string& partName) {
   std::map<std::string, Relationship> out;
-  std::optional<QByteArray> bytes = package.part(relationshipsOf(partName));
-  if (!bytes) return out;
-  QXmlStreamReader xml(*bytes);
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (!xml.isStartElement() || xml.name() != u"Relationship") continue;
-    if (attribute(xml, "TargetMode") == "External") continue;
-    std::string type = attribute(xml, "Type");
-    type = type.substr(type.rfind('/') + 1);
-    out[attribute(xml, "Id")] = {type, resolveTarget(folderOf(partName), attribute(xml, "Target"))};
-  }
+  package.parsePart(relationshipsOf(partName), [&](QXmlStreamReader& xml) {
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (!xml.isStartElement() || xml.name() != u"Relationship") continue;
+      if (attribute(xml, "TargetMode") == "External") continue;
+      std::string type = attribute(xml, "Type");
+      type = type.substr(type.rfind('/') + 1);
+      out[attribute(xml, "Id")] = {type, resolveTarget(folderOf(partName), attribute(xml, "Target"))};
+    }
+    return true;
+  });
   return out;
 }
 
@@ -166,40 +231,40 @@ QString stringItemText(QXmlStreamReader& xml) {
 
 std::vector<std::string> readSharedStrings(Package& package, const std::string& partName) {
   std::vector<std::string> strings;
-  std::optional<QByteArray> bytes = package.part(partName);
-  if (!bytes) return strings;
-  QXmlStreamReader xml(*bytes);
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == u"si") strings.push_back(decodeEscapes(stringItemText(xml)));
-  }
+  package.parsePart(partName, [&](QXmlStreamReader& xml) {
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isStartElement() && xml.name() == u"si") strings.push_back(decodeEscapes(stringItemText(xml)));
+    }
+    return true;
+  });
   return strings;
 }
 
 // The number format code of each cell style (index = the cells' "s" attribute).
 std::vector<std::string> readCellFormats(Package& package, const std::string& partName) {
   std::vector<std::string> formats;
-  std::optional<QByteArray> bytes = package.part(partName);
-  if (!bytes) return formats;
   std::map<int, std::string> custom;
-  QXmlStreamReader xml(*bytes);
-  bool inCellXfs = false;
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      if (xml.name() == u"numFmt") {
-        custom[QString::fromStdString(attribute(xml, "numFmtId")).toInt()] = attribute(xml, "formatCode");
-      } else if (xml.name() == u"cellXfs") {
-        inCellXfs = true;
-      } else if (xml.name() == u"xf" && inCellXfs) {
-        int id = QString::fromStdString(attribute(xml, "numFmtId")).toInt();
-        auto found = custom.find(id);
-        formats.push_back(found != custom.end() ? found->second : builtinFormat(id));
+  package.parsePart(partName, [&](QXmlStreamReader& xml) {
+    bool inCellXfs = false;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isStartElement()) {
+        if (xml.name() == u"numFmt") {
+          custom[QString::fromStdString(attribute(xml, "numFmtId")).toInt()] = attribute(xml, "formatCode");
+        } else if (xml.name() == u"cellXfs") {
+          inCellXfs = true;
+        } else if (xml.name() == u"xf" && inCellXfs) {
+          int id = QString::fromStdString(attribute(xml, "numFmtId")).toInt();
+          auto found = custom.find(id);
+          formats.push_back(found != custom.end() ? found->second : builtinFormat(id));
+        }
+      } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
+        inCellXfs = false;
       }
-    } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
-      inCellXfs = false;
     }
-  }
+    return true;
+  });
   return formats;
 }
 
@@ -277,10 +342,8 @@ Cell readCell(QXmlStreamReader& xml, const std::string& type, int style, const S
   return cell;
 }
 
-bool readSheet(Package& package, const std::string& partName, const SheetContext& context, Sheet& sheet) {
-  std::optional<QByteArray> bytes = package.part(partName);
-  if (!bytes) return false;
-  QXmlStreamReader xml(*bytes);
+// The cells of a worksheet part into the sheet; false when they pass kMaxCells.
+bool readCells(QXmlStreamReader& xml, const SheetContext& context, Sheet& sheet) {
   int32_t row = -1, column = -1, lastRow = 0, lastColumn = 0;
   while (!xml.atEnd()) {
     xml.readNext();
@@ -317,10 +380,15 @@ bool readSheet(Package& package, const std::string& partName, const SheetContext
   return true;
 }
 
+bool readSheet(Package& package, const std::string& partName, const SheetContext& context, Sheet& sheet) {
+  return package.parsePart(partName, [&](QXmlStreamReader& xml) { return readCells(xml, context, sheet); });
+}
+
 }  // namespace
 
 std::optional<Workbook> readXlsx(int fd) {
-  Package package(fd);
+  ReadWork work;
+  Package package(fd, work);
   if (!package.isOpen()) return std::nullopt;
 
   std::string workbookPart = "xl/workbook.xml";
@@ -328,28 +396,28 @@ std::optional<Workbook> readXlsx(int fd) {
     if (rel.type == "officeDocument") workbookPart = rel.target;
   std::map<std::string, Relationship> rels = readRelationships(package, workbookPart);
 
-  std::optional<QByteArray> workbookXml = package.part(workbookPart);
-  if (!workbookXml) return std::nullopt;
   Workbook book;
   struct SheetEntry {
     std::string name, part;
   };
   std::vector<SheetEntry> entries;
-  QXmlStreamReader xml(*workbookXml);
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (!xml.isStartElement()) continue;
-    if (xml.name() == u"workbookPr") {
-      std::string flag = attribute(xml, "date1904");
-      book.date1904 = flag == "1" || flag == "true";
-    } else if (xml.name() == u"sheet") {
-      auto rel = rels.find(relationshipId(xml));
-      // Chart sheets and dialog sheets are no worksheets.
-      if (rel != rels.end() && rel->second.type == "worksheet")
-        entries.push_back({attribute(xml, "name"), rel->second.target});
+  const bool listed = package.parsePart(workbookPart, [&](QXmlStreamReader& xml) {
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (!xml.isStartElement()) continue;
+      if (xml.name() == u"workbookPr") {
+        std::string flag = attribute(xml, "date1904");
+        book.date1904 = flag == "1" || flag == "true";
+      } else if (xml.name() == u"sheet") {
+        auto rel = rels.find(relationshipId(xml));
+        // Chart sheets and dialog sheets are no worksheets.
+        if (rel != rels.end() && rel->second.type == "worksheet")
+          entries.push_back({attribute(xml, "name"), rel->second.target});
+      }
     }
-  }
-  if (xml.hasError()) return std::nullopt;
+    return true;
+  });
+  if (!listed) return std::nullopt;
 
   std::string sharedStringsPart, stylesPart;
   for (const auto& [id, rel] : rels) {
@@ -359,6 +427,14 @@ std::optional<Workbook> readXlsx(int fd) {
   std::vector<std::string> sharedStrings = readSharedStrings(package, sharedStringsPart);
   std::vector<std::string> formats = readCellFormats(package, stylesPart);
   SheetContext context{sharedStrings, formats, book.date1904};
+  if (!work.ok()) return std::nullopt;  // a part before the sheets passed the bound or was stopped
+  // The sheets as listed, each listing reading its part again: what they declare is weighed
+  // against the bound before any is read (what they really inflate is counted as they are).
+  uint64_t declared = 0;
+  for (const SheetEntry& entry : entries) {
+    declared += std::min(package.declaredSize(entry.part), kMaxPartBytes + 1);
+    if (static_cast<int64_t>(declared) + work.taken() > kMaxReadBytes) return std::nullopt;
+  }
 
   int64_t cells = 0;
   for (const SheetEntry& entry : entries) {
