@@ -39,7 +39,7 @@ bool writeText(Channel channel, std::string_view bytes) noexcept {
   }
   platform::LongWork work(platform::LongWork::Lock::LetGo);
   for (std::size_t at = 0; at < bytes.size(); at += platform::kChunkBytes) {
-    if (work.stopBetweenChunks()) return false;
+    if (work.step()) return false;
     write(channel, bytes.substr(at, platform::kChunkBytes));
   }
   return true;

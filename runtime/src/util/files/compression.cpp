@@ -118,13 +118,13 @@ uint8_t transformInto(YUB_CallRecord* r, bool pack, int64_t (*roomFor)(int64_t) 
   std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[room == 0 ? 1 : room]);
   if (!out) return answerInt(r, 0);
   platform::LongWork work(platform::LongWork::Lock::HandOver);
-  if (work.stopBetweenChunks()) return answerInt(r, 0);
+  if (work.step()) return answerInt(r, 0);
   bool interrupted = false;
   std::size_t produced = 0;
   const bool done = runStream(pack, *in, out.get(), static_cast<std::size_t>(room), produced,
                               [&]() -> std::optional<std::string_view> {
                                 std::optional<std::string_view> again;
-                                if (!work.stopBetweenChunks()) again = bytes::liveBytes(source);
+                                if (!work.step()) again = bytes::liveBytes(source);
                                 interrupted = !again;
                                 return again;
                               });

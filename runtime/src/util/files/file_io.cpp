@@ -91,7 +91,7 @@ bool InputFile::readExactly(void* into, std::size_t n) noexcept {
 std::optional<OwnBytes> readAll(InputFile& file) noexcept {
   if (file.size() < 0 || file.size() > kMaxWholeFile) return std::nullopt;
   platform::LongWork work(platform::LongWork::Lock::LetGo);
-  if (work.stopBetweenChunks()) return std::nullopt;  // before gigabytes are taken
+  if (work.step()) return std::nullopt;  // before gigabytes are taken
   OwnBytes bytes;
   bytes.size = static_cast<std::size_t>(file.size());
   // Not zero-filled first: that alone would be a pass over gigabytes before the first check.
@@ -101,7 +101,7 @@ std::optional<OwnBytes> readAll(InputFile& file) noexcept {
     const std::size_t n = std::min(platform::kChunkBytes, bytes.size - done);
     if (!file.readExactly(bytes.data.get() + done, n)) return std::nullopt;
     done += n;
-    if (done < bytes.size && work.stopBetweenChunks()) return std::nullopt;
+    if (done < bytes.size && work.step()) return std::nullopt;
   }
   return bytes;
 }

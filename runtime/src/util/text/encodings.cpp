@@ -136,7 +136,7 @@ uint8_t convertText(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     {
       platform::LongWork work(platform::LongWork::Lock::LetGo);
       for (std::size_t from = 0; from < text.size();) {
-        if (work.stopBetweenChunks()) return 0;
+        if (work.step()) return 0;
         const std::size_t end = pieceEnd(text, from, From);
         out += Convert(std::string_view(text).substr(from, end - from));
         if (out.size() > text::kMaxBuiltText) return 0;

@@ -93,7 +93,7 @@ uint8_t answerPieces(YUB_CallRecord* r, const std::vector<std::string>& pieces, 
   objmodel::sendCall(list, "clear", nullptr);
   platform::LongWork work(platform::LongWork::Lock::HandOver);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (i % kPiecesPerCheck == kPiecesPerCheck - 1 && work.stopBetweenChunks()) {
+    if (i % kPiecesPerCheck == kPiecesPerCheck - 1 && work.step()) {
       objmodel::sendCall(list, "clear", nullptr);
       return 0;
     }
@@ -250,7 +250,7 @@ uint8_t mergeToString(YUB_IEntry*, YUB_CallRecord* r) noexcept {
     if (!sizeValue.getInt(size)) size = 0;
     platform::LongWork work(platform::LongWork::Lock::HandOver);
     for (int32_t i = 0; i < size; ++i) {
-      if (i % kElementsPerCheck == kElementsPerCheck - 1 && work.stopBetweenChunks()) return 0;
+      if (i % kElementsPerCheck == kElementsPerCheck - 1 && work.step()) return 0;
       YUB_X index(i), element;
       if (objmodel::sendCall(object, "get", &element, {&index}) == 0) continue;
       piece.clear();

@@ -61,7 +61,7 @@ inline constexpr int64_t kCellCost = 64;
 // and answers nothing.
 class ReadWork {
 public:
-  ReadWork() noexcept : work_(platform::LongWork::Lock::LetGo) { ok_ = !work_.stopBetweenChunks(); }
+  ReadWork() noexcept : work_(platform::LongWork::Lock::LetGo) { ok_ = !work_.step(); }
   ReadWork(const ReadWork&) = delete;
   ReadWork& operator=(const ReadWork&) = delete;
 
@@ -80,7 +80,7 @@ public:
     sinceCheck_ += n;
     if (sinceCheck_ >= static_cast<int64_t>(platform::kChunkBytes)) {
       sinceCheck_ = 0;
-      if (work_.stopBetweenChunks()) ok_ = false;
+      if (work_.step()) ok_ = false;
     }
     return ok_;
   }

@@ -61,7 +61,7 @@ bool fill(YUB_X* argument, const std::string& path, CellValues values) {
       ObjectBuilder row;
       if (!row.ok()) return false;
       for (int32_t c = 0; c < sheet.columns; ++c) {
-        if (++made % kCellsPerCheck == 0 && work.stopBetweenChunks()) {
+        if (++made % kCellsPerCheck == 0 && work.step()) {
           objmodel::sendCall(book, "clear", nullptr);
           return false;
         }
