@@ -1,6 +1,8 @@
 """A long native call never holds the browser, on a real X display (Xvfb), driven by keys as a
-user would. The call is one line of the pages below (LONG_CALL, its input made by
-make_input): unstopped, it would outlast every wait of the test many times over.
+user would. The call is one line of the pages below, chosen by the test's last argument
+(CALLS: a workbook that lists one large sheet part many times, read with
+"Util::readExcelFile"; or "measureString" of a 64 MiB text), its input made in the test's
+folder: unstopped, it would outlast every wait of the test many times over.
 
   From a page timeout: the page's timer chain ticks (T; B at the first tick, A at the sixth)
   and at its third tick runs the call in a timeout of its own (S). The slow-script question
@@ -13,12 +15,13 @@ make_input): unstopped, it would outlast every wait of the test many times over.
   the call never having come to its end, having written nothing on standard error.
 
 The screens are kept as PNG files for review.
-    long_call_test.py <yubBrowser> <work folder> <picture folder>
+    long_call_test.py <yubBrowser> <work folder> <picture folder> <workbook | measure>
 Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
 import os
 import subprocess
 import sys
 import time
+import zipfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
@@ -27,22 +30,42 @@ import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
 
-browser_program, work, pictures = sys.argv[1:4]
+browser_program, work, pictures, kind = sys.argv[1:5]
 # How long a step may take on a loaded machine before it counts as never happening.
 STEP = 120
 QUESTION = "^脚本运行时间过长$"
 
 
-def make_input(folder):
-    """The call's input, made in the test's folder: a 1 TiB sparse file (no disk blocks)."""
-    big = os.path.join(folder, "big.bin")
-    with open(big, "wb") as f:
-        f.truncate(1 << 40)
-    return big
+def make_workbook(folder):
+    """A workbook whose workbook part lists one sheet part 64 times; the part inflates to
+    7 MiB of empty rows (a few kilobytes packed), so one read has 448 MiB to go through."""
+    book = os.path.join(folder, "book.xlsx")
+    sheets = "".join('<sheet name="S%d" sheetId="%d" r:id="rId1"/>' % (i, i + 1)
+                     for i in range(64))
+    rows = "<row/>" * ((7 << 20) // len("<row/>"))
+    with zipfile.ZipFile(book, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("xl/workbook.xml",
+                   '<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+                   ' xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+                   "<sheets>" + sheets + "</sheets></workbook>")
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/'
+                   'relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.'
+                   'org/officeDocument/2006/relationships/worksheet" Target="worksheets/'
+                   'sheet1.xml"/></Relationships>')
+        z.writestr("xl/worksheets/sheet1.xml",
+                   "<worksheet><sheetData>" + rows + "</sheetData></worksheet>")
+    return book
 
 
-# The long call, as a page script line (single quotes only); {input} is make_input's path.
-LONG_CALL = "$r = Util::calFileCrc32('Z:{input}');"
+# Each call as a page script line (single quotes only); {input} is its input's path.
+CALLS = {
+    "workbook": (make_workbook, "$r = Util::readExcelFile('Z:{input}', $cells);"),
+    # 8 bytes doubled 23 times: a text of 64 MiB, the most a text may hold.
+    "measure": (lambda folder: "", "$t = 'abcdefgh'; $k = 0; while ($k < 23) { $t = $t + $t;"
+                " $k++; } $g = GDI::newMemGraphics(20, 20); $f = GDI::newFont('Arial', 12);"
+                " $r = $g->measureString($t, $f, $box);"),
+}
 
 
 def fail(message):
@@ -51,6 +74,7 @@ def fail(message):
 
 
 browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
+make_input, LONG_CALL = CALLS[kind]
 call = LONG_CALL.replace("{input}", make_input(os.path.join(work, "run")))
 log = os.path.join(work, "marks.log")
 DESIGN = ["#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination", "</LDL>",
@@ -189,7 +213,7 @@ finally:
             browser.wait()
     x.close()
     try:
-        os.remove(os.path.join(work, "run", "big.bin"))
+        os.remove(os.path.join(work, "run", "book.xlsx"))
     except OSError:
         pass
 print("screens kept in " + pictures)

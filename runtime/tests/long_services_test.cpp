@@ -73,6 +73,9 @@ int stoppedAtTheThirdQuestion(const std::function<void()>& call) {
     } asked{&questions, stop.get()};
     platform::SlowRunAskerScope asker(
         [](void* context) noexcept {
+          // Checks made once the stop is set are not questions: every call by name checks
+          // too (and is refused), while the work itself gives up at its own next check.
+          if (platform::stopRequested()) return;
           auto* a = static_cast<Asked*>(context);
           if (++*a->times == 3) a->stop->request();
         },

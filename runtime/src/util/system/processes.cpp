@@ -3,6 +3,7 @@
 //
 // Only "Util::system" hands text to a shell (running a command line is its job); every
 // other start splits its command line itself and starts the program directly.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,10 +53,16 @@ std::string programFile(std::string_view token) {
   return path;
 }
 
-// Whether the program file exists, also without a ".exe" it is named with.
+// Whether the program file exists, also without a ".exe" it is named with. Only a file
+// counts: a folder named like the start of a path ("e2e" beside "e2e template") is no
+// program.
 bool programFileExists(const std::string& path) {
-  if (::access(path.c_str(), F_OK) == 0) return true;
-  return sys::endsWithExe(path) && ::access(path.substr(0, path.size() - 4).c_str(), F_OK) == 0;
+  auto isFile = [](const std::string& p) {
+    struct stat info {};
+    return ::stat(p.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  };
+  if (isFile(path)) return true;
+  return sys::endsWithExe(path) && isFile(path.substr(0, path.size() - 4));
 }
 
 bool startCommandLine(std::string_view line) {
