@@ -95,8 +95,9 @@ uint8_t drawString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     text::TextPieces pieces(text);
     text::PieceLayout layout(QFontMetricsF(font->qtFont()).leading());
     text::Piece piece;
+    platform::LongWork work(platform::LongWork::Lock::Keep);
     while (pieces.next(piece)) {
-      if (platform::stopRequestedInWait()) return 0;
+      if (work.step()) return 0;
       const QPointF at = layout.origin(piece);
       const QString part = gui::qtText(piece.bytes);
       QRectF box;

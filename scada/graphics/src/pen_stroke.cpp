@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/long_work.h"
 #include "platform/thread_stop.h"
 #include "scada/graphics/gdip_pen.h"
 
@@ -290,9 +291,9 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
       if (!visible.contains(line.boundingRect())) shown = spanWithin(line, visible);
       if (shown) dashes = dashesOf(pattern, total, shown->first, shown->second);
     }
-    std::size_t made = 0;
+    platform::LongWork work(platform::LongWork::Lock::Keep, kPiecesPerCheck);
     for (auto [a, b] : dashes) {
-      if (++made % kPiecesPerCheck == 0 && platform::stopRequestedInWait()) return;
+      if (work.step()) return;
       const bool lineStart = !closed && a == 0, lineEnd = !closed && b == total;
       const int startCap = lineStart ? spec_.startCap : spec_.dashCap;
       const int endCap = lineEnd ? spec_.endCap : spec_.dashCap;
@@ -317,8 +318,9 @@ void GDIP_Pen::stroke(QPainter& p, const QPainterPath& path, bool closedShape) c
   }
   // A translucent pen covers each pixel once, where its pieces overlap too.
   QPainterPath all;
+  platform::LongWork work(platform::LongWork::Lock::Keep, kPiecesPerCheck);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if ((i + 1) % kPiecesPerCheck == 0 && platform::stopRequestedInWait()) return;
+    if (work.step()) return;
     all = all.united(pieces[i]);
   }
   p.fillPath(all, colour);

@@ -193,14 +193,6 @@ bool itemText(YUB_X& value, std::string& out) {
   return false;
 }
 
-bool ItemWork::stop() noexcept {
-  if (stopped_) return true;
-  if (++count_ < perCheck_) return false;
-  count_ = 0;
-  stopped_ = platform::stopRequestedInWait();
-  return stopped_;
-}
-
 bool addItems(gui::Control& control, const std::vector<std::string>& items) {
   ItemWork work;
   for (const std::string& item : items) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/long_work.h"
 #include "gui/control.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
@@ -114,14 +115,14 @@ std::vector<std::string> textElements(ScadaBrick& brick, const char* key);
 class ItemWork {
 public:
   static constexpr int32_t kItemsPerCheck = 1024;
-  explicit ItemWork(int32_t perCheck = kItemsPerCheck) noexcept : perCheck_(perCheck) {}
+  // The items belong to a control the page's scripts reach: the script lock stays held.
+  explicit ItemWork(int32_t perCheck = kItemsPerCheck) noexcept
+      : work_(platform::LongWork::Lock::Keep, static_cast<uint64_t>(perCheck)) {}
   // Counts one item; true, for good, once a check found that the thread must stop.
-  bool stop() noexcept;
+  bool stop() noexcept { return work_.step(); }
 
 private:
-  int32_t perCheck_;
-  int32_t count_ = 0;
-  bool stopped_ = false;
+  platform::LongWork work_;
 };
 // Adds the items in order as long work; false when a stop ended it (the items added before
 // stay).
