@@ -28,6 +28,7 @@
 #include "util/files/file_entries.h"
 #include "util/files/md5.h"
 #include "yubtest/temp_folder.h"
+#include "yubtest/slow_question.h"
 
 namespace runtime_test {
 namespace {
@@ -209,29 +210,7 @@ std::set<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
-// Runs the call on a thread of its own whose slow-script question stays asked (as the
-// watchdog asks about a call that holds the GUI thread) and answers Stop at the third time,
-// that is after the first two chunks of the work; how often the question came.
-int stoppedAtTheThirdQuestion(const std::function<void()>& call) {
-  int questions = 0;
-  std::thread([&] {
-    auto stop = std::make_shared<platform::ThreadStop>();
-    platform::ThreadStopScope scope(stop);
-    stop->requestAsk();
-    struct Asked {
-      int* times;
-      platform::ThreadStop* stop;
-    } asked{&questions, stop.get()};
-    platform::SlowRunAskerScope asker(
-        [](void* context) noexcept {
-          auto* a = static_cast<Asked*>(context);
-          if (++*a->times == 3) a->stop->request();
-        },
-        &asked);
-    call();
-  }).join();
-  return questions;
-}
+using yubtest::stoppedAtTheThirdQuestion;
 
 // Checksums, archives and copies of big files are long native work: a stop between two chunks ends
 // the call as a file that cannot be read ends it, and leaves no file half-written, nor a

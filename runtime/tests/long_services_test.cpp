@@ -16,6 +16,7 @@
 #include "platform/thread_stop.h"
 #include "system_services_host.h"
 #include "yubtest/temp_folder.h"
+#include "yubtest/slow_question.h"
 
 namespace runtime_test {
 namespace {
@@ -58,32 +59,7 @@ void writeSparse(const std::string& osPath, off_t size) {
   ::close(fd);
 }
 
-// Runs the call on a thread of its own whose slow-script question stays asked (as the
-// watchdog asks about a call that holds the GUI thread) and answers Stop at the third time;
-// how often the question came.
-int stoppedAtTheThirdQuestion(const std::function<void()>& call) {
-  int questions = 0;
-  std::thread([&] {
-    auto stop = std::make_shared<platform::ThreadStop>();
-    platform::ThreadStopScope scope(stop);
-    stop->requestAsk();
-    struct Asked {
-      int* times;
-      platform::ThreadStop* stop;
-    } asked{&questions, stop.get()};
-    platform::SlowRunAskerScope asker(
-        [](void* context) noexcept {
-          // Checks made once the stop is set are not questions: every call by name checks
-          // too (and is refused), while the work itself gives up at its own next check.
-          if (platform::stopRequested()) return;
-          auto* a = static_cast<Asked*>(context);
-          if (++*a->times == 3) a->stop->request();
-        },
-        &asked);
-    call();
-  }).join();
-  return questions;
-}
+using yubtest::stoppedAtTheThirdQuestion;
 
 class LongServices : public KernelHost {
 protected:

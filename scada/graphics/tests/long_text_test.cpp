@@ -10,6 +10,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "text_pieces.h"
+#include "yubtest/slow_question.h"
 
 namespace {
 
@@ -106,28 +107,9 @@ protected:
     graphics = memGraphics(heldGraphics, 40, 40);
   }
 
-  // Runs the call on a thread of its own whose slow-script question stays asked (as the
-  // watchdog asks about a call that holds the GUI thread) and is answered Stop the third
-  // time, that is after two pieces of the work; how often it was asked.
+  // Stopped at the third question, after two pieces of the work (yubtest/slow_question.h).
   static int stoppedAtTheThirdQuestion(const std::function<void()>& call) {
-    int questions = 0;
-    std::thread([&] {
-      auto stop = std::make_shared<platform::ThreadStop>();
-      platform::ThreadStopScope scope(stop);
-      stop->requestAsk();
-      struct Asked {
-        int* times;
-        platform::ThreadStop* stop;
-      } asked{&questions, stop.get()};
-      platform::SlowRunAskerScope asker(
-          [](void* context) noexcept {
-            auto* a = static_cast<Asked*>(context);
-            if (++*a->times == 3) a->stop->request();
-          },
-          &asked);
-      call();
-    }).join();
-    return questions;
+    return yubtest::stoppedAtTheThirdQuestion(call);
   }
 
   double member(const YUB_X& object, const char* name) {

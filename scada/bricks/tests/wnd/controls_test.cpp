@@ -10,6 +10,7 @@
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
 #include "wnd_host.h"
+#include "yubtest/slow_question.h"
 
 namespace bricks_test {
 namespace {
@@ -308,27 +309,7 @@ TEST_F(WndBricks, AutoSizedFontsFitTheirWindowAfterAMove) {
   }
 }
 
-// Runs the work with the slow-script question asked all along (as the watchdog asks about a
-// script that holds the GUI thread), the user answering Stop the third time; how often it
-// was asked.
-int questionsUntilStop(const std::function<void()>& work) {
-  int questions = 0;
-  auto stop = std::make_shared<platform::ThreadStop>();
-  platform::ThreadStopScope scope(stop);
-  stop->requestAsk();
-  struct Asked {
-    int* times;
-    platform::ThreadStop* stop;
-  } asked{&questions, stop.get()};
-  platform::SlowRunAskerScope asker(
-      [](void* context) noexcept {
-        auto* a = static_cast<Asked*>(context);
-        if (++*a->times == 3) a->stop->request();
-      },
-      &asked);
-  work();
-  return questions;
-}
+using yubtest::questionsUntilStop;
 
 // Filling a control with many items is long work: between items the slow-script question is
 // served, and Stop ends the filling with the items added so far; unasked, every item is there.
