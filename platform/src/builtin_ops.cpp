@@ -25,7 +25,10 @@ constexpr NamedOperator kNames[] = {
     {"Util::<", BuiltinOperator::Less},          {"Util::<=", BuiltinOperator::LessEqual},
     {"Util::>", BuiltinOperator::Greater},       {"Util::>=", BuiltinOperator::GreaterEqual},
     {"Util::++", BuiltinOperator::Increment},    {"Util::--", BuiltinOperator::Decrement},
-    {"Util::negative", BuiltinOperator::Negative},
+    {"Util::negative", BuiltinOperator::Negative}, {"Util::and", BuiltinOperator::And},
+    {"Util::or", BuiltinOperator::Or},           {"Util::not", BuiltinOperator::Not},
+    {"Util::+=", BuiltinOperator::AddAssign},    {"Util::-=", BuiltinOperator::SubAssign},
+    {"Util::*=", BuiltinOperator::MulAssign},    {"Util::/=", BuiltinOperator::DivAssign},
 };
 
 }  // namespace

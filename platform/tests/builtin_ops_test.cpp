@@ -22,7 +22,9 @@ TEST(BuiltinOperators, NamesRecordsAndForgets) {
   const Named names[] = {
       {nullptr, BuiltinOperator::None},          {"", BuiltinOperator::None},
       {"Util::addx", BuiltinOperator::None},     {"util::add", BuiltinOperator::None},
-      {"Util::+=", BuiltinOperator::None},       {"Util::add", BuiltinOperator::Add},
+      {"Util::+=", BuiltinOperator::AddAssign},  {"Util::add", BuiltinOperator::Add},
+      {"Util::and", BuiltinOperator::And},       {"Util::not", BuiltinOperator::Not},
+      {"Util::/=", BuiltinOperator::DivAssign},  {"Util::%=", BuiltinOperator::None},
       {"Util::=", BuiltinOperator::Assign},      {"Util::>=", BuiltinOperator::GreaterEqual},
       {"Util::negative", BuiltinOperator::Negative}, {"Util::--", BuiltinOperator::Decrement},
   };
@@ -49,6 +51,8 @@ TEST(BuiltinOperators, NamesRecordsAndForgets) {
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Negative), 1);
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Div), 2);
   EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Assign), 2);
+  EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::Not), 1);
+  EXPECT_EQ(platform::builtinOperandCount(BuiltinOperator::AddAssign), 2);
 }
 
 

@@ -43,12 +43,12 @@ struct Operands {
 [[gnu::always_inline]] inline Operands readOperands(const YUB_X* a, const YUB_X* b) noexcept {
   Operands p;
   if (a->isInt() && b->isInt()) {
-    a->getInt(p.i1);
-    b->getInt(p.i2);
+    p.i1 = a->intOfInt();
+    p.i2 = b->intOfInt();
     p.kind = Operands::Ints;
   } else if (a->isNumber() && b->isNumber()) {
-    a->getNumber(p.r1);
-    b->getNumber(p.r2);
+    p.r1 = a->realOfNumber();
+    p.r2 = b->realOfNumber();
     p.kind = Operands::Reals;
   }
   return p;
@@ -65,33 +65,53 @@ struct Operands {
   return putReal(result, v);
 }
 
+// The zero test of the logical operators: Other for a value that is no number; a NaN is
+// non-zero.
+enum class Truth : uint8_t { Zero, NonZero, Other };
+
+[[gnu::always_inline]] inline Truth truthOf(const YUB_X* v) noexcept {
+  if (v->isInt()) return v->intOfInt() == 0 ? Truth::Zero : Truth::NonZero;
+  if (v->isReal()) return v->realOfNumber() == 0.0 ? Truth::Zero : Truth::NonZero;
+  return Truth::Other;
+}
+
+// A compound assignment: the operator's answer written into the target a itself, which
+// holds a number whenever both operands read as numbers.
+#define YUB_INLINE_COMPOUND(name, onInts, onReals)              \
+    case BuiltinOperator::name: {                               \
+      const Operands p = readOperands(a, b);                    \
+      if (p.kind == Operands::Ints) { onInts; }                 \
+      if (p.kind == Operands::Reals) { onReals; }               \
+      return kHandler;                                          \
+    }
+
 // The answer of one operator call: a and b are the dereferenced operand values (b null for
 // a one-operand operator), result the result slot's value (null: no result wanted), as the
-// call instruction passes them to the handler. A real is read with getNumber, which gives
-// what getReal gives for a real, inline.
+// call instruction passes them to the handler. A number is read as getInt and getNumber
+// give it (for a real, what getReal gives), without an out-parameter. A compound
+// assignment ("+=") has no result: its target a takes the answer, as its handler runs the
+// operator with the target as the result.
 [[gnu::always_inline]] inline int evaluate(uint8_t op, YUB_X* result, YUB_X* a,
                                            YUB_X* b) noexcept {
   using platform::BuiltinOperator;
-  int32_t i = 0;
-  double d = 0.0;
   switch (static_cast<BuiltinOperator>(op)) {
     case BuiltinOperator::Assign:  // value first, target second
       if (b->isString() || b->isObject()) return kHandler;
-      if (a->isInt() && a->getInt(i)) return putInt(b, i);
-      if (a->isReal() && a->getNumber(d)) return putReal(b, d);
+      if (a->isInt()) return putInt(b, a->intOfInt());
+      if (a->isReal()) return putReal(b, a->realOfNumber());
       return kHandler;
     case BuiltinOperator::Increment:  // no result: the operand itself changes
-      if (a->isInt() && a->getInt(i)) return putInt(a, wrapAdd(i, 1));
-      if (a->isReal() && a->getNumber(d)) return putReal(a, d + 1);
+      if (a->isInt()) return putInt(a, wrapAdd(a->intOfInt(), 1));
+      if (a->isReal()) return putReal(a, a->realOfNumber() + 1);
       return kHandler;
     case BuiltinOperator::Decrement:
-      if (a->isInt() && a->getInt(i)) return putInt(a, wrapAdd(i, -1));
-      if (a->isReal() && a->getNumber(d)) return putReal(a, d - 1);
+      if (a->isInt()) return putInt(a, wrapAdd(a->intOfInt(), -1));
+      if (a->isReal()) return putReal(a, a->realOfNumber() - 1);
       return kHandler;
     case BuiltinOperator::Negative:
       if (result == nullptr) return 1;
-      if (a->isInt() && a->getInt(i) && i != INT32_MIN) return answerInt(result, -i);
-      if (a->isReal() && a->getNumber(d)) return answerReal(result, -d);
+      if (a->isInt() && a->intOfInt() != INT32_MIN) return answerInt(result, -a->intOfInt());
+      if (a->isReal()) return answerReal(result, -a->realOfNumber());
       return kHandler;
     // Two-operand operators that only answer: no result wanted answers at once. One switch
     // for all the operators, so the loop dispatches once per instruction.
@@ -127,9 +147,44 @@ struct Operands {
     YUB_INLINE_BINARY(GreaterEqual, return answerInt(result, p.i1 >= p.i2),
                       return answerInt(result, p.r1 >= p.r2))
 #undef YUB_INLINE_BINARY
+    // Both operands are always evaluated before the operator runs: the first one decides
+    // only which answer is given, never whether the second was computed.
+    case BuiltinOperator::And: {
+      if (result == nullptr) return 1;
+      const Truth first = truthOf(a);
+      if (first == Truth::Zero) return answerInt(result, 0);
+      const Truth second = truthOf(b);
+      if (second == Truth::Zero) return answerInt(result, 0);
+      if (first == Truth::Other || second == Truth::Other) return kHandler;
+      return answerInt(result, 1);
+    }
+    case BuiltinOperator::Or: {
+      if (result == nullptr) return 1;
+      const Truth first = truthOf(a);
+      if (first == Truth::NonZero) return answerInt(result, 1);
+      const Truth second = truthOf(b);
+      if (second == Truth::NonZero) return answerInt(result, 1);
+      if (first == Truth::Other || second == Truth::Other) return kHandler;
+      return answerInt(result, 0);
+    }
+    case BuiltinOperator::Not:  // an int answers an int, a real a real
+      if (result == nullptr) return 1;
+      if (a->isInt()) return answerInt(result, a->intOfInt() == 0 ? 1 : 0);
+      if (a->isReal()) return answerReal(result, a->realOfNumber() == 0.0 ? 1.0 : 0.0);
+      return kHandler;
+    YUB_INLINE_COMPOUND(AddAssign, return putInt(a, wrapAdd(p.i1, p.i2)),
+                        return putReal(a, p.r1 + p.r2))
+    YUB_INLINE_COMPOUND(SubAssign, return putInt(a, wrapSub(p.i1, p.i2)),
+                        return putReal(a, p.r1 - p.r2))
+    YUB_INLINE_COMPOUND(MulAssign, return putInt(a, wrapMul(p.i1, p.i2)),
+                        return putReal(a, p.r1 * p.r2))
+    // A zero divisor clears the target: the handler's.
+    YUB_INLINE_COMPOUND(DivAssign, if (p.i2 != 0 && p.i2 != -1) return putInt(a, wrapDiv(p.i1, p.i2)),
+                        if (p.r2 != 0.0) return putReal(a, p.r1 / p.r2))
     default:
       return kHandler;
   }
 }
+#undef YUB_INLINE_COMPOUND
 
 }  // namespace script::inline_ops

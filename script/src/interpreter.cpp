@@ -53,12 +53,22 @@ struct SlotView {
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
+// A value other than an int read as a condition: out of line, so that the int read by
+// reference takes no slot in the loop's frame.
+[[gnu::noinline]] bool convertsToTrue(const YUB_X* v) noexcept {
+  int32_t n = 0;
+  return v->getInt(n) && n != 0;
+}
+[[gnu::always_inline]] inline bool isTrue(const YUB_X* v) noexcept {
+  if (v->isInt()) [[likely]] return v->intOfInt() != 0;
+  return convertsToTrue(v);
+}
+
 template <bool kChecked>
 inline bool truth(const SlotView<kChecked>& slots, int32_t slot) noexcept {
   YUB_X* v = slots(slot);
   if (v == nullptr) return false;
-  int32_t n = 0;
-  return target(v)->getInt(n) && n != 0;
+  return isTrue(target(v));
 }
 
 // Where control goes when a range [start, end) is entered from pc: its first instruction;
@@ -73,9 +83,11 @@ int32_t enterRange(int32_t pc, int32_t start, int32_t end) noexcept {
 // resolves them, number operands are answered here, and anything else goes to the bound
 // handler with the same record the call instruction would build.
 // Answers what the operator answered (1 when it was answered here).
+// pc: the call's position, the frame's call in progress while a handler runs (a handler may
+// run script code: a text joined through a replaced "Util::toString").
 template <bool kChecked>
 [[gnu::always_inline]] inline uint8_t runOperator(const SlotView<kChecked>& slots,
-                                                  CallLayout& call) noexcept {
+                                                  CallLayout& call, int32_t pc) noexcept {
   YUB_X* result = call.resultSlot >= 0 ? slots(call.resultSlot) : nullptr;
   const int count = call.operandCount;
   YUB_X* a = slots(call.operands[0]);
@@ -93,6 +105,7 @@ template <bool kChecked>
   record.argc = static_cast<uint16_t>(count);
   record.argv[0] = a;
   record.argv[1] = b;
+  slots.frame->pc = pc;
   const uint8_t answer = call.directHandler(call.directEntry, &record);
   slots.frame->followContext();
   return answer;
@@ -499,9 +512,8 @@ template <bool kCall>
   YUB_STEP(kind) : {                                                                    \
     YUB_OPERANDS(operator_slow, true, true)                                             \
     if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
-      int32_t x = 0, y = 0;                                                             \
-      a->getInt(x);                                                                     \
-      b->getInt(y);                                                                     \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
       if (guard) {                                                                      \
         inline_ops::putInt(r, expr);                                                    \
         YUB_NEXT();                                                                     \
@@ -510,6 +522,27 @@ template <bool kCall>
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
       goto operator_slow;                                                               \
+    YUB_NEXT();                                                                         \
+  }
+  // Arithmetic and the assignment of its answer (steps.h): the answer goes into the
+  // target as the assignment would copy a number there; the assignment's step is skipped.
+#define YUB_INTO_STEP(kind, op, guard, expr)                                            \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow, true, true)                                             \
+    r = target(r);                                                                      \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
+      if (guard) {                                                                      \
+        inline_ops::putInt(r, expr);                                                    \
+        ++st;                                                                           \
+        YUB_NEXT();                                                                     \
+      }                                                                                 \
+    }                                                                                   \
+    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
+                             b) == inline_ops::kHandler)                                \
+      goto operator_slow;                                                               \
+    ++st;                                                                               \
     YUB_NEXT();                                                                         \
   }
   // A comparison and the branch on its result: the result is written as the comparison
@@ -521,12 +554,11 @@ template <bool kCall>
     YUB_OPERANDS(operator_slow, false, true)                                            \
     if (a->isInt() && b->isInt() && (r == nullptr || (!r->isString() && !r->isObject())))  \
         [[likely]] {                                                                    \
-      int32_t x = 0, y = 0;                                                             \
-      a->getInt(x);                                                                     \
-      b->getInt(y);                                                                     \
-      const int32_t test = (expr) ? 1 : 0;                                              \
-      if (r != nullptr) inline_ops::putInt(r, test);                                    \
-      if (test != 0) YUB_GO(st->to, st->toBack);                                        \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
+      const bool hit = (expr);                                                          \
+      if (r != nullptr) inline_ops::putInt(r, hit ? 1 : 0);                             \
+      if (hit) YUB_GO(st->to, st->toBack);                                              \
       YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \
     /* the instruction's own path writes the result the branch then tests */           \
@@ -534,8 +566,7 @@ template <bool kCall>
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
       goto operator_slow;                                                               \
-    int32_t test = 0;                                                                   \
-    if (r->getInt(test) && test != 0) YUB_GO(st->to, st->toBack);                       \
+    if (isTrue(r)) YUB_GO(st->to, st->toBack);                                          \
     YUB_GO(st->other, st->otherBack);                                                   \
   }
 #define YUB_OPERATOR_STEP(kind, op)                                                     \
@@ -545,6 +576,52 @@ template <bool kCall>
                              b) == inline_ops::kHandler) [[unlikely]]                   \
       goto operator_slow;                                                               \
     YUB_NEXT();                                                                         \
+  }
+  // A compound assignment ("+="): two int operands write the target itself, as its
+  // handler does; anything else (reals too) takes the general path, which evaluates
+  // numbers inline as well. The logical steps below do the same: an inline evaluation in
+  // every step would grow the loop's frame, which a sanitized build pays per script call.
+#define YUB_COMPOUND_STEP(kind, op, guard, expr)                                        \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow, false, true)                                            \
+    if (a->isInt() && b->isInt()) [[likely]] {                                          \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
+      if (guard) {                                                                      \
+        inline_ops::putInt(a, expr);                                                    \
+        YUB_NEXT();                                                                     \
+      }                                                                                 \
+    }                                                                                   \
+    (void)r;                                                                            \
+    goto operator_slow;                                                                 \
+  }
+  // A logical operator: two ints answered here, with the branch on the answer when fused;
+  // anything else the general path (which a fused step's branch step then tests).
+#define YUB_LOGIC_STEP(kind, expr)                                                      \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_OPERANDS(operator_slow, true, true)                                             \
+    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
+      inline_ops::putInt(r, (expr) ? 1 : 0);                                            \
+      YUB_NEXT();                                                                       \
+    }                                                                                   \
+    goto operator_slow;                                                                 \
+  }
+#define YUB_LOGIC_BRANCH_STEP(kind, expr)                                               \
+  YUB_STEP(kind) : {                                                                    \
+    YUB_BACK_STEP()                                                                     \
+    YUB_OPERANDS(operator_slow, false, true)                                            \
+    if (a->isInt() && b->isInt() && (r == nullptr || (!r->isString() && !r->isObject())))  \
+        [[likely]] {                                                                    \
+      const int32_t x = a->intOfInt();                                                  \
+      const int32_t y = b->intOfInt();                                                  \
+      const bool hit = (expr);                                                          \
+      if (r != nullptr) inline_ops::putInt(r, hit ? 1 : 0);                             \
+      if (hit) YUB_GO(st->to, st->toBack);                                              \
+      YUB_GO(st->other, st->otherBack);                                                 \
+    }                                                                                   \
+    goto operator_slow;                                                                 \
   }
   if constexpr (!kCall) {
     YUB_BOUNDARY()
@@ -600,6 +677,20 @@ call_general: {
   YUB_OPERATOR_STEP(INCREMENT, Increment)
   YUB_OPERATOR_STEP(DECREMENT, Decrement)
   YUB_OPERATOR_STEP(NEGATIVE, Negative)
+  YUB_STEP(NOT) : {
+    YUB_OPERANDS(operator_slow, true, false)
+    if (a->isInt() && !r->isString() && !r->isObject()) [[likely]] {
+      const int32_t x = a->intOfInt();
+      inline_ops::putInt(r, x == 0 ? 1 : 0);
+      YUB_NEXT();
+    }
+    (void)b;
+    goto operator_slow;
+  }
+  YUB_COMPOUND_STEP(ADD_ASSIGN, AddAssign, true, inline_ops::wrapAdd(x, y))
+  YUB_COMPOUND_STEP(SUB_ASSIGN, SubAssign, true, inline_ops::wrapSub(x, y))
+  YUB_COMPOUND_STEP(MUL_ASSIGN, MulAssign, true, inline_ops::wrapMul(x, y))
+  YUB_COMPOUND_STEP(DIV_ASSIGN, DivAssign, y != 0 && y != -1, inline_ops::wrapDiv(x, y))
   YUB_INT_STEP(ADD, Add, true, inline_ops::wrapAdd(x, y))
   YUB_INT_STEP(SUB, Sub, true, inline_ops::wrapSub(x, y))
   YUB_INT_STEP(MUL, Mul, true, inline_ops::wrapMul(x, y))
@@ -611,12 +702,34 @@ call_general: {
   YUB_INT_STEP(LESS_EQUAL, LessEqual, true, x <= y)
   YUB_INT_STEP(GREATER, Greater, true, x > y)
   YUB_INT_STEP(GREATER_EQUAL, GreaterEqual, true, x >= y)
+  YUB_INTO_STEP(ADD_INTO, Add, true, inline_ops::wrapAdd(x, y))
+  YUB_INTO_STEP(SUB_INTO, Sub, true, inline_ops::wrapSub(x, y))
+  YUB_INTO_STEP(MUL_INTO, Mul, true, inline_ops::wrapMul(x, y))
+  YUB_INTO_STEP(DIV_INTO, Div, y != 0 && y != -1, inline_ops::wrapDiv(x, y))
+  YUB_INTO_STEP(MOD_INTO, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y))
+  YUB_LOGIC_STEP(AND, x != 0 && y != 0)
+  YUB_LOGIC_STEP(OR, x != 0 || y != 0)
   YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y)
   YUB_INT_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual, x != y)
   YUB_INT_BRANCH_STEP(BRANCH_LESS, Less, x < y)
   YUB_INT_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual, x <= y)
   YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y)
   YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y)
+  YUB_LOGIC_BRANCH_STEP(BRANCH_AND, x != 0 && y != 0)
+  YUB_LOGIC_BRANCH_STEP(BRANCH_OR, x != 0 || y != 0)
+  YUB_STEP(BRANCH_NOT) : {
+    YUB_BACK_STEP()
+    YUB_OPERANDS(operator_slow, false, false)
+    if (a->isInt() && (r == nullptr || (!r->isString() && !r->isObject()))) [[likely]] {
+      const int32_t x = a->intOfInt();
+      if (r != nullptr) inline_ops::putInt(r, x == 0 ? 1 : 0);
+      if (x == 0) YUB_GO(st->to, st->toBack);
+      YUB_GO(st->other, st->otherBack);
+    }
+    /* the instruction's own path writes the result the branch step after it tests */
+    (void)b;
+    goto operator_slow;
+  }
   YUB_STEP(BRANCH) : {
     YUB_BACK_STEP()
     if (truth(slots, st->a)) YUB_GO(st->to, st->toBack);
@@ -652,7 +765,10 @@ call_general: {
 operator_slow: {
   CallLayout& call = st->ins->call;
   const int32_t pc = YUB_PC;
-  if (runOperator(slots, call) != 0) [[likely]] YUB_GO_CHECKED(pc + 1);
+  const uint8_t answer = runOperator(slots, call, pc);
+  if (frame.retakePending) [[unlikely]]
+    retakeReferences(frame);
+  if (answer != 0) [[likely]] YUB_GO_CHECKED(pc + 1);
   const auto n = static_cast<int32_t>(frame.function->code.size());
   const int32_t next = afterRefusedOperator(frame, call, pc);
   YUB_GO_CHECKED(next < n ? next : n);
@@ -664,6 +780,10 @@ finish:
     frame.~ScriptFrame();
   }
   return true;
+#undef YUB_COMPOUND_STEP
+#undef YUB_INTO_STEP
+#undef YUB_LOGIC_BRANCH_STEP
+#undef YUB_LOGIC_STEP
 #undef YUB_INT_BRANCH_STEP
 #undef YUB_INT_STEP
 #undef YUB_OPERATOR_STEP
@@ -710,7 +830,10 @@ void MyScriptRunner::runInstructions(ScriptFrame& frame) noexcept {
     // control cases' checks (a call never ends its own frame).
     if (ins->kind == INS_CALL) [[likely]] {
       if (ins->call.builtinOp != 0) {
-        if (runOperator(slots, ins->call) != 0) [[likely]] {
+        const uint8_t answer = runOperator(slots, ins->call, pc);
+        if (frame.retakePending) [[unlikely]]
+          retakeReferences(frame);
+        if (answer != 0) [[likely]] {
           ++pc;
         } else {
           pc = afterRefusedOperator(frame, ins->call, pc);

@@ -4,6 +4,9 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "objmodel/named_call.h"
@@ -12,6 +15,25 @@
 
 namespace script {
 namespace {
+
+// -1: not read from the environment yet; else 0 or 1 (see operatorCallsOnly).
+std::atomic<int> operatorCalls{-1};
+
+bool logicOrCompound(platform::BuiltinOperator op) noexcept {
+  using platform::BuiltinOperator;
+  switch (op) {
+    case BuiltinOperator::And:
+    case BuiltinOperator::Or:
+    case BuiltinOperator::Not:
+    case BuiltinOperator::AddAssign:
+    case BuiltinOperator::SubAssign:
+    case BuiltinOperator::MulAssign:
+    case BuiltinOperator::DivAssign:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Asks the runtime who answers the name; leaves the call unbound when nobody does.
 void bindCall(CallLayout& call) noexcept {
@@ -23,7 +45,7 @@ void bindCall(CallLayout& call) noexcept {
   call.builtinOp = 0;
   if (call.directEntry == nullptr || call.directHandler == nullptr) return;
   const auto op = platform::builtinOperatorOf(reinterpret_cast<const void*>(call.directHandler));
-  if (op != platform::BuiltinOperator::None &&
+  if (op != platform::BuiltinOperator::None && !(logicOrCompound(op) && operatorCallsOnly()) &&
       call.operandCount == platform::builtinOperandCount(op))
     call.builtinOp = static_cast<uint8_t>(op);
 }
@@ -49,11 +71,8 @@ bool readsOnly(const CallLayout& call, int32_t k) noexcept {
       break;
     case BuiltinOperator::Assign:
       return k == 0;
-    case BuiltinOperator::Increment:
-    case BuiltinOperator::Decrement:
-      return false;
-    default:  // arithmetic, comparisons, unary minus
-      return true;
+    default:  // ++, -- and the compound assignments write their first operand
+      return !platform::builtinWritesOperand(static_cast<BuiltinOperator>(call.builtinOp));
   }
   if (call.directHandler == nullptr || call.objectSlot >= 0) return false;
   for (const char* name : {"Util::and", "Util::or", "Util::not", "Util::pow", "Util::F"})
@@ -107,6 +126,18 @@ void markWrites(tagFUNCINFO& function) noexcept {
 }
 
 }  // namespace
+
+bool operatorCallsOnly() noexcept {
+  int on = operatorCalls.load(std::memory_order_relaxed);
+  if (on < 0) {
+    const char* value = std::getenv("YUB_SCRIPT_OPERATOR_CALLS");
+    on = value != nullptr && std::strcmp(value, "1") == 0 ? 1 : 0;
+    operatorCalls.store(on, std::memory_order_relaxed);
+  }
+  return on == 1;
+}
+
+void setOperatorCallsOnly(bool on) noexcept { operatorCalls.store(on ? 1 : 0, std::memory_order_relaxed); }
 
 bool linkFunction(tagFUNCINFO& function, platform::LongWork* work) noexcept {
   for (const auto& ins : function.code) {

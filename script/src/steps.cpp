@@ -25,7 +25,8 @@ uint8_t operatorStep(BuiltinOperator op) noexcept {
   return STEP_OPERATOR;
 }
 
-// The fused comparison-and-branch kind of a comparison; STEP_END for any other operator.
+// The fused kind of a comparison or logical operator and the branch on its result;
+// STEP_END for any other operator.
 uint8_t branchStep(BuiltinOperator op) noexcept {
   switch (op) {
     case BuiltinOperator::Equal: return STEP_BRANCH_EQUAL;
@@ -34,6 +35,22 @@ uint8_t branchStep(BuiltinOperator op) noexcept {
     case BuiltinOperator::LessEqual: return STEP_BRANCH_LESS_EQUAL;
     case BuiltinOperator::Greater: return STEP_BRANCH_GREATER;
     case BuiltinOperator::GreaterEqual: return STEP_BRANCH_GREATER_EQUAL;
+    case BuiltinOperator::And: return STEP_BRANCH_AND;
+    case BuiltinOperator::Or: return STEP_BRANCH_OR;
+    case BuiltinOperator::Not: return STEP_BRANCH_NOT;
+    default: return STEP_END;
+  }
+}
+
+// The kind that also does the assignment after it of an arithmetic operator; STEP_END for
+// any other operator.
+uint8_t intoStep(BuiltinOperator op) noexcept {
+  switch (op) {
+    case BuiltinOperator::Add: return STEP_ADD_INTO;
+    case BuiltinOperator::Sub: return STEP_SUB_INTO;
+    case BuiltinOperator::Mul: return STEP_MUL_INTO;
+    case BuiltinOperator::Div: return STEP_DIV_INTO;
+    case BuiltinOperator::Mod: return STEP_MOD_INTO;
     default: return STEP_END;
   }
 }
@@ -126,14 +143,27 @@ Mentions mentionsOf(const tagFUNCINFO& function) {
   return m;
 }
 
-// A temporary that only the comparison at pc writes and only the branch after it tests,
-// when nothing else leads to that branch: the fused step need not write it.
-bool onlyTheBranchTests(const tagFUNCINFO& function, const Mentions& m, int32_t slot,
+// A temporary that only the operator at pc writes and only the instruction after it reads
+// (a branch that tests it, an assignment that copies it), when nothing else leads to that
+// instruction: a step that does both need not write it.
+bool onlyTheNextReads(const tagFUNCINFO& function, const Mentions& m, int32_t slot,
                         int32_t pc) {
   const tagVALUEINFO* v = function.slot(slot);
   return v != nullptr && v->kind == SLOT_VALUE && v->storage == VAR_STATIC && v->temporary &&
          m.slots[static_cast<std::size_t>(slot)] == 2 &&
          !m.targets[static_cast<std::size_t>(pc) + 1];
+}
+
+// The target slot of an assignment of `value` bound to the runtime's own "Util::=" (which
+// its step answers), -1 for any other instruction.
+int32_t assignedTarget(const tagINSTRUCTION* ins, int32_t value) noexcept {
+  if (ins == nullptr || ins->kind != INS_CALL) return -1;
+  const CallLayout& call = ins->call;
+  if (static_cast<BuiltinOperator>(call.builtinOp) != BuiltinOperator::Assign ||
+      call.operandCount != 2 || call.objectSlot >= 0 || call.operands[0] != value ||
+      call.operands[1] == value)
+    return -1;
+  return call.operands[1];
 }
 
 }  // namespace
@@ -180,8 +210,7 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
         if (call.operandCount != count || (count != 1 && count != 2)) break;
         // An operator that only answers does nothing without a result; the general form
         // takes that rare case.
-        const bool answers = op != BuiltinOperator::Assign && op != BuiltinOperator::Increment &&
-                             op != BuiltinOperator::Decrement;
+        const bool answers = !platform::builtinWritesOperand(op);
         if (answers && call.resultSlot < 0) break;
         s.kind = operatorStep(op);
         s.result = call.resultSlot;
@@ -196,7 +225,14 @@ void lowerFunction(const tagFUNCINFO& function, std::vector<Step>& out) {
               cond == call.resultSlot) {
             s.kind = fused;
             setTargets(to, other);
-            if (onlyTheBranchTests(function, mentions, call.resultSlot, pc)) s.result = -1;
+            if (onlyTheNextReads(function, mentions, call.resultSlot, pc)) s.result = -1;
+          }
+        } else if (const uint8_t into = intoStep(op); into != STEP_END && pc + 1 < n) {
+          const int32_t target =
+              assignedTarget(function.code[static_cast<std::size_t>(pc) + 1].get(), call.resultSlot);
+          if (target >= 0 && onlyTheNextReads(function, mentions, call.resultSlot, pc)) {
+            s.kind = into;
+            s.result = target;
           }
         }
         break;

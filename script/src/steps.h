@@ -2,8 +2,8 @@
 // step each, once per frame binding (FrameStorage), with everything the loop would otherwise
 // work out at every instruction decided up front: the operator a call was bound to picks
 // the step's own kind, control targets are resolved to positions inside the list (a target
-// outside it becomes the end step), and a comparison whose result the next control
-// instruction tests is one step that branches at once.
+// outside it becomes the end step), and a comparison or logical operator whose result the
+// next control instruction tests is one step that branches at once.
 //
 // Step i stands for instruction i, so positions (what quiet points, frame.pc and the
 // boundary checks use) are the instruction indexes; one extra end step follows the last.
@@ -29,6 +29,13 @@ namespace script {
   X(INCREMENT, Increment)                                                        \
   X(DECREMENT, Decrement)                                                        \
   X(NEGATIVE, Negative)                                                          \
+  X(NOT, Not)                                                                    \
+  /* compound assignments: the target (a) takes the answer; no result */         \
+  X(ADD_ASSIGN, AddAssign)                                                       \
+  X(SUB_ASSIGN, SubAssign)                                                       \
+  X(MUL_ASSIGN, MulAssign)                                                       \
+  X(DIV_ASSIGN, DivAssign)                                                       \
+  /* from here on to the fused kinds every operator has a result and two operands */ \
   X(ADD, Add)                                                                    \
   X(SUB, Sub)                                                                    \
   X(MUL, Mul)                                                                    \
@@ -40,13 +47,29 @@ namespace script {
   X(LESS_EQUAL, LessEqual)                                                       \
   X(GREATER, Greater)                                                            \
   X(GREATER_EQUAL, GreaterEqual)                                                 \
-  /* a comparison followed by a branch on its result: both in one step */        \
+  /* arithmetic followed by the assignment of its answer, which only that assignment \
+     reads (`$j = $j + $i`): `result` is the assignment's target. A number answer goes \
+     into the target (references followed) at once and the assignment's step is       \
+     skipped; anything else takes the instruction's own path, which writes the answer \
+     where the instruction writes it, and the assignment's step runs after it. */      \
+  X(ADD_INTO, Add)                                                               \
+  X(SUB_INTO, Sub)                                                               \
+  X(MUL_INTO, Mul)                                                               \
+  X(DIV_INTO, Div)                                                               \
+  X(MOD_INTO, Mod)                                                               \
+  X(AND, And)           /* both operands evaluated before: no short circuit */   \
+  X(OR, Or)                                                                      \
+  /* a comparison or logical operator followed by a branch on its result: both in \
+     one step */                                                                 \
   X(BRANCH_EQUAL, Equal)                                                         \
   X(BRANCH_NOT_EQUAL, NotEqual)                                                  \
   X(BRANCH_LESS, Less)                                                           \
   X(BRANCH_LESS_EQUAL, LessEqual)                                                \
   X(BRANCH_GREATER, Greater)                                                     \
   X(BRANCH_GREATER_EQUAL, GreaterEqual)                                          \
+  X(BRANCH_AND, And)                                                             \
+  X(BRANCH_OR, Or)                                                               \
+  X(BRANCH_NOT, Not)                                                             \
   X(BRANCH, None)       /* if, if-else, while, do-while: a test and two targets */ \
   X(JUMP, None)         /* jump, continue, break */                              \
   X(RETURN, None)                                                                \
@@ -71,6 +94,7 @@ struct Step {
   // taking it passes an instruction boundary check (every backward jump has one).
   uint8_t toBack = 0;
   uint8_t otherBack = 0;
+
   // Operator and element steps: the result slot (-1: none). A fused comparison's is -1 when
   // only its branch tests it and nothing else leads to that branch: the step branches
   // without writing it.

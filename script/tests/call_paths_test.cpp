@@ -2,7 +2,9 @@
 // directly (its parameters bound straight to the arguments) and the general way (a frame
 // bound by the general constructor, parameters bound by reference in their cells). Every
 // golden script runs through the console host both ways, and a corpus of generated programs
-// runs in this process both ways; the output must be the same byte for byte.
+// runs in this process both ways; the output must be the same byte for byte. The same holds
+// for the logical operators and compound assignments answered by the instruction loop and
+// called as plain calls to their handlers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "../src/frame.h"
+#include "script/link.h"
 #include "console/testing/process.h"
 #include "run_host.h"
 
@@ -48,6 +51,16 @@ golden::ProcessResult runConsole(const std::string& script, bool general) {
 
 class GoldenBothWays : public ::testing::TestWithParam<std::string> {};
 
+// The logical operators and compound assignments as plain calls to their handlers, as they
+// were before the instruction loop answered them.
+golden::ProcessResult runOperatorCalls(const std::string& script) {
+  ::setenv("YUB_SCRIPT_OPERATOR_CALLS", "1", 1);
+  golden::ProcessResult run = golden::runProgram(
+      SCRIPT_CONSOLE_PROGRAM, {script}, std::filesystem::path(script).parent_path().string());
+  ::unsetenv("YUB_SCRIPT_OPERATOR_CALLS");
+  return run;
+}
+
 TEST_P(GoldenBothWays, SameOutput) {
   const golden::ProcessResult direct = runConsole(GetParam(), false);
   const golden::ProcessResult general = runConsole(GetParam(), true);
@@ -55,6 +68,10 @@ TEST_P(GoldenBothWays, SameOutput) {
   EXPECT_EQ(direct.out, general.out);
   EXPECT_EQ(direct.err, general.err);
   EXPECT_EQ(direct.status, general.status);
+  const golden::ProcessResult called = runOperatorCalls(GetParam());
+  EXPECT_EQ(direct.out, called.out);
+  EXPECT_EQ(direct.err, called.err);
+  EXPECT_EQ(direct.status, called.status);
 }
 
 std::string scriptTestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -193,13 +210,117 @@ private:
   uint32_t state_;
 };
 
+// Programs of logical operators and compound assignments over every kind of operand (ints
+// at their limits, reals, texts, none, objects), written into variables, elements, members
+// and parameters bound by reference, tested by if and while conditions.
+class OperatorGenerator {
+public:
+  explicit OperatorGenerator(uint32_t seed) : state_(seed * 2246822519u + 7) {}
+
+  std::string program() {
+    static const char* const compounds[] = {"+=", "-=", "*=", "/="};
+    std::string out =
+        "$arr = newArray(); $arr->push(3); $arr->push('t'); $obj = newObject(); $obj.m = 2.5;\n"
+        "function g($p, $q) { $p " +
+        std::string(compounds[pick(4)]) + " $q; return $p && $q; }\n";
+    for (int v = 0; v < 4; ++v) out += "$v" + std::to_string(v) + " = " + value() + ";\n";
+    const int statements = 6 + pick(10);
+    for (int k = 0; k < statements; ++k) out += statement(k);
+    out += "printLn 'end', $v0, $v1, $v2, $v3, $arr, $obj;\n";
+    return out;
+  }
+
+private:
+  int pick(int n) {
+    state_ = state_ * 1103515245u + 12345u;
+    return static_cast<int>((state_ >> 16) % static_cast<uint32_t>(n));
+  }
+  std::string value() {
+    static const char* const values[] = {"0",    "1",   "-1",   "7",    "2147483647",
+                                         "-2147483647 - 1", "0.0", "2.5", "-1.5", "'ab'",
+                                         "'12'", "''",  "$none", "newObject()"};
+    return values[pick(14)];
+  }
+  std::string variable() { return "$v" + std::to_string(pick(4)); }
+  // Something a compound assignment may write: a variable, an element or a member.
+  std::string target() {
+    switch (pick(5)) {
+      case 0: return "$arr[" + std::to_string(pick(2)) + "]";
+      case 1: return "$obj.m";
+      default: return variable();
+    }
+  }
+  std::string operand() {
+    switch (pick(6)) {
+      case 0: return value();
+      case 1: return "$arr[" + std::to_string(pick(2)) + "]";
+      case 2: return "$obj.m";
+      default: return variable();
+    }
+  }
+  std::string statement(int k) {
+    const std::string n = "'s" + std::to_string(k) + "'";
+    const char* logic = pick(2) == 0 ? " && " : " || ";
+    switch (pick(8)) {
+      case 0: {
+        const std::string v = variable();
+        return v + " = " + operand() + logic + operand() + "; printLn " + n + ", " + v + ";\n";
+      }
+      case 1: {
+        const std::string v = variable();
+        return v + " = !" + operand() + "; printLn " + n + ", " + v + ";\n";
+      }
+      case 2:
+      case 3: {
+        static const char* const compounds[] = {"+=", "-=", "*=", "/="};
+        const int c = pick(4);
+        const std::string t = target();
+        // A text multiplied again and again would grow without end: start it afresh.
+        const std::string fresh = c == 2 ? t + " = " + value() + "; " : std::string();
+        return fresh + t + " " + compounds[c] + " " + operand() + "; printLn " + n + ", " + t +
+               ";\n";
+      }
+      case 4:
+        return "if (" + operand() + logic + operand() + ") { printLn " + n +
+               ", 'yes'; } else { printLn " + n + ", 'no'; }\n";
+      case 5:
+        return "if (!" + operand() + ") { printLn " + n + ", 'not'; }\n";
+      case 6:
+        return "$c = 0; while ($c < 3" + std::string(logic) + operand() +
+               ") { $c += 1; if ($c > 5) { break; } } printLn " + n + ", $c;\n" +
+               "$c = 0; while (!" + operand() + " && $c < 2) { $c++; } printLn " + n +
+               ", $c;\n";
+      default: {
+        const std::string v = variable();
+        return "printLn " + n + ", g(" + v + ", " + operand() + "), " + v + ";\n";
+      }
+    }
+  }
+
+  uint32_t state_;
+};
+
 class CallPaths : public RunHost {
 public:
   void TearDown() override {
     setGeneralCallsOnly(false);
+    setOperatorCallsOnly(false);
     RunHost::TearDown();
   }
 };
+
+TEST_F(CallPaths, OperatorProgramsGiveTheSameOutputAsPlainCalls) {
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    const std::string text = OperatorGenerator(seed).program();
+    SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + text);
+    setOperatorCallsOnly(false);
+    const std::string answered = runText(text);
+    setOperatorCallsOnly(true);
+    const std::string called = runText(text);
+    ASSERT_EQ(answered, called);
+    ASSERT_NE(answered.find("end"), std::string::npos);
+  }
+}
 
 TEST_F(CallPaths, GeneratedProgramsGiveTheSameOutputBothWays) {
   const bool before = generalCallsOnly();

@@ -43,10 +43,13 @@ std::vector<YUB_X> operandValues() {
 }
 
 TEST_F(OperatorPaths, NumberEdgeCasesGiveWhatTheHandlersGive) {
+  // kCompound: the compound assignment `$a op= $b`, read back from $a; kBranch: the
+  // operator's result tested by an `if`, $r 1 when it is a true condition.
+  enum : int { kAssign = 0, kOne = 1, kTwo = 2, kCompound = 3, kBranch1 = 4, kBranch2 = 5 };
   struct Operator {
     const char* script;
     const char* name;
-    int operands;  // 1: $a only; 0: the assignment, $a into $r
+    int operands;  // kOne: $a only; kAssign: the assignment, $a into $r
   };
   const Operator operators[] = {
       {"$r = $a + $b;", "Util::add", 2},   {"$r = $a - $b;", "Util::sub", 2},
@@ -55,9 +58,18 @@ TEST_F(OperatorPaths, NumberEdgeCasesGiveWhatTheHandlersGive) {
       {"$r = $a != $b;", "Util::!=", 2},   {"$r = $a < $b;", "Util::<", 2},
       {"$r = $a <= $b;", "Util::<=", 2},   {"$r = $a > $b;", "Util::>", 2},
       {"$r = $a >= $b;", "Util::>=", 2},   {"$r = -$a;", "Util::negative", 1},
-      {"$r = $a;", "Util::=", 0},
+      {"$r = $a;", "Util::=", 0},          {"$r = $a && $b;", "Util::and", 2},
+      {"$r = $a || $b;", "Util::or", 2},    {"$r = !$a;", "Util::not", 1},
+      {"$a += $b;", "Util::+=", kCompound}, {"$a -= $b;", "Util::-=", kCompound},
+      {"$a *= $b;", "Util::*=", kCompound}, {"$a /= $b;", "Util::/=", kCompound},
+      {"if ($a && $b) { $r = 1; } else { $r = 0; }", "Util::and", kBranch2},
+      {"if ($a || $b) { $r = 1; } else { $r = 0; }", "Util::or", kBranch2},
+      {"if (!$a) { $r = 1; } else { $r = 0; }", "Util::not", kBranch1},
+      {"$r = 0; while ($a && $b) { $r = 1; $a = 0; }", "Util::and", kBranch2},
+      {"$r = 0; while (!$a) { $r = 1; $a = 1; }", "Util::not", kBranch1},
   };
-  const std::vector<YUB_X> values = operandValues();
+  std::vector<YUB_X> values = operandValues();
+  values.push_back(newObject());
   const YUB_X priors[] = {YUB_X(), YUB_X("old text")};
   for (const Operator& op : operators) {
     SCOPED_TRACE(op.script);
@@ -68,21 +80,32 @@ TEST_F(OperatorPaths, NumberEdgeCasesGiveWhatTheHandlersGive) {
     for (const YUB_X& a : values)
       for (const YUB_X& b : values)
         for (const YUB_X& prior : priors) {
-          if (op.operands < 2 && &b != &values.front()) continue;
-          if (op.operands > 0 && &prior != &priors[0]) continue;
+          const bool one = op.operands == kOne || op.operands == kBranch1;
+          if ((op.operands == kAssign || one) && &b != &values.front()) continue;
+          // A two-operand row's answer goes straight into $r unless $r owns something.
+          if (op.operands != kAssign && op.operands != kTwo && &prior != &priors[0]) continue;
           SCOPED_TRACE("a " + show(a) + ", b " + show(b) + ", r " + show(prior));
           YUB_X vars = variables(a, b, prior);
           EXPECT_EQ(call(runner, "run", nullptr, {&vars}), 1);
           // The handler itself, on copies. An operator's result goes to a fresh temporary
           // that is then assigned to $r; the assignment writes into $r itself.
           YUB_X ca(a), cb(b), expected;
-          if (op.operands == 0) expected = prior;
-          if (op.operands == 0) {
+          if (op.operands == kAssign) expected = prior;
+          if (op.operands == kAssign) {
             objmodel::sendRuntime(op.name, nullptr, {&ca, &expected});
-          } else if (op.operands == 1) {
+          } else if (one) {
             objmodel::sendRuntime(op.name, &expected, {&ca});
+          } else if (op.operands == kCompound) {
+            objmodel::sendRuntime(op.name, nullptr, {&ca, &cb});
+            EXPECT_EQ(show(member(vars, "$a")), show(ca));
+            continue;
           } else {
             objmodel::sendRuntime(op.name, &expected, {&ca, &cb});
+          }
+          if (op.operands == kBranch1 || op.operands == kBranch2) {
+            // A condition is true when it reads as a non-zero int; a refusal leaves none.
+            int32_t n = 0;
+            expected = YUB_X(expected.getInt(n) && n != 0 ? 1 : 0);
           }
           EXPECT_EQ(show(member(vars, "$r")), show(expected));
         }

@@ -157,6 +157,13 @@ public:
     return 1;
   }
   uint8_t getReal(double& out) const noexcept override;
+  // The number of a value that isInt (intOfInt) or isNumber (realOfNumber) answered for, as
+  // getInt and getNumber give it, read without an out-parameter: code that has tested the
+  // kind keeps the number in a register.
+  int32_t intOfInt() const noexcept { return payload.i; }
+  double realOfNumber() const noexcept {
+    return tag == YUB_XTag::Int ? static_cast<double>(payload.i) : payload.r;
+  }
   uint8_t getString(std::string& out) const noexcept override;
   const char* getCStr() const noexcept override {
     return tag == YUB_XTag::String ? payload.s : nullptr;

@@ -30,6 +30,13 @@ enum class BuiltinOperator : uint8_t {
   Increment,     // "Util::++"
   Decrement,     // "Util::--"
   Negative,      // "Util::negative"
+  And,           // "Util::and"
+  Or,            // "Util::or"
+  Not,           // "Util::not"
+  AddAssign,     // "Util::+=" (target first, operand second; no result)
+  SubAssign,     // "Util::-="
+  MulAssign,     // "Util::*="
+  DivAssign,     // "Util::/="
   Count
 };
 
@@ -46,12 +53,22 @@ PLATFORM_API void forgetBuiltinOperator(const void* handler) noexcept;
 // The operator whose recorded handler is handler; None when it is no recorded handler.
 PLATFORM_API BuiltinOperator builtinOperatorOf(const void* handler) noexcept;
 
-// Operands the operator takes: 1 for ++, -- and unary minus, else 2.
+// Operands the operator takes: 1 for ++, --, unary minus and not, else 2.
 constexpr int builtinOperandCount(BuiltinOperator op) noexcept {
   return op == BuiltinOperator::Increment || op == BuiltinOperator::Decrement ||
-                 op == BuiltinOperator::Negative
+                 op == BuiltinOperator::Negative || op == BuiltinOperator::Not
              ? 1
              : 2;
+}
+
+// Whether the operator writes into its first operand instead of a result: "=" writes its
+// second, ++ and -- and the compound assignments their first; every other operator only
+// reads its operands and answers in its result.
+constexpr bool builtinWritesOperand(BuiltinOperator op) noexcept {
+  return op == BuiltinOperator::Assign || op == BuiltinOperator::Increment ||
+         op == BuiltinOperator::Decrement || op == BuiltinOperator::AddAssign ||
+         op == BuiltinOperator::SubAssign || op == BuiltinOperator::MulAssign ||
+         op == BuiltinOperator::DivAssign;
 }
 
 // 32-bit integer arithmetic modulo 2^32, as the handlers and the engine's own evaluation

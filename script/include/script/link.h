@@ -34,4 +34,13 @@ bool linkFunction(tagFUNCINFO& function, platform::LongWork* work = nullptr) noe
 bool linkProgram(tagFUNCINFO* main, tagFUNCTABLE* functions,
                  platform::LongWork* work = nullptr) noexcept;
 
+// Whether the logical operators ("Util::and", "Util::or", "Util::not") and the compound
+// assignments ("Util::+=" and the rest) are bound as plain calls, each evaluation going to
+// its handler, instead of being answered by the instruction loop. Both ways give the same
+// results; the tests run programs both ways and compare. Off unless the environment
+// variable YUB_SCRIPT_OPERATOR_CALLS is "1" when first asked; setOperatorCallsOnly changes
+// it for every program linked after.
+bool operatorCallsOnly() noexcept;
+void setOperatorCallsOnly(bool on) noexcept;
+
 }  // namespace script
