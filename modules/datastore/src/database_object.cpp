@@ -287,7 +287,20 @@ std::string debugPrefix(DatabaseObject::Kind kind) {
   }
 }
 
+namespace {
+
+// True when every byte is ASCII, which GBK and UTF-8 write alike: such a text crosses as it
+// is, without a conversion.
+bool plainAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> toDatabaseText(std::string_view gbk) {
+  if (plainAscii(gbk)) return std::string(gbk);
   std::string out;
   if (!platform::convert(gbk, platform::CodePage::Gbk, platform::CodePage::Utf8, out))
     return std::nullopt;
@@ -295,6 +308,7 @@ std::optional<std::string> toDatabaseText(std::string_view gbk) {
 }
 
 std::string fromDatabaseText(std::string_view utf8) {
+  if (plainAscii(utf8)) return std::string(utf8);
   std::string out;
   if (platform::convert(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk, out)) return out;
   std::u16string wide;

@@ -18,15 +18,44 @@
 namespace datastore::sql {
 namespace {
 
-// Statements that may leave part of their changes behind when they fail (an "OR FAIL"
-// conflict clause, a trigger's RAISE(FAIL)): they run inside a savepoint of their own so
-// that a failure takes back everything they did. Transaction control, ATTACH, VACUUM and
-// most pragmas cannot run inside one, and every other statement is atomic by itself.
-bool needsGuard(sqlite3_stmt* statement) {
-  if (sqlite3_stmt_readonly(statement)) return false;
-  const std::string word = leadingKeywords(sqlite3_sql(statement) ? sqlite3_sql(statement) : "");
-  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
-         word == "WITH";
+// What a statement is, from its leading keyword, kept with its prepared form.
+struct Traits {
+  // A change that may leave part of itself behind when it fails (an "OR FAIL" conflict
+  // clause, a table's "ON CONFLICT FAIL" rule, a trigger's RAISE(FAIL)): it runs inside a
+  // savepoint of its own, so that a failure takes back everything it did. Transaction
+  // control, ATTACH, VACUUM and most pragmas cannot run inside one, and every other
+  // statement is atomic by itself.
+  bool change = false;
+  // The text itself names FAIL (a conflict clause): always guarded.
+  bool namesFail = false;
+  // Running it cannot change what the schemas hold (data statements and transaction control
+  // but ROLLBACK, which may take a schema change back).
+  bool keepsSchema = false;
+};
+
+// True when the text holds "FAIL" in any case, anywhere (a name holding it only costs a
+// savepoint).
+bool holdsFail(std::string_view text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i)
+    if ((text[i] | 0x20) == 'f' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'i' &&
+        (text[i + 3] | 0x20) == 'l')
+      return true;
+  return false;
+}
+
+Traits traitsOf(sqlite3_stmt* statement) {
+  const char* sql = sqlite3_sql(statement);
+  const std::string_view text = sql ? sql : "";
+  const std::string word = leadingKeywords(text);
+  Traits traits;
+  traits.change = !sqlite3_stmt_readonly(statement) &&
+                  (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
+                   word == "WITH");
+  traits.namesFail = holdsFail(text);
+  for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES", "BEGIN",
+                           "COMMIT", "END", "SAVEPOINT", "RELEASE"})
+    if (word == kept) traits.keepsSchema = true;
+  return traits;
 }
 
 constexpr char kGuard[] = "yub_statement_guard";
@@ -35,9 +64,17 @@ constexpr char kGuard[] = "yub_statement_guard";
 // a few thousand a millisecond, so a stop is seen at once and the look costs nothing.
 constexpr int kStepsBetweenLooks = 1000;
 
-// A prepared statement, finalized when it goes.
+// How many prepared statements a connection keeps for their texts (the most recently run).
+constexpr std::size_t kCachedStatements = 32;
+
+// A prepared statement, finalized when it goes, with what its text is.
 struct Statement {
+  std::string text;  // the UTF-8 text it was prepared from
   sqlite3_stmt* handle = nullptr;
+  Traits traits;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(handle); }
 };
 
@@ -62,8 +99,12 @@ class SqliteConnection final : public Connection {
 public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {
     sqlite3_progress_handler(db_, kStepsBetweenLooks, &SqliteConnection::look, this);
+    sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
   }
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    cache_.clear();  // every statement is finalized before the database closes
+    sqlite3_close_v2(db_);
+  }
 
   void interrupt() noexcept override {
     ended_.store(true, std::memory_order_release);
@@ -98,6 +139,18 @@ private:
     return 0;
   }
 
+  // libsqlite3's authorizer, asked while a statement is compiled. A change runs without its
+  // savepoint only when neither its text nor the schemas name FAIL; compiled again while it
+  // steps (the schema changed since, here or in another connection), it may no longer be
+  // so: that compilation is refused before anything ran, and the statement runs again from
+  // the start with its savepoint (see run).
+  static int authorize(void* context, int, const char*, const char*, const char*, const char*) noexcept {
+    auto* self = static_cast<SqliteConnection*>(context);
+    if (!self->unguardedStep_) return SQLITE_OK;
+    self->recompiled_ = true;
+    return SQLITE_DENY;
+  }
+
   bool fail(std::string& error) const {
     error = stopped_ ? kStoppedMessage : sqlite3_errmsg(db_);
     return false;
@@ -108,22 +161,25 @@ private:
   // nothing of it).
   bool prepare(const std::string& text, Statement& statement, std::string& error) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.size()), &statement.handle,
-                           &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement.handle, &tail) != SQLITE_OK)
       return fail(error);
     if (statement.handle == nullptr) {
       error = "the SQL text holds no statement";
       return false;
     }
     const std::size_t used = tail ? static_cast<std::size_t>(tail - text.data()) : text.size();
-    Statement next;
+    sqlite3_stmt* next = nullptr;
     const char* rest = nullptr;
     const int code = sqlite3_prepare_v2(db_, text.data() + used, static_cast<int>(text.size() - used),
-                                        &next.handle, &rest);
-    if (code != SQLITE_OK || next.handle != nullptr) {
+                                        &next, &rest);
+    sqlite3_finalize(next);
+    if (code != SQLITE_OK || next != nullptr) {
       error = "the SQL text holds more than one statement; give each its own call";
       return false;
     }
+    statement.text = text;
+    statement.traits = traitsOf(statement.handle);
     return true;
   }
 
@@ -155,20 +211,27 @@ private:
     return true;
   }
 
-  // Steps the statement to its end, collecting rows into out when given.
+  // Steps the statement to its end, collecting rows into out when given. The columns are
+  // read after the first step: a kept statement is compiled again there when the schema
+  // changed since (a table made anew with other columns).
   bool step(sqlite3_stmt* statement, Rows* out, std::string& error) {
-    const int columns = sqlite3_column_count(statement);
-    if (out)
-      for (int c = 0; c < columns; ++c) {
-        const char* name = sqlite3_column_name(statement, c);
-        out->columns.emplace_back(name ? name : "");
-      }
     ResultBudget budget;
+    int columns = -1;
     for (;;) {
       const int code = sqlite3_step(statement);
+      if (code != SQLITE_DONE && code != SQLITE_ROW) return fail(error);
+      if (!out) {
+        if (code == SQLITE_DONE) return true;
+        continue;
+      }
+      if (columns < 0) {
+        columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+          const char* name = sqlite3_column_name(statement, c);
+          out->columns.emplace_back(name ? name : "");
+        }
+      }
       if (code == SQLITE_DONE) return true;
-      if (code != SQLITE_ROW) return fail(error);
-      if (!out) continue;
       std::vector<Value>& row = out->rows.emplace_back();
       row.reserve(static_cast<std::size_t>(columns));
       for (int c = 0; c < columns; ++c) {
@@ -181,6 +244,53 @@ private:
     }
   }
 
+  // The kept statement for the text, taken out of the cache (null when none is kept): while
+  // it runs no other call can find it, and one that fails is not put back.
+  std::unique_ptr<Statement> takeCached(const std::string& text) {
+    for (auto it = cache_.rbegin(); it != cache_.rend(); ++it)
+      if ((*it)->text == text) {
+        std::unique_ptr<Statement> found = std::move(*it);
+        cache_.erase(std::next(it).base());
+        return found;
+      }
+    return nullptr;
+  }
+
+  // Keeps a statement that ran to its end for the next call with its text, as the most
+  // recently run; the least recently run one goes past the cache's size.
+  void keep(std::unique_ptr<Statement> statement) {
+    sqlite3_clear_bindings(statement->handle);  // no copy of the values stays behind
+    if (cache_.size() >= kCachedStatements) cache_.erase(cache_.begin());
+    cache_.push_back(std::move(statement));
+  }
+
+  // Whether a text of the schemas of the databases open on the connection (main, temp and
+  // attached: tables' conflict rules, triggers) names FAIL; known until a statement that
+  // may change a schema runs. True when they cannot be read.
+  bool schemasNameFail() {
+    if (schemaKnown_) return schemaNamesFail_;
+    std::vector<std::string> names;
+    auto addName = [](void* list, int, char** fields, char**) {
+      if (fields[1] != nullptr) static_cast<std::vector<std::string>*>(list)->emplace_back(fields[1]);
+      return 0;
+    };
+    if (sqlite3_exec(db_, "PRAGMA database_list", addName, &names, nullptr) != SQLITE_OK) return true;
+    bool found = false;
+    for (const std::string& name : names) {
+      std::string quoted;
+      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      const std::string text = "SELECT 1 FROM \"" + quoted + "\".sqlite_master WHERE sql LIKE '%fail%'";
+      auto mark = [](void* flag, int, char**, char**) {
+        *static_cast<bool*>(flag) = true;
+        return 0;
+      };
+      if (sqlite3_exec(db_, text.c_str(), mark, &found, nullptr) != SQLITE_OK) return true;
+    }
+    schemaKnown_ = true;
+    schemaNamesFail_ = found;
+    return found;
+  }
+
   bool run(const std::string& text, const std::vector<Value>& values, Rows* out,
            std::string& error) {
     stopped_ = false;
@@ -188,15 +298,43 @@ private:
       error = kStoppedMessage;
       return false;
     }
-    Statement statement;
-    if (!prepare(text, statement, error) || !bind(statement.handle, values, error)) return false;
-    const bool guarded = needsGuard(statement.handle);
+    // A change refused while compiled again as it stepped runs once more, with its savepoint.
+    for (bool forceGuard = false;; forceGuard = true) {
+      const Outcome outcome = runOnce(text, values, out, error, forceGuard);
+      if (outcome != Outcome::Recompiled) return outcome == Outcome::Ran;
+      if (out) *out = Rows();
+    }
+  }
+
+  enum class Outcome { Ran, Failed, Recompiled };
+
+  Outcome runOnce(const std::string& text, const std::vector<Value>& values, Rows* out, std::string& error,
+                  bool forceGuard) {
+    std::unique_ptr<Statement> statement = takeCached(text);
+    // A kept statement that cannot take the values is let go: prepared anew, the text gives
+    // the reason it always gave (the schema may have changed since).
+    if (statement != nullptr && !bind(statement->handle, values, error)) statement.reset();
+    if (statement == nullptr) {
+      statement = std::make_unique<Statement>();
+      if (!prepare(text, *statement, error) || !bind(statement->handle, values, error))
+        return Outcome::Failed;
+    }
+    const Traits traits = statement->traits;
+    const bool guarded = traits.change && (forceGuard || traits.namesFail || schemasNameFail());
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
-    if (guarded && !command(std::string("SAVEPOINT ") + kGuard, error)) return false;
+    if (guarded && !command(std::string("SAVEPOINT ") + kGuard, error)) return Outcome::Failed;
+    recompiled_ = false;
+    unguardedStep_ = traits.change && !guarded;
     watching_ = true;
-    bool ok = step(statement.handle, out, error);
+    bool ok = step(statement->handle, out, error);
     watching_ = false;
-    sqlite3_reset(statement.handle);  // a statement still stepping would hold the release back
+    unguardedStep_ = false;
+    sqlite3_reset(statement->handle);  // a statement still stepping would hold the release back
+    if (!ok && recompiled_) {
+      // Nothing ran: the schema changed, and what it names now is read again.
+      schemaKnown_ = false;
+      return Outcome::Recompiled;
+    }
     // libsqlite3 takes back the whole transaction a stopped change ran in, the script's own
     // too: the reason says so, as the script's later COMMIT finds none.
     if (!ok && stopped_ && !outermost && sqlite3_get_autocommit(db_) != 0)
@@ -216,7 +354,11 @@ private:
         command(std::string("RELEASE ") + kGuard, ignored);
       }
     }
-    return ok;
+    // A failure may have taken a transaction back, schema changes with it.
+    if (!ok || !traits.keepsSchema) schemaKnown_ = false;
+    if (!ok) return Outcome::Failed;
+    keep(std::move(statement));
+    return Outcome::Ran;
   }
 
   // A statement of the guard's own, without values.
@@ -229,6 +371,11 @@ private:
   std::atomic<bool> ended_{false};  // interrupt(): every statement from now on stops
   bool watching_ = false;           // the script's statement steps (not the guard's)
   bool stopped_ = false;            // the running statement was stopped
+  bool unguardedStep_ = false;      // a change steps without its savepoint
+  bool recompiled_ = false;         // and was refused when compiled again
+  bool schemaKnown_ = false;        // schemaNamesFail_ holds for the schemas as they are
+  bool schemaNamesFail_ = true;
+  std::vector<std::unique_ptr<Statement>> cache_;  // kept statements, the most recently run last
 };
 
 // libsqlite3's "open" system call in its place: the open never waits (a FIFO opened for
