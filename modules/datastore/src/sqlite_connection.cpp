@@ -183,6 +183,8 @@ private:
     return true;
   }
 
+  // Texts and bytes are bound where they are (the caller's values outlive the run): a
+  // statement kept after it ran has its values cleared first, and any other is finalized.
   bool bind(sqlite3_stmt* statement, const std::vector<Value>& values, std::string& error) {
     const int places = sqlite3_bind_parameter_count(statement);
     if (places != static_cast<int>(values.size())) {
@@ -198,11 +200,11 @@ private:
       } else if (const auto* real = std::get_if<double>(&value)) {
         code = sqlite3_bind_double(statement, i + 1, *real);
       } else if (const auto* text = std::get_if<std::string>(&value)) {
-        code = sqlite3_bind_text64(statement, i + 1, text->data(), text->size(), SQLITE_TRANSIENT,
+        code = sqlite3_bind_text64(statement, i + 1, text->data(), text->size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
       } else if (const auto* blob = std::get_if<Blob>(&value)) {
         code = sqlite3_bind_blob64(statement, i + 1, blob->bytes.data(), blob->bytes.size(),
-                                   SQLITE_TRANSIENT);
+                                   SQLITE_STATIC);
       } else {
         code = sqlite3_bind_null(statement, i + 1);
       }
@@ -259,7 +261,7 @@ private:
   // Keeps a statement that ran to its end for the next call with its text, as the most
   // recently run; the least recently run one goes past the cache's size.
   void keep(std::unique_ptr<Statement> statement) {
-    sqlite3_clear_bindings(statement->handle);  // no copy of the values stays behind
+    sqlite3_clear_bindings(statement->handle);  // the values it was bound to go with the call
     if (cache_.size() >= kCachedStatements) cache_.erase(cache_.begin());
     cache_.push_back(std::move(statement));
   }
@@ -415,7 +417,9 @@ std::unique_ptr<Connection> openSqlite(const std::string& osPath, std::string& e
     }
   }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  // Without the connection's own mutex: one thread at a time uses a connection (see
+  // Connection), and sqlite3_interrupt, the one call from another thread, takes none.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(osPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
