@@ -20,11 +20,12 @@ namespace {
 
 // What a statement is, from its leading keyword, kept with its prepared form.
 struct Traits {
-  // A change that may leave part of itself behind when it fails (an "OR FAIL" conflict
-  // clause, a table's "ON CONFLICT FAIL" rule, a trigger's RAISE(FAIL)): it runs inside a
-  // savepoint of its own, so that a failure takes back everything it did. Transaction
-  // control, ATTACH, VACUUM and most pragmas cannot run inside one, and every other
-  // statement is atomic by itself.
+  // A change (INSERT, UPDATE, DELETE, REPLACE, WITH) that writes. One that may leave part
+  // of itself behind when it fails (an "OR FAIL" conflict clause, a table's "ON CONFLICT
+  // FAIL" rule, a trigger's RAISE(FAIL)) runs inside a savepoint of its own, so that a
+  // failure takes back everything it did; every other is atomic by itself (libsqlite3 takes
+  // back a statement that fails with any other conflict rule). Transaction control, ATTACH,
+  // VACUUM and most pragmas cannot run inside a savepoint and need none.
   bool change = false;
   // The text itself names FAIL (a conflict clause): always guarded.
   bool namesFail = false;
@@ -281,7 +282,9 @@ private:
     for (const std::string& name : names) {
       std::string quoted;
       for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      const std::string text = "SELECT 1 FROM \"" + quoted + "\".sqlite_master WHERE sql LIKE '%fail%'";
+      // instr, not LIKE: a script may have made LIKE tell capitals apart.
+      const std::string text =
+          "SELECT 1 FROM \"" + quoted + "\".sqlite_master WHERE instr(upper(sql), 'FAIL') > 0";
       auto mark = [](void* flag, int, char**, char**) {
         *static_cast<bool*>(flag) = true;
         return 0;
@@ -315,7 +318,10 @@ private:
     std::unique_ptr<Statement> statement = takeCached(text);
     // A kept statement that cannot take the values is let go: prepared anew, the text gives
     // the reason it always gave (the schema may have changed since).
-    if (statement != nullptr && !bind(statement->handle, values, error)) statement.reset();
+    if (statement != nullptr && !bind(statement->handle, values, error)) {
+      statement.reset();
+      error.clear();
+    }
     if (statement == nullptr) {
       statement = std::make_unique<Statement>();
       if (!prepare(text, *statement, error) || !bind(statement->handle, values, error))

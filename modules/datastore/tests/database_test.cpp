@@ -373,11 +373,13 @@ TEST_F(DatabaseTest, AKeptStatementFollowsTheSchema) {
 
 // A change runs without a savepoint of its own only while nothing can make it fail part-way;
 // a trigger that refuses a row with FAIL, made after the statement was kept, by this object
-// or by another program on the same file, still leaves none of the statement's rows.
+// or by another program on the same file, still leaves none of the statement's rows (also
+// with LIKE made to tell capitals apart).
 TEST_F(DatabaseTest, ARuleThatFailsPartWayMadeAfterAStatementWasKept) {
   const std::string path = folder.os("kept.db");
   YUB_X db = open("DS::newSQLite3Obj", folder.sys("kept.db"));
   ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("PRAGMA case_sensitive_like = ON")}), "1");
   ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
   const char* insert = "INSERT INTO t (v) VALUES (?), (?), (?)";
   const char* other = "INSERT INTO t (v) SELECT ? UNION ALL SELECT ? UNION ALL SELECT ?";
