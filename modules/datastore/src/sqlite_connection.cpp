@@ -59,8 +59,6 @@ Traits traitsOf(sqlite3_stmt* statement) {
   return traits;
 }
 
-constexpr char kGuard[] = "yub_statement_guard";
-
 // How many virtual-machine steps a statement makes between two looks at the stop request:
 // a few thousand a millisecond, so a stop is seen at once and the look costs nothing.
 constexpr int kStepsBetweenLooks = 1000;
@@ -104,6 +102,10 @@ public:
   }
   ~SqliteConnection() override {
     cache_.clear();  // every statement is finalized before the database closes
+    for (Statement& guard : guards_) {
+      sqlite3_finalize(guard.handle);
+      guard.handle = nullptr;
+    }
     sqlite3_close_v2(db_);
   }
 
@@ -330,7 +332,7 @@ private:
     const Traits traits = statement->traits;
     const bool guarded = traits.change && (forceGuard || traits.namesFail || schemasNameFail());
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
-    if (guarded && !command(std::string("SAVEPOINT ") + kGuard, error)) return Outcome::Failed;
+    if (guarded && !command(Guard::Open, error)) return Outcome::Failed;
     recompiled_ = false;
     unguardedStep_ = traits.change && !guarded;
     watching_ = true;
@@ -349,17 +351,17 @@ private:
       error += "; the transaction it ran in was rolled back";
     if (guarded) {
       std::string ignored;
-      if (ok && !command(std::string("RELEASE ") + kGuard, error)) {
+      if (ok && !command(Guard::Release, error)) {
         ok = false;
         // A release that ends the transaction commits it; when the commit fails (another
         // connection holds the file) the whole transaction the guard opened goes back.
-        if (outermost) command("ROLLBACK", ignored);
+        if (outermost) command(Guard::RollBackAll, ignored);
       }
       // The statement's own changes go back; SQLite may already have ended the transaction
       // on an error of its own, and then these find no savepoint, which is fine.
       if (!ok && !sqlite3_get_autocommit(db_)) {
-        command(std::string("ROLLBACK TO ") + kGuard, ignored);
-        command(std::string("RELEASE ") + kGuard, ignored);
+        command(Guard::TakeBack, ignored);
+        command(Guard::Release, ignored);
       }
     }
     // A failure may have taken a transaction back, schema changes with it.
@@ -369,10 +371,20 @@ private:
     return Outcome::Ran;
   }
 
-  // A statement of the guard's own, without values.
-  bool command(const std::string& text, std::string& error) {
-    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    return fail(error);
+  // The guard's own statements, prepared once each when first needed.
+  enum class Guard { Open, Release, TakeBack, RollBackAll, Count };
+  bool command(Guard which, std::string& error) {
+    static constexpr const char* kTexts[] = {"SAVEPOINT yub_statement_guard", "RELEASE yub_statement_guard",
+                                             "ROLLBACK TO yub_statement_guard", "ROLLBACK"};
+    Statement& statement = guards_[static_cast<std::size_t>(which)];
+    if (statement.handle == nullptr &&
+        sqlite3_prepare_v3(db_, kTexts[static_cast<std::size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT,
+                           &statement.handle, nullptr) != SQLITE_OK)
+      return fail(error);
+    const bool ok = sqlite3_step(statement.handle) == SQLITE_DONE;
+    if (!ok) fail(error);
+    sqlite3_reset(statement.handle);
+    return ok;
   }
 
   sqlite3* db_;
@@ -384,6 +396,7 @@ private:
   bool schemaKnown_ = false;        // schemaNamesFail_ holds for the schemas as they are
   bool schemaNamesFail_ = true;
   std::vector<std::unique_ptr<Statement>> cache_;  // kept statements, the most recently run last
+  Statement guards_[static_cast<std::size_t>(Guard::Count)];
 };
 
 // libsqlite3's "open" system call in its place: the open never waits (a FIFO opened for
