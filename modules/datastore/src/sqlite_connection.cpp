@@ -147,9 +147,11 @@ private:
   // steps (the schema changed since, here or in another connection), it may no longer be
   // so: that compilation is refused before anything ran, and the statement runs again from
   // the start with its savepoint (see run).
+  // Statements a virtual table (a full-text index) prepares for itself while the change runs
+  // are no such compilation: the change is running then, not waiting to be compiled again.
   static int authorize(void* context, int, const char*, const char*, const char*, const char*) noexcept {
     auto* self = static_cast<SqliteConnection*>(context);
-    if (!self->unguardedStep_) return SQLITE_OK;
+    if (self->unguarded_ == nullptr || sqlite3_stmt_busy(self->unguarded_)) return SQLITE_OK;
     self->recompiled_ = true;
     return SQLITE_DENY;
   }
@@ -334,11 +336,11 @@ private:
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
     if (guarded && !command(Guard::Open, error)) return Outcome::Failed;
     recompiled_ = false;
-    unguardedStep_ = traits.change && !guarded;
+    unguarded_ = traits.change && !guarded ? statement->handle : nullptr;
     watching_ = true;
     bool ok = step(statement->handle, out, error);
     watching_ = false;
-    unguardedStep_ = false;
+    unguarded_ = nullptr;
     sqlite3_reset(statement->handle);  // a statement still stepping would hold the release back
     if (!ok && recompiled_) {
       // Nothing ran: the schema changed, and what it names now is read again.
@@ -391,7 +393,7 @@ private:
   std::atomic<bool> ended_{false};  // interrupt(): every statement from now on stops
   bool watching_ = false;           // the script's statement steps (not the guard's)
   bool stopped_ = false;            // the running statement was stopped
-  bool unguardedStep_ = false;      // a change steps without its savepoint
+  sqlite3_stmt* unguarded_ = nullptr;  // a change stepping without its savepoint
   bool recompiled_ = false;         // and was refused when compiled again
   bool schemaKnown_ = false;        // schemaNamesFail_ holds for the schemas as they are
   bool schemaNamesFail_ = true;

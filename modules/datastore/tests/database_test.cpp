@@ -422,6 +422,19 @@ TEST_F(DatabaseTest, ARuleThatFailsPartWayMadeAfterAStatementWasKept) {
   EXPECT_EQ(query(db, "SELECT v FROM t ORDER BY v"), "{{7} {8} {9}}");
 }
 
+// A full-text table prepares statements of its own while a change runs; a kept change into
+// it runs as any other.
+TEST_F(DatabaseTest, AFullTextTableTakesKeptChanges) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE VIRTUAL TABLE f USING fts5(x)")}), "1");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO f VALUES (?)"), YUB_X("word" + std::to_string(i) + " common")}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("UPDATE f SET x = ? WHERE rowid = ?"), YUB_X("other"), YUB_X(3)}), "1");
+  EXPECT_EQ(query(db, "SELECT rowid FROM f WHERE f MATCH ? ORDER BY rowid", {YUB_X("common")}), "{{1} {2} {4} {5}}");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO f(f) VALUES ('integrity-check')")}), "1");
+}
+
 // Deleting an object with kept statements closes its database at once: libsqlite3 holds no
 // memory of it afterwards (a statement left unfinalized would keep the whole connection).
 TEST_F(DatabaseTest, DeletingAnObjectFinalizesItsKeptStatements) {
