@@ -32,6 +32,10 @@
 # of 100 and 1,000 HTML bricks the same way.
 #
 # Lua is optional: without /usr/bin/lua5.4 its columns show "-".
+#
+# A program without a Lua twin (sqlite: Lua has no SQLite) shows "-" in the Lua columns. A
+# program that needs a module library the harness does not mount (sqlite: the data-store
+# module's SQLite object) runs through the console only; its harness columns show "-".
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -81,6 +85,8 @@ result() { tr -s ' \t' ' ' <"$1" | sed 's/ $//'; }
 
 programs=()
 for yub in "$here"/programs/*.yub; do programs+=("$(basename "$yub" .yub)"); done
+# The programs that need more module libraries than the harness mounts.
+console_only=" sqlite "
 : >"$tmp/empty.yub"
 
 load_before=$(loadavg)
@@ -88,9 +94,9 @@ load_before=$(loadavg)
 run_way() {  # run_way <way> <name>
   local p=$here/programs/$2
   case $1 in
-    harness) run "$tmp/$2.harness.out" "$harness" "$p.yub" >>"$tmp/$2.harness" ;;
+    harness) [[ $console_only == *" $2 "* ]] || run "$tmp/$2.harness.out" "$harness" "$p.yub" >>"$tmp/$2.harness" ;;
     console) run "$tmp/$2.console.out" "$console" "$p.yub" >>"$tmp/$2.console" ;;
-    lua) ((have_lua)) && run "$tmp/$2.lua.out" "$lua" "$p.lua" >>"$tmp/$2.lua" ;;
+    lua) ((have_lua)) && [[ -f $p.lua ]] && run "$tmp/$2.lua.out" "$lua" "$p.lua" >>"$tmp/$2.lua" ;;
     python) run "$tmp/$2.python.out" "$python" "$p.py" >>"$tmp/$2.python" ;;
   esac
   return 0
@@ -107,10 +113,13 @@ done
 
 load_after=$(loadavg)
 
-col() { awk -v c="$2" '{ print $c }' "$tmp/$1" | median; }
+col() {
+  [[ -s $tmp/$1 ]] || { echo nan; return; }
+  awk -v c="$2" '{ print $c }' "$tmp/$1" | median
+}
 # The median over the rounds of (time in file 1) / (time in file 2), each of the same round.
 ratio() {
-  [[ -s $tmp/$2 ]] || { echo nan; return; }
+  [[ -s $tmp/$1 && -s $tmp/$2 ]] || { echo nan; return; }
   paste -d ' ' "$tmp/$1" "$tmp/$2" | awk '$3 > 0 { print $1 / $3 }' | median
 }
 
@@ -125,10 +134,10 @@ for name in "${programs[@]}"; do
   q_hp=$(ratio "$name.harness" "$name.python") q_cp=$(ratio "$name.console" "$name.python")
   q_hl=$(ratio "$name.harness" "$name.lua") q_cl=$(ratio "$name.console" "$name.lua")
   t_l=nan
-  ((have_lua)) && t_l=$(col "$name.lua" 1)
-  r_h=$(result "$tmp/$name.harness.out") r_c=$(result "$tmp/$name.console.out")
-  r_p=$(result "$tmp/$name.python.out") r_l=$r_p
-  ((have_lua)) && r_l=$(result "$tmp/$name.lua.out")
+  [[ -s $tmp/$name.lua ]] && t_l=$(col "$name.lua" 1)
+  r_c=$(result "$tmp/$name.console.out") r_p=$(result "$tmp/$name.python.out") r_h=$r_c r_l=$r_p
+  [[ -s $tmp/$name.harness ]] && r_h=$(result "$tmp/$name.harness.out")
+  [[ -s $tmp/$name.lua ]] && r_l=$(result "$tmp/$name.lua.out")
   verdict=$r_h
   [[ $r_h == "$r_c" && $r_h == "$r_p" && $r_h == "$r_l" ]] ||
     verdict="DIFFERS: harness '$r_h' console '$r_c' lua '$r_l' python '$r_p'"

@@ -42,21 +42,26 @@ bool storeField(const sql::Value& field, YUB_X& out) {
   return true;
 }
 
+// A text value's characters, read in place.
+std::string_view textOf(const YUB_IX* value) {
+  const char* text = value->getCStr();
+  return text ? text : "";
+}
+
 // The value bound for a script value: none, an int, a real or a text. False, with the
 // reason, for anything else.
 bool bindable(YUB_X* argument, std::size_t position, sql::Value& out, std::string& why) {
   const YUB_IX* value = argument->deref();
   int32_t whole = 0;
   double real = 0;
-  std::string text;
   if (value == nullptr || value->isNone()) {
     out = sql::Value();
   } else if (value->isInt() && value->getInt(whole)) {
     out = sql::Value(int64_t{whole});
   } else if (value->isReal() && value->getReal(real)) {
     out = sql::Value(real);
-  } else if (value->isString() && value->getString(text)) {
-    std::optional<std::string> converted = toDatabaseText(text);
+  } else if (value->isString()) {
+    std::optional<std::string> converted = toDatabaseText(textOf(value));
     if (!converted) {
       why = "value " + std::to_string(position) + " is not a GBK text";
       return false;
@@ -142,14 +147,13 @@ bool onConnection(DatabaseObject& db, const std::function<bool(sql::Connection&,
 // cannot be bound.
 bool statementArgs(const YUB_CallRecord* r, uint16_t first, std::string& statement,
                    std::vector<sql::Value>& values, std::string& why) {
-  std::string text;
-  if (!r->argv[0]->getString(text)) return false;
-  std::optional<std::string> converted = toDatabaseText(text);
+  std::optional<std::string> converted = toDatabaseText(textOf(r->argv[0]));
   if (!converted) {
     why = "the SQL text is not a GBK text";
     return false;
   }
   statement = std::move(*converted);
+  values.reserve(r->argc - first);
   for (uint16_t i = first; i < r->argc; ++i) {
     sql::Value value;
     if (!bindable(r->argv[i], static_cast<std::size_t>(i - first + 1), value, why)) return false;
@@ -287,7 +291,20 @@ std::string debugPrefix(DatabaseObject::Kind kind) {
   }
 }
 
+namespace {
+
+// True when every byte is ASCII, which GBK and UTF-8 write alike: such a text crosses as it
+// is, without a conversion.
+bool plainAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> toDatabaseText(std::string_view gbk) {
+  if (plainAscii(gbk)) return std::string(gbk);
   std::string out;
   if (!platform::convert(gbk, platform::CodePage::Gbk, platform::CodePage::Utf8, out))
     return std::nullopt;
@@ -295,6 +312,7 @@ std::optional<std::string> toDatabaseText(std::string_view gbk) {
 }
 
 std::string fromDatabaseText(std::string_view utf8) {
+  if (plainAscii(utf8)) return std::string(utf8);
   std::string out;
   if (platform::convert(utf8, platform::CodePage::Utf8, platform::CodePage::Gbk, out)) return out;
   std::u16string wide;

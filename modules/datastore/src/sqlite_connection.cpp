@@ -18,26 +18,62 @@
 namespace datastore::sql {
 namespace {
 
-// Statements that may leave part of their changes behind when they fail (an "OR FAIL"
-// conflict clause, a trigger's RAISE(FAIL)): they run inside a savepoint of their own so
-// that a failure takes back everything they did. Transaction control, ATTACH, VACUUM and
-// most pragmas cannot run inside one, and every other statement is atomic by itself.
-bool needsGuard(sqlite3_stmt* statement) {
-  if (sqlite3_stmt_readonly(statement)) return false;
-  const std::string word = leadingKeywords(sqlite3_sql(statement) ? sqlite3_sql(statement) : "");
-  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
-         word == "WITH";
+// What a statement is, from its leading keyword, kept with its prepared form.
+struct Traits {
+  // A change (INSERT, UPDATE, DELETE, REPLACE, WITH) that writes. One that may leave part
+  // of itself behind when it fails (an "OR FAIL" conflict clause, a table's "ON CONFLICT
+  // FAIL" rule, a trigger's RAISE(FAIL)) runs inside a savepoint of its own, so that a
+  // failure takes back everything it did; every other is atomic by itself (libsqlite3 takes
+  // back a statement that fails with any other conflict rule). Transaction control, ATTACH,
+  // VACUUM and most pragmas cannot run inside a savepoint and need none.
+  bool change = false;
+  // The text itself names FAIL (a conflict clause): always guarded.
+  bool namesFail = false;
+  // Running it cannot change what the schemas hold (data statements and transaction control
+  // but ROLLBACK, which may take a schema change back).
+  bool keepsSchema = false;
+};
+
+// True when the text holds "FAIL" in any case, anywhere (a name holding it only costs a
+// savepoint).
+bool holdsFail(std::string_view text) {
+  for (std::size_t i = 0; i + 4 <= text.size(); ++i)
+    if ((text[i] | 0x20) == 'f' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'i' &&
+        (text[i + 3] | 0x20) == 'l')
+      return true;
+  return false;
 }
 
-constexpr char kGuard[] = "yub_statement_guard";
+Traits traitsOf(sqlite3_stmt* statement) {
+  const char* sql = sqlite3_sql(statement);
+  const std::string_view text = sql ? sql : "";
+  const std::string word = leadingKeywords(text);
+  Traits traits;
+  traits.change = !sqlite3_stmt_readonly(statement) &&
+                  (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
+                   word == "WITH");
+  traits.namesFail = holdsFail(text);
+  for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES", "BEGIN",
+                           "COMMIT", "END", "SAVEPOINT", "RELEASE"})
+    if (word == kept) traits.keepsSchema = true;
+  return traits;
+}
 
 // How many virtual-machine steps a statement makes between two looks at the stop request:
 // a few thousand a millisecond, so a stop is seen at once and the look costs nothing.
 constexpr int kStepsBetweenLooks = 1000;
 
-// A prepared statement, finalized when it goes.
+// How many prepared statements a connection keeps for their texts (the most recently run).
+constexpr std::size_t kCachedStatements = 32;
+
+// A prepared statement, finalized when it goes, with what its text is.
 struct Statement {
+  std::string text;  // the UTF-8 text it was prepared from
   sqlite3_stmt* handle = nullptr;
+  Traits traits;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
   ~Statement() { sqlite3_finalize(handle); }
 };
 
@@ -62,8 +98,16 @@ class SqliteConnection final : public Connection {
 public:
   explicit SqliteConnection(sqlite3* db) : db_(db) {
     sqlite3_progress_handler(db_, kStepsBetweenLooks, &SqliteConnection::look, this);
+    sqlite3_set_authorizer(db_, &SqliteConnection::authorize, this);
   }
-  ~SqliteConnection() override { sqlite3_close_v2(db_); }
+  ~SqliteConnection() override {
+    cache_.clear();  // every statement is finalized before the database closes
+    for (Statement& guard : guards_) {
+      sqlite3_finalize(guard.handle);
+      guard.handle = nullptr;
+    }
+    sqlite3_close_v2(db_);
+  }
 
   void interrupt() noexcept override {
     ended_.store(true, std::memory_order_release);
@@ -98,6 +142,20 @@ private:
     return 0;
   }
 
+  // libsqlite3's authorizer, asked while a statement is compiled. A change runs without its
+  // savepoint only when neither its text nor the schemas name FAIL; compiled again while it
+  // steps (the schema changed since, here or in another connection), it may no longer be
+  // so: that compilation is refused before anything ran, and the statement runs again from
+  // the start with its savepoint (see run).
+  // Statements a virtual table (a full-text index) prepares for itself while the change runs
+  // are no such compilation: the change is running then, not waiting to be compiled again.
+  static int authorize(void* context, int, const char*, const char*, const char*, const char*) noexcept {
+    auto* self = static_cast<SqliteConnection*>(context);
+    if (self->unguarded_ == nullptr || sqlite3_stmt_busy(self->unguarded_)) return SQLITE_OK;
+    self->recompiled_ = true;
+    return SQLITE_DENY;
+  }
+
   bool fail(std::string& error) const {
     error = stopped_ ? kStoppedMessage : sqlite3_errmsg(db_);
     return false;
@@ -108,25 +166,30 @@ private:
   // nothing of it).
   bool prepare(const std::string& text, Statement& statement, std::string& error) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, text.data(), static_cast<int>(text.size()), &statement.handle,
-                           &tail) != SQLITE_OK)
+    if (sqlite3_prepare_v3(db_, text.data(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                           &statement.handle, &tail) != SQLITE_OK)
       return fail(error);
     if (statement.handle == nullptr) {
       error = "the SQL text holds no statement";
       return false;
     }
     const std::size_t used = tail ? static_cast<std::size_t>(tail - text.data()) : text.size();
-    Statement next;
+    sqlite3_stmt* next = nullptr;
     const char* rest = nullptr;
     const int code = sqlite3_prepare_v2(db_, text.data() + used, static_cast<int>(text.size() - used),
-                                        &next.handle, &rest);
-    if (code != SQLITE_OK || next.handle != nullptr) {
+                                        &next, &rest);
+    sqlite3_finalize(next);
+    if (code != SQLITE_OK || next != nullptr) {
       error = "the SQL text holds more than one statement; give each its own call";
       return false;
     }
+    statement.text = text;
+    statement.traits = traitsOf(statement.handle);
     return true;
   }
 
+  // Texts and bytes are bound where they are (the caller's values outlive the run): a
+  // statement kept after it ran has its values cleared first, and any other is finalized.
   bool bind(sqlite3_stmt* statement, const std::vector<Value>& values, std::string& error) {
     const int places = sqlite3_bind_parameter_count(statement);
     if (places != static_cast<int>(values.size())) {
@@ -142,11 +205,11 @@ private:
       } else if (const auto* real = std::get_if<double>(&value)) {
         code = sqlite3_bind_double(statement, i + 1, *real);
       } else if (const auto* text = std::get_if<std::string>(&value)) {
-        code = sqlite3_bind_text64(statement, i + 1, text->data(), text->size(), SQLITE_TRANSIENT,
+        code = sqlite3_bind_text64(statement, i + 1, text->data(), text->size(), SQLITE_STATIC,
                                    SQLITE_UTF8);
       } else if (const auto* blob = std::get_if<Blob>(&value)) {
         code = sqlite3_bind_blob64(statement, i + 1, blob->bytes.data(), blob->bytes.size(),
-                                   SQLITE_TRANSIENT);
+                                   SQLITE_STATIC);
       } else {
         code = sqlite3_bind_null(statement, i + 1);
       }
@@ -155,20 +218,27 @@ private:
     return true;
   }
 
-  // Steps the statement to its end, collecting rows into out when given.
+  // Steps the statement to its end, collecting rows into out when given. The columns are
+  // read after the first step: a kept statement is compiled again there when the schema
+  // changed since (a table made anew with other columns).
   bool step(sqlite3_stmt* statement, Rows* out, std::string& error) {
-    const int columns = sqlite3_column_count(statement);
-    if (out)
-      for (int c = 0; c < columns; ++c) {
-        const char* name = sqlite3_column_name(statement, c);
-        out->columns.emplace_back(name ? name : "");
-      }
     ResultBudget budget;
+    int columns = -1;
     for (;;) {
       const int code = sqlite3_step(statement);
+      if (code != SQLITE_DONE && code != SQLITE_ROW) return fail(error);
+      if (!out) {
+        if (code == SQLITE_DONE) return true;
+        continue;
+      }
+      if (columns < 0) {
+        columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+          const char* name = sqlite3_column_name(statement, c);
+          out->columns.emplace_back(name ? name : "");
+        }
+      }
       if (code == SQLITE_DONE) return true;
-      if (code != SQLITE_ROW) return fail(error);
-      if (!out) continue;
       std::vector<Value>& row = out->rows.emplace_back();
       row.reserve(static_cast<std::size_t>(columns));
       for (int c = 0; c < columns; ++c) {
@@ -181,6 +251,55 @@ private:
     }
   }
 
+  // The kept statement for the text, taken out of the cache (null when none is kept): while
+  // it runs no other call can find it, and one that fails is not put back.
+  std::unique_ptr<Statement> takeCached(const std::string& text) {
+    for (auto it = cache_.rbegin(); it != cache_.rend(); ++it)
+      if ((*it)->text == text) {
+        std::unique_ptr<Statement> found = std::move(*it);
+        cache_.erase(std::next(it).base());
+        return found;
+      }
+    return nullptr;
+  }
+
+  // Keeps a statement that ran to its end for the next call with its text, as the most
+  // recently run; the least recently run one goes past the cache's size.
+  void keep(std::unique_ptr<Statement> statement) {
+    sqlite3_clear_bindings(statement->handle);  // the values it was bound to go with the call
+    if (cache_.size() >= kCachedStatements) cache_.erase(cache_.begin());
+    cache_.push_back(std::move(statement));
+  }
+
+  // Whether a text of the schemas of the databases open on the connection (main, temp and
+  // attached: tables' conflict rules, triggers) names FAIL; known until a statement that
+  // may change a schema runs. True when they cannot be read.
+  bool schemasNameFail() {
+    if (schemaKnown_) return schemaNamesFail_;
+    std::vector<std::string> names;
+    auto addName = [](void* list, int, char** fields, char**) {
+      if (fields[1] != nullptr) static_cast<std::vector<std::string>*>(list)->emplace_back(fields[1]);
+      return 0;
+    };
+    if (sqlite3_exec(db_, "PRAGMA database_list", addName, &names, nullptr) != SQLITE_OK) return true;
+    bool found = false;
+    for (const std::string& name : names) {
+      std::string quoted;
+      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      // instr, not LIKE: a script may have made LIKE tell capitals apart.
+      const std::string text =
+          "SELECT 1 FROM \"" + quoted + "\".sqlite_master WHERE instr(upper(sql), 'FAIL') > 0";
+      auto mark = [](void* flag, int, char**, char**) {
+        *static_cast<bool*>(flag) = true;
+        return 0;
+      };
+      if (sqlite3_exec(db_, text.c_str(), mark, &found, nullptr) != SQLITE_OK) return true;
+    }
+    schemaKnown_ = true;
+    schemaNamesFail_ = found;
+    return found;
+  }
+
   bool run(const std::string& text, const std::vector<Value>& values, Rows* out,
            std::string& error) {
     stopped_ = false;
@@ -188,47 +307,98 @@ private:
       error = kStoppedMessage;
       return false;
     }
-    Statement statement;
-    if (!prepare(text, statement, error) || !bind(statement.handle, values, error)) return false;
-    const bool guarded = needsGuard(statement.handle);
+    // A change refused while compiled again as it stepped runs once more, with its savepoint.
+    for (bool forceGuard = false;; forceGuard = true) {
+      const Outcome outcome = runOnce(text, values, out, error, forceGuard);
+      if (outcome != Outcome::Recompiled) return outcome == Outcome::Ran;
+      if (out) *out = Rows();
+    }
+  }
+
+  enum class Outcome { Ran, Failed, Recompiled };
+
+  Outcome runOnce(const std::string& text, const std::vector<Value>& values, Rows* out, std::string& error,
+                  bool forceGuard) {
+    std::unique_ptr<Statement> statement = takeCached(text);
+    // A kept statement that cannot take the values is let go: prepared anew, the text gives
+    // the reason it always gave (the schema may have changed since).
+    if (statement != nullptr && !bind(statement->handle, values, error)) {
+      statement.reset();
+      error.clear();
+    }
+    if (statement == nullptr) {
+      statement = std::make_unique<Statement>();
+      if (!prepare(text, *statement, error) || !bind(statement->handle, values, error))
+        return Outcome::Failed;
+    }
+    const Traits traits = statement->traits;
+    const bool guarded = traits.change && (forceGuard || traits.namesFail || schemasNameFail());
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
-    if (guarded && !command(std::string("SAVEPOINT ") + kGuard, error)) return false;
+    if (guarded && !command(Guard::Open, error)) return Outcome::Failed;
+    recompiled_ = false;
+    unguarded_ = traits.change && !guarded ? statement->handle : nullptr;
     watching_ = true;
-    bool ok = step(statement.handle, out, error);
+    bool ok = step(statement->handle, out, error);
     watching_ = false;
-    sqlite3_reset(statement.handle);  // a statement still stepping would hold the release back
+    unguarded_ = nullptr;
+    sqlite3_reset(statement->handle);  // a statement still stepping would hold the release back
+    if (!ok && recompiled_) {
+      // Nothing ran: the schema changed, and what it names now is read again.
+      schemaKnown_ = false;
+      return Outcome::Recompiled;
+    }
     // libsqlite3 takes back the whole transaction a stopped change ran in, the script's own
     // too: the reason says so, as the script's later COMMIT finds none.
     if (!ok && stopped_ && !outermost && sqlite3_get_autocommit(db_) != 0)
       error += "; the transaction it ran in was rolled back";
     if (guarded) {
       std::string ignored;
-      if (ok && !command(std::string("RELEASE ") + kGuard, error)) {
+      if (ok && !command(Guard::Release, error)) {
         ok = false;
         // A release that ends the transaction commits it; when the commit fails (another
         // connection holds the file) the whole transaction the guard opened goes back.
-        if (outermost) command("ROLLBACK", ignored);
+        if (outermost) command(Guard::RollBackAll, ignored);
       }
       // The statement's own changes go back; SQLite may already have ended the transaction
       // on an error of its own, and then these find no savepoint, which is fine.
       if (!ok && !sqlite3_get_autocommit(db_)) {
-        command(std::string("ROLLBACK TO ") + kGuard, ignored);
-        command(std::string("RELEASE ") + kGuard, ignored);
+        command(Guard::TakeBack, ignored);
+        command(Guard::Release, ignored);
       }
     }
-    return ok;
+    // A failure may have taken a transaction back, schema changes with it.
+    if (!ok || !traits.keepsSchema) schemaKnown_ = false;
+    if (!ok) return Outcome::Failed;
+    keep(std::move(statement));
+    return Outcome::Ran;
   }
 
-  // A statement of the guard's own, without values.
-  bool command(const std::string& text, std::string& error) {
-    if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    return fail(error);
+  // The guard's own statements, prepared once each when first needed.
+  enum class Guard { Open, Release, TakeBack, RollBackAll, Count };
+  bool command(Guard which, std::string& error) {
+    static constexpr const char* kTexts[] = {"SAVEPOINT yub_statement_guard", "RELEASE yub_statement_guard",
+                                             "ROLLBACK TO yub_statement_guard", "ROLLBACK"};
+    Statement& statement = guards_[static_cast<std::size_t>(which)];
+    if (statement.handle == nullptr &&
+        sqlite3_prepare_v3(db_, kTexts[static_cast<std::size_t>(which)], -1, SQLITE_PREPARE_PERSISTENT,
+                           &statement.handle, nullptr) != SQLITE_OK)
+      return fail(error);
+    const bool ok = sqlite3_step(statement.handle) == SQLITE_DONE;
+    if (!ok) fail(error);
+    sqlite3_reset(statement.handle);
+    return ok;
   }
 
   sqlite3* db_;
   std::atomic<bool> ended_{false};  // interrupt(): every statement from now on stops
   bool watching_ = false;           // the script's statement steps (not the guard's)
   bool stopped_ = false;            // the running statement was stopped
+  sqlite3_stmt* unguarded_ = nullptr;  // a change stepping without its savepoint
+  bool recompiled_ = false;         // and was refused when compiled again
+  bool schemaKnown_ = false;        // schemaNamesFail_ holds for the schemas as they are
+  bool schemaNamesFail_ = true;
+  std::vector<std::unique_ptr<Statement>> cache_;  // kept statements, the most recently run last
+  Statement guards_[static_cast<std::size_t>(Guard::Count)];
 };
 
 // libsqlite3's "open" system call in its place: the open never waits (a FIFO opened for
@@ -268,7 +438,9 @@ std::unique_ptr<Connection> openSqlite(const std::string& osPath, std::string& e
     }
   }
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  // Without the connection's own mutex: one thread at a time uses a connection (see
+  // Connection), and sqlite3_interrupt, the one call from another thread, takes none.
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(osPath.c_str(), &db, flags, nullptr) != SQLITE_OK) {
     error = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);

@@ -17,7 +17,9 @@ inline constexpr char kInMemory[] = ":memory:";
 void keepSqliteFromWaiting();
 
 // Opens the database file at the operating-system path (UTF-8), creating it when missing,
-// or a private in-memory database for kInMemory. Null, with the reason in error, when the
+// or a private in-memory database for kInMemory. The connection keeps the statements it ran
+// last, prepared, for the next call with the same text (libsqlite3 prepares a kept one again
+// when the schema changed); they are finalized before the database closes. Null, with the reason in error, when the
 // path names anything but a regular file (a FIFO or device would hold the reader), when it
 // cannot be opened or created, or when the file is not a SQLite database.
 std::unique_ptr<Connection> openSqlite(const std::string& osPath, std::string& error);

@@ -315,6 +315,141 @@ TEST_F(DatabaseTest, DeleteNamesFreeTheirOwnKinds) {
   EXPECT_TRUE(freeBy("DS::delIniObj", ini));
 }
 
+// A connection keeps the statements it ran, by their text: the same text run again with other
+// values binds those values, each time, and a statement that failed is prepared anew. Past
+// the cache's size the least recently run go, and run again as they ran.
+TEST_F(DatabaseTest, AStatementRunAgainTakesItsNewValues) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (n INTEGER UNIQUE, name TEXT)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("BEGIN")}), "1");
+  for (int i = 0; i < 200; ++i)
+    ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(i), YUB_X("n" + std::to_string(i))}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("COMMIT")}), "1");
+  EXPECT_EQ(query(db, "SELECT count(*), sum(n), count(DISTINCT name) FROM t"), "{{200 19900 200}}");
+  EXPECT_EQ(query(db, "SELECT name FROM t WHERE n = ?", {YUB_X(7)}), "{{'n7'}}");
+  EXPECT_EQ(query(db, "SELECT name FROM t WHERE n = ?", {YUB_X(150)}), "{{'n150'}}");
+  EXPECT_EQ(query(db, "SELECT name FROM t WHERE n = ?", {YUB_X()}), "{}");
+  platform::DebugCapture debug;
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(7), YUB_X("again")}), "0");
+  EXPECT_EQ(lastError(db), "UNIQUE constraint failed: t.n");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(200), YUB_X("n200")}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(201)}), "0");
+  EXPECT_EQ(lastError(db), "the statement has 2 places for values but 1 values were given");
+  EXPECT_EQ(query(db, "SELECT count(*), max(n) FROM t"), "{{201 200}}");
+  // Twice as many texts as are kept, twice over.
+  for (int round = 0; round < 2; ++round)
+    for (int k = 0; k < 64; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(query(db, "SELECT ? + " + std::to_string(k), {YUB_X(round * 1000)}),
+                "{{" + std::to_string(round * 1000 + k) + "}}");
+    }
+}
+
+// A kept statement follows the schema as it is when it runs: a table dropped and made anew
+// with other columns gives its own columns, and a statement the new table cannot take fails
+// with the reason a new one would give.
+TEST_F(DatabaseTest, AKeptStatementFollowsTheSchema) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (a, b)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(1), YUB_X(2)}), "1");
+  EXPECT_EQ(query(db, "SELECT * FROM t"), "{{1 2}}");
+  EXPECT_EQ(columnNames(db), "{'a' 'b'}");
+  ASSERT_EQ(exec(db, {YUB_X("DROP TABLE t")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (x, y, z)")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (7, 8, 9)")}), "1");
+  EXPECT_EQ(query(db, "SELECT * FROM t"), "{{7 8 9}}");
+  EXPECT_EQ(columnNames(db), "{'x' 'y' 'z'}");
+  platform::DebugCapture debug;
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(1), YUB_X(2)}), "0");
+  EXPECT_EQ(lastError(db), "table t has 3 columns but 2 values were supplied");
+  ASSERT_EQ(exec(db, {YUB_X("DROP TABLE t")}), "1");
+  EXPECT_EQ(query(db, "SELECT * FROM t"), "result 0");
+  EXPECT_EQ(lastError(db), "no such table: t");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (?, ?)"), YUB_X(1), YUB_X(2), YUB_X(3)}), "0");
+  EXPECT_EQ(lastError(db), "no such table: t");
+}
+
+// A change runs without a savepoint of its own only while nothing can make it fail part-way;
+// a trigger that refuses a row with FAIL, made after the statement was kept, by this object
+// or by another program on the same file, still leaves none of the statement's rows (also
+// with LIKE made to tell capitals apart).
+TEST_F(DatabaseTest, ARuleThatFailsPartWayMadeAfterAStatementWasKept) {
+  const std::string path = folder.os("kept.db");
+  YUB_X db = open("DS::newSQLite3Obj", folder.sys("kept.db"));
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("PRAGMA case_sensitive_like = ON")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v INTEGER)")}), "1");
+  const char* insert = "INSERT INTO t (v) VALUES (?), (?), (?)";
+  const char* other = "INSERT INTO t (v) SELECT ? UNION ALL SELECT ? UNION ALL SELECT ?";
+  const char* third = "INSERT INTO t (v) SELECT column1 FROM (VALUES (?), (?), (?))";
+  ASSERT_EQ(exec(db, {YUB_X(insert), YUB_X(1), YUB_X(2), YUB_X(3)}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("DELETE FROM t")}), "1");
+
+  platform::DebugCapture debug;
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TRIGGER no_two BEFORE INSERT ON t WHEN NEW.v = 2 "
+                            "BEGIN SELECT RAISE(FAIL, 'two is refused'); END")}),
+            "1");
+  // One new to the object, and the kept statement.
+  for (const char* text : {other, insert}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(exec(db, {YUB_X(text), YUB_X(1), YUB_X(2), YUB_X(3)}), "0");
+    EXPECT_EQ(lastError(db), "two is refused");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+  }
+  ASSERT_EQ(exec(db, {YUB_X("DROP TRIGGER no_two")}), "1");
+  ASSERT_EQ(exec(db, {YUB_X(insert), YUB_X(4), YUB_X(5), YUB_X(6)}), "1");
+  ASSERT_EQ(exec(db, {YUB_X("DELETE FROM t")}), "1");
+
+  // Another program makes the trigger: the kept statement and one new to this object (which
+  // compiles against the schema it last read) both learn of it as they run.
+  sqlite3* otherDb = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &otherDb), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(otherDb,
+                         "CREATE TRIGGER no_two BEFORE INSERT ON t WHEN NEW.v = 2 "
+                         "BEGIN SELECT RAISE(FAIL, 'two is refused'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(otherDb);
+  for (const char* text : {third, insert}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(exec(db, {YUB_X(text), YUB_X(1), YUB_X(2), YUB_X(3)}), "0");
+    EXPECT_EQ(lastError(db), "two is refused");
+    EXPECT_EQ(query(db, "SELECT count(*) FROM t"), "{{0}}");
+  }
+  EXPECT_EQ(exec(db, {YUB_X(insert), YUB_X(7), YUB_X(8), YUB_X(9)}), "1");
+  EXPECT_EQ(query(db, "SELECT v FROM t ORDER BY v"), "{{7} {8} {9}}");
+}
+
+// A full-text table prepares statements of its own while a change runs; a kept change into
+// it runs as any other.
+TEST_F(DatabaseTest, AFullTextTableTakesKeptChanges) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE VIRTUAL TABLE f USING fts5(x)")}), "1");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(exec(db, {YUB_X("INSERT INTO f VALUES (?)"), YUB_X("word" + std::to_string(i) + " common")}), "1");
+  EXPECT_EQ(exec(db, {YUB_X("UPDATE f SET x = ? WHERE rowid = ?"), YUB_X("other"), YUB_X(3)}), "1");
+  EXPECT_EQ(query(db, "SELECT rowid FROM f WHERE f MATCH ? ORDER BY rowid", {YUB_X("common")}), "{{1} {2} {4} {5}}");
+  EXPECT_EQ(exec(db, {YUB_X("INSERT INTO f(f) VALUES ('integrity-check')")}), "1");
+}
+
+// Deleting an object with kept statements closes its database at once: libsqlite3 holds no
+// memory of it afterwards (a statement left unfinalized would keep the whole connection).
+TEST_F(DatabaseTest, DeletingAnObjectFinalizesItsKeptStatements) {
+  const sqlite3_int64 before = sqlite3_memory_used();
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  ASSERT_EQ(exec(db, {YUB_X("CREATE TABLE t (v)")}), "1");
+  for (int i = 0; i < 40; ++i)
+    ASSERT_EQ(exec(db, {YUB_X("INSERT INTO t VALUES (? + " + std::to_string(i % 20) + ")"), YUB_X(i)}), "1");
+  EXPECT_EQ(query(db, "SELECT count(*) FROM t WHERE v > ?", {YUB_X(0)}), "{{39}}");
+  EXPECT_GT(sqlite3_memory_used(), before);
+  EXPECT_TRUE(freeBy("DS::delSQLite3Obj", db));
+  EXPECT_EQ(sqlite3_memory_used(), before);
+}
+
 // ---- ODBC -------------------------------------------------------------------------------
 
 // The driver manager reads where its drivers are once per process: the whole program uses
