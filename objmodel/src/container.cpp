@@ -3,9 +3,11 @@
 #include "objmodel/container.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -25,6 +27,26 @@ struct ForwardFrame {
 };
 thread_local ForwardFrame* t_forwarding = nullptr;
 
+// UnitName::inPlaceForm for a member's name as the instruction loop passes it (a script
+// text, which the allocator places on a word boundary), read a word at a time: an aligned
+// 8-byte read never crosses into another page, so reading past the text's closing zero only
+// touches bytes of a word the text owns a part of, as the C library's own string functions
+// do; the address sanitizer, which checks a read against the text's own size, is told so.
+// A text off a word boundary is read byte by byte. The same form, without a branch on each
+// byte: member names of different lengths follow each other in every script.
+[[gnu::no_sanitize_address]] uintptr_t formOfText(const char* text) noexcept {
+  if ((reinterpret_cast<uintptr_t>(text) & 7) != 0) [[unlikely]]
+    return UnitName::inPlaceForm(text);
+  uint64_t word;
+  std::memcpy(&word, text, sizeof word);
+  // The lowest byte flagged is the first zero byte (a borrow runs only past a zero byte).
+  const uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+  const auto length = static_cast<unsigned>(std::countr_zero(zeros)) / 8;  // 8: none
+  if (length - 1 >= UnitName::kInline) return 0;  // empty, or longer than kInline
+  const uint64_t bytes = word & ((uint64_t{1} << (8 * length)) - 1);
+  return static_cast<uintptr_t>(bytes << 8 | (length << 1 | 1));
+}
+
 bool isForwarding(const YUB_Container* container, const YUB_CallRecord* record) noexcept {
   for (ForwardFrame* f = t_forwarding; f != nullptr; f = f->previous)
     if (f->container == container && f->record == record) return true;
@@ -40,7 +62,10 @@ bool hasRoomFor(int32_t count, int64_t more) noexcept {
 // ---- construction -------------------------------------------------------------------
 
 YUB_Container::YUB_Container() noexcept { callTable(); }
-YUB_Container::YUB_Container(UnitPool::FirstChunk& first) noexcept : pool(first) { callTable(); }
+YUB_Container::YUB_Container(UnitPool::FirstChunk& first, UnitPool::SecondChunk* second) noexcept
+    : pool(first, second) {
+  callTable();
+}
 
 // Values are released before the pool frees the units they live in; nothing may reach a
 // container being destroyed, so it is not held meanwhile.
@@ -324,10 +349,21 @@ YUB_X* YUB_Container::grownTo(int32_t index) noexcept {
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
   if (name == nullptr) return nullptr;
   if (mode == 0 && nameIndex.isSmall()) [[likely]] {
-    const uintptr_t form = UnitName::inPlaceForm(name);
+    const uintptr_t form = formOfText(name);
     if (form != 0) [[likely]] {
       if (ContainerUnit* unit = nameIndex.findSmall(form)) [[likely]]
         return &unit->value;
+      // A new member of a container that only grew at the end (an instance its constructor
+      // fills), with room in its last chunk and its small index: nothing can fail.
+      if (dense_ && denseCount_ < kMaxUnits && nameIndex.smallHasRoom() &&
+          pool.madeCount() == static_cast<uint32_t>(denseCount_)) {
+        if (ContainerUnit* unit = pool.takeNextInPlace()) {
+          ++denseCount_;
+          unit->name.setInPlace(form);
+          nameIndex.insertAbsentSmall(unit);
+          return &unit->value;
+        }
+      }
       ContainerUnit* made = appendNamed(name, form);
       return made != nullptr ? &made->value : nullptr;
     }

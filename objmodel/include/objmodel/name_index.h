@@ -152,10 +152,7 @@ public:
   }
   // insert for a unit whose name the index does not hold yet.
   void insertAbsent(ContainerUnit* unit) {
-    if (isSmall() && smallCount_ < kSmall) {
-      entries_.small[smallCount_++] = unit;
-      return;
-    }
+    if (insertAbsentSmall(unit)) return;
     if (isSmall()) {  // the small entries move into the hash table first
       auto table = std::make_unique<Table>(2 * kSmall);
       for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(entries_.small[i]);
@@ -164,6 +161,15 @@ public:
       return;
     }
     entries_.large->insertAbsent(unit);
+  }
+
+  // insertAbsent while the small index has room (no allocation): false, nothing changed,
+  // once it is full or a hash table.
+  bool smallHasRoom() const noexcept { return smallCount_ < kSmall; }  // not kLarge
+  bool insertAbsentSmall(ContainerUnit* unit) noexcept {
+    if (smallCount_ >= kSmall) return false;  // kLarge too
+    entries_.small[smallCount_++] = unit;
+    return true;
   }
 
   // Forgets the name; with `only`, only while it leads to that unit.
