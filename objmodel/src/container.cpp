@@ -3,11 +3,9 @@
 #include "objmodel/container.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -26,26 +24,6 @@ struct ForwardFrame {
   ForwardFrame* previous;
 };
 thread_local ForwardFrame* t_forwarding = nullptr;
-
-// UnitName::inPlaceForm for a member's name as the instruction loop passes it (a script
-// text, which the allocator places on a word boundary), read a word at a time: an aligned
-// 8-byte read never crosses into another page, so reading past the text's closing zero only
-// touches bytes of a word the text owns a part of, as the C library's own string functions
-// do; the address sanitizer, which checks a read against the text's own size, is told so.
-// A text off a word boundary is read byte by byte. The same form, without a branch on each
-// byte: member names of different lengths follow each other in every script.
-[[gnu::no_sanitize_address]] uintptr_t formOfText(const char* text) noexcept {
-  if ((reinterpret_cast<uintptr_t>(text) & 7) != 0) [[unlikely]]
-    return UnitName::inPlaceForm(text);
-  uint64_t word;
-  std::memcpy(&word, text, sizeof word);
-  // The lowest byte flagged is the first zero byte (a borrow runs only past a zero byte).
-  const uint64_t zeros = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
-  const auto length = static_cast<unsigned>(std::countr_zero(zeros)) / 8;  // 8: none
-  if (length - 1 >= UnitName::kInline) return 0;  // empty, or longer than kInline
-  const uint64_t bytes = word & ((uint64_t{1} << (8 * length)) - 1);
-  return static_cast<uintptr_t>(bytes << 8 | (length << 1 | 1));
-}
 
 bool isForwarding(const YUB_Container* container, const YUB_CallRecord* record) noexcept {
   for (ForwardFrame* f = t_forwarding; f != nullptr; f = f->previous)
@@ -270,6 +248,17 @@ bool YUB_Container::reserveNames(int32_t count) noexcept {
 // The element first, then the name; an index that cannot take the name takes the element
 // back out.
 ContainerUnit* YUB_Container::appendNamed(const char* name, uintptr_t form) noexcept {
+  // A short name on a container that only grew at the end (an instance its constructor
+  // fills), with room in its last chunk and in its small index: nothing can fail.
+  if (form != 0 && dense_ && denseCount_ < kMaxUnits && nameIndex.smallHasRoom() &&
+      pool.madeCount() == static_cast<uint32_t>(denseCount_)) {
+    if (ContainerUnit* unit = pool.takeNextInPlace()) {
+      ++denseCount_;
+      unit->name.setInPlace(form);
+      nameIndex.insertAbsentSmall(unit);
+      return unit;
+    }
+  }
   ContainerUnit* unit = appendNew();
   if (unit == nullptr) return nullptr;
   try {
@@ -349,21 +338,10 @@ YUB_X* YUB_Container::grownTo(int32_t index) noexcept {
 YUB_X* YUB_Container::memberNamed(const char* name) noexcept {
   if (name == nullptr) return nullptr;
   if (mode == 0 && nameIndex.isSmall()) [[likely]] {
-    const uintptr_t form = formOfText(name);
+    const uintptr_t form = UnitName::inPlaceForm(name);
     if (form != 0) [[likely]] {
       if (ContainerUnit* unit = nameIndex.findSmall(form)) [[likely]]
         return &unit->value;
-      // A new member of a container that only grew at the end (an instance its constructor
-      // fills), with room in its last chunk and its small index: nothing can fail.
-      if (dense_ && denseCount_ < kMaxUnits && nameIndex.smallHasRoom() &&
-          pool.madeCount() == static_cast<uint32_t>(denseCount_)) {
-        if (ContainerUnit* unit = pool.takeNextInPlace()) {
-          ++denseCount_;
-          unit->name.setInPlace(form);
-          nameIndex.insertAbsentSmall(unit);
-          return &unit->value;
-        }
-      }
       ContainerUnit* made = appendNamed(name, form);
       return made != nullptr ? &made->value : nullptr;
     }

@@ -497,10 +497,10 @@ TEST(ContainerElements, LentSecondChunkStaysWithItsPool) {
   }
 }
 
-// A member's name as the instruction loop passes it: a text on a word boundary is read a
-// word at a time, past its closing zero (what lies there is no part of the name); one off
-// it, byte by byte. Either way the member found or made is the one of exactly that name, in
-// the small index, a full one and the hash table.
+// A member's name as the instruction loop passes it (memberNamed, a C text, wherever it
+// lies): the member found or made, in place at the end of the container while it only grew
+// there, is the one of exactly that name, whatever follows its closing zero, in the small
+// index, a full one and the hash table.
 TEST(ContainerElements, MemberNamesEndAtTheirZero) {
   const std::vector<std::string> names = {"a",       "vx",       "hits",     "abcdef",
                                           "abcdefg", "abcdefgh", "\xB0\xA1", "\x7F\xFF"};
