@@ -40,7 +40,10 @@ bool hasRoomFor(int32_t count, int64_t more) noexcept {
 // ---- construction -------------------------------------------------------------------
 
 YUB_Container::YUB_Container() noexcept { callTable(); }
-YUB_Container::YUB_Container(UnitPool::FirstChunk& first) noexcept : pool(first) { callTable(); }
+YUB_Container::YUB_Container(UnitPool::FirstChunk& first, UnitPool::SecondChunk* second) noexcept
+    : pool(first, second) {
+  callTable();
+}
 
 // Values are released before the pool frees the units they live in; nothing may reach a
 // container being destroyed, so it is not held meanwhile.
@@ -245,6 +248,17 @@ bool YUB_Container::reserveNames(int32_t count) noexcept {
 // The element first, then the name; an index that cannot take the name takes the element
 // back out.
 ContainerUnit* YUB_Container::appendNamed(const char* name, uintptr_t form) noexcept {
+  // A short name on a container that only grew at the end (an instance its constructor
+  // fills), with room in its last chunk and in its small index: nothing can fail.
+  if (form != 0 && dense_ && denseCount_ < kMaxUnits && nameIndex.smallHasRoom() &&
+      pool.madeCount() == static_cast<uint32_t>(denseCount_)) {
+    if (ContainerUnit* unit = pool.takeNextInPlace()) {
+      ++denseCount_;
+      unit->name.setInPlace(form);
+      nameIndex.insertAbsentSmall(unit);
+      return unit;
+    }
+  }
   ContainerUnit* unit = appendNew();
   if (unit == nullptr) return nullptr;
   try {

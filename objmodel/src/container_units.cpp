@@ -34,9 +34,10 @@ UnitName& UnitName::operator=(std::string_view name) {
   return *this;
 }
 
-UnitPool::UnitPool(FirstChunk& first) noexcept {
+UnitPool::UnitPool(FirstChunk& first, SecondChunk* second) noexcept {
   static_assert(sizeof(FirstChunk) == sizeof(Chunk) + kFirstChunk * sizeof(ContainerUnit));
   chunks_.push_back(new (first.bytes) Chunk{kFirstChunk, 0, 1, 0});  // fits the inline list
+  if (second != nullptr) chunks_.keepSecond(new (second->bytes) Chunk{2 * kFirstChunk, 0, 1, 0});
 }
 
 UnitPool::~UnitPool() {
@@ -53,7 +54,10 @@ ContainerUnit* UnitPool::takeElsewhere() {
     free_.pop_back();
     return unit;
   }
-  if (chunks_.empty() || chunks_.back()->used == chunks_.back()->size) {
+  Chunk* second = chunks_.keptSecond();
+  if (second != nullptr && chunks_.back()->used == chunks_.back()->size) {
+    chunks_.push_back(second);  // into the list's own place: nothing to allocate
+  } else if (chunks_.empty() || chunks_.back()->used == chunks_.back()->size) {
     const uint32_t size =
         chunks_.empty() ? kFirstChunk : std::min(chunks_.back()->size * 2, kMaxChunk);
     void* memory = std::malloc(sizeof(Chunk) + std::size_t{size} * sizeof(ContainerUnit));

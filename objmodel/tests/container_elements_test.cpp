@@ -1,7 +1,10 @@
 // The element methods of the container, driven purely through named calls.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "test_helpers.h"
 #include "yubtest/fake_runtime.h"
@@ -415,22 +418,35 @@ TEST(ContainerElements, RemovalMayReleaseTheContainerItself) {
 
 namespace {
 
+// Whether the unit was carved from the room an owner lent its pool.
+template <class Room>
+bool within(const ContainerUnit* unit, const Room& room) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(unit);
+  return bytes > room.bytes && bytes < room.bytes + sizeof room.bytes;
+}
+
 // The pool finds the k-th unit it made at once, across the doubling chunks and the fixed
-// ones after them, whether its first chunk is its own or lent by its owner.
+// ones after them, whether its first chunks are its own or lent by its owner.
 TEST(ContainerElements, PoolFindsUnitsInTheOrderMade) {
-  for (bool lent : {false, true}) {
-    SCOPED_TRACE(lent ? "lent first chunk" : "own chunks");
+  enum Lent { None, First, FirstAndSecond };
+  for (Lent lent : {None, First, FirstAndSecond}) {
+    SCOPED_TRACE(lent == None ? "own chunks" : lent == First ? "lent first chunk" : "two lent");
     UnitPool::FirstChunk first;
+    UnitPool::SecondChunk second;
     std::optional<UnitPool> pool;
-    if (lent) pool.emplace(first); else pool.emplace();
+    if (lent == None) pool.emplace();
+    else pool.emplace(first, lent == FirstAndSecond ? &second : nullptr);
     std::vector<ContainerUnit*> made;
     for (int i = 0; i < 3 * static_cast<int>(UnitPool::kMaxChunk) + 4100; ++i)
       made.push_back(pool->take());
     ASSERT_TRUE(pool->inOrder());
     ASSERT_EQ(pool->madeCount(), made.size());
     for (uint32_t k = 0; k < made.size(); ++k) ASSERT_EQ(pool->made(k), made[k]) << k;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(made[0]);
-    EXPECT_EQ(bytes > first.bytes && bytes < first.bytes + sizeof first.bytes, lent);
+    EXPECT_EQ(within(made[0], first), lent != None);
+    const uint32_t firstCount = UnitPool::kFirstChunk;
+    EXPECT_EQ(within(made[firstCount], second), lent == FirstAndSecond);
+    EXPECT_EQ(within(made[3 * firstCount - 1], second), lent == FirstAndSecond);
+    EXPECT_FALSE(within(made[3 * firstCount], second));
     pool->unmakeLast();
     EXPECT_EQ(pool->madeCount(), made.size() - 1);
     EXPECT_EQ(pool->take(), made.back());
@@ -454,6 +470,66 @@ TEST(ContainerElements, LentFirstChunkStaysWithItsPool) {
   EXPECT_EQ(pool.madeCount(), 1u);
   EXPECT_EQ(pool.made(0), unit);
   EXPECT_TRUE(pool.adopt(other));  // an empty pool gives nothing, lent or not
+}
+
+// A lent second chunk is carved once the first is full, and again after its units were
+// unmade; a pool that adopts another's chunks before it was carved goes on without it. None
+// of it is ever freed (the sanitizer would stop a free of it).
+TEST(ContainerElements, LentSecondChunkStaysWithItsPool) {
+  UnitPool::FirstChunk first;
+  UnitPool::SecondChunk second;
+  {
+    UnitPool pool(first, &second);
+    for (uint32_t i = 0; i < UnitPool::kFirstChunk; ++i) pool.take();
+    ContainerUnit* unit = pool.take();
+    EXPECT_TRUE(within(unit, second));
+    pool.unmakeLast();
+    EXPECT_EQ(pool.take(), unit);
+  }
+  {
+    UnitPool pool(first, &second);
+    ContainerUnit* unit = pool.take();
+    UnitPool other;
+    other.take();
+    ASSERT_TRUE(pool.adopt(other));
+    for (uint32_t i = 0; i < 4 * UnitPool::kFirstChunk; ++i) EXPECT_FALSE(within(pool.take(), second));
+    EXPECT_TRUE(within(unit, first));
+  }
+}
+
+// A member's name as the instruction loop passes it (memberNamed, a C text, wherever it
+// lies): the member found or made, in place at the end of the container while it only grew
+// there, is the one of exactly that name, whatever follows its closing zero, in the small
+// index, a full one and the hash table.
+TEST(ContainerElements, MemberNamesEndAtTheirZero) {
+  const std::vector<std::string> names = {"a",       "vx",       "hits",     "abcdef",
+                                          "abcdefg", "abcdefgh", "\xB0\xA1", "\x7F\xFF"};
+  for (std::size_t others : {0, 5, 20}) {
+    for (const std::string& name : names) {
+      for (std::size_t offset : {0, 1, 5, 8}) {
+        SCOPED_TRACE(name + " at " + std::to_string(offset) + ", " + std::to_string(others));
+        alignas(16) char buffer[32];
+        std::memset(buffer, 'z', sizeof buffer);
+        std::memcpy(buffer + offset, name.c_str(), name.size() + 1);
+        const char* text = buffer + offset;
+        auto* box = new YUB_Container();
+        for (std::size_t i = 0; i < others; ++i)
+          box->memberNamed(("o" + std::to_string(i)).c_str())->setInt(1);
+        // The name with what follows its zero, and the name less its last byte: others.
+        box->memberNamed((name + "z").c_str())->setInt(2);
+        if (name.size() > 1) box->memberNamed(name.substr(0, name.size() - 1).c_str())->setInt(3);
+        const int32_t before = box->unitCount();
+        YUB_X* made = box->memberNamed(text);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->isNone());
+        ASSERT_EQ(box->unitCount(), before + 1);
+        EXPECT_EQ(box->unitAt(before)->name.view(), name);
+        EXPECT_EQ(box->memberNamed(text), made);
+        EXPECT_EQ(&box->findUnit(name.c_str())->value, made);
+        box->destroy();
+      }
+    }
+  }
 }
 
 // An array that only grew keeps no element list; the first insertion makes one. Elements,

@@ -1,6 +1,7 @@
 // Script class instances: the instance, its method calls and its link to the runner.
 #include "class_object.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -68,8 +69,8 @@ ClassTableRef::~ClassTableRef() {
 
 // ---- the instance ------------------------------------------------------------------------
 
-ScriptClassObject::ScriptClassObject(ClassTableRef table) noexcept
-    : YUB_Container(firstUnits), class_(std::move(table)) {
+ScriptClassObject::ScriptClassObject(ClassTableRef table, UnitPool::SecondChunk* second) noexcept
+    : YUB_Container(firstUnits, second), class_(std::move(table)) {
   setOwnExtension(&face_);  // part of the instance: never listed, never counted
   YUB_ASSERT_SCRIPT_LOCK();
   ++live_;
@@ -78,6 +79,8 @@ ScriptClassObject::ScriptClassObject(ClassTableRef table) noexcept
 ScriptClassObject::~ScriptClassObject() {
   dropOwnExtension(&face_);
   YUB_ASSERT_SCRIPT_LOCK();
+  // What the class's next instances make room for (an instance ended before holds none).
+  class_->members = std::max(class_->members, unitCount());
   --live_;
 }
 
@@ -103,7 +106,17 @@ ScriptClassObject* ScriptClassObject::create(MyScriptRunner& runner,
       }
       runner.lastClass_ = at;
     }
-    return new (std::nothrow) ScriptClassObject(at->second);
+    // Room for the second chunk right behind the instance, for a class that fills it.
+    const bool second = at->second->members > static_cast<int32_t>(UnitPool::kFirstChunk);
+    const std::size_t size =
+        sizeof(ScriptClassObject) + (second ? sizeof(UnitPool::SecondChunk) : 0);
+    static_assert(sizeof(ScriptClassObject) % alignof(UnitPool::SecondChunk) == 0);
+    auto* memory = static_cast<unsigned char*>(::operator new(size, std::nothrow));
+    if (memory == nullptr) return nullptr;
+    auto* room = second
+                     ? reinterpret_cast<UnitPool::SecondChunk*>(memory + sizeof(ScriptClassObject))
+                     : nullptr;
+    return new (memory) ScriptClassObject(at->second, room);
   } catch (...) {
     return nullptr;
   }

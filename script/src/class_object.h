@@ -54,6 +54,9 @@ struct ClassMethodTable {
   // Holds of ClassTableRef: the table goes with the last. Like the whole table, changed
   // only under the script lock.
   int32_t holders = 0;
+  // The most members an instance of the class held when it went: instances of a class that
+  // needs more than a first chunk's are made with room for a second one.
+  int32_t members = 0;
 };
 
 // The first members' room of an instance, a base of its own so that it is made before the
@@ -63,8 +66,9 @@ struct InstanceUnits {
 };
 
 // The instance's life is governed by the runtime's life-cycle list as any container's; the
-// class part goes with the members' memory, and so do the first four members: an instance
-// is made and freed in one piece. The class's method table is this container's extension,
+// class part goes with the members' memory, and so do the first four members (the first
+// twelve for a class whose constructor made more than four before): an instance is made and
+// freed in one piece. The class's method table is this container's extension,
 // as a script could see it ("injectObjectExt" replaces it like any extension).
 class ScriptClassObject final : private InstanceUnits, public YUB_Container {
 public:
@@ -131,6 +135,9 @@ public:
   ~ScriptClassObject();
   // The destructor and the memory, under the script lock.
   void destroy() noexcept override;
+  // An instance's memory may hold a second chunk of members behind it (create): it is given
+  // back whole, as it was allocated.
+  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
 
 private:
   // The extension face: the container forwards the names it does not answer here.
@@ -144,7 +151,7 @@ private:
     ScriptClassObject& owner_;
   };
 
-  explicit ScriptClassObject(ClassTableRef table) noexcept;
+  ScriptClassObject(ClassTableRef table, UnitPool::SecondChunk* second) noexcept;
   // Runs the method's function for the record, "$this" first.
   uint8_t runMethod(MyScriptRunner& runner, const char* fullName, tagFUNCINFO* function,
                     YUB_CallRecord* record, bool inRunner,

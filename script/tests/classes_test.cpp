@@ -74,6 +74,14 @@ TEST_F(Classes, InstancesAndMethods) {
        "$w = newClass('Wide'); $w.extra = 7; $w->erase('c'); $w.c = 30; "
        "printLn $w->total(), $w.longerName, $w->getSize(), $w[6];",
        "55 6 7 30\n"},
+      {"a wide class's later instances: members past the first twelve, taken out, copied in",
+       "$w = newClass('Wide'); $w = 0; $w = newClass('Wide'); $w.extra = 7; $w.m0 = 0; "
+       "$w.m1 = 1; $w.m2 = 2; $w.m3 = 3; $w.m4 = 4; $w.m5 = 5; $w.m6 = 6; $w.m7 = 7; "
+       "$w->erase('c'); $w.c = 30; printLn $w->total(), $w.m7, $w->getSize(), $w[6]; "
+       "$v = newClass('Wide'); $v.extra = 1; $src = newObject(); $src.k = 1; "
+       "$v->cloneObjectTree($src); $v.z = 5; $u = newClass('Wide'); $u.extra = 0; "
+       "printLn $v.k, $v.z, $v->getSize(), $u->total();",
+       "55 7 15 0\n1 5 2 21\n"},
       {"members copied in from a tree, then one more",
        "$w = newClass('Wide'); $src = newObject(); $src.k = 1; $src.list = newArray(); "
        "$src.list->push(2); $w->cloneObjectTree($src); $w.z = 5; "

@@ -187,9 +187,11 @@ public:
   static constexpr int64_t kMaxTreeCopyElements = int64_t{1} << 22;
 
 protected:
-  // For a kind made in one piece with its first members: the pool's first chunk lies in
-  // the object, in a part constructed before this base and destroyed after it.
-  explicit YUB_Container(UnitPool::FirstChunk& first) noexcept;
+  // For a kind made in one piece with its first members: the pool's first chunk (and its
+  // second, when given) lies in the object, in a part constructed before this base and
+  // destroyed after it.
+  explicit YUB_Container(UnitPool::FirstChunk& first,
+                         UnitPool::SecondChunk* second = nullptr) noexcept;
   // For a kind whose extension is a part of itself, which the runtime never lists: held
   // without announcements (YUB_X::setUnlistedObject). dropOwnExtension forgets part when it
   // is still the extension, before the part goes.

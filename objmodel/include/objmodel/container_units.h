@@ -119,10 +119,15 @@ public:
   // in one piece with its first members keeps one, so that making and freeing it takes no
   // allocation of its own for them. It must outlive the pool.
   struct FirstChunk;
+  // Room for a pool's second chunk (twice kFirstChunk units), for an owner that knows it will
+  // hold more members than the first chunk takes (a class instance whose class's instances
+  // had more): carved when the first is full, instead of an allocation.
+  struct SecondChunk;
 
   UnitPool() noexcept = default;
-  // A pool whose first chunk is first; it is never freed here.
-  explicit UnitPool(FirstChunk& first) noexcept;
+  // A pool whose first chunk is first and, when given, whose second chunk is second; neither
+  // is ever freed here.
+  explicit UnitPool(FirstChunk& first, SecondChunk* second = nullptr) noexcept;
   // Frees every chunk; every unit must hold none by then (their names are freed here).
   ~UnitPool();
   UnitPool(const UnitPool&) = delete;
@@ -139,6 +144,15 @@ public:
       }
     }
     return takeElsewhere();
+  }
+  // take for the next unit in order when no allocation is needed: while inOrder() and the
+  // last chunk has room; else null, nothing changed.
+  ContainerUnit* takeNextInPlace() noexcept {
+    if (!inOrder() || chunks_.empty()) return nullptr;
+    Chunk* chunk = chunks_.back();
+    if (chunk->used == chunk->size) return nullptr;
+    ++made_;
+    return new (chunk->units() + chunk->used++) ContainerUnit();
   }
   // Takes a unit back for reuse; its value must already hold none (releasing a value may run
   // code, which is the container's business). Its name is freed here.
@@ -209,6 +223,14 @@ private:
 
     bool empty() const noexcept { return size_ == 0; }
     std::size_t size() const noexcept { return size_; }
+    // While the list holds one chunk, in its own places, the other place may keep the chunk
+    // lent for the second (SecondChunk) until push_back puts it there.
+    void keepSecond(Chunk* chunk) noexcept {
+      if (size_ == 1 && data_ == inline_) inline_[1] = chunk;
+    }
+    Chunk* keptSecond() const noexcept {
+      return size_ == 1 && data_ == inline_ ? inline_[1] : nullptr;
+    }
     Chunk* operator[](std::size_t i) const noexcept { return data_[i]; }
     Chunk* back() const noexcept { return data_[size_ - 1]; }
     Chunk* const* begin() const noexcept { return data_; }
@@ -255,4 +277,7 @@ private:
 
 struct alignas(ContainerUnit) UnitPool::FirstChunk {
   unsigned char bytes[sizeof(Chunk) + kFirstChunk * sizeof(ContainerUnit)];
+};
+struct alignas(ContainerUnit) UnitPool::SecondChunk {
+  unsigned char bytes[sizeof(Chunk) + 2 * kFirstChunk * sizeof(ContainerUnit)];
 };

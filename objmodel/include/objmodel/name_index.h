@@ -5,7 +5,7 @@
 //
 // The index keeps no names of its own: it reads each unit's name, which stays as it is while
 // the unit is indexed (a unit is renamed only after it leaves the index), and its hash table
-// is made only when a container gains its fifth name. An index is therefore 48 bytes, however
+// is made only when a container gains its ninth name. An index is therefore 72 bytes, however
 // many containers a program makes (the puzzle's move net makes two per position).
 //
 // The hash table is one array of (hash, unit) slots probed in line, at most three quarters
@@ -113,10 +113,15 @@ private:
 
 class ContainerNameIndex {
 public:
+  ContainerNameIndex() noexcept = default;
+  ~ContainerNameIndex() { clear(); }
+  ContainerNameIndex(const ContainerNameIndex&) = delete;
+  ContainerNameIndex& operator=(const ContainerNameIndex&) = delete;
+
   ContainerUnit* find(std::string_view name) const noexcept {
-    if (large_) return large_->find(name);
+    if (!isSmall()) return entries_.large->find(name);
     for (uint32_t i = 0; i < smallCount_; ++i)
-      if (small_[i]->name == name) return small_[i];
+      if (entries_.small[i]->name == name) return entries_.small[i];
     return nullptr;
   }
 
@@ -124,18 +129,18 @@ public:
   // form, one word per name, and a longer one as it is (most lookups are of a member's short
   // name by a script's constant).
   ContainerUnit* findText(const char* name) const noexcept {
-    if (large_) return find(std::string_view(name));
+    if (!isSmall()) return find(std::string_view(name));
     if (const uintptr_t form = UnitName::inPlaceForm(name)) return findSmall(form);
     for (uint32_t i = 0; i < smallCount_; ++i)
-      if (small_[i]->name.equals(name)) return small_[i];
+      if (entries_.small[i]->name.equals(name)) return entries_.small[i];
     return nullptr;
   }
   // While the index is small (no hash table yet): the unit whose name is held in place in
   // the form given (UnitName::inPlaceForm, not 0), or null.
-  bool isSmall() const noexcept { return large_ == nullptr; }
+  bool isSmall() const noexcept { return smallCount_ != kLarge; }
   ContainerUnit* findSmall(uintptr_t form) const noexcept {
     for (uint32_t i = 0; i < smallCount_; ++i)
-      if (small_[i]->name.holds(form)) return small_[i];
+      if (entries_.small[i]->name.holds(form)) return entries_.small[i];
     return nullptr;
   }
 
@@ -147,40 +152,44 @@ public:
   }
   // insert for a unit whose name the index does not hold yet.
   void insertAbsent(ContainerUnit* unit) {
-    if (!large_ && smallCount_ < kSmall) {
-      small_[smallCount_++] = unit;
-      return;
-    }
-    if (!large_) {  // the small entries move into the hash table first
+    if (insertAbsentSmall(unit)) return;
+    if (isSmall()) {  // the small entries move into the hash table first
       auto table = std::make_unique<Table>(2 * kSmall);
-      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(small_[i]);
+      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(entries_.small[i]);
       table->insertAbsent(unit);
-      large_ = std::move(table);
-      smallCount_ = 0;
+      becomeLarge(table.release());
       return;
     }
-    large_->insertAbsent(unit);
+    entries_.large->insertAbsent(unit);
+  }
+
+  // insertAbsent while the small index has room (no allocation): false, nothing changed,
+  // once it is full or a hash table.
+  bool smallHasRoom() const noexcept { return smallCount_ < kSmall; }  // not kLarge
+  bool insertAbsentSmall(ContainerUnit* unit) noexcept {
+    if (smallCount_ >= kSmall) return false;  // kLarge too
+    entries_.small[smallCount_++] = unit;
+    return true;
   }
 
   // Forgets the name; with `only`, only while it leads to that unit.
   void erase(std::string_view name, const ContainerUnit* only = nullptr) noexcept {
-    if (large_) {
-      large_->erase(name, only);
+    if (!isSmall()) {
+      entries_.large->erase(name, only);
       return;
     }
     for (uint32_t i = 0; i < smallCount_; ++i) {
-      if (small_[i]->name != name) continue;
-      if (only != nullptr && small_[i] != only) return;
-      for (uint32_t k = i + 1; k < smallCount_; ++k) small_[k - 1] = small_[k];
+      if (entries_.small[i]->name != name) continue;
+      if (only != nullptr && entries_.small[i] != only) return;
+      for (uint32_t k = i + 1; k < smallCount_; ++k) entries_.small[k - 1] = entries_.small[k];
       --smallCount_;
       return;
     }
   }
 
   void swap(ContainerNameIndex& other) noexcept {
-    for (uint32_t i = 0; i < kSmall; ++i) std::swap(small_[i], other.small_[i]);
+    std::swap(entries_, other.entries_);
     std::swap(smallCount_, other.smallCount_);
-    large_.swap(other.large_);
   }
 
   // Makes room for count names in all, so that an index known to grow large is not rehashed
@@ -188,28 +197,41 @@ public:
   // leaving the index as it was.
   void reserve(std::size_t count) {
     if (count <= kSmall) return;
-    if (!large_) {
+    if (isSmall()) {
       auto table = std::make_unique<Table>(count);
-      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(small_[i]);
-      large_ = std::move(table);
-      smallCount_ = 0;
+      for (uint32_t i = 0; i < smallCount_; ++i) table->insertAbsent(entries_.small[i]);
+      becomeLarge(table.release());
       return;
     }
-    large_->reserve(count);
+    entries_.large->reserve(count);
   }
 
   void clear() noexcept {
-    large_.reset();
+    if (!isSmall()) delete entries_.large;
     smallCount_ = 0;
   }
 
-  // Names the index compares one by one before it becomes a hash table.
-  static constexpr uint32_t kSmall = 4;
+  // Names the index compares one by one before it becomes a hash table. A look-up in the
+  // small index compares one word per name (a class instance's members, mostly) and costs
+  // a fraction of hashing the name under the key; eight names keep the index at 72 bytes.
+  static constexpr uint32_t kSmall = 8;
 
 private:
-  ContainerUnit* small_[kSmall] = {};
-  uint32_t smallCount_ = 0;
-  // Keys view the units' own names; null until the index outgrows small_.
   using Table = ContainerNameTable;
-  std::unique_ptr<Table> large_;
+  // smallCount_ while the hash table holds the names.
+  static constexpr uint32_t kLarge = ~uint32_t{0};
+  void becomeLarge(Table* table) noexcept {
+    entries_.large = table;
+    smallCount_ = kLarge;
+  }
+
+  // The small entries until the index outgrows them; then the hash table (owned), whose
+  // keys view the units' own names.
+  union Entries {
+    ContainerUnit* small[kSmall];
+    Table* large;
+  };
+  Entries entries_{};
+  uint32_t smallCount_ = 0;  // kLarge: entries_.large holds the names
 };
+static_assert(sizeof(ContainerNameIndex) == 72);
