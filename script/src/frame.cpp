@@ -97,7 +97,7 @@ FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn,
                            uint64_t generation) noexcept {
   for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
     if (bindingFits(level.bindings[k], fn, generation)) {
-      level.last = k;
+      level.last = &level.bindings[k];
       return &level.bindings[k];
     }
   }
@@ -123,8 +123,10 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
     return;
   }
   try {
-    if (t.levels.size() <= static_cast<std::size_t>(t.depth))
+    if (t.levels.size() <= static_cast<std::size_t>(t.depth)) {
       t.levels.push_back(std::make_unique<ThreadLevel>());
+      t.levelCount = static_cast<int>(t.levels.size());
+    }
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
     const std::size_t count = function ? function->values.size() : 0;
     const uint64_t generation = programGeneration();
@@ -132,9 +134,9 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
                                               : nullptr;
     if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->values[i] = nullptr;
+      pointParametersAtCells(*store);
     } else {
-      level.last = level.next++ % kBindingsPerLevel;
-      store = &level.bindings[level.last];
+      store = level.last = &level.bindings[level.next++ % kBindingsPerLevel];
       plan(*store, count, generation);
     }
     // A binding covers the slots it was planned for.
@@ -242,6 +244,7 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
 // Works out where each slot's value lives and which slots the frame must look after.
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
+  store.directFunction = nullptr;
   // The parameter cells of the function planned before may still hold what its last frame
   // bound (a reference, nothing owned; also in the cell of a parameter declared static or
   // extern, which parameterSlots leaves out); every other cell is none: each frame released
@@ -307,6 +310,7 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
                             &store.cells[static_cast<std::size_t>(p)];
   }
   store.plannedFunction = function;
+  store.directFunction = store.directCalls ? function : nullptr;
   store.plannedSlots = count;
   store.plannedCode = function ? function->code.size() : 0;
   store.plannedGeneration = generation;

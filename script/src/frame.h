@@ -43,6 +43,14 @@ namespace script {
 // levels. No page script recurses that deep on purpose.
 inline constexpr int kMaxScriptNesting = 1000;
 
+// A frame made directly by its caller's instruction loop (ScriptFrame::directBinding) costs
+// a bounded native frame of its own (the loop's frame, or a method call's and the loop's),
+// a few KiB at most even in a sanitized build: its stack is checked only on every level
+// whose depth is a multiple of this, so a run of direct levels passes at most this many
+// less one past the floor, well inside platform::stackMargin. Every other frame (a native
+// re-entry, a general call) checks the stack itself.
+inline constexpr int kDirectStackCheckLevels = 16;
+
 // A call refused for the nesting limit or the stack, kept per run (until the thread's
 // outermost frame ends) so that a runaway recursion reports each call site once, however
 // often it is refused there, and tells the count when the run ends.
@@ -96,6 +104,8 @@ struct FrameStorage {
   // functions are called the general way, whose binding order and storages decide what
   // such parameters mean. Never set while generalCallsOnly holds.
   bool directCalls = false;
+  // plannedFunction when directCalls holds, else null: what a direct call compares first.
+  const tagFUNCINFO* directFunction = nullptr;
 };
 
 // One nesting level keeps the binding of the last few functions run on it, each in storage
@@ -105,7 +115,7 @@ inline constexpr int kBindingsPerLevel = 4;
 struct ThreadLevel {
   FrameStorage bindings[kBindingsPerLevel];
   unsigned next = 0;  // the binding replaced next when none fits
-  unsigned last = 0;  // the binding the level's latest frame used, tried first
+  FrameStorage* last = &bindings[0];  // the binding the level's latest frame used, tried first
 };
 
 // Whether the binding was worked out for fn as it stands (its slots and code, the programs
@@ -123,10 +133,22 @@ FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn, uint64_t g
 [[gnu::always_inline]] inline FrameStorage* fittingBinding(ThreadLevel& level,
                                                            const tagFUNCINFO* fn,
                                                            uint64_t generation) noexcept {
-  FrameStorage& latest = level.bindings[level.last % kBindingsPerLevel];
+  FrameStorage& latest = *level.last;
   if (bindingFits(latest, fn, generation)) [[likely]]
     return &latest;
   return otherBinding(level, fn, generation);
+}
+
+// fittingBinding for a frame made directly by its caller's loop: only a binding with
+// directCalls.
+[[gnu::always_inline]] inline FrameStorage* fittingDirectBinding(ThreadLevel& level,
+                                                                 const tagFUNCINFO* fn,
+                                                                 uint64_t generation) noexcept {
+  FrameStorage& latest = *level.last;
+  if (latest.directFunction == fn && bindingFits(latest, fn, generation)) [[likely]]
+    return &latest;
+  FrameStorage* other = otherBinding(level, fn, generation);
+  return other != nullptr && other->directCalls ? other : nullptr;
 }
 
 class ScriptFrame;
@@ -145,6 +167,7 @@ inline int32_t directOperandsOf(const CallLayout& call, const tagFUNCINFO& fn,
 struct ThreadFrames {
   std::vector<std::unique_ptr<ThreadLevel>> levels;  // never more than kMaxScriptNesting
   int depth = 0;
+  int levelCount = 0;  // levels.size(), kept where the direct path reads it in one load
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
   // Below this frame address no level is entered (platform::stackFloor, measured once when
@@ -201,22 +224,24 @@ public:
     // The caller is a running frame, its thread's innermost.
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     const ThreadFrames& t = *caller.thread_;
-    const auto depth = static_cast<std::size_t>(t.depth);
-    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
-        [[unlikely]]
+    const int depth = t.depth;
+    if (t.methodSelf != nullptr || depth >= t.levelCount) [[unlikely]]
       return nullptr;
-    FrameStorage* store = fittingBinding(*t.levels[depth], fn, programGeneration());
-    if (store == nullptr || !store->directCalls) [[unlikely]]
+    if (depth % kDirectStackCheckLevels == 0 && platform::stackShort(t.stackFloor)) [[unlikely]]
       return nullptr;
-    return store;
+    return fittingDirectBinding(*t.levels[static_cast<std::size_t>(depth)], fn,
+                                programGeneration());
   }
   // The frame of fn in the binding directBinding gave, made directly by the caller's call
-  // (a direct frame); self: a class method's "$this" value the caller keeps for it.
+  // (a direct frame); self: a class method's "$this" value the caller keeps for it. Its
+  // caller, a frame of the same runner, keeps the runner running meanwhile: the frame is not
+  // counted there. It ends with leaveDirect, never with the destructor.
   ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, ScriptFrame& caller, FrameStorage& store,
               const YUB_X* self) noexcept
       : runner(owner), function(fn) {
-    // A binding covers the slots it was planned for.
+    // A binding covers the slots it was planned for; the caller runs on the same runner.
     assert(store.values.size() >= fn->values.size() && store.cells.size() >= fn->values.size());
+    assert(&caller.runner == &owner && owner.running_ > 0);
     ThreadFrames& t = *caller.thread_;
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;
     store_ = &store;
@@ -226,12 +251,34 @@ public:
     thread_ = &t;
     threadFlags_ = caller.threadFlags_;
     ++t.depth;
-    ++runner.running_;
     epoch_ = runner.contextEpoch();
     outer_ = &caller;
     t.top = this;
     direct_ = true;
     ownedArgument_ = self;
+  }
+  // The end of a direct frame, in place of the destructor: its used cells released, the
+  // level given back. Its parameters' values keep pointing at the arguments and their cells
+  // at a reference to them (or none), which owns nothing: the next frame on the binding
+  // binds them again (bindArguments, or pointParametersAtCells for a frame made the general
+  // way).
+  void leaveDirect() noexcept {
+    // Left in the reverse order entered, on the thread that entered it; its caller is a
+    // frame, so no run ends here.
+    assert(direct_ && store_ != nullptr && thread_->top == this && thread_->depth > 1);
+    for (YUB_X* cell : store_->usedCells)
+      if (!cell->isNone()) cell->clear();
+#ifndef NDEBUG
+    for (uint32_t slot : store_->parameterSlots)
+      assert(!cells_[slot].isString() && !cells_[slot].isObject());
+#endif
+    // Whatever a release ran has left again.
+    assert(thread_->top == this);
+    if (extrasUsed_) [[unlikely]]
+      releaseExtras();
+    ThreadFrames& t = *thread_;
+    --t.depth;
+    t.top = outer_;
   }
   // Releases every value the activation held.
   ~ScriptFrame() {
@@ -316,7 +363,11 @@ public:
       cells[slot].setRef(args[i]);
       values[slot] = args[i];
     }
-    for (int32_t i = bound; i < count; ++i) cells[static_cast<uint32_t>(params[i])].clear();
+    for (int32_t i = bound; i < count; ++i) {
+      const auto slot = static_cast<uint32_t>(params[i]);
+      cells[slot].clear();
+      values[slot] = &cells[slot];
+    }
   }
 
   // The cell a parameter is bound in: the activation's element at the slot index.
@@ -334,12 +385,12 @@ public:
 
   MyScriptRunner& runner;
   tagFUNCINFO* const function;
-  uint8_t returned = 0;
   int32_t returnSlot = -1;
   // The call instruction this frame runs while a call is in progress (set before each call
   // by the instruction loop; -1 before the first): what its caller's frame borrows while a
   // callee hands the script lock over (quiet_points.h).
   int32_t pc = -1;
+  uint8_t returned = 0;
   // While its call runs, the references into containers this frame had taken for later
   // instructions were dropped for a hand-over: they are taken again (the "getPtr"
   // instructions that made them run again) when the call returns, before the frame goes on.
@@ -394,17 +445,19 @@ private:
     // The caller is a running frame, its thread's innermost.
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     ThreadFrames& t = *caller.thread_;
-    const auto depth = static_cast<std::size_t>(t.depth);
+    const int depth = t.depth;
     // A level exists only below kMaxScriptNesting; a short stack is refused by enter.
-    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
+    if (t.methodSelf != nullptr || depth >= t.levelCount || platform::stackShort(t.stackFloor))
       return false;
-    FrameStorage* found = fittingBinding(*t.levels[depth], function, programGeneration());
+    FrameStorage* found =
+        fittingBinding(*t.levels[static_cast<std::size_t>(depth)], function, programGeneration());
     if (found == nullptr) return false;
     FrameStorage& store = *found;
     const std::size_t count = function->values.size();
     // A binding covers the slots it was planned for.
     assert(store.values.size() >= count && store.cells.size() >= count);
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;
+    pointParametersAtCells(store);
     store_ = &store;
     values_ = store.values.data();
     cells_ = store.cells.data();
@@ -438,6 +491,12 @@ private:
     }
   }
   void releaseExtras() noexcept;
+  // A frame made the general way reads and writes its parameters in their cells: a direct
+  // frame on the same binding left their values pointing at its arguments (leaveDirect).
+  static void pointParametersAtCells(FrameStorage& store) noexcept {
+    if (!store.directCalls) return;
+    for (uint32_t slot : store.parameterSlots) store.values[slot] = &store.cells[slot];
+  }
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
   YUB_X* lateParameterCell(int32_t slot) noexcept;
@@ -450,12 +509,12 @@ private:
   ScriptFrame* outer_ = nullptr;
   const YUB_X* ownedArgument_ = nullptr;
   bool direct_ = false;
+  bool extrasUsed_ = false;  // blanks or late cells were handed out
   FrameStorage* store_ = nullptr;
   YUB_X** values_ = nullptr;  // store_->values.data()
   YUB_X* cells_ = nullptr;    // store_->cells.data()
   uint32_t boundSlots_ = 0;  // slots the function had when the frame was made
   uint32_t epoch_ = 0;       // the runner's context epoch the extern hits belong to
-  bool extrasUsed_ = false;  // blanks or late cells were handed out
 };
 
 }  // namespace script

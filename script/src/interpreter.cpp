@@ -50,6 +50,45 @@ struct SlotView {
   }
 };
 
+// ScriptFrame::bindArguments for a call the caller's instruction loop makes, done before the
+// frame is made on the binding directBinding gave: argument k is the caller's value in slot
+// operands[k] (callerValues: its bound values), followed to the end of its references.
+// False when an argument's slot is not resolved yet (the call is then made the general
+// way): the binding's parameters may then be bound in part, which no one reads before the
+// next frame on the binding binds them again. (The arguments lie in the caller's frames or
+// the program's storage, never in the cells of the binding's level, whose frames have all
+// ended: binding one argument cannot change what the next one is.)
+[[gnu::always_inline]] inline bool bindOperands(FrameStorage& store, const tagFUNCINFO& fn,
+                                             YUB_X* const* callerValues, const int32_t* operands,
+                                             uint16_t argc) noexcept {
+  assert(store.directCalls && store.plannedFunction == &fn);
+  YUB_X** const values = store.values.data();
+  YUB_X* const cells = store.cells.data();
+  const int32_t* const params = fn.params;
+  const int32_t count = fn.paramCount;
+  const int32_t bound = count < argc ? count : argc;
+  for (int32_t i = 0; i < bound; ++i) {
+    YUB_X* v = callerValues[operands[i]];
+    if (v == nullptr) [[unlikely]]
+      return false;
+    v = target(v);
+    const auto slot = static_cast<uint32_t>(params[i]);
+    cells[slot].setRef(v);
+    values[slot] = v;
+  }
+  if (bound != argc || bound != count) [[unlikely]] {
+    // Arguments past the parameters are resolved all the same, as the general call does.
+    for (int32_t i = bound; i < argc; ++i)
+      if (callerValues[operands[i]] == nullptr) return false;
+    for (int32_t i = bound; i < count; ++i) {
+      const auto slot = static_cast<uint32_t>(params[i]);
+      cells[slot].clear();
+      values[slot] = &cells[slot];
+    }
+  }
+  return true;
+}
+
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
@@ -232,10 +271,13 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
                                                               const YUB_X* self) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
-  ScriptFrame frame(*this, fn, caller, *store, self);
+  // A direct frame ends with leaveDirect, not its destructor.
+  alignas(ScriptFrame) unsigned char space[sizeof(ScriptFrame)];
+  ScriptFrame& frame = *new (space) ScriptFrame(*this, fn, caller, *store, self);
   frame.bindArguments(args, argc);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
+  frame.leaveDirect();
   return true;
 }
 
@@ -401,16 +443,10 @@ template <bool kCall>
       result = callerValues[call->resultSlot];
       if (result == nullptr) return false;
     }
-    YUB_X* args[YUB_MAX_ARGS];
-    for (uint16_t i = 0; i < argc; ++i) {
-      YUB_X* v = callerValues[call->operands[i]];
-      if (v == nullptr) return false;
-      args[i] = target(v);
-    }
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
+    if (!bindOperands(*store, *fn, callerValues, call->operands, argc)) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
-    made->bindArguments(args, argc);
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -661,7 +697,7 @@ operator_slow: {
 finish:
   if constexpr (kCall) {
     if (result != nullptr) giveResult(frame, result);
-    frame.~ScriptFrame();
+    frame.leaveDirect();
   }
   return true;
 #undef YUB_INT_BRANCH_STEP
