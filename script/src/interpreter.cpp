@@ -89,6 +89,42 @@ struct SlotView {
   return true;
 }
 
+// What inline_ops::evaluate answers for an arithmetic or comparison operator on two numbers
+// that are not both ints, with the operands in registers: false (nothing written) where
+// evaluate leaves the call to the handler (a zero divisor, Mod, a result that owns
+// something) or an operand is no number, so that evaluate then decides.
+template <platform::BuiltinOperator kOp>
+[[gnu::always_inline]] inline bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
+  using platform::BuiltinOperator;
+  double x = 0.0, y = 0.0;
+  if (!a->getNumber(x) || !b->getNumber(y) || r->isString() || r->isObject()) return false;
+  if constexpr (kOp == BuiltinOperator::Add) {
+    inline_ops::putReal(r, x + y);
+  } else if constexpr (kOp == BuiltinOperator::Sub) {
+    inline_ops::putReal(r, x - y);
+  } else if constexpr (kOp == BuiltinOperator::Mul) {
+    inline_ops::putReal(r, x * y);
+  } else if constexpr (kOp == BuiltinOperator::Div) {
+    if (y == 0.0) return false;
+    inline_ops::putReal(r, x / y);
+  } else if constexpr (kOp == BuiltinOperator::Equal) {
+    inline_ops::putInt(r, x == y);
+  } else if constexpr (kOp == BuiltinOperator::NotEqual) {
+    inline_ops::putInt(r, x != y);
+  } else if constexpr (kOp == BuiltinOperator::Less) {
+    inline_ops::putInt(r, x < y);
+  } else if constexpr (kOp == BuiltinOperator::LessEqual) {
+    inline_ops::putInt(r, x <= y);
+  } else if constexpr (kOp == BuiltinOperator::Greater) {
+    inline_ops::putInt(r, x > y);
+  } else if constexpr (kOp == BuiltinOperator::GreaterEqual) {
+    inline_ops::putInt(r, x >= y);
+  } else {
+    return false;  // Mod takes ints only
+  }
+  return true;
+}
+
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
@@ -542,6 +578,8 @@ template <bool kCall>
         inline_ops::putInt(r, expr);                                                    \
         YUB_NEXT();                                                                     \
       }                                                                                 \
+    } else if (answerReals<platform::BuiltinOperator::op>(r, a, b)) {                   \
+      YUB_NEXT();                                                                       \
     }                                                                                   \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
