@@ -214,6 +214,14 @@ void ScriptFrame::releaseExtras() noexcept {
   extrasUsed_ = false;
 }
 
+void ScriptFrame::leaveDirectRest() noexcept {
+  for (uint32_t slot : store_->parameterSlots) {
+    YUB_X* cell = &cells_[slot];
+    if (cell->isString() || cell->isObject()) cell->clear();
+  }
+  releaseExtras();
+}
+
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
 
 void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }

@@ -238,30 +238,31 @@ public:
   // counted there. It ends with leaveDirect, never with the destructor.
   ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, ScriptFrame& caller, FrameStorage& store,
               const YUB_X* self) noexcept
-      : runner(owner), function(fn) {
+      : runner(owner),
+        function(fn),
+        thread_(caller.thread_),
+        threadFlags_(caller.threadFlags_),
+        outer_(&caller),
+        ownedArgument_(self),
+        direct_(true),
+        store_(&store),
+        values_(store.values.data()),
+        cells_(store.cells.data()),
+        boundSlots_(static_cast<uint32_t>(store.plannedSlots)),
+        epoch_(owner.contextEpoch()) {
     // A binding covers the slots it was planned for; the caller runs on the same runner.
     assert(store.values.size() >= fn->values.size() && store.cells.size() >= fn->values.size());
     assert(&caller.runner == &owner && owner.running_ > 0);
-    ThreadFrames& t = *caller.thread_;
-    for (uint32_t i : store.externSlots) store.values[i] = nullptr;
-    store_ = &store;
-    values_ = store.values.data();
-    cells_ = store.cells.data();
-    boundSlots_ = static_cast<uint32_t>(store.plannedSlots);
-    thread_ = &t;
-    threadFlags_ = caller.threadFlags_;
-    ++t.depth;
-    epoch_ = runner.contextEpoch();
-    outer_ = &caller;
-    t.top = this;
-    direct_ = true;
-    ownedArgument_ = self;
+    for (uint32_t i : store.externSlots) values_[i] = nullptr;
+    ++thread_->depth;
+    thread_->top = this;
   }
   // The end of a direct frame, in place of the destructor: its used cells released, the
-  // level given back. Its parameters' values keep pointing at the arguments and their cells
-  // at a reference to them (or none), which owns nothing: the next frame on the binding
-  // binds them again (bindArguments, or pointParametersAtCells for a frame made the general
-  // way).
+  // level given back. The values of its parameters bound to arguments keep pointing at the
+  // arguments and their cells at a reference to them, which owns nothing: the next frame on
+  // the binding binds them again (bindArguments, or pointParametersAtCells for a frame made
+  // the general way). A parameter left without an argument lives in its cell
+  // (markCellParameters), which is released here.
   void leaveDirect() noexcept {
     // Left in the reverse order entered, on the thread that entered it; its caller is a
     // frame, so no run ends here.
@@ -269,16 +270,29 @@ public:
     for (YUB_X* cell : store_->usedCells)
       if (!cell->isNone()) cell->clear();
 #ifndef NDEBUG
-    for (uint32_t slot : store_->parameterSlots)
-      assert(!cells_[slot].isString() && !cells_[slot].isObject());
+    if (!extrasUsed_)
+      for (uint32_t slot : store_->parameterSlots)
+        assert(!cells_[slot].isString() && !cells_[slot].isObject());
 #endif
+    if (extrasUsed_) [[unlikely]]
+      leaveDirectRest();
     // Whatever a release ran has left again.
     assert(thread_->top == this);
-    if (extrasUsed_) [[unlikely]]
-      releaseExtras();
     ThreadFrames& t = *thread_;
     --t.depth;
     t.top = outer_;
+  }
+  // A direct frame has parameters that got no argument: they live in their cells, which
+  // its end releases.
+  void markCellParameters() noexcept {
+    extrasUsed_ = true;  // what leaveDirect tests for its rarer work
+  }
+  // Undoes the making of a direct frame whose arguments could not be bound (nothing of the
+  // frame was used): the level is given back.
+  void abandonDirect() noexcept {
+    assert(direct_ && thread_->top == this);
+    --thread_->depth;
+    thread_->top = outer_;
   }
   // Releases every value the activation held.
   ~ScriptFrame() {
@@ -368,6 +382,7 @@ public:
       cells[slot].clear();
       values[slot] = &cells[slot];
     }
+    if (bound < count) markCellParameters();
   }
 
   // The cell a parameter is bound in: the activation's element at the slot index.
@@ -491,6 +506,10 @@ private:
     }
   }
   void releaseExtras() noexcept;
+  // leaveDirect's work for blanks or late cells handed out, and for parameters in cells
+  // (both flagged by extrasUsed_): a parameter bound to an argument holds a reference in
+  // its cell, which owns nothing.
+  void leaveDirectRest() noexcept;
   // A frame made the general way reads and writes its parameters in their cells: a direct
   // frame on the same binding left their values pointing at its arguments (leaveDirect).
   static void pointParametersAtCells(FrameStorage& store) noexcept {

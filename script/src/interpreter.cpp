@@ -50,42 +50,64 @@ struct SlotView {
   }
 };
 
-// ScriptFrame::bindArguments for a call the caller's instruction loop makes, done before the
-// frame is made on the binding directBinding gave: argument k is the caller's value in slot
-// operands[k] (callerValues: its bound values), followed to the end of its references.
-// False when an argument's slot is not resolved yet (the call is then made the general
-// way): the binding's parameters may then be bound in part, which no one reads before the
-// next frame on the binding binds them again. (The arguments lie in the caller's frames or
-// the program's storage, never in the cells of the binding's level, whose frames have all
-// ended: binding one argument cannot change what the next one is.)
-[[gnu::always_inline]] inline bool bindOperands(FrameStorage& store, const tagFUNCINFO& fn,
-                                             YUB_X* const* callerValues, const int32_t* operands,
-                                             uint16_t argc) noexcept {
+// ScriptFrame::bindArguments for the frame of a call the caller's instruction loop makes,
+// on the binding directBinding gave: argument k is the caller's value in slot operands[k]
+// (callerValues: its bound values), followed to the end of its references. False when an
+// argument's slot is not resolved yet (the frame is then abandoned and the call made the
+// general way): the binding's parameters may then be bound in part, which no one reads
+// before the next frame on the binding binds them again. (The arguments lie in the caller's
+// frames or the program's storage, never in the cells of the new frame's level: binding one
+// argument cannot change what the next one is.)
+[[gnu::noinline]] bool bindOperandsUneven(ScriptFrame& frame, FrameStorage& store,
+                                          const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                          const int32_t* operands, uint16_t argc) noexcept;
+[[gnu::always_inline]] inline bool bindOperands(ScriptFrame& frame, FrameStorage& store,
+                                                const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                                const int32_t* operands, uint16_t argc) noexcept {
   assert(store.directCalls && store.plannedFunction == &fn);
+  const int32_t count = fn.paramCount;
+  if (count != argc) [[unlikely]]
+    return bindOperandsUneven(frame, store, fn, callerValues, operands, argc);
   YUB_X** const values = store.values.data();
   YUB_X* const cells = store.cells.data();
-  const int32_t* const params = fn.params;
-  const int32_t count = fn.paramCount;
-  const int32_t bound = count < argc ? count : argc;
-  for (int32_t i = 0; i < bound; ++i) {
+  for (int32_t i = 0; i < count; ++i) {
     YUB_X* v = callerValues[operands[i]];
     if (v == nullptr) [[unlikely]]
       return false;
     v = target(v);
-    const auto slot = static_cast<uint32_t>(params[i]);
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
     cells[slot].setRef(v);
     values[slot] = v;
   }
-  if (bound != argc || bound != count) [[unlikely]] {
-    // Arguments past the parameters are resolved all the same, as the general call does.
-    for (int32_t i = bound; i < argc; ++i)
-      if (callerValues[operands[i]] == nullptr) return false;
-    for (int32_t i = bound; i < count; ++i) {
-      const auto slot = static_cast<uint32_t>(params[i]);
-      cells[slot].clear();
-      values[slot] = &cells[slot];
-    }
+  return true;
+}
+
+// bindOperands for a call that passes more or fewer arguments than the function has
+// parameters: the arguments past the parameters are resolved all the same, as the general
+// call resolves them, and the parameters past the arguments are none, in their cells.
+[[gnu::noinline]] bool bindOperandsUneven(ScriptFrame& frame, FrameStorage& store,
+                                          const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                          const int32_t* operands, uint16_t argc) noexcept {
+  YUB_X** const values = store.values.data();
+  YUB_X* const cells = store.cells.data();
+  const int32_t count = fn.paramCount;
+  const int32_t bound = count < argc ? count : argc;
+  for (int32_t i = 0; i < bound; ++i) {
+    YUB_X* v = callerValues[operands[i]];
+    if (v == nullptr) return false;
+    v = target(v);
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
+    cells[slot].setRef(v);
+    values[slot] = v;
   }
+  for (int32_t i = bound; i < argc; ++i)
+    if (callerValues[operands[i]] == nullptr) return false;
+  for (int32_t i = bound; i < count; ++i) {
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
+    cells[slot].clear();
+    values[slot] = &cells[slot];
+  }
+  if (bound < count) frame.markCellParameters();
   return true;
 }
 
@@ -455,13 +477,22 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 // made with the loop in the same native frame, so that a script call costs one native call:
 // the callee's frame is made here on the next level's latest binding, its parameters bound
 // straight to the arguments, and its returned value given to the call's result when it
-// ends. It answers false, having changed nothing, when the call's result or an argument is
-// not resolved yet or that binding does not fit: callFound then makes the call. Its first
-// step has no boundary check of its own: the caller's call step has just passed one, and
-// making the frame raised no request (nor changed the context).
+// ends. It answers false, having changed nothing the next call reads, when the call's
+// result or an argument is not resolved yet or that binding does not fit: callFound then
+// makes the call. Its first step has no boundary check of its own: the caller's call step
+// has just passed one, and making the frame raised no request (nor changed the context).
+//
+// GCC's pairing of neighbouring stores into vector registers is kept out of the loop: it
+// turned the frame's fields, written once per call, into more instructions than plain stores.
+#if defined(__GNUC__) && !defined(__clang__)
+#define YUB_STEP_LOOP_ATTRIBUTES gnu::noinline, gnu::optimize("no-tree-slp-vectorize")
+#else
+#define YUB_STEP_LOOP_ATTRIBUTES gnu::noinline
+#endif
 template <bool kCall>
-[[gnu::noinline]] bool MyScriptRunner::stepLoop(ScriptFrame& given, const CallLayout* call,
-                                                tagFUNCINFO* fn) noexcept {
+[[YUB_STEP_LOOP_ATTRIBUTES]] bool MyScriptRunner::stepLoop(ScriptFrame& given,
+                                                          const CallLayout* call,
+                                                          tagFUNCINFO* fn) noexcept {
   struct NoSpace {};
   struct FrameSpace {
     alignas(ScriptFrame) unsigned char bytes[sizeof(ScriptFrame)];
@@ -481,8 +512,11 @@ template <bool kCall>
     }
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
-    if (!bindOperands(*store, *fn, callerValues, call->operands, argc)) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
+    if (!bindOperands(*made, *store, *fn, callerValues, call->operands, argc)) [[unlikely]] {
+      made->abandonDirect();
+      return false;
+    }
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -738,6 +772,7 @@ finish:
     frame.leaveDirect();
   }
   return true;
+#undef YUB_STEP_LOOP_ATTRIBUTES
 #undef YUB_INT_BRANCH_STEP
 #undef YUB_INT_STEP
 #undef YUB_OPERATOR_STEP
