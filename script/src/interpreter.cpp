@@ -115,8 +115,17 @@ struct SlotView {
 // that are not both ints, with the operands in registers: false (nothing written) where
 // evaluate leaves the call to the handler (a zero divisor, Mod, a result that owns
 // something) or an operand is no number, so that evaluate then decides.
+//
+// Inline in the loop, except in a build with the address sanitizer: there every local whose
+// address is taken (the two numbers read) keeps a slot of its own in the loop's frame, once
+// per step kind, and that frame's size bounds how deep script calls nest.
+#if defined(__SANITIZE_ADDRESS__)
+#define YUB_REALS_INLINE gnu::noinline
+#else
+#define YUB_REALS_INLINE gnu::always_inline
+#endif
 template <platform::BuiltinOperator kOp>
-[[gnu::always_inline]] inline bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
+[[YUB_REALS_INLINE]] inline bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
   using platform::BuiltinOperator;
   double x = 0.0, y = 0.0;
   if (!a->getNumber(x) || !b->getNumber(y) || r->isString() || r->isObject()) return false;
@@ -146,6 +155,7 @@ template <platform::BuiltinOperator kOp>
   }
   return true;
 }
+#undef YUB_REALS_INLINE
 
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
