@@ -93,15 +93,22 @@ std::string refusalLine(bool stack, const std::string& name, uint64_t count = 0)
 
 }  // namespace
 
-FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn,
+FrameStorage* otherBinding(ThreadLevel& level, FrameStorage*& latest, const tagFUNCINFO* fn,
                            uint64_t generation) noexcept {
   for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
     if (bindingFits(level.bindings[k], fn, generation)) {
-      level.last = &level.bindings[k];
-      return &level.bindings[k];
+      latest = &level.bindings[k];
+      return latest;
     }
   }
   return nullptr;
+}
+
+FrameStorage* ScriptFrame::otherDirectBinding(ThreadFrames& t, int depth,
+                                              const tagFUNCINFO* fn) noexcept {
+  FrameStorage* other = otherBinding(*t.levels[static_cast<std::size_t>(depth)], t.latest[depth],
+                                     fn, programGeneration());
+  return other != nullptr && other->directCalls ? other : nullptr;
 }
 
 void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
@@ -125,18 +132,20 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
   try {
     if (t.levels.size() <= static_cast<std::size_t>(t.depth)) {
       t.levels.push_back(std::make_unique<ThreadLevel>());
+      t.latest[t.depth] = &t.levels.back()->bindings[0];
       t.levelCount = static_cast<int>(t.levels.size());
     }
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
+    FrameStorage*& latest = t.latest[t.depth];
     const std::size_t count = function ? function->values.size() : 0;
     const uint64_t generation = programGeneration();
-    FrameStorage* store = function != nullptr ? fittingBinding(level, function, generation)
+    FrameStorage* store = function != nullptr ? fittingBinding(level, latest, function, generation)
                                               : nullptr;
     if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->values[i] = nullptr;
       pointParametersAtCells(*store);
     } else {
-      store = level.last = &level.bindings[level.next++ % kBindingsPerLevel];
+      store = latest = &level.bindings[level.next++ % kBindingsPerLevel];
       plan(*store, count, generation);
     }
     // A binding covers the slots it was planned for.

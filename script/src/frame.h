@@ -112,10 +112,10 @@ struct FrameStorage {
 // of its own: a loop that calls a constructor and a method by turns (or a function that
 // calls two others) finds its binding again instead of working it out at every call.
 inline constexpr int kBindingsPerLevel = 4;
+// (Which binding the level's latest frame used is kept by the thread, ThreadFrames::latest.)
 struct ThreadLevel {
   FrameStorage bindings[kBindingsPerLevel];
   unsigned next = 0;  // the binding replaced next when none fits
-  FrameStorage* last = &bindings[0];  // the binding the level's latest frame used, tried first
 };
 
 // Whether the binding was worked out for fn as it stands (its slots and code, the programs
@@ -126,29 +126,19 @@ inline bool bindingFits(const FrameStorage& store, const tagFUNCINFO* fn,
          store.plannedCode == fn->code.size() && store.plannedGeneration == generation;
 }
 
-// The level's binding that fits fn, the latest one tried first and the level's latest made
-// the one found; null when none fits. The look past the latest is kept out of line: a call
-// that follows another function's on the same level (a constructor, then a method) takes it.
-FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn, uint64_t generation) noexcept;
+// The level's binding that fits fn, the latest one (`latest`, the level's entry in
+// ThreadFrames::latest) tried first and made the one found; null when none fits. The look
+// past the latest is kept out of line: a call that follows another function's on the same
+// level (a constructor, then a method) takes it.
+FrameStorage* otherBinding(ThreadLevel& level, FrameStorage*& latest, const tagFUNCINFO* fn,
+                           uint64_t generation) noexcept;
 [[gnu::always_inline]] inline FrameStorage* fittingBinding(ThreadLevel& level,
+                                                           FrameStorage*& latest,
                                                            const tagFUNCINFO* fn,
                                                            uint64_t generation) noexcept {
-  FrameStorage& latest = *level.last;
-  if (bindingFits(latest, fn, generation)) [[likely]]
-    return &latest;
-  return otherBinding(level, fn, generation);
-}
-
-// fittingBinding for a frame made directly by its caller's loop: only a binding with
-// directCalls.
-[[gnu::always_inline]] inline FrameStorage* fittingDirectBinding(ThreadLevel& level,
-                                                                 const tagFUNCINFO* fn,
-                                                                 uint64_t generation) noexcept {
-  FrameStorage& latest = *level.last;
-  if (latest.directFunction == fn && bindingFits(latest, fn, generation)) [[likely]]
-    return &latest;
-  FrameStorage* other = otherBinding(level, fn, generation);
-  return other != nullptr && other->directCalls ? other : nullptr;
+  if (bindingFits(*latest, fn, generation)) [[likely]]
+    return latest;
+  return otherBinding(level, latest, fn, generation);
 }
 
 class ScriptFrame;
@@ -168,6 +158,10 @@ struct ThreadFrames {
   std::vector<std::unique_ptr<ThreadLevel>> levels;  // never more than kMaxScriptNesting
   int depth = 0;
   int levelCount = 0;  // levels.size(), kept where the direct path reads it in one load
+  // Per level that exists, the binding its latest frame used, tried first by the next
+  // (fittingBinding); one load away from the thread's record, where the level's own field
+  // was three.
+  FrameStorage* latest[kMaxScriptNesting] = {};
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
   // Below this frame address no level is entered (platform::stackFloor, measured once when
@@ -223,14 +217,17 @@ public:
   static FrameStorage* directBinding(const ScriptFrame& caller, const tagFUNCINFO* fn) noexcept {
     // The caller is a running frame, its thread's innermost.
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
-    const ThreadFrames& t = *caller.thread_;
+    ThreadFrames& t = *caller.thread_;
     const int depth = t.depth;
     if (t.methodSelf != nullptr || depth >= t.levelCount) [[unlikely]]
       return nullptr;
     if (depth % kDirectStackCheckLevels == 0 && platform::stackShort(t.stackFloor)) [[unlikely]]
       return nullptr;
-    return fittingDirectBinding(*t.levels[static_cast<std::size_t>(depth)], fn,
-                                programGeneration());
+    // fittingBinding, for a binding with directCalls only.
+    FrameStorage* latest = t.latest[depth];
+    if (latest->directFunction == fn && bindingFits(*latest, fn, programGeneration())) [[likely]]
+      return latest;
+    return otherDirectBinding(t, depth, fn);
   }
   // The frame of fn in the binding directBinding gave, made directly by the caller's call
   // (a direct frame); self: a class method's "$this" value the caller keeps for it. Its
@@ -465,7 +462,8 @@ private:
     if (t.methodSelf != nullptr || depth >= t.levelCount || platform::stackShort(t.stackFloor))
       return false;
     FrameStorage* found =
-        fittingBinding(*t.levels[static_cast<std::size_t>(depth)], function, programGeneration());
+        fittingBinding(*t.levels[static_cast<std::size_t>(depth)], t.latest[depth], function,
+                       programGeneration());
     if (found == nullptr) return false;
     FrameStorage& store = *found;
     const std::size_t count = function->values.size();
@@ -506,6 +504,9 @@ private:
     }
   }
   void releaseExtras() noexcept;
+  // directBinding past the level's latest binding.
+  static FrameStorage* otherDirectBinding(ThreadFrames& t, int depth,
+                                          const tagFUNCINFO* fn) noexcept;
   // leaveDirect's work for blanks or late cells handed out, and for parameters in cells
   // (both flagged by extrasUsed_): a parameter bound to an argument holds a reference in
   // its cell, which owns nothing.
