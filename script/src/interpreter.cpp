@@ -83,11 +83,13 @@ struct SlotView {
 }
 
 // bindOperands for a call that passes more or fewer arguments than the function has
-// parameters: the arguments past the parameters are resolved all the same, as the general
-// call resolves them, and the parameters past the arguments are none, in their cells.
+// parameters (a function called directly has at most kMaxOperands): the arguments past the
+// parameters are resolved all the same, as the general call resolves them, and the
+// parameters past the arguments are none, in their cells.
 [[gnu::noinline]] bool bindOperandsUneven(ScriptFrame& frame, FrameStorage& store,
                                           const tagFUNCINFO& fn, YUB_X* const* callerValues,
                                           const int32_t* operands, uint16_t argc) noexcept {
+  if (argc > kMaxOperands) return false;  // no direct count
   YUB_X** const values = store.values.data();
   YUB_X* const cells = store.cells.data();
   const int32_t count = fn.paramCount;
@@ -512,10 +514,10 @@ template <bool kCall>
   ScriptFrame* made = &given;
   if constexpr (kCall) {
     // The caller runs steps: the call's slots are among its bound ones. A call that must
-    // copy a constant argument has no direct count.
+    // copy a constant argument has no direct count (one past the most parameters a
+    // function called directly has: bindOperands refuses it).
     YUB_X* const* const callerValues = given.boundValues();
     const auto argc = static_cast<uint16_t>(call->directOperands);
-    if (argc > YUB_MAX_ARGS) return false;
     if (call->resultSlot >= 0) {
       result = callerValues[call->resultSlot];
       if (result == nullptr) return false;
