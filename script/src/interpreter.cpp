@@ -113,24 +113,22 @@ struct SlotView {
   return true;
 }
 
-// What inline_ops::evaluate answers for an arithmetic or comparison operator on two numbers
-// that are not both ints, with the operands in registers: false (nothing written) where
-// evaluate leaves the call to the handler (a zero divisor, Mod, a result that owns
-// something) or an operand is no number, so that evaluate then decides.
+// What inline_ops::evaluate answers for an arithmetic or comparison operator on two reals,
+// without its operand record: false (nothing written) where evaluate leaves the call to the
+// handler (a zero divisor, Mod, a result that owns something) or an operand is no real, so
+// that evaluate then decides (an int and a real among them).
 //
-// Inline in the loop, except in a build with the address sanitizer: there every local whose
-// address is taken (the two numbers read) keeps a slot of its own in the loop's frame, once
-// per step kind, and that frame's size bounds how deep script calls nest.
-#if defined(__SANITIZE_ADDRESS__)
-#define YUB_REALS_INLINE gnu::noinline
-#else
-#define YUB_REALS_INLINE gnu::always_inline
-#endif
+// Out of the loop's body: inline, its registers pushed the int steps' own values (the step
+// table among them) out to the stack, which cost the int steps more than the call costs the
+// real ones; and in a build with the address sanitizer every local whose address is taken
+// keeps a slot of its own in the loop's frame, whose size bounds how deep script calls nest.
 template <platform::BuiltinOperator kOp>
-[[YUB_REALS_INLINE]] inline bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
+[[gnu::noinline]] bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
   using platform::BuiltinOperator;
   double x = 0.0, y = 0.0;
-  if (!a->getNumber(x) || !b->getNumber(y) || r->isString() || r->isObject()) return false;
+  if (!a->isReal() || !b->isReal() || r->isString() || r->isObject()) return false;
+  a->getNumber(x);
+  b->getNumber(y);
   if constexpr (kOp == BuiltinOperator::Add) {
     inline_ops::putReal(r, x + y);
   } else if constexpr (kOp == BuiltinOperator::Sub) {
@@ -157,7 +155,6 @@ template <platform::BuiltinOperator kOp>
   }
   return true;
 }
-#undef YUB_REALS_INLINE
 
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
@@ -554,7 +551,12 @@ template <bool kCall>
       SCRIPT_STEPS(YUB_STEP_LABEL)
 #undef YUB_STEP_LABEL
   };
-#define YUB_DISPATCH() goto* kLabels[st->kind]
+  // The table's address in a register of its own: the empty statement hides that it is a
+  // constant, which the compiler otherwise works out again at every step when registers run
+  // short.
+  const void* const* labels = kLabels;
+  asm("" : "+r"(labels));
+#define YUB_DISPATCH() goto* labels[st->kind]
 #define YUB_STEP(kind) step_##kind
 #else
 #define YUB_DISPATCH() goto dispatch
