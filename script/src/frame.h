@@ -44,11 +44,12 @@ namespace script {
 inline constexpr int kMaxScriptNesting = 1000;
 
 // A frame made directly by its caller's instruction loop (ScriptFrame::directBinding) costs
-// a bounded native frame of its own (the loop's frame, or a method call's and the loop's),
-// a few KiB at most even in a sanitized build: its stack is checked only on every level
-// whose depth is a multiple of this, so a run of direct levels passes at most this many
-// less one past the floor, well inside platform::stackMargin. Every other frame (a native
-// re-entry, a general call) checks the stack itself.
+// a bounded native frame of its own (the loop's frame, or a method call's and the loop's):
+// under 1 KiB in a release build, about 7 KiB in a sanitized one. Its stack is checked only
+// on levels whose depth is a multiple of this, so a run of direct levels passes at most this
+// many less one past the floor, well inside platform::stackMargin. Every other frame (a
+// native re-entry, a call made the general way, a level made for the first time) checks the
+// stack itself.
 inline constexpr int kDirectStackCheckLevels = 16;
 
 // A call refused for the nesting limit or the stack, kept per run (until the thread's
@@ -95,7 +96,8 @@ struct FrameStorage {
   // every frame's entry writes (a reference to the argument, a copy of it, or none) before
   // anything can read them: when the frame ends they only let go of a text or an object, and
   // otherwise keep what they held until the next entry. A direct frame's values point at the
-  // arguments themselves (bindArguments); the frame's end points them at their cells again.
+  // arguments themselves (bindArguments) and stay so when it ends (leaveDirect); a frame made
+  // the general way points them at their cells again when it is made.
   std::vector<uint32_t> parameterSlots;
   // slotsChecked holds, the function has at most kMaxOperands parameters, and each
   // parameter is a local variable of its own among the bound slots (not also declared
@@ -164,7 +166,7 @@ struct ThreadFrames {
   FrameStorage* latest[kMaxScriptNesting] = {};
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
-  // Below this frame address no level is entered (platform::stackFloor, measured once when
+  // Below this stack position no level is entered (platform::stackFloor, measured once when
   // the thread first runs a script).
   uintptr_t stackFloor = platform::stackFloor();
   // The calls refused in the current run, at most kMaxRefusedSites call sites, and the
@@ -529,7 +531,9 @@ private:
   ScriptFrame* outer_ = nullptr;
   const YUB_X* ownedArgument_ = nullptr;
   bool direct_ = false;
-  bool extrasUsed_ = false;  // blanks or late cells were handed out
+  // Blanks or late cells were handed out, or a direct frame's parameters live in their cells
+  // (markCellParameters).
+  bool extrasUsed_ = false;
   FrameStorage* store_ = nullptr;
   YUB_X** values_ = nullptr;  // store_->values.data()
   YUB_X* cells_ = nullptr;    // store_->cells.data()
