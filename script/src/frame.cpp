@@ -93,15 +93,22 @@ std::string refusalLine(bool stack, const std::string& name, uint64_t count = 0)
 
 }  // namespace
 
-FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn,
+FrameStorage* otherBinding(ThreadLevel& level, FrameStorage*& latest, const tagFUNCINFO* fn,
                            uint64_t generation) noexcept {
   for (unsigned k = 0; k < kBindingsPerLevel; ++k) {
     if (bindingFits(level.bindings[k], fn, generation)) {
-      level.last = k;
-      return &level.bindings[k];
+      latest = &level.bindings[k];
+      return latest;
     }
   }
   return nullptr;
+}
+
+FrameStorage* ScriptFrame::otherDirectBinding(ThreadFrames& t, int depth,
+                                              const tagFUNCINFO* fn) noexcept {
+  FrameStorage* other = otherBinding(*t.levels[static_cast<std::size_t>(depth)], t.latest[depth],
+                                     fn, programGeneration());
+  return other != nullptr && other->directCalls ? other : nullptr;
 }
 
 void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self) noexcept {
@@ -123,18 +130,22 @@ void ScriptFrame::enter(const char* what, ScriptFrame* caller, const YUB_X* self
     return;
   }
   try {
-    if (t.levels.size() <= static_cast<std::size_t>(t.depth))
+    if (t.levels.size() <= static_cast<std::size_t>(t.depth)) {
       t.levels.push_back(std::make_unique<ThreadLevel>());
+      t.latest[t.depth] = &t.levels.back()->bindings[0];
+      t.levelCount = static_cast<int>(t.levels.size());
+    }
     ThreadLevel& level = *t.levels[static_cast<std::size_t>(t.depth)];
+    FrameStorage*& latest = t.latest[t.depth];
     const std::size_t count = function ? function->values.size() : 0;
     const uint64_t generation = programGeneration();
-    FrameStorage* store = function != nullptr ? fittingBinding(level, function, generation)
+    FrameStorage* store = function != nullptr ? fittingBinding(level, latest, function, generation)
                                               : nullptr;
     if (store != nullptr) {
       for (uint32_t i : store->externSlots) store->values[i] = nullptr;
+      pointParametersAtCells(*store);
     } else {
-      level.last = level.next++ % kBindingsPerLevel;
-      store = &level.bindings[level.last];
+      store = latest = &level.bindings[level.next++ % kBindingsPerLevel];
       plan(*store, count, generation);
     }
     // A binding covers the slots it was planned for.
@@ -212,6 +223,14 @@ void ScriptFrame::releaseExtras() noexcept {
   extrasUsed_ = false;
 }
 
+void ScriptFrame::leaveDirectRest() noexcept {
+  for (uint32_t slot : store_->parameterSlots) {
+    YUB_X* cell = &cells_[slot];
+    if (cell->isString() || cell->isObject()) cell->clear();
+  }
+  releaseExtras();
+}
+
 void ScriptFrame::markMethodSelf(const YUB_X* self) noexcept { t_frames.methodSelf = self; }
 
 void ScriptFrame::clearMethodSelf() noexcept { t_frames.methodSelf = nullptr; }
@@ -242,6 +261,7 @@ YUB_X* ScriptFrame::boundParameter(int32_t i) noexcept {
 // Works out where each slot's value lives and which slots the frame must look after.
 void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generation) {
   store.plannedFunction = nullptr;  // invalid until complete
+  store.directFunction = nullptr;
   // The parameter cells of the function planned before may still hold what its last frame
   // bound (a reference, nothing owned; also in the cell of a parameter declared static or
   // extern, which parameterSlots leaves out); every other cell is none: each frame released
@@ -307,6 +327,7 @@ void ScriptFrame::plan(FrameStorage& store, std::size_t count, uint64_t generati
                             &store.cells[static_cast<std::size_t>(p)];
   }
   store.plannedFunction = function;
+  store.directFunction = store.directCalls ? function : nullptr;
   store.plannedSlots = count;
   store.plannedCode = function ? function->code.size() : 0;
   store.plannedGeneration = generation;

@@ -43,6 +43,15 @@ namespace script {
 // levels. No page script recurses that deep on purpose.
 inline constexpr int kMaxScriptNesting = 1000;
 
+// A frame made directly by its caller's instruction loop (ScriptFrame::directBinding) costs
+// a bounded native frame of its own (the loop's frame, or a method call's and the loop's):
+// under 1 KiB in a release build, about 7 KiB in a sanitized one. Its stack is checked only
+// on levels whose depth is a multiple of this, so a run of direct levels passes at most this
+// many less one past the floor, well inside platform::stackMargin. Every other frame (a
+// native re-entry, a call made the general way, a level made for the first time) checks the
+// stack itself.
+inline constexpr int kDirectStackCheckLevels = 16;
+
 // A call refused for the nesting limit or the stack, kept per run (until the thread's
 // outermost frame ends) so that a runaway recursion reports each call site once, however
 // often it is refused there, and tells the count when the run ends.
@@ -87,7 +96,8 @@ struct FrameStorage {
   // every frame's entry writes (a reference to the argument, a copy of it, or none) before
   // anything can read them: when the frame ends they only let go of a text or an object, and
   // otherwise keep what they held until the next entry. A direct frame's values point at the
-  // arguments themselves (bindArguments); the frame's end points them at their cells again.
+  // arguments themselves (bindArguments) and stay so when it ends (leaveDirect); a frame made
+  // the general way points them at their cells again when it is made.
   std::vector<uint32_t> parameterSlots;
   // slotsChecked holds, the function has at most kMaxOperands parameters, and each
   // parameter is a local variable of its own among the bound slots (not also declared
@@ -96,16 +106,18 @@ struct FrameStorage {
   // functions are called the general way, whose binding order and storages decide what
   // such parameters mean. Never set while generalCallsOnly holds.
   bool directCalls = false;
+  // plannedFunction when directCalls holds, else null: what a direct call compares first.
+  const tagFUNCINFO* directFunction = nullptr;
 };
 
 // One nesting level keeps the binding of the last few functions run on it, each in storage
 // of its own: a loop that calls a constructor and a method by turns (or a function that
 // calls two others) finds its binding again instead of working it out at every call.
 inline constexpr int kBindingsPerLevel = 4;
+// (Which binding the level's latest frame used is kept by the thread, ThreadFrames::latest.)
 struct ThreadLevel {
   FrameStorage bindings[kBindingsPerLevel];
   unsigned next = 0;  // the binding replaced next when none fits
-  unsigned last = 0;  // the binding the level's latest frame used, tried first
 };
 
 // Whether the binding was worked out for fn as it stands (its slots and code, the programs
@@ -116,17 +128,19 @@ inline bool bindingFits(const FrameStorage& store, const tagFUNCINFO* fn,
          store.plannedCode == fn->code.size() && store.plannedGeneration == generation;
 }
 
-// The level's binding that fits fn, the latest one tried first and the level's latest made
-// the one found; null when none fits. The look past the latest is kept out of line: a call
-// that follows another function's on the same level (a constructor, then a method) takes it.
-FrameStorage* otherBinding(ThreadLevel& level, const tagFUNCINFO* fn, uint64_t generation) noexcept;
+// The level's binding that fits fn, the latest one (`latest`, the level's entry in
+// ThreadFrames::latest) tried first and made the one found; null when none fits. The look
+// past the latest is kept out of line: a call that follows another function's on the same
+// level (a constructor, then a method) takes it.
+FrameStorage* otherBinding(ThreadLevel& level, FrameStorage*& latest, const tagFUNCINFO* fn,
+                           uint64_t generation) noexcept;
 [[gnu::always_inline]] inline FrameStorage* fittingBinding(ThreadLevel& level,
+                                                           FrameStorage*& latest,
                                                            const tagFUNCINFO* fn,
                                                            uint64_t generation) noexcept {
-  FrameStorage& latest = level.bindings[level.last % kBindingsPerLevel];
-  if (bindingFits(latest, fn, generation)) [[likely]]
-    return &latest;
-  return otherBinding(level, fn, generation);
+  if (bindingFits(*latest, fn, generation)) [[likely]]
+    return latest;
+  return otherBinding(level, latest, fn, generation);
 }
 
 class ScriptFrame;
@@ -145,9 +159,14 @@ inline int32_t directOperandsOf(const CallLayout& call, const tagFUNCINFO& fn,
 struct ThreadFrames {
   std::vector<std::unique_ptr<ThreadLevel>> levels;  // never more than kMaxScriptNesting
   int depth = 0;
+  int levelCount = 0;  // levels.size(), kept where the direct path reads it in one load
+  // Per level that exists, the binding its latest frame used, tried first by the next
+  // (fittingBinding); one load away from the thread's record, where the level's own field
+  // was three.
+  FrameStorage* latest[kMaxScriptNesting] = {};
   ScriptFrame* top = nullptr;           // the innermost frame
   const YUB_X* methodSelf = nullptr;    // see ScriptFrame::markMethodSelf
-  // Below this frame address no level is entered (platform::stackFloor, measured once when
+  // Below this stack position no level is entered (platform::stackFloor, measured once when
   // the thread first runs a script).
   uintptr_t stackFloor = platform::stackFloor();
   // The calls refused in the current run, at most kMaxRefusedSites call sites, and the
@@ -200,38 +219,79 @@ public:
   static FrameStorage* directBinding(const ScriptFrame& caller, const tagFUNCINFO* fn) noexcept {
     // The caller is a running frame, its thread's innermost.
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
-    const ThreadFrames& t = *caller.thread_;
-    const auto depth = static_cast<std::size_t>(t.depth);
-    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
-        [[unlikely]]
+    ThreadFrames& t = *caller.thread_;
+    const int depth = t.depth;
+    if (t.methodSelf != nullptr || depth >= t.levelCount) [[unlikely]]
       return nullptr;
-    FrameStorage* store = fittingBinding(*t.levels[depth], fn, programGeneration());
-    if (store == nullptr || !store->directCalls) [[unlikely]]
+    if (depth % kDirectStackCheckLevels == 0 && platform::stackShort(t.stackFloor)) [[unlikely]]
       return nullptr;
-    return store;
+    // fittingBinding, for a binding with directCalls only.
+    FrameStorage* latest = t.latest[depth];
+    if (latest->directFunction == fn && bindingFits(*latest, fn, programGeneration())) [[likely]]
+      return latest;
+    return otherDirectBinding(t, depth, fn);
   }
   // The frame of fn in the binding directBinding gave, made directly by the caller's call
-  // (a direct frame); self: a class method's "$this" value the caller keeps for it.
+  // (a direct frame); self: a class method's "$this" value the caller keeps for it. Its
+  // caller, a frame of the same runner, keeps the runner running meanwhile: the frame is not
+  // counted there. It ends with leaveDirect, never with the destructor.
   ScriptFrame(MyScriptRunner& owner, tagFUNCINFO* fn, ScriptFrame& caller, FrameStorage& store,
               const YUB_X* self) noexcept
-      : runner(owner), function(fn) {
-    // A binding covers the slots it was planned for.
+      : runner(owner),
+        function(fn),
+        thread_(caller.thread_),
+        threadFlags_(caller.threadFlags_),
+        outer_(&caller),
+        ownedArgument_(self),
+        direct_(true),
+        store_(&store),
+        values_(store.values.data()),
+        cells_(store.cells.data()),
+        boundSlots_(static_cast<uint32_t>(store.plannedSlots)),
+        epoch_(owner.contextEpoch()) {
+    // A binding covers the slots it was planned for; the caller runs on the same runner.
     assert(store.values.size() >= fn->values.size() && store.cells.size() >= fn->values.size());
-    ThreadFrames& t = *caller.thread_;
-    for (uint32_t i : store.externSlots) store.values[i] = nullptr;
-    store_ = &store;
-    values_ = store.values.data();
-    cells_ = store.cells.data();
-    boundSlots_ = static_cast<uint32_t>(store.plannedSlots);
-    thread_ = &t;
-    threadFlags_ = caller.threadFlags_;
-    ++t.depth;
-    ++runner.running_;
-    epoch_ = runner.contextEpoch();
-    outer_ = &caller;
-    t.top = this;
-    direct_ = true;
-    ownedArgument_ = self;
+    assert(&caller.runner == &owner && owner.running_ > 0);
+    for (uint32_t i : store.externSlots) values_[i] = nullptr;
+    ++thread_->depth;
+    thread_->top = this;
+  }
+  // The end of a direct frame, in place of the destructor: its used cells released, the
+  // level given back. The values of its parameters bound to arguments keep pointing at the
+  // arguments and their cells at a reference to them, which owns nothing: the next frame on
+  // the binding binds them again (bindArguments, or pointParametersAtCells for a frame made
+  // the general way). A parameter left without an argument lives in its cell
+  // (markCellParameters), which is released here.
+  void leaveDirect() noexcept {
+    // Left in the reverse order entered, on the thread that entered it; its caller is a
+    // frame, so no run ends here.
+    assert(direct_ && store_ != nullptr && thread_->top == this && thread_->depth > 1);
+    for (YUB_X* cell : store_->usedCells)
+      if (!cell->isNone()) cell->clear();
+#ifndef NDEBUG
+    if (!extrasUsed_)
+      for (uint32_t slot : store_->parameterSlots)
+        assert(!cells_[slot].isString() && !cells_[slot].isObject());
+#endif
+    if (extrasUsed_) [[unlikely]]
+      leaveDirectRest();
+    // Whatever a release ran has left again.
+    assert(thread_->top == this);
+    ThreadFrames& t = *thread_;
+    --t.depth;
+    t.top = outer_;
+  }
+  // A direct frame has parameters that got no argument: they live in their cells, which
+  // its end releases.
+  void markCellParameters() noexcept {
+    extrasUsed_ = true;  // what leaveDirect tests for its rarer work
+  }
+  // Undoes the making of a direct frame whose arguments could not be bound (nothing of the
+  // frame was used): the level is given back.
+  void abandonDirect() noexcept {
+    assert(direct_ && thread_->top == this);
+    --thread_->depth;
+    thread_->top = outer_;
   }
   // Releases every value the activation held.
   ~ScriptFrame() {
@@ -316,7 +376,12 @@ public:
       cells[slot].setRef(args[i]);
       values[slot] = args[i];
     }
-    for (int32_t i = bound; i < count; ++i) cells[static_cast<uint32_t>(params[i])].clear();
+    for (int32_t i = bound; i < count; ++i) {
+      const auto slot = static_cast<uint32_t>(params[i]);
+      cells[slot].clear();
+      values[slot] = &cells[slot];
+    }
+    if (bound < count) markCellParameters();
   }
 
   // The cell a parameter is bound in: the activation's element at the slot index.
@@ -334,12 +399,12 @@ public:
 
   MyScriptRunner& runner;
   tagFUNCINFO* const function;
-  uint8_t returned = 0;
   int32_t returnSlot = -1;
   // The call instruction this frame runs while a call is in progress (set before each call
   // by the instruction loop; -1 before the first): what its caller's frame borrows while a
   // callee hands the script lock over (quiet_points.h).
   int32_t pc = -1;
+  uint8_t returned = 0;
   // While its call runs, the references into containers this frame had taken for later
   // instructions were dropped for a hand-over: they are taken again (the "getPtr"
   // instructions that made them run again) when the call returns, before the frame goes on.
@@ -394,17 +459,20 @@ private:
     // The caller is a running frame, its thread's innermost.
     assert(caller.thread_ != nullptr && caller.thread_->top == &caller);
     ThreadFrames& t = *caller.thread_;
-    const auto depth = static_cast<std::size_t>(t.depth);
+    const int depth = t.depth;
     // A level exists only below kMaxScriptNesting; a short stack is refused by enter.
-    if (t.methodSelf != nullptr || depth >= t.levels.size() || platform::stackShort(t.stackFloor))
+    if (t.methodSelf != nullptr || depth >= t.levelCount || platform::stackShort(t.stackFloor))
       return false;
-    FrameStorage* found = fittingBinding(*t.levels[depth], function, programGeneration());
+    FrameStorage* found =
+        fittingBinding(*t.levels[static_cast<std::size_t>(depth)], t.latest[depth], function,
+                       programGeneration());
     if (found == nullptr) return false;
     FrameStorage& store = *found;
     const std::size_t count = function->values.size();
     // A binding covers the slots it was planned for.
     assert(store.values.size() >= count && store.cells.size() >= count);
     for (uint32_t i : store.externSlots) store.values[i] = nullptr;
+    pointParametersAtCells(store);
     store_ = &store;
     values_ = store.values.data();
     cells_ = store.cells.data();
@@ -438,6 +506,19 @@ private:
     }
   }
   void releaseExtras() noexcept;
+  // directBinding past the level's latest binding.
+  static FrameStorage* otherDirectBinding(ThreadFrames& t, int depth,
+                                          const tagFUNCINFO* fn) noexcept;
+  // leaveDirect's work for blanks or late cells handed out, and for parameters in cells
+  // (both flagged by extrasUsed_): a parameter bound to an argument holds a reference in
+  // its cell, which owns nothing.
+  void leaveDirectRest() noexcept;
+  // A frame made the general way reads and writes its parameters in their cells: a direct
+  // frame on the same binding left their values pointing at its arguments (leaveDirect).
+  static void pointParametersAtCells(FrameStorage& store) noexcept {
+    if (!store.directCalls) return;
+    for (uint32_t slot : store.parameterSlots) store.values[slot] = &store.cells[slot];
+  }
   void plan(FrameStorage& store, std::size_t count, uint64_t generation);
   YUB_X* resolveSlow(int32_t slot) noexcept;
   YUB_X* lateParameterCell(int32_t slot) noexcept;
@@ -450,12 +531,14 @@ private:
   ScriptFrame* outer_ = nullptr;
   const YUB_X* ownedArgument_ = nullptr;
   bool direct_ = false;
+  // Blanks or late cells were handed out, or a direct frame's parameters live in their cells
+  // (markCellParameters).
+  bool extrasUsed_ = false;
   FrameStorage* store_ = nullptr;
   YUB_X** values_ = nullptr;  // store_->values.data()
   YUB_X* cells_ = nullptr;    // store_->cells.data()
   uint32_t boundSlots_ = 0;  // slots the function had when the frame was made
   uint32_t epoch_ = 0;       // the runner's context epoch the extern hits belong to
-  bool extrasUsed_ = false;  // blanks or late cells were handed out
 };
 
 }  // namespace script

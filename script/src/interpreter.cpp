@@ -50,6 +50,112 @@ struct SlotView {
   }
 };
 
+// ScriptFrame::bindArguments for the frame of a call the caller's instruction loop makes,
+// on the binding directBinding gave: argument k is the caller's value in slot operands[k]
+// (callerValues: its bound values), followed to the end of its references. False when an
+// argument's slot is not resolved yet (the frame is then abandoned and the call made the
+// general way): the binding's parameters may then be bound in part, which no one reads
+// before the next frame on the binding binds them again. (The arguments lie in the caller's
+// frames or the program's storage, never in the cells of the new frame's level: binding one
+// argument cannot change what the next one is.)
+[[gnu::noinline]] bool bindOperandsUneven(ScriptFrame& frame, FrameStorage& store,
+                                          const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                          const int32_t* operands, uint16_t argc) noexcept;
+[[gnu::always_inline]] inline bool bindOperands(ScriptFrame& frame, FrameStorage& store,
+                                                const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                                const int32_t* operands, uint16_t argc) noexcept {
+  assert(store.directCalls && store.plannedFunction == &fn);
+  const int32_t count = fn.paramCount;
+  if (count != argc) [[unlikely]]
+    return bindOperandsUneven(frame, store, fn, callerValues, operands, argc);
+  YUB_X** const values = store.values.data();
+  YUB_X* const cells = store.cells.data();
+  for (int32_t i = 0; i < count; ++i) {
+    YUB_X* v = callerValues[operands[i]];
+    if (v == nullptr) [[unlikely]]
+      return false;
+    v = target(v);
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
+    cells[slot].setRef(v);
+    values[slot] = v;
+  }
+  return true;
+}
+
+// bindOperands for a call that passes more or fewer arguments than the function has
+// parameters (a function called directly has at most kMaxOperands): the arguments past the
+// parameters are resolved all the same, as the general call resolves them, and the
+// parameters past the arguments are none, in their cells.
+[[gnu::noinline]] bool bindOperandsUneven(ScriptFrame& frame, FrameStorage& store,
+                                          const tagFUNCINFO& fn, YUB_X* const* callerValues,
+                                          const int32_t* operands, uint16_t argc) noexcept {
+  if (argc > kMaxOperands) return false;  // no direct count
+  YUB_X** const values = store.values.data();
+  YUB_X* const cells = store.cells.data();
+  const int32_t count = fn.paramCount;
+  const int32_t bound = count < argc ? count : argc;
+  for (int32_t i = 0; i < bound; ++i) {
+    YUB_X* v = callerValues[operands[i]];
+    if (v == nullptr) return false;
+    v = target(v);
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
+    cells[slot].setRef(v);
+    values[slot] = v;
+  }
+  for (int32_t i = bound; i < argc; ++i)
+    if (callerValues[operands[i]] == nullptr) return false;
+  for (int32_t i = bound; i < count; ++i) {
+    const auto slot = static_cast<uint32_t>(fn.params[i]);
+    cells[slot].clear();
+    values[slot] = &cells[slot];
+  }
+  if (bound < count) frame.markCellParameters();
+  return true;
+}
+
+// What inline_ops::evaluate answers for an arithmetic or comparison operator on two reals,
+// without its operand record: false (nothing written) where evaluate leaves the call to the
+// handler (a zero divisor, Mod, a result that owns something) or an operand is no real, so
+// that evaluate then decides (an int and a real among them).
+//
+// Out of the loop's body: inline, its registers pushed the int steps' own values (the step
+// table among them) out to the stack, which cost the int steps more than the call costs the
+// real ones; and in a build with the address sanitizer every local whose address is taken
+// keeps a slot of its own in the loop's frame, whose size bounds how deep script calls nest.
+template <platform::BuiltinOperator kOp>
+[[gnu::noinline]] bool answerReals(YUB_X* r, const YUB_X* a, const YUB_X* b) noexcept {
+  using platform::BuiltinOperator;
+  double x = 0.0, y = 0.0;
+  if (!a->isReal() || !b->isReal() || r->isString() || r->isObject()) return false;
+  a->getNumber(x);
+  b->getNumber(y);
+  if constexpr (kOp == BuiltinOperator::Add) {
+    inline_ops::putReal(r, x + y);
+  } else if constexpr (kOp == BuiltinOperator::Sub) {
+    inline_ops::putReal(r, x - y);
+  } else if constexpr (kOp == BuiltinOperator::Mul) {
+    inline_ops::putReal(r, x * y);
+  } else if constexpr (kOp == BuiltinOperator::Div) {
+    if (y == 0.0) return false;
+    inline_ops::putReal(r, x / y);
+  } else if constexpr (kOp == BuiltinOperator::Equal) {
+    inline_ops::putInt(r, x == y);
+  } else if constexpr (kOp == BuiltinOperator::NotEqual) {
+    inline_ops::putInt(r, x != y);
+  } else if constexpr (kOp == BuiltinOperator::Less) {
+    inline_ops::putInt(r, x < y);
+  } else if constexpr (kOp == BuiltinOperator::LessEqual) {
+    inline_ops::putInt(r, x <= y);
+  } else if constexpr (kOp == BuiltinOperator::Greater) {
+    inline_ops::putInt(r, x > y);
+  } else if constexpr (kOp == BuiltinOperator::GreaterEqual) {
+    inline_ops::putInt(r, x >= y);
+  } else {
+    return false;  // Mod takes ints only
+  }
+  return true;
+}
+
 // A condition is true when its value, references followed, reads as a non-zero int: none,
 // objects, methods and data are false; a real is rounded, a string read as its leading
 // number.
@@ -245,10 +351,13 @@ YUB_IEntry* assureObjectValue(YUB_X* value) noexcept {
                                                               const YUB_X* self) noexcept {
   FrameStorage* store = ScriptFrame::directBinding(caller, fn);
   if (store == nullptr) return false;
-  ScriptFrame frame(*this, fn, caller, *store, self);
+  // A direct frame ends with leaveDirect, not its destructor.
+  alignas(ScriptFrame) unsigned char space[sizeof(ScriptFrame)];
+  ScriptFrame& frame = *new (space) ScriptFrame(*this, fn, caller, *store, self);
   frame.bindArguments(args, argc);
   runSteps(frame);  // a binding with directCalls has its slots checked
   if (result != nullptr) giveResult(frame, result);
+  frame.leaveDirect();
   return true;
 }
 
@@ -390,13 +499,22 @@ void MyScriptRunner::runFunctionBody(ScriptFrame& frame) noexcept {
 // made with the loop in the same native frame, so that a script call costs one native call:
 // the callee's frame is made here on the next level's latest binding, its parameters bound
 // straight to the arguments, and its returned value given to the call's result when it
-// ends. It answers false, having changed nothing, when the call's result or an argument is
-// not resolved yet or that binding does not fit: callFound then makes the call. Its first
-// step has no boundary check of its own: the caller's call step has just passed one, and
-// making the frame raised no request (nor changed the context).
+// ends. It answers false, having changed nothing the next call reads, when the call's
+// result or an argument is not resolved yet or that binding does not fit: callFound then
+// makes the call. Its first step has no boundary check of its own: the caller's call step
+// has just passed one, and making the frame raised no request (nor changed the context).
+//
+// GCC's pairing of neighbouring stores into vector registers is kept out of the loop: it
+// turned the frame's fields, written once per call, into more instructions than plain stores.
+#if defined(__GNUC__) && !defined(__clang__)
+#define YUB_STEP_LOOP_ATTRIBUTES gnu::noinline, gnu::optimize("no-tree-slp-vectorize")
+#else
+#define YUB_STEP_LOOP_ATTRIBUTES gnu::noinline
+#endif
 template <bool kCall>
-[[gnu::noinline]] bool MyScriptRunner::stepLoop(ScriptFrame& given, const CallLayout* call,
-                                                tagFUNCINFO* fn) noexcept {
+[[YUB_STEP_LOOP_ATTRIBUTES]] bool MyScriptRunner::stepLoop(ScriptFrame& given,
+                                                          const CallLayout* call,
+                                                          tagFUNCINFO* fn) noexcept {
   struct NoSpace {};
   struct FrameSpace {
     alignas(ScriptFrame) unsigned char bytes[sizeof(ScriptFrame)];
@@ -406,24 +524,21 @@ template <bool kCall>
   ScriptFrame* made = &given;
   if constexpr (kCall) {
     // The caller runs steps: the call's slots are among its bound ones. A call that must
-    // copy a constant argument has no direct count.
+    // copy a constant argument has no direct count (one past the most parameters a
+    // function called directly has: bindOperands refuses it).
     YUB_X* const* const callerValues = given.boundValues();
     const auto argc = static_cast<uint16_t>(call->directOperands);
-    if (argc > YUB_MAX_ARGS) return false;
     if (call->resultSlot >= 0) {
       result = callerValues[call->resultSlot];
       if (result == nullptr) return false;
     }
-    YUB_X* args[YUB_MAX_ARGS];
-    for (uint16_t i = 0; i < argc; ++i) {
-      YUB_X* v = callerValues[call->operands[i]];
-      if (v == nullptr) return false;
-      args[i] = target(v);
-    }
     FrameStorage* store = ScriptFrame::directBinding(given, fn);
     if (store == nullptr) return false;
     made = new (space.bytes) ScriptFrame(*this, fn, given, *store, nullptr);
-    made->bindArguments(args, argc);
+    if (!bindOperands(*made, *store, *fn, callerValues, call->operands, argc)) [[unlikely]] {
+      made->abandonDirect();
+      return false;
+    }
   }
   ScriptFrame& frame = *made;
   const Step* const steps = frame.steps();
@@ -449,7 +564,12 @@ template <bool kCall>
       SCRIPT_STEPS(YUB_STEP_LABEL)
 #undef YUB_STEP_LABEL
   };
-#define YUB_DISPATCH() goto* kLabels[st->kind]
+  // The table's address in a register of its own: the empty statement hides that it is a
+  // constant, which the compiler otherwise works out again at every step when registers run
+  // short.
+  const void* const* labels = kLabels;
+  asm("" : "+r"(labels));
+#define YUB_DISPATCH() goto* labels[st->kind]
 #define YUB_STEP(kind) step_##kind
 #else
 #define YUB_DISPATCH() goto dispatch
@@ -518,6 +638,8 @@ template <bool kCall>
         inline_ops::putInt(r, expr);                                                    \
         YUB_NEXT();                                                                     \
       }                                                                                 \
+    } else if (answerReals<platform::BuiltinOperator::op>(r, a, b)) {                   \
+      YUB_NEXT();                                                                       \
     }                                                                                   \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
@@ -538,6 +660,9 @@ template <bool kCall>
         ++st;                                                                           \
         YUB_NEXT();                                                                     \
       }                                                                                 \
+    } else if (answerReals<platform::BuiltinOperator::op>(r, a, b)) {                   \
+      ++st;                                                                             \
+      YUB_NEXT();                                                                       \
     }                                                                                   \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
@@ -777,13 +902,14 @@ operator_slow: {
 finish:
   if constexpr (kCall) {
     if (result != nullptr) giveResult(frame, result);
-    frame.~ScriptFrame();
+    frame.leaveDirect();
   }
   return true;
 #undef YUB_COMPOUND_STEP
 #undef YUB_INTO_STEP
 #undef YUB_LOGIC_BRANCH_STEP
 #undef YUB_LOGIC_STEP
+#undef YUB_STEP_LOOP_ATTRIBUTES
 #undef YUB_INT_BRANCH_STEP
 #undef YUB_INT_STEP
 #undef YUB_OPERATOR_STEP

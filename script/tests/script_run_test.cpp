@@ -1,9 +1,14 @@
 // Scripts compiled from text and run through a runner on the real runtime; what they print
 // is compared byte for byte, one table per language feature.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <string>
 
+#include "platform/stack_room.h"
 #include "run_host.h"
 
 namespace script::test {
@@ -157,6 +162,62 @@ TEST_F(ScriptRun, RunawayRecursionEndsWithOneMessage) {
                     "$r = deep(0); printLine 'after', isNone($r);"),
             "before\nafter 1\n");
   EXPECT_EQ(debug.text(), "YUB Script Err-- calls nested deeper than 1000, not run: deep\n");
+}
+
+// Native code that takes the thread's stack down to a little above its floor (where runs
+// are still started), then runs `then` there.
+template <typename Then>
+[[gnu::noinline]] void nearTheFloor(uintptr_t floor, const Then& then) {
+  volatile char pad[4096];
+  pad[0] = 1;
+  if (platform::stackPosition() > floor + 64 * 1024) {
+    nearTheFloor(floor, then);
+  } else {
+    then();
+  }
+  pad[1] = pad[0];
+}
+
+// Frames the caller's loop makes directly reuse the thread's nesting levels, made earlier
+// from wherever the stack then stood; they check the stack only every few levels. A
+// recursion whose levels were all made near the top of a large stack, run again from native
+// code near the stack's floor, is refused before the stack ends, with one line.
+TEST_F(ScriptRun, ADirectRecursionRunAgainNearTheStackFloorIsRefused) {
+  struct Run {
+    ScriptRun* test;
+    std::string first, second;
+  } run{this, {}, {}};
+  platform::DebugCapture debug;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  ASSERT_EQ(pthread_attr_setstacksize(&attr, std::size_t{32} * 1024 * 1024), 0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr,
+                [](void* context) -> void* {
+                  auto* r = static_cast<Run*>(context);
+                  auto* runner = new MyScriptRunner();
+                  r->first = r->test->run(
+                      *runner,
+                      "function deep($n) { if ($n >= 990) { return $n; } return deep($n + 1); }\n"
+                      "printLine isNone(deep(0));");
+                  nearTheFloor(platform::stackFloor(), [&] {
+                    StdoutCapture out;
+                    r->test->call(runner, "run", nullptr);
+                    r->second = out.text();
+                  });
+                  r->test->destroy(runner);
+                  return nullptr;
+                },
+                &run),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(run.first, "0\n");
+  EXPECT_EQ(run.second, "1\n");
+  EXPECT_EQ(debug.text(),
+            "YUB Script Err-- calls nested deeper than the thread's stack allows, not run: "
+            "deep\n");
 }
 
 }  // namespace

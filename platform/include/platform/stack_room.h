@@ -32,13 +32,28 @@ PLATFORM_API StackBounds currentStackBounds() noexcept;
 // stack's low end plus the margin. Zero when the bounds are unknown (nothing is refused).
 PLATFORM_API uintptr_t stackFloor() noexcept;
 
-// Whether the caller's frame lies below `floor` (a value stackFloor gave on this thread):
-// too little stack is left to nest deeper. Inline, so that the frame compared is the
-// caller's own.
+// Where the calling code's stack stands now: the stack pointer, read without making the
+// caller keep a frame pointer (which a large function pays for with a register), else the
+// caller's frame address. Inline, so that the stack measured is the caller's own. Never a
+// local's address: a sanitized build may keep locals on a fake stack on the heap.
+[[gnu::always_inline]] inline uintptr_t stackPosition() noexcept {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uintptr_t sp;
+  asm("mov %%rsp, %0" : "=r"(sp));
+  return sp;
+#elif defined(__aarch64__) && defined(__GNUC__)
+  uintptr_t sp;
+  asm("mov %0, sp" : "=r"(sp));
+  return sp;
+#else
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
+// Whether the caller's stack lies below `floor` (a value stackFloor gave on this thread):
+// too little stack is left to nest deeper.
 [[gnu::always_inline]] inline bool stackShort(uintptr_t floor) noexcept {
-  // The frame address, not a local's: a sanitized build may keep locals on a fake stack on
-  // the heap.
-  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < floor;
+  return stackPosition() < floor;
 }
 
 }  // namespace platform
