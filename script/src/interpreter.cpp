@@ -628,46 +628,29 @@ template <bool kCall>
   // Two int operands and a result that owns nothing: what evaluate answers for them, with
   // the operands kept in registers. `guard` excludes what evaluate leaves to the handler
   // (zero divisors, INT_MIN / -1); anything else goes on to evaluate.
-#define YUB_INT_STEP(kind, op, guard, expr)                                             \
+  // into (0 or 1): the step also does the assignment after it (steps.h, ADD_INTO): the
+  // answer goes into the target as the assignment would copy a number there, and the
+  // assignment's step is skipped.
+#define YUB_INT_STEP(kind, op, guard, expr, into)                                       \
   YUB_STEP(kind) : {                                                                    \
     YUB_OPERANDS(operator_slow, true, true)                                             \
+    if (into) r = target(r);                                                            \
     if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
       const int32_t x = a->intOfInt();                                                  \
       const int32_t y = b->intOfInt();                                                  \
       if (guard) {                                                                      \
         inline_ops::putInt(r, expr);                                                    \
+        st += (into);                                                                   \
         YUB_NEXT();                                                                     \
       }                                                                                 \
     } else if (answerReals<platform::BuiltinOperator::op>(r, a, b)) {                   \
+      st += (into);                                                                     \
       YUB_NEXT();                                                                       \
     }                                                                                   \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
       goto operator_slow;                                                               \
-    YUB_NEXT();                                                                         \
-  }
-  // Arithmetic and the assignment of its answer (steps.h): the answer goes into the
-  // target as the assignment would copy a number there; the assignment's step is skipped.
-#define YUB_INTO_STEP(kind, op, guard, expr)                                            \
-  YUB_STEP(kind) : {                                                                    \
-    YUB_OPERANDS(operator_slow, true, true)                                             \
-    r = target(r);                                                                      \
-    if (a->isInt() && b->isInt() && !r->isString() && !r->isObject()) [[likely]] {      \
-      const int32_t x = a->intOfInt();                                                  \
-      const int32_t y = b->intOfInt();                                                  \
-      if (guard) {                                                                      \
-        inline_ops::putInt(r, expr);                                                    \
-        ++st;                                                                           \
-        YUB_NEXT();                                                                     \
-      }                                                                                 \
-    } else if (answerReals<platform::BuiltinOperator::op>(r, a, b)) {                   \
-      ++st;                                                                             \
-      YUB_NEXT();                                                                       \
-    }                                                                                   \
-    if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
-                             b) == inline_ops::kHandler)                                \
-      goto operator_slow;                                                               \
-    ++st;                                                                               \
+    st += (into);                                                                       \
     YUB_NEXT();                                                                         \
   }
   // A comparison and the branch on its result: the result is written as the comparison
@@ -816,22 +799,22 @@ call_general: {
   YUB_COMPOUND_STEP(SUB_ASSIGN, SubAssign, true, inline_ops::wrapSub(x, y))
   YUB_COMPOUND_STEP(MUL_ASSIGN, MulAssign, true, inline_ops::wrapMul(x, y))
   YUB_COMPOUND_STEP(DIV_ASSIGN, DivAssign, y != 0 && y != -1, inline_ops::wrapDiv(x, y))
-  YUB_INT_STEP(ADD, Add, true, inline_ops::wrapAdd(x, y))
-  YUB_INT_STEP(SUB, Sub, true, inline_ops::wrapSub(x, y))
-  YUB_INT_STEP(MUL, Mul, true, inline_ops::wrapMul(x, y))
-  YUB_INT_STEP(DIV, Div, y != 0 && y != -1, inline_ops::wrapDiv(x, y))
-  YUB_INT_STEP(MOD, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y))
-  YUB_INT_STEP(EQUAL, Equal, true, x == y)
-  YUB_INT_STEP(NOT_EQUAL, NotEqual, true, x != y)
-  YUB_INT_STEP(LESS, Less, true, x < y)
-  YUB_INT_STEP(LESS_EQUAL, LessEqual, true, x <= y)
-  YUB_INT_STEP(GREATER, Greater, true, x > y)
-  YUB_INT_STEP(GREATER_EQUAL, GreaterEqual, true, x >= y)
-  YUB_INTO_STEP(ADD_INTO, Add, true, inline_ops::wrapAdd(x, y))
-  YUB_INTO_STEP(SUB_INTO, Sub, true, inline_ops::wrapSub(x, y))
-  YUB_INTO_STEP(MUL_INTO, Mul, true, inline_ops::wrapMul(x, y))
-  YUB_INTO_STEP(DIV_INTO, Div, y != 0 && y != -1, inline_ops::wrapDiv(x, y))
-  YUB_INTO_STEP(MOD_INTO, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y))
+  YUB_INT_STEP(ADD, Add, true, inline_ops::wrapAdd(x, y), 0)
+  YUB_INT_STEP(SUB, Sub, true, inline_ops::wrapSub(x, y), 0)
+  YUB_INT_STEP(MUL, Mul, true, inline_ops::wrapMul(x, y), 0)
+  YUB_INT_STEP(DIV, Div, y != 0 && y != -1, inline_ops::wrapDiv(x, y), 0)
+  YUB_INT_STEP(MOD, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y), 0)
+  YUB_INT_STEP(EQUAL, Equal, true, x == y, 0)
+  YUB_INT_STEP(NOT_EQUAL, NotEqual, true, x != y, 0)
+  YUB_INT_STEP(LESS, Less, true, x < y, 0)
+  YUB_INT_STEP(LESS_EQUAL, LessEqual, true, x <= y, 0)
+  YUB_INT_STEP(GREATER, Greater, true, x > y, 0)
+  YUB_INT_STEP(GREATER_EQUAL, GreaterEqual, true, x >= y, 0)
+  YUB_INT_STEP(ADD_INTO, Add, true, inline_ops::wrapAdd(x, y), 1)
+  YUB_INT_STEP(SUB_INTO, Sub, true, inline_ops::wrapSub(x, y), 1)
+  YUB_INT_STEP(MUL_INTO, Mul, true, inline_ops::wrapMul(x, y), 1)
+  YUB_INT_STEP(DIV_INTO, Div, y != 0 && y != -1, inline_ops::wrapDiv(x, y), 1)
+  YUB_INT_STEP(MOD_INTO, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y), 1)
   YUB_LOGIC_STEP(AND, x != 0 && y != 0)
   YUB_LOGIC_STEP(OR, x != 0 || y != 0)
   YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y)
@@ -906,7 +889,6 @@ finish:
   }
   return true;
 #undef YUB_COMPOUND_STEP
-#undef YUB_INTO_STEP
 #undef YUB_LOGIC_BRANCH_STEP
 #undef YUB_LOGIC_STEP
 #undef YUB_STEP_LOOP_ATTRIBUTES
