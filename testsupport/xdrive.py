@@ -319,6 +319,19 @@ def program_end(returncode, errors):
     return "ended with %d" % returncode, rest
 
 
+def end_by_alt_f4(x, program, stderr_path, what="the browser to end"):
+    """Ends a GUI program the user's way, Alt+F4 on the display x drives, and judges its end
+    by program_end, its standard error read from stderr_path: None when all is well, else
+    what to say of the program."""
+    x.key("alt+F4")
+    try:
+        wait_for(lambda: program.poll() is not None, what=what)
+    except AssertionError:
+        return "still runs three minutes after Alt+F4"
+    with open(stderr_path, "rb") as f:
+        return program_end(program.returncode, f.read().decode("utf-8", "replace"))[0]
+
+
 if __name__ == "__main__":
     # For the shell journeys: `xdrive.py end STATUS ERRFILE` prints what is wrong with a GUI
     # program's end and exits 1, or exits 0 when program_end finds nothing wrong; ERRFILE

@@ -249,14 +249,8 @@ try:
     type_address(fifo)
     titled(lambda title: title == NOT_A_FILE, "the page saying the FIFO is not a file",
            "fifo-refused")
-    x.key("alt+F4")
-    try:
-        xdrive.wait_for(lambda: browser.poll() is not None,
-                        what="the browser to end after the FIFO was typed")
-    except AssertionError:
-        fail("the browser still runs three minutes after Alt+F4")
-    with open(os.path.join(work, "stderr"), "rb") as f:
-        problem = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[0]
+    problem = xdrive.end_by_alt_f4(x, browser, os.path.join(work, "stderr"),
+                                    what="the browser to end after the FIFO was typed")
     if problem:
         fail("the browser " + problem)
 finally:

@@ -88,13 +88,7 @@ try:
     x.key("x")
     xdrive.wait_for(lambda: editor_window() is None, what="the editor to close after File, Exit")
     x.click(*box)
-    x.key("alt+F4")
-    try:
-        xdrive.wait_for(lambda: browser.poll() is not None, what="the browser to end")
-    except AssertionError:
-        fail("the browser still runs three minutes after Alt+F4")
-    with open(os.path.join(work, "stderr"), "rb") as f:
-        problem = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[0]
+    problem = xdrive.end_by_alt_f4(x, browser, os.path.join(work, "stderr"))
     if problem:
         fail("the browser " + problem)
 finally:
