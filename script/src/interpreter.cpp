@@ -653,10 +653,12 @@ template <bool kCall>
     st += (into);                                                                       \
     YUB_NEXT();                                                                         \
   }
-  // A comparison and the branch on its result: the result is written as the comparison
-  // writes it (unless nothing else reads it, Step::result), then tested as the branch
-  // tests it.
-#define YUB_INT_BRANCH_STEP(kind, op, expr)                                             \
+  // A comparison or logical operator and the branch on its result: the result is written
+  // as the operator writes it (unless nothing else reads it, Step::result), then tested as
+  // the branch tests it. Operands other than two ints: inlineRest (a comparison) evaluates
+  // them here; otherwise (a logical operator, see YUB_COMPOUND_STEP) the general path
+  // writes the result and the branch step after it tests it.
+#define YUB_INT_BRANCH_STEP(kind, op, expr, inlineRest)                                 \
   YUB_STEP(kind) : {                                                                    \
     YUB_BACK_STEP()                                                                     \
     YUB_OPERANDS(operator_slow, false, true)                                            \
@@ -670,7 +672,7 @@ template <bool kCall>
       YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \
     /* the instruction's own path writes the result the branch then tests */           \
-    if (r == nullptr) goto operator_slow;                                               \
+    if (!(inlineRest) || r == nullptr) goto operator_slow;                              \
     if (inline_ops::evaluate(static_cast<uint8_t>(platform::BuiltinOperator::op), r, a, \
                              b) == inline_ops::kHandler)                                \
       goto operator_slow;                                                               \
@@ -703,8 +705,8 @@ template <bool kCall>
     (void)r;                                                                            \
     goto operator_slow;                                                                 \
   }
-  // A logical operator: two ints answered here, with the branch on the answer when fused;
-  // anything else the general path (which a fused step's branch step then tests).
+  // A logical operator: two ints answered here, anything else the general path (its fused
+  // form with the branch is YUB_INT_BRANCH_STEP's).
 #define YUB_LOGIC_STEP(kind, expr)                                                      \
   YUB_STEP(kind) : {                                                                    \
     YUB_OPERANDS(operator_slow, true, true)                                             \
@@ -713,21 +715,6 @@ template <bool kCall>
       const int32_t y = b->intOfInt();                                                  \
       inline_ops::putInt(r, (expr) ? 1 : 0);                                            \
       YUB_NEXT();                                                                       \
-    }                                                                                   \
-    goto operator_slow;                                                                 \
-  }
-#define YUB_LOGIC_BRANCH_STEP(kind, expr)                                               \
-  YUB_STEP(kind) : {                                                                    \
-    YUB_BACK_STEP()                                                                     \
-    YUB_OPERANDS(operator_slow, false, true)                                            \
-    if (a->isInt() && b->isInt() && (r == nullptr || (!r->isString() && !r->isObject())))  \
-        [[likely]] {                                                                    \
-      const int32_t x = a->intOfInt();                                                  \
-      const int32_t y = b->intOfInt();                                                  \
-      const bool hit = (expr);                                                          \
-      if (r != nullptr) inline_ops::putInt(r, hit ? 1 : 0);                             \
-      if (hit) YUB_GO(st->to, st->toBack);                                              \
-      YUB_GO(st->other, st->otherBack);                                                 \
     }                                                                                   \
     goto operator_slow;                                                                 \
   }
@@ -817,14 +804,14 @@ call_general: {
   YUB_INT_STEP(MOD_INTO, Mod, y != 0 && y != -1, inline_ops::wrapMod(x, y), 1)
   YUB_LOGIC_STEP(AND, x != 0 && y != 0)
   YUB_LOGIC_STEP(OR, x != 0 || y != 0)
-  YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y)
-  YUB_INT_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual, x != y)
-  YUB_INT_BRANCH_STEP(BRANCH_LESS, Less, x < y)
-  YUB_INT_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual, x <= y)
-  YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y)
-  YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y)
-  YUB_LOGIC_BRANCH_STEP(BRANCH_AND, x != 0 && y != 0)
-  YUB_LOGIC_BRANCH_STEP(BRANCH_OR, x != 0 || y != 0)
+  YUB_INT_BRANCH_STEP(BRANCH_EQUAL, Equal, x == y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_NOT_EQUAL, NotEqual, x != y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS, Less, x < y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_LESS_EQUAL, LessEqual, x <= y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER, Greater, x > y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_GREATER_EQUAL, GreaterEqual, x >= y, true)
+  YUB_INT_BRANCH_STEP(BRANCH_AND, And, x != 0 && y != 0, false)
+  YUB_INT_BRANCH_STEP(BRANCH_OR, Or, x != 0 || y != 0, false)
   YUB_STEP(BRANCH_NOT) : {
     YUB_BACK_STEP()
     YUB_OPERANDS(operator_slow, false, false)
@@ -889,7 +876,6 @@ finish:
   }
   return true;
 #undef YUB_COMPOUND_STEP
-#undef YUB_LOGIC_BRANCH_STEP
 #undef YUB_LOGIC_STEP
 #undef YUB_STEP_LOOP_ATTRIBUTES
 #undef YUB_INT_BRANCH_STEP
