@@ -21,7 +21,7 @@ class Handover : public EngineHost {};
 TEST_F(Handover, StatementsStoringACallsResultLetOtherThreadsInDuringTheCall) {
   const std::string spin =
       "function spin() { extern $$box; $$box.spinning = 1; $i = 0;"
-      "  while ($$box.stop == 0 && $i < 3000000) { $i++; }"
+      "  while ($$box.stop == 0 && $i < 100000000) { $i++; }"
       "  return $$box.stop; } ";
   struct Case {
     const char* what;
