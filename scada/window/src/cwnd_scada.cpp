@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 
+#include "gui/application.h"
 #include "gui/cursor.h"
 #include "gui/gui_thread.h"
 #include "gui/window_styles.h"
@@ -16,6 +17,7 @@
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
+#include "lock_retry.h"
 #include "qt_adapter.h"
 #include "scada/bricks/brick_face.h"
 #include "scada/bricks/records/border.h"
@@ -83,41 +85,103 @@ CwndSCADA::~CwndSCADA() {
   // Every run of the window's own code (RunScope) touches the window when it returns: the
   // window ends only once the outermost one has (endContent, destroy, leaveRun).
   assert(busy_ == 0 && "a page window is not destroyed while one of its runs is on the stack");
+  scada::cancelRetries(this);  // its parked end, if any, is this
   releasePage();
 }
 
 // A page may end its own window from any of its events, and a host may let go of it
 // inside one: the handlers up the stack still use the window, its bricks and its widget,
 // so the end waits until the outermost run returns.
+//
+// On the GUI thread the end never waits for the script lock without bound: when another
+// thread keeps it (another page's worker in a long native call), the end is parked and runs
+// once the lock frees (lock_retry.h); the window answers nothing meanwhile.
 void CwndSCADA::endContent() noexcept {
   if (busy_ > 0)
     endPending_ = true;
   else
+    releaseOrPark();
+}
+
+void CwndSCADA::releaseOrPark() noexcept {
+  std::optional<platform::ScriptLock::HoldWithin> hold;
+  if (lockForEnd(hold)) {
     releasePage();
+    return;
+  }
+  endParked_ = true;
+  scada::retryUnderLock(this, [this] {
+    endParked_ = false;
+    ++busy_;  // releasing the page may let go of the window's last reference
+    releasePage();
+    --busy_;
+    if (doomed_) {
+      doomed_ = false;
+      destroy();
+    }
+  });
 }
 
 void CwndSCADA::destroy() noexcept {
-  if (busy_ > 0)
+  if (busy_ > 0) {
     doomed_ = true;
-  else
-    delete this;
+    return;
+  }
+  std::optional<platform::ScriptLock::HoldWithin> hold;
+  if (!lockForEnd(hold)) {
+    endParked_ = true;
+    scada::retryUnderLock(this, [this] {
+      endParked_ = false;
+      destroy();
+    });
+    return;
+  }
+  // A close still waiting for the lock runs first: its page's last event. A "delete" of
+  // the window from that event only marks it: it goes here.
+  if (closePending_) {
+    ++busy_;
+    finishClose();
+    --busy_;
+  }
+  delete this;
+}
+
+bool CwndSCADA::lockForEnd(std::optional<platform::ScriptLock::HoldWithin>& hold) {
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  if (!gui::isGuiThread() || lock.heldByCaller()) return true;
+  // The window's own workers end first (bounded, the lock let go meanwhile): one of them
+  // may be the holder. A released window has none left; a close waiting for the lock
+  // retires them after its "onDestroy".
+  if (!released_ && !closePending_) {
+    ++busy_;  // stopping serves handed calls, one of which may end the window
+    stopAllThreads();
+    --busy_;
+  }
+  hold.emplace(kInputTry);
+  return hold->held();
 }
 
 void CwndSCADA::leaveRun() noexcept {
   assert(busy_ > 0 && "every run left was entered");
   if (--busy_ > 0) return;
+  // A scope that never had the lock (its wait gave up) may find the end parked.
   if (endPending_) {
     endPending_ = false;
     ++busy_;  // releasing the page may let go of the window's last reference
-    releasePage();
+    releaseOrPark();
     --busy_;
   }
-  if (doomed_) delete this;
+  if (doomed_) {
+    doomed_ = false;
+    destroy();
+  }
 }
 
 void CwndSCADA::releasePage() {
   if (released_) return;
   released_ = true;
+  kept_.discard();  // the page it was for goes
+  closePending_ = false;
   // Closing: the threads' calls that the stop serves start nothing of this window.
   scada::PagePhase::Scope closing(phase_, scada::PagePhase::Kind::Close, gui::handedCallDepth());
   // No thread runs on a released page: its own stop first, removed ones cut loose.
@@ -284,14 +348,41 @@ bool CwndSCADA::createWnd(int32_t parent, int id, uint32_t style) {
   return true;
 }
 
+// A close runs the page's last event, "onDestroy", whatever its workers do: they are asked to
+// stop first (a worker whose long native call keeps the script lock ends it at its next
+// stop check), then the lock is taken and "onDestroy" runs, then the workers are retired.
+// When the lock still cannot be had (another page's worker keeps it), the GUI thread goes
+// on and the rest of the close runs once the lock frees (lock_retry.h).
 void CwndSCADA::windowGone() {
   window_ = gui::Window();
   captured_ = false;
-  // Closing: the threads' calls that the stop serves start nothing of this window. A worker
-  // whose native call keeps the script lock past the wait does not keep the window: it
-  // closes without its last event, and the stop below ends the worker.
-  RunScope scope(this, scada::PagePhase::Kind::Close, kCloseWait);
-  if (scope.entered()) fireWndEvent("onDestroy");
+  if (closePending_) return;
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  askThreadsToStop(false);  // a script that looks at its state ends gracefully
+  bool held = lock.lockWithin(kInputTry);
+  if (!held) {
+    // Its own worker is the likely holder when it has any: its stop ends the native call.
+    const bool ownWorkers = !threads_.empty() || !threads_.takenOut().empty();
+    askThreadsToStop(true);
+    held = lock.lockWithin(ownWorkers ? kCloseWait : kInputTry);
+  }
+  if (held) {
+    finishClose();  // its scope carries out an end the last event asked for
+    lock.unlock();
+    return;
+  }
+  closePending_ = true;
+  scada::retryUnderLock(this, [this] {
+    if (closePending_) finishClose();
+  });
+}
+
+void CwndSCADA::finishClose() {
+  closePending_ = false;
+  RunScope scope(this, scada::PagePhase::Kind::Close);  // the lock is held already
+  // What the user did before the close still reaches the page.
+  deliverKept();
+  if (!stopped()) fireWndEvent("onDestroy");
   stopAllThreads();
 }
 
@@ -312,10 +403,7 @@ void CwndSCADA::layoutRoot() {
 }
 
 void CwndSCADA::onSize(int, int) {
-  if (stopped()) return;
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return;
-  layoutRoot();
+  takeInput(scada::KeptInput::Kind::Move, [this] { layoutRoot(); });
 }
 
 void CwndSCADA::onTimer(int id) {
@@ -334,6 +422,9 @@ void CwndSCADA::onTimer(int id) {
     ticksResume = Clock::now() + kTickBackOff;
     return;
   }
+  // What the user did while the page could not take it comes first, in order.
+  deliverKept();
+  if (stopped()) return;
   // The loads asked for wait while a load or a close of the window is under way (a modal
   // loop of its script ticks): they run after it, never inside it.
   if (!phase_.busy() && queuedLoad_)

@@ -37,6 +37,32 @@ constexpr CommandRow kCommands[] = {
 
 }  // namespace
 
+// ---- input the page cannot take now --------------------------------------------------------
+
+void CwndSCADA::takeInput(scada::KeptInput::Kind kind, std::function<void()> deliver) {
+  if (stopped()) return;
+  // Behind what is kept already, it waits its turn: the tick delivers them all in order
+  // (kept_input.h). Otherwise it runs now when the lock comes within the short try.
+  if (kept_.empty()) {
+    RunScope scope(this, kInputTry);
+    if (scope.entered()) {
+      deliver();
+      return;
+    }
+    if (stopped()) return;
+  }
+  kept_.keep(kind, std::move(deliver));
+}
+
+void CwndSCADA::deliverKept() {
+  if (kept_.empty()) return;
+  RunScope scope(this);  // within the caller's: the lock is held
+  // A page that ended meanwhile takes nothing more. Each event looks up its bricks as it
+  // runs, so one after a script that changed the page finds the page as it is.
+  kept_.deliver([this] { return !stopped(); });
+  if (stopped()) kept_.discard();
+}
+
 bool CwndSCADA::brickEventStillValid(const char* name, ScadaBrick* brick) {
   const uint64_t before = generation_;
   fireBrickEvent(name, objectOf(brick->properties));
@@ -47,8 +73,7 @@ void CwndSCADA::fireWndEventWithInfo(
     const char* name, const char* var,
     std::initializer_list<std::pair<const char*, int32_t>> entries) {
   if (design_.on()) return;
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return;
+  RunScope scope(this);  // within the input's scope: the lock is held
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   YUB_X info;
@@ -68,10 +93,13 @@ void CwndSCADA::fireWndEventWithInfo(
 // ---- mouse -------------------------------------------------------------------------------
 
 void CwndSCADA::onMouse(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
-  if (stopped()) return;
-  // A move comes again with the next one, as a tick does.
-  RunScope scope(this, action == gui::MouseAction::Move ? kTickWait : kInputWait);
-  if (!scope.entered()) return;
+  // Only the last of a run of kept moves matters to the page.
+  using Kind = scada::KeptInput::Kind;
+  takeInput(action == gui::MouseAction::Move ? Kind::Move : Kind::Other,
+            [this, action, button, keyState, at] { mouseNow(action, button, keyState, at); });
+}
+
+void CwndSCADA::mouseNow(gui::MouseAction action, int button, int keyState, gui::WindowPoint at) {
   if (design_.mouse(action, button, at)) return;
   using gui::MouseAction;
   const bool left = button == gui::win::MK_LBUTTON, right = button == gui::win::MK_RBUTTON;
@@ -175,28 +203,40 @@ void CwndSCADA::mouseMove(int keyState, int x, int y) {
 }
 
 void CwndSCADA::onWheel(int delta, int keyState, gui::WindowPoint) {
-  if (stopped()) return;
-  fireWndEventWithInfo("onMouseWheel", "$$mouseWheelInfo",
-                       {{"flags", keyState}, {"delta", static_cast<int16_t>(delta)}});
+  takeInput(scada::KeptInput::Kind::Other, [this, delta, keyState] {
+    fireWndEventWithInfo("onMouseWheel", "$$mouseWheelInfo",
+                         {{"flags", keyState}, {"delta", static_cast<int16_t>(delta)}});
+  });
 }
 
 // ---- keyboard and focus --------------------------------------------------------------------
 
 void CwndSCADA::onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) {
-  if (action != gui::KeyAction::Down || stopped()) return;
-  if (design_.on()) {
-    RunScope scope(this, kInputWait);
-    if (scope.entered()) design_.keyNow(virtualKey);
-    return;
-  }
-  fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",
-                       {{"char", virtualKey}, {"repCnt", repeat}, {"flags", flags}});
+  if (action != gui::KeyAction::Down) return;
+  takeInput(scada::KeptInput::Kind::Other, [this, virtualKey, repeat, flags] {
+    if (design_.on()) {
+      design_.keyNow(virtualKey);
+      return;
+    }
+    fireWndEventWithInfo("onKeyDown", "$$keyboardInfo",
+                         {{"char", virtualKey}, {"repCnt", repeat}, {"flags", flags}});
+  });
 }
 
+// Whether the page takes the Return: it does when it could not look yet (the Return is kept
+// and reaches the brick's "onReturn" once the page can look), else when a brick owns the
+// focused control and has the event.
 bool CwndSCADA::onEnterKey(int32_t focused) {
   if (stopped()) return false;
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return false;
+  if (kept_.empty()) {
+    RunScope scope(this, kInputTry);
+    if (scope.entered()) return enterKeyNow(focused);
+    if (stopped()) return false;
+  }
+  return kept_.keep(scada::KeptInput::Kind::Other, [this, focused] { enterKeyNow(focused); });
+}
+
+bool CwndSCADA::enterKeyNow(int32_t focused) {
   ScadaBrick* owner = root_.findByChildHwnd(focused);
   if (owner == nullptr) return false;
   return fireBrickEvent("onReturn", objectOf(owner->properties));
@@ -205,21 +245,21 @@ bool CwndSCADA::onEnterKey(int32_t focused) {
 void CwndSCADA::onFocus(bool gained) {
   if (stopped()) return;
   if (!gained) setCapture(false);
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return;
-  fireWndEvent(gained ? "onSetFocus" : "onKillFocus");
+  takeInput(scada::KeptInput::Kind::Other,
+            [this, gained] { fireWndEvent(gained ? "onSetFocus" : "onKillFocus"); });
 }
 
 // ---- messages -------------------------------------------------------------------------------
 
+// A control's notification (a button's click, a list's selection) and the media player's
+// are kept as input is: the control showed the user's act, so the page gets it.
 void CwndSCADA::onMessage(uint32_t message, uint64_t wParam, int64_t) {
-  if (stopped()) return;
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return;
-  if (message == gui::win::WM_COMMAND)
-    onControlCommand(static_cast<int>(wParam & 0xFFFF), static_cast<int>((wParam >> 16) & 0xFFFF));
-  else if (message == kMciNotify)
-    fireWndEvent("onMCINotify");
+  if (message == gui::win::WM_COMMAND) {
+    const int id = static_cast<int>(wParam & 0xFFFF), code = static_cast<int>((wParam >> 16) & 0xFFFF);
+    takeInput(scada::KeptInput::Kind::Other, [this, id, code] { onControlCommand(id, code); });
+  } else if (message == kMciNotify) {
+    takeInput(scada::KeptInput::Kind::Other, [this] { fireWndEvent("onMCINotify"); });
+  }
 }
 
 void CwndSCADA::onControlCommand(int id, int code) {
@@ -234,12 +274,14 @@ void CwndSCADA::onControlCommand(int id, int code) {
 
 void CwndSCADA::routeNewWindow(const std::string& address, int flags) {
   if (!scada::decideNewWindow(address, flags).forward) return;
+  takeInput(scada::KeptInput::Kind::Other, [this, address] { routeNewWindowNow(address); });
+}
+
+void CwndSCADA::routeNewWindowNow(const std::string& address) {
   YUB_X host;
   if (!getContextEntry("$$main", &host)) return;
   YUB_IEntry* main = objectOf(host);
   if (main == nullptr) return;
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return;
   YUB_X text(address);
   objmodel::sendCall(main, "onCmd", nullptr, {&text});
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/window_styles.h"
+#include "platform/debug.h"
 #include "objmodel/container.h"
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
@@ -226,6 +227,29 @@ const YUB_Container* methodTable() noexcept {
 
 }  // namespace
 
+// The host's page load while another thread keeps the script lock (the user navigates in
+// one tab while a worker of another page runs a long filter): kept as the load a handed
+// call asks for inside a load is, for the window's tick to carry out once the lock frees;
+// answered 1 as a load that ran. The latest load asked for wins. False for a call that is
+// no load (the caller refuses it as before).
+bool CwndSCADA::keepHostLoad(YUB_CallRecord* r) {
+  std::string file;
+  if ((r->argc != 1 && r->argc != 2) || !stringAt(r, 0, file)) return false;
+  if (phase_.closing() || stopped()) {
+    putInt(r, 0);
+    return true;
+  }
+  YUB_IX* context = r->argc == 2 ? valueAt(r, 1) : nullptr;
+  // The host's context object is its own until the load: counting it without the script
+  // lock is what the host itself does while it fills it.
+  QueuedLoad load;
+  load.file = std::move(file);
+  load.context.setObject(context != nullptr ? context->getObject() : nullptr);
+  queuedLoad_ = std::move(load);
+  putInt(r, 1);
+  return true;
+}
+
 uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
   // A worker's call runs on the GUI thread.
@@ -239,9 +263,18 @@ uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (readsOnlyTheWidget(record->name) && table != nullptr)
     return objmodel::dispatchByName(this, table, record);
   // A host's call waits for the lock a bounded time (a call from a page script holds it
-  // already); past it the call is refused, as a window that cannot answer now.
-  RunScope scope(this, kInputWait);
-  if (!scope.entered()) return 0;
+  // already). A page load the host asks for (the user's navigation) is kept for the
+  // window's tick once the short try fails; any other call past the wait is refused, as a
+  // window that cannot answer now, and the debug output says so.
+  const bool load = std::strcmp(record->name, "loadScadaFile") == 0;
+  RunScope scope(this, load && windowHandle() != 0 ? kInputTry : kHostCallWait);
+  if (!scope.entered()) {
+    if (load && windowHandle() != 0 && keepHostLoad(record)) return 1;
+    if (!stopped())
+      platform::debugOutput(std::string("page window: busy, the host's \"") + record->name +
+                            "\" was refused (another thread keeps the script lock)\n");
+    return 0;
+  }
   if (table != nullptr && table->findMethod(record->name) != nullptr)
     return objmodel::dispatchByName(this, table, record);
   // The unchanged record to the page context: its container methods and its extension.

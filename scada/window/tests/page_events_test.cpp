@@ -2,11 +2,15 @@
 // tracking, the archor fallback, info variables, focus, control notifications and a page
 // ending its own window from an event.
 #include <QTest>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "events_fixture.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/script_lock.h"
 
 namespace {
 
@@ -313,6 +317,59 @@ TEST_F(PageEvents, ControlNotificationsFindTheirBrickByTheRealId) {
   ControlBrick drawn(1, 0, 0), button(6, 0, 0);
   EXPECT_EQ(window.newCtrlId(&drawn), 0);
   EXPECT_EQ(window.newCtrlId(&button), 3000);
+}
+
+// Another thread keeps the script lock (a worker's long native call): the user's click on a
+// button, a key, a Return in an edit and a click on a drawn brick each come while it holds it.
+// None is lost and none waits for the lock on the GUI thread: they are kept, and once the lock
+// frees the window's tick runs them in the order the user made them. An event that comes
+// after the lock freed but before the tick waits behind the kept ones.
+TEST_F(PageEvents, InputWhileAnotherThreadKeepsTheLockRunsAfterItInOrder) {
+  constexpr int32_t kEdit = 777;  // the edit's child window, as the edit brick reports it
+  addControlBrick(6, 3002, 0, {}, {{"onClick", "button"}});
+  addControlBrick(8, 4001, kEdit, {}, {{"onReturn", "return"}});
+  YUB_X key("onKeyDown"), keyScript(logs("key"));
+  ASSERT_EQ(call(&window, "setEventProc", nullptr, {&key, &keyScript}), 1);
+
+  std::mutex guard;
+  std::condition_variable changed;
+  bool holding = false, letGo = false;
+  std::thread holder([&] {
+    platform::ScriptLock::Hold hold;
+    std::unique_lock<std::mutex> lock(guard);
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return letGo; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(guard);
+    changed.wait(lock, [&] { return holding; });
+  }
+  window.onMessage(gui::win::WM_COMMAND, commandWParam(3002, gui::win::BN_CLICKED), 0);
+  window.onKey(gui::KeyAction::Down, 65, 1, 0);
+  EXPECT_TRUE(window.onEnterKey(kEdit));  // the page takes it: it reaches "onReturn" later
+  press(20, 20);
+  move(22, 22, gui::win::MK_LBUTTON);
+  move(21, 21, gui::win::MK_LBUTTON);  // merged with the move before
+  release(21, 21);
+  window.onTimer(1);  // a tick while the lock is kept delivers nothing
+  EXPECT_EQ(window.keptInput().size(), 6u);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    letGo = true;
+  }
+  changed.notify_all();
+  holder.join();
+  window.onKey(gui::KeyAction::Down, 66, 1, 0);  // behind what is kept
+  EXPECT_EQ(window.keptInput().size(), 7u);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        window.onTimer(1);
+        return window.keptInput().empty();
+      },
+      60000));
+  EXPECT_EQ(log(), "button key return a.down win.down a.up a.click win.up key ");
+  EXPECT_EQ(window.keptInput().refused(), 0u);
 }
 
 }  // namespace

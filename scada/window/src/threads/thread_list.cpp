@@ -37,6 +37,13 @@ void ThreadList::forget(CwndScadaThread* thread) {
   std::erase(takenOut_, thread);
 }
 
+std::vector<CwndScadaThread*> ThreadList::all() const {
+  std::vector<CwndScadaThread*> threads;
+  threads.reserve(owned_.size());
+  for (const Owned& thread : owned_) threads.push_back(thread.get());
+  return threads;
+}
+
 bool ThreadList::owns(const CwndScadaThread* thread) const {
   return std::any_of(owned_.begin(), owned_.end(),
                      [&](const Owned& owned) { return owned.get() == thread; });

@@ -89,6 +89,16 @@ void CwndSCADA::stopAllThreads() {
   for (CwndScadaThread* thread : removed) thread->stop(0);
 }
 
+void CwndSCADA::askThreadsToStop(bool cancel) {
+  const auto ask = [cancel](CwndScadaThread* thread) {
+    if (!runs(thread) && !(cancel && thread->hasHandle())) return;
+    if (runs(thread)) thread->setState(0);
+    if (cancel) thread->cancel();
+  };
+  for (CwndScadaThread* thread : threads_.all()) ask(thread);
+  for (CwndScadaThread* thread : threads_.takenOut()) ask(thread);
+}
+
 void CwndSCADA::cutThreadsLoose() {
   for (CwndScadaThread* thread : threads_.releaseTakenOut()) thread->clearOwner();
 }

@@ -24,6 +24,7 @@
 #include "scada/bricks/combination.h"
 #include "scada/bricks/page_window.h"
 #include "scada/window/page_design.h"
+#include "scada/window/kept_input.h"
 #include "scada/window/page_file.h"
 #include "scada/window/page_input.h"
 #include "scada/window/page_phase.h"
@@ -118,7 +119,12 @@ public:
   bool hasCapture() const { return captured_; }
   // True once the window stopped running page scripts: ended by "delete" (its content goes
   // when the outermost run returns), released, or destroyed at the end of the run.
-  bool stopped() const override { return doomed_ || released_ || ended(); }
+  bool stopped() const override { return doomed_ || endParked_ || released_ || ended(); }
+  // Input kept because the page could not take it when it came (see kept_input.h).
+  const scada::KeptInput& keptInput() const { return kept_; }
+  // True while the window's close (its "onDestroy", then its workers' end) waits for the
+  // script lock another thread keeps; the GUI thread went on.
+  bool closePending() const { return closePending_; }
   // A "delete" for the window (the shared end). During a run of one of its scripts the
   // window answers nothing more at once and releases its page when the outermost run
   // returns; an unlisted window (or the runtime's final "delete") is destroyed then. A
@@ -180,16 +186,20 @@ public:
     std::optional<scada::PagePhase::Scope> phase_;
   };
   // How long the GUI thread's own work waits for the script lock (see RunScope). A tick
-  // comes again 10 ms later, a paint is asked for again, a mouse move comes with the next,
-  // so theirs are short; other input and a host's call are dropped, so theirs is longer than
-  // any hand-over of a busy machine; a close goes on without its last event.
+  // comes again 10 ms later and a paint is asked for again, so theirs are short; input
+  // that cannot have it by kInputTry is kept and delivered in order once the lock frees
+  // (kept_input.h); a host's call is answered, so it waits longer than any hand-over of a
+  // busy machine and is refused with a line on the debug output past it (a load is kept
+  // instead); a close asks the window's workers to stop and, past kCloseWait, runs its last
+  // event later (lock_retry.h).
   static constexpr std::chrono::milliseconds kTickWait{50};
   // After a tick gave up, every window's ticks skip without waiting for this long: a page
   // and its toolbars tick every 10 ms, and a wait each would leave the GUI thread little
   // time for the user's keys and clicks.
   static constexpr std::chrono::milliseconds kTickBackOff{200};
   static constexpr std::chrono::milliseconds kPaintWait{100};
-  static constexpr std::chrono::milliseconds kInputWait{1000};
+  static constexpr std::chrono::milliseconds kInputTry{50};
+  static constexpr std::chrono::milliseconds kHostCallWait{1000};
   static constexpr std::chrono::milliseconds kCloseWait{1000};
 
   // The runtime's final "delete" reached the window's forwarding face while the window
@@ -209,7 +219,9 @@ public:
   void stopAllThreads();
   // Whether a thread of the window may start now: not while its threads are being stopped
   // or it is closing (scada::PagePhase), nor once it has ended.
-  bool mayStartThread() const override { return !stopped() && phase_.mayStartThread(); }
+  bool mayStartThread() const override {
+    return !stopped() && !closePending_ && phase_.mayStartThread();
+  }
   // Takes the thread with that face (the object scripts hold) out of the list (neither
   // stopped nor deleted); true.
   bool removeThread(YUB_IEntry* face);
@@ -291,6 +303,27 @@ protected:
 
 private:
   void leaveRun() noexcept;
+  // Input from the user: delivered now when the script lock can be had within kInputTry and
+  // nothing is kept before it, else kept (kept_input.h). `deliver` holds plain values only
+  // and runs inside a RunScope that holds the lock.
+  void takeInput(scada::KeptInput::Kind kind, std::function<void()> deliver);
+  // What is kept, delivered while the window runs; inside a RunScope that holds the lock.
+  void deliverKept();
+  void mouseNow(gui::MouseAction action, int button, int keyState, gui::WindowPoint at);
+  bool enterKeyNow(int32_t focused);
+  void routeNewWindowNow(const std::string& address);
+  // Asks the window's workers to stop (state 0) without waiting; with `cancel`, also raises
+  // their stop request, which ends a native call that looks only at it.
+  void askThreadsToStop(bool cancel);
+  // The close's part under the lock: the kept input, "onDestroy", the workers retired.
+  void finishClose();
+  // On the GUI thread, takes the script lock for a window's end into `hold` unless it cannot
+  // be had at once once the window's own workers were stopped: then false, and the caller
+  // parks its end (lock_retry.h). Off the GUI thread the end may wait for it: true, nothing
+  // held.
+  bool lockForEnd(std::optional<platform::ScriptLock::HoldWithin>& hold);
+  // Releases the page now when lockForEnd has the lock, else parks the release.
+  void releaseOrPark() noexcept;
   void mouseMove(int keyState, int x, int y);
   void leftDown(int x, int y);
   void leftUp(int x, int y);
@@ -332,6 +365,9 @@ private:
   int32_t shownCursor_ = 0;
   int busy_ = 0;
   bool doomed_ = false;       // destroy when the outermost run returns
+  bool endParked_ = false;    // the end waits for the script lock (lock_retry.h)
+  bool closePending_ = false; // the close's last event waits for the script lock
+  scada::KeptInput kept_;
   bool endPending_ = false;   // release the page when the outermost run returns
 
   // The threads taken out of the list: the window's end clears their owner.
@@ -344,6 +380,7 @@ private:
     YUB_X context;                    // the object given, or none
   };
   void queueLoad(const char* file, YUB_IEntry* contextObject);
+  bool keepHostLoad(YUB_CallRecord* record);
   scada::PagePhase phase_;
   std::optional<QueuedLoad> queuedLoad_;
 };

@@ -39,6 +39,8 @@ public:
   const std::vector<CwndScadaThread*>& takenOut() const { return takenOut_; }
   std::vector<CwndScadaThread*> releaseTakenOut() { return std::exchange(takenOut_, {}); }
 
+  // The owned threads, still owned by the list.
+  std::vector<CwndScadaThread*> all() const;
   std::size_t size() const { return owned_.size(); }
   bool empty() const { return owned_.empty(); }
   bool owns(const CwndScadaThread* thread) const;

@@ -1,0 +1,69 @@
+// The GUI thread's work parked until the script lock frees (see lock_retry.h).
+#include "lock_retry.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <deque>
+#include <utility>
+
+#include "platform/script_lock.h"
+
+namespace scada {
+namespace {
+
+struct Parked {
+  const void* owner;
+  std::function<void()> work;
+};
+
+std::deque<Parked>& parked() {
+  static std::deque<Parked> works;  // GUI thread only
+  return works;
+}
+
+// The timer that retries; made with the first parked work, a child of the application so it
+// goes with it.
+void armTimer() {
+  static QTimer* timer = nullptr;
+  if (timer == nullptr) {
+    if (QCoreApplication::instance() == nullptr) return;
+    timer = new QTimer(QCoreApplication::instance());
+    timer->setInterval(static_cast<int>(kRetryEvery.count()));
+    QObject::connect(timer, &QTimer::timeout, [] {
+      if (retryNow()) timer->stop();
+    });
+    QObject::connect(timer, &QObject::destroyed, [] { timer = nullptr; });
+  }
+  if (!timer->isActive()) timer->start();
+}
+
+}  // namespace
+
+void retryUnderLock(const void* owner, std::function<void()> work) {
+  parked().push_back({owner, std::move(work)});
+  armTimer();
+}
+
+void cancelRetries(const void* owner) noexcept {
+  std::deque<Parked>& works = parked();
+  for (auto it = works.begin(); it != works.end();)
+    it = it->owner == owner ? works.erase(it) : it + 1;
+}
+
+std::size_t pendingRetries() noexcept { return parked().size(); }
+
+bool retryNow() {
+  std::deque<Parked>& works = parked();
+  while (!works.empty()) {
+    platform::ScriptLock::HoldWithin hold(kRetryPatience);
+    if (!hold.held()) return false;
+    // Out of the list before it runs: the work may end its owner, which cancels its others.
+    std::function<void()> work = std::move(works.front().work);
+    works.pop_front();
+    work();
+  }
+  return true;
+}
+
+}  // namespace scada
