@@ -6,6 +6,7 @@
 #include <cassert>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "gui/application.h"
 #include "gui/cursor.h"
@@ -380,9 +381,12 @@ void CwndSCADA::windowGone() {
 void CwndSCADA::finishClose() {
   closePending_ = false;
   RunScope scope(this, scada::PagePhase::Kind::Close);  // the lock is held already
+  // A window whose end waits behind this close still runs its page's last events.
+  const bool parked = std::exchange(endParked_, false);
   // What the user did before the close still reaches the page.
   deliverKept();
   if (!stopped()) fireWndEvent("onDestroy");
+  endParked_ = parked;
   stopAllThreads();
 }
 

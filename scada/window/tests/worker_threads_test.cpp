@@ -30,6 +30,7 @@
 #include "gui/qt_interop.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
+#include "lock_retry.h"
 #include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
 
@@ -797,8 +798,9 @@ TEST_F(WorkerThreadTest, AWorkersLongQueryLeavesThePageTickingAndEndsWithItsThre
 // worker whose native call keeps the lock (looking only at its stop) pauses its page: a tick
 // gives up and leaves its timeouts queued, a paint leaves the buffer as it was, a host's call
 // that needs the page is refused, one that reads only the widget answers; closing the window
-// ends the worker's call by its stop and returns, the worker's script going no further. A
-// worker in a plain script loop hands the lock over: the ticks run and the close ends it too.
+// ends the worker's call by its stop, runs the page's "onDestroy" and returns, the worker's
+// script going no further. A worker in a plain script loop hands the lock over: the ticks run
+// and the close ends it too, after "onDestroy".
 TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
   gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
   ASSERT_TRUE(top.alive());
@@ -824,6 +826,8 @@ TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
     window.setRunnerExternVar("$$keeper", &native);
     ASSERT_EQ(call(&window, "createWnd", nullptr, {&parent, &ctrlId}), 1);
     const int32_t handle = window.windowHandle();
+    YUB_X onDestroy("onDestroy"), last("$$probe.destroyed = 1;");
+    ASSERT_EQ(call(&window, "setEventProc", nullptr, {&onDestroy, &last}), 1);
     startThread(c.script);
     waitProbed("go");
     if (c.keepsLock) {
@@ -872,7 +876,46 @@ TEST_F(WorkerThreadTest, AWorkerKeepingTheScriptLockNeverHoldsTheGuiThread) {
     EXPECT_TRUE(window.threads().empty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return yub_WorkThread::alive() == baseline; }, kWaitMs));
     EXPECT_EQ(probed("after"), -999);  // the stop ended its script there
+    EXPECT_EQ(probed("destroyed"), 1);  // what the page keeps at its end is kept
   }
+  top.destroy();
+}
+
+// Another page's worker keeps the script lock in a long native call while the user closes a
+// second page (its tab's widget goes, then the browser lets go of the window). The GUI thread
+// does not wait for the lock: the close and the window's end are parked and carried out once
+// the lock frees, "onDestroy" first.
+TEST_F(WorkerThreadTest, AnEndWhileAnotherPagesWorkerKeepsTheLockIsCarriedOutOnceItFrees) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  LockKeeper keeper;
+  YUB_X native;
+  native.setObject(&keeper);
+  window.setRunnerExternVar("$$keeper", &native);
+  auto* other = new CwndSCADA;
+  YUB_X parent(top.handle()), ctrlId(201);
+  ASSERT_EQ(call(other, "createWnd", nullptr, {&parent, &ctrlId}), 1);
+  other->loadPage(static_cast<const char*>(nullptr), nullptr);
+  other->setRunnerExternVar("$$probe", &probe);
+  YUB_X onDestroy("onDestroy"), last("$$probe.otherGone = 1;");
+  ASSERT_EQ(call(other, "setEventProc", nullptr, {&onDestroy, &last}), 1);
+  YUB_IEntry* worker = startThread("$$keeper->keep(); $$probe.after = 1;");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
+
+  gui::Window(other->windowHandle()).destroy();
+  EXPECT_TRUE(other->closePending());
+  EXPECT_EQ(objmodel::sendCall(other, "delete", nullptr), 1);
+  EXPECT_TRUE(keeper.holding()) << "the GUI thread waited for the lock";
+  EXPECT_EQ(scada::pendingRetries(), 2u);  // the close, then the window's end
+  EXPECT_EQ(probed("otherGone"), -999);
+
+  // The worker's call ends (its page stops it); the parked work runs on the GUI thread's
+  // timer.
+  YUB_X zero(0);
+  endThread(worker, {&zero});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return scada::pendingRetries() == 0; }, kWaitMs));
+  EXPECT_EQ(probed("otherGone"), 1);
+  EXPECT_TRUE(keeper.endedByStop());
   top.destroy();
 }
 
