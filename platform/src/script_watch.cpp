@@ -43,6 +43,13 @@ struct ScriptWatch::State {
   int base = 0;
   Clock::time_point since{};  // the last pass, or the start of the outermost call
   bool askRaised = false;     // the ask request is up and not yet taken by a question
+  // The depth of the run the request was raised for (the innermost one then). A run entered
+  // above it since (a page's timer run by a menu's loop that the raised run opened, say)
+  // did not hold the thread and is not the one to name: the request is deferred to the
+  // raised run (deferredTo, 0 for none) and raised again when that run is the innermost
+  // once more; a pass through an event loop meanwhile withdraws it (the thread answered).
+  int raisedDepth = 0;
+  int deferredTo = 0;
   int stopDepth = 0;          // a Stop is in force until depth drops below this (0: none)
   std::shared_ptr<ThreadStop> stop;  // the watched thread's, taken when a run starts
   std::vector<const void*> paused;   // owners whose code waits for an open question
@@ -66,6 +73,8 @@ struct ScriptWatch::State {
         continue;
       }
       askRaised = true;
+      raisedDepth = depth;
+      if (depth <= deferredTo) deferredTo = 0;
       stop->requestAsk();
     }
   }
@@ -146,6 +155,16 @@ void ScriptWatch::leaveRun() noexcept {
     // A question raised as the run ended is not for the next one.
     if (s.stop) s.stop->takeAsk();
     s.askRaised = false;
+    s.deferredTo = 0;
+  } else if (s.askRaised && s.depth < s.raisedDepth) {
+    s.raisedDepth = s.depth;  // the raised run has returned into the one that called it
+  } else if (s.deferredTo != 0 && s.depth <= s.deferredTo && !s.askRaised) {
+    // The run the request was deferred to is the innermost again: its next boundary or
+    // native wait puts the question.
+    s.askRaised = true;
+    s.raisedDepth = s.depth;
+    s.deferredTo = 0;
+    if (s.stop) s.stop->requestAsk();
   }
 }
 
@@ -155,6 +174,13 @@ void ScriptWatch::eventLoopPassed() noexcept {
   std::lock_guard<std::mutex> hold(s.guard);
   s.since = Clock::now();
   s.base = s.depth;
+  if (s.askRaised || s.deferredTo != 0) {
+    // The thread answers its user again: a question not yet put is for nobody now.
+    if (s.askRaised && s.stop) s.stop->takeAsk();
+    s.askRaised = false;
+    s.deferredTo = 0;
+    if (s.watchdogIdle) s.changed.notify_one();
+  }
 }
 
 bool ScriptWatch::ask(const void* owner, const std::string& what) noexcept {
@@ -167,8 +193,18 @@ bool ScriptWatch::ask(const void* owner, const std::string& what) noexcept {
   {
     std::lock_guard<std::mutex> hold(s.guard);
     if (s.stop) s.stop->takeAsk();
+    if (s.askRaised && s.depth > s.raisedDepth) {
+      // A run started above the one that held the thread: neither the one to name nor to
+      // stop. The request waits for that run (leaveRun), and this one is timed from now.
+      s.askRaised = false;
+      s.deferredTo = std::max(s.deferredTo, s.raisedDepth);
+      s.since = Clock::now();
+      if (s.watchdogIdle) s.changed.notify_one();
+      return false;
+    }
     // From here a run the question's own event loop starts may be asked about in turn.
     s.askRaised = false;
+    if (s.depth <= s.deferredTo) s.deferredTo = 0;
     question = s.question;
     if (question == nullptr || s.depth == 0) {
       s.since = Clock::now();  // nobody to ask: not again before another limit

@@ -128,6 +128,51 @@ TEST_F(Watch, ASlowRunInsideTheQuestionIsAskedAboutOnItsOwn) {
   EXPECT_EQ(gQuestions.asked, (std::vector<std::string>{"page", "other", "page"}));
 }
 
+// The request is raised while a run holds the thread where it has no boundary (a page's
+// script making a long menu, say); the menu's loop then runs another page's timer, whose
+// boundary finds the request. That run is neither the one to name nor to stop: the
+// request waits for the run it was raised for, which is asked about at its next boundary,
+// and a pass through an event loop before that withdraws it.
+TEST_F(Watch, ARunStartedAfterTheRequestIsNotTheOneAskedAbout) {
+  ScriptWatch& watch = ScriptWatch::instance();
+  const std::atomic<uint32_t>* flags = platform::currentThreadFlags();
+  auto raised = [flags] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while ((flags->load() & platform::ThreadStop::kAsk) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::yield();
+    return (flags->load() & platform::ThreadStop::kAsk) != 0;
+  };
+  int page = 0, clock = 0;
+  struct Case {
+    const char* name;
+    bool passBetween;  // the loop passes before the page's run is back at a boundary
+    std::vector<std::string> asked;
+  } cases[] = {{"the page's run asked at its next boundary", false, {"page"}},
+               {"withdrawn by a pass of the loop", true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gQuestions = Questions{};
+    watch.enterRun();  // the page's run, in native work
+    ASSERT_TRUE(raised());
+    watch.enterRun();  // the other page's timer run, started by the menu's loop
+    EXPECT_FALSE(watch.ask(&clock, "clock"));
+    EXPECT_EQ(flags->load() & platform::ThreadStop::kAsk, 0u);
+    watch.leaveRun();
+    if (c.passBetween) {
+      watch.eventLoopPassed();
+      EXPECT_EQ(flags->load() & platform::ThreadStop::kAsk, 0u);
+      watch.leaveRun();
+    } else {
+      EXPECT_NE(flags->load() & platform::ThreadStop::kAsk, 0u);  // for the page's run
+      EXPECT_TRUE(spinUntilStopped(&page, "page", false));
+      watch.leaveRun();
+    }
+    EXPECT_EQ(gQuestions.asked, c.asked);
+    EXPECT_FALSE(platform::stopRequested());
+  }
+}
+
 TEST_F(Watch, OtherThreadsAreNotWatched) {
   bool asked = false;
   std::thread([&] {

@@ -17,6 +17,11 @@
 //   boundary and the waits they make give up. That run is everything the thread started
 //   since it last passed through an event loop; runs started before (a script that opened
 //   the message box in whose loop the slow one runs) go on.
+// - The request is for the run that was innermost when it was raised. A run entered above it
+//   since (a page's timer that the loop of a menu the raised run opened starts, say) did not
+//   hold the thread: at its boundary the request is put off until the raised run is the
+//   innermost again, and that run is timed from then on. A pass through an event loop
+//   before the question is put withdraws the request: the thread answers its user again.
 // - While the question is open, the runner whose code is paused is reported by paused(): its
 //   page's events wait or are dropped rather than run inside the paused code.
 // - A script that called a long native wait (a sleep, a lock or event wait, a wait for a
