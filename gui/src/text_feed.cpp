@@ -19,11 +19,12 @@ constexpr qint64 kTurnMilliseconds = 40;
 
 }  // namespace
 
-TextFeed::TextFeed(QPlainTextEdit& edit, QString text, std::function<void(bool)> done)
+TextFeed::TextFeed(RowsTextEdit& edit, QString text, std::function<void(bool)> done)
     : edit_(&edit), text_(std::move(text)), done_(std::move(done)) {
   readOnly_ = edit.isReadOnly();
   edit.document()->setUndoRedoEnabled(false);
   edit.clear();
+  edit.setRowMargin(false);
   put(kFeedFirstUnits);
   edit.moveCursor(QTextCursor::Start);
   if (at_ >= text_.size()) {
@@ -55,6 +56,8 @@ void TextFeed::put(qsizetype units) {
   rows_.fold(std::u16string_view(reinterpret_cast<const char16_t*>(text_.utf16()) + at_,
                                  static_cast<std::size_t>(end - at_)),
              folded, marks);
+  if (end >= text_.size()) rows_.finish(folded);
+  if (!marks.empty()) edit_->setRowMargin(true);
   QTextDocument& document = *edit_->document();
   QTextCursor cursor(&document);
   cursor.movePosition(QTextCursor::End);
@@ -87,6 +90,14 @@ void TextFeed::finish(bool whole) {
   feeding_ = false;
   text_.clear();
   text_.squeeze();
+  if (edit_ != nullptr && !whole) {
+    // The start of a line held back until its length was known is shown too.
+    std::u16string rest;
+    rows_.finish(rest);
+    QTextCursor cursor(edit_->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdU16String(rest));
+  }
   if (edit_ != nullptr) {
     edit_->removeEventFilter(this);
     // A stopped part stays read-only: it is never the text.

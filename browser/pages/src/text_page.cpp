@@ -17,6 +17,7 @@
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/rows_edit.h"
 #include "gui/text_rows.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -191,8 +192,6 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     self_ = std::make_shared<CyubPage_TXT*>(this);
     widget->installEventFilter(new EscapeStopsLoading(widget, self_));
   }
-  // A long line's rows copy as the one line they are.
-  if (QPlainTextEdit* lines = plainEdit(edit_)) gui::copyLinesWhole(*lines);
   // The tab's mark follows the document's modified flag (set by edits, cleared when the
   // text is loaded, saved or discarded, or undone to what was saved).
   if (QTextDocument* document = documentOf(edit_))
@@ -232,6 +231,7 @@ void CyubPage_TXT::loadFile(const std::string& path) {
     lines->document()->setUndoRedoEnabled(false);
     lines->clear();
     lines->setReadOnly(false);
+    if (auto* rows = dynamic_cast<gui::RowsTextEdit*>(lines)) rows->setRowMargin(false);
   }
   // One look at the file says whether it can be read and, when not, why; only a file found
   // fine is read (a read that still fails, the file changed meanwhile, is unreadable).
@@ -320,6 +320,9 @@ void CyubPage_TXT::loadSome(std::size_t count) {
   std::vector<gui::RowMark> marks;
   std::vector<std::size_t> lineBlocks;
   load.rows.fold(text, folded, marks, own.empty() ? nullptr : &lineBlocks);
+  if (end >= load.bytes.size()) load.rows.finish(folded);
+  if (!marks.empty())
+    if (auto* rows = dynamic_cast<gui::RowsTextEdit*>(lines)) rows->setRowMargin(true);
   text.clear();
   text.shrink_to_fit();
   QTextDocument* document = lines->document();
@@ -383,6 +386,14 @@ void CyubPage_TXT::finishLoading() {
 
 void CyubPage_TXT::stopLoading() {
   if (!load_) return;
+  // The start of a line held back until its length was known is shown too.
+  std::u16string rest;
+  load_->rows.finish(rest);
+  if (QPlainTextEdit* lines = plainEdit(edit_); lines != nullptr && !rest.empty()) {
+    QTextCursor cursor(lines->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromStdU16String(rest));
+  }
   load_.reset();
   stopped_ = true;
   saveable_ = false;

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "gui/export.h"
+#include "gui/rows_edit.h"
 #include "gui/text_rows.h"
 
 class QEvent;
-class QPlainTextEdit;
 
 namespace gui {
 
@@ -30,7 +30,7 @@ public:
   // the caret at the start, the rest later. `done` is told once, when the whole text is in
   // (true: the window is editable again, as it was, and unmodified) or when Esc or stop()
   // stopped the feed (false). Nothing of the loading is an edit to undo.
-  TextFeed(QPlainTextEdit& edit, QString text, std::function<void(bool whole)> done = {});
+  TextFeed(RowsTextEdit& edit, QString text, std::function<void(bool whole)> done = {});
   ~TextFeed() override;
   TextFeed(const TextFeed&) = delete;
   TextFeed& operator=(const TextFeed&) = delete;
@@ -52,7 +52,7 @@ private:
   void turn();
   void finish(bool whole);
 
-  QPointer<QPlainTextEdit> edit_;
+  QPointer<RowsTextEdit> edit_;
   QString text_;
   qsizetype at_ = 0;
   RowFolder rows_;

@@ -238,8 +238,6 @@ void PageView::initialUpdate() {
     QFont qtFont = gui::qtFont(font);
     qtFont.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     edit_->setFont(qtFont);
-    // A long line's rows copy as the one line they are.
-    gui::copyLinesWhole(*edit_);
   }
   if (paneOf(design_).handle() == 0)
     Wrapper_YUB_IScadaWnd(design_).createWnd(window_.handle(), kDesignId);

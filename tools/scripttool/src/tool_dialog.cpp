@@ -117,11 +117,9 @@ void ToolDialog::buildControls() {
   // typed, never turned into "?" on the way to the file or the runner.
   editor_ = new gui::GbkPlainTextEdit(client_);
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  output_ = new QPlainTextEdit(client_);
+  output_ = new gui::RowsTextEdit(client_);
   output_->setReadOnly(true);
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  gui::copyLinesWhole(*editor_);
-  gui::copyLinesWhole(*output_);
   layoutControls();
 }
 

@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "gui/gbk_input.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
@@ -25,7 +26,6 @@
 #include "pageeditor/section_splice.h"
 
 class QObject;
-class QPlainTextEdit;
 class QScrollArea;
 class QTabBar;
 class QWidget;
@@ -197,7 +197,7 @@ private:
   // In the order the view has always held them.
   QTabBar* tabs_ = nullptr;
   YUB_X preview_;
-  QPlainTextEdit* edit_ = nullptr;
+  gui::GbkPlainTextEdit* edit_ = nullptr;
   YUB_X design_;
   QScrollArea* previewArea_ = nullptr;  // holds the preview window
   QScrollArea* designArea_ = nullptr;   // holds the design window
