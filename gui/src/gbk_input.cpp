@@ -251,7 +251,7 @@ void GbkPlainTextEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  RowsTextEdit::keyPressEvent(event);
 }
 
 void GbkPlainTextEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -1,13 +1,9 @@
 // Rows of long lines in a plain-text edit window.
 #include "gui/text_rows.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <algorithm>
 
 namespace gui {
@@ -19,42 +15,28 @@ constexpr int kRowGoesOnProperty = QTextFormat::UserProperty + 41;
 
 bool lowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-// The edit's copies with each line whole. Whatever copies (the edit's keys, its context
-// menu, a frame's accelerator calling its copy slot, Cut), the edit puts its selection on
-// the clipboard as a text fragment gives it, a row break as a line end: when the clipboard
-// then holds just that and the selection crosses rows of a line, the whole lines replace it
-// (still within the copy, before a cut removes the selection). Whoever put it there, the
-// clipboard holding just the selection's rows is meant to hold its lines.
-class WholeLinesCopy final : public QObject {
-public:
-  explicit WholeLinesCopy(QPlainTextEdit& edit) : QObject(&edit), edit_(&edit) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard != nullptr)
-      QObject::connect(clipboard, &QClipboard::dataChanged, this, [this] { copied(); });
-  }
-
-private:
-  void copied() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const QTextCursor cursor = edit_->textCursor();
-    if (!cursor.hasSelection()) return;
-    const QString whole = unfoldedSelection(cursor);
-    const QString text = clipboard->text();
-    if (text == whole || text != cursor.selection().toPlainText()) return;
-    clipboard->setText(whole);
-  }
-
-  QPlainTextEdit* edit_;
-};
-
 }  // namespace
+
+void RowFolder::putRowUnit(char16_t unit, std::u16string& out, std::vector<RowMark>& marks,
+                           std::size_t& block) {
+  if (column_ >= rowUnits_ && !lowSurrogate(unit)) {
+    out += u'\n';
+    ++block;
+    column_ = 0;
+    marks.push_back({block, ++places_, true});
+  }
+  out += unit;
+  ++column_;
+}
 
 void RowFolder::fold(std::u16string_view text, std::u16string& out, std::vector<RowMark>& marks,
                      std::vector<std::size_t>* lineEnds) {
-  out.reserve(out.size() + text.size() + text.size() / rowUnits_ + 1);
+  out.reserve(out.size() + held_.size() + text.size() + text.size() / rowUnits_ + 1);
   std::size_t block = 0;
   for (const char16_t unit : text) {
     if (unit == u'\n') {
+      out += held_;
+      held_.clear();
       out += u'\n';
       if (lineEnds != nullptr) lineEnds->push_back(block);
       ++block;
@@ -62,17 +44,27 @@ void RowFolder::fold(std::u16string_view text, std::u16string& out, std::vector<
       cut_ = false;
       continue;
     }
-    if (column_ >= rowUnits_ && !lowSurrogate(unit)) {
-      if (!cut_) marks.push_back({block, ++places_, false});
-      cut_ = true;
-      out += u'\n';
-      ++block;
-      column_ = 0;
-      marks.push_back({block, ++places_, true});
+    if (cut_) {
+      putRowUnit(unit, out, marks, block);
+      continue;
     }
-    out += unit;
-    ++column_;
+    held_ += unit;
+    if (held_.size() <= longLine_) continue;
+    // Too long to lay out: the line goes out as rows, from its first (which starts in the
+    // paragraph the held units would have gone to).
+    cut_ = true;
+    column_ = 0;
+    marks.push_back({block, ++places_, false});
+    for (const char16_t rowUnit : held_) putRowUnit(rowUnit, out, marks, block);
+    held_.clear();
   }
+  // Nothing is held of a long line: its rows go out as they come.
+}
+
+void RowFolder::finish(std::u16string& out) {
+  out += held_;
+  held_.clear();
+  held_.shrink_to_fit();
 }
 
 void markRows(QTextDocument& document, int firstBlock, const std::vector<RowMark>& marks) {
@@ -123,7 +115,5 @@ QString unfoldedSelection(const QTextCursor& cursor) {
   }
   return text;
 }
-
-void copyLinesWhole(QPlainTextEdit& edit) { new WholeLinesCopy(edit); }
 
 }  // namespace gui

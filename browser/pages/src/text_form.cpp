@@ -186,29 +186,4 @@ TextForm textFormOf(std::string_view bytes) {
   return form;
 }
 
-std::size_t partEnd(std::string_view bytes, std::size_t from, std::size_t count, bool utf8) {
-  count = count == 0 ? 1 : count;
-  if (from >= bytes.size() || bytes.size() - from <= count) return bytes.size();
-  std::size_t end = from + count;
-  // 0x0A is no byte of a longer character in UTF-8 or GBK.
-  const std::size_t reach = std::min(count + 1, bytes.size() - (end - 1));
-  if (const std::size_t lf = bytes.substr(end - 1, reach).find('\n'); lf != std::string_view::npos)
-    return end + lf;
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
-  if (utf8) {
-    auto inside = [&](std::size_t k) { return k < bytes.size() && (byte(k) & 0xC0) == 0x80; };
-    std::size_t back = end;
-    while (back > from && inside(back)) --back;
-    if (back > from) end = back;
-    else while (inside(end)) ++end;
-  } else {
-    // GBK pairs are found from the part's start: a lead byte takes the next one with it.
-    std::size_t at = from;
-    while (at < end) at += byte(at) >= 0x81 && byte(at) <= 0xFE && at + 1 < bytes.size() ? 2 : 1;
-    end = at;
-  }
-  // (A CR LF at the cut was found as a line end above: the cut never falls inside one.)
-  return end;
-}
-
 }  // namespace browser

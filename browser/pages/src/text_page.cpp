@@ -14,9 +14,11 @@
 #include <functional>
 #include <vector>
 
+#include "gui/coded_text.h"
 #include "gui/control.h"
 #include "gui/message_box.h"
 #include "gui/qt_window.h"
+#include "gui/rows_edit.h"
 #include "gui/text_rows.h"
 #include "gui/window_styles.h"
 #include "objmodel/named_call.h"
@@ -42,10 +44,6 @@ constexpr int kFittedTop = 50;
 constexpr std::size_t kSchemeAndSlashes = 7;
 // Edit styles the window layer reads from the style word.
 constexpr uint32_t kAutoVScroll = 0x40, kWantReturn = 0x1000;
-// How long one turn of the loading may hold the event loop.
-constexpr std::chrono::milliseconds kLoadTurn{40};
-// The bytes put into the window that are let go at once from the front of the file's.
-constexpr std::size_t kDropBytes = 1024 * 1024;
 // The units of the text given to the converter at once when the file's bytes are made.
 constexpr std::size_t kSaveBatch = 64 * 1024;
 
@@ -53,6 +51,10 @@ constexpr std::size_t kSaveBatch = 64 * 1024;
 // format survives the undo of its line's removal and goes with the line's text when the
 // line is split (both halves then end alike), so each line keeps its own end.
 constexpr int kLineEndProperty = QTextFormat::UserProperty + 1;
+// The feed writes a line's end with the numbers the page reads.
+static_assert(static_cast<int>(gui::CodedText::End::Lf) == static_cast<int>(LineEnd::Lf) &&
+              static_cast<int>(gui::CodedText::End::CrLf) == static_cast<int>(LineEnd::CrLf) &&
+              static_cast<int>(gui::CodedText::End::Cr) == static_cast<int>(LineEnd::Cr));
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -110,54 +112,14 @@ std::string unheldCharacter(const char* coding, std::u16string_view text, std::s
   return buffer;
 }
 
-// Esc in the page stops its loading.
-// The page is reached through a pointer the page empties when its window goes (a window may
-// outlive its page for the length of a paint).
-class EscapeStopsLoading final : public QObject {
-public:
-  EscapeStopsLoading(QObject* parent, std::shared_ptr<CyubPage_TXT*> page)
-      : QObject(parent), page_(std::move(page)) {}
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    CyubPage_TXT* page = *page_;
-    if (page != nullptr && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && page->loading()) {
-      page->stopLoading();
-      return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
-private:
-  std::shared_ptr<CyubPage_TXT*> page_;
-};
-
 }  // namespace
-
-// The file's content on its way into the window.
-struct CyubPage_TXT::Load {
-  // The file's text (a zero byte and what follows it left out), from the first byte not let
-  // go (see kDropBytes).
-  std::string bytes;
-  std::size_t at = 0;   // the next byte to go in (after the mark)
-  std::size_t from = 0; // where the text starts (after the mark)
-  std::size_t dropped = 0;  // bytes already in the window and let go from the front
-  gui::RowFolder rows;  // long lines cut into rows the window lays out quickly
-  // The context of the next turn: gone with the load, so that no turn runs after it.
-  std::unique_ptr<QObject> turns = std::make_unique<QObject>();
-};
 
 CyubPage_TXT::CyubPage_TXT() = default;
 
 std::string CyubPage_TXT::encodingNote() const {
   if (!read_) return {};
-  if (load_) {
-    const std::size_t all = load_->dropped + load_->bytes.size() - load_->from;
-    const std::size_t done = load_->dropped + load_->at - load_->from;
-    const unsigned percent = all == 0 ? 100u : static_cast<unsigned>(done * 100 / all);
-    return std::string(kLoadingBefore) + std::to_string(percent) + kLoadingAfter;
-  }
+  if (loading())
+    return std::string(kLoadingBefore) + std::to_string(feed_->percent()) + kLoadingAfter;
   return std::string(kEncodingLabel) + (form_.utf8 ? "UTF-8" : "GBK") +
          (form_.byteOrderMark ? kByteOrderMarkNote : "") + (stopped_ ? kLoadStoppedNote : "");
 }
@@ -188,11 +150,7 @@ bool CyubPage_TXT::createWnd(int32_t parentWindow) {
     font.setFixedPitch(true);
     font.setStyleHint(QFont::Monospace);
     widget->setFont(font);
-    self_ = std::make_shared<CyubPage_TXT*>(this);
-    widget->installEventFilter(new EscapeStopsLoading(widget, self_));
   }
-  // A long line's rows copy as the one line they are.
-  if (QPlainTextEdit* lines = plainEdit(edit_)) gui::copyLinesWhole(*lines);
   // The tab's mark follows the document's modified flag (set by edits, cleared when the
   // text is loaded, saved or discarded, or undone to what was saved).
   if (QTextDocument* document = documentOf(edit_))
@@ -218,7 +176,8 @@ void CyubPage_TXT::refresh() {
 }
 
 void CyubPage_TXT::loadFile(const std::string& path) {
-  load_.reset();
+  feed_.reset();
+  coded_ = nullptr;
   if (path != filePath_) gbkAgreed_ = false;
   filePath_ = path;
   read_ = saveable_ = stopped_ = false;
@@ -226,12 +185,13 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   onDisk_.reset();
   form_ = TextForm();
   failure_.clear();
-  QPlainTextEdit* lines = plainEdit(edit_);
+  auto* lines = dynamic_cast<gui::RowsTextEdit*>(gui::qtWidget(edit_));
   if (lines != nullptr) {
     // Nothing of the loading is an edit to undo.
     lines->document()->setUndoRedoEnabled(false);
     lines->clear();
     lines->setReadOnly(false);
+    lines->setRowMargin(false);
   }
   // One look at the file says whether it can be read and, when not, why; only a file found
   // fine is read (a read that still fails, the file changed meanwhile, is unreadable).
@@ -259,136 +219,36 @@ void CyubPage_TXT::loadFile(const std::string& path) {
   }
   form_ = textFormOf(bytes);
   if (lines == nullptr) return;
-  load_ = std::make_unique<Load>();
-  load_->from = load_->at = form_.byteOrderMark ? kByteOrderMark.size() : 0;
-  load_->bytes = std::move(bytes);
-  loadSome(kFirstLoadBytes);
-  if (load_->at >= load_->bytes.size()) {
-    finishLoading();
-    return;
-  }
-  // The rest at the next turns of the event loop; typing waits for it.
-  lines->setReadOnly(true);
-  // ... but what is in may be read with the keys as with the mouse: moved through, selected
-  // and copied (also once the loading is stopped).
-  lines->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
+  // The window's feed converts the file part by part: the first screen at once, the rest at
+  // the event loop's turns (typing waits for it; what is in may be read, selected and copied
+  // meanwhile, and Esc stops it). Each line that ends otherwise than the file mostly does
+  // keeps its end in its last row's format.
+  auto coded = std::make_unique<gui::CodedText>(
+      std::move(bytes), form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk,
+      form_.byteOrderMark ? kByteOrderMark.size() : 0);
+  coded->markLineEnds(static_cast<gui::CodedText::End>(form_.lineEnd), kLineEndProperty);
+  coded_ = coded.get();
+  feed_ = std::make_unique<gui::TextFeed>(*lines, std::move(coded), [this](bool whole) { fed(whole); });
+  feed_->setProgressListener([this] { tellStatus(); });
 }
 
-void CyubPage_TXT::loadSome(std::size_t count) {
-  Load& load = *load_;
-  QPlainTextEdit* lines = plainEdit(edit_);
-  if (lines == nullptr) return;
-  // Up to a near line end, or between two characters of a line too long to wait for its
-  // end (a file of one line goes in in parts too).
-  const std::size_t end = partEnd(load.bytes, load.at, count, form_.utf8);
-  const std::string_view part(load.bytes.data() + load.at, end - load.at);
-  const platform::CodePage coding = form_.utf8 ? platform::CodePage::Utf8 : platform::CodePage::Gbk;
-  std::u16string text;
-  if (!platform::toUtf16(part, coding, text)) {
-    text = platform::toUtf16Lossy(part, coding);
-    heldProblem_ = kNotSavedLossyText;
-  } else if (!form_.utf8 && heldProblem_.empty()) {
-    // A few GBK codes share a character with another: such a file would not read back.
-    std::string back;
-    if (!platform::fromUtf16(text, coding, back) || back != part) heldProblem_ = kNotSavedLossyText;
-  }
-  // Each line end becomes the window's; a line that ends otherwise than the file mostly
-  // does is noted by its place in this part.
-  std::vector<std::pair<std::size_t, LineEnd>> own;
-  std::size_t line = 0, kept = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t unit = text[i];
-    if (unit == u'\r' || unit == u'\n') {
-      LineEnd end = LineEnd::Lf;
-      if (unit == u'\r') {
-        end = i + 1 < text.size() && text[i + 1] == u'\n' ? LineEnd::CrLf : LineEnd::Cr;
-        if (end == LineEnd::CrLf) ++i;
-      }
-      if (end != form_.lineEnd) own.emplace_back(line, end);
-      ++line;
-      text[kept++] = u'\n';
-      continue;
-    }
-    // The window would split a line at these: the file would not read back.
-    if (unit == 0x2029 || unit == 0xFDD0 || unit == 0xFDD1) heldProblem_ = kNotSavedHeldText;
-    text[kept++] = unit;
-  }
-  text.resize(kept);
-  // A line longer than a row goes in as rows that join again when the text is saved.
-  std::u16string folded;
-  std::vector<gui::RowMark> marks;
-  std::vector<std::size_t> lineBlocks;
-  load.rows.fold(text, folded, marks, own.empty() ? nullptr : &lineBlocks);
-  text.clear();
-  text.shrink_to_fit();
-  QTextDocument* document = lines->document();
-  QTextCursor cursor(document);
-  cursor.movePosition(QTextCursor::End);
-  const int first = cursor.blockNumber();
-  // The caret stands at the page's start, where the user begins to read: the window's own
-  // cursor would otherwise be carried along behind the first part inserted.
-  const bool firstPart = document->isEmpty();
-  // New lines take the format of the line they are put after: the common end.
-  if (QTextBlockFormat format = cursor.blockFormat(); format.hasProperty(kLineEndProperty)) {
-    format.clearProperty(kLineEndProperty);
-    cursor.setBlockFormat(format);
-  }
-  cursor.insertText(QString::fromStdU16String(folded));
-  gui::markRows(*document, first, marks);
-  QTextBlock place = document->findBlockByNumber(first);
-  std::size_t placeAt = 0;
-  for (const auto& [at, end] : own) {
-    // A line ends in its last row.
-    for (const std::size_t block = lineBlocks[at]; placeAt < block && place.isValid(); ++placeAt)
-      place = place.next();
-    QTextBlockFormat format;
-    format.setProperty(kLineEndProperty, static_cast<int>(end));
-    QTextCursor(place).mergeBlockFormat(format);
-  }
-  if (firstPart) lines->moveCursor(QTextCursor::Start);
-  load.at = end;
-  // What is in the window is let go once it is most of what is held: the file is not held
-  // twice, as bytes and as the window's text.
-  if (load.at >= kDropBytes && load.at > load.bytes.size() / 2) {
-    load.dropped += load.at;
-    load.bytes.erase(0, load.at);
-    load.bytes.shrink_to_fit();
-    load.at = 0;
-  }
-}
-
-void CyubPage_TXT::loadTurn() {
-  if (!load_) return;
-  const auto start = std::chrono::steady_clock::now();
-  do loadSome(kLoadStepBytes);
-  while (load_->at < load_->bytes.size() && std::chrono::steady_clock::now() - start < kLoadTurn);
-  if (load_->at >= load_->bytes.size()) {
-    finishLoading();
+void CyubPage_TXT::fed(bool whole) {
+  // What the window could not give back as the file held it.
+  if (coded_ != nullptr && coded_->lossy()) heldProblem_ = kNotSavedLossyText;
+  else if (coded_ != nullptr && coded_->breaksLines()) heldProblem_ = kNotSavedHeldText;
+  if (whole) {
+    saveable_ = heldProblem_.empty();
   } else {
-    QTimer::singleShot(0, load_->turns.get(), [this] { loadTurn(); });
+    // What shows stays read-only: edits to a part could never be saved.
+    stopped_ = true;
+    saveable_ = false;
   }
-  tellStatus();
-}
-
-void CyubPage_TXT::finishLoading() {
-  load_.reset();
-  saveable_ = heldProblem_.empty();
-  if (QPlainTextEdit* lines = plainEdit(edit_)) {
-    lines->setReadOnly(false);
-    lines->document()->setUndoRedoEnabled(true);
-    lines->document()->setModified(false);
-  }
+  // An opening tells the status itself; a load's end or stop is told here.
+  if (feed_ != nullptr) tellStatus();
 }
 
 void CyubPage_TXT::stopLoading() {
-  if (!load_) return;
-  load_.reset();
-  stopped_ = true;
-  saveable_ = false;
-  // What shows stays read-only: edits to a part could never be saved.
-  if (QPlainTextEdit* lines = plainEdit(edit_)) lines->document()->setModified(false);
-  tellStatus();
+  if (loading()) feed_->stop();
 }
 
 void CyubPage_TXT::tellStatus() {
@@ -435,7 +295,7 @@ bool CyubPage_TXT::save() {
   saveProblem_.clear();
   gui::Window edit(edit_);
   if (!edit.alive() || filePath_.empty()) return false;
-  if (load_) saveProblem_ = kNotSavedLoadingText;
+  if (loading()) saveProblem_ = kNotSavedLoadingText;
   else if (!read_) saveProblem_ = kNotSavedUnreadText;
   else if (stopped_) saveProblem_ = kNotSavedPartText;
   else if (!heldProblem_.empty()) saveProblem_ = heldProblem_;
@@ -496,7 +356,7 @@ bool CyubPage_TXT::save() {
 
 bool CyubPage_TXT::modified() const {
   const QTextDocument* document = documentOf(edit_);
-  return load_ == nullptr && document != nullptr && document->isModified();
+  return !loading() && document != nullptr && document->isModified();
 }
 
 bool CyubPage_TXT::mayClose() {
@@ -524,10 +384,9 @@ bool CyubPage_TXT::ownsCtrlId(int id) {
 }
 
 void CyubPage_TXT::destroyWnd() {
-  load_.reset();
+  feed_.reset();
+  coded_ = nullptr;
   failure_.clear();
-  if (self_) *self_ = nullptr;
-  self_.reset();
   gui::Window edit(edit_);
   if (edit.alive()) edit.destroy();
   edit_ = 0;

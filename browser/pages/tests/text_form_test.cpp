@@ -80,35 +80,4 @@ TEST(TextForm, TheCommonLineEndIsTheMostFrequentOrTheFirstAmongEquals) {
 
 namespace {
 
-// A part of a file goes into the text page up to a near line end, or else is cut between two
-// characters of the file's encoding, never in a CR LF: a file without line ends goes in in
-// parts of about the size asked.
-TEST(TextForm, APartEndsAtANearLineEndOrBetweenCharacters) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    std::size_t from, count;
-    bool utf8;
-    std::size_t end;
-  } cases[] = {
-      {"a line end within reach", "abcdefg\nijklmnop", 0, 4, false, 8},
-      {"a line end just at the size", "abc\ndefgh", 0, 4, false, 4},
-      {"no line end: the size", "abcdefghijklmnop", 0, 4, false, 4},
-      {"a line end beyond reach", "abcdefghijklmnop\n", 2, 4, false, 6},
-      {"the rest is smaller", "abcdef", 2, 8, false, 6},
-      {"not inside a UTF-8 character", "ab\xe4\xb8\xad\xe6\x96\x87xxxxxxxxxxxx", 0, 4, true, 2},
-      {"after a whole UTF-8 character", "ab\xe4\xb8\xad\xe6\x96\x87xxxxxxxxxxxx", 0, 5, true, 5},
-      {"not inside a GBK pair", "a\xd6\xd0\xce\xc4xxxxxxxxxxxxxx", 0, 2, false, 3},
-      {"GBK pairs counted from the part's start", "\xd6\xd0\xd6\xd0\xd6\xd0xxxxxxxxxx", 2, 1, false, 4},
-      {"a GBK trail byte like ASCII", "\x81\x40\x81\x40\x81\x40xxxxxxxxxx", 0, 3, false, 4},
-      {"not between CR and LF", "abc\r\ndefghijklmnopqrstuvw", 0, 4, false, 5},
-      {"a lone CR ends as any byte", "abc\rdefghijklmnopqrstuvw", 0, 4, false, 4},
-      {"never empty", "\xe4\xb8\xadxxxxxxxxxxxxxxxxx", 0, 1, true, 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(browser::partEnd(c.bytes, c.from, c.count, c.utf8), c.end);
-  }
-}
-
 }  // namespace

@@ -6,10 +6,10 @@
 // beside the box says which letter and why; what the box holds is always what it shows.
 // Text the program puts into a box is its own business and is never refused.
 #pragma once
-#include <QPlainTextEdit>
 #include <QString>
 
 #include "gui/export.h"
+#include "gui/rows_edit.h"
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -51,10 +51,10 @@ GUI_API void allowGbkLacking(QLineEdit* box, const QString& text);
 
 // A multi-line box that refuses, by default, what GBK cannot hold: typed keys, input-method
 // commits, pastes and drops holding such a letter are refused whole, with the note. Text the
-// program sets (setPlainText) is taken as it is.
-class GUI_API GbkPlainTextEdit : public QPlainTextEdit {
+// program sets (setPlainText) is taken as it is. Long lines may be held as rows (rows_edit.h).
+class GUI_API GbkPlainTextEdit : public RowsTextEdit {
 public:
-  explicit GbkPlainTextEdit(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+  explicit GbkPlainTextEdit(QWidget* parent = nullptr) : RowsTextEdit(parent) {}
 
   // Off: every letter is taken (a text whose owner saves it in another code page).
   void setGbkOnly(bool on) { gbkOnly_ = on; }

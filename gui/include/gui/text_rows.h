@@ -1,10 +1,12 @@
 // Long lines in a plain-text edit window, shown as rows of bounded length. A text edit lays
-// out each of its paragraphs whole: one line of megabytes would take seconds and gigabytes
-// to lay out, and again after every piece added to it. So a line longer than a row goes into
-// the window as several paragraphs (rows) of at most kRowUnits UTF-16 units, and each row
-// carries in its paragraph format which line it belongs to and its place in it; the rows of
-// one line join without a line end when the window's text is read back (unfoldedText), so a
-// file's text is never changed by its rows.
+// out each of its paragraphs whole, and again after every letter typed into it: one line of
+// megabytes would take seconds and gigabytes to lay out. So a line too long to lay out
+// quickly (longer than kLongLineUnits) goes into the window as several paragraphs (rows) of
+// at most kRowUnits UTF-16 units, and each row carries in its paragraph format which line it
+// belongs to and its place in it; the rows of one line join without a line end when the
+// window's text is read back (unfoldedText), so a file's text is never changed by its rows.
+// A shorter line, a minified script's or a line of JSON, stays one paragraph, shown whole.
+// The edit that shows rows as such is a RowsTextEdit (rows_edit.h).
 //
 // The marks survive editing. Every row has a place, increasing through the text, and each row
 // but a line's first says it goes on from the row before; a paragraph goes on from the one
@@ -21,7 +23,6 @@
 
 #include "gui/export.h"
 
-class QPlainTextEdit;
 class QTextBlock;
 class QTextCursor;
 class QTextDocument;
@@ -29,7 +30,14 @@ class QTextDocument;
 namespace gui {
 
 // The longest row, in UTF-16 units (a surrogate pair is never cut: a row may hold one more).
+// A screen of such rows lays out in milliseconds.
 inline constexpr std::size_t kRowUnits = 1024;
+// The longest line kept whole, in UTF-16 units. Measured with the text page's font (release
+// build, offscreen, a loaded 8-core machine): a letter typed into a paragraph costs about
+// 3 ms for each 1,024 units of it, a line of 16 Ki units some 50 ms, one of 64 Ki 200 ms
+// and one of 256 Ki most of a second; a screen of lines this long still paints within a
+// second the first time.
+inline constexpr std::size_t kLongLineUnits = 16 * 1024;
 
 // A row of a long line: its paragraph, counted from the one the folded text goes on (0); its
 // place (from 1, increasing through what one folder folds); whether it goes on from the row
@@ -40,22 +48,36 @@ struct RowMark {
   bool goesOn = false;
 };
 
-// Plain logic: cuts lines ended by '\n' into rows, a text given in pieces (a piece may end
-// in the middle of a line, which the next piece goes on).
+// Plain logic: cuts lines ended by '\n' that are longer than `longLine` units into rows of
+// `rowUnits`, a text given in pieces (a piece may end in the middle of a line, which the next
+// piece goes on). Whether a line is long is known only once it has more than `longLine`
+// units: until then its start is held back, and goes out with its line end, with the piece
+// that makes it long, or at finish.
 class GUI_API RowFolder {
 public:
-  explicit RowFolder(std::size_t rowUnits = kRowUnits) : rowUnits_(rowUnits) {}
-  // Appends `text` to `out` with a '\n' after each full row that its line goes on from;
-  // each row of a line longer than a row gets a mark (the line's first row too, also when
-  // it came in an earlier piece). `lineEnds`, when given, gets for each '\n' of `text` the
-  // paragraph (counted as for marks) that it ends.
+  explicit RowFolder(std::size_t rowUnits = kRowUnits, std::size_t longLine = kLongLineUnits)
+      : rowUnits_(rowUnits), longLine_(longLine < rowUnits ? rowUnits : longLine) {}
+  // Appends `text` to `out` (after what was held back of its first line) with a '\n' after
+  // each full row that its line goes on from, holding back the start of its last line while
+  // that is not known to be long; each row of a long line gets a mark. `lineEnds`, when
+  // given, gets for each '\n' of `text` the paragraph (counted as for marks) that it ends.
   void fold(std::u16string_view text, std::u16string& out, std::vector<RowMark>& marks,
             std::vector<std::size_t>* lineEnds = nullptr);
+  // The text's end: appends what is held back of its last line.
+  void finish(std::u16string& out);
+  // Units held back.
+  std::size_t held() const { return held_.size(); }
 
 private:
+  // Appends a unit of a long line, starting a new row when the current one is full.
+  void putRowUnit(char16_t unit, std::u16string& out, std::vector<RowMark>& marks,
+                  std::size_t& block);
+
   std::size_t rowUnits_;
-  std::size_t column_ = 0;  // units of the current row so far
-  bool cut_ = false;        // the current line is cut into rows
+  std::size_t longLine_;
+  std::u16string held_;     // the current line so far while it is not known to be long
+  std::size_t column_ = 0;  // units of the current row so far (a long line's)
+  bool cut_ = false;        // the current line is long: cut into rows
   int places_ = 0;          // the rows marked so far
 };
 
@@ -72,9 +94,5 @@ GUI_API QString unfoldedText(const QTextDocument& document);
 
 // The selection's text with each line whole (as unfoldedText).
 GUI_API QString unfoldedSelection(const QTextCursor& cursor);
-
-// Copy and Cut in the edit (however asked for) put the selection on the clipboard with each
-// line whole, as unfoldedText reads it.
-GUI_API void copyLinesWhole(QPlainTextEdit& edit);
 
 }  // namespace gui

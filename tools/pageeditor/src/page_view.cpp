@@ -19,6 +19,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
+#include "gui/coded_text.h"
 #include "gui/text_feed.h"
 #include "gui/text_rows.h"
 #include "host/runtime/engine_report.h"
@@ -238,8 +239,6 @@ void PageView::initialUpdate() {
     QFont qtFont = gui::qtFont(font);
     qtFont.setStyleHint(QFont::SansSerif, QFont::PreferQuality);
     edit_->setFont(qtFont);
-    // A long line's rows copy as the one line they are.
-    gui::copyLinesWhole(*edit_);
   }
   if (paneOf(design_).handle() == 0)
     Wrapper_YUB_IScadaWnd(design_).createWnd(window_.handle(), kDesignId);
@@ -301,9 +300,10 @@ int PageView::currentTab() const { return tabs_ != nullptr ? tabs_->currentIndex
 bool PageView::leaveTab(int tab) {
   if (edit_ == nullptr) return true;
   // The edit cannot hold the file's bytes: its text is never written, and nothing is carried.
-  if (sourceAltered_) return true;
+  if (altered()) return true;
   if (tab == kDesignTab && designChanged_) return carryDesignIntoSource();
-  if (tab == kSourceTab && sourceText() != sourceInDesign_) return carrySourceIntoDesign();
+  if (tab == kSourceTab && !(sourceFedPending_ && inDesignIsFed_) && sourceText() != inDesignText())
+    return carrySourceIntoDesign();
   return true;
 }
 
@@ -316,7 +316,7 @@ bool PageView::carryDesignIntoSource() {
       designedPageText(PageFile::read, text, pagePath(), isTemplatePath(pagePath()));
   if (!carried) return false;
   showSource(gui::qtText(crlf_ ? replaceAll(*carried, "\r\n", "\n") : *carried));
-  sourceInDesign_ = sourceText();
+  keepSourceInDesign();
   // The design is in the source now, and what later saves start from.
   save_.saved(written, designCode(design_, false));
   designLoaded();
@@ -338,7 +338,7 @@ bool PageView::carrySourceIntoDesign() {
   compileReport_ = namingPage(compileReport_, file->osPath(), path);
   tellCompileReport();
   tellUnknownTypes();
-  sourceInDesign_ = sourceText();
+  keepSourceInDesign();
   return true;
 }
 
@@ -390,7 +390,7 @@ void PageView::loadPage() {
   const std::string path = pagePath();
   loadWindows(path);
   loadSource(path);
-  if (edit_ != nullptr) sourceInDesign_ = sourceText();
+  if (edit_ != nullptr) keepSourceInDesign();
   layout();
 }
 
@@ -461,35 +461,112 @@ void PageView::loadSource(const std::string& path) {
   rememberDisk(file, text);
   if (file != PageFile::read || edit_ == nullptr) return;
   crlf_ = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
-  // The edit ends a line at a lone CR too: its text as the edit holds it.
-  QString shown = gui::qtText(crlf_ ? replaceAll(text, "\r\n", "\n") : text);
-  shown.replace(u'\r', u'\n');
-  std::string back = gui::gbkText(shown);
-  sourceAltered_ = (crlf_ ? replaceAll(back, "\n", "\r\n") : back) != text;
-  showSource(shown);
+  showSourceBytes(std::move(text));
   sourceLoaded();
 }
 
-void PageView::showSource(const QString& text) {
+// The edit's text of a page's bytes, whole: lines end at CR LF (when the page's ends are
+// those), LF or a lone CR, as the edit ends them.
+static QString editTextOf(const std::string& bytes, bool crlf) {
+  QString shown = gui::qtText(crlf ? replaceAll(bytes, "\r\n", "\n") : bytes);
+  shown.replace(u'\r', u'\n');
+  return shown;
+}
+
+void PageView::settleFedTexts() {
+  if (loadedIsFed_) sourceLoadedText_ = fedText();
+  if (inDesignIsFed_) sourceInDesign_ = fedText();
+  loadedIsFed_ = inDesignIsFed_ = false;
+}
+
+void PageView::showSourceBytes(std::string bytes) {
+  settleFedTexts();
   sourceFeed_.reset();
   edit_->setReadOnly(false);  // a part stopped earlier was read-only
-  sourceFed_ = text;
-  sourceFeed_ = std::make_unique<gui::TextFeed>(*edit_, text, [this](bool whole) {
-    if (whole) sourceFed_.clear();
-  });
+  sourceFedPending_ = true;
+  // A load: what goes in is the loaded text, no edit of it.
+  loadedIsFed_ = inDesignIsFed_ = true;
+  sourceFedText_.reset();
+  sourceFedAltered_.reset();
+  sourceFedBytes_ = bytes;
+  auto coded = std::make_unique<gui::CodedText>(std::move(bytes), platform::CodePage::Gbk);
+  sourceCoded_ = coded.get();
+  sourceFeed_ = std::make_unique<gui::TextFeed>(*edit_, std::move(coded),
+                                                [this](bool whole) { sourceFedIn(whole); });
+}
+
+void PageView::showSource(const QString& text) {
+  settleFedTexts();
+  sourceFeed_.reset();
+  edit_->setReadOnly(false);  // a part stopped earlier was read-only
+  sourceFedPending_ = true;
+  sourceFedText_ = text;
+  sourceFedAltered_.reset();
+  sourceFedBytes_.clear();
+  sourceCoded_ = nullptr;
+  sourceFeed_ = std::make_unique<gui::TextFeed>(*edit_, text, [this](bool whole) { sourceFedIn(whole); });
+}
+
+void PageView::sourceFedIn(bool whole) {
+  // Stopped: the text stays what was to go in; the edit shows a part of it, read-only.
+  if (!whole) return;
+  if (sourceCoded_ != nullptr) {
+    // The bytes come back from the edit only when each converts back and each line end is
+    // the one the edit's text is written back with.
+    using End = gui::CodedText::End;
+    const bool ends = crlf_ ? sourceCoded_->ends(End::Lf) + sourceCoded_->ends(End::Cr) > 0
+                            : sourceCoded_->ends(End::CrLf) + sourceCoded_->ends(End::Cr) > 0;
+    sourceAltered_ = sourceCoded_->lossy() || ends;
+  }
+  if (loadedIsFed_ || inDesignIsFed_) {
+    const QString text = sourceFedText_ ? *sourceFedText_ : gui::unfoldedText(*edit_->document());
+    if (loadedIsFed_) sourceLoadedText_ = text;
+    if (inDesignIsFed_) sourceInDesign_ = text;
+    loadedIsFed_ = inDesignIsFed_ = false;
+  }
+  sourceFedPending_ = false;
+  sourceFedBytes_.clear();
+  sourceFedBytes_.shrink_to_fit();
+  sourceFedText_.reset();
+  sourceFedAltered_.reset();
+  sourceCoded_ = nullptr;
+}
+
+QString PageView::fedText() const {
+  if (!sourceFedText_) sourceFedText_ = editTextOf(sourceFedBytes_, crlf_);
+  return *sourceFedText_;
+}
+
+bool PageView::altered() const {
+  if (!sourceFedPending_ || sourceCoded_ == nullptr) return sourceAltered_;
+  // The bytes are not all in yet: their whole text says (once).
+  if (!sourceFedAltered_) {
+    const std::string back = gui::gbkText(fedText());
+    sourceFedAltered_ = (crlf_ ? replaceAll(back, "\n", "\r\n") : back) != sourceFedBytes_;
+  }
+  return *sourceFedAltered_;
+}
+
+void PageView::keepSourceInDesign() {
+  if (sourceFedPending_) {
+    inDesignIsFed_ = true;
+    return;
+  }
+  inDesignIsFed_ = false;
+  sourceInDesign_ = sourceText();
 }
 
 QString PageView::sourceText() const {
   if (edit_ == nullptr) return {};
-  // Kept until the whole text is in the edit.
-  if (!sourceFed_.isEmpty()) return sourceFed_;
+  // The fed text until the whole of it is in the edit.
+  if (sourceFedPending_) return fedText();
   return gui::unfoldedText(*edit_->document());
 }
 
 bool PageView::sourceLoading() const { return sourceFeed_ != nullptr && sourceFeed_->feeding(); }
 
 bool PageView::sourceBytes(std::string& text) {
-  if (sourceAltered_) {
+  if (altered()) {
     message(texts::kNotRoundTrip);
     return false;
   }
@@ -506,8 +583,8 @@ bool PageView::sourceBytes(std::string& text) {
 }
 
 bool PageView::editHolds(const std::string& bytes) const {
-  if (sourceAltered_ || edit_ == nullptr) return false;
-  const QString typed = edit_->toPlainText();
+  if (altered() || edit_ == nullptr) return false;
+  const QString typed = sourceText();
   std::string text = gui::gbkText(typed);
   if (gui::qtText(text) != typed) return false;
   if (crlf_) text = replaceAll(text, "\n", "\r\n");
@@ -556,7 +633,7 @@ SaveState PageView::saveState(SaveState::Kind kind) const {
   state.tab = currentTab();
   state.sourceChanged = sourceChanged_;
   state.designChanged = designChanged_;
-  state.sourceAltered = sourceAltered_;
+  state.sourceAltered = altered();
   state.templateFile = isTemplatePath(pagePath());
   return state;
 }
@@ -622,8 +699,9 @@ bool PageView::pageTextWithDesign(const SavePlan& plan, const std::string& path,
     // The design window shows the section an edited source gave it, not the file's: the
     // design goes in over that section, so that the file takes what was shown (only what
     // the user changed in it rewritten) and not the file's section unchanged.
-    if (file == PageFile::read && sourceInDesign_ != sourceLoadedText_) {
-      std::string shown = gui::gbkText(sourceInDesign_);
+    if (file == PageFile::read && !(inDesignIsFed_ && loadedIsFed_) &&
+        inDesignText() != loadedText()) {
+      std::string shown = gui::gbkText(inDesignText());
       if (crlf_) shown = replaceAll(shown, "\n", "\r\n");
       const std::string_view section = designSectionOf(shown);
       if (!section.empty()) into = withSection(into, section);
@@ -702,13 +780,20 @@ void PageView::setDesignChanged(bool changed) {
 void PageView::designLoaded() { setDesignChanged(false); }
 
 void PageView::sourceLoaded() {
-  if (edit_ != nullptr) sourceLoadedText_ = sourceInDesign_ = sourceText();
+  if (edit_ != nullptr && sourceFedPending_) {
+    loadedIsFed_ = inDesignIsFed_ = true;
+  } else if (edit_ != nullptr) {
+    loadedIsFed_ = inDesignIsFed_ = false;
+    sourceLoadedText_ = sourceInDesign_ = sourceText();
+  }
   sourceEdited();
 }
 
 void PageView::sourceEdited() {
   const bool was = modified();
-  sourceChanged_ = edit_ != nullptr && sourceText() != sourceLoadedText_;
+  // While the loaded text goes in, what the edit gets is no change.
+  sourceChanged_ = edit_ != nullptr && !(sourceFedPending_ && loadedIsFed_) &&
+                   sourceText() != loadedText();
   if (was != modified() && onModifiedChanged) onModifiedChanged();
 }
 

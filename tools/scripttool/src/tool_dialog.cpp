@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "api_catalog.h"
+#include "gui/coded_text.h"
 #include "gui/gbk_input.h"
 #include "gui/qt_interop.h"
 #include "gui/text_feed.h"
@@ -117,11 +118,9 @@ void ToolDialog::buildControls() {
   // typed, never turned into "?" on the way to the file or the runner.
   editor_ = new gui::GbkPlainTextEdit(client_);
   editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  output_ = new QPlainTextEdit(client_);
+  output_ = new gui::RowsTextEdit(client_);
   output_->setReadOnly(true);
   output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  gui::copyLinesWhole(*editor_);
-  gui::copyLinesWhole(*output_);
   layoutControls();
 }
 
@@ -143,7 +142,8 @@ void ToolDialog::flushOutput() {
   if (!text) return;
   // A long printed line goes in as rows, bit by bit: the pane never holds the tool up.
   outputFeed_.reset();
-  outputFeed_ = std::make_unique<gui::TextFeed>(*output_, gui::qtText(toEditorText(*text)));
+  outputFeed_ = std::make_unique<gui::TextFeed>(
+      *output_, std::make_unique<gui::CodedText>(std::move(*text), platform::CodePage::Gbk));
   if (onOutputShown) onOutputShown();
 }
 
@@ -177,10 +177,12 @@ void ToolDialog::showScript(const std::string& fileText) {
   // A part stopped earlier was read-only: the file's text is editable once it is in.
   editor_->setReadOnly(false);
   fileText_.clear();
-  feed_ = std::make_unique<gui::TextFeed>(*editor_, gui::qtText(toEditorText(fileText)),
-                                          [this](bool whole) {
-                                            if (whole) fileText_ = editorText();
-                                          });
+  // The file's GBK bytes are converted as they go in: its first screen shows at once.
+  feed_ = std::make_unique<gui::TextFeed>(
+      *editor_, std::make_unique<gui::CodedText>(fileText, platform::CodePage::Gbk),
+      [this](bool whole) {
+        if (whole) fileText_ = editorText();
+      });
 }
 
 bool ToolDialog::holdsTypedScript() const {

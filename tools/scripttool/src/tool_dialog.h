@@ -10,11 +10,12 @@
 #include <map>
 #include <memory>
 
+#include "gui/gbk_input.h"
+
 class QAction;
 class QComboBox;
 class QListWidget;
 class QMenuBar;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace gui {
@@ -104,8 +105,8 @@ private:
   QMenuBar* menuBar_ = nullptr;
   QComboBox* subsets_ = nullptr;
   QListWidget* apiList_ = nullptr;
-  QPlainTextEdit* editor_ = nullptr;
-  QPlainTextEdit* output_ = nullptr;
+  gui::GbkPlainTextEdit* editor_ = nullptr;
+  gui::RowsTextEdit* output_ = nullptr;
   QPushButton* add_ = nullptr;
   QPushButton* test_ = nullptr;
   QPushButton* save_ = nullptr;

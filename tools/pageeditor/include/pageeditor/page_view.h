@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "gui/gbk_input.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
 #include "objmodel/value.h"
@@ -25,12 +26,12 @@
 #include "pageeditor/section_splice.h"
 
 class QObject;
-class QPlainTextEdit;
 class QScrollArea;
 class QTabBar;
 class QWidget;
 
 namespace gui {
+class CodedText;
 class TextFeed;
 }
 
@@ -153,6 +154,21 @@ private:
                  const std::string& text);
   // Whether the edit's text, as the file's bytes, is `bytes` (said nowhere when it cannot be).
   bool editHolds(const std::string& bytes) const;
+  // The file's bytes shown in the edit, converted as they go in.
+  void showSourceBytes(std::string bytes);
+  // The text of the bytes being fed, whole (made once, when first asked for).
+  QString fedText() const;
+  // The feed's end: the loaded text and the design's, when they are the fed text, become it.
+  void sourceFedIn(bool whole);
+  // The texts the flags stand for, made before another text goes into the edit.
+  void settleFedTexts();
+  QString loadedText() const { return loadedIsFed_ ? fedText() : sourceLoadedText_; }
+  QString inDesignText() const { return inDesignIsFed_ ? fedText() : sourceInDesign_; }
+  // sourceInDesign_ becomes the source text.
+  void keepSourceInDesign();
+  // True when the edit cannot hold the file's bytes (sourceAltered_, or while the bytes still
+  // go in, what their whole text says).
+  bool altered() const;
   // The page text with the design a save writes, by the save rule (design_save.h): `text`
   // itself when the design is unchanged, else the author's section with the user's changes,
   // else (asked) the whole section; checked by loading it back. None, said, when nothing may
@@ -197,7 +213,7 @@ private:
   // In the order the view has always held them.
   QTabBar* tabs_ = nullptr;
   YUB_X preview_;
-  QPlainTextEdit* edit_ = nullptr;
+  gui::GbkPlainTextEdit* edit_ = nullptr;
   YUB_X design_;
   QScrollArea* previewArea_ = nullptr;  // holds the preview window
   QScrollArea* designArea_ = nullptr;   // holds the design window
@@ -232,7 +248,17 @@ private:
   QString sourceLoadedText_;      // the edit's text as last loaded or saved
   QString sourceInDesign_;        // the edit's text the design window shows
   std::unique_ptr<gui::TextFeed> sourceFeed_;  // a text on its way into the edit
-  QString sourceFed_;             // ... that text, until all of it is in
+  // Until all of that text is in the edit (also after Esc stopped it), it is the source text:
+  // the file's bytes, converted by the feed part by part, and their whole text only when
+  // asked for (fedText). Meanwhile the loaded text and the one in the design window may be
+  // that text (the flags), so that a load converts nothing whole before it shows.
+  bool sourceFedPending_ = false;
+  std::string sourceFedBytes_;
+  mutable std::optional<QString> sourceFedText_;
+  mutable std::optional<bool> sourceFedAltered_;  // sourceAltered_ for them, when asked
+  gui::CodedText* sourceCoded_ = nullptr;         // the feed's source of them
+  bool loadedIsFed_ = false;
+  bool inDesignIsFed_ = false;
   int shownTab_ = kDesignTab;
   QObject* designWatch_ = nullptr;  // the event filter on the design window
 };

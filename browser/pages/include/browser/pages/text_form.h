@@ -50,14 +50,6 @@ TextForm textFormOf(std::string_view bytes);
 // German ...). Chinese GBK text decodes to such words only by chance.
 bool fileIsUtf8(std::string_view bytes);
 
-// Where a part of a file's text that starts at `from` (a character's start) and should hold
-// about `count` bytes ends: after the first line end from `from + count - 1` on when one
-// comes within another `count` bytes; otherwise at the start of a character (of UTF-8 or
-// of GBK, as `utf8` says) at `from + count` or just before it (just after it when the part's
-// first character reaches past it), so never between the CR and LF of a line end; the
-// text's end when it is nearer. A part is never empty.
-std::size_t partEnd(std::string_view bytes, std::size_t from, std::size_t count, bool utf8);
-
 // True when the bytes are valid UTF-8 (the empty text and ASCII too).
 bool validUtf8(std::string_view bytes);
 

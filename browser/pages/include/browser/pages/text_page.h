@@ -26,6 +26,8 @@
 #include <string_view>
 #include <utility>
 
+#include "gui/coded_text.h"
+#include "gui/text_feed.h"
 #include "objmodel/value.h"
 #include "browser/pages/failure_note.h"
 #include "browser/pages/page.h"
@@ -128,10 +130,9 @@ inline constexpr char kLoadStoppedNote[] =
     "\xa3\xa8\xd4\xd8\xc8\xeb\xd2\xd1\xcd\xa3\xd6\xb9\xa3\xac\xd6\xbb\xcf\xd4\xca\xbe\xc1\xcb"
     "\xd2\xbb\xb2\xbf\xb7\xd6\xa3\xac\xb2\xbb\xc4\xdc\xb1\xa3\xb4\xe6\xa3\xa9";
 
-// What is put into the window at once (the first screen, and more), and then at each turn of
-// the event loop until the file is in: bytes, rounded up to a line end.
-inline constexpr std::size_t kFirstLoadBytes = 64 * 1024;
-inline constexpr std::size_t kLoadStepBytes = 256 * 1024;
+// What is put into the window at once (the first screen, and more): bytes, rounded up to a
+// line end (the window's feed puts the rest in at the event loop's turns: gui/text_feed.h).
+inline constexpr std::size_t kFirstLoadBytes = gui::kFeedFirstUnits;
 
 class CyubPage_TXT final : public YUB_IPage {
 public:
@@ -181,7 +182,7 @@ public:
   void loadFile(const std::string& path);
   const FailureNote& failure() const { return failure_; }
   // True while the file's rest is still going into the window (read-only meanwhile).
-  bool loading() const { return load_ != nullptr; }
+  bool loading() const { return feed_ != nullptr && feed_->feeding(); }
   // Stops the loading (Esc in the page): the page keeps what it shows, read-only, and is
   // never saved. Nothing when the page is not loading.
   void stopLoading();
@@ -198,7 +199,7 @@ public:
   // the edits, 取消 keeps the page. True when the page may close. Without a GUI: true.
   bool mayClose();
   // True when the last load read the file whole and it may be written back.
-  bool saveable() const { return saveable_ && load_ == nullptr; }
+  bool saveable() const { return saveable_ && !loading(); }
   // True when the last load read the file as UTF-8 (it is written back so).
   bool utf8() const { return form_.utf8; }
   // The file's form as read: encoding and line ends.
@@ -214,12 +215,8 @@ public:
   const std::string& saveProblem() const { return saveProblem_; }
 
 private:
-  struct Load;
-  // Puts the next lines of the file (at least `bytes`, up to a line end) into the window.
-  void loadSome(std::size_t bytes);
-  // A turn of the loading: a share of the rest, then the next turn or the end.
-  void loadTurn();
-  void finishLoading();
+  // The feed's end: the whole file in the window (whole) or a part of it (stopped).
+  void fed(bool whole);
   void tellStatus();
   // The edit window's text as the file's bytes: each line with its end, in the file's
   // encoding, its mark. Unset when the encoding cannot hold a character of the text
@@ -242,10 +239,11 @@ private:
   // A digest of the file's bytes as read or last saved, and their count: a file that no
   // longer matches was changed by another program. Unset when the file could not be read.
   std::optional<std::pair<uint64_t, std::size_t>> onDisk_;
-  std::unique_ptr<Load> load_;
+  // The file on its way into the window (Esc in the window stops it), and its bytes as the
+  // feed converts them: what they hold that the window would not give back.
+  std::unique_ptr<gui::TextFeed> feed_;
+  gui::CodedText* coded_ = nullptr;
   std::function<void()> statusListener_;
-  // This page, for its window's key filter; emptied when the window goes.
-  std::shared_ptr<CyubPage_TXT*> self_;
   FailureNote failure_;
 };
 
