@@ -18,7 +18,7 @@
 namespace datastore::sql {
 namespace {
 
-// What a statement is, from its leading keyword, kept with its prepared form.
+// What a statement is, kept with its prepared form.
 struct Traits {
   // A change (INSERT, UPDATE, DELETE, REPLACE, WITH) that writes. One that may leave part
   // of itself behind when it fails (an "OR FAIL" conflict clause, a table's "ON CONFLICT
@@ -27,35 +27,56 @@ struct Traits {
   // back a statement that fails with any other conflict rule). Transaction control, ATTACH,
   // VACUUM and most pragmas cannot run inside a savepoint and need none.
   bool change = false;
-  // The text itself names FAIL (a conflict clause): always guarded.
-  bool namesFail = false;
-  // Running it cannot change what the schemas hold (data statements and transaction control
-  // but ROLLBACK, which may take a schema change back).
-  bool keepsSchema = false;
+  // The compiled program may stop with FAIL (see failsPartWay): the change is guarded.
+  bool mayFailPartWay = false;
 };
 
-// True when the text holds "FAIL" in any case, anywhere (a name holding it only costs a
-// savepoint).
-bool holdsFail(std::string_view text) {
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i)
-    if ((text[i] | 0x20) == 'f' && (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'i' &&
-        (text[i + 3] | 0x20) == 'l')
-      return true;
-  return false;
+// libsqlite3's conflict rule FAIL (OE_Fail) as its program's steps carry it: the P2 of Halt
+// and HaltIfNull (a constraint's rule, or a trigger's RAISE(FAIL)), the P5 of VUpdate (a
+// virtual table's conflict rule).
+constexpr sqlite3_int64 kConflictFail = 3;
+
+// Whether the compiled program of the statement's text, as the connection's schemas stand
+// now, may stop with the FAIL rule: read from EXPLAIN of the same text, which lists the
+// main program and every trigger's. EXPLAIN runs nothing and takes no lock (compiling reads
+// the schemas with a lock it gives back at once), so the answer costs the statement no
+// lock it would not hold itself; it holds for the schemas the statement itself was just
+// compiled against. True when it cannot be read (a savepoint too many is harmless).
+bool failsPartWay(sqlite3* db, sqlite3_stmt* statement) {
+  const char* sql = sqlite3_sql(statement);
+  if (sql == nullptr) return true;
+  const std::string text = std::string("EXPLAIN ") + sql;
+  sqlite3_stmt* explain = nullptr;
+  if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &explain, nullptr) != SQLITE_OK ||
+      explain == nullptr) {
+    sqlite3_finalize(explain);
+    return true;
+  }
+  bool fails = false;
+  bool listed = false;
+  int code = SQLITE_ROW;
+  while (!fails && (code = sqlite3_step(explain)) == SQLITE_ROW) {
+    listed = true;
+    // Columns: addr, opcode, p1, p2, p3, p4, p5, comment.
+    const auto* op = reinterpret_cast<const char*>(sqlite3_column_text(explain, 1));
+    const std::string_view opcode = op ? op : "";
+    if (opcode == "Halt" || opcode == "HaltIfNull")
+      fails = sqlite3_column_int64(explain, 3) == kConflictFail;
+    else if (opcode == "VUpdate")
+      fails = sqlite3_column_int64(explain, 6) == kConflictFail;
+  }
+  sqlite3_finalize(explain);
+  return fails || !listed || (code != SQLITE_ROW && code != SQLITE_DONE);
 }
 
-Traits traitsOf(sqlite3_stmt* statement) {
+Traits traitsOf(sqlite3* db, sqlite3_stmt* statement) {
   const char* sql = sqlite3_sql(statement);
-  const std::string_view text = sql ? sql : "";
-  const std::string word = leadingKeywords(text);
+  const std::string word = leadingKeywords(sql ? sql : "");
   Traits traits;
   traits.change = !sqlite3_stmt_readonly(statement) &&
                   (word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE" ||
                    word == "WITH");
-  traits.namesFail = holdsFail(text);
-  for (const char* kept : {"SELECT", "INSERT", "UPDATE", "DELETE", "REPLACE", "WITH", "VALUES", "BEGIN",
-                           "COMMIT", "END", "SAVEPOINT", "RELEASE"})
-    if (word == kept) traits.keepsSchema = true;
+  traits.mayFailPartWay = traits.change && failsPartWay(db, statement);
   return traits;
 }
 
@@ -143,10 +164,10 @@ private:
   }
 
   // libsqlite3's authorizer, asked while a statement is compiled. A change runs without its
-  // savepoint only when neither its text nor the schemas name FAIL; compiled again while it
-  // steps (the schema changed since, here or in another connection), it may no longer be
-  // so: that compilation is refused before anything ran, and the statement runs again from
-  // the start with its savepoint (see run).
+  // savepoint only when its compiled program cannot stop with FAIL; compiled again while it
+  // steps (the schema changed since it was compiled, here or in another connection), it may
+  // no longer be so: that compilation is refused before anything ran, and the statement is
+  // compiled anew and runs again from the start with its savepoint (see run).
   // Statements a virtual table (a full-text index) prepares for itself while the change runs
   // are no such compilation: the change is running then, not waiting to be compiled again.
   static int authorize(void* context, int, const char*, const char*, const char*, const char*) noexcept {
@@ -184,7 +205,7 @@ private:
       return false;
     }
     statement.text = text;
-    statement.traits = traitsOf(statement.handle);
+    statement.traits = traitsOf(db_, statement.handle);
     return true;
   }
 
@@ -271,35 +292,6 @@ private:
     cache_.push_back(std::move(statement));
   }
 
-  // Whether a text of the schemas of the databases open on the connection (main, temp and
-  // attached: tables' conflict rules, triggers) names FAIL; known until a statement that
-  // may change a schema runs. True when they cannot be read.
-  bool schemasNameFail() {
-    if (schemaKnown_) return schemaNamesFail_;
-    std::vector<std::string> names;
-    auto addName = [](void* list, int, char** fields, char**) {
-      if (fields[1] != nullptr) static_cast<std::vector<std::string>*>(list)->emplace_back(fields[1]);
-      return 0;
-    };
-    if (sqlite3_exec(db_, "PRAGMA database_list", addName, &names, nullptr) != SQLITE_OK) return true;
-    bool found = false;
-    for (const std::string& name : names) {
-      std::string quoted;
-      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-      // instr, not LIKE: a script may have made LIKE tell capitals apart.
-      const std::string text =
-          "SELECT 1 FROM \"" + quoted + "\".sqlite_master WHERE instr(upper(sql), 'FAIL') > 0";
-      auto mark = [](void* flag, int, char**, char**) {
-        *static_cast<bool*>(flag) = true;
-        return 0;
-      };
-      if (sqlite3_exec(db_, text.c_str(), mark, &found, nullptr) != SQLITE_OK) return true;
-    }
-    schemaKnown_ = true;
-    schemaNamesFail_ = found;
-    return found;
-  }
-
   bool run(const std::string& text, const std::vector<Value>& values, Rows* out,
            std::string& error) {
     stopped_ = false;
@@ -332,7 +324,7 @@ private:
         return Outcome::Failed;
     }
     const Traits traits = statement->traits;
-    const bool guarded = traits.change && (forceGuard || traits.namesFail || schemasNameFail());
+    const bool guarded = traits.change && (forceGuard || traits.mayFailPartWay);
     const bool outermost = sqlite3_get_autocommit(db_) != 0;
     if (guarded && !command(Guard::Open, error)) return Outcome::Failed;
     recompiled_ = false;
@@ -342,11 +334,8 @@ private:
     watching_ = false;
     unguarded_ = nullptr;
     sqlite3_reset(statement->handle);  // a statement still stepping would hold the release back
-    if (!ok && recompiled_) {
-      // Nothing ran: the schema changed, and what it names now is read again.
-      schemaKnown_ = false;
-      return Outcome::Recompiled;
-    }
+    // Nothing ran: the schema changed, and the statement goes (it is compiled anew).
+    if (!ok && recompiled_) return Outcome::Recompiled;
     // libsqlite3 takes back the whole transaction a stopped change ran in, the script's own
     // too: the reason says so, as the script's later COMMIT finds none.
     if (!ok && stopped_ && !outermost && sqlite3_get_autocommit(db_) != 0)
@@ -366,8 +355,6 @@ private:
         command(Guard::Release, ignored);
       }
     }
-    // A failure may have taken a transaction back, schema changes with it.
-    if (!ok || !traits.keepsSchema) schemaKnown_ = false;
     if (!ok) return Outcome::Failed;
     keep(std::move(statement));
     return Outcome::Ran;
@@ -395,8 +382,6 @@ private:
   bool stopped_ = false;            // the running statement was stopped
   sqlite3_stmt* unguarded_ = nullptr;  // a change stepping without its savepoint
   bool recompiled_ = false;         // and was refused when compiled again
-  bool schemaKnown_ = false;        // schemaNamesFail_ holds for the schemas as they are
-  bool schemaNamesFail_ = true;
   std::vector<std::unique_ptr<Statement>> cache_;  // kept statements, the most recently run last
   Statement guards_[static_cast<std::size_t>(Guard::Count)];
 };

@@ -19,6 +19,7 @@
 #include "../src/datastore_module.h"
 #include "../src/odbc_connection.h"
 #include "../src/sqlite_connection.h"
+#include "../src/sql_words.h"
 #include "../src/script_objects.h"
 #include "calls.h"
 #include "platform/debug.h"
@@ -420,6 +421,97 @@ TEST_F(DatabaseTest, ARuleThatFailsPartWayMadeAfterAStatementWasKept) {
   }
   EXPECT_EQ(exec(db, {YUB_X(insert), YUB_X(7), YUB_X(8), YUB_X(9)}), "1");
   EXPECT_EQ(query(db, "SELECT v FROM t ORDER BY v"), "{{7} {8} {9}}");
+}
+
+// Two objects on one file, each step answered as Python's sqlite3 answers the same steps on
+// the same libsqlite3 (3.40.1): Python 3.11, two `sqlite3.connect(path, timeout=0,
+// isolation_level=None)` connections (no waiting, no transactions of its own), each step one
+// `execute`, its rows fetched; the answer is "ok", the rows, or the text of the error raised.
+// Where the object keeps the README's promise that a failed statement leaves no change
+// behind, its own answer follows Python's.
+struct TwoConnectionStep {
+  char who;  // 'A' or 'B'
+  const char* sql;
+  const char* python;
+  const char* object = nullptr;  // where it differs from Python's by design
+};
+
+struct TwoConnectionCase {
+  const char* name;
+  std::vector<TwoConnectionStep> steps;
+};
+
+const TwoConnectionCase kTwoConnectionCases[] = {
+    // A change refused for the other connection's lock holds no lock afterwards: the other's
+    // RELEASE commits, and the change tried again gets through; a savepoint of its own inside
+    // keeps what it was told was kept.
+    {"savepoints",
+     {{'B', "SAVEPOINT b", "ok"},
+      {'B', "INSERT INTO t VALUES (1)", "ok"},
+      {'A', "SAVEPOINT a", "ok"},
+      {'A', "INSERT INTO t VALUES (2)", "database is locked"},
+      {'B', "RELEASE b", "ok"},
+      {'A', "INSERT INTO t VALUES (2)", "ok"},
+      {'A', "SAVEPOINT inner", "ok"},
+      {'A', "INSERT INTO t VALUES (3)", "ok"},
+      {'A', "RELEASE inner", "ok"},
+      {'A', "SAVEPOINT second", "ok"},
+      {'A', "INSERT INTO t VALUES (4)", "ok"},
+      {'A', "ROLLBACK TO second", "ok"},
+      {'A', "RELEASE a", "ok"},
+      {'B', "SELECT v FROM t ORDER BY v", "{{1} {2} {3}}"}}},
+    // The same with BEGIN and COMMIT, both retrying: two rounds.
+    {"transactions",
+     {{'B', "BEGIN", "ok"},
+      {'B', "INSERT INTO t VALUES (1)", "ok"},
+      {'A', "BEGIN", "ok"},
+      {'A', "INSERT INTO t VALUES (2)", "database is locked"},
+      {'B', "COMMIT", "ok"},
+      {'A', "INSERT INTO t VALUES (2)", "ok"},
+      {'A', "COMMIT", "ok"},
+      {'B', "SELECT v FROM t ORDER BY v", "{{1} {2}}"}}},
+    // A rule that fails part-way, made by the other connection after this one last changed
+    // rows: in a table new to it, and in a table made anew under a kept statement's text.
+    {"a FAIL rule made by the other",
+     {{'A', "INSERT INTO t VALUES (7), (8), (8)", "ok"},
+      {'B', "CREATE TABLE u (k INTEGER UNIQUE ON CONFLICT FAIL)", "ok"},
+      {'A', "INSERT INTO u VALUES (1), (2), (2), (3)", "UNIQUE constraint failed: u.k"},
+      {'A', "SELECT count(*) FROM u", "{{2}}", "{{0}}"},
+      {'A', "BEGIN", "ok"},
+      {'A', "INSERT INTO t VALUES (9)", "ok"},
+      {'A', "INSERT INTO u VALUES (5), (6), (6)", "UNIQUE constraint failed: u.k"},
+      {'A', "COMMIT", "ok"},
+      {'B', "SELECT (SELECT count(*) FROM u), (SELECT count(*) FROM t)", "{{4 4}}", "{{0 4}}"},
+      {'B', "DROP TABLE t", "ok"},
+      {'B', "CREATE TABLE t (v UNIQUE ON CONFLICT FAIL)", "ok"},
+      {'A', "INSERT INTO t VALUES (7), (8), (8)", "UNIQUE constraint failed: t.v"},
+      {'B', "SELECT count(*) FROM t", "{{2}}", "{{0}}"}}},
+};
+
+TEST_F(DatabaseTest, TwoConnectionsOnOneFileAnswerAsSQLiteDoes) {
+  for (const TwoConnectionCase& c : kTwoConnectionCases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = std::string("two-") + std::to_string(&c - kTwoConnectionCases) + ".db";
+    YUB_X a = open("DS::newSQLite3Obj", folder.sys(file));
+    YUB_X b = open("DS::newSQLite3Obj", folder.sys(file));
+    ASSERT_TRUE(a.isObject() && b.isObject());
+    ASSERT_EQ(exec(a, {YUB_X("CREATE TABLE t (v)")}), "1");
+    platform::DebugCapture debug;  // the refused steps' lines
+    for (const TwoConnectionStep& step : c.steps) {
+      SCOPED_TRACE(std::string(1, step.who) + ": " + step.sql);
+      YUB_X& db = step.who == 'A' ? a : b;
+      std::string answer;
+      if (datastore::sql::leadingKeywords(step.sql) == "SELECT") {
+        answer = query(db, step.sql);
+        if (answer == "result 0") answer = lastError(db);
+      } else {
+        answer = exec(db, {YUB_X(step.sql)}) == "1" ? "ok" : lastError(db);
+      }
+      EXPECT_EQ(answer, step.object ? step.object : step.python);
+    }
+    EXPECT_TRUE(freeBy("DS::delSQLite3Obj", a));
+    EXPECT_TRUE(freeBy("DS::delSQLite3Obj", b));
+  }
 }
 
 // A full-text table prepares statements of its own while a change runs; a kept change into
