@@ -20,7 +20,7 @@ network namespace of its own (so that its local server's port 90 is the test's a
      each started ends too, within a deadline; the unrelated one runs on.
 The screens are kept as PNG files for review.
     browser_e2e_test.py <yubBrowser> <yubHttpServer> <work folder> <picture folder>
-Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 --`."""
 import fcntl
 import os
 import shutil

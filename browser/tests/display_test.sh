@@ -115,7 +115,7 @@ status=$?
 [ "$(printf '%s\n' "$message" | grep -c .)" -eq 1 ] || fail "not one line: $message"
 printf '%s\n' "$message" | grep -q "no display" || fail "unclear message: $message"
 
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (./yub installs xvfb)"
 # A private installation beside the build's (installPrivately), the data tree linked file by
 # file, so that the test's own pages and settings lie in it without touching the build's.
 installPrivately "$browser" "$work"
@@ -137,7 +137,7 @@ writePage "$page" '$title = "other";'
 mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 report=$(cd "$pages" && YUB_SCREENSHOT="$shot" YUB_SCREENSHOT_TYPE=index QT_QPA_PLATFORM=xcb \
-  timeout 300 xvfb-run -a -s "-screen 0 1280x800x24" \
+  timeout 300 "$support/own_display.sh" -screen 0 1280x800x24 -- \
   env -u XDG_RUNTIME_DIR TMPDIR="$pages" "$browser" "other page.sca" 2>"$pages/stderr")
 status=$?
 printf '%s\n' "$report"
@@ -180,7 +180,7 @@ printf '%s\r\n' '[Args]' 'defaultBrowserType=1' >"$work/wwwroot/yubBrowserData/y
 shots=${shot%.png}
 # As root the web engine's sandbox stays on: the web page must tell why it cannot show.
 env -u QTWEBENGINE_DISABLE_SANDBOX -u QTWEBENGINE_CHROMIUM_FLAGS QT_QPA_PLATFORM=xcb \
-  timeout 900 xvfb-run -a -s "-screen 0 1280x800x24" \
+  timeout 900 "$support/own_display.sh" -screen 0 1280x800x24 -- \
   sh "$0" "$browser" "$shot" "$work" --journeys "$shots" ||
   fail "journeys failed; debug output: $(tail -n 20 "$work/debug.log" 2>/dev/null)"
 echo "journey screens kept: $shots-*.png"

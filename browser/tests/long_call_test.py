@@ -16,7 +16,7 @@ folder: unstopped, it would outlast every wait of the test many times over.
 
 The screens are kept as PNG files for review.
     long_call_test.py <yubBrowser> <work folder> <picture folder> <workbook | measure>
-Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 --`."""
 import os
 import subprocess
 import sys

@@ -9,7 +9,7 @@
      ends the browser.
 The screens are kept as PNG files for review.
     long_line_test.py <yubBrowser> <work folder> <picture folder>
-Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 --`."""
 import os
 import subprocess
 import sys

@@ -153,7 +153,7 @@ if [ "${4:-}" = "--journeys" ]; then
   exit 0
 fi
 
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v python3 >/dev/null || fail "python3 is missing"
 command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
@@ -196,7 +196,7 @@ writePage "$work/run/start.sca" "appendTextFile('$log', 'started\\n');"
 writePage "$work/run/open-note.sca" "\$\$main->onCmd('edit://Z:$work/disk/note.txt');"
 writePage "$work/run/open-other.sca" "\$\$main->onCmd('edit://Z:$work/other.txt');"
 
-QT_QPA_PLATFORM=xcb timeout 1100 xvfb-run -a -s "-screen 0 1280x800x24" \
+QT_QPA_PLATFORM=xcb timeout 1100 "$support/own_display.sh" -screen 0 1280x800x24 -- \
   sh "$0" "$browser" "$shots" "$work" --journeys ||
   fail "journeys failed; debug output: $(tail -n 20 "$work/debug.log" 2>/dev/null)"
 echo "journey screens kept: $shots-*.png"

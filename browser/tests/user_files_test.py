@@ -17,7 +17,7 @@
      the browser, ended with Alt+F4, is gone within the deadline (nothing waits on the FIFO).
 The screens are kept as PNG files for review.
     user_files_test.py <yubBrowser> <work folder> <picture folder>
-Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 --`."""
 import ctypes
 import os
 import shutil

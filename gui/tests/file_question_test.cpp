@@ -8,16 +8,17 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <functional>
 #include <unistd.h>
 
 #include "gui/chooser.h"
 #include "gui/file_question.h"
 #include "gui/gbk_input.h"
+#include "gui/testing/when_shown.h"
 #include "platform/ospath.h"
 
 using namespace gui;
+using gui::testing::whenShown;
 
 namespace {
 
@@ -64,19 +65,13 @@ std::string currentFolder() {
   return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
 }
 
-// Works the modal widget of type T once it is up (polling the event loop the dialog runs).
-template <typename T>
-void whenUp(std::function<void(T&)> work) {
-  auto* poll = new QTimer;
-  poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, [poll, work]() {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      work(*dialog);
-    }
-  });
-  poll->start();
+// The name box of a file dialog. Its name is set there, not by selectFile: selectFile leaves
+// the box alone once it has the keyboard, and when the dialog's window gets activated depends
+// on the machine's load.
+QLineEdit& nameBox(QFileDialog& dialog) {
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  EXPECT_NE(name, nullptr);
+  return *name;
 }
 
 FileQuestion question(std::string title, std::string filter, std::string start,
@@ -146,7 +141,7 @@ TEST(FileQuestion, TheOpenDialogShowsTheTitleFiltersAndFolderAsked) {
   QString shownTitle, shownFolder;
   QStringList shownFilters;
   QFileDialog::AcceptMode mode = QFileDialog::AcceptSave;
-  whenUp<QFileDialog>([&](QFileDialog& dialog) {
+  whenShown<QFileDialog>([&](QFileDialog& dialog) {
     shownTitle = dialog.windowTitle();
     shownFolder = dialog.directory().absolutePath();
     shownFilters = dialog.nameFilters();
@@ -165,9 +160,9 @@ TEST(FileQuestion, TheOpenDialogShowsTheTitleFiltersAndFolderAsked) {
 TEST(FileQuestion, TheSaveDialogAddsTheDefaultSuffix) {
   const QString folder = QDir::tempPath();
   bool confirms = false;
-  whenUp<QFileDialog>([&](QFileDialog& dialog) {
+  whenShown<QFileDialog>([&](QFileDialog& dialog) {
     confirms = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile("about");
+    nameBox(dialog).setText("about");
     static_cast<QDialog&>(dialog).accept();
   });
   const std::string start = platform::fromOsPath((folder + "/start.sca").toStdString());
@@ -182,15 +177,14 @@ TEST(FileQuestion, ANameGbkCannotHoldIsRefusedAndAskedAgain) {
   const QString folder = QDir::tempPath();
   QString told;
   bool nameBoxGuarded = false;
-  whenUp<QFileDialog>([&](QFileDialog& dialog) {
-    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      nameBoxGuarded = keepsGbk(name);
-    dialog.selectFile(QStringLiteral("na\u00efve"));
-    whenUp<QMessageBox>([&](QMessageBox& box) {
+  whenShown<QFileDialog>([&](QFileDialog& dialog) {
+    nameBoxGuarded = keepsGbk(&nameBox(dialog));
+    nameBox(dialog).setText(QStringLiteral("na\u00efve"));  // as a picked file names it
+    whenShown<QMessageBox>([&](QMessageBox& box) {
       told = box.text();
       // The dialog again: a name GBK holds this time.
-      whenUp<QFileDialog>([](QFileDialog& again) {
-        again.selectFile(QStringLiteral("nave"));
+      whenShown<QFileDialog>([](QFileDialog& again) {
+        nameBox(again).setText(QStringLiteral("nave"));
         static_cast<QDialog&>(again).accept();
       });
       box.accept();
@@ -206,7 +200,7 @@ TEST(FileQuestion, ANameGbkCannotHoldIsRefusedAndAskedAgain) {
 
 TEST(FileQuestion, TheColourDialogStartsFromTheColourGiven) {
   QColor shown;
-  whenUp<QColorDialog>([&](QColorDialog& dialog) {
+  whenShown<QColorDialog>([&](QColorDialog& dialog) {
     shown = dialog.currentColor();
     dialog.setCurrentColor(QColor(0x10, 0x20, 0x30));
     static_cast<QDialog&>(dialog).accept();

@@ -20,11 +20,13 @@
 #include "gui/menu.h"
 #include "gui/message_box.h"
 #include "gui/modal_dialog.h"
+#include "gui/testing/when_shown.h"
 #include "gui/translations.h"
 #include "window_fixture.h"
 
 using namespace gui;
 using namespace guitest;
+using gui::testing::whenShown;
 
 namespace {
 
@@ -119,19 +121,14 @@ TEST(PopupMenu, RealMenuKeepsTheLeadingSeparatorAndAnswersTheItemChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QString shape;
-    QTimer user;  // plays the user once the menu is up
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) return;
-      user.stop();
-      for (QAction* action : menu->actions())
+    whenShown<QMenu>([&](QMenu& menu) {  // plays the user once the menu is up
+      for (QAction* action : menu.actions())
         shape += action->isSeparator() ? QStringLiteral("-|") : action->text() + "|";
-      if (c.trigger < 0) QTest::keyClick(menu, Qt::Key_Escape);
+      if (c.trigger < 0) QTest::keyClick(&menu, Qt::Key_Escape);
       else
-        QTest::mouseClick(menu, Qt::LeftButton, {},
-                          menu->actionGeometry(menu->actions()[c.trigger]).center());
+        QTest::mouseClick(&menu, Qt::LeftButton, {},
+                          menu.actionGeometry(menu.actions()[c.trigger]).center());
     });
-    user.start(1);
     EXPECT_EQ(popupMenu(fixture.page.handle(), {100, 100}, {"Open", "", "Quit"}), c.answer);
     EXPECT_EQ(shape, QStringLiteral("-|Open|-|Quit|"));
   }
@@ -237,15 +234,10 @@ TEST(MessageBox, AnswersTheButtonPressedOrTheChooser) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (box == nullptr) return;
-      user.stop();
-      if (c.press == QMessageBox::NoButton) QTest::keyClick(box, Qt::Key_Escape);
-      else box->button(c.press)->click();
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+      if (c.press == QMessageBox::NoButton) QTest::keyClick(&box, Qt::Key_Escape);
+      else box.button(c.press)->click();
     });
-    user.start(1);
     EXPECT_EQ(messageBox(0, "\xc4\xfa\xba\xc3", "t", c.type), c.answer);
   }
   auto chooser = std::make_shared<ScriptedChooser>();

@@ -287,7 +287,7 @@ PAGE
   exit 0
 fi
 
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 # One private installation (installPrivately) holds the three programs and the data trees.
@@ -311,7 +311,7 @@ printf '%s\r\n' \
   '#begin design scada' '<LDL>' '%	$$I' '[type]	brick_combination' '</LDL>' \
   '#end design scada' >"$work/run/loop.sca"
 
-QT_QPA_PLATFORM=xcb timeout 900 xvfb-run -a -s "-screen 0 1280x800x24" \
+QT_QPA_PLATFORM=xcb timeout 900 "$support/own_display.sh" -screen 0 1280x800x24 -- \
   env -u XDG_RUNTIME_DIR TMPDIR="$work/run" \
   sh "$0" "$work/bin/$(basename "$browser")" "$work/bin/$(basename "$editor")" \
   "$work/bin/$(basename "$tool")" "$work" --journeys ||

@@ -14,10 +14,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include "gui/print/print.h"
 #include "gui/print/testing/pdf_pages.h"
+#include "gui/testing/when_shown.h"
 #include "yubtest/review_picture.h"
 #include "yubtest/temp_folder.h"
 
@@ -149,18 +149,10 @@ TEST_F(PrintTest, AWindowPrintsItsTextOrItsPicture) {
   expectRenderedInk("window.pdf", 1);
 }
 
-// The dialog that opens next is answered by `answer` once it shows.
+// The dialog that opens next is answered by `answer` once it shows (by its Show event).
 template <typename Dialog, typename Answer>
 void answerNextDialog(Answer answer) {
-  QTimer* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(dialog);
-    }
-  });
-  poll->start(10);
+  gui::testing::whenShown<Dialog>([answer](Dialog& dialog) { answer(&dialog); });
 }
 
 TEST_F(PrintTest, PrintAsksThenPrintsWhereTheDialogSays) {

@@ -16,7 +16,8 @@ namespace platform {
 // two checks (a run's entry, the compile of its text, a call into a module, a modal loop of the
 // GUI toolkit, the debug output), scaled up in sanitized builds, whose frames carry red zones
 // and whose reports need stack of their own. A thread whose whole stack is smaller keeps half
-// of it.
+// of it. (The address-sanitized build also starts its threads with larger stacks, so that its
+// larger frames hold as many levels: src/sanitized_stacks.cpp.)
 PLATFORM_API std::size_t stackMargin() noexcept;
 
 // The calling thread's stack as the system reports it (lowest and one past the highest

@@ -76,21 +76,28 @@ GDIP_Image::GDIP_Image(const std::string* systemPath) noexcept : GDIP_Object(ima
     const std::unique_ptr<QFile> file = gui::openRegularQtFile(*osPath);
     if (!file || file->size() > kMaxFileBytes) return;
     QImageReader reader(file.get(), gui::formatOfName(*osPath));
+    // The count before anything else: Qt's TIFF reader counts its pages from where the file
+    // stands, so once the size was read it finds no header there, answers 1 and libtiff
+    // complains on standard error.
+    const int declaredCount = reader.imageCount();
     const QSize declared = reader.size();
     if (declared.isValid() && int64_t{declared.width()} * declared.height() > kMaxFramePixels)
       return;
-    const int declaredCount = reader.imageCount();
+    // Readers of still pages (TIFF) read the same page again unless told the next one.
+    const bool pages = !reader.supportsAnimation() && declaredCount > 1;
     int64_t pixels = 0;
     // Frame by frame as long work: the reading touches no script value (the object is not
     // yet a script's), so the script lock is let go meanwhile; a stop makes no image.
     const platform::WorkEnd end = platform::runChunked(platform::LongWork::Lock::LetGo, [&] {
+      if (pages && !reader.jumpToImage(int(frames_.size()))) return platform::ChunkStep::Done;
       QImage decoded = reader.read();
       if (decoded.isNull()) return platform::ChunkStep::Done;
       pixels += std::max(int64_t{decoded.width()} * decoded.height(), kLeastFramePixels);
       if (pixels > kMaxFramePixels) return platform::ChunkStep::Done;
       frames_.push_back(decoded.convertToFormat(QImage::Format_ARGB32));
       delays_.push_back(reader.nextImageDelay());
-      if (!reader.supportsAnimation() && declaredCount <= 1) return platform::ChunkStep::Done;
+      if (!reader.supportsAnimation() && int(frames_.size()) >= declaredCount)
+        return platform::ChunkStep::Done;
       return platform::ChunkStep::More;
     });
     if (end != platform::WorkEnd::Done) {

@@ -1,5 +1,5 @@
-// Images (no path, failed files, animated GIF frames and delays), pen values through the pen's
-// own record, and points (references to their members, their text).
+// Images (no path, failed files, animated GIF frames and delays, TIFF pages), pen values
+// through the pen's own record, and points (references to their members, their text).
 #include <QImage>
 #include <fstream>
 #include <memory>
@@ -50,6 +50,34 @@ std::string animatedGif(const std::vector<std::pair<int, int>>& frames) {
     out += char(data.size()) + data + char(0);
   }
   out += char(0x3B);
+  return out;
+}
+
+// An uncompressed little-endian RGB TIFF of one page per entry: page k is pages[k].second
+// pixels wide, 2 high, all of colour pages[k].first (0 red, 1 green, 2 blue).
+std::string tiffPages(const std::vector<std::pair<int, int>>& pages) {
+  std::string out("II*\0", 4);
+  auto le16 = [&](uint32_t v) { out += char(v & 0xFF), out += char((v >> 8) & 0xFF); };
+  auto le32 = [&](uint32_t v) { le16(v & 0xFFFF), le16(v >> 16); };
+  le32(8);
+  constexpr uint32_t kEntries = 9;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const auto [colour, width] = pages[p];
+    const uint32_t bitsAt = uint32_t(out.size()) + 2 + kEntries * 12 + 4;
+    const uint32_t dataAt = bitsAt + 6, bytes = uint32_t(width) * 2 * 3;
+    auto entry = [&](uint32_t tag, uint32_t type, uint32_t count, uint32_t value) {
+      le16(tag), le16(type), le32(count);
+      type == 3 && count == 1 ? (le16(value), le16(0)) : le32(value);
+    };
+    le16(kEntries);
+    entry(256, 3, 1, uint32_t(width)), entry(257, 3, 1, 2), entry(258, 3, 3, bitsAt);
+    entry(259, 3, 1, 1), entry(262, 3, 1, 2), entry(273, 4, 1, dataAt);
+    entry(277, 3, 1, 3), entry(278, 3, 1, 2), entry(279, 4, 1, bytes);
+    le32(p + 1 < pages.size() ? dataAt + bytes : 0);
+    le16(8), le16(8), le16(8);
+    for (int pixel = 0; pixel < width * 2; ++pixel)
+      for (int channel = 0; channel < 3; ++channel) out += char(channel == colour ? 0xFF : 0);
+  }
   return out;
 }
 
@@ -109,6 +137,37 @@ TEST_F(ImagePenPointTest, AnimatedFramesAndDelays) {
     YUB_IEntry* graphics = memGraphics(g, 2, 2);
     ASSERT_EQ(send(graphics, "drawImage", {held, YUB_X(0), YUB_X(0)}), 1);
     EXPECT_EQ(at(graphics, 1, 1), colour);
+  }
+}
+
+// The pages of a TIFF are its frames: counted, each shown when selected, and libtiff has
+// nothing to say about a sound file.
+TEST_F(ImagePenPointTest, TiffPagesAreFrames) {
+  yubtest::ProgramTempFolder folder("bin");
+  folder.write("bin/pages.tif", tiffPages({{0, 2}, {1, 3}, {2, 4}}));
+  folder.write("bin/one.tif", tiffPages({{2, 3}}));
+  testing::internal::CaptureStderr();
+  YUB_X held, one;
+  YUB_IEntry* image = make(held, "GDI::newImage", {YUB_X(folder.sys("bin/pages.tif"))});
+  YUB_IEntry* single = make(one, "GDI::newImage", {YUB_X(folder.sys("bin/one.tif"))});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(intCall(image, "getFrameCount"), 3);
+  EXPECT_EQ(intCall(single, "getFrameCount"), 1);
+  EXPECT_EQ(intCall(single, "getWidth"), 3);
+  struct Case {
+    int32_t index;
+    int32_t width;  // of the page shown
+    uint32_t colour;
+  } cases[] = {{0, 2, kRed}, {2, 4, kBlue}, {1, 3, kGreen}, {3, 3, kGreen}, {-1, 3, kGreen}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    YUB_X i(c.index), g;
+    EXPECT_EQ(call(image, "selectActiveFrame", nullptr, {&i}), 1);
+    EXPECT_EQ(intCall(image, "getWidth"), c.width);
+    EXPECT_EQ(intCall(image, "getFrameDelay", {&i}), 0);
+    YUB_IEntry* graphics = memGraphics(g, 2, 2);
+    ASSERT_EQ(send(graphics, "drawImage", {held, YUB_X(0), YUB_X(0)}), 1);
+    EXPECT_EQ(at(graphics, 1, 1), c.colour);
   }
 }
 

@@ -13,7 +13,7 @@ leaves it, Yes replaces it); edits in the design and the source tab saved from e
 in the file, which opens again as the editor showed it). Pictures
 are kept as PNG files for review.
     editor_e2e_test.py <yubSCADA_Tool> <yubBrowser> <work folder> <picture folder>
-Run under xvfb-run with a 24-bit screen."""
+Run under testsupport/own_display.sh with a 24-bit screen."""
 import os
 import shutil
 import signal

@@ -5,7 +5,7 @@ with nothing changed keeps its bytes; a single click with the rectangle tool pla
 one can see (not one of no size); a page whose script loops as it loads is asked about once
 (its copy in the other window is stopped with it). Pictures are kept as PNG files for review.
     editor_saves_e2e_test.py <yubSCADA_Tool> <work folder> <picture folder> [journey numbers]
-Run under xvfb-run with a 24-bit screen."""
+Run under testsupport/own_display.sh with a 24-bit screen."""
 import os
 import shutil
 import signal

@@ -5,7 +5,7 @@ box starts the page editor on it (the browser's "SYSTEM://" line quotes the path
 launcher reads the quotes), which shows the template's brick; File, Exit leaves the editor,
 Alt+F4 the browser. The screens are kept as PNG files for review.
     template_launch_e2e_test.py <yubBrowser> <work folder> <picture folder>
-Run under xvfb-run with a 24-bit screen."""
+Run under testsupport/own_display.sh with a 24-bit screen."""
 import os
 import subprocess
 import sys

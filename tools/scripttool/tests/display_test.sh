@@ -10,10 +10,11 @@
 #   display_test.sh <yubScriptTool> <yubConsole> <screenshot.png> <work folder>
 set -u
 tool=$1 console=$2 shot=$3 work=$4
-helpers=$(cd "$(dirname "$0")/../../../testsupport" && pwd)/display_helpers.sh
+support=$(cd "$(dirname "$0")/../../../testsupport" && pwd)
+helpers=$support/display_helpers.sh
 . "$helpers"
 
-command -v xvfb-run >/dev/null || fail "xvfb-run is not installed (./yub installs xvfb)"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed (./yub installs xvfb)"
 command -v xdotool >/dev/null || fail "xdotool is not installed (./yub installs it)"
 command -v xclip >/dev/null || fail "xclip is not installed (./yub installs it)"
 xdo=xdotool
@@ -37,7 +38,7 @@ export BAD='<% print "before"; $a = ; %>'
 rm -f "$shot.first.txt"
 # Each wait is for a condition, given minutes: a loaded machine may take long.
 report=$(cd "$work/run" && QT_QPA_PLATFORM=xcb timeout 600 \
-  xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+  "$support/own_display.sh" -screen 0 1280x800x24 -- sh -c '
     . "$HELPERS"
     started=$(date +%s%N)
     YUB_SCREENSHOT="$SHOT" "$TOOL" 2>"$LOG" &

@@ -1,4 +1,4 @@
-// GDIP_Image: an image file decoded with every frame (animated GIFs and the like), or a
+// GDIP_Image: an image file decoded with every frame (animated GIFs, the pages of a TIFF), or a
 // bitmap handed over by the pixel image's "toBitmap". Three states: no image (made without a
 // path: 0 x 0, one frame), failed (a file that could not be read: 0 x 0, no frame) and
 // loaded. Frames are Format_ARGB32 and kept for the object's life.
