@@ -3,6 +3,9 @@
 
 #include <cassert>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -12,7 +15,20 @@ thread_local bool tServingLent = false;
 }  // namespace
 
 ScriptLock& ScriptLock::instance() noexcept {
-  static ScriptLock lock;
+  static ScriptLock& lock = [] () -> ScriptLock& {
+    static ScriptLock made;
+    // Counted only, unless a debug build is asked to stop at the first such take.
+    const char* check = std::getenv("YUB_SCRIPT_LOCK_CHECK");
+#ifdef NDEBUG
+    (void)check;
+    made.unboundedCheck_.store(UnboundedTake::count);
+#else
+    made.unboundedCheck_.store(check != nullptr && std::strcmp(check, "abort") == 0
+                                   ? UnboundedTake::abort
+                                   : UnboundedTake::count);
+#endif
+    return made;
+  }();
   return lock;
 }
 
@@ -39,8 +55,22 @@ void ScriptLock::lock() noexcept {
   // The holder of a thread without a stop request of its own could never be asked to hand
   // over: every thread that runs scripts gets one.
   ensureThreadStop();
+  checkUnboundedTake();
   acquire(1, Take::first);
   noteHeld(this);
+}
+
+void ScriptLock::checkUnboundedTake() noexcept {
+  // Work another thread lent the lock to is what that thread waits for: never kept waiting.
+  if (tServingLent || !isPriority()) return;
+  if (owner_.load(std::memory_order_relaxed) == std::thread::id()) return;
+  unboundedTakes_.fetch_add(1);
+  if (unboundedCheck_.load() != UnboundedTake::abort) return;
+  std::fputs("ScriptLock: the GUI thread takes the script lock without a bound while another "
+             "thread holds it; its work must use lockWithin, or be kept or parked until the "
+             "lock frees\n",
+             stderr);
+  std::abort();
 }
 
 bool ScriptLock::lockUnlessStopped() noexcept {

@@ -547,3 +547,78 @@ TEST(ScriptLockDeathTest, OnlyItsHolderUnlocksIt) {
   EXPECT_DEBUG_DEATH(lock.unlock(), "held");
   EXPECT_FALSE(lock.heldByCaller());
 }
+
+namespace {
+
+// Holds the script lock on a thread of its own until it is let go.
+class OtherHolder {
+public:
+  OtherHolder()
+      : thread_([this] {
+          platform::ScriptLock::Hold hold;
+          holding_ = true;
+          EXPECT_TRUE(eventually([&] { return release_.load(); }));
+        }) {
+    EXPECT_TRUE(eventually([&] { return holding_.load(); }));
+  }
+  ~OtherHolder() {
+    release_ = true;
+    thread_.join();
+  }
+
+private:
+  std::atomic<bool> holding_{false}, release_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+// The GUI thread never takes the lock without a bound while another thread holds it: a take
+// that would is counted and, when asked, aborts with the rule's message.
+// A bounded take, a take of a free lock, lent work and other threads are no such take.
+TEST(ScriptLockDeathTest, TheGuiThreadsUnboundedTakeOfAHeldLockIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  lock.setPriorityThread(&isTestPriority, &countServe);
+  // In the child process only: this thread is the priority thread there.
+  EXPECT_DEATH(
+      {
+        gPriority = std::this_thread::get_id();
+        lock.setUnboundedTakeCheck(platform::ScriptLock::UnboundedTake::abort);
+        OtherHolder other;
+        lock.lock();
+      },
+      "GUI thread takes the script lock without a bound");
+
+  lock.setUnboundedTakeCheck(platform::ScriptLock::UnboundedTake::count);
+  const std::uint64_t before = lock.unboundedTakes();
+  std::thread priority([&] {
+    gPriority = std::this_thread::get_id();
+    {
+      OtherHolder other;
+      EXPECT_FALSE(lock.lockWithin(std::chrono::milliseconds(5)));  // bounded: not counted
+    }
+    lock.lock();  // free: not counted
+    lock.lock();  // its own
+    lock.unlock();
+    lock.unlock();
+    EXPECT_EQ(lock.unboundedTakes(), before);
+    // Counted once per take; the take still waits for the holder and gets the lock.
+    std::atomic<bool> holding{false}, letGo{false};
+    std::thread holder([&] {
+      platform::ScriptLock::Hold hold;
+      holding = true;
+      EXPECT_TRUE(eventually([&] { return lock.unboundedTakes() == before + 1; }));
+      letGo = true;
+    });
+    ASSERT_TRUE(eventually([&] { return holding.load(); }));
+    lock.lock();
+    EXPECT_TRUE(letGo.load());
+    lock.unlock();
+    holder.join();
+  });
+  priority.join();
+  EXPECT_EQ(lock.unboundedTakes(), before + 1);
+  lock.setPriorityThread(nullptr, nullptr);
+  gPriority = std::thread::id();
+}

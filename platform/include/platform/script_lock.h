@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,7 +38,17 @@ public:
   // The process's one lock.
   static ScriptLock& instance() noexcept;
 
+  // Waits without a bound. The priority (GUI) thread never may while another thread holds
+  // it, outside work that thread lent it: the GUI thread would wait for as long as the
+  // holder likes (a worker's native call that never hands over). Such a take is counted
+  // (tests read unboundedTakes) and, in debug builds run with YUB_SCRIPT_LOCK_CHECK=abort or
+  // set so by setUnboundedTakeCheck, aborts the program with a message naming the rule. The
+  // GUI thread's own work uses lockWithin, or keeps or parks what cannot wait.
   void lock() noexcept;
+  enum class UnboundedTake { abort, count };
+  void setUnboundedTakeCheck(UnboundedTake check) noexcept { unboundedCheck_.store(check); }
+  // The priority thread's unbounded takes while another thread held the lock, so far.
+  std::uint64_t unboundedTakes() const noexcept { return unboundedTakes_.load(); }
   // Takes it as lock() does unless the calling thread is asked to stop first (its
   // ThreadStop, checked before and while it waits): then it gives up, holds nothing and
   // answers false. What a worker thread's run takes first, so a worker queued behind a
@@ -165,6 +176,7 @@ private:
   bool acquire(int depth, Take take, const ThreadStop* giveUpOn = nullptr,
                const std::chrono::milliseconds* patience = nullptr);
   void releaseLocked();
+  void checkUnboundedTake() noexcept;
 
   mutable std::mutex guard_;
   std::condition_variable changed_;
@@ -180,6 +192,12 @@ private:
   std::shared_ptr<ThreadStop> holderStop_;
   std::atomic<ThreadTest> isPriority_{nullptr};
   std::atomic<WaitService> serve_{nullptr};
+#ifdef NDEBUG
+  std::atomic<UnboundedTake> unboundedCheck_{UnboundedTake::count};
+#else
+  std::atomic<UnboundedTake> unboundedCheck_{UnboundedTake::abort};
+#endif
+  std::atomic<std::uint64_t> unboundedTakes_{0};
 };
 
 }  // namespace platform

@@ -275,10 +275,12 @@ bool CwndSCADA::runScriptText(const char* text) {
   // the script returns.
   std::optional<RunScope> scope;
   std::optional<platform::ScriptLock::Hold> hold;
-  if (yub_WorkThread::current() == nullptr)
+  if (yub_WorkThread::current() == nullptr) {
     scope.emplace(this);
-  else
+    if (!scope->entered()) return false;
+  } else {
     hold.emplace();
+  }
   // The run keeps its runner alive: a page loaded from inside the script replaces runner_.
   YUB_X held(runner_);
   if (objectOf(held) == nullptr) return false;
@@ -307,6 +309,7 @@ bool CwndSCADA::fireBrickEvent(std::string_view eventName, YUB_IEntry* object) {
   const std::string nameText(eventName);
   const char* name = nameText.c_str();
   RunScope scope(this);
+  if (!scope.entered()) return false;
   YUB_X held;  // the object outlives a script that deletes its brick
   held.setObject(object);
   std::string script;
@@ -442,6 +445,7 @@ void CwndSCADA::onTimer(int id) {
 void CwndSCADA::runDueTimeouts() {
   if (stopped()) return;
   RunScope scope(this);  // within the tick's own
+  if (!scope.entered()) return;
   const uint64_t page = generation_;
   timeouts_.runDue([&](const std::string& script) {
     runScriptText(script.c_str());

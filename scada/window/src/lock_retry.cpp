@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <chrono>
 #include <deque>
 #include <utility>
 
@@ -34,6 +35,16 @@ void armTimer() {
       if (retryNow()) timer->stop();
     });
     QObject::connect(timer, &QObject::destroyed, [] { timer = nullptr; });
+    // The program's end: its main loop is over and every worker was asked to stop (the
+    // module's own handler of the same signal, connected first), so the lock frees within a
+    // worker's step; what is still parked is carried out then, while the runtime lives, so
+    // no parked window outlives the program unfreed. A worker that ignores its stop keeps
+    // them past the bound: they are left as the program ends.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, timer, [] {
+      const auto until = std::chrono::steady_clock::now() + kEndPatience;
+      while (!retryNow() && std::chrono::steady_clock::now() < until) {
+      }
+    });
   }
   if (!timer->isActive()) timer->start();
 }

@@ -15,6 +15,8 @@ namespace scada {
 // that does hands over within the patience.
 constexpr std::chrono::milliseconds kRetryEvery{100};
 constexpr std::chrono::milliseconds kRetryPatience{10};
+// How long the application's end still tries what is parked (the workers were asked to stop).
+constexpr std::chrono::milliseconds kEndPatience{3000};
 
 // Runs `work` on the GUI thread holding the script lock, in the order the works were given,
 // once the lock can be had. `owner` names what the work is for: cancelRetries(owner) drops

@@ -57,6 +57,7 @@ void CwndSCADA::takeInput(scada::KeptInput::Kind kind, std::function<void()> del
 void CwndSCADA::deliverKept() {
   if (kept_.empty()) return;
   RunScope scope(this);  // within the caller's: the lock is held
+  if (!scope.entered()) return;
   // A page that ended meanwhile takes nothing more. Each event looks up its bricks as it
   // runs, so one after a script that changed the page finds the page as it is.
   kept_.deliver([this] { return !stopped(); });
@@ -74,6 +75,7 @@ void CwndSCADA::fireWndEventWithInfo(
     std::initializer_list<std::pair<const char*, int32_t>> entries) {
   if (design_.on()) return;
   RunScope scope(this);  // within the input's scope: the lock is held
+  if (!scope.entered()) return;
   std::string script;
   if (!memberText(objectOf(eventProcs_), name, script)) return;
   YUB_X info;

@@ -86,6 +86,11 @@ bool CwndSCADA::loadProbedPage(const platform::FileProbe& probe, YUB_IEntry* con
   const std::string fileName = probe.path;
   if (file != nullptr) file = fileName.c_str();
   RunScope scope(this, scada::PagePhase::Kind::Load);
+  if (!scope.entered()) {  // the GUI thread's own call, and another thread keeps the lock
+    platform::debugOutput("CwndSCADA: page \"" + fileName +
+                          "\" not loaded: another thread keeps the script lock\n");
+    return false;
+  }
   const uint64_t myLoad = ++generation_;
   pageFile_ = file != nullptr ? file : "";
   // The old page's workers stop first: they run scripts on the old runner and context,

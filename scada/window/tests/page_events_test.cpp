@@ -345,6 +345,7 @@ TEST_F(PageEvents, InputWhileAnotherThreadKeepsTheLockRunsAfterItInOrder) {
     std::unique_lock<std::mutex> lock(guard);
     changed.wait(lock, [&] { return holding; });
   }
+  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
   window.onMessage(gui::win::WM_COMMAND, commandWParam(3002, gui::win::BN_CLICKED), 0);
   window.onKey(gui::KeyAction::Down, 65, 1, 0);
   EXPECT_TRUE(window.onEnterKey(kEdit));  // the page takes it: it reaches "onReturn" later
@@ -354,6 +355,7 @@ TEST_F(PageEvents, InputWhileAnotherThreadKeepsTheLockRunsAfterItInOrder) {
   release(21, 21);
   window.onTimer(1);  // a tick while the lock is kept delivers nothing
   EXPECT_EQ(window.keptInput().size(), 6u);
+  EXPECT_EQ(platform::ScriptLock::instance().unboundedTakes(), unbounded);
   {
     std::lock_guard<std::mutex> lock(guard);
     letGo = true;

@@ -902,12 +902,14 @@ TEST_F(WorkerThreadTest, AnEndWhileAnotherPagesWorkerKeepsTheLockIsCarriedOutOnc
   YUB_IEntry* worker = startThread("$$keeper->keep(); $$probe.after = 1;");
   ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
 
+  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
   gui::Window(other->windowHandle()).destroy();
   EXPECT_TRUE(other->closePending());
   EXPECT_EQ(objmodel::sendCall(other, "delete", nullptr), 1);
   EXPECT_TRUE(keeper.holding()) << "the GUI thread waited for the lock";
   EXPECT_EQ(scada::pendingRetries(), 2u);  // the close, then the window's end
   EXPECT_EQ(probed("otherGone"), -999);
+  EXPECT_EQ(platform::ScriptLock::instance().unboundedTakes(), unbounded);
 
   // The worker's call ends (its page stops it); the parked work runs on the GUI thread's
   // timer.
@@ -941,6 +943,49 @@ TEST_F(WorkerThreadTest, TheProgramsEndCancelsEveryWorkerBeforeItsWindowsClose) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return !keeper.holding(); }, kWaitMs));
   EXPECT_TRUE(keeper.endedByStop());
   made.clear();
+}
+
+// A host's page load (the user navigating in another tab) while another page's worker keeps
+// the script lock: the call answers at once and the load is kept; the window's tick carries
+// it out once the lock frees. The latest load asked for wins.
+TEST_F(WorkerThreadTest, AHostsLoadWhileAnotherPagesWorkerKeepsTheLockIsKeptForTheTick) {
+  gui::Window top = gui::Window::create(0, 0, {0, 0, 300, 200}, gui::win::WS_VISIBLE, nullptr);
+  ASSERT_TRUE(top.alive());
+  LockKeeper keeper;
+  YUB_X native;
+  native.setObject(&keeper);
+  window.setRunnerExternVar("$$keeper", &native);
+  CwndSCADA other;
+  YUB_X parent(top.handle()), ctrlId(202);
+  ASSERT_EQ(call(&other, "createWnd", nullptr, {&parent, &ctrlId}), 1);
+  YUB_X context = newObject(), key("$$probe");
+  call(context.getObject(), "set", nullptr, {&key, &probe});
+  YUB_X first(pageFile("first.sca", "$$probe.loaded = 1;")),
+      second(pageFile("second.sca", "$$probe.loaded = 2;"));
+  YUB_IEntry* worker = startThread("$$keeper->keep();");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keeper.holding(); }, kWaitMs));
+
+  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
+  YUB_X answer;
+  EXPECT_EQ(call(&other, "loadScadaFile", &answer, {&first, &context}), 1);
+  EXPECT_EQ(intOf(answer), 1);
+  EXPECT_EQ(call(&other, "loadScadaFile", &answer, {&second, &context}), 1);
+  EXPECT_TRUE(keeper.holding()) << "the GUI thread waited for the lock";
+  EXPECT_TRUE(other.hasQueuedLoad());
+  other.onTimer(1);  // the lock is still kept: nothing loads
+  EXPECT_EQ(probed("loaded"), -999);
+  EXPECT_EQ(platform::ScriptLock::instance().unboundedTakes(), unbounded);
+
+  YUB_X zero(0);
+  endThread(worker, {&zero});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        other.onTimer(1);
+        return !other.hasQueuedLoad();
+      },
+      kWaitMs));
+  EXPECT_EQ(probed("loaded"), 2);
+  top.destroy();
 }
 
 // Once its window has let its page go, the page's "$$scadaWnd" answers on the calling thread:

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/application.h"
 #include "gui/gui_thread.h"
 #include "gui/window.h"
 #include "objmodel/abi.h"
@@ -150,15 +151,19 @@ public:
   // never hands the lock over keeps that work undone, never the GUI thread. Then entered()
   // is false and the stretch runs no page code: it returns at once (the scope still carries
   // out a deferred end when it goes). A close's phase is marked either way.
+  //
+  // Without a limit of its own a stretch is nested in one that holds the lock already (or
+  // runs on another thread, which may wait): on the GUI thread it still waits at most
+  // kHostCallWait, and its caller checks entered().
   class RunScope {
   public:
     explicit RunScope(CwndSCADA* window) : window_(window) {
       ++window_->busy_;
-      platform::ScriptLock::instance().lock();
+      held_ = takeForRun();
     }
     RunScope(CwndSCADA* window, scada::PagePhase::Kind phase) : window_(window) {
       ++window_->busy_;
-      platform::ScriptLock::instance().lock();
+      held_ = takeForRun();
       phase_.emplace(window_->phase_, phase, gui::handedCallDepth());
     }
     RunScope(CwndSCADA* window, std::chrono::milliseconds within) : window_(window) {
@@ -181,6 +186,15 @@ public:
     RunScope& operator=(const RunScope&) = delete;
 
   private:
+    static bool takeForRun() {
+      platform::ScriptLock& lock = platform::ScriptLock::instance();
+      if (lock.heldByCaller() || !gui::isGuiThread()) {
+        lock.lock();
+        return true;
+      }
+      return lock.lockWithin(kHostCallWait);
+    }
+
     CwndSCADA* window_;
     bool held_ = true;
     std::optional<scada::PagePhase::Scope> phase_;
