@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "objmodel/named_call.h"
+#include "platform/life_cycle.h"
 #include "util/util_module.h"
 
 namespace {
@@ -107,6 +108,9 @@ void YUB_Runtime::detachNamespaces(YUB_IEntry* module) noexcept {
 }
 
 std::vector<void*> YUB_Runtime::shutDown() noexcept {
+  // What the libraries end for all their objects at once goes first (platform/life_cycle.h):
+  // the objects' own ends then find it done.
+  platform::runRuntimeEndSteps();
   // Deleting one object may release others; each pass takes whatever is still listed.
   // Objects go in ascending address order, pass by pass.
   auto drain = [this] {

@@ -54,6 +54,7 @@ void CyubDesktop::deleteStrip() {
 void CyubDesktop::destroyPages() {
   for (auto& page : pages_) page->destroyWnd();
   pages_.clear();
+  writtenTitles_.clear();
   current_ = -1;
 }
 
@@ -115,6 +116,7 @@ void CyubDesktop::removePage(int index) {
   if (index < 0 || index >= pageCount()) return;
   std::unique_ptr<CyubPage> gone = std::move(pages_[std::size_t(index)]);
   pages_.erase(pages_.begin() + index);
+  writtenTitles_.erase(gone->pageId());
   gone->destroyWnd();
   gone.reset();
   // The page shown before stays current when a page before it goes.
@@ -207,9 +209,24 @@ void CyubDesktop::refreshTabTitle(int index) {
   CyubPage* shown = page(index);
   if (shown == nullptr || !strip() || index >= stripCount()) return;
   const std::optional<ShownTitle> title = shown->shownTabTitle();
+  writtenTitles_[shown->pageId()] = title;
   if (!title) return;
   strip()->model().setItemText(index, tabText(*title));
   setTabTip(index, *title);
+}
+
+void CyubDesktop::refreshChangedTabTitles() {
+  for (int i = 0; i < pageCount(); ++i) {
+    CyubPage* shown = pages_[std::size_t(i)].get();
+    const auto written = writtenTitles_.find(shown->pageId());
+    if (written == writtenTitles_.end() || written->second != shown->shownTabTitle())
+      refreshTabTitle(i);
+  }
+}
+
+void CyubDesktop::noteTitleWritten(int pageId) {
+  for (auto& held : pages_)
+    if (held->pageId() == pageId) writtenTitles_[pageId] = held->shownTabTitle();
 }
 
 void CyubDesktop::setTabTip(int index, const ShownTitle& title) {

@@ -51,7 +51,11 @@ bool CyubDesktop::openCmd(YUB_X& command) {
   for (const auto& opener : kOpeners) {
     if (!startsWithNoCase(parts.cmd, opener.scheme)) continue;
     CyubPage& page = appendPage(opener.kind, opener.webPage ? kPreparingText : parts.note);
+    const int id = page.pageId();
     page.openCmd(command);
+    // The first text stands for the title the page opened with: a later change of another
+    // page leaves it (refreshChangedTabTitles).
+    noteTitleWritten(id);
     // An LDL, text or SCADA page has its title as soon as it is open; without a note (a plain
     // command, a file opened from disk) its tab shows that title rather than staying blank,
     // since no later event brings it. The page is found again: its script may have opened
@@ -70,7 +74,9 @@ void CyubDesktop::openFile(const std::string& path) {
   std::string name, extension;
   objmodel::splitFileName(&extension, &name, path.c_str());
   CyubPage& page = appendPage(kPageScada, name + extension);
+  const int id = page.pageId();
   page.openScadaFile(path);
+  noteTitleWritten(id);
   selectLast();
 }
 
@@ -78,6 +84,7 @@ void CyubDesktop::openHtmlText(const std::string& html) {
   CyubPage& page = appendPage(kPageHtml, kHtmlTextTab);
   if (HtmlPageKind* kind = htmlPageKind(); kind != nullptr && page.htmlPage() != nullptr)
     kind->writeHtmlText(*page.htmlPage(), html);
+  noteTitleWritten(page.pageId());
   selectLast();
 }
 

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <filesystem>
+#include <functional>
 
 #include "browser/desktop/desktop.h"
 #include "browser/desktop/tab_text.h"
@@ -201,6 +202,40 @@ TEST_F(DesktopTest, FirstTabTextsByOpener) {
   EXPECT_EQ(desktop.strip()->model().item(1).text, "\xd5\xfd\xd4\xda\xbc\xd3\xd4\xd8... ");
   desktop.showLoading(9);  // outside: nothing
   desktop.refreshTabTitle(-1);
+}
+
+// A change of one page (another file loaded in it, a move in its history) rewrites its own
+// tab only: the others keep the texts their openers gave them (a note, a file's name),
+// however often a change is told. A script's title-change news still rewrites them all.
+TEST_F(DesktopTest, AChangedPageRewritesOnlyItsOwnTab) {
+  CyubDesktop& desktop = desks.newDesktop(view.handle());
+  YUB_X noted = command("SCADA:///a.sca", "A page");
+  desktop.openCmd(noted);
+  desktop.openFile("/b.sca");
+  browser::CyubPage* moving = desktop.page(1);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    std::vector<std::string> tabs;
+  } steps[] = {
+      {"nothing changed", [] {}, {"A page", "b.sca"}},
+      {"another file loaded",
+       [&] {
+         YUB_X next("SCADA:///c.sca");
+         moving->openCmd(next);
+       },
+       {"A page", "/c.sca"}},
+      {"back in its history", [&] { moving->goBack(); }, {"A page", "/b.sca"}},
+      {"told again", [] {}, {"A page", "/b.sca"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    desktop.refreshChangedTabTitles();
+    EXPECT_EQ(tabs(desktop), s.tabs);
+  }
+  desktop.refreshTabTitles();
+  EXPECT_EQ(tabs(desktop), (std::vector<std::string>{"/a.sca", "/b.sca"}));
 }
 
 // Two files of one name in different folders of this host: their tabs tell them apart and

@@ -82,8 +82,9 @@ public:
     CyubPage* page = view_->findPageByScadaObj(scadaWindow);
     if (page == nullptr || page->getType() != kPageScada) return false;
     const bool loaded = page->openScadaFile(file);
-    // The page shows another file: its tab, and the frame's title and address, follow.
-    view_->postRefreshTitles();
+    // The page shows another file: its tab, and the frame's title and address, follow; the
+    // other tabs keep their texts.
+    view_->postRefreshChangedTitles();
     return loaded;
   }
 

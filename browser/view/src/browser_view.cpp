@@ -297,14 +297,14 @@ void CyubBrowserView::openHtmlText(const std::string& html) {
 void CyubBrowserView::goBack() {
   if (CyubPage* page = currentPage()) {
     page->goBack();
-    postRefreshTitles();
+    postRefreshChangedTitles();
   }
 }
 
 void CyubBrowserView::goForward() {
   if (CyubPage* page = currentPage()) {
     page->goForward();
-    postRefreshTitles();
+    postRefreshChangedTitles();
   }
 }
 

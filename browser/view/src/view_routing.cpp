@@ -144,4 +144,14 @@ void CyubBrowserView::postRefreshTitles() {
       Qt::QueuedConnection);
 }
 
+void CyubBrowserView::postRefreshChangedTitles() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        for (const auto& desktop : desktops_) desktop->refreshChangedTabTitles();
+        if (frame_ != nullptr) frame_->refreshTitleAndAddress();
+      },
+      Qt::QueuedConnection);
+}
+
 }  // namespace browser

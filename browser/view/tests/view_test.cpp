@@ -270,7 +270,7 @@ TEST_F(BrowserViewTest, TheTitleAndAddressFollowTheCurrentPageOrGoEmpty) {
 }
 
 // h1, then h2 and h3 in the same page; Back shows h2 and the tab and main bar follow it,
-// Forward h3 again.
+// Forward h3 again; the other tabs keep their texts.
 TEST_F(BrowserViewTest, BackAndForwardBringTheTabAndMainBarAlong) {
   for (const char* name : {"h1", "h2", "h3"})
     writeWeb(std::string(name) + ".sca", pages_test::markedPage(name));
@@ -284,6 +284,9 @@ TEST_F(BrowserViewTest, BackAndForwardBringTheTabAndMainBarAlong) {
   }
   const int tab = desk->currentPage();
   desk->strip()->model().setItemText(tab, "stale");
+  // The home page's tab, opened before, keeps the file name it shows.
+  const std::string home = desk->strip()->model().item(0).text;
+  ASSERT_NE(tab, 0);
   for (const auto& [move, expect] :
        {std::pair{&browser::CyubBrowserView::goBack, "SCADA:///h2.sca"},
         std::pair{&browser::CyubBrowserView::goForward, "SCADA:///h3.sca"}}) {
@@ -298,6 +301,7 @@ TEST_F(BrowserViewTest, BackAndForwardBringTheTabAndMainBarAlong) {
     std::string tabTitle;
     page->getTabTitle(tabTitle);
     EXPECT_EQ(desk->strip()->model().item(tab).text, browser::tabText(tabTitle));
+    EXPECT_EQ(desk->strip()->model().item(0).text, home) << "another tab's text";
   }
 }
 

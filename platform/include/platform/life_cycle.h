@@ -23,6 +23,16 @@ struct LifeCycleCalls {
   bool (*endInLC)(const void* kernel, void* object) noexcept;
 };
 
+// Steps libraries take when the runtime ends, before it lets go of any object it lists: its
+// end frees the objects one by one, and an object's end may wait for what a step ends for
+// all of them at once (the page windows' workers, stopped together within one grace period
+// rather than each window waiting for its own). A library adds its step while it is loaded
+// and removes it before it goes; the kernel's end runs each step once, in the order added.
+using RuntimeEndStep = void (*)();
+PLATFORM_API void addRuntimeEndStep(RuntimeEndStep step) noexcept;
+PLATFORM_API void removeRuntimeEndStep(RuntimeEndStep step) noexcept;
+PLATFORM_API void runRuntimeEndSteps() noexcept;
+
 // The record when `runtime` is its kernel; null otherwise.
 inline const LifeCycleCalls* lifeCycleCallsOf(const void* runtime) noexcept;
 

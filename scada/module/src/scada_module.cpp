@@ -11,11 +11,13 @@
 #include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
+#include "platform/life_cycle.h"
 #include "scada/bricks/brick.h"
 #include "scada/bricks/text_brick.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/design_methods.h"
 #include "scada/window/dlg_scada.h"
+#include "scada/window/kept_windows.h"
 #include "scada/window/work_thread.h"
 
 namespace {
@@ -76,16 +78,25 @@ uint8_t doModal(YUB_IEntry*, YUB_CallRecord* r) noexcept {
   return 1;
 }
 
+// The runtime's end, before it frees any window: every worker of every window is stopped at
+// once, within one grace period for all (the windows' own stops then wait for none).
+void stopEveryWorker() { yub_WorkThread::stopAllRunsOnce(yub_WorkThread::kEndGrace); }
+
 }  // namespace
 
 YUB_Module_SCADA::YUB_Module_SCADA() noexcept
     : programEnd_(yub_WorkThread::cancelRunsAtProgramEnd()) {
   gui::useQtWebViewOnDemand();
+  platform::addRuntimeEndStep(&stopEveryWorker);
 }
 
 YUB_Module_SCADA::~YUB_Module_SCADA() {
+  platform::removeRuntimeEndStep(&stopEveryWorker);
   programEnd_.reset();
   yub_WorkThread::endAllRuns();
+  // Windows whose last "delete" a stopped worker could not hand over go now, while the
+  // module's code is still there.
+  scada::freeKeptWindows(true);
 }
 
 const YUB_Container& YUB_Module_SCADA::getCallTable() noexcept {

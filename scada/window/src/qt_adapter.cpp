@@ -3,12 +3,14 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "gui/image.h"
 #include "gui/image_dc.h"
@@ -55,6 +57,7 @@ public:
     }
     if (event->type() != QEvent::Paint) return false;
     QPointer<QWidget> widget = widget_;
+    QPointer<QtPageAdapter> self = this;
     const int width = widget->width(), height = widget->height();
     // Held here too: a script of the paint may end the window, and this adapter with it.
     std::shared_ptr<gui::Image> buffer = backBuffer(width, height);
@@ -66,21 +69,29 @@ public:
     // A script of the paint (or a call served while the page waited) may have deleted the
     // widget.
     if (widget.isNull()) return true;
-    if (!painted) {
-      // The page's scripts are busy elsewhere: the widget keeps the picture it shows (an
-      // opaque widget's last paint stays on screen) and asks again shortly.
-      QTimer::singleShot(kRepaintDelay, widget, [widget]() { widget->update(); });
+    QPainter painter(widget);
+    if (painted) {
+      painter.drawImage(0, 0, gui::qtImage(*buffer));
+      // The new picture is the page's own from now on; the old one's buffer takes the next
+      // paint (unless the paint's script ended the window, and this adapter with it).
+      if (!self.isNull()) std::swap(buffer_, shown_);
       return true;
     }
-    QPainter painter(widget);
-    painter.drawImage(0, 0, gui::qtImage(*buffer));
+    // The page's scripts are busy elsewhere: the widget shows the page's last own picture,
+    // white where there is none (a page never painted, or grown since). An opaque widget
+    // must paint every pixel it is asked for: what it leaves is whatever the window showed
+    // there before, another tab's page among them. It asks again shortly.
+    painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), Qt::white);
+    if (!self.isNull() && shown_) painter.drawImage(0, 0, gui::qtImage(*shown_));
+    QTimer::singleShot(kRepaintDelay, widget, [widget]() { widget->update(); });
     return true;
   }
 
 private:
   // The back buffer, kept while the window keeps its size: a buffer of the window's size
   // made afresh for every paint costs its pages again each time. Every paint starts from
-  // opaque black, as a fresh buffer would.
+  // opaque black, as a fresh buffer would. Two take turns: the page's last picture stays
+  // whole while the next is painted, for a paint the page cannot make.
   std::shared_ptr<gui::Image> backBuffer(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -109,7 +120,8 @@ private:
   QPointer<QWidget> widget_;
   PaintedPage* window_;
   QMetaObject::Connection connection_;
-  std::shared_ptr<gui::Image> buffer_;
+  std::shared_ptr<gui::Image> buffer_;  // the next paint's
+  std::shared_ptr<gui::Image> shown_;   // the page's last own picture; none before its first
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The thin Qt skin of a page window: on the widget behind the window's handle it sets the
 // paint attributes (opaque paint, no system background, mouse tracking, no focus on click),
-// paints the core's back buffer with one drawImage per paint, and tells the core when the
-// widget goes, also when a parent widget deletes it. Qt-free header; GUI thread only.
+// paints the core's back buffer with one drawImage per paint (the page's last picture when
+// the core cannot paint now, never what lay under the widget before), and tells the core
+// when the widget goes, also when a parent widget deletes it. Qt-free header; GUI thread
+// only.
 #pragma once
 #include <cstdint>
 #include <memory>

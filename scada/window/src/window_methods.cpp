@@ -252,8 +252,11 @@ bool CwndSCADA::keepHostLoad(YUB_CallRecord* r) {
 
 uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
-  // A worker's call runs on the GUI thread.
-  if (scada::offGuiThread()) return scada::entryOnGuiThread(this, record);
+  // A worker's call runs on the GUI thread. A window no other object owns is never lost
+  // when its last "delete" comes on a worker being stopped (gui_marshal.h).
+  if (scada::offGuiThread())
+    return outer_ == nullptr && !held_ ? scada::windowEntryOnGuiThread(this, record)
+                                       : scada::entryOnGuiThread(this, record);
   if (doomed_) return 0;
   if (ended()) return answerEnded(record);
   if (std::strcmp(record->name, "delete") == 0) return deleteWindow(record);

@@ -54,9 +54,16 @@ void CwndSCADA::stopAllThreads() {
     if (runs(thread.get())) thread->setState(0);
   for (CwndScadaThread* thread : removed)
     if (runs(thread)) thread->setState(0);
-  // Whether any of them has a run that has not yet come to its end.
+  // Whether any of them has a run that has not yet come to its end and that this thread may
+  // wait for. A thread whose call this thread is serving (a worker deleting or reloading its
+  // own window) ends only after this stop returns: it is asked to stop like the others and
+  // not waited for, as a stop never waits on its caller (yub_WorkThread::stop). Waiting for it
+  // would spend the whole grace for nothing, and the calls served meanwhile (other windows
+  // deleted by their own workers) would each spend theirs inside it.
   const auto anyRunning = [&] {
-    const auto running = [](const CwndScadaThread* t) { return t->hasHandle() && t->state() >= 0; };
+    const auto running = [](const CwndScadaThread* t) {
+      return t->hasHandle() && t->state() >= 0 && !t->waitsOnCaller();
+    };
     return std::any_of(owned.begin(), owned.end(), [&](const auto& t) { return running(t.get()); }) ||
            std::any_of(removed.begin(), removed.end(), running);
   };
@@ -72,14 +79,17 @@ void CwndSCADA::stopAllThreads() {
         gui::waitServingHandedCalls(std::min<std::chrono::milliseconds>(
             kGraceStep, std::chrono::ceil<std::chrono::milliseconds>(until - now)));
     };
-    waitWhileRunning(kGrace);
+    // At the program's end every run had its one grace already (stopAllRunsOnce): a window
+    // waits for none of its own, however many windows go after it.
+    const bool ending = yub_WorkThread::programEnding();
+    if (!ending) waitWhileRunning(kGrace);
     // Past the grace every thread still running is cancelled before the lock is taken back:
     // one whose native call keeps the script lock (looking only at the stop) would keep
     // this thread waiting for it. The stops below then find them ended.
     if (anyRunning()) {
       for (const auto& thread : owned) thread->cancel();
       for (CwndScadaThread* thread : removed) thread->cancel();
-      waitWhileRunning(kCancelWait);
+      if (!ending) waitWhileRunning(kCancelWait);
     }
   }
   for (auto& thread : owned) {

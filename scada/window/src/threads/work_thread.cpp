@@ -51,6 +51,7 @@ void forgetRun(const std::shared_ptr<platform::ThreadStop>& stop) {
 }  // namespace
 
 std::atomic<bool> yub_WorkThread::refuseCreation{false};
+std::atomic<bool> yub_WorkThread::ending_{false};
 std::atomic<int> yub_WorkThread::alive_{0};
 
 // Shared by the object and its running thread; outlives both.
@@ -98,6 +99,8 @@ yub_WorkThread::ServingScope::~ServingScope() { tServing = outer_; }
 
 bool yub_WorkThread::start() {
   if (state() >= 0 || stopping_.load() > 0) return false;
+  // After the program's end stopped every run, a run started now would outlive its wait.
+  if (programEnding()) return false;
   if (run_ != nullptr) {
     // An abandoned run still going would write this object's state when it ends.
     std::lock_guard<std::mutex> hold(run_->guard);
@@ -154,7 +157,8 @@ void yub_WorkThread::stop(int32_t timeoutMs) {
     // it to reach its end. One region for both: a thread whose native call keeps the lock
     // (checking only the stop) is cancelled before the caller waits for the lock again.
     platform::BlockingRegion region;
-    if (state() >= 0) {
+    // After the program's end waited once for every run, no stop waits again.
+    if (state() >= 0 && !programEnding()) {
       setState(0);
       // A caller being stopped (or whose user stopped it at the slow-script question, which
       // the wait check puts) gives up polling: the thread is cancelled at once.
@@ -185,8 +189,32 @@ std::shared_ptr<void> yub_WorkThread::cancelRunsAtProgramEnd() {
   QCoreApplication* application = QCoreApplication::instance();
   if (application == nullptr) return nullptr;
   auto* watch = new QObject();
-  QObject::connect(application, &QCoreApplication::aboutToQuit, watch, [] { cancelAllRuns(); });
+  QObject::connect(application, &QCoreApplication::aboutToQuit, watch,
+                   [] { stopAllRunsOnce(kEndGrace); });
   return std::shared_ptr<void>(watch, [](void* object) { delete static_cast<QObject*>(object); });
+}
+
+bool yub_WorkThread::stopAllRunsOnce(std::chrono::milliseconds grace) {
+  if (ending_.exchange(true, std::memory_order_acq_rel)) return false;
+  LiveRuns& runs = liveRuns();
+  const auto until = std::chrono::steady_clock::now() + grace;
+  // As endAllRuns, within the grace: the lock let go, the runs' calls to the GUI thread
+  // served (one of them may be what a run waits for to reach its end).
+  platform::BlockingRegion region;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> hold(runs.guard);
+      if (runs.stops.empty()) return true;
+      // Each pass, so a run started by one that is ending is stopped too.
+      for (const auto& stop : runs.stops) stop->request();
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= until) return false;
+      runs.changed.wait_for(hold, std::min<std::chrono::steady_clock::duration>(
+                                      std::chrono::milliseconds(kPoll), until - now),
+                            [&] { return runs.stops.empty(); });
+    }
+    gui::serveHandedCalls();
+  }
 }
 
 void yub_WorkThread::endAllRuns() {
@@ -197,7 +225,11 @@ void yub_WorkThread::endAllRuns() {
   for (;;) {
     {
       std::unique_lock<std::mutex> hold(runs.guard);
-      if (runs.stops.empty()) return;
+      if (runs.stops.empty()) {
+        // Every run has ended: a runtime loaded again runs its windows' threads afresh.
+        ending_.store(false, std::memory_order_release);
+        return;
+      }
       // Each pass, so a run started by one that is ending is stopped too.
       for (const auto& stop : runs.stops) stop->request();
       runs.changed.wait_for(hold, std::chrono::milliseconds(kPoll),
@@ -212,11 +244,11 @@ void yub_WorkThread::forceEnd() {
   bool ended = false;
   {
     platform::BlockingRegion region;
-    ended = waitForEnd(kCancelGrace);
+    ended = waitForEnd(programEnding() ? std::chrono::milliseconds(0) : kCancelGrace);
   }
   setState(-1);
   if (ended) return;
-  platform::debugOutput("yub_WorkThread: a stopped worker thread did not end within 200 ms "
+  platform::debugOutput("yub_WorkThread: a stopped worker thread did not end in time "
                         "(stuck in a native call); abandoned, freed when it ends");
   hasRun_.store(false, std::memory_order_release);
 }

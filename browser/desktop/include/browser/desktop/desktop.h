@@ -5,7 +5,9 @@
 // the command or appends a page of the kind the scheme asks for. GUI thread only.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,11 @@ public:
   // keeps its text.
   void refreshTabTitles();
   void refreshTabTitle(int index);
+  // Only the tabs whose page's title changed since the tab was last written: what follows a
+  // change of one page (it moved in its history, loaded another file, gained or lost an
+  // unsaved-edits mark) without knowing which. A tab that shows its opener's note (or a
+  // file's name) keeps it while its page stays as it was opened.
+  void refreshChangedTabTitles();
   void showLoading(int index);
   // The strip moved a tab (its notification 2): the page moves the same way and stays
   // current. Other notifications are ignored.
@@ -135,6 +142,8 @@ private:
   void setTabTip(int index, const ShownTitle& title);
   // The strip deleted while it still exists; none after.
   void deleteStrip();
+  // Records the title the page with that id has now as the one its tab was written from.
+  void noteTitleWritten(int pageId);
 
   std::string name_;
   std::string key_;
@@ -147,6 +156,9 @@ private:
   tabstrip::TabStripWidget* strip_ = nullptr;
   std::vector<std::unique_ptr<CyubPage>> pages_;
   int current_ = -1;
+  // By page id: the page's title when its tab text was last written (at its opening, or
+  // from the title itself); none when the page gave no title then.
+  std::map<int, std::optional<ShownTitle>> writtenTitles_;
   // False between show(false) and show(true): the desktop's pages stay hidden.
   bool shown_ = true;
 };

@@ -17,6 +17,7 @@ struct ShownTitle {
   std::string mark;     // shown before the title in a tab (a text's unsaved-edits mark)
   std::string text;
   bool isPath = false;  // a file's path: a tab shortens it from the left, the name kept
+  bool operator==(const ShownTitle&) const = default;
 };
 
 class YUB_IPage {

@@ -161,6 +161,10 @@ public:
   void postActivateCurrentPage();
   // The current desktop rewrites its tab texts; then the frame its title and address.
   void postRefreshTitles();
+  // After one page's title changed (it moved in its history, loaded another file, its edits
+  // mark came or went): every desktop rewrites the tabs whose page's title changed, and
+  // only those (CyubDesktop::refreshChangedTabTitles); then the frame its title and address.
+  void postRefreshChangedTitles();
   // Shows desktop index when it holds unsaved edits, then lets its pages ask.
   bool mayCloseDesktop(int index);
 
@@ -192,7 +196,7 @@ public:
   void setStatusText(const std::string& text) override;
   YUB_IEntry* frameFace() override;
   bool pageOwnsCtrlId(int id) override { return findPageByCtrlId(id) != nullptr; }
-  void pageTitleChanged() override { postRefreshTitles(); }
+  void pageTitleChanged() override { postRefreshChangedTitles(); }
   void pageStatusChanged() override { statusFollowsCurrentPage(); }
   void webBeforeNavigate(int ctrlId) override;
   void webNavigateComplete(int ctrlId) override;

@@ -110,10 +110,24 @@ public:
   static void endAllRuns();
   // Asks every run of the process that has not ended to stop, without waiting for them.
   static void cancelAllRuns();
+  // The program's end, once: every run of every window is asked to stop at once and all of
+  // them are waited for together, at most `grace` in all however many windows there are
+  // (the calling thread's script lock let go and, on the GUI thread, the runs' calls to it
+  // served meanwhile). From then on no run starts and no stop waits: a window's own stop
+  // finds its runs ended, or abandons those still in a native call (they free themselves
+  // when they end, and the module's end waits for them, endAllRuns). Answers whether every
+  // run ended within the grace. Later calls do nothing until the module's end
+  // (endAllRuns) makes the process's runs startable again.
+  static bool stopAllRunsOnce(std::chrono::milliseconds grace);
+  // Whether the program's end has stopped every run (stopAllRunsOnce) and no stop waits.
+  static bool programEnding() { return ending_.load(std::memory_order_acquire); }
+  // The one grace period of the program's end.
+  static constexpr std::chrono::milliseconds kEndGrace{1000};
   // While the answer lives, the program's end (the application's aboutToQuit: its last
-  // window closed, or exit) cancels every run at once: the windows go next, and each close
-  // waits for the script lock, which a worker's native call may hold until it looks at its
-  // stop. Null without an application (a console host). Made and let go on the GUI thread.
+  // window closed, or exit) stops every run at once (stopAllRunsOnce, one grace for all):
+  // the windows go next, and none of them waits for its workers again. Null without an
+  // application (a console host, whose runtime's end does the same, see the module).
+  // Made and let go on the GUI thread.
   static std::shared_ptr<void> cancelRunsAtProgramEnd();
 
   // Test seam: when set, making a thread fails as the system would refuse it.
@@ -125,6 +139,7 @@ protected:
 
 private:
   struct Run;  // what the object shares with its running thread
+  static std::atomic<bool> ending_;  // stopAllRunsOnce ran; endAllRuns clears it
   // Raises the cancellation and waits up to 200 ms; then joins or abandons the thread.
   void forceEnd();
   // Waits up to `limit` for the run's end; true when it ended.
