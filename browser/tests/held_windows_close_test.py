@@ -12,7 +12,7 @@ on a real X display (Xvfb), driven by keys as a user would:
 
 The screens are kept as PNG files for review.
     held_windows_close_test.py <yubBrowser> <work folder> <picture folder>
-Run under `unshare -rn xvfb-run -a -s "-screen 0 1280x800x24"`."""
+Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 -- ...`."""
 import os
 import subprocess
 import sys
