@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -14,16 +16,42 @@
 
 namespace gui {
 
+MenuLine menuCutLine(std::size_t linesLeftOut) {
+  MenuLine line;
+  // （另有 n 行未显示）
+  line.label = "\xa3\xa8\xc1\xed\xd3\xd0 " + std::to_string(linesLeftOut) +
+               " \xd0\xd0\xce\xb4\xcf\xd4\xca\xbe\xa3\xa9";
+  line.enabled = false;
+  return line;
+}
+
+std::vector<MenuLine> boundedMenuLines(std::vector<MenuLine> lines) {
+  if (lines.size() <= kMostMenuLines) return lines;
+  const std::size_t leftOut = lines.size() - (kMostMenuLines - 1);
+  lines.resize(kMostMenuLines - 1);
+  lines.push_back(menuCutLine(leftOut));
+  return lines;
+}
+
 std::vector<MenuLine> popupMenuLines(const std::vector<std::string>& gbkLabels) {
+  return popupMenuLines(gbkLabels, gbkLabels.size());
+}
+
+std::vector<MenuLine> popupMenuLines(const std::vector<std::string>& gbkLabels,
+                                     std::size_t rowCount) {
+  rowCount = std::max(rowCount, gbkLabels.size());
+  // The leading separator counts as a line; only the labels that fit are looked at.
+  const bool cut = rowCount + 1 > kMostMenuLines;
+  const std::size_t shown = std::min(cut ? kMostMenuLines - 2 : rowCount, gbkLabels.size());
   std::vector<MenuLine> lines;
-  lines.reserve(gbkLabels.size() + 1);
+  lines.reserve(shown + 2);
   lines.push_back(MenuLine{true, 0, {}});  // the leading separator stays: it is not collapsed
-  int id = 0;
-  for (const std::string& label : gbkLabels) {
-    ++id;
-    if (label.empty()) lines.push_back(MenuLine{true, 0, {}});
-    else lines.push_back(MenuLine{false, id, label});
+  for (std::size_t i = 0; i < shown; ++i) {
+    const int id = static_cast<int>(i) + 1;
+    if (gbkLabels[i].empty()) lines.push_back(MenuLine{true, 0, {}});
+    else lines.push_back(MenuLine{false, id, gbkLabels[i]});
   }
+  if (cut) lines.push_back(menuCutLine(rowCount - shown));
   return lines;
 }
 
@@ -31,7 +59,15 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbk
   return popupMenu(owner, at, popupMenuLines(gbkLabels));
 }
 
-int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines) {
+int popupMenu(int32_t owner, WindowPoint at, const std::vector<std::string>& gbkLabels,
+              std::size_t rowCount) {
+  return popupMenu(owner, at, popupMenuLines(gbkLabels, rowCount));
+}
+
+int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& given) {
+  // Cut before anything is made: a menu's actions cost more the more there are.
+  const std::vector<MenuLine> lines =
+      given.size() > kMostMenuLines ? boundedMenuLines(given) : given;
   if (std::shared_ptr<Chooser> chooser = currentChooser()) {
     platform::ScriptLock::ModalLoop loop;  // other threads' scripts go on meanwhile
     return chooser->choosePopupMenu(lines, at);
@@ -52,6 +88,7 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& lines)
       }
       QAction* action = menu->addAction(qtText(line.label));
       action->setData(line.id);
+      action->setEnabled(line.enabled);
     }
     QAction* picked = nullptr;
     {

@@ -134,6 +134,83 @@ TEST(PopupMenu, RealMenuKeepsTheLeadingSeparatorAndAnswersTheItemChosen) {
   }
 }
 
+// A list longer than a menu takes is cut before anything is made: the first rows keep their
+// ids, a last disabled line names the rows left out, and the caller's own lines are cut the
+// same way.
+TEST(PopupMenu, LongListsAreCutToTheMostLinesWithALastLineThatSaysSo) {
+  auto chooser = std::make_shared<ScriptedChooser>();
+  ChooserScope scope(chooser);
+  const std::size_t most = kMostMenuLines;
+  struct Case {
+    const char* name;
+    std::size_t labels;
+    std::size_t shownLabels;  // the labels the menu shows (the rest are cut)
+  } cases[] = {
+      {"one line short of the most", most - 2, most - 2},
+      {"exactly the most (with the leading separator)", most - 1, most - 1},
+      {"one past the most", most, most - 2},
+      {"300,000 rows", 300000, most - 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> labels(c.labels, "row");
+    labels[1] = "";  // a separator among them keeps its place and its id's gap
+    chooser->menuAnswer = 3;
+    EXPECT_EQ(popupMenu(0, {1, 2}, labels), 3);
+    const std::vector<MenuLine>& lines = chooser->lines;
+    ASSERT_LE(lines.size(), most);
+    const bool cut = c.shownLabels < c.labels;
+    ASSERT_EQ(lines.size(), 1 + c.shownLabels + (cut ? 1 : 0));
+    EXPECT_TRUE(lines[2].separator);
+    EXPECT_EQ(lines[c.shownLabels].id, static_cast<int>(c.shownLabels));
+    const MenuLine& last = lines.back();
+    if (cut) {
+      EXPECT_FALSE(last.enabled);
+      EXPECT_EQ(last.id, 0);
+      EXPECT_EQ(last.label, menuCutLine(c.labels - c.shownLabels).label);
+      EXPECT_NE(last.label.find(std::to_string(c.labels - c.shownLabels)), std::string::npos);
+    } else {
+      EXPECT_TRUE(last.enabled);
+    }
+  }
+  // A caller that read only the first rows of a long list (a brick's menu reads no more than
+  // it shows): the cut line counts every row not shown.
+  const std::vector<MenuLine> read = popupMenuLines(std::vector<std::string>(most, "row"), 300000);
+  ASSERT_EQ(read.size(), most);
+  EXPECT_EQ(read.back().label, menuCutLine(300000 - (most - 2)).label);
+  // The caller's own lines: cut to the most, the last saying how many were left out.
+  std::vector<MenuLine> own(5000, MenuLine{false, 9, "item"});
+  chooser->menuAnswer = 9;
+  EXPECT_EQ(popupMenu(0, {1, 2}, own), 9);
+  ASSERT_EQ(chooser->lines.size(), most);
+  EXPECT_EQ(chooser->lines.back().label, menuCutLine(5000 - (most - 1)).label);
+  EXPECT_FALSE(chooser->lines.back().enabled);
+}
+
+// The real menu of a long list: as many actions as the most lines, the last one disabled,
+// Escape closes it.
+TEST(PopupMenu, RealMenuOfALongListShowsTheMostLinesAndClosesOnEscape) {
+  PageFixture fixture;
+  // Three times the most: uncut, its making alone would be slow (the journey in the browser
+  // shows a list of 300,000).
+  std::vector<std::string> labels(3 * kMostMenuLines, "row");
+  int actions = -1;
+  bool lastEnabled = true;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return;
+    user.stop();
+    actions = static_cast<int>(menu->actions().size());
+    lastEnabled = menu->actions().back()->isEnabled();
+    QTest::keyClick(menu, Qt::Key_Escape);
+  });
+  user.start(1);
+  EXPECT_EQ(popupMenu(fixture.page.handle(), {100, 100}, labels), 0);
+  EXPECT_EQ(actions, static_cast<int>(kMostMenuLines));
+  EXPECT_FALSE(lastEnabled);
+}
+
 TEST(ModalDialog, RunsUntilEndedWhileTimersGoOn) {
   PageFixture fixture;
   ModalDialog dialog(fixture.page.handle(), {50, 50, 200, 120}, "\xb6\xd4\xbb\xb0");
@@ -315,3 +392,4 @@ TEST(QtTranslations, InstalledForChinese) {
 }
 
 }  // namespace
+

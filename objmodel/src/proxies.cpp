@@ -171,11 +171,11 @@ bool Wrapper_YUB_IContainer::setColumnName(int32_t column, const char* name) con
 }
 
 void objmodel::collectFirstCells(const Wrapper_YUB_IContainer& container,
-                                 std::vector<std::string>& cells) noexcept {
+                                 std::vector<std::string>& cells, std::size_t most) noexcept {
   cells.clear();
   const int32_t size = container.getSize();
   try {
-    for (int32_t i = 0; i < size; ++i) {
+    for (int32_t i = 0; i < size && static_cast<std::size_t>(i) < most; ++i) {
       YUB_X index(i), row;
       std::string text;
       if (container.get(&index, &row) == 1 && row.isObject()) {

@@ -1,5 +1,6 @@
 // One sweep over the whole call table: every named call of the utility module (its text, file,
-// workbook, number, object ... families) and of the graphics objects, enumerated from the
+// workbook, number, object ... families), and every method of the objects of other families
+// (the graphics objects, the pixel image at its largest, the bricks), enumerated from the
 // tables themselves, is called with the largest inputs its arguments allow, under a stop: on
 // the GUI thread with the slow-script question up (answered Stop), and in a worker thread whose
 // stop is requested. Each call must answer, refuse, or reach its stop check within a bound; a
@@ -25,12 +26,14 @@
 #include <QGuiApplication>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -43,6 +46,13 @@
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
+#include "gui/chooser.h"
+#include "gui/menu.h"
+#include "objmodel/module_protocol.h"
+#include "objmodel/script_object.h"
+#include "scada/bricks/brick.h"
+#include "scada/bricks/text_brick.h"
+#include "scada/graphics/direct_img.h"
 #include "scada/graphics/factories.h"
 #include "scada/graphics/gdip_object.h"
 #include "sweep_shapes.h"
@@ -326,11 +336,53 @@ Outcome onTheGuiThread(const std::function<void()>& call) {
   return out;
 }
 
-// In a worker thread of its own holding the script lock, its stop requested as the call
-// begins.
-Outcome inAWorker(const std::function<void()>& call) {
+// A worker thread that runs one call at a time, each under a stop of its own: one thread for
+// the whole sweep, since starting a thread per call costs more than most calls under the
+// sanitizers.
+class Worker {
+public:
+  Worker() : thread_([this] { serve(); }) {}
+  ~Worker() {
+    {
+      std::lock_guard<std::mutex> hold(guard_);
+      ending_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void run(const std::function<void()>& job) {
+    std::unique_lock<std::mutex> hold(guard_);
+    job_ = &job;
+    changed_.notify_all();
+    changed_.wait(hold, [this] { return job_ == nullptr; });
+  }
+
+private:
+  void serve() {
+    std::unique_lock<std::mutex> hold(guard_);
+    for (;;) {
+      changed_.wait(hold, [this] { return ending_ || job_ != nullptr; });
+      if (job_ == nullptr) return;
+      const std::function<void()>* job = job_;
+      hold.unlock();
+      (*job)();
+      hold.lock();
+      job_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+  std::mutex guard_;
+  std::condition_variable changed_;
+  const std::function<void()>* job_ = nullptr;
+  bool ending_ = false;
+  std::thread thread_;
+};
+
+// In the worker thread holding the script lock, its stop (a new one for each call)
+// requested as the call begins.
+Outcome inAWorker(Worker& worker, const std::function<void()>& call) {
   Outcome out;
-  std::thread([&] {
+  worker.run([&] {
     auto stop = std::make_shared<platform::ThreadStop>();
     platform::ThreadStopScope scope(stop);
     platform::ScriptLock::instance().lock();
@@ -341,7 +393,7 @@ Outcome inAWorker(const std::function<void()>& call) {
     out.worked = threadTime() - cpu;
     out.took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     platform::ScriptLock::instance().unlock();
-  }).join();
+  });
   return out;
 }
 
@@ -412,12 +464,47 @@ private:
   int saved_;
 };
 
+// Answers every menu, dialog and message box as a user dismissing it would, and keeps the
+// length of the longest menu it was shown.
+class DismissingChooser : public gui::Chooser {
+public:
+  int choosePopupMenu(const std::vector<gui::MenuLine>& lines, gui::WindowPoint) override {
+    longest = std::max(longest, lines.size());
+    return 0;
+  }
+  int chooseDialog(int32_t) override { return 0; }
+  int chooseMessageBox(const std::string&, const std::string&, uint32_t) override {
+    return 2;  // IDCANCEL
+  }
+  std::size_t longest = 0;
+};
+
 // ---- the sweep ------------------------------------------------------------------------------------
 
 struct Swept {
   std::string call;   // "Util::trim"
   YUB_IEntry* target;  // what the call is sent to (the kernel, or an object)
+  char kind = 0;       // or, without a target, the object the fixtures keep as this kind
+  const std::vector<std::string>* shapes = nullptr;  // its own shapes (else the sweep's)
 };
+
+// A method table's names, one per handler (aliases share their handler's code), in order.
+std::vector<std::string> methodNames(const YUB_Container* table) {
+  std::vector<std::string> names;
+  std::set<YUB_Handler> seen;
+  for (int32_t i = 0; i < table->unitCount(); ++i) {
+    const std::string name = table->unitAt(i)->name.c_str();
+    if (seen.insert(table->findMethod(name.c_str())).second) names.push_back(name);
+  }
+  return names;
+}
+
+std::size_t distinctHandlers(const YUB_Container* table) {
+  std::set<YUB_Handler> handlers;
+  for (int32_t i = 0; i < table->unitCount(); ++i)
+    handlers.insert(table->findMethod(table->unitAt(i)->name.c_str()));
+  return handlers.size();
+}
 
 class CallSweep : public RuntimeHost {
 protected:
@@ -440,17 +527,28 @@ protected:
     RuntimeHost::TearDown();
   }
 
+  // Puts back what a call may have changed of the objects the calls are sent to (one ended by
+  // its "delete", an image resized or emptied), so that every call meets them at their
+  // largest.
+  virtual void beforeEachCall() {}
+
   // Every call of the list with every shape, in both places; the failures named together.
   void sweep(const std::vector<Swept>& calls, bool gui,
              const std::vector<std::string>& shapes = sweep::shapes()) {
     std::vector<std::string> failures;
+    // Menus, dialogs and message boxes a call puts up are dismissed at once, and a menu
+    // must have been cut to what a menu shows before it got there.
+    auto chooser = std::make_shared<DismissingChooser>();
+    const std::shared_ptr<gui::Chooser> before = gui::setChooser(chooser);
     std::map<std::string, std::chrono::milliseconds> slowest;
     {
       HangGuard hang;
       QuietOutput quiet;
+      Worker worker;
       yubtest::CurrentFolder here(dir_.os());
       for (const Swept& swept : calls) {
-        for (const std::string& shape : shapes) {
+        for (const std::string& shape : swept.shapes != nullptr ? *swept.shapes : shapes) {
+          beforeEachCall();
           std::vector<YUB_X*> args;
           std::vector<std::unique_ptr<YUB_X>> targets;  // each V its own fresh value
           for (char kind : shape) {
@@ -458,15 +556,28 @@ protected:
             args.push_back(kind == 'V' ? targets.back().get() : fixtures_.value(kind));
           }
           const std::string what = swept.call + "(" + shape + ")";
+          chooser->longest = 0;
           hang.begin(what);
-          auto call = [&] { callByName(swept.target, swept.call, args); };
-          const Outcome out = gui ? onTheGuiThread(call) : inAWorker(call);
+          YUB_IEntry* target = swept.target;
+          if (target == nullptr) {
+            const YUB_X* object = fixtures_.value(swept.kind);
+            target = object != nullptr && object->isObject() ? object->getObject() : nullptr;
+          }
+          if (target == nullptr) {
+            failures.push_back(what + ": no object to send it to");
+            continue;
+          }
+          auto call = [&] { callByName(target, swept.call, args); };
+          const Outcome out = gui ? onTheGuiThread(call) : inAWorker(worker, call);
           hang.end();
           ::chdir(dir_.os().c_str());  // a call may have changed the current folder
           if (out.took > std::chrono::milliseconds(300) && std::getenv("YUB_SWEEP_LOG"))
             std::fprintf(stderr, "sweep: %s %lld ms (%lld ms working)%s\n", what.c_str(),
                          static_cast<long long>(out.took.count()),
                          static_cast<long long>(out.worked.count()), out.asked ? " (asked)" : "");
+          if (chooser->longest > gui::kMostMenuLines)
+            failures.push_back(what + " put up a menu of " + std::to_string(chooser->longest) +
+                               " lines");
           std::chrono::milliseconds& most = slowest[swept.call];
           most = std::max(most, out.took);
           if (out.worked > kWorkWithin || out.took > kAnswerWithin)
@@ -476,6 +587,7 @@ protected:
         }
       }
     }
+    gui::setChooser(before);
     for (const auto& [call, took] : slowest)
       if (took > std::chrono::milliseconds(500))
         std::printf("sweep: %s at most %lld ms\n", call.c_str(), static_cast<long long>(took.count()));
@@ -530,13 +642,19 @@ TEST_P(UtilityCalls, OnTheGuiThread) { sweep(part(), true); }
 TEST_P(UtilityCalls, InAWorker) { sweep(part(), false); }
 INSTANTIATE_TEST_SUITE_P(Part, UtilityCalls, ::testing::Range(0, kParts));
 
-// The graphics family: the "GDI::" factories through the SCADA module, and every method of
-// every graphics object, each class's own table read from an object of the class made here
-// (through the graphics library linked into this program, whose objects are the ones whose
-// tables can be read). The objects are also kinds of the shapes, so that a method taking a
-// text and a font, or an image and a brush, is driven with them.
+// The other families: the "GDI::" factories through the SCADA module, and every method of
+// every object the sweep can make, each class's own table read from an object of the class
+// made here (through the libraries linked into this program, whose objects are the ones
+// whose tables can be read): the graphics objects (one per factory), the pixel image at the
+// largest size it rotates within, and the bricks. The objects are also kinds of the shapes,
+// so that a method taking a text and a font, or an image and a brush, is driven with them.
 class GraphicsCalls : public CallSweep, public ::testing::WithParamInterface<int> {
 protected:
+  // The side of the pixel image swept: a square whose turn by 45 degrees still fits the
+  // image's pixel limit (5792 * sqrt(2) < 8192), so "rotate" makes the largest image it
+  // can; a quarter of it under the sanitizers.
+  static constexpr int32_t kImageSide = kSanitized ? 1448 : 5792;
+
   void SetUp() override {
     CallSweep::SetUp();
     ASSERT_GE(mount(YUB_SCADA_LIBRARY), 0);
@@ -547,37 +665,119 @@ protected:
     CallSweep::TearDown();
   }
 
+  struct Made {
+    std::string what;                 // the factory, or the class
+    std::function<YUB_X()> make;      // makes it (again)
+    YUB_X object;
+    char kind = 0;                    // its letter in the shapes
+  };
+
   // One object per factory, from the first ordinary arguments it takes (an int 16, a text
-  // "Sans", a real 1.0, in every order of up to four), the objects made before included.
+  // "Sans", a real 1.0, in every order of up to four), the objects made before included;
+  // then the bricks.
   void makeObjects() {
-    static const char kLetters[] = "0123456789!@#$%&";
-    std::vector<YUB_X> ordinary = {YUB_X(16), YUB_X("Sans"), YUB_X(1.0)};
-    std::size_t next = 0;
     for (const objmodel::NamedHandler& row : graphics::factoryRows()) {
-      YUB_X made;
-      for (int count = 0; count <= 4 && !made.isObject(); ++count) {
-        const std::size_t choices = ordinary.size();
-        std::size_t combinations = 1;
-        for (int i = 0; i < count; ++i) combinations *= choices;
-        for (std::size_t c = 0; c < combinations && !made.isObject(); ++c) {
-          YUB_CallRecord record{};
-          record.name = row.name;
-          record.result = &made;
-          record.argc = static_cast<uint16_t>(count);
-          for (int i = 0, rest = static_cast<int>(c); i < count; ++i, rest /= static_cast<int>(choices))
-            record.argv[i] = &ordinary[static_cast<std::size_t>(rest) % choices];
-          if (row.handler(nullptr, &record) != 1 || !made.isObject()) made = YUB_X();
-        }
+      auto make = [handler = row.handler, name = std::string(row.name)] {
+        return fromFactory(name.c_str(), handler);
+      };
+      add(row.name, make);
+    }
+    add("ScadaBrick", [] { return brick(new (std::nothrow) ScadaBrick()); });
+    add("ScadaBrick_Text", [] { return brick(new (std::nothrow) ScadaBrick_Text()); });
+    textShapes_ = shapes(true);
+    plainShapes_ = shapes(false);
+  }
+
+  void add(const std::string& what, std::function<YUB_X()> make) {
+    static const char kLetters[] = "0123456789!@#$%&*+-=";
+    Made made{what, std::move(make), {}, 0};
+    made.object = made.make();
+    if (!made.object.isObject() || made.object.getObject() == nullptr) {
+      std::printf("sweep: %s made no object from ordinary arguments\n", what.c_str());
+      return;
+    }
+    made.kind = kLetters[made_.size()];
+    largest(made.object);
+    fixtures_.addObject(made.kind, made.object);
+    objectKinds_ += made.kind;
+    if (auto* gdip = dynamic_cast<GDIP_Object*>(
+            static_cast<objmodel::ScriptObject*>(made.object.getObject()))) {
+      drawingKinds_ += made.kind;
+      // What a text is drawn or measured with, after the text and another object: the
+      // release build pairs only these (at the text limit every shape with the big text
+      // costs a second; the sanitized build pairs every drawing object).
+      const std::string word = gdip->gdipClass().word;
+      if (word.find("font") != std::string::npos || word.find("brush") != std::string::npos ||
+          word.find("pen") != std::string::npos)
+        drawnWithKinds_ += made.kind;
+    }
+    made_.push_back(std::move(made));
+  }
+
+  static YUB_X fromFactory(const char* name, YUB_Handler handler) {
+    std::vector<YUB_X> ordinary = {YUB_X(16), YUB_X("Sans"), YUB_X(1.0)};
+    YUB_X made;
+    for (int count = 0; count <= 4 && !made.isObject(); ++count) {
+      const std::size_t choices = ordinary.size();
+      std::size_t combinations = 1;
+      for (int i = 0; i < count; ++i) combinations *= choices;
+      for (std::size_t c = 0; c < combinations && !made.isObject(); ++c) {
+        YUB_CallRecord record{};
+        record.name = name;
+        record.result = &made;
+        record.argc = static_cast<uint16_t>(count);
+        for (int i = 0, rest = static_cast<int>(c); i < count; ++i, rest /= static_cast<int>(choices))
+          record.argv[i] = &ordinary[static_cast<std::size_t>(rest) % choices];
+        if (handler(nullptr, &record) != 1 || !made.isObject()) made = YUB_X();
       }
-      if (!made.isObject() || made.getObject() == nullptr) {
-        std::printf("sweep: %s made no object from ordinary arguments\n", row.name);
+    }
+    return made;
+  }
+
+  // A brick as the module's factory makes one: counted in the value, in the life-cycle list.
+  static YUB_X brick(ScadaBrick* made) {
+    YUB_X value;
+    if (made == nullptr) return value;
+    value.setObject(static_cast<YUB_IEntry*>(made));
+    objmodel::sendRuntime_putObjIntoLC(&value);
+    return value;
+  }
+
+  // A pixel image at the sweep's size, every pixel set (the colour operations pass over 0
+  // pixels, "no pixel"): what the image methods work on.
+  static void largest(const YUB_X& object) {
+    OQ_DirectImg* image = OQ_DirectImg::fromEntry(object.getObject());
+    if (image == nullptr) return;
+    if (image->getWidth() == kImageSide && image->getHeight() == kImageSide) return;
+    if (!image->allocate(kImageSide, kImageSide)) return;
+    uint32_t* pixels = image->data();
+    for (int64_t i = 0, n = image->pixelCount(); i < n; ++i)
+      pixels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  }
+
+  // The objects as every call must meet them: one a call ended (its "delete") made again,
+  // the image at its size again.
+  void beforeEachCall() override {
+    for (Made& made : made_) {
+      auto* object = static_cast<objmodel::ScriptObject*>(made.object.getObject());
+      if (object != nullptr && !object->ended()) {
+        largest(made.object);
         continue;
       }
-      const char kind = kLetters[next++];
-      fixtures_.addObject(kind, made);
-      objectKinds_ += kind;
-      made_.push_back({row.name, made});
+      made.object = made.make();
+      largest(made.object);
+      fixtures_.addObject(made.kind, made.object);
     }
+  }
+
+  // The method table of an object of this program's libraries; null for one this test
+  // cannot read.
+  static const YUB_Container* tableOf(YUB_IEntry* entry) {
+    auto* object = static_cast<objmodel::ScriptObject*>(entry);
+    if (auto* gdip = dynamic_cast<GDIP_Object*>(object)) return gdip->gdipClass().table.get();
+    if (OQ_DirectImg::fromEntry(entry) != nullptr) return OQ_DirectImg::methodTable();
+    if (dynamic_cast<ScadaBrick*>(object) != nullptr) return &ScadaBrick::buildMethodTable();
+    return nullptr;
   }
 
   // The factories by their full names, sent to the kernel.
@@ -587,33 +787,91 @@ protected:
     return calls;
   }
 
-  // Every method of every graphics object made, one name per handler of its class.
+  // Every method of every object made, one name per handler of its class. Each is sent to
+  // the object's current value (beforeEachCall may have made it again): the target is the
+  // fixture's slot.
   std::vector<Swept> methods() {
     std::vector<Swept> calls;
-    for (const auto& [factory, object] : made_) {
-      YUB_IEntry* entry = object.getObject();
-      auto* gdip = dynamic_cast<GDIP_Object*>(static_cast<objmodel::ScriptObject*>(entry));
-      if (gdip == nullptr) {
-        std::printf("sweep: the methods of what %s makes have no table this test reads\n", factory.c_str());
+    for (const Made& made : made_) {
+      const YUB_Container* table = tableOf(made.object.getObject());
+      if (table == nullptr) {
+        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
         continue;
       }
-      const YUB_Container* table = gdip->gdipClass().table.get();
-      std::set<YUB_Handler> seen;
-      for (int32_t i = 0; i < table->unitCount(); ++i) {
-        const char* name = table->unitAt(i)->name.c_str();
-        if (seen.insert(table->findMethod(name)).second) calls.push_back({name, entry});
-      }
+      const std::vector<std::string> names = methodNames(table);
+      // The drawing objects' methods take a text with other drawing objects; the image's
+      // and the bricks' take numbers, lists and an object at most.
+      const bool drawing = drawingKinds_.find(made.kind) != std::string::npos;
+      for (const std::string& name : names)
+        calls.push_back({name, nullptr, made.kind, drawing ? &textShapes_ : &plainShapes_});
+      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
     }
     return calls;
   }
 
   std::vector<std::string> shapes(bool textFirst) const {
-    return sweep::withObjects(objectKinds_, textFirst);
+    return sweep::withObjects(objectKinds_, textFirst, kSanitized ? drawingKinds_ : drawnWithKinds_);
   }
 
   std::string objectKinds_;
-  std::vector<std::pair<std::string, YUB_X>> made_;
+  std::string drawingKinds_;    // of the GDI+ objects
+  std::string drawnWithKinds_;  // of the fonts, brushes and pens among them
+  std::vector<std::string> textShapes_, plainShapes_;  // shapes(true), shapes(false)
+  std::vector<Made> made_;
+  // Per object made: the names swept and the handlers its table holds.
+  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
 };
+
+// What the sweep reaches is read from the tables: the names swept per object are as many as
+// its table's handlers, and every object made has a table the sweep reads.
+TEST_F(GraphicsCalls, EveryMethodOfEveryTableIsSwept) {
+  const std::vector<Swept> all = methods();
+  std::size_t total = 0;
+  for (const auto& [what, counts] : sweptPerTable_) {
+    EXPECT_EQ(counts.first, counts.second) << what;
+    total += counts.first;
+  }
+  EXPECT_EQ(all.size(), total);
+  for (const Made& made : made_)
+    EXPECT_NE(tableOf(made.object.getObject()), nullptr) << made.what;
+  for (const char* family : {"GDI::newDirectImage", "GDI::newFont", "ScadaBrick", "ScadaBrick_Text"})
+    EXPECT_EQ(sweptPerTable_.count(family), 1u) << family;
+  EXPECT_EQ(sweptPerTable_["GDI::newDirectImage"].first,
+            static_cast<std::size_t>(OQ_DirectImg::methodTable()->unitCount()));
+}
+
+// An object of a class made for this test, whose table a name is added to: the sweep calls
+// the added name with every shape, with no word of it in the test.
+std::atomic<int> gAddedCalls{0};
+uint8_t countAddedCall(YUB_IEntry*, YUB_CallRecord*) noexcept {
+  ++gAddedCalls;
+  return 0;
+}
+const YUB_Container* gainedTable() {
+  static const objmodel::NamedHandler kRows[] = {{"addedLater", &countAddedCall}};
+  static const objmodel::NameTable table(kRows);
+  return table.get();
+}
+class Gained final : public objmodel::ScriptObject {
+public:
+  uint8_t entry(YUB_CallRecord* record) noexcept override {
+    return objmodel::dispatchByName(this, gainedTable(), record);
+  }
+
+private:
+  void endContent() noexcept override {}
+  void destroy() noexcept override { delete this; }
+};
+
+TEST_F(GraphicsCalls, AMethodAddedToATableIsSweptWithEveryShape) {
+  Gained object;
+  std::vector<Swept> calls;
+  for (const std::string& name : methodNames(gainedTable())) calls.push_back({name, &object});
+  gAddedCalls = 0;
+  sweep(calls, true, shapes(true));
+  sweep(calls, false, shapes(true));
+  EXPECT_EQ(gAddedCalls.load(), static_cast<int>(2 * shapes(true).size()));
+}
 
 TEST_F(GraphicsCalls, FactoriesOnTheGuiThread) { sweep(factories(), true, shapes(false)); }
 TEST_F(GraphicsCalls, FactoriesInAWorker) { sweep(factories(), false, shapes(false)); }

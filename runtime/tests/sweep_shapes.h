@@ -59,8 +59,10 @@ inline const std::vector<std::string>& shapes() {
 // The shapes above, and the shapes of calls on objects of other families: each object kind
 // (a letter of `objects`) first ("o", "oR", "oRR", "oRRRR") and, for the methods that take a
 // text with objects (textFirst), after the big text ("To", "ToV", "ToRR", "ToRRo'", "Too'"),
-// every pair of objects in turn.
-inline std::vector<std::string> withObjects(const std::string& objects, bool textFirst) {
+// every pair of objects in turn (the second of a pair one of `pairs`, all of `objects`
+// when it is empty: a text is drawn with a font and a brush, not with a brick).
+inline std::vector<std::string> withObjects(const std::string& objects, bool textFirst,
+                                            const std::string& pairs = {}) {
   std::vector<std::string> out = shapes();
   std::set<std::string> seen(out.begin(), out.end());
   auto add = [&](const std::string& shape) {
@@ -71,7 +73,7 @@ inline std::vector<std::string> withObjects(const std::string& objects, bool tex
     for (const char* rest : {"", "R", "RR", "RRRR"}) add(one + rest);
     if (!textFirst) continue;
     for (const char* rest : {"", "V", "RR"}) add("T" + one + rest);
-    for (char o2 : objects) {
+    for (char o2 : pairs.empty() ? objects : pairs) {
       add("T" + one + "RR" + o2);
       add("T" + one + o2);
     }

@@ -201,8 +201,9 @@ public:
 namespace objmodel {
 
 // One entry per element of the container, in order (the list is emptied first): the
-// text of cell 0 when the element is an object whose "get"(0) gives a string, else "".
-void collectFirstCells(const Wrapper_YUB_IContainer& container,
-                       std::vector<std::string>& cells) noexcept;
+// text of cell 0 when the element is an object whose "get"(0) gives a string, else "". At
+// most `most` entries (the first ones): a menu reads no more rows than it shows.
+void collectFirstCells(const Wrapper_YUB_IContainer& container, std::vector<std::string>& cells,
+                       std::size_t most = SIZE_MAX) noexcept;
 
 }  // namespace objmodel

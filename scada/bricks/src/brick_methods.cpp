@@ -64,8 +64,13 @@ uint8_t methodMove(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   int32_t v[2];
   if (self == nullptr || !argsFit(r, 2) || !readInts(r, v, 2)) return 0;
   ScadaBrick* b = brickOf(self);
-  b->x += v[0];
-  b->y += v[1];
+  // In 32 bits with wrap-around, as the page format's coordinates always were: a move past
+  // the int range is no fault of the program's.
+  auto moved = [](int32_t at, int32_t by) {
+    return static_cast<int32_t>(static_cast<uint32_t>(at) + static_cast<uint32_t>(by));
+  };
+  b->x = moved(b->x, v[0]);
+  b->y = moved(b->y, v[1]);
   b->afterMove();
   return 1;
 }

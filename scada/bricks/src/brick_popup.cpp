@@ -1,5 +1,7 @@
 // "popupMenu": a popup menu below the brick whose rows come from a list object or a LIST
 // file, answering the chosen row's command text.
+#include <algorithm>
+
 #include "brick_method_rows.h"
 #include "gui/chooser.h"
 #include "gui/menu.h"
@@ -35,14 +37,20 @@ uint8_t brick_methods::popupMenu(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     return 0;
   }
 
+  // A menu shows at most gui::kMostMenuLines lines: no more rows than that are read, the
+  // rest only counted (a list of any length opens its menu at once).
   std::vector<std::string> labels;
-  objmodel::collectFirstCells(Wrapper_YUB_IContainer(list), labels);
+  const Wrapper_YUB_IContainer rows(list);
+  const int32_t rowCount = rows.getSize();
+  objmodel::collectFirstCells(rows, labels, gui::kMostMenuLines);
   const scada::ScreenPoint at = screenPoint(*brick, brick->x, brick->y + brick->height);
   // The brick may be gone when the menu returns (a timer's script deleted it): nothing of
   // it is read afterwards. Without a display nobody could choose: the menu counts as
   // dismissed.
   const int chosen =
-      gui::someoneCanAnswer() ? gui::popupMenu(brick->getPageHwnd(), {at.x, at.y}, labels) : 0;
+      gui::someoneCanAnswer() ? gui::popupMenu(brick->getPageHwnd(), {at.x, at.y}, labels,
+                                                static_cast<std::size_t>(std::max(rowCount, 0)))
+                               : 0;
 
   std::string command;
   if (chosen >= 1 && chosen <= static_cast<int>(labels.size())) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gui/qt_interop.h"
+#include "platform/long_work.h"
 #include "platform/ospath.h"
 
 namespace graphics {
@@ -36,7 +37,16 @@ QImage makeBitmap(const OQ_DirectImg& image) noexcept {
     QImage bitmap(image.getWidth(), image.getHeight(), QImage::Format_ARGB32);
     if (bitmap.isNull()) return QImage();
     assert(bitmap.bytesPerLine() == static_cast<qsizetype>(image.getWidth()) * 4);
-    std::memcpy(bitmap.bits(), image.data(), static_cast<std::size_t>(image.pixelCount()) * 4);
+    // In parts, a stop checked between them: the largest image is 256 MB.
+    platform::LongWork work(platform::LongWork::Lock::Keep);
+    uchar* to = bitmap.bits();
+    const uint32_t* from = image.data();
+    for (int64_t done = 0, count = image.pixelCount(); done < count;) {
+      if (work.step()) return QImage();
+      const int64_t part = std::min<int64_t>(count - done, platform::kPixelsPerCheck);
+      std::memcpy(to + done * 4, from + done, static_cast<std::size_t>(part) * 4);
+      done += part;
+    }
     return bitmap;
   } catch (...) {
     return QImage();

@@ -6,6 +6,7 @@
 
 #include "direct_img_handlers.h"
 #include "platform/crtrand.h"
+#include "platform/long_work.h"
 
 namespace graphics::img {
 namespace {
@@ -148,15 +149,27 @@ uint8_t noise(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
     const double shift = std::trunc((platform::crtRand() / 32767.0 - 0.5) * amount);
     return clampChannel(static_cast<double>(channel) + shift);
   };
-  self_(self).forEachPixel([&](int32_t, int32_t, uint32_t& p) {
-    if (p != 0) {
+  // Three draws a pixel make this the slowest of the colour operations (seconds for the
+  // largest image): it works on a copy, a stop checked between rows, and a stop answers 0
+  // with the image as it was.
+  OQ_DirectImg& image = self_(self);
+  OQ_DirectImg out;
+  if (image.isEmpty() || !out.copyFrom(image)) return 1;
+  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kPixelsPerCheck);
+  const int32_t w = out.getWidth(), h = out.getHeight();
+  for (int32_t y = 0; y < h; ++y) {
+    if (work.step(static_cast<uint64_t>(w))) return 0;
+    uint32_t* line = out.row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t p = line[x];
+      if (p == 0) continue;
       const uint32_t red = moved(redOf(p));
       const uint32_t green = moved(greenOf(p));
       const uint32_t blue = moved(blueOf(p));
-      p = argb(alphaOf(p), red, green, blue);
+      line[x] = argb(alphaOf(p), red, green, blue);
     }
-    return true;
-  });
+  }
+  image.swap(out);
   return 1;
 }
 

@@ -9,6 +9,8 @@
 
 #include "direct_img_handlers.h"
 #include "geometry.h"
+#include "platform/long_work.h"
+#include "platform/thread_stop.h"
 
 namespace graphics::img {
 namespace {
@@ -49,7 +51,12 @@ bool scaleInto(const OQ_DirectImg& source, OQ_DirectImg& destination, int64_t wi
   }
   for (int64_t x = 0; x < width; ++x)
     columns[x] = std::min(static_cast<int32_t>(static_cast<float>(x) / rx), sw - 1);
+  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kPixelsPerCheck);
   for (int64_t y = 0; y < height; ++y) {
+    if (work.step(static_cast<uint64_t>(width))) {
+      destination.release();
+      return false;
+    }
     const int32_t sy = std::min(static_cast<int32_t>(static_cast<float>(y) / ry), sh - 1);
     const uint32_t* from = source.row(sy);
     uint32_t* to = destination.row(static_cast<int32_t>(y));
@@ -63,9 +70,11 @@ uint8_t scaleTo(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsAre(r, 2) || !intArg(r, 0, w) || !intArg(r, 1, h)) return 0;
   if (r->result == nullptr) return 1;
   YUB_X made;
-  if (OQ_DirectImg* scaled = obtainImage(made)) scaleInto(self_(self), *scaled, w, h);
+  bool stopped = false;
+  if (OQ_DirectImg* scaled = obtainImage(made))
+    stopped = !scaleInto(self_(self), *scaled, w, h) && platform::stopRequested();
   giveResult(r, made);
-  return 1;
+  return stopped ? 0 : 1;
 }
 
 uint8_t zoom(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -77,13 +86,14 @@ uint8_t zoom(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_X made;
   OQ_DirectImg* scaled = obtainImage(made);
   // Non-finite factors give an empty image, as non-positive sizes do.
+  bool stopped = false;
   if (scaled != nullptr && std::isfinite(sx) && std::isfinite(sy)) {
     const float w = static_cast<float>(source.getWidth()) * sx;
     const float h = static_cast<float>(source.getHeight()) * sy;
-    scaleInto(source, *scaled, sizeOf(w), sizeOf(h));
+    stopped = !scaleInto(source, *scaled, sizeOf(w), sizeOf(h)) && platform::stopRequested();
   }
   giveResult(r, made);
-  return 1;
+  return stopped ? 0 : 1;
 }
 
 uint8_t reserve(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -133,11 +143,11 @@ uint32_t blend(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, float fx,
 
 }  // namespace
 
-void transformInto(const OQ_DirectImg& source, OQ_DirectImg& destination,
+bool transformInto(const OQ_DirectImg& source, OQ_DirectImg& destination,
                    const tagTRANSFORM2& forward, const tagTRANSFORM2& inverse,
                    int32_t mode) noexcept {
   destination.release();
-  if (source.isEmpty()) return;
+  if (source.isEmpty()) return true;
   const float w1 = static_cast<float>(source.getWidth() - 1);
   const float h1 = static_cast<float>(source.getHeight() - 1);
   const float corners[4][2] = {{0, 0}, {w1, 0}, {w1, h1}, {0, h1}};
@@ -151,10 +161,15 @@ void transformInto(const OQ_DirectImg& source, OQ_DirectImg& destination,
     if (i == 0 || iy < minY) minY = iy;
     if (i == 0 || iy > maxY) maxY = iy;
   }
-  if (!destination.allocate(maxX - minX + 1, maxY - minY + 1)) return;
-  if (mode != 0 && mode != 1) return;
+  if (!destination.allocate(maxX - minX + 1, maxY - minY + 1)) return true;
+  if (mode != 0 && mode != 1) return true;
   const int32_t dw = destination.getWidth(), dh = destination.getHeight();
+  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kPixelsPerCheck);
   for (int32_t y = 0; y < dh; ++y) {
+    if (work.step(static_cast<uint64_t>(dw))) {
+      destination.release();
+      return false;
+    }
     uint32_t* out = destination.row(y);
     const float py = static_cast<float>(y + minY);
     for (int32_t x = 0; x < dw; ++x) {
@@ -180,6 +195,7 @@ void transformInto(const OQ_DirectImg& source, OQ_DirectImg& destination,
       }
     }
   }
+  return true;
 }
 
 uint8_t rotate(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
@@ -191,18 +207,20 @@ uint8_t rotate(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   YUB_X made;
   OQ_DirectImg* rotated = obtainImage(made);
   const float degrees = toSingle(angle);
-  // A non-finite angle gives an empty image, as a non-positive size does.
+  // A non-finite angle gives an empty image, as a non-positive size does. A stopped turn
+  // gives an empty image too, and answers 0.
+  bool stopped = false;
   if (rotated != nullptr && std::isfinite(degrees)) {
     try {
       tagTRANSFORM2 forward;
       forward.rotate(degrees, 0, 0);
-      transformInto(self_(self), *rotated, forward, forward.inverse(), mode);
+      stopped = !transformInto(self_(self), *rotated, forward, forward.inverse(), mode);
     } catch (const std::bad_alloc&) {
       rotated->release();
     }
   }
   giveResult(r, made);
-  return 1;
+  return stopped ? 0 : 1;
 }
 
 // (other image): each row of this image, scaled to the other's height, is fitted into the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "direct_img_handlers.h"
+#include "platform/thread_stop.h"
 #include "scada/graphics/bitmap.h"
 #include "scada/graphics/gdip_image.h"
 #include "objmodel/proxies.h"
@@ -190,7 +191,8 @@ uint8_t toBitmap(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   }
   image->takeBitmap(makeBitmap(self_(self)));
   giveResult(r, made);
-  return 1;
+  // A copy the thread's stop cut short leaves the bitmap empty and answers 0.
+  return !self_(self).isEmpty() && image->frame().isNull() && platform::stopRequested() ? 0 : 1;
 }
 
 uint8_t copy(YUB_IEntry* self, YUB_CallRecord* r) noexcept {

@@ -52,14 +52,14 @@ constexpr objmodel::NamedHandler kMethods[] = {
 };
 static_assert(std::size(kMethods) == 39);
 
+}  // namespace
+
 // Filled by the first call of any image's entry; the static's initialisation is the
 // one-time guard, so no caller sees the table half filled.
-const YUB_Container* methodTable() noexcept {
+const YUB_Container* OQ_DirectImg::methodTable() noexcept {
   static const objmodel::NameTable table(kMethods);
   return table.get();
 }
-
-}  // namespace
 
 uint8_t OQ_DirectImg::entry(YUB_CallRecord* record) noexcept {
   if (ended()) return answerEnded(record);

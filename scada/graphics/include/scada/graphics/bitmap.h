@@ -12,8 +12,9 @@ namespace graphics {
 // copy. A null bitmap, or a resize that fails, leaves the image empty and gives false.
 bool fromBitmap(const QImage& bitmap, OQ_DirectImg& image) noexcept;
 
-// A new Format_ARGB32 bitmap holding a copy of the pixels; a null QImage for an empty image
-// or when memory runs out.
+// A new Format_ARGB32 bitmap holding a copy of the pixels; a null QImage for an empty image,
+// when memory runs out, or when the thread is stopped during the copy (copied in parts with
+// the stop checked between them, platform/long_work.h, the script lock kept).
 QImage makeBitmap(const OQ_DirectImg& image) noexcept;
 
 // Decodes the image file at a system path (GBK, drive form, either separator) into

@@ -25,6 +25,9 @@ public:
 
   // The method table's handler for the name; 0 for a null name or a name not in the table.
   uint8_t entry(YUB_CallRecord* record) noexcept override;
+  // The method table itself (every name a pixel image answers), for what enumerates the
+  // methods of an object: the call sweep calls each of them.
+  static const YUB_Container* methodTable() noexcept;
 
   // The pixel image of this library that the object is, or null: anything else (a script
   // object answering "isDirectImg", another library's image, a freed object) is refused
