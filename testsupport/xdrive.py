@@ -270,6 +270,12 @@ def clipboard():
     return read.stdout.decode("utf-8", "replace") if read.returncode == 0 else None
 
 
+def primary_selection():
+    """The X11 selection's text (what a middle click pastes), or None while nobody holds it."""
+    read = subprocess.run(["xclip", "-selection", "primary", "-o"], capture_output=True)
+    return read.stdout.decode("utf-8", "replace") if read.returncode == 0 else None
+
+
 def wait_for(condition, timeout=180.0, what="the condition"):
     """Polls until condition() gives a true value, which it returns; fails after timeout
     (minutes by default: a loaded machine may take long, a passing wait ends at once)."""

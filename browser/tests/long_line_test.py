@@ -5,8 +5,11 @@
      selected with Shift+End and copied, is the file's start.
   2. Esc in the page stops the loading: the whole page, copied, is a start of the file and
      shorter than it (the copy joins the rows of the long line as the file holds it).
-  3. The browser goes on answering: a small file's address typed next opens it, and Alt+F4
-     ends the browser.
+  3. The browser goes on answering: a small file's address typed next opens it.
+  4. Long lines leave the page whole: a file of a 3,000-letter line (shown whole) and a
+     40,000-letter one (shown as rows), selected with Ctrl+A, is in the X11 selection a middle
+     click pastes as the file holds it, with no line end the file lacks; Alt+F4 ends the
+     browser.
 The screens are kept as PNG files for review.
     long_line_test.py <yubBrowser> <work folder> <picture folder>
 Run under `unshare -rn testsupport/own_display.sh -screen 0 1280x800x24 --`."""
@@ -40,6 +43,12 @@ with open(long_file, "wb") as out:
         out.write(b"".join(b"%08d " % i for i in range(start, min(start + 100000, WORDS))))
 with open(long_file, "rb") as f:
     CONTENT = f.read().decode("ascii")
+# Two long lines: one a minified script's length, one too long to lay out whole.
+lines_file = os.path.join(outside, "long-lines.txt")
+LINES = ("".join("%05d," % i for i in range(500)) + "\n"
+         + "".join("%07d " % i for i in range(5000)) + "\nend\n")
+with open(lines_file, "wb") as out:
+    out.write(LINES.encode("ascii"))
 small_file = os.path.join(outside, "small.txt")
 with open(small_file, "wb") as out:
     out.write(b"small\n")
@@ -125,6 +134,21 @@ try:
     type_address("edit://" + small_file)
     titled(small_file, "small-opened")
     x.settled().save(os.path.join(pictures, "small-opened.png"))
+
+    # 4. The long lines, selected whole, in the X11 selection as the file holds them.
+    type_address("edit://" + lines_file)
+    titled(lines_file, "lines-opened")
+    x.click(640, 400)
+    x.key("ctrl+a")
+    try:
+        xdrive.wait_for(lambda: xdrive.primary_selection() == LINES,
+                        what="the selection to hold the file's lines")
+    except AssertionError:
+        x.shot().save(os.path.join(pictures, "lines-selection-failed.png"))
+        held = xdrive.primary_selection() or ""
+        fail("the X11 selection holds %d characters in %d lines, not the file's %d in %d"
+             % (len(held), held.count("\n"), len(LINES), LINES.count("\n")))
+    x.settled().save(os.path.join(pictures, "lines-selected.png"))
     problem = xdrive.end_by_alt_f4(x, browser, os.path.join(work, "stderr"))
     if problem:
         fail("the browser " + problem)

@@ -3,7 +3,9 @@ a page holding a brick of a type the system does not know opens with a box namin
 move of that brick saved keeps the author's type and text; a shipped page opened and saved
 with nothing changed keeps its bytes; a single click with the rectangle tool places a brick
 one can see (not one of no size); a page whose script loops as it loads is asked about once
-(its copy in the other window is stopped with it). Pictures are kept as PNG files for review.
+(its copy in the other window is stopped with it); a page whose first line is a 10 MB comment
+shows its window while its source still goes into the source tab, and the whole text arrives
+there. Pictures are kept as PNG files for review.
     editor_saves_e2e_test.py <yubSCADA_Tool> <work folder> <picture folder> [journey numbers]
 Run under testsupport/own_display.sh with a 24-bit screen."""
 import os
@@ -19,7 +21,7 @@ import xdrive  # noqa: E402
 
 editor, work, pictures = sys.argv[1:4]
 # The journeys to run (all without a list): "2,4" runs the second and the fourth alone.
-only = {int(n) for n in sys.argv[4].split(",")} if len(sys.argv) > 4 else {1, 2, 3, 4}
+only = {int(n) for n in sys.argv[4].split(",")} if len(sys.argv) > 4 else {1, 2, 3, 4, 5}
 PAGE_COLOR = (0x10, 0xE0, 0xA0)  # the test pages' background
 TOOLBOX_COLOR = (0xE4, 0xE9, 0xF1)  # the tool box page's background
 RED = (255, 0, 0)
@@ -214,6 +216,48 @@ try:
             fail("opening the looping page asked %d times" % len(asked))
         leave_by_menu(fourth)
         env.pop("YUB_SLOW_SCRIPT_MS")
+
+    if 5 in only:
+        # 5. A page whose first line is a 10 MB comment: the window and the page's design show,
+        # the source tab shows the comment's start, and all of the text arrives there, the
+        # comment one line.
+        comment = "//" + "".join("%07d " % i for i in range(1250000))
+        lines = [comment] + HEAD[1:] + TAIL
+        write_page("long.sca", lines)
+        fifth = start("\\e2e\\long.sca")
+        shot = xdrive.wait_for(lambda: (lambda s: s if s.find(PAGE_COLOR) else None)(x.shot()),
+                               what="the editor showing the page")
+        design = shot.find(PAGE_COLOR)
+        # The second tab of the bar below the panes (设计, 源码, 预览: two letters each).
+        x.click(design[0] + 72, design[3] + 15)
+        try:
+            xdrive.wait_for(lambda: not x.shot().find(PAGE_COLOR, design), what="the source tab shown")
+        except AssertionError:
+            x.shot().save(os.path.join(pictures, "long_comment_no_source_tab.png"))
+            fail("the source tab did not show")
+        x.click(design[0] + 100, design[1] + 40)
+        settled().save(os.path.join(pictures, "long_comment_source.png"))
+
+        def copied(keys, text):
+            """Presses the keys (the last a copy) and waits a while for the clipboard to hold
+            the text; None when it does not (yet)."""
+            for key in keys:
+                x.key(key)
+            try:
+                return xdrive.wait_for(lambda: xdrive.clipboard() == text, timeout=20, what=repr(text[:40]))
+            except AssertionError:
+                return None
+
+        # The first row, the comment's start, selected down to the next row: no line end
+        # between them (the comment is one line shown as rows).
+        first = comment[:1024]
+        if not xdrive.wait_for(lambda: copied(["ctrl+Home", "shift+Down", "ctrl+c"], first),
+                               what="the comment's first row copied"):
+            fail("the source tab does not start with the comment's first row")
+        # The page's last line once all of it is in.
+        xdrive.wait_for(lambda: copied(["ctrl+End", "shift+Up", "shift+Home", "ctrl+c"],
+                                       TAIL[-2] + "\n"), what="the source tab holding the page's end")
+        leave_by_menu(fifth)
 
     print("pictures kept in " + pictures)
     print("1 passed, 0 failed")
