@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/debug.h"
+#include "platform/repeated_lines.h"
 
 namespace gui {
 namespace {
@@ -129,7 +130,8 @@ void toDebugOutput(QtMsgType type, const QMessageLogContext& context, const QStr
   if (isWebEngineGlNote(type, message)) return;
   if (type == QtFatalMsg && g_startingProgram != nullptr) endWithoutWindowSystem();
   const QByteArray line = (qFormatLogMessage(type, context, message) + '\n').toLocal8Bit();
-  platform::debugOutput(std::string_view(line.constData(), static_cast<size_t>(line.size())));
+  // Counted by its text: every message Qt writes comes through this one place.
+  platform::debugOutputCounted(std::string_view(line.constData(), static_cast<size_t>(line.size())));
   // Qt ends the program after a fatal message: the user learns why.
   if (type == QtFatalMsg) std::fputs(line.constData(), stderr);
 }

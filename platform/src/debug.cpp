@@ -94,7 +94,7 @@ void write(std::string_view bytes, bool piece) {
 
 }  // namespace
 
-void debugOutput(std::string_view bytes) { write(bytes, false); }
+void debugOutputAsCounted(std::string_view bytes) { write(bytes, false); }
 
 void debugOutputPiece(std::string_view bytes) { write(bytes, true); }
 

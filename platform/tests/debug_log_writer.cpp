@@ -23,19 +23,19 @@ long logSize() {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--killed") == 0) {
-    for (int i = 2; i < argc; ++i) platform::debugOutput(argv[i]);
+    for (int i = 2; i < argc; ++i) platform::debugOutputAsCounted(argv[i]);
     std::raise(SIGKILL);
   }
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] == '+') platform::debugOutputPiece(argv[i] + 1);
-    else platform::debugOutput(argv[i]);
+    else platform::debugOutputAsCounted(argv[i]);
   }
   std::printf("%ld ", logSize());
   platform::setDebugSink({});
   std::printf("%ld\n", logSize());
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
-    threads.emplace_back([] { for (int i = 0; i < 1000; ++i) platform::debugOutput("xy"); });
+    threads.emplace_back([] { for (int i = 0; i < 1000; ++i) platform::debugOutputAsCounted("xy"); });
   for (auto& th : threads) th.join();
   return 0;
 }

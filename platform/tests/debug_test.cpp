@@ -17,11 +17,11 @@ TEST(DebugOutput, CaptureSeesBytesAsGivenAndRestoresSink) {
   platform::DebugCapture outer;
   {
     platform::DebugCapture inner;
-    platform::debugOutput("a\n");
-    platform::debugOutput(std::string_view("b\0c", 3));
+    platform::debugOutputAsCounted("a\n");
+    platform::debugOutputAsCounted(std::string_view("b\0c", 3));
     EXPECT_EQ(inner.text(), std::string("a\nb\0c", 5));
   }
-  platform::debugOutput("after");
+  platform::debugOutputAsCounted("after");
   EXPECT_EQ(outer.text(), "after");
 }
 
@@ -29,7 +29,7 @@ TEST(DebugOutput, ConcurrentWritersLoseNothing) {
   platform::DebugCapture cap;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
-    threads.emplace_back([] { for (int i = 0; i < 1000; ++i) platform::debugOutput("xy"); });
+    threads.emplace_back([] { for (int i = 0; i < 1000; ++i) platform::debugOutputAsCounted("xy"); });
   for (auto& th : threads) th.join();
   EXPECT_EQ(cap.text().size(), 8000u);
 }
@@ -93,7 +93,7 @@ TEST(DebugOutput, PiecesMakeOneLineEndedByTheirWriter) {
   platform::debugOutputPiece("a");
   platform::debugOutputPiece("b\r\n");
   platform::debugOutputPiece("c");
-  platform::debugOutput("message");
+  platform::debugOutputAsCounted("message");
   EXPECT_EQ(lines.text(), "ab\r\nc\nmessage\n");
 }
 
@@ -101,8 +101,8 @@ TEST(DebugOutput, PiecesMakeOneLineEndedByTheirWriter) {
 // capture holds lines; as given it keeps the bytes unchanged.
 TEST(DebugOutput, CaptureOfLinesEndsEachMessage) {
   platform::DebugCapture lines(platform::DebugCapture::kLines);
-  platform::debugOutput("ERROR: syntax error");
-  platform::debugOutput("ERROR Context: $a = ;\n");
-  platform::debugOutput("");
+  platform::debugOutputAsCounted("ERROR: syntax error");
+  platform::debugOutputAsCounted("ERROR Context: $a = ;\n");
+  platform::debugOutputAsCounted("");
   EXPECT_EQ(lines.text(), "ERROR: syntax error\nERROR Context: $a = ;\n");
 }

@@ -195,9 +195,14 @@ void ScriptFrame::refuse(ThreadFrames& t, const char* what, bool stack) noexcept
     std::string name = function != nullptr && !function->name.empty()
                            ? scriptNameOf(function->name)
                            : std::string(what ? what : "");
-    platform::debugOutput(refusalLine(stack, name));
-    // Outside any run (a native caller whose stack is short) there is no end to wait for.
-    if (t.depth > 0) t.refused.push_back({callerFunction, pc, callee, stack, 1, std::move(name)});
+    // Outside any run (a native caller whose stack is short) there is no end to wait for:
+    // the debug output counts the line by this place instead.
+    if (t.depth == 0) {
+      platform::debugOutput(refusalLine(stack, name));
+      return;
+    }
+    platform::debugOutputAsCounted(refusalLine(stack, name));
+    t.refused.push_back({callerFunction, pc, callee, stack, 1, std::move(name)});
   } catch (...) {
   }
 }
@@ -209,9 +214,9 @@ void ScriptFrame::endRun(ThreadFrames& t) noexcept {
   try {
     for (const RefusedSite& site : sites)
       if (site.count > 1)
-        platform::debugOutput(refusalLine(site.stack, site.name, site.count));
+        platform::debugOutputAsCounted(refusalLine(site.stack, site.name, site.count));
     if (elsewhere > 0)
-      platform::debugOutput("YUB Script Err-- " + std::to_string(elsewhere) +
+      platform::debugOutputAsCounted("YUB Script Err-- " + std::to_string(elsewhere) +
                             " more calls nested too deep in this run, not run\n");
   } catch (...) {
   }

@@ -25,7 +25,7 @@ public:
     const std::string name = r->name;
     std::string line = "cef " + name + "(";
     for (uint16_t i = 0; i < r->argc; ++i) line += (i ? ", " : "") + runtime_test::show(*r->argv[i]);
-    platform::debugOutput(line + ")\n");
+    platform::debugOutputAsCounted(line + ")\n");  // a log of the calls, not a diagnostic
     if (name == "delete") {
       window_.destroy();
       delete this;

@@ -168,11 +168,11 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   {
     // What the load writes to the debug output is held back and written after it, whole,
     // so that a compiler report can be read from it; each message stays a line.
-    platform::DebugCapture capture(platform::DebugCapture::kLines);
+    platform::DebugCapture capture(platform::DebugCapture::kLines, platform::DebugCapture::kCountsGoOn);
     loaded = Wrapper_YUB_IScadaWnd(window_).loadScadaFile(filePath_.c_str(), &context);
     output = capture.text();
   }
-  if (!output.empty()) platform::debugOutput(output);
+  if (!output.empty()) platform::debugOutputAsCounted(output);  // counted as it was written
   // A page that built nothing may be a page that could not be loaded; a refused load (a
   // page file past the budget of a page text) leaves the page before it in the window, which
   // the note then covers.

@@ -19,8 +19,9 @@ namespace gui {
 // - the web engine's own log (GL errors, refused interface messages) stays off standard error,
 //   and without a GPU (no /dev/dri render node) it composes in software and Mesa renders in
 //   software (QTWEBENGINE_CHROMIUM_FLAGS, LIBGL_ALWAYS_SOFTWARE, when the user set neither);
-// - Qt's own messages go to the debugger output (platform::debugOutput: standard error, or a
-//   file when YUB_DEBUG_LOG names one), a fatal one to standard error as well; information
+// - Qt's own messages go to the debugger output (platform::debugOutputCounted, each text
+//   counted as a site of its own: standard error, or a file when YUB_DEBUG_LOG names one), a
+//   fatal one to standard error as well; information
 //   messages of Qt's default category and the engine's start-up report of its GL set-up
 //   are not written at all.
 GUI_API void prepareQtHost();

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <future>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@
 #include "../src/script_objects.h"
 #include "calls.h"
 #include "platform/debug.h"
+#include "platform/running_script.h"
 #include "platform/thread_stop.h"
 #include "yubtest/named_calls.h"
 #include "yubtest/fake_runtime.h"
@@ -294,6 +297,48 @@ TEST_F(DatabaseTest, DatabaseFilesByPathForm) {
     EXPECT_NE(debug.text().find(std::string("DS: SQLite3: cannot open the database: ") + c.why),
               std::string::npos)
         << debug.text();
+  }
+}
+
+// A script that fails the same way in a loop writes a bounded number of debug lines and a
+// count, not a line a pass: a failing statement and a database file that cannot be opened,
+// in a script's run (told when the run ends) and outside any run (a host's own calls: the
+// first lines of the place, then one at each power of two).
+TEST_F(DatabaseTest, FailuresInALoopWriteABoundedNumberOfLines) {
+  YUB_X db = open("DS::newSQLite3Obj", ":memory:");
+  ASSERT_TRUE(db.isObject());
+  auto failingStatement = [&] { EXPECT_EQ(exec(db, {YUB_X("INSERT INTO missing VALUES (1)")}), "0"); };
+  auto unopenable = [&] {
+    YUB_X text(folder.sys("no/such/folder/x.db")), made;
+    EXPECT_EQ(call(&module, "DS::newSQLite3Obj", &made, {&text}), 0);
+  };
+  const std::string statementLine = "DS: SQLite3 exec: no such table: missing";
+  const std::string openLine = "DS: SQLite3: cannot open the database: unable to open database file";
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    int times;
+    bool inRun;
+    std::string expected;
+  } cases[] = {
+      {"a failing statement in a script's loop", failingStatement, 20000, true,
+       statementLine + "\n" + statementLine + " (20000 times in this run)\n"},
+      {"a file that cannot be opened in a script's loop", unopenable, 300, true,
+       openLine + "\n" + openLine + " (300 times in this run)\n"},
+      {"a failing statement outside a run", failingStatement, 1000, false, ""},
+  };
+  for (int n = 1; n <= 8; ++n) cases[2].expected += statementLine + "\n";
+  for (int n = 16; n <= 1000; n *= 2)
+    cases[2].expected += statementLine + " (line " + std::to_string(n) + " from here; the others not shown)\n";
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::DebugCapture debug;
+    {
+      std::optional<platform::RunningScriptScope> run;
+      if (c.inRun) run.emplace(&module);
+      for (int i = 0; i < c.times; ++i) c.fail();
+    }
+    EXPECT_EQ(debug.text(), c.expected);
   }
 }
 

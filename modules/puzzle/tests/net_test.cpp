@@ -20,10 +20,12 @@
 namespace puzzle_test {
 namespace {
 
-// Counts the debugger-output writes while it lives and keeps the first and the last.
+// Counts the debugger-output writes while it lives and keeps the first and the last; the
+// lines of each place are counted afresh, as in a new program.
 class ProgressLines {
 public:
   ProgressLines() {
+    platform::forgetLinesOutsideRuns();
     previous_ = platform::setDebugSink([this](std::string_view line) {
       if (count == 0) first = line;
       last = line;

@@ -112,7 +112,7 @@ std::string engineReportsDuring(const std::function<void()>& load) {
   platform::setDebugSink(std::move(previous));
   std::string report;
   for (const std::string& write : writes) {
-    platform::debugOutput(write);
+    platform::debugOutputAsCounted(write);  // counted when the engine wrote it
     if (write.rfind("ERROR", 0) != 0) continue;
     if (!report.empty()) report += "\n";
     report += hostkit::engineReportLine(write);

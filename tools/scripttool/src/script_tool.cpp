@@ -122,7 +122,7 @@ void ScriptTool::execute(const std::string& text) {
     if (write.piece)
       platform::debugOutputPiece(write.bytes);
     else
-      platform::debugOutput(write.bytes);
+      platform::debugOutputAsCounted(write.bytes);  // counted when the engine wrote it
   }
   if (ran != 1 && !reported) capture_.appendLine(kNotCompiled);
 }

@@ -1,8 +1,9 @@
 // MD5 after RFC 1321: 64-byte blocks, four rounds of sixteen steps.
 #include "util/files/md5.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/debug.h"
 
 namespace util::checksum {
 namespace {
@@ -64,7 +65,7 @@ void Md5::transform(const uint8_t block[64]) noexcept {
 
 void Md5::update(const void* data, std::size_t length) noexcept {
   if (finalized) {
-    std::fputs("MD5::update:  Can't update a finalized digest!\n", stderr);
+    platform::debugOutput("MD5::update:  Can't update a finalized digest!\n");
     return;
   }
   const uint8_t* in = static_cast<const uint8_t*>(data);
@@ -84,7 +85,7 @@ void Md5::update(const void* data, std::size_t length) noexcept {
 
 void Md5::finalize() noexcept {
   if (finalized) {
-    std::fputs("MD5::finalize:  Already finalized this digest!\n", stderr);
+    platform::debugOutput("MD5::finalize:  Already finalized this digest!\n");
     return;
   }
   uint64_t bits = bitCount;
@@ -99,7 +100,7 @@ void Md5::finalize() noexcept {
 
 std::string Md5::hexDigest() const {
   if (!finalized) {
-    std::fputs("MD5::hex_digest:  Can't get digest if you haven't finalized the digest!\n", stderr);
+    platform::debugOutput("MD5::hex_digest:  Can't get digest if you haven't finalized the digest!\n");
     return "";
   }
   static constexpr char kHex[] = "0123456789abcdef";
