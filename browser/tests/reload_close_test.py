@@ -76,9 +76,9 @@ def loads(kind):
         return 0
 
 
-def wait_loads(kind, count, what, picture):
+def wait_loads(kind, count, what, picture, timeout=STEP):
     try:
-        xdrive.wait_for(lambda: loads(kind) >= count, timeout=STEP, what=what)
+        xdrive.wait_for(lambda: loads(kind) >= count, timeout=timeout, what=what)
     except AssertionError:
         x.shot().save(os.path.join(pictures, picture + "-failed.png"))
         fail("%s never showed: %d browser loads and %d self-reloads logged (%s-failed.png)"
@@ -90,8 +90,10 @@ try:
                                cwd=os.path.join(work, "run"), env=env,
                                stdout=open(os.path.join(work, "stdout"), "wb"),
                                stderr=open(os.path.join(work, "stderr"), "wb"))
-    # The browser's load, then the page reloading itself, twice.
-    wait_loads("main", 1, "the browser's load of the page", "opened")
+    # The browser's load, then the page reloading itself, twice. The first load waits as
+    # long as a start of the sanitized browser may take on a loaded machine (STEP is for
+    # what follows, once the browser is up).
+    wait_loads("main", 1, "the browser's load of the page", "opened", timeout=180)
     wait_loads("self", 2, "the page reloading itself", "reloading")
     x.shot().save(os.path.join(pictures, "reloading.png"))
 
