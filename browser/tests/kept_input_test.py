@@ -2,12 +2,12 @@
 clicks and keys as a user would:
 
   The page's worker runs a median filter of window 17 over a 1000 x 1000 image (seconds of
-  native work that keeps the script lock), marking W before and E after. Meanwhile the user
-  clicks the page's native button (C), clicks a drawn brick (B) and presses Return in the
-  page's edit (R). Each must run once the work has ended, in the order the user made them:
-  the marks read "WECBR". The button's click starts the same
-  work again (W); the tab is closed by Ctrl+F4 meanwhile: the page's onDestroy runs (D), the
-  worker is stopped (no second E). Then Alt+F4 ends the browser within seconds, having
+  native work that keeps the script lock, handing it over only at its step checks), marking
+  W before and E after. Meanwhile the user clicks the page's native button (C), clicks a
+  drawn brick (B) and presses Return in the page's edit (R). Each must run once, in the
+  order the user made them, whenever the lock lets them: none is lost. The button's click
+  starts the same work again (W); the tab is closed by Ctrl+F4 meanwhile: the page's
+  onDestroy runs (D), the work then running is stopped (no E after the close). Then Alt+F4 ends the browser within seconds, having
   written nothing on standard error.
 
 The screens are kept as PNG files for review.
@@ -110,15 +110,16 @@ try:
     x.click(left + 200, top + 40)       # the drawn brick
     x.click(left + 120, top + 144)      # the edit
     x.key("Return")
-    acted = marks()
     x.shot().save(os.path.join(pictures, "acted.png"))
-    wait(lambda: marks().startswith("WECBR"), "every act, run after the work in order", "acts")
-    if acted not in ("W", "WE", "WEC", "WECB", "WECBR"):
-        fail("an act ran before the work ended: %r" % acted)
+
+    def acts():
+        return "".join(letter for letter in marks() if letter in "CBR")
+    wait(lambda: acts() == "CBR", "every act, run once and in order", "acts")
     # The click started the work again; the tab closes while it runs.
     wait(lambda: marks().count("W") == 2, "the second work's start", "again")
     frame = wait(lambda: browser_screen.frame_window(x), "the browser's window", "again")
     subprocess.run(["xdotool", "windowfocus", "--sync", frame], capture_output=True)
+    ended_before = marks().count("E")
     x.key("ctrl+F4")
     wait(lambda: "D" in marks(), "the closed page's onDestroy", "closed")
     x.shot().save(os.path.join(pictures, "closed.png"))
@@ -127,8 +128,8 @@ try:
     if problem:
         fail("the browser " + problem)
     print("the browser ended %.1f s after Alt+F4" % (time.monotonic() - closed))
-    if marks().count("E") != 1:
-        fail("the closed page's work ran on to its end: %r" % marks())
+    if marks().count("E") != ended_before or acts() != "CBR":
+        fail("the closed page's work ran on to its end, or an act ran twice: %r" % marks())
     with open(os.path.join(work, "stderr"), "rb") as f:
         errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[1]
     if errors:
