@@ -105,15 +105,30 @@ int handedCallDepth() noexcept { return tHandedDepth; }
 bool serveHandedCalls() noexcept {
   if (!isGuiThread()) return false;
   HandoverQueue& queue = handovers();
-  std::deque<std::shared_ptr<Handover>> calls;
+  // Those queued now (a thread queuing its next call at once does not keep this going), taken
+  // one at a time: a call served here may wait in turn (a window's load or end waiting for
+  // its workers) and serve the rest itself. Calls taken out all at once would wait behind it
+  // where no inner wait reaches them, and the workers that made them would keep that wait
+  // for its whole grace.
+  std::size_t left = 0;
   {
-    // Those queued now: a thread queuing its next call at once does not keep this going.
     std::lock_guard<std::mutex> hold(queue.lock);
-    calls.swap(queue.calls);
+    left = queue.calls.size();
     queue.wakePosted = false;
   }
-  for (const std::shared_ptr<Handover>& call : calls) runHandover(*call);
-  return !calls.empty();
+  bool ran = false;
+  for (; left > 0; --left) {
+    std::shared_ptr<Handover> call;
+    {
+      std::lock_guard<std::mutex> hold(queue.lock);
+      if (queue.calls.empty()) break;  // an inner wait served them
+      call = std::move(queue.calls.front());
+      queue.calls.pop_front();
+    }
+    runHandover(*call);
+    ran = true;
+  }
+  return ran;
 }
 
 void waitServingHandedCalls(std::chrono::milliseconds duration) noexcept {
