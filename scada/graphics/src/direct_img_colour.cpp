@@ -155,7 +155,8 @@ uint8_t noise(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   OQ_DirectImg& image = self_(self);
   OQ_DirectImg out;
   if (image.isEmpty() || !out.copyFrom(image)) return 1;
-  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kPixelsPerCheck);
+  // Three draws cost what a filter's reads of a hundred pixels do: checks that often.
+  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kPixelsPerCheck / 64);
   const int32_t w = out.getWidth(), h = out.getHeight();
   for (int32_t y = 0; y < h; ++y) {
     if (work.step(static_cast<uint64_t>(w))) return 0;

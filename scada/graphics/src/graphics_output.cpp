@@ -144,10 +144,11 @@ std::optional<QSizeF> textSize(const QFont& font, const std::string& text) {
 // size of the text's box; the result is 1 when measured, else 0 (also when a stop ended the
 // measuring of a long text).
 uint8_t measureString(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
-  std::string text;
-  if (!argsAre(r, 3) || !textArg(r, 0, text)) return 0;
+  // The font first: a text of up to 64 MiB is not copied for a call that is refused anyway.
+  if (!argsAre(r, 3)) return 0;
   GDIP_Font* font = GDIP_Font::fromObject(objectArg(r, 1));
-  if (font == nullptr) return 0;
+  std::string text;
+  if (font == nullptr || !textArg(r, 0, text)) return 0;
   // The value the argument refers to becomes the object, so the caller's variable sees it.
   objmodel::sendUtil_assureObject(static_cast<YUB_X*>(r->argv[2]->deref()));
   YUB_IEntry* target = objectArg(r, 2);

@@ -256,6 +256,45 @@ TEST_F(FiltersTest, AStopEndsNeighbourhoodFiltersWithTheImageAsItWas) {
   }
 }
 
+// The other pixel-image methods whose work grows with the image (the resamplings, the noise,
+// the bitmap copy) check for a stop the same way: a stop answers 0 with the image as it was
+// (a resampling's new image left empty); without a stop they are done.
+TEST_F(FiltersTest, AStopEndsResamplingNoiseAndTheBitmapCopy) {
+  constexpr int32_t side = 2048;  // 4 Mi pixels: past one check's work
+  std::vector<uint32_t> pixels(std::size_t{side} * side);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = 0xFF000000u | static_cast<uint32_t>((i * 7 + (i / side) * 13) & 0xFFFFFF);
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope scope(stop);
+  struct Case {
+    const char* name;
+    std::vector<YUB_X> args;
+    bool stopped;
+  } cases[] = {
+      {"rotate", {YUB_X(45.0)}, true},          {"rotate", {YUB_X(30.0), YUB_X(1)}, true},
+      {"zoom", {YUB_X(2.0), YUB_X(2.0)}, true}, {"scaleTo", {YUB_X(4096), YUB_X(4096)}, true},
+      {"noise", {YUB_X(50)}, true},             {"toBitmap", {}, true},
+      {"rotate", {YUB_X(45.0)}, false},         {"toBitmap", {}, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.stopped ? " stopped" : ""));
+    YUB_X held, w(side), h(side), made;
+    YUB_IEntry* image = newImage(held);
+    ASSERT_EQ(call(image, "newImg", nullptr, {&w, &h}), 1);
+    auto& direct = *static_cast<OQ_DirectImg*>(image);
+    std::copy(pixels.begin(), pixels.end(), direct.data());
+    std::vector<YUB_X*> pointers;
+    for (YUB_X& a : c.args) pointers.push_back(&a);
+    if (c.stopped) stop->request();
+    EXPECT_EQ(call(image, c.name, &made, pointers), c.stopped ? 0 : 1);
+    stop->withdraw();
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), direct.data()));
+    if (const OQ_DirectImg* result = OQ_DirectImg::fromEntry(made.getObject())) {
+      EXPECT_EQ(result->isEmpty(), c.stopped);  // a stopped resampling makes no image
+    }
+  }
+}
+
 TEST_F(FiltersTest, MedianTiesKeepWindowOrder) {
   // Three colours with the same key 252 (red 10, blue 27, green 5). At the corner (0, 0) the
   // window is (0, 0), (1, 0), (0, 1), (1, 1) in window order, all keys equal: the entry at
