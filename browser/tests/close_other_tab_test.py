@@ -3,9 +3,11 @@ on a real X display (Xvfb), driven by clicks and keys as a user would:
 
   The page's worker runs one median filter far longer than the test (stop-checked native work
   that keeps the script lock), marking W before it. Meanwhile the user clicks the home page's
-  tab (the window's title follows), closes that tab by Ctrl+F4 (the title comes back to the
-  working page: the tab went at once, the home page's end waits for the lock), and ends the
-  browser by Alt+F4, which must come within seconds, having written nothing on standard error.
+  tab (the window's title follows), types the address of another page into the address box
+  and sends it (the page's load waits for the lock: the tab keeps its page), closes that tab
+  by Ctrl+F4 (the title comes back to the working page: the tab went at once, the other
+  page's end waits for the lock), and ends the browser by Alt+F4, which must come within
+  seconds, having written nothing on standard error.
 
 The screens are kept as PNG files for review.
     close_other_tab_test.py <yubBrowser> <work folder> <picture folder>
@@ -53,6 +55,10 @@ lines = [
 ]
 with open(page, "wb") as out:
     out.write(("\r\n".join(lines) + "\r\n").encode())
+# The page the home tab goes to: a brick of its own colour, never seen while the lock is kept.
+other = os.path.join(work, "run", "other.sca")
+with open(other, "wb") as out:
+    out.write(("\r\n".join(lines[2:]).replace("#2a6b3c", "#6b2a3c") + "\r\n").encode())
 
 env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
            XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
@@ -96,11 +102,20 @@ try:
     x.click(*HOME_TAB)
     wait(lambda: title() != working_title, "the home tab's title after its tab's click", "home")
     x.shot().save(os.path.join(pictures, "home.png"))
+    box = wait(lambda: browser_screen.address_box(x.shot()), "the address box", "home")
+    x.click(*box)
+    x.key("ctrl+a")
+    x.type(other)
+    x.typed(other, what="the address of the other page")
+    x.key("Return")
+    x.shot().save(os.path.join(pictures, "navigated.png"))
     frame = browser_screen.frame_window(x)
     subprocess.run(["xdotool", "windowfocus", "--sync", frame], capture_output=True)
     x.key("ctrl+F4")
     wait(lambda: title() == working_title, "the working page's title once the home tab closed",
          "closed")
+    # The browser paints on: the working page is shown again while its worker keeps the lock.
+    wait(lambda: x.shot().find(MARK), "the working page painted again", "closed")
     x.shot().save(os.path.join(pictures, "closed.png"))
     if "E" in marks():
         fail("the long call ended before the test did: nothing kept the lock (%r)" % marks())
