@@ -11,6 +11,8 @@
 
 namespace objmodel {
 
+const char kTableQuery[] = "";
+
 YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept {
   YUB_Container* table = new (std::nothrow) YUB_Container();
   if (table != nullptr)
@@ -20,6 +22,10 @@ YUB_Container* newNameTable(std::span<const NamedHandler> rows) noexcept {
 
 uint8_t dispatchByName(YUB_IEntry* self, const YUB_Container* table, YUB_CallRecord* record) noexcept {
   if (!recordIsSound(record) || table == nullptr) return 0;
+  if (record->name == kTableQuery) {
+    if (record->result == nullptr) return 0;
+    return record->result->setData(const_cast<YUB_Container*>(table)) == 1 ? 1 : 0;
+  }
   YUB_Handler handler = table->findMethod(record->name);
   return handler ? handler(self, record) : 0;
 }

@@ -1,6 +1,7 @@
 // One sweep over the whole call table: every named call of the utility module (its text, file,
 // workbook, number, object ... families), and every method of the objects of other families
-// (the graphics objects, the pixel image at its largest, the bricks), enumerated from the
+// (the graphics objects, the pixel image at its largest, the bricks), and the named calls and
+// objects of the modules (data store, five-in-a-row, puzzle, market data), enumerated from the
 // tables themselves, is called with the largest inputs its arguments allow, under a stop: on
 // the GUI thread with the slow-script question up (answered Stop), and in a worker thread whose
 // stop is requested. Each call must answer, refuse, or reach its stop check within a bound; a
@@ -59,6 +60,11 @@
 #include "yubtest/current_folder.h"
 #include "yubtest/runtime_host.h"
 #include "yubtest/temp_folder.h"
+#include "datastore_module.h"
+#include "five_module.h"
+#include "ktq_module.h"
+#include "puzzle_module.h"
+#include "objmodel/table_module.h"
 
 namespace runtime_test {
 namespace {
@@ -108,7 +114,7 @@ const Category kSkipped[] = {
       "Util::speak", "Util::pauseSpeak", "Util::resumeSpeak", "Util::endSpeak",
       "Util::waitingSpeakFinish"}},
     {"reaches the network beyond this machine",
-     {"Util::domainToIp", "Util::enumNeighbours", "Util::downloadFile", "Util::downloadURL"}},
+     {"KTQ::getDefaultTTframeReceiver", "Util::domainToIp", "Util::enumNeighbours", "Util::downloadFile", "Util::downloadURL"}},
 };
 
 const char* skippedBecause(const std::string& name) {
@@ -889,6 +895,188 @@ protected:
 TEST_P(GraphicsMethods, OnTheGuiThread) { sweep(part(), true, shapes(true)); }
 TEST_P(GraphicsMethods, InAWorker) { sweep(part(), false, shapes(true)); }
 INSTANTIATE_TEST_SUITE_P(Part, GraphicsMethods, ::testing::Range(0, kParts));
+
+
+// The modules of the program folder: their named calls ("DS::", "Five::", "HuaRongDao::",
+// "KTQ::") sent to the kernel with each module's library mounted, and every method of the
+// objects their factories make. The objects are made by the modules' code linked into this
+// program (a mounted library's objects answer from its own copy of the tables), one per
+// factory, and each one's table is read from the object itself (objmodel::kTableQuery): a
+// class that dispatches by name is swept whatever it is, with no word of it here.
+class ModuleCalls : public CallSweep {
+protected:
+  void SetUp() override {
+    CallSweep::SetUp();
+    for (const char* library :
+         {YUB_DATA_STORE_LIBRARY, YUB_FIVE_LIBRARY, YUB_HUA_RONG_DAO_LIBRARY, YUB_KTQ_LIBRARY})
+      ASSERT_GE(mount(library), 0) << library;
+    makeObjects();
+  }
+  void TearDown() override {
+    made_.clear();
+    CallSweep::TearDown();
+  }
+
+  // A factory and the arguments it is made with: databases in memory, an ini file in the
+  // temporary folder (the current folder while the sweep runs), an ODBC source that no
+  // driver serves.
+  struct Factory {
+    objmodel::TableModule* module;
+    const char* name;
+    std::vector<YUB_X> args;
+  };
+  struct Made {
+    std::string what;
+    YUB_IEntry* module;
+    std::vector<YUB_X> args;
+    YUB_X object;
+    char kind = 0;
+  };
+
+  std::vector<Factory> factoryList() {
+    return {{&dataStore_, "DS::newIniObj", {YUB_X(dir_.sys("made.ini"))}},
+            {&dataStore_, "DS::newSQLite3Obj", {YUB_X(":memory:")}},
+            {&dataStore_, "DS::newStdDA3Obj", {YUB_X(":memory:")}},
+            {&dataStore_, "DS::newOdbcObj", {YUB_X("DSN=no-such-source")}},
+            {&five_, "Five::newJudge", {}},
+            {&five_, "Five::newComputerPlayer", {}},
+            {&ktq_, "KTQ::newTTframeReceiver", {}}};
+  }
+
+  static YUB_X make(YUB_IEntry* module, const std::string& name, std::vector<YUB_X>& args) {
+    std::vector<YUB_X*> pointers;
+    for (YUB_X& arg : args) pointers.push_back(&arg);
+    YUB_X made;
+    YUB_CallRecord record{};
+    record.name = name.c_str();
+    record.result = &made;
+    record.argc = static_cast<uint16_t>(pointers.size());
+    for (std::size_t i = 0; i < pointers.size(); ++i) record.argv[i] = pointers[i];
+    if (module->entry(&record) != 1 || !made.isObject()) return YUB_X();
+    return made;
+  }
+
+  void makeObjects() {
+    static const char kLetters[] = "0123456789!@#$%&*+-=";
+    for (Factory& factory : factoryList()) {
+      Made made{factory.name, factory.module, std::move(factory.args), {}, 0};
+      made.object = make(made.module, made.what, made.args);
+      if (!made.object.isObject() || made.object.getObject() == nullptr) {
+        std::printf("sweep: %s made no object\n", made.what.c_str());
+        continue;
+      }
+      made.kind = kLetters[made_.size()];
+      fixtures_.addObject(made.kind, made.object);
+      objectKinds_ += made.kind;
+      made_.push_back(std::move(made));
+    }
+    shapes_ = sweep::withObjects(objectKinds_, true);
+  }
+
+  // An object a call ended (its "delete") made again.
+  void beforeEachCall() override {
+    for (Made& made : made_) {
+      auto* object = dynamic_cast<objmodel::ScriptObject*>(made.object.getObject());
+      if (object == nullptr || !object->ended()) continue;
+      made.object = make(made.module, made.what, made.args);
+      fixtures_.addObject(made.kind, made.object);
+    }
+  }
+
+  // The table an object answers from; null for one that does not dispatch by name.
+  static const YUB_Container* tableOf(YUB_IEntry* entry) {
+    YUB_X table;
+    YUB_CallRecord record{};
+    record.name = objmodel::kTableQuery;
+    record.result = &table;
+    if (entry == nullptr || entry->entry(&record) != 1 || !table.isData()) return nullptr;
+    return static_cast<const YUB_Container*>(table.getData());
+  }
+
+  // Every module's named calls, sent to the kernel; the skipped ones written out.
+  std::vector<Swept> namedCalls() {
+    std::vector<Swept> calls;
+    for (objmodel::TableModule* module :
+         std::initializer_list<objmodel::TableModule*>{&dataStore_, &five_, &puzzle_, &ktq_})
+      for (const std::string& name : methodNames(module->table())) {
+        if (name.find("::") == std::string::npos || name.starts_with("PhyModule::") ||
+            name.starts_with("Runtime::"))
+          continue;  // the frame rows every module answers for the kernel
+        if (const char* why = skippedBecause(name)) {
+          skipped_.emplace(name, why);
+          continue;
+        }
+        calls.push_back({name, kernel});
+      }
+    return calls;
+  }
+
+  std::vector<Swept> methods() {
+    std::vector<Swept> calls;
+    for (const Made& made : made_) {
+      const YUB_Container* table = tableOf(made.object.getObject());
+      if (table == nullptr) {
+        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
+        continue;
+      }
+      const std::vector<std::string> names = methodNames(table);
+      for (const std::string& name : names) calls.push_back({name, nullptr, made.kind, &shapes_});
+      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
+    }
+    return calls;
+  }
+
+  YUB_Module_DataStore dataStore_;
+  YUB_Module_Five five_;
+  YUB_Module_HuaRongDao puzzle_;
+  YUB_Module_KTQ ktq_;
+  std::string objectKinds_;
+  std::vector<std::string> shapes_;
+  std::vector<Made> made_;
+  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
+};
+
+// Every object a factory made has a table the sweep reads (but the market-data receiver,
+// which answers from a list of its own), and every handler of it is swept.
+TEST_F(ModuleCalls, EveryMethodOfEveryTableIsSwept) {
+  const std::vector<Swept> all = methods();
+  std::size_t total = 0;
+  for (const auto& [what, counts] : sweptPerTable_) {
+    EXPECT_EQ(counts.first, counts.second) << what;
+    total += counts.first;
+  }
+  EXPECT_EQ(all.size(), total);
+  for (const char* family : {"DS::newIniObj", "DS::newSQLite3Obj", "DS::newStdDA3Obj",
+                             "Five::newJudge", "Five::newComputerPlayer"})
+    EXPECT_EQ(sweptPerTable_.count(family), 1u) << family;
+  EXPECT_GE(namedCalls().size(), 20u);
+}
+
+class ModuleNamedCalls : public ModuleCalls, public ::testing::WithParamInterface<int> {
+protected:
+  std::vector<Swept> part() {
+    std::vector<Swept> all = namedCalls(), mine;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
+    return mine;
+  }
+};
+TEST_P(ModuleNamedCalls, OnTheGuiThread) { sweep(part(), true, shapes_); }
+TEST_P(ModuleNamedCalls, InAWorker) { sweep(part(), false, shapes_); }
+INSTANTIATE_TEST_SUITE_P(Part, ModuleNamedCalls, ::testing::Range(0, kParts));
+
+class ModuleMethods : public ModuleCalls, public ::testing::WithParamInterface<int> {
+protected:
+  std::vector<Swept> part() {
+    std::vector<Swept> all = methods(), mine;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
+    return mine;
+  }
+};
+TEST_P(ModuleMethods, OnTheGuiThread) { sweep(part(), true, shapes_); }
+TEST_P(ModuleMethods, InAWorker) { sweep(part(), false, shapes_); }
+INSTANTIATE_TEST_SUITE_P(Part, ModuleMethods, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace runtime_test

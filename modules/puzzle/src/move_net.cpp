@@ -21,6 +21,7 @@
 #include "objmodel/proxies.h"
 #include "out_values.h"
 #include "platform/debug.h"
+#include "platform/long_work.h"
 #include "successors.h"
 
 namespace puzzle {
@@ -266,6 +267,8 @@ namespace {
 
 // The positions reachable from the six start positions (the module's tests count them).
 constexpr int32_t kWholeNetSize = 232939;
+// Positions the walk takes between two stop checks (about a millisecond).
+constexpr uint64_t kPositionsPerCheck = 1024;
 
 void walk(YUB_IX* netValue, std::span<const char* const> starts, int32_t expected) noexcept {
   try {
@@ -285,7 +288,13 @@ void walk(YUB_IX* netValue, std::span<const char* const> starts, int32_t expecte
     NodeMaker maker;
     WrittenBoard current;
     std::string startText;
+    // The whole net is 232,939 positions, a second of work on a slow machine: checked every
+    // so many positions, so that a stop (or the slow-script question) is served within
+    // milliseconds. The net is a script value: the lock stays held. A stopped walk leaves
+    // the net with the positions made so far, as running out of memory does.
+    platform::LongWork work(platform::LongWork::Lock::Keep, kPositionsPerCheck);
     while (start < starts.size() || !queue.empty()) {
+      if (work.step()) break;
       ++taken;
       std::string_view board;
       if (start < starts.size()) {

@@ -14,6 +14,7 @@
 #include "move_net.h"
 #include "objmodel/container.h"
 #include "platform/debug.h"
+#include "platform/thread_stop.h"
 #include "puzzle_host.h"
 #include "successors.h"
 
@@ -271,6 +272,19 @@ TEST_F(PuzzleNet, WholeNetFromTheStartPositions) {
   EXPECT_EQ(again.first, "HuaRongDao::createNet: 6 queue elements taken, " +
                              std::to_string(size) + " positions in the net (0 added)\n");
   EXPECT_EQ(sizeOf(net), size);
+}
+
+// A walk whose thread is asked to stop ends at its next check, well short of the whole net
+// (a second of work on a slow machine), and leaves the net with the positions made so far;
+// the call answers as before.
+TEST_F(PuzzleNet, AStoppedWalkEndsShortOfTheWholeNet) {
+  auto stop = std::make_shared<platform::ThreadStop>();
+  platform::ThreadStopScope scope(stop);
+  stop->request();
+  YUB_X net, result;
+  ProgressLines lines;
+  ASSERT_EQ(send("HuaRongDao::createNet", &result, {&net}), 1);
+  EXPECT_LT(sizeOf(net), 232939 / 10);
 }
 
 }  // namespace

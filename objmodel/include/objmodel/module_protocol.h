@@ -40,7 +40,12 @@ private:
 
 // The table-driven entry: the handler of the record's name, called with (self, record).
 // 0 for an unsound record (no name, more than ten arguments), no table or an unknown name.
+// A record whose name is kTableQuery itself (that pointer, not a text equal to it: no script
+// can send it) answers 1 with the table in its result as data, so that a program holding an
+// object of any class that dispatches here can read what the object answers (the call sweep
+// reads every object's methods so).
 uint8_t dispatchByName(YUB_IEntry* self, const YUB_Container* table, YUB_CallRecord* record) noexcept;
+extern const char kTableQuery[];
 
 // "PhyModule::queryLogicModules": no argument; the result holds the kernel's list, which is
 // sent "clear" and then "add" with each namespace. 1 without a result; 0 on a wrong count,
