@@ -1074,7 +1074,14 @@ protected:
     return mine;
   }
 };
-TEST_P(ModuleMethods, OnTheGuiThread) { sweep(part(), true, shapes_); }
+// The release build calls the modules' methods in the worker only: at the text limit the
+// database objects' statements cost seconds a call in conversion alone (the same on either
+// thread), and both halves would add a quarter of an hour to a two-core run. The sanitized
+// build calls them on both threads with its smaller inputs.
+TEST_P(ModuleMethods, OnTheGuiThread) {
+  if (!kSanitized) GTEST_SKIP() << "the release build sweeps the modules' methods in a worker";
+  sweep(part(), true, shapes_);
+}
 TEST_P(ModuleMethods, InAWorker) { sweep(part(), false, shapes_); }
 INSTANTIATE_TEST_SUITE_P(Part, ModuleMethods, ::testing::Range(0, kParts));
 
