@@ -81,6 +81,10 @@ int popupMenu(int32_t owner, WindowPoint at, const std::vector<MenuLine>& given)
     // the menu with it (the menu then counts as dismissed).
     QPointer<QMenu> menu = new QMenu(parent);
     menu->setSeparatorsCollapsible(false);
+    // A list taller than the screen scrolls in one column: laid out in columns instead, a
+    // long menu runs past the screen's right edge, its last rows (the line that says rows
+    // were left out among them) out of reach.
+    menu->setStyleSheet(QStringLiteral("QMenu { menu-scrollable: 1; }"));
     for (const MenuLine& line : lines) {
       if (line.separator) {
         menu->addSeparator();
