@@ -28,6 +28,20 @@ def private_install(browser_program, work, pictures, linked):
     return build
 
 
+def browser_env(work, **extra):
+    """The environment a journey starts the browser of its private installation in: Qt on
+    the X display, the installation's run folder as home (its settings under run/config),
+    the debug output in work/debug.log, the web engine without its sandbox (the journeys run
+    as root inside a user namespace) and no screenshot request of the caller's; extra
+    variables added or replaced."""
+    run = os.path.join(work, "run")
+    env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=run, XDG_CONFIG_HOME=os.path.join(run, "config"),
+               YUB_DEBUG_LOG=os.path.join(work, "debug.log"), QTWEBENGINE_DISABLE_SANDBOX="1")
+    env.pop("YUB_SCREENSHOT", None)
+    env.update(extra)
+    return env
+
+
 def frame_window(display):
     """The browser's main window on the display (xdrive.Display), or None."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "yubBrowser"],

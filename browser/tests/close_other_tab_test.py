@@ -60,11 +60,7 @@ other = os.path.join(work, "run", "other.sca")
 with open(other, "wb") as out:
     out.write(("\r\n".join(lines[2:]).replace("#2a6b3c", "#6b2a3c") + "\r\n").encode())
 
-env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
-           XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
-           YUB_DEBUG_LOG=os.path.join(work, "debug.log"))
-env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # root inside the namespace
-env.pop("YUB_SCREENSHOT", None)
+env = browser_screen.browser_env(work)
 x = xdrive.Display()
 
 

@@ -73,11 +73,7 @@ write(page, [
     "$$scadaWnd->setTimeout(100, 'appendTextFile($$log, \"ticked\\n\");');",
 ])
 
-env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
-           XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
-           YUB_DEBUG_LOG=os.path.join(work, "debug.log"))
-env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # root inside the namespace
-env.pop("YUB_SCREENSHOT", None)
+env = browser_screen.browser_env(work)
 x = xdrive.Display()
 browser = None
 

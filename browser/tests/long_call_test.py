@@ -108,10 +108,7 @@ worker_page = write_page("worker-call.sca", [
     "$$scadaWnd->setTimeout(50, $tick);",
 ])
 
-base_env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
-                XDG_CONFIG_HOME=os.path.join(work, "run", "config"), YUB_SLOW_SCRIPT_MS="1000")
-base_env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # root inside the namespace
-base_env.pop("YUB_SCREENSHOT", None)
+base_env = browser_screen.browser_env(work, YUB_SLOW_SCRIPT_MS="1000")
 x = xdrive.Display()
 
 

@@ -59,10 +59,7 @@ with open(os.path.join(run, page), "wb") as out:
 # Reading 300,000 rows from the file takes the page's timeout seconds under the sanitizers on
 # a loaded machine, for which the slow-script question would rightly come: it is put off
 # past the test, which is about the menu.
-env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=run, XDG_CONFIG_HOME=os.path.join(run, "config"),
-           YUB_DEBUG_LOG=os.path.join(work, "debug.log"), YUB_SLOW_SCRIPT_MS="600000")
-env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # root inside the namespace
-env.pop("YUB_SCREENSHOT", None)
+env = browser_screen.browser_env(work, YUB_SLOW_SCRIPT_MS="600000")
 x = xdrive.Display()
 
 

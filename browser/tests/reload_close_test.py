@@ -58,11 +58,7 @@ script = [
 with open(page, "wb") as out:
     out.write(("\r\n".join(script) + "\r\n").encode())
 
-env = dict(os.environ, QT_QPA_PLATFORM="xcb", HOME=os.path.join(work, "run"),
-           XDG_CONFIG_HOME=os.path.join(work, "run", "config"),
-           YUB_DEBUG_LOG=os.path.join(work, "debug.log"))
-env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"  # root inside the namespace
-env.pop("YUB_SCREENSHOT", None)
+env = browser_screen.browser_env(work)
 x = xdrive.Display()
 browser = None
 
