@@ -108,6 +108,12 @@ void CwndSCADA::releaseOrPark() noexcept {
   std::optional<platform::ScriptLock::HoldWithin> hold;
   if (lockForEnd(hold)) {
     releasePage();
+    // A worker's call served while its threads stopped may have deleted the window: with no
+    // run left to see the mark (leaveRun does when one is), it goes here, as a parked end's.
+    if (doomed_ && busy_ == 0) {
+      doomed_ = false;
+      destroy();  // under the hold: the lock is the caller's, the window goes at once
+    }
     return;
   }
   endParked_ = true;
