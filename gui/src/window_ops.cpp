@@ -116,6 +116,14 @@ void deliverMessage(int32_t window, uint32_t message, uint64_t wParam, int64_t l
 }
 
 void postNotification(int32_t source, int code) {
+  // Posted, it would reach its window after input that came later (the rest of an X event
+  // batch read at once): a window that keeps its input takes it now, in its place.
+  if (WindowRecord* control = WindowRecord::recordOf(source)) {
+    if (auto* parent = qobject_cast<EventWindow*>(control->widget()->parentWidget())) {
+      WindowEvents* events = parent->events();
+      if (events != nullptr && events->onNotification(control->id, code, source)) return;
+    }
+  }
   postToGuiThread([source, code]() {
     WindowRecord* control = WindowRecord::recordOf(source);
     if (control == nullptr) return;

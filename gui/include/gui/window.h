@@ -35,6 +35,14 @@ public:
   virtual void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
     (void)message, (void)wParam, (void)lParam;
   }
+  // A control's notification (WM_COMMAND's id and code: a button's click, a list's
+  // selection or double click, an edit's focus) while the control's own signal runs, so it
+  // takes its place among the input around it. The owner may only keep it for later (code
+  // run now could delete the control inside its own signal) and answers true; false, the
+  // default, has it posted instead and delivered through onMessage.
+  virtual bool onNotification(int id, int code, int32_t control) {
+    return (void)id, (void)code, (void)control, false;
+  }
   // Return or Enter is about to reach the focused control `focused`, a descendant of this
   // window. Windows are asked innermost first; true consumes the key.
   virtual bool onEnterKey(int32_t focused) { return (void)focused, false; }

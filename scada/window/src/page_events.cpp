@@ -18,6 +18,8 @@ using scada::values::send;
 namespace {
 
 constexpr uint32_t kMciNotify = 0x3B9;  // the runtime's media player posts it to a window
+// The window posts it to itself to deliver the notifications it kept (onNotification).
+constexpr uint32_t kDeliverKept = 0xBE01;  // in the range of an application's own messages
 
 // Control notifications by the folded id and the code: the brick event each one runs.
 struct CommandRow {
@@ -259,9 +261,22 @@ void CwndSCADA::onMessage(uint32_t message, uint64_t wParam, int64_t) {
   if (message == gui::win::WM_COMMAND) {
     const int id = static_cast<int>(wParam & 0xFFFF), code = static_cast<int>((wParam >> 16) & 0xFFFF);
     takeInput(scada::KeptInput::Kind::Other, [this, id, code] { onControlCommand(id, code); });
+  } else if (message == kDeliverKept) {
+    if (kept_.empty() || stopped()) return;
+    RunScope scope(this, kInputTry);
+    if (scope.entered()) deliverKept();  // else the tick delivers them when the lock frees
   } else if (message == kMciNotify) {
     takeInput(scada::KeptInput::Kind::Other, [this] { fireWndEvent("onMCINotify"); });
   }
+}
+
+// A notification comes while its control's signal runs: kept at once, so it keeps its place
+// before input read after it, and delivered from the event loop, outside the signal.
+bool CwndSCADA::onNotification(int id, int code, int32_t) {
+  if (stopped()) return true;  // an ended page takes nothing more
+  if (kept_.keep(scada::KeptInput::Kind::Other, [this, id, code] { onControlCommand(id, code); }))
+    gui::postWindowMessage(window_.handle(), kDeliverKept, 0, 0);
+  return true;
 }
 
 void CwndSCADA::onControlCommand(int id, int code) {

@@ -1,6 +1,7 @@
 // The page window's input protocol on its core, with plain ints: the click order, hover
 // tracking, the archor fallback, info variables, focus, control notifications and a page
 // ending its own window from an event.
+#include <QAbstractButton>
 #include <QTest>
 #include <condition_variable>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <thread>
 
 #include "events_fixture.h"
+#include "gui/control.h"
+#include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "platform/script_lock.h"
@@ -317,6 +320,24 @@ TEST_F(PageEvents, ControlNotificationsFindTheirBrickByTheRealId) {
   ControlBrick drawn(1, 0, 0), button(6, 0, 0);
   EXPECT_EQ(window.newCtrlId(&drawn), 0);
   EXPECT_EQ(window.newCtrlId(&button), 3000);
+}
+
+// A native button's click and a press on a drawn brick read in one batch of X events: the
+// button's notification comes from its signal, the press straight after it, before the event
+// loop turns. The page hears them in that order, the notification outside the button's signal.
+TEST_F(PageEvents, ANativeButtonsClickKeepsItsPlaceBeforeTheInputAfterIt) {
+  addControlBrick(6, 3002, 0, {}, {{"onClick", "button"}});
+  gui::Control button = gui::Control::create(gui::ControlKind::Button, gui::win::WS_VISIBLE, 0,
+                                             3002, window.windowHandle(), {120, 50, 60, 20});
+  auto* widget = qobject_cast<QAbstractButton*>(gui::qtWidget(button.handle()));
+  ASSERT_NE(widget, nullptr);
+  widget->click();  // the signal runs now; the page runs no script inside it
+  EXPECT_EQ(log(), "");
+  press(20, 20);
+  release(20, 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.keptInput().empty(); }, 60000));
+  EXPECT_EQ(log(), "button a.down win.down a.up a.click win.up ");
+  button.destroy();
 }
 
 // Another thread keeps the script lock (a worker's long native call): the user's click on a

@@ -289,6 +289,7 @@ public:
   void onKey(gui::KeyAction action, int virtualKey, int repeat, int flags) override;
   void onFocus(bool gained) override;
   void onMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+  bool onNotification(int id, int code, int32_t control) override;
   bool onEnterKey(int32_t focused) override;
 
   // ---- design mode ------------------------------------------------------------------------
