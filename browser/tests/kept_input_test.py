@@ -3,8 +3,8 @@ clicks and keys as a user would:
 
   The page's worker runs a median filter of window 17 over a 1000 x 1000 image (seconds of
   native work that keeps the script lock, handing it over only at its step checks), marking
-  W before and E after. Meanwhile the user clicks the page's native button (C), clicks a
-  drawn brick (B) and presses Return in the page's edit (R). Each must run once, in the
+  W before and E after. Meanwhile the user presses a key over the page (K), clicks the page's
+  native button (C), clicks a drawn brick (B) and presses Return in the page's edit (R). Each must run once, in the
   order the user made them, whenever the lock lets them: none is lost. The button's click
   starts the same work again (W); the tab is closed by Ctrl+F4 meanwhile: the page's
   onDestroy runs (D), the work then running is stopped (no E after the close). Then Alt+F4 ends the browser within seconds, having
@@ -52,6 +52,7 @@ page = os.path.join(work, "run", "work.sca")
 lines = [
     '$$job = "%s";' % JOB,
     '$$scadaWnd->setEventProc("onDestroy", "%s");' % mark("D"),
+    '$$scadaWnd->setEventProc("onKeyDown", "%s");' % mark("K"),
     # Once the page has painted (its back buffer stays on the screen while the work runs).
     "$$scadaWnd->setTimeout(2000, '$$scadaWnd->asynRunScript($$job);');",
     "#begin design scada", "<LDL>", "%\t$$I", "[type]\tbrick_combination",
@@ -102,6 +103,7 @@ try:
     x.shot().save(os.path.join(pictures, "working.png"))
     if "E" in marks():
         fail("the work ended before the user acted: no test of kept input (marks %r)" % marks())
+    x.key("k")                          # a key to the page, which has the focus
     x.click(left + 80, top + 95)        # the native button
     x.click(left + 200, top + 40)       # the drawn brick
     x.click(left + 120, top + 144)      # the edit
@@ -109,8 +111,8 @@ try:
     x.shot().save(os.path.join(pictures, "acted.png"))
 
     def acts():
-        return "".join(letter for letter in marks() if letter in "CBR")
-    wait(lambda: acts() == "CBR", "every act, run once and in order", "acts")
+        return "".join(letter for letter in marks() if letter in "KCBR")
+    wait(lambda: acts() == "KCBR", "every act, run once and in order", "acts")
     # The click started the work again; the tab closes while it runs.
     wait(lambda: marks().count("W") == 2, "the second work's start", "again")
     frame = wait(lambda: browser_screen.frame_window(x), "the browser's window", "again")
@@ -124,7 +126,7 @@ try:
     if problem:
         fail("the browser " + problem)
     print("the browser ended %.1f s after Alt+F4" % (time.monotonic() - closed))
-    if marks().count("E") != ended_before or acts() != "CBR":
+    if marks().count("E") != ended_before or acts() != "KCBR":
         fail("the closed page's work ran on to its end, or an act ran twice: %r" % marks())
     with open(os.path.join(work, "stderr"), "rb") as f:
         errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[1]
