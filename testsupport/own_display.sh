@@ -9,7 +9,8 @@
 # tried; `xvfb-run -a` instead looks for a free number and starts the server after, and two
 # runs can look at the same moment. The server says on the descriptor of -displayfd when it
 # takes clients, so the command starts on a ready display without a wait. Its messages go
-# to a log that is shown only when no server could start.
+# to a log that is shown only when no server could start. The command runs with the script
+# lock's check on (YUB_SCRIPT_LOCK_CHECK=abort unless set otherwise).
 set -u
 
 options=()
@@ -61,5 +62,9 @@ done
 
 DISPLAY=:$number
 export DISPLAY
+# The programs a display test drives keep the GUI thread's rule for the script lock: in a
+# debug build, a take of it without a bound while another thread holds it ends the program
+# with a message naming the rule (platform/script_lock.h), so a journey that meets one fails.
+export YUB_SCRIPT_LOCK_CHECK=${YUB_SCRIPT_LOCK_CHECK:-abort}
 "$@"
 exit $?

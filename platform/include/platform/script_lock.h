@@ -42,8 +42,9 @@ public:
   // it, outside work that thread lent it: the GUI thread would wait for as long as the
   // holder likes (a worker's native call that never hands over). Such a take is counted
   // (tests read unboundedTakes) and, in debug builds run with YUB_SCRIPT_LOCK_CHECK=abort or
-  // set so by setUnboundedTakeCheck, aborts the program with a message naming the rule. The
-  // GUI thread's own work uses lockWithin, or keeps or parks what cannot wait.
+  // set so by setUnboundedTakeCheck, aborts the program with a message naming the rule (the
+  // display tests run every program they drive so). The GUI thread's own work uses
+  // lockWithin, or keeps or parks what cannot wait.
   void lock() noexcept;
   enum class UnboundedTake { abort, count };
   void setUnboundedTakeCheck(UnboundedTake check) noexcept { unboundedCheck_.store(check); }
