@@ -12,6 +12,14 @@ namespace {
 
 thread_local bool tServingLent = false;
 
+// Where the rule was broken, when the program runs under a sanitizer that can say it.
+extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+[[noreturn]] void abortWith(const char* message) noexcept {
+  std::fputs(message, stderr);
+  if (&__sanitizer_print_stack_trace != nullptr) __sanitizer_print_stack_trace();
+  std::abort();
+}
+
 }  // namespace
 
 ScriptLock& ScriptLock::instance() noexcept {
@@ -66,11 +74,9 @@ void ScriptLock::checkUnboundedTake() noexcept {
   if (owner_.load(std::memory_order_relaxed) == std::thread::id()) return;
   unboundedTakes_.fetch_add(1);
   if (unboundedCheck_.load() != UnboundedTake::abort) return;
-  std::fputs("ScriptLock: the GUI thread takes the script lock without a bound while another "
-             "thread holds it; its work must use lockWithin, or be kept or parked until the "
-             "lock frees\n",
-             stderr);
-  std::abort();
+  abortWith("ScriptLock: the GUI thread takes the script lock without a bound while another "
+            "thread holds it; its work must use lockWithin, or be kept or parked until the lock "
+            "frees\n");
 }
 
 bool ScriptLock::lockUnlessStopped() noexcept {

@@ -29,6 +29,7 @@ const Allowed kStandardErrorWriters[] = {
     {"tools/console/golden/main.cpp", "the golden driver's report"},
     {"tools/httpserver/src/main.cpp", "the server's own refusals and usage, once per start"},
     {"objmodel/include/objmodel/script_lock_assert.h", "a broken rule, just before the program aborts"},
+    {"platform/src/script_lock.cpp", "a broken rule of the GUI thread, just before the program aborts"},
     {"gui/src/host_setup.cpp", "no window system, or Qt's fatal message: the program ends"},
     {"script/src/compiler.cpp", "a compiler report, beside its counted debug line"},
     {"runtime/src/util/desktop/system_dialogs.cpp", "a script's message box with nobody to see it: its own words"},

@@ -1,6 +1,9 @@
 // The page holder: kind, forwarding, history and ids.
 #include "browser/pages/page_holder.h"
 
+#include <memory>
+
+#include "gui/lock_retry.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
 #include "browser/pages/command_value.h"
@@ -50,7 +53,10 @@ CyubPage::~CyubPage() {
   scada_.reset();
   html_.reset();
   text_.reset();
-  history_.clear();
+  // Under the script lock, as the window above (scada_page.cpp).
+  gui::runUnderLock(nullptr, [history = std::make_shared<YUB_X>(std::move(history_))] {
+    history->clear();
+  });
 }
 
 int32_t CyubPage::lastPageId() { return lastId; }

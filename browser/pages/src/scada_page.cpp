@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "gui/qt_window.h"
+#include "gui/lock_retry.h"
 #include "gui/window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
@@ -67,7 +68,11 @@ CyubPage_SCADA::CyubPage_SCADA() { objmodel::sendRuntime("SCADA::newScadaObj", &
 
 CyubPage_SCADA::~CyubPage_SCADA() {
   destroyWnd();
-  window_.clear();
+  // The window object's count, and the objects its end lets go, are shared with the workers
+  // of other pages: they go under the script lock, later if a worker keeps it now.
+  gui::runUnderLock(nullptr, [window = std::make_shared<YUB_X>(std::move(window_))] {
+    window->clear();
+  });
 }
 
 int32_t CyubPage_SCADA::windowHandle() const {

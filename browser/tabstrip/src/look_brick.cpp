@@ -1,9 +1,11 @@
 // The look brick: made and initialised by named calls, sized and drawn through its proxy.
 #include "browser/tabstrip/look_brick.h"
 
+#include <memory>
 #include <string>
 
 #include "gui/dc_handle.h"
+#include "gui/lock_retry.h"
 #include "objmodel/named_call.h"
 #include "objmodel/proxies.h"
 
@@ -12,6 +14,12 @@ namespace tabstrip {
 ScadaLookBrick::ScadaLookBrick(YUB_IEntry* runtime) : runtime_(runtime) {
   if (runtime_ == nullptr) return;
   if (!objmodel::sendCall(runtime_, "SCADA::newScadaBrick", &brick_)) brick_.clear();
+}
+
+ScadaLookBrick::~ScadaLookBrick() {
+  gui::runUnderLock(nullptr, [brick = std::make_shared<YUB_X>(std::move(brick_))] {
+    brick->clear();
+  });
 }
 
 void ScadaLookBrick::loadLook(std::string_view path) {

@@ -18,7 +18,7 @@
 #include "platform/script_lock.h"
 #include "platform/script_watch.h"
 #include "platform/thread_stop.h"
-#include "lock_retry.h"
+#include "gui/lock_retry.h"
 #include "qt_adapter.h"
 #include "scada/bricks/brick_face.h"
 #include "scada/bricks/records/border.h"
@@ -86,7 +86,7 @@ CwndSCADA::~CwndSCADA() {
   // Every run of the window's own code (RunScope) touches the window when it returns: the
   // window ends only once the outermost one has (endContent, destroy, leaveRun).
   assert(busy_ == 0 && "a page window is not destroyed while one of its runs is on the stack");
-  scada::cancelRetries(this);  // its parked end, if any, is this
+  gui::cancelRetries(this);  // its parked end, if any, is this
   releasePage();
 }
 
@@ -117,7 +117,7 @@ void CwndSCADA::releaseOrPark() noexcept {
     return;
   }
   endParked_ = true;
-  scada::retryUnderLock(this, [this] {
+  gui::retryUnderLock(this, [this] {
     endParked_ = false;
     ++busy_;  // releasing the page may let go of the window's last reference
     releasePage();
@@ -137,7 +137,7 @@ void CwndSCADA::destroy() noexcept {
   std::optional<platform::ScriptLock::HoldWithin> hold;
   if (!lockForEnd(hold)) {
     endParked_ = true;
-    scada::retryUnderLock(this, [this] {
+    gui::retryUnderLock(this, [this] {
       endParked_ = false;
       destroy();
     });
@@ -382,7 +382,7 @@ void CwndSCADA::windowGone() {
     return;
   }
   closePending_ = true;
-  scada::retryUnderLock(this, [this] {
+  gui::retryUnderLock(this, [this] {
     if (closePending_) finishClose();
   });
 }

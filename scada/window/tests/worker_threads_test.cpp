@@ -30,7 +30,7 @@
 #include "gui/qt_interop.h"
 #include "scada/window/cwnd_scada.h"
 #include "scada/window/work_thread.h"
-#include "lock_retry.h"
+#include "gui/lock_retry.h"
 #include "scada/window/testing/window_test_support.h"
 #include "yubtest/temp_folder.h"
 
@@ -907,7 +907,7 @@ TEST_F(WorkerThreadTest, AnEndWhileAnotherPagesWorkerKeepsTheLockIsCarriedOutOnc
   EXPECT_TRUE(other->closePending());
   EXPECT_EQ(objmodel::sendCall(other, "delete", nullptr), 1);
   EXPECT_TRUE(keeper.holding()) << "the GUI thread waited for the lock";
-  EXPECT_EQ(scada::pendingRetries(), 2u);  // the close, then the window's end
+  EXPECT_EQ(gui::pendingRetries(), 2u);  // the close, then the window's end
   EXPECT_EQ(probed("otherGone"), -999);
   EXPECT_EQ(platform::ScriptLock::instance().unboundedTakes(), unbounded);
 
@@ -915,7 +915,7 @@ TEST_F(WorkerThreadTest, AnEndWhileAnotherPagesWorkerKeepsTheLockIsCarriedOutOnc
   // timer.
   YUB_X zero(0);
   endThread(worker, {&zero});
-  EXPECT_TRUE(QTest::qWaitFor([&] { return scada::pendingRetries() == 0; }, kWaitMs));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, kWaitMs));
   EXPECT_EQ(probed("otherGone"), 1);
   EXPECT_TRUE(keeper.endedByStop());
   top.destroy();

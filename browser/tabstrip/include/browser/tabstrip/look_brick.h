@@ -23,6 +23,8 @@ class LookBrick {
 class ScadaLookBrick final : public LookBrick {
  public:
   explicit ScadaLookBrick(YUB_IEntry* runtime);
+  // Lets the brick go under the script lock (later, if a page's worker keeps it now).
+  ~ScadaLookBrick() override;
   bool hasBrick() const { return brick_.isObject(); }
   void loadLook(std::string_view path) override;
   // Sends "onSize"(0, 0, width, height) and "draw"(handle), the handle registered for dc only

@@ -1,5 +1,5 @@
 // The GUI thread's work parked until the script lock frees (see lock_retry.h).
-#include "lock_retry.h"
+#include "gui/lock_retry.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -10,7 +10,7 @@
 
 #include "platform/script_lock.h"
 
-namespace scada {
+namespace gui {
 namespace {
 
 struct Parked {
@@ -21,6 +21,17 @@ struct Parked {
 std::deque<Parked>& parked() {
   static std::deque<Parked> works;  // GUI thread only
   return works;
+}
+
+// Set once the main loop is over (aboutToQuit): no timer retries after it.
+bool loopOver = false;
+
+void watchLoopEnd() {
+  static bool watching = false;  // GUI thread only
+  if (watching || QCoreApplication::instance() == nullptr) return;
+  watching = true;
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                   [] { loopOver = true; });
 }
 
 // The timer that retries; made with the first parked work, a child of the application so it
@@ -56,6 +67,27 @@ void retryUnderLock(const void* owner, std::function<void()> work) {
   armTimer();
 }
 
+void runUnderLock(const void* owner, std::function<void()> work) {
+  watchLoopEnd();
+  // A program without a main loop, or past its end, has no timer to retry and no page to
+  // keep painting: it waits (every worker was asked to stop), what is parked going first.
+  if (loopOver || QCoreApplication::instance() == nullptr) {
+    platform::ScriptLock::Hold hold;
+    retryNow();  // every try succeeds: the lock is held
+    work();
+    return;
+  }
+  // Behind parked work it keeps its turn.
+  if (parked().empty()) {
+    platform::ScriptLock::HoldWithin hold(kRetryPatience);
+    if (hold.held()) {
+      work();
+      return;
+    }
+  }
+  retryUnderLock(owner, std::move(work));
+}
+
 void cancelRetries(const void* owner) noexcept {
   std::deque<Parked>& works = parked();
   for (auto it = works.begin(); it != works.end();)
@@ -77,4 +109,4 @@ bool retryNow() {
   return true;
 }
 
-}  // namespace scada
+}  // namespace gui
