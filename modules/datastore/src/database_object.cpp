@@ -14,6 +14,7 @@
 #include "platform/blocking_region.h"
 #include "platform/codec.h"
 #include "platform/debug.h"
+#include "platform/long_work.h"
 #include "platform/thread_stop.h"
 #include "script_objects.h"
 
@@ -147,6 +148,16 @@ bool onConnection(DatabaseObject& db, const std::function<bool(sql::Connection&,
 // cannot be bound.
 bool statementArgs(const YUB_CallRecord* r, uint16_t first, std::string& statement,
                    std::vector<sql::Value>& values, std::string& why) {
+  // Each text is converted whole (about a second for the largest a script may hold): a stop
+  // or the slow-script question is served between them, by the bytes about to be converted.
+  platform::LongWork work(platform::LongWork::Lock::Keep, platform::kChunkBytes);
+  auto stopped = [&](YUB_X* argument) {
+    const YUB_IX* value = argument->deref();
+    if (value == nullptr || !value->isString() || !work.step(textOf(value).size())) return false;
+    why = "stopped";
+    return true;
+  };
+  if (stopped(r->argv[0])) return false;
   std::optional<std::string> converted = toDatabaseText(textOf(r->argv[0]));
   if (!converted) {
     why = "the SQL text is not a GBK text";
@@ -156,6 +167,7 @@ bool statementArgs(const YUB_CallRecord* r, uint16_t first, std::string& stateme
   values.reserve(r->argc - first);
   for (uint16_t i = first; i < r->argc; ++i) {
     sql::Value value;
+    if (stopped(r->argv[i])) return false;
     if (!bindable(r->argv[i], static_cast<std::size_t>(i - first + 1), value, why)) return false;
     values.push_back(std::move(value));
   }
