@@ -56,16 +56,26 @@ uint8_t setNamed(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
 // (zero to ten lengths in pen widths): an unreadable length counts as 1. A pattern that is
 // empty or holds a length that is not a positive finite number is refused by the pen and
 // leaves it unchanged; the call still answers 1.
+// The longest text of a length that is read: digits, a point and an exponent of any real.
+constexpr std::size_t kNumberText = 512;
+
 uint8_t setDashPattern(YUB_IEntry* self, YUB_CallRecord* r) noexcept {
   if (!argsWithin(r, 0, 10)) return 0;
   std::vector<float> lengths;
   for (int i = 0; i < r->argc; ++i) {
     // A text counts as a length only when a number starts it ("x" is unreadable: 1).
+    // A number is read from the text's start: a long text is never copied or measured.
     double v = 1.0;
-    std::string text;
     std::size_t used = 1;
-    if (r->argv[i]->deref()->isString() && textArg(r, i, text)) platform::parseReal(text, &used);
-    if (used == 0 || !realArg(r, i, v)) v = 1.0;
+    const YUB_IX* arg = r->argv[i]->deref();
+    if (arg->isString()) {
+      const char* text = arg->getCStr();
+      const std::string_view start(text ? text : "", text ? strnlen(text, kNumberText) : 0);
+      v = platform::parseReal(start, &used);
+    } else if (!realArg(r, i, v)) {
+      used = 0;
+    }
+    if (used == 0) v = 1.0;
     lengths.push_back(static_cast<float>(v));
   }
   bool usable = !lengths.empty();
