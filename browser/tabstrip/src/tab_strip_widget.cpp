@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "gui/image_dc.h"
+#include "gui/lock_retry.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "browser/tabstrip/strip_painter.h"
@@ -61,11 +62,17 @@ TabStripWidget::TabStripWidget(QWidget* parent, int controlId, TabStripOwner* ow
 }
 
 TabStripWidget::~TabStripWidget() {
+  gui::cancelRetries(this);  // a look still waiting for the script lock is not wanted
   model_.attach(nullptr, nullptr);
 }
 
 void TabStripWidget::loadLook(std::string_view path) {
-  look_->loadLook(path);
+  // The look runs a page script: under the script lock, later (and painted then) while a
+  // page's worker keeps it, so a new desktop never waits for that worker.
+  gui::runUnderLock(this, [this, file = std::string(path)] {
+    look_->loadLook(file);
+    update();
+  });
 }
 
 void TabStripWidget::setControlFont(const gui::FontDesc& font, bool redraw) {

@@ -1,10 +1,17 @@
 // The look brick made by the real SCADA module: the program folder's runtime with the script
 // engine, data store and SCADA module mounted, a look page read from a temporary folder, and
 // the strip's grab showing the page's background behind and between the tabs.
+#include <QTest>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "host/scripts/host.h"
 #include "browser/tabstrip/strip_painter.h"
+#include "gui/lock_retry.h"
+#include "platform/script_lock.h"
 #include "widget_fixture.h"
 #include "yubtest/review_picture.h"
 
@@ -64,6 +71,44 @@ TEST_F(RealLook, ASmallLookPagePaintsTheBackgroundBehindTheTabs) {
   ASSERT_NE(m.buttonState(kPartClose), kBtnHidden);
   const gui::Rect close = m.buttonRect(kPartClose);
   EXPECT_EQ(at(g, close.left + 2, close.top + 2), gui::kColor3dFace);
+}
+
+// A new strip's look while a page's worker keeps the script lock (a long native call): the
+// look is a page script, so it waits for the lock, never the GUI thread; the strip paints
+// without it meanwhile and with it once the lock frees.
+TEST_F(RealLook, ALookLoadedWhileAWorkerKeepsTheLockPaintsOnceItFrees) {
+  yubtest::TempFolder folder;
+  folder.write("look.sca", kLookPage);
+  ShownStrip s(kernel());
+  s.useClassicStyle();
+  std::mutex guard;
+  std::condition_variable changed;
+  bool holding = false, letGo = false;
+  std::thread holder([&] {
+    platform::ScriptLock::Hold hold;
+    std::unique_lock<std::mutex> lock(guard);
+    holding = true;
+    changed.notify_all();
+    // Bounded, so a GUI thread that waits for it fails the test instead of hanging it.
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return letGo; });
+  });
+  {
+    std::unique_lock<std::mutex> lock(guard);
+    changed.wait(lock, [&] { return holding; });
+  }
+  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
+  s.widget.loadLook(folder.sys("look.sca"));
+  const bool waited = !holding || platform::ScriptLock::instance().unboundedTakes() != unbounded;
+  EXPECT_FALSE(waited) << "the GUI thread waited for the worker";
+  EXPECT_NE(at(s.grab(), 1, 1), kRed);
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    letGo = true;
+  }
+  changed.notify_all();
+  holder.join();
+  EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
+  EXPECT_EQ(at(s.grab(), 1, 1), kRed);
 }
 
 }  // namespace
