@@ -1,6 +1,7 @@
 // FrameModel: construction, the ini configuration, the blacklist and the user folders.
 #include "browser/core/frame_model.h"
 
+#include "gui/lock_retry.h"
 #include "host/files/data_files.h"
 #include "browser/core/gbk_texts.h"
 #include "objmodel/named_call.h"
@@ -110,16 +111,23 @@ void FrameModel::switchUser() {
   if (chosen && *chosen != userName_) resetUser(*chosen);
 }
 
+FrameModel::~FrameModel() { gui::cancelRetries(this); }
+
 void FrameModel::resetUser(const std::string& name) {
   // A page the user keeps keeps every desktop and the current user.
   if (!host_.mayCloseAllDesktops()) return;
   host_.closeAllDesktops();
-  Wrapper_YUB_IContainer(cmds_).clear();
-  userName_ = name;
-  loadCmdScripts();
-  loadWebSiteLists();
-  host_.newDesktop(texts::kDefaultDesktopTitle, texts::kDefaultDesktopKey, texts::kHomePage);
-  host_.setWindowTitle(texts::kUserTitlePrefix + userName_);
+  // The user's command scripts run under the script lock: while a worker of a page just
+  // closed still keeps it (its stop comes at its next check), the user's desktop comes once
+  // it frees, and the browser paints on meanwhile.
+  gui::runUnderLock(this, [this, name] {
+    Wrapper_YUB_IContainer(cmds_).clear();
+    userName_ = name;
+    loadCmdScripts();
+    loadWebSiteLists();
+    host_.newDesktop(texts::kDefaultDesktopTitle, texts::kDefaultDesktopKey, texts::kHomePage);
+    host_.setWindowTitle(texts::kUserTitlePrefix + userName_);
+  });
 }
 
 }  // namespace browser

@@ -32,6 +32,8 @@ public:
   // User "oruv", then loadConfig. `programFolder` is the folder of the program (drive form,
   // "/" separators); the user folders lie in its parent.
   FrameModel(FrameHost& host, std::string programFolder);
+  // A user's reset still waiting for the script lock (resetUser) goes with it.
+  ~FrameModel();
   FrameModel(const FrameModel&) = delete;
   FrameModel& operator=(const FrameModel&) = delete;
 
