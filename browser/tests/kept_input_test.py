@@ -132,7 +132,7 @@ try:
         errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[1]
     if errors:
         fail("the browser wrote on standard error:\n" + errors)
-    print("marks %r: every act ran after the work, in order; onDestroy ran" % marks())
+    print("marks %r: every act ran once, in order; onDestroy ran" % marks())
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()
