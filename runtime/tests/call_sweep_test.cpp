@@ -1143,16 +1143,19 @@ protected:
   };
   // Every kind of the brick-kind table: the type codes whose name reads back as the code
   // (an unknown code is named as the plain brick).
-  static std::vector<Kind> kinds() {
-    std::vector<Kind> out;
-    for (int32_t code = 0; code <= 0xFFFF; ++code) {
-      std::string name;
-      ScadaBrick::typeNameOf(code, name);
-      const bool known = code == kBrickPlain ? name == "brick"
-                                             : ScadaBrick_Combination::typeCodeOfName(name) == code;
-      if (known) out.push_back({code, name});
-    }
-    return out;
+  static const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = [] {
+      std::vector<Kind> out;
+      for (int32_t code = 0; code <= 0xFFFF; ++code) {
+        std::string name;
+        ScadaBrick::typeNameOf(code, name);
+        const bool known = code == kBrickPlain ? name == "brick"
+                                               : ScadaBrick_Combination::typeCodeOfName(name) == code;
+        if (known) out.push_back({code, name});
+      }
+      return out;
+    }();
+    return all;
   }
   static std::string brickName(int32_t code) { return "$k" + std::to_string(code); }
 
@@ -1242,6 +1245,13 @@ protected:
       objmodel::sendRuntime_putObjIntoLC(&made_[i].object);
       dialog_ = made_[i].object;
       fixtures_.addObject(made_[i].kind, made_[i].object);
+    }
+    // An object given as an out value ("getCursorPos(w, R)" writes into its first
+    // argument) is put back.
+    for (const Made& made : made_) {
+      const YUB_X* held = fixtures_.value(made.kind);
+      if (!held->isObject() || held->getObject() != made.object.getObject())
+        fixtures_.addObject(made.kind, made.object);
     }
   }
   static bool endedOrNone(const YUB_X& value) {
