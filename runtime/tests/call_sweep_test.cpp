@@ -24,6 +24,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <atomic>
 #include <chrono>
@@ -70,6 +71,7 @@
 #include "five_module.h"
 #include "ktq_module.h"
 #include "puzzle_module.h"
+#include "scada_module.h"
 #include "objmodel/table_module.h"
 
 namespace runtime_test {
@@ -114,7 +116,7 @@ const Category kSkipped[] = {
     {"ends processes or sessions", {"Util::killProc", "Util::logoffLocalSession"}},
     {"waits for the user (keys, dialogs, message boxes)",
      {"Util::waitingForKey", "Util::getch", "Util::getche", "Util::gets", "Util::messageBox",
-      "Util::alert", "Util::selectFile", "Util::selectColor"}},
+      "Util::alert", "Util::selectFile", "Util::selectColor", "SCADA::doModal"}},
     {"makes sound or speaks",
      {"Util::playMidiFile", "Util::closeCurrrentMidiDevice", "Util::playSoundFile",
       "Util::speak", "Util::pauseSpeak", "Util::resumeSpeak", "Util::endSpeak",
@@ -1134,6 +1136,10 @@ protected:
     dialog_ = YUB_X();
     parent_.destroy();
     webViews_.reset();
+    // What the calls posted to the GUI thread runs now, while the module whose code it is
+    // is still mounted: the free of a window a stopped worker let go of last (the event
+    // loop, which would run it in a program, does not turn here).
+    QCoreApplication::sendPostedEvents();
     CallSweep::TearDown();
   }
 
@@ -1270,6 +1276,21 @@ protected:
     return static_cast<const YUB_Container*>(table.getData());
   }
 
+  // The module's own named calls ("SCADA::"; the "GDI::" factories are the graphics
+  // part's), sent to the kernel; the skipped ones written out.
+  std::vector<Swept> namedCalls() {
+    std::vector<Swept> calls;
+    for (const std::string& name : methodNames(&YUB_Module_SCADA::getCallTable())) {
+      if (!name.starts_with("SCADA::")) continue;
+      if (const char* why = skippedBecause(name)) {
+        skipped_.emplace(name, why);
+        continue;
+      }
+      calls.push_back({name, kernel});
+    }
+    return calls;
+  }
+
   // Every method of every object made, one name per handler, sent to the object the
   // fixtures keep as its kind; the names that would wait for a user written out.
   std::vector<Swept> methods() {
@@ -1321,6 +1342,7 @@ TEST_F(PageCalls, EveryMethodOfEveryTableIsSwept) {
   EXPECT_EQ(all.size() + skipped_.size(), total);
   for (const Made& made : made_) EXPECT_EQ(sweptPerTable_.count(made.what), 1u) << made.what;
   EXPECT_GE(kinds().size(), 20u);
+  EXPECT_GE(namedCalls().size(), 6u);
   for (const auto& [what, counts] : sweptPerTable_)
     std::printf("sweep: %s %zu methods\n", what.c_str(), counts.first);
 }
@@ -1334,6 +1356,9 @@ protected:
     return mine;
   }
 };
+TEST_F(PageCalls, NamedCallsOnTheGuiThread) { sweep(namedCalls(), true, shapes_); }
+TEST_F(PageCalls, NamedCallsInAWorker) { sweep(namedCalls(), false, shapes_); }
+
 TEST_P(PageMethods, OnTheGuiThread) { sweep(part(), true, shapes_); }
 TEST_P(PageMethods, InAWorker) { sweep(part(), false, shapes_); }
 INSTANTIATE_TEST_SUITE_P(Part, PageMethods, ::testing::Range(0, kParts));
