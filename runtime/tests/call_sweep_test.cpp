@@ -1,8 +1,9 @@
 // One sweep over the whole call table: every named call of the utility module (its text, file,
 // workbook, number, object ... families), and every method of the objects of other families
-// (the graphics objects, the pixel image at its largest, the bricks), and the named calls and
-// objects of the modules (data store, five-in-a-row, puzzle, market data), enumerated from the
-// tables themselves, is called with the largest inputs its arguments allow, under a stop: on
+// (the graphics objects, the pixel image at its largest, the bricks), the named calls and
+// objects of the modules (data store, five-in-a-row, puzzle, market data), and the page
+// window's (the window, its thread objects, the dialog, a brick of every kind on a loaded
+// page, the SCADA module's names), enumerated from the tables themselves, is called with the largest inputs its arguments allow, under a stop: on
 // the GUI thread with the slow-script question up (answered Stop), and in a worker thread whose
 // stop is requested. Each call must answer, refuse, or reach its stop check within a bound; a
 // call added to a table is swept without a new test.
