@@ -1,8 +1,9 @@
 // One sweep over the whole call table: every named call of the utility module (its text, file,
 // workbook, number, object ... families), and every method of the objects of other families
-// (the graphics objects, the pixel image at its largest, the bricks), and the named calls and
-// objects of the modules (data store, five-in-a-row, puzzle, market data), enumerated from the
-// tables themselves, is called with the largest inputs its arguments allow, under a stop: on
+// (the graphics objects, the pixel image at its largest, the bricks), the named calls and
+// objects of the modules (data store, five-in-a-row, puzzle, market data), and the page
+// window's (the window, its thread objects, the dialog, a brick of every kind on a loaded
+// page, the SCADA module's names), enumerated from the tables themselves, is called with the largest inputs its arguments allow, under a stop: on
 // the GUI thread with the slow-script question up (answered Stop), and in a worker thread whose
 // stop is requested. Each call must answer, refuse, or reach its stop check within a bound; a
 // call added to a table is swept without a new test.
@@ -24,6 +25,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <atomic>
 #include <chrono>
@@ -56,6 +58,12 @@
 #include "scada/graphics/direct_img.h"
 #include "scada/graphics/factories.h"
 #include "scada/graphics/gdip_object.h"
+#include "scada/bricks/combination.h"
+#include "scada/window/cwnd_scada.h"
+#include "scada/window/dlg_scada.h"
+#include "gui/window.h"
+#include "gui/window_styles.h"
+#include "gui/testing/fake_web_view.h"
 #include "sweep_shapes.h"
 #include "yubtest/current_folder.h"
 #include "yubtest/runtime_host.h"
@@ -64,6 +72,7 @@
 #include "five_module.h"
 #include "ktq_module.h"
 #include "puzzle_module.h"
+#include "scada_module.h"
 #include "objmodel/table_module.h"
 
 namespace runtime_test {
@@ -108,7 +117,7 @@ const Category kSkipped[] = {
     {"ends processes or sessions", {"Util::killProc", "Util::logoffLocalSession"}},
     {"waits for the user (keys, dialogs, message boxes)",
      {"Util::waitingForKey", "Util::getch", "Util::getche", "Util::gets", "Util::messageBox",
-      "Util::alert", "Util::selectFile", "Util::selectColor"}},
+      "Util::alert", "Util::selectFile", "Util::selectColor", "SCADA::doModal"}},
     {"makes sound or speaks",
      {"Util::playMidiFile", "Util::closeCurrrentMidiDevice", "Util::playSoundFile",
       "Util::speak", "Util::pauseSpeak", "Util::resumeSpeak", "Util::endSpeak",
@@ -492,6 +501,7 @@ struct Swept {
   YUB_IEntry* target;  // what the call is sent to (the kernel, or an object)
   char kind = 0;       // or, without a target, the object the fixtures keep as this kind
   const std::vector<std::string>* shapes = nullptr;  // its own shapes (else the sweep's)
+  std::string of = {};  // the class it is a method of, in what the sweep reports (or none)
 };
 
 // A method table's names, one per handler (aliases share their handler's code), in order.
@@ -561,7 +571,8 @@ protected:
             if (kind == 'V') targets.push_back(std::make_unique<YUB_X>());
             args.push_back(kind == 'V' ? targets.back().get() : fixtures_.value(kind));
           }
-          const std::string what = swept.call + "(" + shape + ")";
+          const std::string what =
+              (swept.of.empty() ? swept.call : swept.of + "." + swept.call) + "(" + shape + ")";
           chooser->longest = 0;
           hang.begin(what);
           YUB_IEntry* target = swept.target;
@@ -584,7 +595,8 @@ protected:
           if (chooser->longest > gui::kMostMenuLines)
             failures.push_back(what + " put up a menu of " + std::to_string(chooser->longest) +
                                " lines");
-          std::chrono::milliseconds& most = slowest[swept.call];
+          std::chrono::milliseconds& most =
+              slowest[swept.of.empty() ? swept.call : swept.of + "." + swept.call];
           most = std::max(most, out.took);
           if (out.worked > kWorkWithin || out.took > kAnswerWithin)
             failures.push_back(what + " worked " + std::to_string(out.worked.count()) + " ms in " +
@@ -1084,6 +1096,273 @@ TEST_P(ModuleMethods, OnTheGuiThread) {
 }
 TEST_P(ModuleMethods, InAWorker) { sweep(part(), false, shapes_); }
 INSTANTIATE_TEST_SUITE_P(Part, ModuleMethods, ::testing::Range(0, kParts));
+
+
+// The page window's tables: the window as scripts reach it (its face, "$$scadaWnd"), the
+// worker-thread objects it makes ("newThreadObj"), a dialog window, and a brick of every
+// kind of the brick-kind table, all on one page loaded into a real page window (a widget on
+// Qt's offscreen platform), so that the window kinds have their native controls. The kinds
+// are read from the kind table itself (every type code whose name reads back as that code),
+// and each object's table from the object (objmodel::kTableQuery): a kind or a method added
+// is swept with no word of it here. A web view loads nothing (gui::testing::FakeWebView):
+// the sweep is of the brick's methods, not of a browser's network.
+class PageCalls : public CallSweep {
+protected:
+  void SetUp() override {
+    CallSweep::SetUp();
+    // The page's design text is read by the data store ("Util::loadLDLString").
+    for (const char* library : {YUB_SCRIPT_ENGINE_LIBRARY, YUB_DATA_STORE_LIBRARY, YUB_SCADA_LIBRARY})
+      ASSERT_GE(mount(library), 0) << library;
+    dir_.write("inner.sca", pageOf(""));
+    dir_.write("page.sca", pageOf(kindsLdl()));
+    webViews_ = std::make_unique<gui::testing::FakeWebView::Installed>();
+    parent_ = gui::Window::create(0, 0, {0, 0, 640, 480}, gui::win::WS_VISIBLE, nullptr);
+    ASSERT_TRUE(makeWindow());
+    for (const Kind& kind : kinds()) {
+      Made made{kind.name, {}, static_cast<char>(0xA0 + made_.size())};
+      made_.push_back(std::move(made));
+    }
+    made_.push_back({"CwndSCADA", {}, 'w'});
+    made_.push_back({"CwndScadaThread", {}, 'h'});
+    made_.push_back({"dlgScada", {}, 'd'});
+    refresh();
+    shapes_ = sweep::withObjects("whd", false);
+  }
+  void TearDown() override {
+    for (Made& made : made_) made.object = YUB_X();
+    made_.clear();
+    fixtures_.clear();
+    endWindow();
+    if (YUB_IEntry* dialog = dialog_.getObject()) objmodel::sendCall(dialog, "delete", nullptr);
+    dialog_ = YUB_X();
+    parent_.destroy();
+    webViews_.reset();
+    // What the calls posted to the GUI thread runs now, while the module whose code it is
+    // is still mounted: the free of a window a stopped worker let go of last (the event
+    // loop, which would run it in a program, does not turn here).
+    QCoreApplication::sendPostedEvents();
+    CallSweep::TearDown();
+  }
+
+  struct Kind {
+    int32_t code;
+    std::string name;  // as the design text writes it
+  };
+  // Every kind of the brick-kind table: the type codes whose name reads back as the code
+  // (an unknown code is named as the plain brick).
+  static const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = [] {
+      std::vector<Kind> out;
+      for (int32_t code = 0; code <= 0xFFFF; ++code) {
+        std::string name;
+        ScadaBrick::typeNameOf(code, name);
+        const bool known = code == kBrickPlain ? name == "brick"
+                                               : ScadaBrick_Combination::typeCodeOfName(name) == code;
+        if (known) out.push_back({code, name});
+      }
+      return out;
+    }();
+    return all;
+  }
+  static std::string brickName(int32_t code) { return "$k" + std::to_string(code); }
+
+  // The root group's sons: one brick of every kind, side by side, a nested page showing a
+  // page of its own.
+  static std::string kindsLdl() {
+    std::string sons, bricks;
+    int i = 0;
+    for (const Kind& kind : kinds()) {
+      const std::string name = brickName(kind.code);
+      sons += "[]\t" + name + "\n";
+      bricks += "%\t" + name + "\n[type]\t" + kind.name + "\n(x)\t" + std::to_string(10 + (i % 6) * 100) +
+                "\n(y)\t" + std::to_string(10 + (i / 6) * 100) + "\n(width)\t90\n(height)\t90\n";
+      if (kind.code == kBrickScadaWnd) bricks += "(scadaFileName)\tinner.sca\n";
+      ++i;
+    }
+    return sons + bricks;
+  }
+  static std::string pageOf(const std::string& sons) {
+    return "\n#begin design scada\n<LDL>\n%\t$$I\n[type]\tbrick_combination\n%\t$$I.sons\n" +
+           sons + "\n</LDL>\n#end design scada\n";
+  }
+
+  CwndSCADA* window() const {
+    auto* object = static_cast<objmodel::ScriptObject*>(window_.getObject());
+    return static_cast<CwndSCADA*>(object);
+  }
+
+  // A page window, listed as a script's is (its "delete" ends it, its memory stays while
+  // this value holds it), the page of every kind loaded.
+  bool makeWindow() {
+    auto* made = new CwndSCADA();
+    window_.setObject(static_cast<objmodel::ScriptObject*>(made));
+    objmodel::sendRuntime_putObjIntoLC(&window_);
+    if (!made->createWnd(parent_.handle(), 100, gui::win::WS_CLIPCHILDREN | gui::win::WS_VISIBLE))
+      return false;
+    gui::Window(made->windowHandle()).move({0, 0, 640, 480});
+    return made->loadPage(dir_.sys("page.sca").c_str(), nullptr);
+  }
+  void endWindow() {
+    if (window_.getObject() != nullptr && !window()->ended())
+      objmodel::sendCall(window()->scriptFace(), "delete", nullptr);
+    window_ = YUB_X();
+  }
+
+  // The objects as every call must meet them: a window that a call ended made again, the
+  // page loaded again when one of its bricks went (a "delete", a page loaded by a call), a
+  // thread object or dialog that ended made again.
+  void refresh() {
+    if (window_.getObject() == nullptr || window()->ended()) {
+      endWindow();
+      makeWindow();
+    }
+    CwndSCADA* page = window();
+    bool whole = true;
+    for (const Kind& kind : kinds())
+      if (page->rootGroup()->findByName(brickName(kind.code)) == nullptr) whole = false;
+    if (!whole) page->loadPage(dir_.sys("page.sca").c_str(), nullptr);
+    std::size_t i = 0;
+    for (const Kind& kind : kinds()) {
+      ScadaBrick* brick = page->rootGroup()->findByName(brickName(kind.code));
+      YUB_IEntry* face = brick != nullptr ? brick->face() : nullptr;
+      if (made_[i].object.getObject() != face) {
+        made_[i].object = YUB_X();
+        made_[i].object.setObject(face);
+        fixtures_.addObject(made_[i].kind, made_[i].object);
+      }
+      ++i;
+    }
+    YUB_IEntry* windowFace = page->scriptFace();
+    if (made_[i].object.getObject() != windowFace) {
+      made_[i].object = YUB_X();
+      made_[i].object.setObject(windowFace);
+      fixtures_.addObject(made_[i].kind, made_[i].object);
+    }
+    ++i;
+    if (endedOrNone(made_[i].object)) {
+      made_[i].object = YUB_X();
+      objmodel::sendCall(windowFace, "newThreadObj", &made_[i].object);
+      fixtures_.addObject(made_[i].kind, made_[i].object);
+    }
+    ++i;
+    if (endedOrNone(made_[i].object)) {
+      auto* dialog = new dlgScada();
+      made_[i].object = YUB_X();
+      made_[i].object.setObject(static_cast<objmodel::ScriptObject*>(dialog));
+      objmodel::sendRuntime_putObjIntoLC(&made_[i].object);
+      dialog_ = made_[i].object;
+      fixtures_.addObject(made_[i].kind, made_[i].object);
+    }
+    // An object given as an out value ("getCursorPos(w, R)" writes into its first
+    // argument) is put back.
+    for (const Made& made : made_) {
+      const YUB_X* held = fixtures_.value(made.kind);
+      if (!held->isObject() || held->getObject() != made.object.getObject())
+        fixtures_.addObject(made.kind, made.object);
+    }
+  }
+  static bool endedOrNone(const YUB_X& value) {
+    auto* object = dynamic_cast<objmodel::ScriptObject*>(value.getObject());
+    return object == nullptr || object->ended();
+  }
+  void beforeEachCall() override { refresh(); }
+
+  // The table an object answers from; null for one that does not say.
+  static const YUB_Container* tableOf(YUB_IEntry* entry) {
+    YUB_X table;
+    YUB_CallRecord record{};
+    record.name = objmodel::kTableQuery;
+    record.result = &table;
+    if (entry == nullptr || entry->entry(&record) != 1 || !table.isData()) return nullptr;
+    return static_cast<const YUB_Container*>(table.getData());
+  }
+
+  // The module's own named calls ("SCADA::"; the "GDI::" factories are the graphics
+  // part's), sent to the kernel; the skipped ones written out.
+  std::vector<Swept> namedCalls() {
+    std::vector<Swept> calls;
+    for (const std::string& name : methodNames(&YUB_Module_SCADA::getCallTable())) {
+      if (!name.starts_with("SCADA::")) continue;
+      if (const char* why = skippedBecause(name)) {
+        skipped_.emplace(name, why);
+        continue;
+      }
+      calls.push_back({name, kernel});
+    }
+    return calls;
+  }
+
+  // Every method of every object made, one name per handler, sent to the object the
+  // fixtures keep as its kind; the names that would wait for a user written out.
+  std::vector<Swept> methods() {
+    std::vector<Swept> calls;
+    for (const Made& made : made_) {
+      const YUB_Container* table = tableOf(made.object.getObject());
+      if (table == nullptr) {
+        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
+        continue;
+      }
+      const std::vector<std::string> names = methodNames(table);
+      for (const std::string& name : names) {
+        if (const char* why = skippedBecause(made.what + "." + name)) {
+          skipped_.emplace(made.what + "." + name, why);
+          continue;
+        }
+        calls.push_back({name, nullptr, made.kind, &shapes_, made.what});
+      }
+      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
+    }
+    return calls;
+  }
+
+  struct Made {
+    std::string what;  // the kind's design name, or the class
+    YUB_X object;
+    char kind = 0;     // its letter in the fixtures
+  };
+  std::unique_ptr<gui::testing::FakeWebView::Installed> webViews_;
+  gui::Window parent_;
+  YUB_X window_;
+  YUB_X dialog_;
+  std::vector<Made> made_;
+  std::vector<std::string> shapes_;
+  // Per table: the names swept or skipped by name, and the handlers it holds.
+  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
+};
+
+// Every kind of the kind table has a brick on the page and a table the sweep reads, and so
+// do the window, its thread object and the dialog; every handler of each is swept (or
+// skipped by name, and said so).
+TEST_F(PageCalls, EveryMethodOfEveryTableIsSwept) {
+  const std::vector<Swept> all = methods();
+  std::size_t total = 0;
+  for (const auto& [what, counts] : sweptPerTable_) {
+    EXPECT_EQ(counts.first, counts.second) << what;
+    total += counts.first;
+  }
+  EXPECT_EQ(all.size() + skipped_.size(), total);
+  for (const Made& made : made_) EXPECT_EQ(sweptPerTable_.count(made.what), 1u) << made.what;
+  EXPECT_GE(kinds().size(), 20u);
+  EXPECT_GE(namedCalls().size(), 6u);
+  for (const auto& [what, counts] : sweptPerTable_)
+    std::printf("sweep: %s %zu methods\n", what.c_str(), counts.first);
+}
+
+class PageMethods : public PageCalls, public ::testing::WithParamInterface<int> {
+protected:
+  std::vector<Swept> part() {
+    std::vector<Swept> all = methods(), mine;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
+    return mine;
+  }
+};
+TEST_F(PageCalls, NamedCallsOnTheGuiThread) { sweep(namedCalls(), true, shapes_); }
+TEST_F(PageCalls, NamedCallsInAWorker) { sweep(namedCalls(), false, shapes_); }
+
+TEST_P(PageMethods, OnTheGuiThread) { sweep(part(), true, shapes_); }
+TEST_P(PageMethods, InAWorker) { sweep(part(), false, shapes_); }
+INSTANTIATE_TEST_SUITE_P(Part, PageMethods, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace runtime_test

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "objmodel/stubs.h"
+#include "platform/ospath.h"
 #include "run_host.h"
 
 namespace script::test {
@@ -137,6 +138,12 @@ TEST_F(Runner, LoadScriptFile) {
   }
   YUB_X path("Z:" + file.string()), missing("Z:" + (folder / "none.yub").string()), loaded;
   EXPECT_EQ(send("loadScriptFile", &loaded, {&missing}), 1);
+  EXPECT_EQ(intOf(loaded), 0);
+  // A path past the platform's limit is not looked up, though it folds to the file.
+  std::string farPath = "Z:" + folder.string();
+  while (farPath.size() < platform::kMaxPath) farPath += "/x/..";
+  YUB_X far(farPath + "/main.yub");
+  EXPECT_EQ(send("loadScriptFile", &loaded, {&far}), 1);
   EXPECT_EQ(intOf(loaded), 0);
   EXPECT_EQ(send("loadScriptFile", &loaded, {&path}), 1);
   EXPECT_EQ(intOf(loaded), 1);

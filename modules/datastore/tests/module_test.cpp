@@ -152,8 +152,9 @@ TEST_F(ModuleTest, FileVariantsReadFilesByPagePath) {
   EXPECT_EQ(tree(kept), "'kept'");
 }
 
-// A text or file whose objects would pass the reader budget is refused before any object is
-// made, as a file that cannot be read is: 0, the result untouched.
+// A text or file whose objects would pass the reader budget, or a path past the platform's
+// path limit, is refused before any object is made, as a file that cannot be read is: 0, the
+// result untouched.
 TEST_F(ModuleTest, ReadersPastTheBudgetAreRefused) {
   // Past the input size: a file larger than a text may be (sparse: it takes no disk).
   const std::string huge = folder.write("huge.lst", "");
@@ -162,6 +163,12 @@ TEST_F(ModuleTest, ReadersPastTheBudgetAreRefused) {
   const std::string tabs(8'000'000, '\t');
   std::string elements;
   for (int i = 0; i < 2'000'000; ++i) elements += "[]\t1\n";
+  // Past the path limit: a path the system could not open, though it folds to a file that
+  // is there, is refused before it is resolved (at the text limit that is seconds of work).
+  folder.write("small.lst", "A\t1\r\n");
+  std::string longPath = folder.sys("");
+  while (longPath.size() < platform::kMaxPath) longPath += "/x/..";
+  YUB_X farPath(longPath + "/small.lst");
   YUB_X hugePath(folder.sys("huge.lst")), tabText(tabs), ldlText(elements), kept("kept");
   YUB_X target;
   newContainer(target);
@@ -175,6 +182,9 @@ TEST_F(ModuleTest, ReadersPastTheBudgetAreRefused) {
       {"DS::loadLISTEXTString", {&tabText}},
       {"DS::loadLDLFile", {&hugePath, &target}},
       {"DS::loadLDLString", {&ldlText, &target}},
+      {"DS::loadLISTFile", {&farPath}},
+      {"DS::loadLISTEXTFile", {&farPath}},
+      {"DS::loadLDLFile", {&farPath, &target}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,8 @@ namespace objmodel {
 
 // Resolves the path (resolvePagePath) and probes its file (platform::probeFile, budget
 // platform::limits::kReaderBytes). A null path names no file: nothing is looked at, and the
-// probe says fine and not given.
+// probe says fine and not given. A path of kPathLimit bytes or more is not resolved: the
+// probe says unnamed.
 platform::FileProbe probePageFile(const char* path);
 
 }  // namespace objmodel

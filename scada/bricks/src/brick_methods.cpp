@@ -5,10 +5,15 @@
 #include <strings.h>
 
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
+#include <tuple>
 
 #include "gui/dc_handle.h"
 #include "objmodel/container.h"
+#include "objmodel/module_protocol.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
 #include "scada/bricks/brick.h"
@@ -284,8 +289,47 @@ const YUB_Container& ScadaBrick::buildMethodTable() {
   return *table.get();
 }
 
+namespace {
+
+// Every name a route answers, each with the handler that answers it first: what a program
+// holding a brick of any kind reads through objmodel::kTableQuery (the call sweep reads every
+// kind's methods so). Made once per route (a kind keeps its tables for the library's life)
+// and kept with the library. The inner window of a nested page or Go board answers names of
+// its own, which this table does not list.
+const YUB_Container* routeTable(const ScadaCallRoute& route) {
+  using Key = std::tuple<const YUB_Container*, const YUB_Container*, bool>;
+  static std::mutex guard;
+  static std::map<Key, std::unique_ptr<YUB_Container>> made;
+  std::lock_guard<std::mutex> hold(guard);
+  std::unique_ptr<YUB_Container>& table = made[Key{route.windowNames, route.ownNames, route.baseFirst}];
+  if (table != nullptr) return table.get();
+  table = std::make_unique<YUB_Container>();
+  // From the table asked last to the one asked first: a later registration of a name
+  // replaces the earlier one, so each name keeps the handler that answers it.
+  const YUB_Container* base = &ScadaBrick::buildMethodTable();
+  const YUB_Container* order[3] = {base, route.ownNames, route.windowNames};
+  if (route.baseFirst) {
+    order[0] = route.ownNames;
+    order[1] = base;
+    order[2] = nullptr;
+  }
+  for (const YUB_Container* part : order)
+    if (part != nullptr)
+      for (int32_t i = 0; i < part->unitCount(); ++i) {
+        const char* name = part->unitAt(i)->name.c_str();
+        table->registerMethod(name, part->findMethod(name));
+      }
+  return table.get();
+}
+
+}  // namespace
+
 uint8_t ScadaBrick::dispatchCall(YUB_CallRecord* record, const ScadaCallRoute& route) noexcept {
   if (!objmodel::recordIsSound(record)) return 0;
+  if (record->name == objmodel::kTableQuery) {
+    if (record->result == nullptr) return 0;
+    return record->result->setData(const_cast<YUB_Container*>(routeTable(route))) == 1 ? 1 : 0;
+  }
   if (ended() && !releasing_) return answerEnded(record);
   const YUB_Handler base = buildMethodTable().findMethod(record->name);
   if (route.baseFirst) {

@@ -261,6 +261,9 @@ uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   if (ended()) return answerEnded(record);
   if (std::strcmp(record->name, "delete") == 0) return deleteWindow(record);
   const YUB_Container* table = methodTable();
+  // The table itself for a program that reads what a window answers (module_protocol.h):
+  // read without the script lock, as it changes nothing.
+  if (record->name == objmodel::kTableQuery) return objmodel::dispatchByName(this, table, record);
   // What reads only the widget answers without the script lock: a host finds its page's
   // widget (to show, fit or close it) while a worker's native call keeps the lock.
   if (readsOnlyTheWidget(record->name) && table != nullptr)

@@ -209,6 +209,9 @@ TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
   using Kind = platform::FileProbe::Kind;
   using Reason = platform::FileReason;
   folder.write("p.sca", pageText("", kRedBrick));
+  std::string pastThePathLimit = folder.sys("");
+  while (pastThePathLimit.size() < platform::kMaxPath) pastThePathLimit += "/x/..";
+  pastThePathLimit += "/p.sca";
   folder.write("past.sca", "");
   std::filesystem::resize_file(folder.os("past.sca"),
                                static_cast<uintmax_t>(platform::limits::kReaderBytes + 1));
@@ -240,6 +243,10 @@ TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
       // A file's name used as a folder: the system cannot look, whoever asks.
       {"unreadable", folder.sys("p.sca/x.sca"), Kind::missing, Reason::unreadable,
        std::strerror(ENOTDIR)},
+      // A path the system could not open, though it folds to a page that is there: named
+      // by no file, and not resolved (at the text limit that takes seconds).
+      {"past the path limit", pastThePathLimit, Kind::none, Reason::unnamed,
+       "no file of the system names it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -250,7 +257,7 @@ TEST_F(PageWindowTest, APageFileProbeClassifiesTheFileOnce) {
     EXPECT_EQ(probe.path, c.file.value_or(""));
     EXPECT_EQ(probe.kind, c.kind);
     EXPECT_EQ(probe.reason, c.reason);
-    EXPECT_EQ(probe.osPath.empty(), !c.file.has_value());
+    EXPECT_EQ(probe.osPath.empty(), !c.file.has_value() || c.reason == Reason::unnamed);
     if (c.reason == Reason::tooLarge) {
       EXPECT_EQ(probe.size, platform::limits::kReaderBytes + 1);
     }

@@ -212,6 +212,8 @@ uint8_t ThreadFace::entry(YUB_CallRecord* record) noexcept {
   // The thread has gone: the face answers as a released object does.
   if (attached == nullptr) return isDelete ? answerDelete(record) : 0;
   const YUB_Container* table = methodTable();
+  // The table itself for a program that reads what a thread object answers (module_protocol.h).
+  if (record->name == objmodel::kTableQuery) return objmodel::dispatchByName(this, table, record);
   if (table->findMethod(record->name) == nullptr) return 0;
   if (runsAnywhere(record->name)) {
     std::lock_guard<std::mutex> hold(guard_);
