@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "gui/application.h"
 #include "platform/blocking_region.h"
@@ -221,6 +223,51 @@ GuiRun runOnGuiThread(const std::function<void()>& work) noexcept {
   }
   if (lent) scriptLock.endLend();
   return answer;
+}
+
+namespace {
+
+struct PostedFunctions {
+  std::mutex guard;
+  std::vector<void (*)()> waiting;  // in the order posted, each once
+};
+
+PostedFunctions& postedFunctions() {
+  static PostedFunctions posted;
+  return posted;
+}
+
+}  // namespace
+
+bool postFunctionToGuiThread(void (*function)()) noexcept {
+  if (function == nullptr) return false;
+  PostedFunctions& posted = postedFunctions();
+  try {
+    std::lock_guard<std::mutex> hold(posted.guard);
+    if (std::find(posted.waiting.begin(), posted.waiting.end(), function) != posted.waiting.end())
+      return true;
+    posted.waiting.push_back(function);
+  } catch (...) {
+    return false;
+  }
+  // Each post drains what is waiting; one that finds it empty does nothing.
+  const bool queued = postToGuiThread([] {
+    std::vector<void (*)()> due;
+    {
+      std::lock_guard<std::mutex> hold(postedFunctions().guard);
+      due.swap(postedFunctions().waiting);
+    }
+    for (void (*run)() : due) run();
+  });
+  if (!queued) cancelPostedFunction(function);
+  return queued;
+}
+
+void cancelPostedFunction(void (*function)()) noexcept {
+  PostedFunctions& posted = postedFunctions();
+  std::lock_guard<std::mutex> hold(posted.guard);
+  posted.waiting.erase(std::remove(posted.waiting.begin(), posted.waiting.end(), function),
+                       posted.waiting.end());
 }
 
 bool postToGuiThread(std::function<void()> work) noexcept {

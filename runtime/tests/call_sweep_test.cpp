@@ -1137,10 +1137,6 @@ protected:
     dialog_ = YUB_X();
     parent_.destroy();
     webViews_.reset();
-    // What the calls posted to the GUI thread runs now, while the module whose code it is
-    // is still mounted: the free of a window a stopped worker let go of last (the event
-    // loop, which would run it in a program, does not turn here).
-    QCoreApplication::sendPostedEvents();
     CallSweep::TearDown();
   }
 

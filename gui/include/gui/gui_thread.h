@@ -51,4 +51,11 @@ GUI_API GuiRun runWhereWidgetsLive(const std::function<void()>& work) noexcept;
 // Work still queued when the application ends is dropped.
 GUI_API bool postToGuiThread(std::function<void()> work) noexcept;
 
+// Posts a plain function of a library that may be unloaded before the queue is drained (a
+// module): the queue holds only this library's code, and the function is run from it on
+// the GUI thread unless cancelled first. Posted again while still queued, it runs once.
+// A module cancels its functions before it goes, so nothing of its code is left queued.
+GUI_API bool postFunctionToGuiThread(void (*function)()) noexcept;
+GUI_API void cancelPostedFunction(void (*function)()) noexcept;
+
 }  // namespace gui

@@ -42,6 +42,10 @@ bool isLastDelete(YUB_IEntry* object, const YUB_CallRecord* record) {
 // How long a posted freeing waits for the script lock before it tries again later.
 constexpr auto kKeptLockWait = std::chrono::milliseconds(50);
 
+// The freeing as the GUI thread's queue holds it: a plain function, which the module's end
+// takes back out (the queue keeps nothing of this library's code once it is unloaded).
+void freeKeptLater() { freeKeptWindows(false); }
+
 }  // namespace
 
 bool offGuiThread() { return gui::hasApplication() && !gui::isGuiThread(); }
@@ -70,11 +74,12 @@ uint8_t windowEntryOnGuiThread(YUB_IEntry* window, YUB_CallRecord* record) {
     std::lock_guard<std::mutex> hold(kept().guard);
     kept().windows.push_back(window);
   }
-  gui::postToGuiThread([] { freeKeptWindows(false); });
+  gui::postFunctionToGuiThread(&freeKeptLater);
   return 1;
 }
 
 void freeKeptWindows(bool atModuleEnd) {
+  if (atModuleEnd) gui::cancelPostedFunction(&freeKeptLater);  // what it would do is done here
   std::optional<platform::ScriptLock::Hold> waited;
   std::optional<platform::ScriptLock::HoldWithin> bounded;
   if (atModuleEnd) {
@@ -82,7 +87,7 @@ void freeKeptWindows(bool atModuleEnd) {
   } else {
     bounded.emplace(kKeptLockWait);
     if (!bounded->held()) {
-      gui::postToGuiThread([] { freeKeptWindows(false); });
+      gui::postFunctionToGuiThread(&freeKeptLater);
       return;
     }
   }

@@ -8,7 +8,8 @@ namespace scada {
 
 // On the GUI thread: sends every kept window its last "delete". Posted when a window is
 // kept, waiting a tick's time for the script lock (and posted again when it could not have
-// it); at the module's end (`atModuleEnd`) it takes the lock as long as it must.
+// it); at the module's end (`atModuleEnd`) it takes the lock as long as it must, and no
+// freeing of it is left queued.
 void freeKeptWindows(bool atModuleEnd);
 
 }  // namespace scada
