@@ -16,6 +16,7 @@
 #include "api_catalog.h"
 #include "gui/coded_text.h"
 #include "gui/gbk_input.h"
+#include "gui/lock_retry.h"
 #include "gui/qt_interop.h"
 #include "gui/text_feed.h"
 #include "gui/text_rows.h"
@@ -61,10 +62,18 @@ ToolDialog::ToolDialog(ScriptTool& tool, QWidget* parent)
   connect(apiList_, &QListWidget::currentRowChanged, this, &ToolDialog::showCurrentApi);
   connect(add_, &QPushButton::clicked, this, &ToolDialog::addApi);
   connect(save_, &QPushButton::clicked, this, &ToolDialog::saveScript);
-  connect(test_, &QPushButton::clicked, this, [this] { tool_.test(scriptToRun()); });
+  connect(test_, &QPushButton::clicked, this,
+          [this] { underLock([this, text = scriptToRun()] { tool_.test(text); }); });
 }
 
-ToolDialog::~ToolDialog() { flushTimer_.stop(); }
+ToolDialog::~ToolDialog() {
+  flushTimer_.stop();
+  gui::cancelRetries(this);  // a run still waiting for the lock goes with the dialog
+}
+
+void ToolDialog::underLock(std::function<void()> command) {
+  gui::runUnderLock(this, std::move(command));
+}
 
 void ToolDialog::showMaximizedOnStart() {
   // The size of the dialog's template first: it is what restoring gives back. Without it
@@ -88,12 +97,15 @@ void ToolDialog::buildMenus() {
   file->addSeparator();
   add(file, Exit, "Exit", [this] { reject(); });
   QMenu* debug = menuBar_->addMenu("Debug");
-  add(debug, Execute, "Execute", [this] { tool_.execute(scriptToRun()); });
+  add(debug, Execute, "Execute",
+      [this] { underLock([this, text = scriptToRun()] { tool_.execute(text); }); });
   debug->addSeparator();
-  add(debug, ClearAll, "ClearAll", [this] { tool_.clearAll(); });
+  add(debug, ClearAll, "ClearAll", [this] { underLock([this] { tool_.clearAll(); }); });
   debug->addSeparator();
-  add(debug, ClearOutput, "ClearOutput", [this] { tool_.clearOutput(); });
-  add(debug, ClearContext, "CleatContext", [this] { tool_.clearContext(); });
+  // Kept behind a run still waiting, as the user ordered them.
+  add(debug, ClearOutput, "ClearOutput", [this] { underLock([this] { tool_.clearOutput(); }); });
+  add(debug, ClearContext, "CleatContext",
+      [this] { underLock([this] { tool_.clearContext(); }); });
   // X11 window managers keep their window menus to themselves: the About item has a menu
   // of its own.
   QMenu* help = menuBar_->addMenu(gui::qtText(texts::kHelpMenu));

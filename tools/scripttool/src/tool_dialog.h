@@ -93,6 +93,11 @@ private:
   void loadScriptFile();
   void showAbout();
   std::string scriptToRun() const;
+  // Runs a command that runs scripts or lets go of their values: at once when the script
+  // lock can be had, else kept, in order with the commands after it, until it frees (a
+  // worker of a window a script made may keep it for long). The text to run is the one the
+  // user asked for when asking.
+  void underLock(std::function<void()> command);
   // Typed text may be replaced or dropped (asked when there is any, `action` saying why).
   bool mayDropTypedScript(const char* action);
   // The editor shows a file's text, put in bit by bit while the tool answers (Esc in the

@@ -13,12 +13,16 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <thread>
 
+#include "gui/lock_retry.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/text_rows.h"
 #include "objmodel/named_call.h"
+#include "platform/script_lock.h"
 #include "layout.h"
 #include "tool_dialog.h"
 #include "tool_face.h"
@@ -165,6 +169,46 @@ TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
   tool.reset();
   stop.store(true);
   worker.join();
+}
+
+// Another thread keeps the script lock (a worker of a window an earlier run made, in long
+// native work that never hands it over): the dialog's commands neither wait for it nor are
+// lost. Each is kept with the text it was asked for and runs, in order, once the lock frees.
+TEST_F(DialogTest, CommandsAskedWhileAnotherThreadKeepsTheLockRunInOrderWhenItFrees) {
+  loadRuntime();
+  scripttool::ToolDialog& d = open();
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  std::atomic<bool> held{false}, letGo{false};
+  std::thread holder([&] {
+    lock.lock();
+    held.store(true);
+    // A bound of its own, so a dialog that waits for it still gets it (and the test fails).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!letGo.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lock.unlock();
+  });
+  while (!held.load()) std::this_thread::yield();
+  const std::uint64_t unboundedBefore = lock.unboundedTakes();
+
+  d.editor()->setPlainText("<% printLn 'one'; %>");
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  d.command(scripttool::ToolDialog::ClearOutput)->trigger();
+  d.editor()->setPlainText("<% printLn 'two'; %>");
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  d.editor()->setPlainText("<% printLn 'three'; %>");
+  d.command(scripttool::ToolDialog::Execute)->trigger();
+  d.editor()->setPlainText("<% printLn 'typed later'; %>");
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText(), "") << "nothing ran while the lock was kept";
+  EXPECT_EQ(gui::pendingRetries(), 4u);
+  EXPECT_EQ(lock.unboundedTakes(), unboundedBefore) << "the GUI thread never waited for it";
+
+  letGo.store(true);
+  holder.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 5000));
+  d.flushOutput();
+  EXPECT_EQ(d.output()->toPlainText().toStdString(), "two\nthree\n");
 }
 
 // Text typed into the editor is kept in no file: Esc (reject, as "Exit" and closing the
