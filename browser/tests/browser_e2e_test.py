@@ -32,20 +32,12 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, server_program, work, pictures = sys.argv[1:5]
 PORT = 90
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 def loopback_up():

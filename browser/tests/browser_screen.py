@@ -1,10 +1,45 @@
-"""What the browser's journeys on Xvfb read of its screen: the main window (found again each
-time: the first web view makes Qt create the frame's X window anew, for its OpenGL surface),
-its title, and the address box in the main bar; and the private installation a journey runs
-the browser from. Standard library and xdotool."""
+"""What the browser's journeys on Xvfb share: what they read of its screen (the main window,
+found again each time: the first web view makes Qt create the frame's X window anew, for its
+OpenGL surface; its title; the address box in the main bar), the private installation a
+journey runs the browser from, the marks its pages write, and how a journey fails. Importing
+it puts the shared test support (xdrive) on the path. Standard library and xdotool."""
 import os
 import shutil
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "testsupport"))
+import xdrive  # noqa: E402
+
+
+def fail(message):
+    """Ends the journey as failed, saying why on standard error."""
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_marks(path):
+    """The marks a journey's page appended to the file at path so far ("" before the first)."""
+    try:
+        with open(path, "rb") as f:
+            return f.read().decode("ascii", "replace")
+    except OSError:
+        return ""
+
+
+def wait_or_fail(display, condition, what, picture, timeout, note=lambda: ""):
+    """xdrive.wait_for; when the condition never holds, the screen is kept as picture (a path
+    ending in -failed.png is made of it) and the journey fails, naming what never showed and
+    what note() tells then."""
+    try:
+        return xdrive.wait_for(condition, timeout=timeout, what=what)
+    except AssertionError:
+        shown = picture + "-failed.png"
+        display.shot().save(shown)
+        told = note()
+        fail("%s never showed (%s%s-failed.png)" % (what, told + "; " if told else "",
+                                                    os.path.basename(picture)))
 
 
 def private_install(browser_program, work, pictures, linked):

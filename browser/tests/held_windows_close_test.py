@@ -19,11 +19,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import xdrive  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 WINDOWS = 90
@@ -89,8 +87,7 @@ def logged(line):
 def fail(message, picture=None):
     if picture:
         x.shot().save(os.path.join(pictures, picture))
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
+    browser_screen.fail(message)
 
 
 try:

@@ -19,22 +19,15 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 # How long a step may take on a loaded machine before it counts as never happening.
 STEP = 120
 # The drawn brick's colour, found on the screen to place every click.
 MARK = (0x2A, 0x6B, 0x3C)
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
@@ -73,19 +66,12 @@ x = xdrive.Display()
 
 
 def marks():
-    try:
-        with open(log, "rb") as f:
-            return f.read().decode("ascii", "replace")
-    except OSError:
-        return ""
+    return browser_screen.read_marks(log)
 
 
 def wait(condition, what, picture):
-    try:
-        return xdrive.wait_for(condition, timeout=STEP, what=what)
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
-        fail("%s never showed (marks %r; %s-failed.png)" % (what, marks(), picture))
+    return browser_screen.wait_or_fail(x, condition, what, os.path.join(pictures, picture), STEP,
+                                       lambda: "marks %r" % marks())
 
 
 browser = None

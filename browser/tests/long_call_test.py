@@ -24,11 +24,9 @@ import time
 import zipfile
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, work, pictures, kind = sys.argv[1:5]
 # How long a step may take on a loaded machine before it counts as never happening.
@@ -66,11 +64,6 @@ CALLS = {
                 " $k++; } $g = GDI::newMemGraphics(20, 20); $f = GDI::newFont('Arial', 12);"
                 " $r = $g->measureString($t, $f, $box);"),
 }
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
@@ -113,11 +106,7 @@ x = xdrive.Display()
 
 
 def marks():
-    try:
-        with open(log, "rb") as f:
-            return f.read().decode("ascii", "replace")
-    except OSError:
-        return ""
+    return browser_screen.read_marks(log)
 
 
 def questions():
@@ -127,11 +116,8 @@ def questions():
 
 
 def wait(condition, what, picture):
-    try:
-        return xdrive.wait_for(condition, timeout=STEP, what=what)
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
-        fail("%s never showed (marks %r; %s-failed.png)" % (what, marks(), picture))
+    return browser_screen.wait_or_fail(x, condition, what, os.path.join(pictures, picture), STEP,
+                                       lambda: "marks %r" % marks())
 
 
 def start(page):

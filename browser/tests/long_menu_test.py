@@ -14,11 +14,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 ROWS = 300000
@@ -28,11 +26,6 @@ SHOWN_WITHIN = 150
 ENDED_WITHIN = 60
 # How long any other step may take before it counts as never happening.
 STEP = 120
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 browser_screen.private_install(browser_program, work, pictures, ("wwwroot", "icon", "yubBrowserData"))
@@ -64,20 +57,13 @@ x = xdrive.Display()
 
 
 def marks():
-    try:
-        with open(log, "rb") as f:
-            return f.read().decode("ascii", "replace")
-    except OSError:
-        return ""
+    return browser_screen.read_marks(log)
 
 
 def wait(condition, what, picture, timeout=STEP):
-    try:
-        return xdrive.wait_for(condition, timeout=timeout, what=what)
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
-        fail("%s never showed within %d s (marks %r; %s-failed.png)" % (what, timeout, marks(),
-                                                                      picture))
+    return browser_screen.wait_or_fail(x, condition, "%s within %d s" % (what, timeout),
+                                       os.path.join(pictures, picture), timeout,
+                                       lambda: "marks %r" % marks())
 
 
 def menus():

@@ -18,11 +18,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 F5_PRESSES = 10
@@ -31,11 +29,6 @@ F5_PRESSES = 10
 # loaded cores; a browser that serves its page's reloads in place answers a key only after
 # many of them, or never.
 STEP = 30
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 # A private installation with the data trees linked.
@@ -73,12 +66,9 @@ def loads(kind):
 
 
 def wait_loads(kind, count, what, picture, timeout=STEP):
-    try:
-        xdrive.wait_for(lambda: loads(kind) >= count, timeout=timeout, what=what)
-    except AssertionError:
-        x.shot().save(os.path.join(pictures, picture + "-failed.png"))
-        fail("%s never showed: %d browser loads and %d self-reloads logged (%s-failed.png)"
-             % (what, loads("main"), loads("self"), picture))
+    browser_screen.wait_or_fail(
+        x, lambda: loads(kind) >= count, what, os.path.join(pictures, picture), timeout,
+        lambda: "%d browser loads and %d self-reloads logged" % (loads("main"), loads("self")))
 
 
 try:

@@ -25,12 +25,9 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                                "testsupport"))
-import xdrive  # noqa: E402
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser_screen  # noqa: E402
+from browser_screen import fail, xdrive  # noqa: E402
 
 browser_program, work, pictures = sys.argv[1:4]
 # The notes page's background and the place of its box and button on it (its design).
@@ -70,11 +67,6 @@ def bind_letters(display, letters):
         keysym = (ctypes.c_ulong * 1)(ord(letter))  # Latin-1 letters: the keysym is the code
         x11.XChangeKeyboardMapping(display.dpy, code, 1, keysym, 1)
     x11.XSync(display.dpy, 0)
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
 
 
 # A private installation with the web root linked and the user folders copied, since the
