@@ -37,6 +37,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -522,6 +523,54 @@ std::size_t distinctHandlers(const YUB_Container* table) {
   return handlers.size();
 }
 
+// The table an object answers from when asked by the table query (objmodel::kTableQuery, a
+// pointer no script can send); null for one that does not say.
+const YUB_Container* queriedTable(YUB_IEntry* entry) {
+  YUB_X table;
+  YUB_CallRecord record{};
+  record.name = objmodel::kTableQuery;
+  record.result = &table;
+  if (entry == nullptr || entry->entry(&record) != 1 || !table.isData()) return nullptr;
+  return static_cast<const YUB_Container*>(table.getData());
+}
+
+// Per table read, by what it is of: the names the sweep reached (called, or skipped by name
+// and said so) and the handlers the table holds.
+using TableReach = std::map<std::string, std::pair<std::size_t, std::size_t>>;
+
+// Every handler of every table was reached, and `reached` (the calls made of the tables and
+// the names skipped) is as many as the tables' names.
+void expectEveryHandlerReached(const TableReach& tables, std::size_t reached) {
+  std::size_t total = 0;
+  for (const auto& [what, counts] : tables) {
+    EXPECT_EQ(counts.first, counts.second) << what;
+    total += counts.first;
+  }
+  EXPECT_EQ(reached, total);
+}
+
+// The calls of every name of the tables of the objects made (`made`: what, object and kind
+// of each), one name per handler: `call(made, name)` makes each, or answers nothing for a
+// name it skips (having said so). A table's reach is noted in `tables`; an object whose table
+// `tableOf` cannot read is written out.
+template <class Made, class TableOf, class Call>
+std::vector<Swept> tableCalls(const std::vector<Made>& made, TableOf tableOf, Call call,
+                              TableReach& tables) {
+  std::vector<Swept> calls;
+  for (const Made& one : made) {
+    const YUB_Container* table = tableOf(one.object.getObject());
+    if (table == nullptr) {
+      std::printf("sweep: the methods of %s have no table this test reads\n", one.what.c_str());
+      continue;
+    }
+    const std::vector<std::string> names = methodNames(table);
+    for (const std::string& name : names)
+      if (std::optional<Swept> swept = call(one, name)) calls.push_back(std::move(*swept));
+    tables[one.what] = {names.size(), distinctHandlers(table)};
+  }
+  return calls;
+}
+
 class CallSweep : public RuntimeHost {
 protected:
   static void SetUpTestSuite() {
@@ -645,15 +694,18 @@ protected:
 // beside each other and a failure names a short list.
 constexpr int kParts = 8;
 
+// The calls of one part: every kParts-th, from the part's own place on.
+std::vector<Swept> share(const std::vector<Swept>& all, int part) {
+  std::vector<Swept> mine;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (static_cast<int>(i % kParts) == part) mine.push_back(all[i]);
+  return mine;
+}
+
 // Each part in both places: GetParam() is the part.
 class UtilityCalls : public CallSweep, public ::testing::WithParamInterface<int> {
 protected:
-  std::vector<Swept> part() {
-    std::vector<Swept> all = utilityCalls(), mine;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
-    return mine;
-  }
+  std::vector<Swept> part() { return share(utilityCalls(), GetParam()); }
 };
 
 TEST_P(UtilityCalls, OnTheGuiThread) { sweep(part(), true); }
@@ -809,22 +861,13 @@ protected:
   // the object's current value (beforeEachCall may have made it again): the target is the
   // fixture's slot.
   std::vector<Swept> methods() {
-    std::vector<Swept> calls;
-    for (const Made& made : made_) {
-      const YUB_Container* table = tableOf(made.object.getObject());
-      if (table == nullptr) {
-        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
-        continue;
-      }
-      const std::vector<std::string> names = methodNames(table);
+    return tableCalls(made_, &tableOf, [this](const Made& made, const std::string& name) {
       // The drawing objects' methods take a text with other drawing objects; the image's
       // and the bricks' take numbers, lists and an object at most.
       const bool drawing = drawingKinds_.find(made.kind) != std::string::npos;
-      for (const std::string& name : names)
-        calls.push_back({name, nullptr, made.kind, drawing ? &textShapes_ : &plainShapes_});
-      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
-    }
-    return calls;
+      return std::optional<Swept>(
+          Swept{name, nullptr, made.kind, drawing ? &textShapes_ : &plainShapes_});
+    }, sweptPerTable_);
   }
 
   std::vector<std::string> shapes(bool textFirst) const {
@@ -837,19 +880,14 @@ protected:
   std::vector<std::string> textShapes_, plainShapes_;  // shapes(true), shapes(false)
   std::vector<Made> made_;
   // Per object made: the names swept and the handlers its table holds.
-  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
+  TableReach sweptPerTable_;
 };
 
 // What the sweep reaches is read from the tables: the names swept per object are as many as
 // its table's handlers, and every object made has a table the sweep reads.
 TEST_F(GraphicsCalls, EveryMethodOfEveryTableIsSwept) {
   const std::vector<Swept> all = methods();
-  std::size_t total = 0;
-  for (const auto& [what, counts] : sweptPerTable_) {
-    EXPECT_EQ(counts.first, counts.second) << what;
-    total += counts.first;
-  }
-  EXPECT_EQ(all.size(), total);
+  expectEveryHandlerReached(sweptPerTable_, all.size());
   for (const Made& made : made_)
     EXPECT_NE(tableOf(made.object.getObject()), nullptr) << made.what;
   for (const char* family : {"GDI::newDirectImage", "GDI::newFont", "ScadaBrick", "ScadaBrick_Text"})
@@ -896,12 +934,7 @@ TEST_F(GraphicsCalls, FactoriesInAWorker) { sweep(factories(), false, shapes(fal
 
 class GraphicsMethods : public GraphicsCalls {
 protected:
-  std::vector<Swept> part() {
-    std::vector<Swept> all = methods(), mine;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
-    return mine;
-  }
+  std::vector<Swept> part() { return share(methods(), GetParam()); }
 };
 
 TEST_P(GraphicsMethods, OnTheGuiThread) { sweep(part(), true, shapes(true)); }
@@ -995,15 +1028,6 @@ protected:
     }
   }
 
-  // The table an object answers from; null for one that does not dispatch by name.
-  static const YUB_Container* tableOf(YUB_IEntry* entry) {
-    YUB_X table;
-    YUB_CallRecord record{};
-    record.name = objmodel::kTableQuery;
-    record.result = &table;
-    if (entry == nullptr || entry->entry(&record) != 1 || !table.isData()) return nullptr;
-    return static_cast<const YUB_Container*>(table.getData());
-  }
 
   // Every module's named calls, sent to the kernel; the skipped ones written out.
   std::vector<Swept> namedCalls() {
@@ -1024,18 +1048,9 @@ protected:
   }
 
   std::vector<Swept> methods() {
-    std::vector<Swept> calls;
-    for (const Made& made : made_) {
-      const YUB_Container* table = tableOf(made.object.getObject());
-      if (table == nullptr) {
-        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
-        continue;
-      }
-      const std::vector<std::string> names = methodNames(table);
-      for (const std::string& name : names) calls.push_back({name, nullptr, made.kind, &shapes_});
-      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
-    }
-    return calls;
+    return tableCalls(made_, &queriedTable, [this](const Made& made, const std::string& name) {
+      return std::optional<Swept>(Swept{name, nullptr, made.kind, &shapes_});
+    }, sweptPerTable_);
   }
 
   YUB_Module_DataStore dataStore_;
@@ -1045,19 +1060,14 @@ protected:
   std::string objectKinds_;
   std::vector<std::string> shapes_;
   std::vector<Made> made_;
-  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
+  TableReach sweptPerTable_;
 };
 
 // Every object a factory made has a table the sweep reads (but the market-data receiver,
 // which answers from a list of its own), and every handler of it is swept.
 TEST_F(ModuleCalls, EveryMethodOfEveryTableIsSwept) {
   const std::vector<Swept> all = methods();
-  std::size_t total = 0;
-  for (const auto& [what, counts] : sweptPerTable_) {
-    EXPECT_EQ(counts.first, counts.second) << what;
-    total += counts.first;
-  }
-  EXPECT_EQ(all.size(), total);
+  expectEveryHandlerReached(sweptPerTable_, all.size());
   for (const char* family : {"DS::newIniObj", "DS::newSQLite3Obj", "DS::newStdDA3Obj",
                              "Five::newJudge", "Five::newComputerPlayer"})
     EXPECT_EQ(sweptPerTable_.count(family), 1u) << family;
@@ -1066,12 +1076,7 @@ TEST_F(ModuleCalls, EveryMethodOfEveryTableIsSwept) {
 
 class ModuleNamedCalls : public ModuleCalls, public ::testing::WithParamInterface<int> {
 protected:
-  std::vector<Swept> part() {
-    std::vector<Swept> all = namedCalls(), mine;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
-    return mine;
-  }
+  std::vector<Swept> part() { return share(namedCalls(), GetParam()); }
 };
 TEST_P(ModuleNamedCalls, OnTheGuiThread) { sweep(part(), true, shapes_); }
 TEST_P(ModuleNamedCalls, InAWorker) { sweep(part(), false, shapes_); }
@@ -1079,12 +1084,7 @@ INSTANTIATE_TEST_SUITE_P(Part, ModuleNamedCalls, ::testing::Range(0, kParts));
 
 class ModuleMethods : public ModuleCalls, public ::testing::WithParamInterface<int> {
 protected:
-  std::vector<Swept> part() {
-    std::vector<Swept> all = methods(), mine;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
-    return mine;
-  }
+  std::vector<Swept> part() { return share(methods(), GetParam()); }
 };
 // The release build calls the modules' methods in the worker only: at the text limit the
 // database objects' statements cost seconds a call in conversion alone (the same on either
@@ -1263,15 +1263,6 @@ protected:
   }
   void beforeEachCall() override { refresh(); }
 
-  // The table an object answers from; null for one that does not say.
-  static const YUB_Container* tableOf(YUB_IEntry* entry) {
-    YUB_X table;
-    YUB_CallRecord record{};
-    record.name = objmodel::kTableQuery;
-    record.result = &table;
-    if (entry == nullptr || entry->entry(&record) != 1 || !table.isData()) return nullptr;
-    return static_cast<const YUB_Container*>(table.getData());
-  }
 
   // The module's own named calls ("SCADA::"; the "GDI::" factories are the graphics
   // part's), sent to the kernel; the skipped ones written out.
@@ -1291,24 +1282,13 @@ protected:
   // Every method of every object made, one name per handler, sent to the object the
   // fixtures keep as its kind; the names that would wait for a user written out.
   std::vector<Swept> methods() {
-    std::vector<Swept> calls;
-    for (const Made& made : made_) {
-      const YUB_Container* table = tableOf(made.object.getObject());
-      if (table == nullptr) {
-        std::printf("sweep: the methods of %s have no table this test reads\n", made.what.c_str());
-        continue;
+    return tableCalls(made_, &queriedTable, [this](const Made& made, const std::string& name) {
+      if (const char* why = skippedBecause(made.what + "." + name)) {
+        skipped_.emplace(made.what + "." + name, why);
+        return std::optional<Swept>();
       }
-      const std::vector<std::string> names = methodNames(table);
-      for (const std::string& name : names) {
-        if (const char* why = skippedBecause(made.what + "." + name)) {
-          skipped_.emplace(made.what + "." + name, why);
-          continue;
-        }
-        calls.push_back({name, nullptr, made.kind, &shapes_, made.what});
-      }
-      sweptPerTable_[made.what] = {names.size(), distinctHandlers(table)};
-    }
-    return calls;
+      return std::optional<Swept>(Swept{name, nullptr, made.kind, &shapes_, made.what});
+    }, sweptPerTable_);
   }
 
   struct Made {
@@ -1323,7 +1303,7 @@ protected:
   std::vector<Made> made_;
   std::vector<std::string> shapes_;
   // Per table: the names swept or skipped by name, and the handlers it holds.
-  std::map<std::string, std::pair<std::size_t, std::size_t>> sweptPerTable_;
+  TableReach sweptPerTable_;
 };
 
 // Every kind of the kind table has a brick on the page and a table the sweep reads, and so
@@ -1331,12 +1311,7 @@ protected:
 // skipped by name, and said so).
 TEST_F(PageCalls, EveryMethodOfEveryTableIsSwept) {
   const std::vector<Swept> all = methods();
-  std::size_t total = 0;
-  for (const auto& [what, counts] : sweptPerTable_) {
-    EXPECT_EQ(counts.first, counts.second) << what;
-    total += counts.first;
-  }
-  EXPECT_EQ(all.size() + skipped_.size(), total);
+  expectEveryHandlerReached(sweptPerTable_, all.size() + skipped_.size());
   for (const Made& made : made_) EXPECT_EQ(sweptPerTable_.count(made.what), 1u) << made.what;
   EXPECT_GE(kinds().size(), 20u);
   EXPECT_GE(namedCalls().size(), 6u);
@@ -1346,12 +1321,7 @@ TEST_F(PageCalls, EveryMethodOfEveryTableIsSwept) {
 
 class PageMethods : public PageCalls, public ::testing::WithParamInterface<int> {
 protected:
-  std::vector<Swept> part() {
-    std::vector<Swept> all = methods(), mine;
-    for (std::size_t i = 0; i < all.size(); ++i)
-      if (static_cast<int>(i % kParts) == GetParam()) mine.push_back(all[i]);
-    return mine;
-  }
+  std::vector<Swept> part() { return share(methods(), GetParam()); }
 };
 TEST_F(PageCalls, NamedCallsOnTheGuiThread) { sweep(namedCalls(), true, shapes_); }
 TEST_F(PageCalls, NamedCallsInAWorker) { sweep(namedCalls(), false, shapes_); }
