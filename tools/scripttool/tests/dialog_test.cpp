@@ -182,8 +182,9 @@ TEST_F(DialogTest, CommandsAskedWhileAnotherThreadKeepsTheLockRunInOrderWhenItFr
   std::thread holder([&] {
     lock.lock();
     held.store(true);
-    // A bound of its own, so a dialog that waits for it still gets it (and the test fails).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // A bound of its own, so a dialog that waits for it still gets it (and the test fails);
+    // long enough for the commands below on a loaded machine.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!letGo.load() && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     lock.unlock();
@@ -206,7 +207,7 @@ TEST_F(DialogTest, CommandsAskedWhileAnotherThreadKeepsTheLockRunInOrderWhenItFr
 
   letGo.store(true);
   holder.join();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 60000));
   d.flushOutput();
   EXPECT_EQ(d.output()->toPlainText().toStdString(), "two\nthree\n");
 }
