@@ -75,6 +75,7 @@ void runUnderLock(const void* owner, std::function<void()> work) {
     platform::ScriptLock::Hold hold;
     retryNow();  // every try succeeds: the lock is held
     work();
+    work = nullptr;  // what it holds of scripts goes under the lock too
     return;
   }
   // Behind parked work it keeps its turn.
@@ -82,6 +83,7 @@ void runUnderLock(const void* owner, std::function<void()> work) {
     platform::ScriptLock::HoldWithin hold(kRetryPatience);
     if (hold.held()) {
       work();
+      work = nullptr;
       return;
     }
   }
