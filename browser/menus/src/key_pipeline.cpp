@@ -7,7 +7,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "gui/lock_retry.h"
 #include "gui/qt_keys.h"
+#include "objmodel/proxies.h"
+#include "platform/script_lock.h"
 #include "browser/menus/accelerators.h"
 #include "browser/menus/search_dialog.h"
 #include "browser/menus/shortcut.h"
@@ -64,11 +67,23 @@ KeyPress keyPressOf(const QKeyEvent* event) {
 KeyPipeline::KeyPipeline(MenuHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
 KeyPipeline::~KeyPipeline() {
+  // The shortcuts read hold the bar page's values: they go under the lock (every worker
+  // was asked to stop by the time the frame goes), with a shortcut's click still kept.
+  platform::ScriptLock::HoldWithin hold(gui::kEndPatience);
+  gui::cancelRetries(this);
+  shortcuts_.reset();
   if (installed_ && QCoreApplication::instance() != nullptr)
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+void KeyPipeline::readShortcuts() {
+  platform::ScriptLock::HoldWithin hold(gui::kRetryPatience);
+  if (hold.held())
+    shortcuts_ = std::make_shared<const std::vector<BarShortcut>>(barShortcuts(host_.menuBarWindow()));
+}
+
 void KeyPipeline::install() {
+  readShortcuts();
   if (installed_ || QCoreApplication::instance() == nullptr) return;
   QCoreApplication::instance()->installEventFilter(this);
   installed_ = true;
@@ -90,7 +105,26 @@ KeyResult KeyPipeline::processKey(const KeyPress& press) {
 }
 
 KeyResult KeyPipeline::processMessage(const KeyMessage& message) {
-  if (checkShortcutKeys(host_.menuBarWindow(), message)) return {KeyOutcome::Shortcut};
+  if (mayBeShortcut(message)) {
+    // The bar's shortcuts are read from its page under the script lock when it comes within
+    // a short try; while a page's worker keeps it (for long, in native work), the keys are
+    // matched against the shortcuts last read, so the key still does what the bar says and
+    // the GUI thread never waits.
+    readShortcuts();
+    const BarShortcut* shortcut =
+        shortcuts_ != nullptr ? matchingShortcut(*shortcuts_, message) : nullptr;
+    if (shortcut != nullptr) {
+      // The brick's click runs the bar page's script: at once when the lock comes within a
+      // short try, else kept (behind other work kept for the lock) until it frees. The
+      // work keeps the list it was found in (its values are copied under the lock only).
+      const std::size_t index = static_cast<std::size_t>(shortcut - shortcuts_->data());
+      gui::runUnderLock(this, [this, list = shortcuts_, index] {
+        YUB_X clicked = (*list)[index].brick;
+        Wrapper_YUB_IScadaWnd(host_.menuBarWindow()).doEvent("onClick", &clicked);
+      });
+      return {KeyOutcome::Shortcut};
+    }
+  }
   if (message.kind == KeyKind::Char && host_.typeToSearchOn() && !message.mods.ctrl &&
       !message.mods.alt && startsSearch(message.code)) {
     openSearch(host_, static_cast<char>(message.code));

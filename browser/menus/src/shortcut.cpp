@@ -80,28 +80,40 @@ bool matchShortcut(const Shortcut& s, bool shift, bool alt, bool win, uint8_t ke
   return key == s.key;
 }
 
-bool checkShortcutKeys(YUB_X& menuBarWindow, const KeyMessage& message) {
-  if (message.kind == KeyKind::Other || neverShortcut(message)) return false;
+std::vector<BarShortcut> barShortcuts(YUB_X& menuBarWindow) {
+  std::vector<BarShortcut> shortcuts;
   Wrapper_YUB_IContainer window(menuBarWindow);
-  if (!window.hasTarget()) return false;
+  if (!window.hasTarget()) return shortcuts;
   YUB_X rootName("$$I"), root, bricks;
-  if (window.get(&rootName, &root) != 1 || !root.isObject()) return false;
-  if (objmodel::sendCall(root.getObject(), "enumSBs", &bricks) != 1) return false;
+  if (window.get(&rootName, &root) != 1 || !root.isObject()) return shortcuts;
+  if (objmodel::sendCall(root.getObject(), "enumSBs", &bricks) != 1) return shortcuts;
   Wrapper_YUB_IContainer list(bricks);
   const int32_t size = list.getSize();
-  const uint8_t key = static_cast<uint8_t>(message.code & 0xFF);
   for (int32_t i = 0; i < size; ++i) {
     YUB_X at(i), brick, text, member("keyboardShortCut");
     if (list.get(&at, &brick) != 1 || !brick.isObject()) continue;
     if (Wrapper_YUB_IContainer(brick).get(&member, &text) != 1) continue;
-    Shortcut shortcut;
-    if (!parseShortcut(text, shortcut) || (shortcut.ctrl != 0) != message.mods.ctrl) continue;
-    if (!matchShortcut(shortcut, message.mods.shift, message.mods.alt, message.mods.win, key))
-      continue;
-    Wrapper_YUB_IScadaWnd(menuBarWindow).doEvent("onClick", &brick);
-    return true;
+    Shortcut keys;
+    if (parseShortcut(text, keys)) shortcuts.push_back({keys, brick});
   }
-  return false;
+  return shortcuts;
+}
+
+bool mayBeShortcut(const KeyMessage& message) {
+  return message.kind != KeyKind::Other && !neverShortcut(message);
+}
+
+const BarShortcut* matchingShortcut(const std::vector<BarShortcut>& shortcuts,
+                                    const KeyMessage& message) {
+  if (!mayBeShortcut(message)) return nullptr;
+  const uint8_t key = static_cast<uint8_t>(message.code & 0xFF);
+  for (const BarShortcut& shortcut : shortcuts) {
+    const Shortcut& keys = shortcut.keys;
+    if ((keys.ctrl != 0) == message.mods.ctrl &&
+        matchShortcut(keys, message.mods.shift, message.mods.alt, message.mods.win, key))
+      return &shortcut;
+  }
+  return nullptr;
 }
 
 }  // namespace browser::menus

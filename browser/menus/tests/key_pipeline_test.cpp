@@ -3,8 +3,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <thread>
 
 #include "browser/menus/key_pipeline.h"
+#include "gui/lock_retry.h"
+#include "platform/script_lock.h"
 #include "menus_fixture.h"
 
 namespace menus_test {
@@ -82,6 +88,47 @@ TEST_F(KeyPipelineTest, MenuBarShortcutsComeBeforeTheAccelerators) {
       {"'+' cannot be named", {0xBB, kCtrl, -1}, KeyOutcome::Delivered, 0, ""},
       {"Ctrl+N", {'N', kCtrl, 14}, KeyOutcome::Command, 32792, ""},
   });
+}
+
+// Another thread keeps the script lock (a page's worker in long native work): a shortcut
+// key is the shortcut's at once and its brick's click is kept, never waited for nor dropped,
+// and runs once the lock frees; two such keys run in the order pressed.
+TEST_F(KeyPipelineTest, AShortcutPressedWhileAWorkerKeepsTheLockClicksOnceItFrees) {
+  auto shortcut = [](const char* name, int x, const char* keys, const char* archor) {
+    return brickLdl(name, x, 0, 10, 10,
+                    std::string("[keyboardShortCut]\t") + keys + "\r\n[archor]\t" + archor + "\r\n");
+  };
+  loadBar({"$open", "$save"}, shortcut("$open", 0, "Ctrl+O", "open") +
+                                  shortcut("$save", 10, "Ctrl+Shift+s", "save"));
+  KeyPipeline pipeline(host);
+  pipeline.readShortcuts();  // as installing it does
+  platform::ScriptLock& lock = platform::ScriptLock::instance();
+  std::atomic<bool> held{false}, letGo{false};
+  std::thread holder([&] {
+    lock.lock();
+    held.store(true);
+    // A bound of its own, so a pipeline that waits for it still gets it (and the test fails).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!letGo.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lock.unlock();
+  });
+  while (!held.load()) std::this_thread::yield();
+  const std::uint64_t unboundedBefore = lock.unboundedTakes();
+  mainCalls().clear();
+
+  EXPECT_EQ(pipeline.processKey({'S', kCtrlShift, -1}).outcome, KeyOutcome::Shortcut);
+  EXPECT_EQ(pipeline.processKey({'O', kCtrl, 15}).outcome, KeyOutcome::Shortcut);
+  EXPECT_EQ(pipeline.processKey({'N', kCtrl, 14}).outcome, KeyOutcome::Command)
+      << "the accelerators answer meanwhile";
+  EXPECT_TRUE(mainCalls().empty()) << "nothing of the bar's page ran while the lock was kept";
+  EXPECT_EQ(gui::pendingRetries(), 2u);
+  EXPECT_EQ(lock.unboundedTakes(), unboundedBefore) << "the GUI thread never waited for it";
+
+  letGo.store(true);
+  holder.join();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 60000));
+  EXPECT_EQ(mainCalls(), (std::vector<std::string>{"onCmd(string 'save')", "onCmd(string 'open')"}));
 }
 
 TEST_F(KeyPipelineTest, AcceleratorTableWithoutAMenuBar) {

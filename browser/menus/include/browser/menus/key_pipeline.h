@@ -7,7 +7,11 @@
 #pragma once
 #include <QObject>
 
+#include <memory>
+#include <vector>
+
 #include "browser/menus/key_message.h"
+#include "browser/menus/shortcut.h"
 #include "browser/menus/menu_host.h"
 
 class QKeyEvent;
@@ -49,8 +53,13 @@ public:
   explicit KeyPipeline(MenuHost& host, QObject* parent = nullptr);
   ~KeyPipeline() override;
 
-  // Installs the filter on the application (once); removed again by the destructor.
+  // Installs the filter on the application (once); removed again by the destructor. Reads
+  // the bar's shortcuts.
   void install();
+  // Reads the menu bar's shortcuts from its page when the script lock comes within a short
+  // try; else those read last stay. Every key press that may be a shortcut reads them first,
+  // so a worker keeping the lock meanwhile leaves the keys matched against the last ones.
+  void readShortcuts();
 
   // One key press through the whole order: its key-down message, then, unless consumed,
   // its character message. The entry point for tests and for the filter.
@@ -67,6 +76,8 @@ protected:
 private:
   MenuHost& host_;
   bool installed_ = false;
+  // The bar's shortcuts as last read under the script lock (shared with the clicks kept).
+  std::shared_ptr<const std::vector<BarShortcut>> shortcuts_;
 };
 
 }  // namespace browser::menus

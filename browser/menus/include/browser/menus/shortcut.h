@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "browser/menus/key_message.h"
 #include "objmodel/value.h"
@@ -32,10 +33,22 @@ bool parseShortcut(const YUB_X& value, Shortcut& out);
 // key (two letters compared in upper case). Ctrl is the caller's to compare.
 bool matchShortcut(const Shortcut& shortcut, bool shift, bool alt, bool win, uint8_t key);
 
-// The menu bar's shortcut scan for one key message: examines key-down, system key-down and
-// character messages held with a modifier; the bricks of the bar's page ("$$I"."enumSBs")
-// in order, the first whose "keyboardShortCut" matches is sent to the window as
-// "doEvent"(brick, "onClick"). True (consume the message) when one fired.
-bool checkShortcutKeys(YUB_X& menuBarWindow, const KeyMessage& message);
+// A shortcut of the menu bar's page: a brick and the keys its "keyboardShortCut" names.
+struct BarShortcut {
+  Shortcut keys;
+  YUB_X brick;
+};
+
+// The bar page's shortcuts: of the bricks of its page ("$$I"."enumSBs") in order, each whose
+// "keyboardShortCut" parses. It reads the page's values: the caller holds the script lock.
+std::vector<BarShortcut> barShortcuts(YUB_X& menuBarWindow);
+// The menu bar's shortcut scan for one key message: key-down, system key-down and character
+// messages held with a modifier (not the modifier keys themselves) are examined; the first
+// of the shortcuts whose keys match, Ctrl compared too, or null. The caller consumes the
+// message when there is one and sends the window "doEvent"(brick, "onClick").
+const BarShortcut* matchingShortcut(const std::vector<BarShortcut>& shortcuts,
+                                    const KeyMessage& message);
+// Whether the scan examines the message at all.
+bool mayBeShortcut(const KeyMessage& message);
 
 }  // namespace browser::menus
