@@ -3,14 +3,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <thread>
 
 #include "browser/menus/key_pipeline.h"
 #include "gui/lock_retry.h"
-#include "platform/script_lock.h"
+#include "yubtest/lock_holder.h"
 #include "menus_fixture.h"
 
 namespace menus_test {
@@ -102,19 +98,7 @@ TEST_F(KeyPipelineTest, AShortcutPressedWhileAWorkerKeepsTheLockClicksOnceItFree
                                   shortcut("$save", 10, "Ctrl+Shift+s", "save"));
   KeyPipeline pipeline(host);
   pipeline.readShortcuts();  // as installing it does
-  platform::ScriptLock& lock = platform::ScriptLock::instance();
-  std::atomic<bool> held{false}, letGo{false};
-  std::thread holder([&] {
-    lock.lock();
-    held.store(true);
-    // A bound of its own, so a pipeline that waits for it still gets it (and the test fails).
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!letGo.load() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    lock.unlock();
-  });
-  while (!held.load()) std::this_thread::yield();
-  const std::uint64_t unboundedBefore = lock.unboundedTakes();
+  yubtest::LockHolder worker;
   mainCalls().clear();
 
   EXPECT_EQ(pipeline.processKey({'S', kCtrlShift, -1}).outcome, KeyOutcome::Shortcut);
@@ -123,10 +107,9 @@ TEST_F(KeyPipelineTest, AShortcutPressedWhileAWorkerKeepsTheLockClicksOnceItFree
       << "the accelerators answer meanwhile";
   EXPECT_TRUE(mainCalls().empty()) << "nothing of the bar's page ran while the lock was kept";
   EXPECT_EQ(gui::pendingRetries(), 2u);
-  EXPECT_EQ(lock.unboundedTakes(), unboundedBefore) << "the GUI thread never waited for it";
+  EXPECT_FALSE(worker.guiThreadWaited());
 
-  letGo.store(true);
-  holder.join();
+  worker.letGo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 60000));
   EXPECT_EQ(mainCalls(), (std::vector<std::string>{"onCmd(string 'save')", "onCmd(string 'open')"}));
 }

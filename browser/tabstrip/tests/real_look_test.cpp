@@ -2,17 +2,13 @@
 // engine, data store and SCADA module mounted, a look page read from a temporary folder, and
 // the strip's grab showing the page's background behind and between the tabs.
 #include <QTest>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "host/scripts/host.h"
 #include "browser/tabstrip/strip_painter.h"
 #include "gui/lock_retry.h"
-#include "platform/script_lock.h"
 #include "widget_fixture.h"
+#include "yubtest/lock_holder.h"
 #include "yubtest/review_picture.h"
 
 namespace tabstrip_test {
@@ -81,32 +77,11 @@ TEST_F(RealLook, ALookLoadedWhileAWorkerKeepsTheLockPaintsOnceItFrees) {
   folder.write("look.sca", kLookPage);
   ShownStrip s(kernel());
   s.useClassicStyle();
-  std::mutex guard;
-  std::condition_variable changed;
-  bool holding = false, letGo = false;
-  std::thread holder([&] {
-    platform::ScriptLock::Hold hold;
-    std::unique_lock<std::mutex> lock(guard);
-    holding = true;
-    changed.notify_all();
-    // Bounded, so a GUI thread that waits for it fails the test instead of hanging it.
-    changed.wait_for(lock, std::chrono::seconds(30), [&] { return letGo; });
-  });
-  {
-    std::unique_lock<std::mutex> lock(guard);
-    changed.wait(lock, [&] { return holding; });
-  }
-  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
+  yubtest::LockHolder worker;
   s.widget.loadLook(folder.sys("look.sca"));
-  const bool waited = !holding || platform::ScriptLock::instance().unboundedTakes() != unbounded;
-  EXPECT_FALSE(waited) << "the GUI thread waited for the worker";
+  EXPECT_FALSE(worker.guiThreadWaited());
   EXPECT_NE(at(s.grab(), 1, 1), kRed);
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    letGo = true;
-  }
-  changed.notify_all();
-  holder.join();
+  worker.letGo();
   EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
   EXPECT_EQ(at(s.grab(), 1, 1), kRed);
 }

@@ -13,8 +13,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <thread>
 
 #include "gui/lock_retry.h"
@@ -22,12 +20,12 @@
 #include "gui/qt_interop.h"
 #include "gui/text_rows.h"
 #include "objmodel/named_call.h"
-#include "platform/script_lock.h"
 #include "layout.h"
 #include "tool_dialog.h"
 #include "tool_face.h"
 #include "tool_fixture.h"
 #include "widget_prompts.h"
+#include "yubtest/lock_holder.h"
 #include "yubtest/review_picture.h"
 
 namespace scripttool_test {
@@ -177,20 +175,7 @@ TEST_F(DialogTest, PrintsFromAWorkerWhileTheDialogCloses) {
 TEST_F(DialogTest, CommandsAskedWhileAnotherThreadKeepsTheLockRunInOrderWhenItFrees) {
   loadRuntime();
   scripttool::ToolDialog& d = open();
-  platform::ScriptLock& lock = platform::ScriptLock::instance();
-  std::atomic<bool> held{false}, letGo{false};
-  std::thread holder([&] {
-    lock.lock();
-    held.store(true);
-    // A bound of its own, so a dialog that waits for it still gets it (and the test fails);
-    // long enough for the commands below on a loaded machine.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!letGo.load() && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    lock.unlock();
-  });
-  while (!held.load()) std::this_thread::yield();
-  const std::uint64_t unboundedBefore = lock.unboundedTakes();
+  yubtest::LockHolder worker;
 
   d.editor()->setPlainText("<% printLn 'one'; %>");
   d.command(scripttool::ToolDialog::Execute)->trigger();
@@ -203,10 +188,9 @@ TEST_F(DialogTest, CommandsAskedWhileAnotherThreadKeepsTheLockRunInOrderWhenItFr
   d.flushOutput();
   EXPECT_EQ(d.output()->toPlainText(), "") << "nothing ran while the lock was kept";
   EXPECT_EQ(gui::pendingRetries(), 4u);
-  EXPECT_EQ(lock.unboundedTakes(), unboundedBefore) << "the GUI thread never waited for it";
+  EXPECT_FALSE(worker.guiThreadWaited());
 
-  letGo.store(true);
-  holder.join();
+  worker.letGo();
   EXPECT_TRUE(QTest::qWaitFor([&] { return gui::pendingRetries() == 0; }, 60000));
   d.flushOutput();
   EXPECT_EQ(d.output()->toPlainText().toStdString(), "two\nthree\n");
