@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "browser/core/gbk_texts.h"
+#include "gui/lock_retry.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_lock_panes.h"
 #include "gui/qt_window.h"
@@ -150,6 +151,7 @@ CMainFrame::CMainFrame(std::string programFolder, ViewFactory makeView)
 }
 
 CMainFrame::~CMainFrame() {
+  gui::cancelRetries(this);  // a title or address still waiting for the lock is not wanted
   timer_.stop();
   endStartedServer();
   keys_.reset();
@@ -301,8 +303,19 @@ bool rootSon(YUB_X& window, const char* name, YUB_X& out) {
 
 }  // namespace
 
+// The main bar's bricks are the bar page's values: they are written under the script lock,
+// at once when it comes within a short try, else once it frees (a page's worker may keep it
+// for long), in the order asked, so the last title and address asked for are the ones shown.
 void CMainFrame::setTitleText(const std::string& title) {
   setWindowTitle(gui::qtText(title));
+  gui::runUnderLock(this, [this, title] { showTitleInBar(title); });
+}
+
+void CMainFrame::setAddressText(const std::string& address) {
+  gui::runUnderLock(this, [this, address] { showAddressInBar(address); });
+}
+
+void CMainFrame::showTitleInBar(const std::string& title) {
   YUB_X& window = mainBar_.scadaWindow();
   if (Wrapper_YUB_IScadaWnd(window).getWndHandle() == 0) return;
   YUB_X brick;
@@ -313,7 +326,7 @@ void CMainFrame::setTitleText(const std::string& title) {
   objmodel::sendCall(window.deref()->getObject(), "redrawWnd", nullptr);
 }
 
-void CMainFrame::setAddressText(const std::string& address) {
+void CMainFrame::showAddressInBar(const std::string& address) {
   YUB_X& window = mainBar_.scadaWindow();
   if (Wrapper_YUB_IScadaWnd(window).getWndHandle() == 0) return;
   YUB_X group, sons, prompt, edit;

@@ -19,6 +19,7 @@
 #include "frame_fixture.h"
 #include "browser/core/gbk_texts.h"
 #include "gui/chooser.h"
+#include "gui/lock_retry.h"
 #include "gui/message_box.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
@@ -26,6 +27,7 @@
 #include "browser/core/http_server.h"
 #include "browser/menus/key_pipeline.h"
 #include "objmodel/proxies.h"
+#include "yubtest/lock_holder.h"
 #include "yubtest/review_picture.h"
 
 namespace frame_test {
@@ -155,6 +157,32 @@ TEST_F(MainFrameTest, TitleAndAddressReachTheMainBarByteForByte) {
   EXPECT_TRUE(Wrapper_YUB_IContainer(mainBarBrick("title")).getString("text", shown));
   EXPECT_EQ(shown, "Page 'one'");
   EXPECT_EQ(gui::gbkText(frame->windowTitle()), "Page 'one'");
+}
+
+// While a page's worker keeps the script lock, a tab switch's title and address neither wait
+// for it nor are lost: the window's title follows at once, the main bar's bricks (the bar
+// page's values) once the lock frees, the last ones asked for shown.
+TEST_F(MainFrameTest, TitleAndAddressAskedWhileAWorkerKeepsTheLockReachTheBarOnceItFrees) {
+  ASSERT_TRUE(frame->create());
+  frame->setTitleText("before");
+  yubtest::LockHolder worker;
+  frame->setTitleText("first");
+  frame->setAddressText("SCADA:///first.sca");
+  frame->setTitleText("second");
+  frame->setAddressText("SCADA:///second.sca");
+  EXPECT_FALSE(worker.guiThreadWaited());
+  EXPECT_EQ(gui::gbkText(frame->windowTitle()), "second");
+  EXPECT_EQ(gui::pendingRetries(), 4u);
+
+  worker.letGo();
+  EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
+  std::string shown;
+  EXPECT_TRUE(Wrapper_YUB_IContainer(mainBarBrick("title")).getString("text", shown));
+  EXPECT_EQ(shown, "second");
+  YUB_X edit = mainBarBrick("roundEdit.edit"), text;
+  ASSERT_TRUE(edit.deref()->isObject());
+  ASSERT_EQ(objmodel::sendCall(edit.deref()->getObject(), "getWindowText", &text), 1);
+  EXPECT_STREQ(text.getCStr(), "SCADA:///second.sca");
 }
 
 TEST_F(MainFrameTest, DragMovesTheRestoredWindowByTheCursorAndIsRefusedWhenMaximised) {

@@ -118,8 +118,11 @@ public:
 
   // ---- title and address in the main bar --------------------------------------------
   // The window text, and the main bar's `title` brick (named calls, the title a value).
+  // The bar's bricks are written under the script lock: at once when it comes within a
+  // short try, else once it frees (gui/lock_retry.h), in the order asked.
   void setTitleText(const std::string& title) override;
-  // The main bar's `roundEdit` bricks: `editPromit` hidden, `edit` shown with the address.
+  // The main bar's `roundEdit` bricks: `editPromit` hidden, `edit` shown with the address
+  // (under the lock as the title).
   void setAddressText(const std::string& address) override;
   // Both from the current page of the current desktop; both empty without one.
   void refreshTitleAndAddress() override;
@@ -219,6 +222,9 @@ private:
   long runProgram(const std::vector<std::string>& argv);
   void openFileDialog();
   void moveOutline(const QRect& rect);
+  // What setTitleText and setAddressText write into the main bar, under the script lock.
+  void showTitleInBar(const std::string& title);
+  void showAddressInBar(const std::string& address);
 
   std::string programFolder_;
   ViewFactory makeView_;
