@@ -28,6 +28,18 @@ def read_marks(path):
         return ""
 
 
+def refused_host_calls(work):
+    """The lines of the debug output (work/debug.log, see browser_env) that tell of a call the
+    browser made to a page window and the window refused because another thread kept the
+    script lock: work the browser dropped where it should have kept it."""
+    try:
+        with open(os.path.join(work, "debug.log"), "rb") as f:
+            lines = f.read().decode("utf-8", "replace").splitlines()
+    except OSError:
+        return []
+    return [line for line in lines if "was refused (another thread keeps the script lock)" in line]
+
+
 def wait_or_fail(display, condition, what, picture, timeout, note=lambda: ""):
     """xdrive.wait_for; when the condition never holds, the screen is kept as picture (a path
     ending in -failed.png is made of it) and the journey fails, naming what never showed and

@@ -7,7 +7,8 @@ on a real X display (Xvfb), driven by clicks and keys as a user would:
   and sends it (the page's load waits for the lock: the tab keeps its page), closes that tab
   by Ctrl+F4 (the title comes back to the working page: the tab went at once, the other
   page's end waits for the lock), and ends the browser by Alt+F4, which must come within
-  seconds, having written nothing on standard error.
+  seconds, having written nothing on standard error and refused no call of its own to a page
+  window (the main bar's title and address are written once the lock frees).
 
 The screens are kept as PNG files for review.
     close_other_tab_test.py <yubBrowser> <work folder> <picture folder>
@@ -113,6 +114,9 @@ try:
         errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[1]
     if errors:
         fail("the browser wrote on standard error:\n" + errors)
+    refused = browser_screen.refused_host_calls(work)
+    if refused:
+        fail("the browser dropped calls while the worker kept the lock:\n" + "\n".join(refused))
 finally:
     if browser is not None and browser.poll() is None:
         browser.kill()

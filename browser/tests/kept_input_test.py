@@ -7,8 +7,9 @@ clicks and keys as a user would:
   native button (C), clicks a drawn brick (B) and presses Return in the page's edit (R). Each must run once, in the
   order the user made them, whenever the lock lets them: none is lost. The button's click
   starts the same work again (W); the tab is closed by Ctrl+F4 meanwhile: the page's
-  onDestroy runs (D), the work then running is stopped (no E after the close). Then Alt+F4 ends the browser within seconds, having
-  written nothing on standard error.
+  onDestroy runs (D), the work then running is stopped (no E after the close). Then Alt+F4
+  ends the browser within seconds, having written nothing on standard error and refused no
+  call of its own to a page window.
 
 The screens are kept as PNG files for review.
     kept_input_test.py <yubBrowser> <work folder> <picture folder>
@@ -118,6 +119,9 @@ try:
         errors = xdrive.program_end(browser.returncode, f.read().decode("utf-8", "replace"))[1]
     if errors:
         fail("the browser wrote on standard error:\n" + errors)
+    refused = browser_screen.refused_host_calls(work)
+    if refused:
+        fail("the browser dropped calls while the worker kept the lock:\n" + "\n".join(refused))
     print("marks %r: every act ran once, in order; onDestroy ran" % marks())
 finally:
     if browser is not None and browser.poll() is None:
