@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/chooser.h"
+#include "gui/lock_retry.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
@@ -110,7 +111,7 @@ void addItems(QMenu* menu, const MenuItem& from, MenuHost& host) {
 
 MainMenu::MainMenu(MenuHost& host, QObject* parent) : QObject(parent), host_(host) {}
 
-MainMenu::~MainMenu() = default;
+MainMenu::~MainMenu() { gui::cancelRetries(this); }
 
 uint8_t MainMenu::popMainMenu(YUB_CallRecord* record) {
   if (record == nullptr || record->argc != 2 || record->argv[0] == nullptr ||
@@ -183,12 +184,17 @@ bool MainMenu::eventFilter(QObject* watched, QEvent* event) {
   YUB_X& bar = host_.menuBarWindow();
   gui::Window window = barWindow(bar);
   if (!window.alive()) return false;
+  // The bar's bricks are its page's values, read and sent their events under the script
+  // lock; while a page's worker keeps it the menu never waits for it.
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!(key->modifiers() & Qt::ControlModifier)) return false;
-    if (key->key() == Qt::Key_Left) slide(-1);
-    else if (key->key() == Qt::Key_Right) slide(+1);
-    else return false;
+    const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
+    if (step == 0) return false;
+    // Kept until the lock frees when it does not come at once: the key is the user's.
+    gui::runUnderLock(this, [this, step] {
+      if (popped_ != nullptr && !pendingClick_) slide(step);
+    });
     return true;
   }
   if (event->type() != QEvent::MouseMove) return false;
@@ -197,6 +203,9 @@ bool MainMenu::eventFilter(QObject* watched, QEvent* event) {
   if (!client) return false;
   const QPoint point(client->x, client->y);
   if (lastMouse_ == point) return false;
+  // A move is tried once: the next one comes with the pointer's next place.
+  platform::ScriptLock::HoldWithin hold(gui::kRetryPatience);
+  if (!hold.held()) return false;
   lastMouse_ = point;
   YUB_IEntry* hit = Wrapper_YUB_IScadaWnd(bar).hitTest(point.x(), point.y());
   if (hit != nullptr && hit != popped_ && buttonIndex(hit) >= 0) moveTo(hit, point);

@@ -8,6 +8,7 @@
 #include "browser/menus/main_menu.h"
 #include "browser/menus/menu_model.h"
 #include "menus_fixture.h"
+#include "yubtest/lock_holder.h"
 #include "yubtest/review_picture.h"
 
 namespace menus_test {
@@ -262,6 +263,32 @@ TEST_F(PopTest, CtrlRightAndCtrlLeftWrapAroundTheButtons) {
                                "onCmd(string 'on" + to + "')", "popMainMenu(object, int " + to + ")"}));
     gui::setChooser(nullptr);
   }
+}
+
+// A page's worker keeps the script lock while the menu is open: Ctrl+Right neither waits for
+// it nor is lost (the slide to the next button comes once it frees), and a mouse move
+// meanwhile waits for no lock.
+TEST_F(PopTest, ASlideAskedWhileAWorkerKeepsTheLockComesOnceItFrees) {
+  auto chooser = std::make_shared<TestChooser>();
+  mainCalls().clear();
+  bool waited = true, stayed = false;
+  popForReal(0, [&](QMenu* popup) {
+    yubtest::LockHolder worker;
+    gui::setChooser(chooser);
+    QTest::keyClick(popup, Qt::Key_Right, Qt::ControlModifier);
+    const QPoint global = centreOf(2);
+    QMouseEvent move(QEvent::MouseMove, popup->mapFromGlobal(global), global, Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &move);
+    stayed = popup->isVisible() && mainCalls().empty();
+    waited = worker.guiThreadWaited();
+  });
+  EXPECT_TRUE(stayed) << "nothing of the bar ran while the lock was kept";
+  EXPECT_FALSE(waited);
+  (void)QTest::qWaitFor([&] { return chooser->menus == 1; }, 60000);
+  EXPECT_EQ(chooser->menus, 1);
+  EXPECT_EQ(mainCalls(), (std::vector<std::string>{"onCmd(string 'out0')", "onCmd(string 'on1')",
+                                                   "popMainMenu(object, int 1)"}));
 }
 
 TEST_F(PopTest, MovingOntoAnotherMenuButtonOpensItsMenu) {
