@@ -15,6 +15,7 @@
 #include "platform/debug.h"
 #include "platform/file_probe.h"
 #include "platform/ospath.h"
+#include "platform/script_lock.h"
 #include "platform/gbk.h"
 #include "browser/base/text_match.h"
 
@@ -180,8 +181,10 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   if (!output.empty()) platform::debugOutputAsCounted(output);  // counted as it was written
   // A page that built nothing may be a page that could not be loaded; a refused load (a
   // page file past the budget of a page text) leaves the page before it in the window, which
-  // the note then covers.
-  if (window_.isObject() && (!loaded || builtNothing(window_))) {
+  // the note then covers. The page is read under the script lock; while another page's
+  // worker keeps it the load was kept for later (nothing is built yet) and is not judged.
+  platform::ScriptLock::HoldWithin judging(gui::kRetryPatience);
+  if (window_.isObject() && (!loaded || (judging.held() && builtNothing(window_)))) {
     std::string reason = look.probe() ? fileReasonText(*look.probe()) : std::string();
     if (reason.empty()) {
       const std::string error = compileErrorIn(output);

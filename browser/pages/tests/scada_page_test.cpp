@@ -1,13 +1,18 @@
 // The SCADA page with the real SCADA module: command forms, titles, fresh contexts on
 // refresh, control ids shared with text pages.
 #include <QImage>
+#include <QTest>
 
 #include <filesystem>
+#include <optional>
 
+#include "gui/lock_retry.h"
 #include "gui/qt_window.h"
 #include "browser/pages/failure_note.h"
 #include "browser/pages/testing/pages_fixture.h"
+#include "platform/debug.h"
 #include "platform/limits.h"
+#include "yubtest/lock_holder.h"
 #include "yubtest/review_picture.h"
 
 namespace pages_test {
@@ -53,6 +58,24 @@ TEST_F(ScadaPageTest, CommandFormsLoadTheirPaths) {
   YUB_X other("edit:///p.sca"), number(int32_t{1});
   EXPECT_FALSE(page.openCmd(other));
   EXPECT_FALSE(page.openCmd(number));
+}
+
+// A new tab's page opened while another page's worker keeps the script lock: its window is
+// made and its page loaded once the lock frees, neither waited for nor lost.
+TEST_F(ScadaPageTest, APageOpenedWhileAWorkerKeepsTheLockLoadsOnceItFrees) {
+  platform::DebugCapture debug;
+  std::optional<yubtest::LockHolder> worker(std::in_place);
+  CyubPage& page = newPage(browser::kPageScada);
+  YUB_X value("SCADA:///p.sca");
+  EXPECT_TRUE(page.openCmd(value));
+  EXPECT_FALSE(worker->guiThreadWaited());
+  EXPECT_EQ(debug.text().find("was refused"), std::string::npos) << debug.text();
+  worker.reset();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return gui::pendingRetries() == 0 && mark(*page.scadaPage()) == "web root"; }, 60000));
+  EXPECT_NE(page.scadaPage()->windowHandle(), 0);
+  EXPECT_EQ(mark(*page.scadaPage()), "web root");
+  closePage(page);
 }
 
 TEST_F(ScadaPageTest, ABackslashPathShowsASlashCommandAndThePathAsTitle) {

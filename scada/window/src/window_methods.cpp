@@ -268,6 +268,12 @@ uint8_t CwndSCADA::entry(YUB_CallRecord* record) noexcept {
   // widget (to show, fit or close it) while a worker's native call keeps the lock.
   if (readsOnlyTheWidget(record->name) && table != nullptr)
     return objmodel::dispatchByName(this, table, record);
+  // A window that never held a page and runs no worker shares nothing with other threads
+  // yet: its widget is made without the lock, so a new tab opened while another page's
+  // worker keeps it gets its window at once (and its load is then kept for the tick).
+  if (std::strcmp(record->name, "createWnd") == 0 && generation_ == 0 && threads_.empty() &&
+      threads_.takenOut().empty() && table != nullptr)
+    return objmodel::dispatchByName(this, table, record);
   // A host's call waits for the lock a bounded time (a call from a page script holds it
   // already). A page load the host asks for (the user's navigation) is kept for the
   // window's tick once the short try fails; any other call past the wait is refused, as a
