@@ -251,16 +251,20 @@ void CMainFrame::loadBarPage(hostgui::ToolbarSCADA& bar, const char* file, YUB_X
 }
 
 void CMainFrame::reloadConfig() {
-  model_.loadCmdScripts();
-  model_.loadWebSiteLists();
-  YUB_X context, mainName("$$main"), frameFace(face());
-  objmodel::sendUtil_newObject(&context);
-  Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
-  loadBarPage(navBar_, "\\TB_Nav.SCA", context);
-  loadBarPage(mainBar_, "\\TB_Main.SCA", context);
-  loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
-  // The new main bar starts blank: it shows the current page's title and address again.
-  refreshTitleAndAddress();
+  // The command scripts and the bars' pages run scripts: under the script lock, at once when
+  // it comes within a short try, else once it frees (a page's worker may keep it for long).
+  gui::runUnderLock(this, [this] {
+    model_.loadCmdScripts();
+    model_.loadWebSiteLists();
+    YUB_X context, mainName("$$main"), frameFace(face());
+    objmodel::sendUtil_newObject(&context);
+    Wrapper_YUB_IContainer(context).set(&mainName, &frameFace);
+    loadBarPage(navBar_, "\\TB_Nav.SCA", context);
+    loadBarPage(mainBar_, "\\TB_Main.SCA", context);
+    loadBarPage(menuBar_, "\\TB_Menu.SCA", context);
+    // The new main bar starts blank: it shows the current page's title and address again.
+    refreshTitleAndAddress();
+  });
 }
 
 CMainFrame::BarSizes CMainFrame::barSizes() {

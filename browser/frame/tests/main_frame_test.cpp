@@ -124,6 +124,19 @@ TEST_F(MainFrameTest, CreatesTheViewThenTheBarsInOrderAndReloadsThemInReverse) {
   frame->reloadConfig();
   EXPECT_EQ(journal.lines(), (std::vector<std::string>{"bar \\TB_Nav.SCA", "bar \\TB_Main.SCA",
                                                        "bar \\TB_Menu.SCA"}));
+
+  // Asked while a page's worker keeps the script lock, the reload neither waits for it nor
+  // is lost: the bars are made again once it frees.
+  journal.clear();
+  {
+    yubtest::LockHolder worker;
+    frame->reloadConfig();
+    EXPECT_FALSE(worker.guiThreadWaited());
+    EXPECT_TRUE(journal.lines().empty());
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
+  EXPECT_EQ(journal.lines(), (std::vector<std::string>{"bar \\TB_Nav.SCA", "bar \\TB_Main.SCA",
+                                                       "bar \\TB_Menu.SCA"}));
 }
 
 TEST_F(MainFrameTest, TitleAndAddressReachTheMainBarByteForByte) {
