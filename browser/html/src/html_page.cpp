@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "gui/cursor.h"
+#include "gui/lock_retry.h"
 #include "gui/qt_interop.h"
 #include "gui/qt_window.h"
 #include "gui/window.h"
@@ -101,6 +102,7 @@ std::string CyubPage_HTML::webViewUnavailableReason() {
 CyubPage_HTML::CyubPage_HTML(int engine) : engine_(engine) {}
 
 CyubPage_HTML::~CyubPage_HTML() {
+  gui::cancelRetries(this);  // an LDL page still waiting for the script lock is not wanted
   view_.reset();
   window_.clear();
 }
@@ -280,10 +282,18 @@ bool CyubPage_HTML::openCmd(YUB_X& command) {
   note_ = parts.note;
   if (startsWithNoCase(parts.cmd, "http:") || startsWithNoCase(parts.cmd, "file:") ||
       startsWithNoCase(parts.cmd, "https:")) {
+    gui::cancelRetries(this);  // an LDL page still waiting for the lock: this one is later
     navigate(parts.cmd, parts.post);
     return true;
   }
   if (!startsWithNoCase(parts.cmd, "ldl:")) return false;
+  // The page's script runs under the script lock: at once when it comes within a short try,
+  // else once it frees (another page's worker may keep it for long).
+  gui::runUnderLock(this, [this, cmd = parts.cmd] { openLdl(cmd); });
+  return true;
+}
+
+void CyubPage_HTML::openLdl(const std::string& cmd) {
   if (engine_ == 0) {
     ensureDocument();
     resetDocument();
@@ -291,18 +301,17 @@ bool CyubPage_HTML::openCmd(YUB_X& command) {
   const HtmlPageSettings& settings = htmlPageSettings();
   std::string html;
   const bool built =
-      html::openLdlPage(parts.cmd, settings.userName ? settings.userName() : std::string(), html);
+      html::openLdlPage(cmd, settings.userName ? settings.userName() : std::string(), html);
   if (engine_ == 0) writeHtml(html);
-  ldlCommand_ = parts.cmd;
+  ldlCommand_ = cmd;
   forgetRefusal();
   if (!built && view_) {
     // A refused name builds no page: the place says so instead of staying blank.
     QWidget* parent = gui::qtWidget(parent_);
-    failure_.set(parent_, parts.cmd, kLdlRefusedText, parent != nullptr ? &parent->font() : nullptr);
+    failure_.set(parent_, cmd, kLdlRefusedText, parent != nullptr ? &parent->font() : nullptr);
     failure_.fit(kFittedTop);
     failure_.show(gui::Window(view_->handle()).isVisible());
   }
-  return true;
 }
 
 void CyubPage_HTML::forgetRefusal() {

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
 
+#include "gui/lock_retry.h"
 #include "gui/qt_window.h"
 #include "gui/testing/fake_web_view.h"
 #include "browser/html/html_page.h"
 #include "browser/html/html_pages.h"
 #include "browser/pages/testing/pages_fixture.h"
 #include "platform/debug.h"
+#include "yubtest/lock_holder.h"
 
 namespace {
 
@@ -153,6 +156,23 @@ TEST_F(HtmlPageTest, TitlesFallBackFromTitleToNoteToAddress) {
   page.destroyWnd();
   EXPECT_EQ(page.note(), "");
   EXPECT_EQ(page.webView(), nullptr);
+}
+
+// An LDL page opened while another page's worker keeps the script lock: its script neither
+// waits for the lock nor is lost; the table is written once the lock frees.
+TEST_F(HtmlPageTest, AnLdlPageOpenedWhileAWorkerKeepsTheLockIsWrittenOnceItFrees) {
+  writeUser("ann", "ldl/demo.yub", "$$me.props = newObject(); $$me.props.name = 'demo';\n");
+  CyubPage_HTML& page = newHtml();
+  FakeWebView& view = fakeOf(page);
+  {
+    yubtest::LockHolder worker;
+    YUB_X ldl("LDL://query?ID=demo");
+    EXPECT_TRUE(page.openCmd(ldl));
+    EXPECT_FALSE(worker.guiThreadWaited());
+    EXPECT_EQ(view.html, "");
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
+  EXPECT_EQ(view.html, "<table border=\"1\"><td>name</td><td>demo</td><tr /></table>");
 }
 
 TEST_F(HtmlPageTest, LdlPagesAreWrittenIntoTheDocumentOnEngineZeroOnly) {

@@ -121,6 +121,8 @@ private:
   // With a web view: the note of a refused "ldl:" command goes (a new command, a step in
   // the view's history, a reload).
   void forgetRefusal();
+  // Writes the LDL page of an "ldl:" command; runs under the script lock (its script runs).
+  void openLdl(const std::string& cmd);
 
   std::unique_ptr<gui::WebView> view_;
   YUB_X window_;
