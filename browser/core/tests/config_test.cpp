@@ -1,11 +1,7 @@
 // The frame's configuration, blacklist, command lists and users, read through the real
 // runtime, script engine and data store from a fixture installation.
 #include <QTest>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "browser/core/testing/browser_fixture.h"
 #include "browser/core/frame_model.h"
@@ -14,6 +10,7 @@
 #include "host/runtime/runtime_binding.h"
 #include "objmodel/proxies.h"
 #include "platform/debug.h"
+#include "yubtest/lock_holder.h"
 #include "platform/script_lock.h"
 
 namespace browser_test {
@@ -275,31 +272,14 @@ TEST_F(ConfigTest, UsersAreFoldersBesideTheProgramFolder) {
   // While a closed page's worker still keeps the script lock (a long native call), the
   // desktops go at once and the new user's scripts and desktop come once the lock frees:
   // the GUI thread never waits for the worker.
-  std::mutex guard;
-  std::condition_variable changed;
-  bool holding = false, letGo = false;
-  std::thread holder([&] {
-    platform::ScriptLock::Hold hold;
-    std::unique_lock<std::mutex> lock(guard);
-    holding = true;
-    changed.notify_all();
-    changed.wait_for(lock, std::chrono::seconds(30), [&] { return letGo; });  // bounded: a
-  });                                                                          // wait fails
-  {
-    std::unique_lock<std::mutex> lock(guard);
-    changed.wait(lock, [&] { return holding; });
-  }
+  yubtest::LockHolder worker;
   host.calls.clear();
   host.choice = "oruv";
   model.switchUser();
   EXPECT_EQ(host.calls, (std::vector<std::string>{"chooseUser guest", "mayCloseAllDesktops",
                                                   "closeAllDesktops"}));
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    letGo = true;
-  }
-  changed.notify_all();
-  holder.join();
+  EXPECT_FALSE(worker.guiThreadWaited());
+  worker.letGo();
   EXPECT_TRUE(QTest::qWaitFor([] { return gui::pendingRetries() == 0; }, 60000));
   EXPECT_EQ(model.userName(), "oruv");
   EXPECT_EQ(host.calls.size(), 5u);

@@ -3,17 +3,14 @@
 // ending its own window from an event.
 #include <QAbstractButton>
 #include <QTest>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "events_fixture.h"
 #include "gui/control.h"
 #include "gui/qt_window.h"
 #include "objmodel/named_call.h"
 #include "objmodel/stubs.h"
-#include "platform/script_lock.h"
+#include "yubtest/lock_holder.h"
 
 namespace {
 
@@ -352,21 +349,7 @@ TEST_F(PageEvents, InputWhileAnotherThreadKeepsTheLockRunsAfterItInOrder) {
   YUB_X key("onKeyDown"), keyScript(logs("key"));
   ASSERT_EQ(call(&window, "setEventProc", nullptr, {&key, &keyScript}), 1);
 
-  std::mutex guard;
-  std::condition_variable changed;
-  bool holding = false, letGo = false;
-  std::thread holder([&] {
-    platform::ScriptLock::Hold hold;
-    std::unique_lock<std::mutex> lock(guard);
-    holding = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return letGo; });
-  });
-  {
-    std::unique_lock<std::mutex> lock(guard);
-    changed.wait(lock, [&] { return holding; });
-  }
-  const std::uint64_t unbounded = platform::ScriptLock::instance().unboundedTakes();
+  yubtest::LockHolder worker;
   window.onMessage(gui::win::WM_COMMAND, commandWParam(3002, gui::win::BN_CLICKED), 0);
   window.onKey(gui::KeyAction::Down, 65, 1, 0);
   EXPECT_TRUE(window.onEnterKey(kEdit));  // the page takes it: it reaches "onReturn" later
@@ -376,13 +359,8 @@ TEST_F(PageEvents, InputWhileAnotherThreadKeepsTheLockRunsAfterItInOrder) {
   release(21, 21);
   window.onTimer(1);  // a tick while the lock is kept delivers nothing
   EXPECT_EQ(window.keptInput().size(), 6u);
-  EXPECT_EQ(platform::ScriptLock::instance().unboundedTakes(), unbounded);
-  {
-    std::lock_guard<std::mutex> lock(guard);
-    letGo = true;
-  }
-  changed.notify_all();
-  holder.join();
+  EXPECT_FALSE(worker.guiThreadWaited());
+  worker.letGo();
   window.onKey(gui::KeyAction::Down, 66, 1, 0);  // behind what is kept
   EXPECT_EQ(window.keptInput().size(), 7u);
   EXPECT_TRUE(QTest::qWaitFor(
