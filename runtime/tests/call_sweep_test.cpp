@@ -674,13 +674,17 @@ protected:
       objmodel::sendCall(listed.getObject(), "getPropName", &name, {&index});
       objmodel::sendCall(listed.getObject(), "get", &unit, {&index});
       const std::string text = textOf(name);
-      if (const char* why = skippedBecause(text)) {
-        skipped_.emplace(text, why);
-        continue;
-      }
+      if (skips(text)) continue;
       if (seen.insert(unit.getMethod()).second) calls.push_back({text, kernel});
     }
     return calls;
+  }
+
+  // Whether the sweep leaves `name` uncalled (skippedBecause), noting it with why.
+  bool skips(const std::string& name) {
+    const char* why = skippedBecause(name);
+    if (why != nullptr) skipped_.emplace(name, why);
+    return why != nullptr;
   }
 
   // The names not called, with why; written out after the sweep.
@@ -1038,11 +1042,7 @@ protected:
         if (name.find("::") == std::string::npos || name.starts_with("PhyModule::") ||
             name.starts_with("Runtime::"))
           continue;  // the frame rows every module answers for the kernel
-        if (const char* why = skippedBecause(name)) {
-          skipped_.emplace(name, why);
-          continue;
-        }
-        calls.push_back({name, kernel});
+        if (!skips(name)) calls.push_back({name, kernel});
       }
     return calls;
   }
@@ -1270,11 +1270,7 @@ protected:
     std::vector<Swept> calls;
     for (const std::string& name : methodNames(&YUB_Module_SCADA::getCallTable())) {
       if (!name.starts_with("SCADA::")) continue;
-      if (const char* why = skippedBecause(name)) {
-        skipped_.emplace(name, why);
-        continue;
-      }
-      calls.push_back({name, kernel});
+      if (!skips(name)) calls.push_back({name, kernel});
     }
     return calls;
   }
@@ -1283,10 +1279,7 @@ protected:
   // fixtures keep as its kind; the names that would wait for a user written out.
   std::vector<Swept> methods() {
     return tableCalls(made_, &queriedTable, [this](const Made& made, const std::string& name) {
-      if (const char* why = skippedBecause(made.what + "." + name)) {
-        skipped_.emplace(made.what + "." + name, why);
-        return std::optional<Swept>();
-      }
+      if (skips(made.what + "." + name)) return std::optional<Swept>();
       return std::optional<Swept>(Swept{name, nullptr, made.kind, &shapes_, made.what});
     }, sweptPerTable_);
   }
