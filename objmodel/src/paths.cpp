@@ -114,6 +114,10 @@ bool getFullPath(const char* path, std::string& out) noexcept {
 bool resolvePagePath(const char* path, std::string& out, const char* base) noexcept {
   try {
     std::string_view given = path != nullptr ? std::string_view(path) : std::string_view();
+    if (given.size() >= kPathLimit) {
+      out.clear();
+      return true;
+    }
     std::string joined;
     if (!given.empty() && given[0] == '%') {
       joined = programParent();

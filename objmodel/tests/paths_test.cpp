@@ -54,6 +54,12 @@ TEST(Paths, ResolvePagePath) {
     EXPECT_TRUE(resolvePagePath(c.path, out, c.base));
     EXPECT_EQ(out, c.expect);
   }
+  // Past the platform's limit (even one that would fold to a short path): no file, at once.
+  std::string longPath = "Z:/a";
+  while (longPath.size() < kPathLimit) longPath += "/x/..";
+  std::string out = "old";
+  EXPECT_TRUE(resolvePagePath(longPath.c_str(), out));
+  EXPECT_EQ(out, "");
 }
 
 TEST(Paths, ProgramFolderAtTheRootHasNoParent) {

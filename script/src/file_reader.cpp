@@ -1,8 +1,6 @@
 // The whole-file reader behind script loading and includes.
 #include "script/file_reader.h"
 
-#include <cstring>
-
 #include "objmodel/paths.h"
 #include "platform/whole_file.h"
 
@@ -11,9 +9,7 @@ namespace script {
 bool readFileToString(const char* path, std::string& text, int64_t maxBytes,
                       int64_t* tooLong) noexcept {
   if (tooLong != nullptr) *tooLong = 0;
-  // A path of the platform's limit or longer names no file the system could open: refused
-  // before it is resolved (at the text limit, folding its separators takes seconds).
-  if (path == nullptr || std::strlen(path) >= objmodel::kPathLimit) return false;
+  if (path == nullptr) return false;
   try {
     std::string resolved;
     objmodel::resolvePagePath(path, resolved);

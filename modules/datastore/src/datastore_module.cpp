@@ -35,11 +35,7 @@ bool textArg(const YUB_CallRecord* r, std::string& out) {
 }
 
 // Data read from a file stops at its first zero byte, as text handed over in a string value does.
-// A path of the platform's path limit or longer names no file: refused before it is resolved,
-// which at the text limit would fold millions of separators (a GBK text's "\" trail bytes)
-// for seconds without a stop check.
 bool readDataFile(const std::string& pagePath, std::string& text) {
-  if (pagePath.size() >= platform::kMaxPath) return false;
   if (!datastore::readWholeFile(datastore::resolveDataPath(pagePath), text)) return false;
   text.resize(std::min(text.size(), text.find('\0')));
   return true;

@@ -33,7 +33,9 @@ bool getFullPath(const char* path, std::string& out) noexcept;
 //   "/x" or "\x"     the parent of the program folder, "/wwwroot", then the whole path
 //   "D:..." (more than two bytes, ":" second)  the path itself
 //   anything else    base, "/", then the path; an empty or null base is the program folder
-// each made absolute with getFullPath. Always true.
+// each made absolute with getFullPath. A path of kPathLimit bytes or longer names no file
+// the system could open: out is empty (it is not folded, which at the text limit would take
+// seconds without a stop check). Always true.
 bool resolvePagePath(const char* path, std::string& out, const char* base = nullptr) noexcept;
 
 // The extension of the path's file name with its dot, "" when it has none.
