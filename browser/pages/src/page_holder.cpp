@@ -1,8 +1,6 @@
 // The page holder: kind, forwarding, history and ids.
 #include "browser/pages/page_holder.h"
 
-#include <memory>
-
 #include "gui/lock_retry.h"
 #include "objmodel/proxies.h"
 #include "objmodel/stubs.h"
@@ -54,9 +52,7 @@ CyubPage::~CyubPage() {
   html_.reset();
   text_.reset();
   // Under the script lock, as the window above (scada_page.cpp).
-  gui::runUnderLock(nullptr, [history = std::make_shared<YUB_X>(std::move(history_))] {
-    history->clear();
-  });
+  gui::releaseUnderLock(history_);
 }
 
 int32_t CyubPage::lastPageId() { return lastId; }

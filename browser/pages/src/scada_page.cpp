@@ -71,9 +71,7 @@ CyubPage_SCADA::~CyubPage_SCADA() {
   destroyWnd();
   // The window object's count, and the objects its end lets go, are shared with the workers
   // of other pages: they go under the script lock, later if a worker keeps it now.
-  gui::runUnderLock(nullptr, [window = std::make_shared<YUB_X>(std::move(window_))] {
-    window->clear();
-  });
+  gui::releaseUnderLock(window_);
 }
 
 int32_t CyubPage_SCADA::windowHandle() const {
@@ -183,8 +181,11 @@ void CyubPage_SCADA::loadFile(const std::optional<std::string>& path) {
   // page file past the budget of a page text) leaves the page before it in the window, which
   // the note then covers. The page is read under the script lock; while another page's
   // worker keeps it the load was kept for later (nothing is built yet) and is not judged.
-  platform::ScriptLock::HoldWithin judging(gui::kRetryPatience);
-  if (window_.isObject() && (!loaded || (judging.held() && builtNothing(window_)))) {
+  const auto builtNone = [&] {
+    platform::ScriptLock::HoldWithin judging(gui::kRetryPatience);
+    return judging.held() && builtNothing(window_);
+  };
+  if (window_.isObject() && (!loaded || builtNone())) {
     std::string reason = look.probe() ? fileReasonText(*look.probe()) : std::string();
     if (reason.empty()) {
       const std::string error = compileErrorIn(output);

@@ -1,7 +1,6 @@
 // The look brick: made and initialised by named calls, sized and drawn through its proxy.
 #include "browser/tabstrip/look_brick.h"
 
-#include <memory>
 #include <string>
 
 #include "gui/dc_handle.h"
@@ -17,9 +16,7 @@ ScadaLookBrick::ScadaLookBrick(YUB_IEntry* runtime) : runtime_(runtime) {
 }
 
 ScadaLookBrick::~ScadaLookBrick() {
-  gui::runUnderLock(nullptr, [brick = std::make_shared<YUB_X>(std::move(brick_))] {
-    brick->clear();
-  });
+  gui::releaseUnderLock(brick_);  // as the browser's other page values
 }
 
 void ScadaLookBrick::loadLook(std::string_view path) {

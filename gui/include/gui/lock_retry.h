@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "gui/export.h"
 
@@ -31,6 +32,13 @@ GUI_API void retryUnderLock(const void* owner, std::function<void()> work);
 // asked to stop by then). GUI thread only.
 GUI_API void runUnderLock(const void* owner, std::function<void()> work);
 GUI_API void cancelRetries(const void* owner) noexcept;
+// Lets go of a script value (moved from `value`, which is left empty) under the lock, at
+// once or once it frees, as runUnderLock runs work: its count and what its end frees are
+// shared with the workers. Value is the object model's value type (clear() lets go).
+template <class Value>
+void releaseUnderLock(Value& value) {
+  runUnderLock(nullptr, [held = std::make_shared<Value>(std::move(value))] { held->clear(); });
+}
 // Works still waiting for the lock.
 GUI_API std::size_t pendingRetries() noexcept;
 // Tries the waiting works now (what the timer does); true when none is left.
